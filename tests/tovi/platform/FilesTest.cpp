@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "support/TempDir.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Paths.h"
+
+using Tovi::Platform::Files;
+using Tovi::Platform::Paths;
+using ZuboTest::ReadBytes;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { Files::SetFaultHook(nullptr); }
+    ZuboTest::ScopedRoots roots;
+};
+
+} // namespace
+
+TEST_F(FilesTest, ReadsPlayerCopyFirstThenContentWithAnyCaseAndSeparator) {
+    roots.content.Write("Levels/Stage1.DAT", "content");
+    std::string data;
+    ASSERT_TRUE(Files::ReadFile("levels\\stage1.dat", data));
+    EXPECT_EQ(data, "content");
+
+    roots.user.Write("Levels/Stage1.DAT", "player");
+    ASSERT_TRUE(Files::ReadFile("levels/stage1.dat", data));
+    EXPECT_EQ(data, "player");
+    EXPECT_FALSE(Files::ReadFile("levels/missing.dat", data));
+}
+
+TEST_F(FilesTest, WritesNeverReachTheContentFolder) {
+    roots.content.Write("properties/settings.xml", "original");
+    ASSERT_TRUE(Files::MakeDirectory("properties"));
+    ASSERT_TRUE(Files::WriteFile("properties\\settings.xml", "changed"));
+    // An absolute path inside the content folder is moved to the player's folder too.
+    ASSERT_TRUE(Files::WriteFile((roots.content.Path() / "properties/settings.xml").string(), "again"));
+    EXPECT_FALSE(Files::Erase((roots.content.Path() / "properties/other.xml").string()));
+
+    EXPECT_EQ(ReadBytes(roots.content / "properties/settings.xml"), "original");
+    EXPECT_EQ(ReadBytes(roots.user / "properties/settings.xml"), "again");
+}
+
+TEST_F(FilesTest, TextReadDropsOnlyTheCrOfCrlf) {
+    roots.user.Write("a.txt", "one\r\ntwo\rthree\r\n");
+    std::string data;
+    ASSERT_TRUE(Files::ReadFile("a.txt", data, true));
+    EXPECT_EQ(data, "one\ntwo\rthree\n");
+    ASSERT_TRUE(Files::ReadFile("a.txt", data, false));
+    EXPECT_EQ(data, "one\r\ntwo\rthree\r\n");
+}
+
+TEST_F(FilesTest, FailedSafeWriteKeepsTheOldFileAndSaysWhy) {
+    ASSERT_TRUE(Files::WriteFile("profile.dat", "old"));
+    for (const char* step : {"open", "write", "flush", "rename"}) {
+        SCOPED_TRACE(step);
+        Files::SetFaultHook([&](std::string_view s) { return s == step; });
+        std::string error;
+        EXPECT_FALSE(Files::WriteFile("profile.dat", "new data", &error));
+        EXPECT_NE(error.find("profile.dat"), std::string::npos) << error;
+        EXPECT_EQ(ReadBytes(roots.user / "profile.dat"), "old");
+    }
+    // No temporary file is left behind.
+    auto entries = Files::List("*");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "profile.dat");
+}
+
+TEST_F(FilesTest, EraseTreeRemovesLinksWithoutFollowingThem) {
+    ZuboTest::TempDir outside;
+    outside.Write("keep/precious.txt", "mine");
+    roots.user.Write("_dump/a/b.txt", "x");
+    ASSERT_EQ(symlink((outside.Path() / "keep").c_str(), (roots.user / "_dump/a/link").c_str()), 0);
+    ASSERT_EQ(symlink((outside.Path() / "keep/precious.txt").c_str(), (roots.user / "_dump/f").c_str()), 0);
+
+    EXPECT_TRUE(Files::EraseTree("_dump"));
+    EXPECT_FALSE(std::filesystem::exists(roots.user / "_dump"));
+    EXPECT_EQ(ReadBytes(outside / "keep/precious.txt"), "mine");
+}
+
+TEST_F(FilesTest, ListMergesBothRootsWithWildcards) {
+    roots.content.Write("levels/a.dat", "");
+    roots.content.Write("levels/B.DAT", "");
+    roots.content.Write("levels/readme", "");
+    roots.user.Write("levels/a.dat", "");
+    roots.user.Write("levels/c.dat", "");
+    std::vector<std::string> names;
+    for (const auto& e : Files::List("Levels\\*.dat")) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"B.DAT", "a.dat", "c.dat"}));
+    EXPECT_EQ(Files::List("levels/*.*").size(), 4u); // "*.*" also matches "readme"
+}
+
+TEST(Wildcard, Table) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*", "abc", true},      {"*.*", "abc", true},      {"*.*", "a.b", true},
+        {"a?c", "ABC", true},    {"a?c", "ac", false},      {"*.png", "x.png.bak", false},
+        {"auto*.dat", "autosave12.dat", true}, {"*b*", "aaa", false}, {"", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Files::MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(PathsTest, SimpleNames) {
+    for (const char* good : {"a.dat", "My Level", "x..y"}) EXPECT_TRUE(Paths::IsSimpleName(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:x", "../x"})
+        EXPECT_FALSE(Paths::IsSimpleName(bad)) << bad;
+}

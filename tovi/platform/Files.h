@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovi::Platform {
+
+// File operations of the framework. Every path goes through Paths: reads look
+// in the player's folder, then the content folder; writes, new folders and
+// deletions reach the player's folder only.
+class Files {
+public:
+    struct Entry {
+        std::string name;
+        bool isDirectory = false;
+    };
+
+    // The whole file. With text, the CR of each CRLF pair is dropped.
+    static bool ReadFile(std::string_view path, std::string& out, bool text = false);
+    // The one safe write: a temporary file in the same folder, flushed and
+    // renamed over the target. On failure the old file is untouched, false is
+    // returned and error (when given) names the failed step.
+    static bool WriteFile(std::string_view path, std::string_view data, std::string* error = nullptr);
+
+    static bool Exists(std::string_view path);
+    static bool IsDirectory(std::string_view path);
+    // mkdir of one folder (0755); false when it failed or already existed.
+    static bool MakeDirectory(std::string_view path);
+    // Deletes one file (or symbolic link).
+    static bool Erase(std::string_view path);
+    // Removes one empty folder.
+    static bool RemoveDirectory(std::string_view path);
+    // Deletes a folder and everything below it. Symbolic links are removed
+    // themselves, never followed. True only when every step succeeded.
+    static bool EraseTree(std::string_view path);
+    // Last modification time in seconds since 1970; false when missing.
+    static bool ModificationTime(std::string_view path, int64_t& seconds);
+
+    // The entries of a folder whose names match a wildcard pattern
+    // ("dir/*.png", "levels\\*.*"): '*' any run, '?' one character, case
+    // ignored, and a trailing ".*" also matches names without a dot. Entries of
+    // both roots are merged, the player's first; "." and ".." are left out.
+    static std::vector<Entry> List(std::string_view pattern);
+    // The wildcard rule used by List.
+    static bool MatchWildcard(std::string_view pattern, std::string_view name);
+
+    // Test hook: called with the step name ("open", "write", "flush",
+    // "rename") of a safe write; returning true makes that step fail.
+    static void SetFaultHook(std::function<bool(std::string_view step)> hook);
+};
+
+} // namespace Tovi::Platform

@@ -1,0 +1,65 @@
+#include "tovi/platform/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace Tovi::Platform {
+
+namespace {
+struct LogState {
+    std::mutex lock;
+    std::function<void(std::string_view)> sink;
+    std::FILE* file = nullptr;
+    bool quiet = false;
+    bool atLineStart = true;
+};
+
+LogState& State() {
+    static LogState* state = new LogState; // never destroyed: logging may happen during exit
+    return *state;
+}
+} // namespace
+
+void Log::Write(std::string_view text) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.sink) {
+        s.sink(text);
+    } else if (!s.quiet) {
+        // Prefix each new line so that the framework's output stands out.
+        size_t pos = 0;
+        while (pos < text.size()) {
+            if (s.atLineStart) std::fputs("zubo: ", stderr);
+            size_t end = text.find('\n', pos);
+            size_t stop = end == std::string_view::npos ? text.size() : end + 1;
+            std::fwrite(text.data() + pos, 1, stop - pos, stderr);
+            s.atLineStart = end != std::string_view::npos;
+            pos = stop;
+        }
+    }
+    if (s.file) {
+        std::fwrite(text.data(), 1, text.size(), s.file);
+        std::fflush(s.file);
+    }
+}
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+void Log::SetSink(std::function<void(std::string_view)> sink) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.sink = std::move(sink);
+}
+
+void Log::SetQuiet(bool quiet) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.quiet = quiet;
+}
+
+} // namespace Tovi::Platform
