@@ -7,7 +7,6 @@ namespace Tovi {
 // printf-style composition. Results longer than 1,310,720 characters are cut.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatStringV(const char* format, va_list args);
-std::wstring FormatWideString(const wchar_t* format, ...);
 // Composes like FormatString and sends the text to the debug log.
 void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
