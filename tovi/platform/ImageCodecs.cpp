@@ -43,7 +43,8 @@ bool FindCodeStream(const uint8_t* data, size_t size, size_t& offset) {
 
 // Checks the SIZ marker segment at the start of a code stream.
 bool CheckCodeStream(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels) {
-    if (size < 40 || std::memcmp(data, kCodeStreamStart, 4) != 0) return false;
+    // SOC, SIZ, Lsiz, Rsiz, eight 32-bit sizes and offsets, Csiz.
+    if (size < 42 || std::memcmp(data, kCodeStreamStart, 4) != 0) return false;
     const uint8_t* siz = data + 6;  // after SOC, SIZ marker and Lsiz
     uint64_t xsiz = Big32(siz + 2), ysiz = Big32(siz + 6), xo = Big32(siz + 10), yo = Big32(siz + 14);
     uint64_t xt = Big32(siz + 18), yt = Big32(siz + 22), xto = Big32(siz + 26), yto = Big32(siz + 30);

@@ -189,7 +189,7 @@ TEST(DamagedImageFiles, GiveNullOrAPictureOfTheDeclaredSize) {
     } formats[] = {
         {"png", DecodePNGImage, png, 33, true},         {"jpg", DecodeJPEGImage, jpg, 20, false},
         {"gif", DecodeGIFImage, gif, 13 + 12 + 11, false}, {"tga", DecodeTGAImage, tga, 18, false},
-        {"j2k", DecodeJPEG2000Image, j2k, 40, false},   {"jp2", DecodeJPEG2000Image, jp2, 40, false},
+        {"j2k", DecodeJPEG2000Image, j2k, 42, false},   {"jp2", DecodeJPEG2000Image, jp2, 40, false},
     };
     for (const Format& f : formats) {
         const auto* data = reinterpret_cast<const uint8_t*>(f.bytes.data());
