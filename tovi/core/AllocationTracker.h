@@ -50,7 +50,9 @@ public:
     // Replaces the source of the time text in the report (tests).
     void SetTimeText(std::string (*timeText)()) { mTimeText = timeText; }
 
-    // The process-wide tracker, made at the first use.
+    // The process-wide tracker, made at the first tracked allocation. It
+    // reports when it is destroyed at exit, before the static objects made
+    // earlier (the path resolver's among them) are gone.
     static AllocationTracker& Instance();
     // The process-wide tracker while it exists, else null. Never makes it.
     static AllocationTracker* Current();

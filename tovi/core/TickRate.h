@@ -8,7 +8,8 @@ namespace Tovi {
 uint64_t TimeStampCounter();
 
 // Time-stamp ticks per second, measured over 10 ms of the clock's
-// high-resolution counter; 0 when the clock has no counter.
+// high-resolution counter (busy-waiting until it has moved on by 10 ms); 0
+// when the clock has no counter.
 int64_t MeasureTickRate();
 
 // The measured rate, cached at the first call; a measurement of 0 or less is
