@@ -43,7 +43,10 @@ bool DescParser::LoadDescriptor(const std::string& path) {
     mErrorText.clear();
     std::string data;
     if (!Platform::Files::ReadFile(path, data, true)) return false;
+    return LoadDescriptorText(data);
+}
 
+bool DescParser::LoadDescriptorText(std::string_view data) {
     int line = 1;
     bool atLineStart = true;
     bool inComment = false;

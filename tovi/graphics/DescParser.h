@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tovi/graphics/DataElement.h"
@@ -35,6 +36,8 @@ public:
     // Reads and handles the whole file; true when it opened and every command
     // succeeded. Reading stops at the first failed command.
     bool LoadDescriptor(const std::string& path);
+    // The same for the text of a descriptor already read.
+    bool LoadDescriptorText(std::string_view data);
     // Tokenises one command and hands it to HandleCommand; an empty command
     // succeeds without doing anything.
     bool HandleCommandText(const std::string& text);
