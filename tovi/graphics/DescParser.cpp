@@ -24,6 +24,18 @@ void Measure(const DataElement& e, int& depth, size_t& count) {
     if (depth == 0) depth = 1;
 }
 
+// Converts each text in order; stops at the first that does not convert.
+template <typename T>
+bool ParseEach(const std::vector<std::string>& texts, std::vector<T>& out, bool (*parse)(const std::string&, T&)) {
+    out.clear();
+    for (const std::string& t : texts) {
+        T v{};
+        if (!parse(t, v)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
 } // namespace
 
 DescParser::DescParser() = default;
@@ -272,25 +284,13 @@ bool DescParser::DataToStringVector(const DataElement& element, std::vector<std:
 bool DescParser::DataToIntVector(const DataElement& element, std::vector<int>& out) {
     out.clear();
     std::vector<std::string> texts;
-    if (!DataToStringVector(element, texts)) return false;
-    for (const std::string& t : texts) {
-        int v = 0;
-        if (!ParseInteger(t, v)) return false;
-        out.push_back(v);
-    }
-    return true;
+    return DataToStringVector(element, texts) && ParseEach(texts, out, ParseInteger);
 }
 
 bool DescParser::DataToDoubleVector(const DataElement& element, std::vector<double>& out) {
     out.clear();
     std::vector<std::string> texts;
-    if (!DataToStringVector(element, texts)) return false;
-    for (const std::string& t : texts) {
-        double v = 0;
-        if (!ParseDouble(t, v)) return false;
-        out.push_back(v);
-    }
-    return true;
+    return DataToStringVector(element, texts) && ParseEach(texts, out, ParseDouble);
 }
 
 bool DescParser::DataToList(const DataElement& element, ListDataElement& out) {
