@@ -1,5 +1,7 @@
 #include "tovi/core/PropertiesParser.h"
 
+#include "tovi/core/Buffer.h"
+
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/core/XMLParser.h"
@@ -16,6 +18,10 @@ std::string IdOf(const XMLToken& token) {
 PropertiesParser::PropertiesParser(ToviAppBase* app) : mApp(app) {}
 
 PropertiesParser::~PropertiesParser() = default;
+
+bool PropertiesParser::ParseBuffer(const Buffer& buffer) {
+    return ParseUtf8({reinterpret_cast<const char*>(buffer.Data()), buffer.ByteLength()});
+}
 
 bool PropertiesParser::ParseUtf8(std::string_view bytes) {
     mErrorText.clear();

@@ -6,6 +6,7 @@
 
 namespace Tovi {
 
+class Buffer;
 class ToviAppBase;
 class XMLParser;
 
@@ -32,6 +33,8 @@ public:
     // UTF-8 on Line N" between tokens, "Unexpected End of File on Line N"
     // inside one); the values read before stay stored.
     bool ParseUtf8(std::string_view bytes);
+    // The same over the bytes of a buffer (a whole properties file).
+    bool ParseBuffer(const Buffer& buffer);
     std::string ErrorText() const { return mErrorText; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tovi/core/Buffer.h"
 #include "tovi/core/PropertiesParser.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/core/TextUtil.h"
@@ -117,6 +118,16 @@ TEST(PropertiesParser, ReusedParserStartsAfresh) {
     EXPECT_EQ(app.GetStringProperty("ProdName", "x"), "Zubo");
     EXPECT_EQ(app.GetStringProperty("Title", "none"), "none");
     EXPECT_TRUE(app.GetBoolProperty("DefaultWindowed", true));
+}
+
+TEST(PropertiesParser, ParsesAWholeFileBuffer) {
+    ToviAppBase app;
+    PropertiesParser parser(&app);
+    const std::string file = "\xEF\xBB\xBF<Properties>\r\n<Integer id=\"Lives\">0x10</Integer>\r\n</Properties>";
+    Tovi::Buffer buffer;
+    buffer.AssignBytes(file.data(), file.size());
+    EXPECT_TRUE(parser.ParseBuffer(buffer)) << parser.ErrorText();
+    EXPECT_EQ(app.mIntProperties["Lives"], 16);
 }
 
 } // namespace
