@@ -9,6 +9,8 @@ namespace Tovi::Platform {
 namespace {
 std::mutex gMutex;
 std::vector<std::string> gArguments;
+bool gHasText = false;
+std::string gText;
 } // namespace
 
 std::string CommandLine::Join(const std::vector<std::string>& arguments) {
@@ -25,6 +27,13 @@ std::string CommandLine::Join(const std::vector<std::string>& arguments) {
 void CommandLine::Set(std::vector<std::string> arguments) {
     std::lock_guard<std::mutex> lock(gMutex);
     gArguments = std::move(arguments);
+    gHasText = false;
+}
+
+void CommandLine::SetText(std::string text) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gText = std::move(text);
+    gHasText = true;
 }
 
 void CommandLine::Set(int argc, char** argv) {
@@ -37,6 +46,7 @@ std::string CommandLine::Text() {
     std::vector<std::string> arguments;
     {
         std::lock_guard<std::mutex> lock(gMutex);
+        if (gHasText) return gText;
         arguments = gArguments;
     }
     if (arguments.empty()) {

@@ -19,6 +19,8 @@ public:
     // returns to /proc/self/cmdline.
     static void Set(std::vector<std::string> arguments);
     static void Set(int argc, char** argv);
+    // Tests: Text gives exactly this until Set is called.
+    static void SetText(std::string text);
     // The rule used by Text.
     static std::string Join(const std::vector<std::string>& arguments);
 };
