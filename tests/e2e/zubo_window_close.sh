@@ -12,6 +12,8 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
 
 unset SDL_VIDEODRIVER
+# In the sanitizer build: what the system's display libraries keep is theirs.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 "$zubo" >"$tmp/log" 2>&1 &
 pid=$!

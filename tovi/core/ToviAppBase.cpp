@@ -63,15 +63,15 @@ ToviAppBase::~ToviAppBase() {
     Shutdown();
 
     // Confirm a change of hardware acceleration made during this run.
+    const std::string caption =
+        mCompanyName + " " +
+        GetStringProperty("HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation");
     bool confirmed = false;
     if (m3DSwitched && mDisplay) {
         bool stored = false;
         if (RegistryReadBoolean("Is3D", stored) || Is3DRecommended()) {
             RegistryWriteBoolean("Is3D", mDisplay->mIs3D);
         } else if (mDisplay->mIs3D) {
-            std::string caption = mCompanyName + " " +
-                                  GetStringProperty("HARDWARE_ACCEL_CONFIRMATION",
-                                                    "Hardware Acceleration Confirmation");
             int answer = MessageBoxNarrow(
                 GetStringProperty("HARDWARE_ACCEL_SWITCHED_ON",
                                   "Hardware Acceleration was switched on during this session.\r\n"
@@ -85,9 +85,6 @@ ToviAppBase::~ToviAppBase() {
         }
     }
     if (!confirmed && mD3DFrameFailed && !mScreenSaverMode) {
-        std::string caption = mCompanyName + " " +
-                              GetStringProperty("HARDWARE_ACCEL_CONFIRMATION",
-                                                "Hardware Acceleration Confirmation");
         int answer = MessageBoxNarrow(
             GetStringProperty("HARDWARE_ACCEL_NOT_WORKING",
                               "Hardware Acceleration may not have been working correctly during "

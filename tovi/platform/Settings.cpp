@@ -43,7 +43,8 @@ const char kHex[] = "0123456789abcdef";
 std::string Escape(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' || c == ']') {
+        if (c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' || c == ']' || c == ';' ||
+            c == '#') {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];

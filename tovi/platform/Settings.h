@@ -25,7 +25,7 @@ namespace Tovi::Platform {
 //   name=hex:00ff               binary bytes
 //   name=hex(7):00ff            bytes of any other type code
 // In key paths, names and texts, '%' followed by two hexadecimal digits stands
-// for a byte that could not be written plainly (controls, '%', '=', '[', ']').
+// for a byte that could not be written plainly (controls, '%', '=', '[', ']', ';', '#').
 class Settings {
 public:
     // Type codes of stored values. The numbers are kept in replay files.
