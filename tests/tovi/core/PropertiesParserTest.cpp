@@ -18,6 +18,7 @@ namespace {
 // parse failed.
 std::string ParseAndDescribe(const std::string& document) {
     ToviAppBase app;
+    app.mStringProperties.clear(); // only what the document sets
     PropertiesParser parser(&app);
     bool ok = parser.ParseUtf8(document);
     std::string out;
