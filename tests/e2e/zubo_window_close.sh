@@ -2,7 +2,8 @@
 # Starts the real program on the X server of xvfb-run, checks that it opened
 # its 800x600 window, lets it run for a second, asks the window to close and
 # expects a clean shut-down: exit code 0, the run statistics, and the settings
-# saved with "InProgress" back at 0.
+# saved with "InProgress" back at 0. A second copy started meanwhile hands
+# over to the first and ends with 0.
 # Usage: xvfb-run -a sh zubo_window_close.sh <path of zubo>
 set -u
 zubo=$1
@@ -27,6 +28,17 @@ done
 [ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+
+# A second copy hands over to the running one and ends with 0 at once.
+"$zubo" >"$tmp/log2" 2>&1 &
+pid2=$!
+for i in $(seq 1 50); do
+    kill -0 "$pid2" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid2" 2>/dev/null; then kill -9 "$pid2"; kill "$pid"; fail "a second copy kept running"; fi
+wait "$pid2" || fail "the second copy ended with $?"
+kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started"
 
 python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
 for i in $(seq 1 50); do

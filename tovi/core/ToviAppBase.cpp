@@ -1,7 +1,9 @@
 // The application object: construction, start-up, the run and shut-down.
 #include "tovi/core/ToviAppBase.h"
 
+#include "tovi/core/MersenneTwister.h"
 #include "tovi/core/TextUtil.h"
+#include "tovi/platform/SingleInstance.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +142,7 @@ void ToviAppBase::Init() {
     if (!ClaimSingleCopy()) HandleAlreadyRunning();
 
     mRandomSeed = TickCount();
+    SeedRandom(mRandomSeed);
 
     if (mPlayingDemo) {
         std::string demoError;
@@ -292,11 +295,25 @@ void ToviAppBase::WaitForLoadingThread() {
         mLoadingThread.join();
 }
 
-// The one-running-copy lock. Until the lock of the platform layer is wired
-// in, every copy runs.
-bool ToviAppBase::ClaimSingleCopy() { return true; }
-void ToviAppBase::NotifyRunningCopy() {}
-void ToviAppBase::ReleaseSingleCopy() {}
+// The one-running-copy lock, named after the product. A lock that cannot be
+// taken for another reason than a running copy (no runtime folder) lets this
+// copy run rather than refuse to start.
+bool ToviAppBase::ClaimSingleCopy() {
+    if (!mSingleCopy) return true;
+    mSingleInstance = std::make_unique<SingleInstance>(mProductName);
+    if (mSingleInstance->Acquire()) return true;
+    if (!std::filesystem::exists(Paths::RuntimeDir())) {
+        Log::Write("Running without the one-copy lock: " + mSingleInstance->Error() + "\n");
+        return true;
+    }
+    return false;
+}
+
+void ToviAppBase::NotifyRunningCopy() {
+    if (mSingleInstance) mSingleInstance->Send("");
+}
+
+void ToviAppBase::ReleaseSingleCopy() { mSingleInstance.reset(); }
 
 bool ToviAppBase::ReadDemoFile(std::string& error) {
     error = "Unable to play the demo file " + mDemoFileName + ": demo playback is not available";

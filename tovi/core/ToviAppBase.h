@@ -19,6 +19,7 @@ namespace Platform {
 class Window;
 class Events;
 class Settings;
+class SingleInstance;
 } // namespace Platform
 
 class WidgetManager;
@@ -322,6 +323,7 @@ private:
     bool ClaimSingleCopy();
     void NotifyRunningCopy();
     void ReleaseSingleCopy();
+    std::unique_ptr<Platform::SingleInstance> mSingleInstance;
     bool ReadDemoFile(std::string& error);
 
     bool mVideoStarted = false;

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "tovi/core/ToviAppBase.h"
+
+#include "tovi/platform/SingleInstance.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
@@ -150,6 +152,10 @@ void ToviAppBase::DrainWindowMessages() {
     if (!mEvents) return;
     std::vector<DeferredMessage> messages;
     mEvents->Poll(messages);
+    // A later copy asked this one to come forward.
+    if (mSingleInstance)
+        for (size_t i = mSingleInstance->Poll().size(); i > 0; --i)
+            messages.push_back({mMainWindowHandle, Msg::InstanceNotify, 0, 0});
     for (const DeferredMessage& m : messages) {
         if (mQuit) break;
         AppWindowProc(m);
