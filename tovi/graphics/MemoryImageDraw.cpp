@@ -74,6 +74,12 @@ bool ClipBlit(int32_t& x, int32_t& y, Rect& src, int32_t dstW, int32_t dstH, int
 
 double Frac(double v) { return v - std::floor(v); }
 
+// A source rectangle outside its image draws nothing.
+bool SourceInside(const Image& image, const Rect& src) {
+    return src.mX >= 0 && src.mY >= 0 && src.mWidth > 0 && src.mHeight > 0 &&
+           int64_t{src.mX} + src.mWidth <= image.GetWidth() && int64_t{src.mY} + src.mHeight <= image.GetHeight();
+}
+
 // A bilinear sample under a colour: every weight times the colour's alpha >> 8,
 // every channel times (its colour channel + 1) >> 8.
 Filtered BilinearTinted(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy,
@@ -375,10 +381,7 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
     auto* image = dynamic_cast<MemoryImage*>(source);
     if (!image) return;
     image->mDrawn = 1;
-    // A source rectangle outside its image draws nothing.
-    if (src->mX < 0 || src->mY < 0 || src->mWidth <= 0 || src->mHeight <= 0 ||
-        int64_t{src->mX} + src->mWidth > image->GetWidth() || int64_t{src->mY} + src->mHeight > image->GetHeight())
-        return;
+    if (!SourceInside(*image, *src)) return;
     const double c = std::cos(angle), s = std::sin(angle);
     const double w = src->mWidth, h = src->mHeight;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -478,10 +481,7 @@ void MemoryImage::BlitImageStretched(Image* source, const Rect* dest, const Rect
     auto* image = dynamic_cast<MemoryImage*>(source);
     if (!image) return;
     image->mDrawn = 1;
-    // A source rectangle outside its image draws nothing.
-    if (src->mX < 0 || src->mY < 0 || src->mWidth <= 0 || src->mHeight <= 0 ||
-        int64_t{src->mX} + src->mWidth > image->GetWidth() || int64_t{src->mY} + src->mHeight > image->GetHeight())
-        return;
+    if (!SourceInside(*image, *src)) return;
     if (dest->mWidth <= 0 || dest->mHeight <= 0) return;
     Rect cd = dest->Intersection(clip->Intersection(Rect(0, 0, mWidth, mHeight)));
     if (cd.mWidth <= 0 || cd.mHeight <= 0) return;
