@@ -83,6 +83,7 @@ TEST_F(TuningTest, DefaultsThenValuesReadFromTheSource) {
     TuningUse use{"TOVI_TOVIMODVALtuning-fixture.txt900,900", "", {nullptr}};
     const char* fallback = "fallback";
     EXPECT_EQ(TuningString(use, fallback), fallback);
+    delete use.cell.load(); // a record of the test's own: its cell goes with it
     for (auto* f : {AfterString, Edited, Constant, Hex, Underscore, InComment, Block}) f();
     CharQuote('a');
     RegisterTuningConstant("TEST_CONSTANT_ID", 77);
@@ -189,4 +190,5 @@ TEST(TuningValues, FirstUseFromTwoThreadsAtOnce) {
     for (auto& use : uses) cells.insert(use.cell.load());
     EXPECT_EQ(cells.size(), size_t(kUses));
     EXPECT_EQ(cells.count(nullptr), 0u);
+    for (const TuningCell* cell : cells) delete cell;
 }
