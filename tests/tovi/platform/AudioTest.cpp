@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -203,6 +204,7 @@ TEST(Library, TablesByNameAndTestOverrides) {
 }
 
 TEST(Audio, NoEngineOnTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::SetOfflineMode(false);
     EXPECT_EQ(Audio::Acquire(), nullptr);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,11 +59,10 @@ public:
         return Tovi::SoundFile::PlainWave(pcm);
     }
 
-    // The folder of the files made by the audio fixture tool.
+    // A file made by the audio fixture tool (ctest runs the tests in the
+    // build folder, after the tool).
     static std::string Fixture(const std::string& name) {
-        const char* dir = std::getenv("ZUBO_TEST_FIXTURES");
-        if (!dir) throw std::runtime_error("ZUBO_TEST_FIXTURES is not set (run through ctest)");
-        std::string path = std::string(dir) + "/audio/" + name;
+        std::string path = "test-home/fixtures/audio/" + name;
         if (ReadBytes(path).empty()) throw std::runtime_error("missing fixture " + path);
         return path;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "AudioTestSupport.h"
@@ -186,6 +187,7 @@ TEST_F(SoundManagerTest, WaveOutVolumeIsTheMasterGain) {
 }
 
 TEST(SilentSoundManager, WithoutWindowOrDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     ZuboTest::ScopedRoots roots;
     Platform::Library* dsound = Platform::Library::Load("dsound.dll");
     int window = 0;
