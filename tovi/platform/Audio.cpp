@@ -28,10 +28,11 @@ inline float Sample(const uint8_t* p, int bits) {
 // Adds frames of one voice to the stereo accumulator, resampling with linear
 // interpolation. Answers false when a non-looping sound ran out.
 template <int Bits, int Channels>
-bool MixFrames(const uint8_t* data, size_t frameCount, size_t loopStart, bool looping, uint64_t& position,
-               uint64_t step, float gainL, float gainR, float* acc, size_t frames) {
+bool MixFrames(const uint8_t* __restrict data, size_t frameCount, size_t loopStart, bool looping,
+               uint64_t& position, uint64_t step, float gainL, float gainR, float* __restrict acc, size_t frames) {
     constexpr size_t kAlign = size_t(Channels) * Bits / 8;
-    constexpr float kFrac = 1.0f / 4294967296.0f;
+    // The fraction from the top 31 bits of the position's fractional part.
+    constexpr float kFrac = 1.0f / 2147483648.0f;
     const uint64_t end = uint64_t(frameCount) << 32;
     uint64_t pos = position;
     size_t i = 0;
@@ -54,7 +55,7 @@ bool MixFrames(const uint8_t* data, size_t frameCount, size_t loopStart, bool lo
             float* out = acc + 2 * i;
             for (size_t k = 0; k < run; ++k, pos += step) {
                 const uint8_t* p = data + size_t(pos >> 32) * kAlign;
-                const float f = float(uint32_t(pos)) * kFrac;
+                const float f = float(int32_t(uint32_t(pos) >> 1)) * kFrac;
                 float l0 = Sample(p, Bits), l1 = Sample(p + kAlign, Bits);
                 float l = l0 + (l1 - l0) * f;
                 float r = l;
@@ -70,7 +71,7 @@ bool MixFrames(const uint8_t* data, size_t frameCount, size_t loopStart, bool lo
             // The last frame leads into the first one when looping, else holds.
             const uint8_t* p = data + index * kAlign;
             const uint8_t* q = looping ? data + loopStart * kAlign : p;
-            const float f = float(uint32_t(pos)) * kFrac;
+            const float f = float(int32_t(uint32_t(pos) >> 1)) * kFrac;
             float l0 = Sample(p, Bits), l1 = Sample(q, Bits);
             float l = l0 + (l1 - l0) * f, r = l;
             if (Channels == 2) {
@@ -305,7 +306,8 @@ void Audio::Render(int16_t* out, size_t frames) {
         for (size_t i = 0; i < 2 * n; ++i) {
             float x = acc[i] * master;
             x = std::clamp(x, -32768.0f, 32767.0f);
-            out[i] = int16_t(std::lrint(x));
+            // Rounded to nearest, halves away from zero.
+            out[i] = int16_t(int32_t(x + (x >= 0.0f ? 0.5f : -0.5f)));
         }
         out += 2 * n;
         frames -= n;
