@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "tovi/platform/Audio.h"
@@ -39,6 +40,15 @@ std::recursive_mutex gLock;
 std::shared_ptr<Audio> gEngine;
 std::unique_ptr<MusicPlayer> gMusic;
 FmodChannel gChannels[Fmod::kChannels];
+// Everything handed out, freed at the latest by FSOUND_Close as FMOD does.
+std::set<FmodSample*> gSamples;
+std::set<FmodModule*> gModules;
+
+Fmod::Sample Keep(FmodSample* s) {
+    std::lock_guard<std::recursive_mutex> guard(gLock);
+    gSamples.insert(s);
+    return s;
+}
 
 FmodSample* S(Fmod::Sample s) { return static_cast<FmodSample*>(s); }
 FmodChannel* Channel(int32_t channel) {
@@ -65,6 +75,10 @@ int8_t Init(int32_t mixRate, int32_t channels, uint32_t) {
 void Close() {
     std::lock_guard<std::recursive_mutex> guard(gLock);
     for (auto& c : gChannels) c = FmodChannel{};
+    for (FmodSample* s : gSamples) delete s;
+    gSamples.clear();
+    for (FmodModule* m : gModules) delete m;
+    gModules.clear();
     gMusic.reset();
     gEngine.reset();
 }
@@ -79,7 +93,7 @@ Fmod::Sample SampleLoad(int32_t, const char* name, uint32_t, int32_t) {
     s->data = std::move(data);
     s->mode = ModeOf(*s->data, Fmod::kLoopOff);
     s->frequency = int32_t(s->data->rate);
-    return s;
+    return Keep(s);
 }
 
 Fmod::Sample SampleAlloc(int32_t, int32_t length, uint32_t mode, int32_t frequency, int32_t volume, int32_t pan,
@@ -99,10 +113,13 @@ Fmod::Sample SampleAlloc(int32_t, int32_t length, uint32_t mode, int32_t frequen
     s->volume = volume;
     s->pan = pan;
     s->priority = priority;
-    return s;
+    return Keep(s);
 }
 
-void SampleFree(Fmod::Sample sample) { delete S(sample); }
+void SampleFree(Fmod::Sample sample) {
+    std::lock_guard<std::recursive_mutex> guard(gLock);
+    if (gSamples.erase(S(sample))) delete S(sample);
+}
 
 int8_t SampleLock(Fmod::Sample sample, int32_t offset, int32_t length, void** ptr1, void** ptr2,
                   uint32_t* length1, uint32_t* length2) {
@@ -224,7 +241,9 @@ Fmod::Module MusicLoadSong(const char* name) {
     if (!gMusic || !name) return nullptr;
     uint32_t handle = gMusic->OpenModule(name);
     if (!handle) return nullptr;
-    return new FmodModule{handle};
+    auto* m = new FmodModule{handle};
+    gModules.insert(m);
+    return m;
 }
 
 int8_t MusicPlaySong(Fmod::Module m) {
