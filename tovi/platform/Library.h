@@ -17,6 +17,12 @@ public:
     static void Free(Library* library);
     // The function of that exact name, or null.
     void* Symbol(const std::string& name) const;
+    // Sets fn to the function of that name as its type; false when missing.
+    template <typename Fn>
+    bool Bind(const std::string& name, Fn& fn) const {
+        fn = reinterpret_cast<Fn>(Symbol(name));
+        return fn != nullptr;
+    }
 
     // Replaces the table of a library name; Remove makes the name unloadable;
     // Restore brings back the built-in table (or none).

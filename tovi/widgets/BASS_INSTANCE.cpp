@@ -1,37 +1,30 @@
 #include "tovi/widgets/BASS_INSTANCE.h"
 
 #include <memory>
-#include <mutex>
 
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/FatalError.h"
 #include "tovi/platform/Library.h"
+#include "tovi/widgets/SharedBinding.h"
 
 namespace Tovi {
 
 namespace {
-std::mutex gLock;
-BASS_INSTANCE* gInstance = nullptr;
-int gCount = 0;
+SharedBinding<BASS_INSTANCE> gBinding;
 
 template <typename Fn>
 void Bind(Platform::Library* library, const char* name, Fn& fn, bool required = true) {
-    fn = reinterpret_cast<Fn>(library->Symbol(name));
-    if (!fn && required)
+    if (!library->Bind(name, fn) && required)
         Platform::FatalError::Show("Error", FormatString("%s function not found in bass.dll", name));
 }
 } // namespace
 
 BASS_INSTANCE::~BASS_INSTANCE() { Platform::Library::Free(module); }
 
-BASS_INSTANCE* BASS_INSTANCE::Get() {
-    std::lock_guard<std::mutex> guard(gLock);
-    return gInstance;
-}
+BASS_INSTANCE* BASS_INSTANCE::Get() { return gBinding.Get(); }
 
 void AcquireBass() {
-    std::lock_guard<std::mutex> guard(gLock);
-    if (!gInstance) {
+    gBinding.Acquire([] {
         auto b = std::make_unique<BASS_INSTANCE>();
         b->module = Platform::Library::Load(".\\bass.dll");
         if (!b->module) Platform::FatalError::Show("Error", "Can't find bass.dll.");
@@ -63,19 +56,10 @@ void AcquireBass() {
         Bind(m, "BASS_StreamFree", b->BASS_StreamFree);
         Bind(m, "BASS_MusicGetOrders", b->BASS_MusicGetOrders);
         Bind(m, "BASS_MusicGetOrderPosition", b->BASS_MusicGetOrderPosition);
-        gInstance = b.release();
-    }
-    ++gCount;
+        return b;
+    });
 }
 
-void ReleaseBass() {
-    std::lock_guard<std::mutex> guard(gLock);
-    if (!gInstance) return;
-    if (--gCount <= 0) {
-        delete gInstance;
-        gInstance = nullptr;
-        gCount = 0;
-    }
-}
+void ReleaseBass() { gBinding.Release(); }
 
 } // namespace Tovi

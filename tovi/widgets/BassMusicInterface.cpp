@@ -219,15 +219,7 @@ void BassMusicInterface::SetSongAmplify(int trackId, double amplify) {
 void BassMusicInterface::Update() {
     for (auto& [id, t] : mTracks) {
         if (t.fadeSpeed == 0.0) continue;
-        t.volume += t.fadeSpeed;
-        if (t.volume > t.maxVolume) {
-            t.volume = t.maxVolume;
-            t.fadeSpeed = 0.0;
-        } else if (t.volume < 0.0) {
-            t.volume = 0.0;
-            t.fadeSpeed = 0.0;
-            if (t.stopWhenSilent) mBass->BASS_ChannelStop(t.Channel());
-        }
+        if (t.Step()) mBass->BASS_ChannelStop(t.Channel());
         ApplyVolume(t);
     }
 }

@@ -12,13 +12,9 @@ class BASS_INSTANCE;
 // stepped once per update.
 class BassMusicInterface : public MusicInterface {
 public:
-    struct BassTrack {
+    struct BassTrack : TrackFade {
         uint32_t module = 0;
         uint32_t stream = 0;
-        double volume = 0.0;
-        double fadeSpeed = 0.0;
-        double maxVolume = 1.0;
-        bool stopWhenSilent = false;
         uint32_t Channel() const { return module ? module : stream; }
     };
 

@@ -1,36 +1,30 @@
 #include "tovi/widgets/FMOD_INSTANCE.h"
 
 #include <memory>
-#include <mutex>
 
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/FatalError.h"
 #include "tovi/platform/Library.h"
+#include "tovi/widgets/SharedBinding.h"
 
 namespace Tovi {
 
 namespace {
-std::mutex gLock;
-FMOD_INSTANCE* gInstance = nullptr;
-int gCount = 0;
+SharedBinding<FMOD_INSTANCE> gBinding;
 
 template <typename Fn>
-void Bind(Platform::Library* library, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(library->Symbol(name));
-    if (!fn) Platform::FatalError::Show("Error", FormatString("\"%s\" function not found in fmod.dll", name));
+void Bind(Platform::Library* library, const char* name, Fn& fn, bool required = true) {
+    if (!library->Bind(name, fn) && required)
+        Platform::FatalError::Show("Error", FormatString("\"%s\" function not found in fmod.dll", name));
 }
 } // namespace
 
 FMOD_INSTANCE::~FMOD_INSTANCE() { Platform::Library::Free(module); }
 
-FMOD_INSTANCE* FMOD_INSTANCE::Get() {
-    std::lock_guard<std::mutex> guard(gLock);
-    return gInstance;
-}
+FMOD_INSTANCE* FMOD_INSTANCE::Get() { return gBinding.Get(); }
 
 void AcquireFmod() {
-    std::lock_guard<std::mutex> guard(gLock);
-    if (!gInstance) {
+    gBinding.Acquire([] {
         auto b = std::make_unique<FMOD_INSTANCE>();
         b->module = Platform::Library::Load("fmod.dll");
         if (!b->module) Platform::FatalError::Show("Error", "Can't find fmod.dll.");
@@ -65,19 +59,10 @@ void AcquireFmod() {
         Bind(m, "_FMUSIC_SetPaused@8", b->FMUSIC_SetPaused);
         Bind(m, "_FMUSIC_SetMasterVolume@8", b->FMUSIC_SetMasterVolume);
         Bind(m, "_FMUSIC_IsPlaying@4", b->FMUSIC_IsPlaying);
-        gInstance = b.release();
-    }
-    ++gCount;
+        return b;
+    });
 }
 
-void ReleaseFmod() {
-    std::lock_guard<std::mutex> guard(gLock);
-    if (!gInstance) return;
-    if (--gCount <= 0) {
-        delete gInstance;
-        gInstance = nullptr;
-        gCount = 0;
-    }
-}
+void ReleaseFmod() { gBinding.Release(); }
 
 } // namespace Tovi

@@ -220,15 +220,7 @@ void FModMusicInterface::FadeSongIn(int trackId, int offset, double speed, bool 
 void FModMusicInterface::Update() {
     for (auto& [id, t] : mTracks) {
         if (t.fadeSpeed == 0.0) continue;
-        t.volume += t.fadeSpeed;
-        if (t.volume > t.maxVolume) {
-            t.volume = t.maxVolume;
-            t.fadeSpeed = 0.0;
-        } else if (t.volume < 0.0) {
-            t.volume = 0.0;
-            t.fadeSpeed = 0.0;
-            if (t.stopWhenSilent) StopTrack(id, t);
-        }
+        if (t.Step()) StopTrack(id, t);
         ApplyVolume(id, t);
     }
 }

@@ -14,13 +14,9 @@ class FMOD_INSTANCE;
 // played on the FMOD channel numbered by the track id.
 class FModMusicInterface : public MusicInterface {
 public:
-    struct FModTrack {
+    struct FModTrack : TrackFade {
         Platform::Fmod::Sample sample = nullptr;
         Platform::Fmod::Module module = nullptr;
-        double volume = 0.0;
-        double fadeSpeed = 0.0;
-        double maxVolume = 1.0;
-        bool stopWhenSilent = false;
         bool loop = false;
     };
 

@@ -22,6 +22,19 @@ void MusicInterface::SetMusicVolume(double) {}
 void MusicInterface::SetSongAmplify(int, double) {}
 void MusicInterface::Update() {}
 
+bool MusicInterface::TrackFade::Step() {
+    volume += fadeSpeed;
+    if (volume > maxVolume) {
+        volume = maxVolume;
+        fadeSpeed = 0.0;
+    } else if (volume < 0.0) {
+        volume = 0.0;
+        fadeSpeed = 0.0;
+        return stopWhenSilent;
+    }
+    return false;
+}
+
 int32_t MusicInterface::TruncateToInt(double value) {
     if (!(value > -1e9)) return -1000000000;
     if (value > 1e9) return 1000000000;

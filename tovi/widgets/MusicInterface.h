@@ -8,6 +8,17 @@ namespace Tovi {
 // fails and everything else does nothing.
 class MusicInterface {
 public:
+    // A track's volume and fade, stepped once per update.
+    struct TrackFade {
+        double volume = 0.0;
+        double fadeSpeed = 0.0;  // per update: positive fades in, negative out, 0 none
+        double maxVolume = 1.0;  // where a fade-in stops, and what a start plays at
+        bool stopWhenSilent = false;
+        // Adds the speed, holding at the maximum or at silence (which ends the
+        // fade). True when the fade-out reached silence and the track is to stop.
+        bool Step();
+    };
+
     virtual ~MusicInterface() = default;
     virtual bool LoadSong(int trackId, const std::string& path);
     virtual void StartSong(int trackId, int offset, bool noLoop);
