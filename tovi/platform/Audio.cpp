@@ -18,6 +18,16 @@ std::atomic<bool> gOffline{false};
 std::atomic<uint32_t> gMasterVolume{65535};
 constexpr size_t kChunk = 512;
 
+// Two floats (left, right) handled as one.
+typedef float Pair __attribute__((vector_size(8)));
+
+inline void AddPair(float* out, Pair v) {
+    Pair o;
+    std::memcpy(&o, out, sizeof o);
+    o += v;
+    std::memcpy(out, &o, sizeof o);
+}
+
 inline float Sample(const uint8_t* p, int bits) {
     if (bits == 8) return float(int(p[0]) - 128) * 256.0f;
     int16_t s;
@@ -35,6 +45,7 @@ bool MixFrames(const uint8_t* __restrict data, size_t frameCount, size_t loopSta
     constexpr float kFrac = 1.0f / 2147483648.0f;
     const uint64_t end = uint64_t(frameCount) << 32;
     uint64_t pos = position;
+    const Pair gains = {gainL, gainR};
     size_t i = 0;
     while (i < frames) {
         if (pos >= end) {
@@ -56,15 +67,14 @@ bool MixFrames(const uint8_t* __restrict data, size_t frameCount, size_t loopSta
             for (size_t k = 0; k < run; ++k, pos += step) {
                 const uint8_t* p = data + size_t(pos >> 32) * kAlign;
                 const float f = float(int32_t(uint32_t(pos) >> 1)) * kFrac;
-                float l0 = Sample(p, Bits), l1 = Sample(p + kAlign, Bits);
-                float l = l0 + (l1 - l0) * f;
-                float r = l;
                 if (Channels == 2) {
-                    float r0 = Sample(p + Bits / 8, Bits), r1 = Sample(p + kAlign + Bits / 8, Bits);
-                    r = r0 + (r1 - r0) * f;
+                    Pair s0 = {Sample(p, Bits), Sample(p + Bits / 8, Bits)};
+                    Pair s1 = {Sample(p + kAlign, Bits), Sample(p + kAlign + Bits / 8, Bits)};
+                    AddPair(out + 2 * k, (s0 + (s1 - s0) * f) * gains);
+                } else {
+                    float l0 = Sample(p, Bits), l1 = Sample(p + kAlign, Bits);
+                    AddPair(out + 2 * k, (l0 + (l1 - l0) * f) * gains);
                 }
-                out[2 * k] += l * gainL;
-                out[2 * k + 1] += r * gainR;
             }
             i += run;
         } else {
