@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tovi/platform/Log.h"
-#include "tovi/platform/Paths.h"
+#include "glintmoor/app/ZuboApp.h"
+#include "tovi/platform/CommandLine.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -12,8 +12,12 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    Tovi::Platform::Log::Write("Zubo " ZUBO_VERSION " starting; content in " +
-                               Tovi::Platform::Paths::ContentDir().string() + "\n");
-    Tovi::Platform::Log::Write("The game itself is not built yet: nothing to show.\n");
+    Tovi::Platform::CommandLine::Set(argc, argv);
+    {
+        Tovi::ZuboApp app;
+        app.Init();
+        app.Start();
+        app.Shutdown();
+    }
     return 0;
 }

@@ -4,10 +4,11 @@
 namespace Tovi::Platform {
 
 // Call forms of the functions of "bass.dll" (the layer's built-in music player
-// answers to the newer ones). BOOL is int32_t, DWORD uint32_t, QWORD uint64_t.
+// answers to the newer ones). BOOL is int32_t, DWORD uint32_t, QWORD uint64_t;
+// windows are the window handles of the layer.
 namespace Bass {
-using Init = int32_t (*)(int32_t device, uint32_t freq, uint32_t flags, void* window, const void* clsid);
-using InitOld = int32_t (*)(int32_t device, uint32_t freq, uint32_t flags, void* window);
+using Init = int32_t (*)(int32_t device, uint32_t freq, uint32_t flags, uint32_t window, const void* clsid);
+using InitOld = int32_t (*)(int32_t device, uint32_t freq, uint32_t flags, uint32_t window);
 using Simple = int32_t (*)();
 using SetGlobalVolumes = int32_t (*)(int32_t musicVolume, int32_t sampleVolume, int32_t streamVolume);
 using SetVolume = int32_t (*)(uint32_t volume);

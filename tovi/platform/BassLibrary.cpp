@@ -24,7 +24,7 @@ void ApplyGroupGains() {
     if (gPlayer) gPlayer->SetGroupGains(float(gStreamVolume) / 100.0f, float(gMusicVolume) / 100.0f);
 }
 
-int32_t Init(int32_t, uint32_t, uint32_t, void*, const void*) {
+int32_t Init(int32_t, uint32_t, uint32_t, uint32_t, const void*) {
     std::lock_guard<std::mutex> guard(gLock);
     if (gPlayer) return 0;  // already initialised
     gPlayer = MusicPlayer::Create(Audio::Acquire());

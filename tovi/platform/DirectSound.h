@@ -90,7 +90,7 @@ private:
 // The sound device object handed out by "DirectSoundCreate" of "dsound.dll".
 class DirectSound {
 public:
-    int32_t SetCooperativeLevel(void* window, uint32_t level);
+    int32_t SetCooperativeLevel(uint32_t window, uint32_t level);
     int32_t CreateSoundBuffer(const SoundBufferDesc* desc, SoundBuffer** buffer, void* outer);
     int32_t DuplicateSoundBuffer(SoundBuffer* original, SoundBuffer** duplicate);
     uint32_t Release();

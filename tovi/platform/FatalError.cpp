@@ -1,12 +1,10 @@
 #include "tovi/platform/FatalError.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-#include "tovi/platform/TextCodec.h"
+#include "tovi/platform/MessageBox.h"
 
 namespace Tovi::Platform {
 
@@ -26,13 +24,11 @@ void FatalError::Show(const std::string& caption, const std::string& text, int e
         std::lock_guard<std::mutex> guard(gLock);
         hook = gHook;
     }
-    if (hook) {
-        hook(caption, text, exitCode);
-        // A hook that returns still ends the program.
-    }
-    std::fprintf(stderr, "zubo: %s: %s\n", caption.c_str(), text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TextCodec::Cp1252ToUtf8(caption).c_str(),
-                             TextCodec::Cp1252ToUtf8(text).c_str(), nullptr);
+    // A hook that returns still ends the program.
+    if (hook) hook(caption, text, exitCode);
+    // Without a box on the screen, MessageBox writes the text to standard error.
+    if (MessageBox::CanShow()) std::fprintf(stderr, "zubo: %s: %s\n", caption.c_str(), text.c_str());
+    MessageBox::Show(text, caption, MessageBox::Icon::Error, MessageBox::Buttons::Ok);
     std::exit(exitCode);
 }
 

@@ -12,7 +12,7 @@ using Sample = void*;
 using Module = void*;
 
 using SetBufferSize = int8_t (*)(int32_t milliseconds);
-using SetHWND = int8_t (*)(void* window);
+using SetHWND = int8_t (*)(uint32_t window);
 using Init = int8_t (*)(int32_t mixRate, int32_t channels, uint32_t flags);
 using Close = void (*)();
 using SampleLoad = Sample (*)(int32_t index, const char* name, uint32_t mode, int32_t length);

@@ -60,7 +60,7 @@ uint32_t ModeOf(const PcmData& d, uint32_t loop) {
 }
 
 int8_t SetBufferSize(int32_t milliseconds) { return milliseconds >= 25 && milliseconds <= 2000 ? 1 : 0; }
-int8_t SetHWND(void*) { return 1; }
+int8_t SetHWND(uint32_t window) { return window ? 1 : 0; }
 
 int8_t Init(int32_t mixRate, int32_t channels, uint32_t) {
     std::lock_guard<std::recursive_mutex> guard(gLock);

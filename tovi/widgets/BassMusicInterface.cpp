@@ -8,7 +8,7 @@ namespace Tovi {
 
 using namespace Platform;
 
-BassMusicInterface::BassMusicInterface(void* window) {
+BassMusicInterface::BassMusicInterface(uint32_t window) {
     AcquireBass();
     mBass = BASS_INSTANCE::Get();
     // The layer's master volume stands for the wave-out volume; it is written

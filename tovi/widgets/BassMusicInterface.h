@@ -18,7 +18,7 @@ public:
         uint32_t Channel() const { return module ? module : stream; }
     };
 
-    explicit BassMusicInterface(void* window);
+    explicit BassMusicInterface(uint32_t window);
     ~BassMusicInterface() override;
 
     bool LoadSong(int trackId, const std::string& path) override;

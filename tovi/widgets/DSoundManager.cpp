@@ -24,7 +24,7 @@ namespace {
 bool ValidId(int id) { return id >= 0 && id < DSoundManager::kSlots; }
 } // namespace
 
-DSoundManager::DSoundManager(void* window, bool useFmod, Library* dsoundModule) : mUseFmod(useFmod) {
+DSoundManager::DSoundManager(uint32_t window, bool useFmod, Library* dsoundModule) : mUseFmod(useFmod) {
     if (!window || !dsoundModule) return;
     auto create = reinterpret_cast<DirectSoundCreateFn>(dsoundModule->Symbol("DirectSoundCreate"));
     if (!create || create(nullptr, &mDirectSound, nullptr) != DS_OK || !mDirectSound) {
@@ -346,7 +346,7 @@ void DSoundManager::SetWaveOutVolume(double volume) {
 
 void DSoundManager::Flush() {}
 
-void DSoundManager::SetWindow(void* window, bool) {
+void DSoundManager::SetWindow(uint32_t window, bool) {
     if (mDirectSound) mDirectSound->SetCooperativeLevel(window, DSSCL_NORMAL);
 }
 

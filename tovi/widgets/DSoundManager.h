@@ -20,9 +20,9 @@ public:
     static constexpr int kSlots = 256;
     static constexpr int kChannels = 32;
 
-    // window: the main window, or null to run silent. dsoundModule: the loaded
+    // window: the main window handle, or 0 to run silent. dsoundModule: the loaded
     // "dsound.dll" (null: silent). With useFmod, FMOD decodes MP3 effects.
-    DSoundManager(void* window, bool useFmod, Platform::Library* dsoundModule);
+    DSoundManager(uint32_t window, bool useFmod, Platform::Library* dsoundModule);
     ~DSoundManager() override;
 
     bool IsReady() override;
@@ -38,7 +38,7 @@ public:
     double WaveOutVolume() override;
     void SetWaveOutVolume(double volume) override;
     void Flush() override;
-    void SetWindow(void* window, bool windowed) override;
+    void SetWindow(uint32_t window, bool windowed) override;
     void StopAll() override;
     int UnusedSoundId() override;
     int LoadedSoundCount() override;

@@ -29,7 +29,7 @@ bool CacheFileIntact(const std::string& path) {
 
 } // namespace
 
-FModMusicInterface::FModMusicInterface(void*) {
+FModMusicInterface::FModMusicInterface(uint32_t) {
     AcquireFmod();
     mFmod = FMOD_INSTANCE::Get();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -20,7 +21,7 @@ public:
         bool loop = false;
     };
 
-    explicit FModMusicInterface(void* window);
+    explicit FModMusicInterface(uint32_t window);
     ~FModMusicInterface() override;
 
     bool LoadSong(int trackId, const std::string& path) override;

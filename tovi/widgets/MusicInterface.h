@@ -5,7 +5,8 @@
 namespace Tovi {
 
 // Music by track number. This class itself is the silent variant: loading
-// fails and everything else does nothing.
+// fails and everything else does nothing. (Header-only: the application base
+// makes the silent variant without linking the players.)
 class MusicInterface {
 public:
     // A track's volume and fade, stepped once per update.
@@ -16,33 +17,48 @@ public:
         bool stopWhenSilent = false;
         // Adds the speed, holding at the maximum or at silence (which ends the
         // fade). True when the fade-out reached silence and the track is to stop.
-        bool Step();
+        bool Step() {
+            volume += fadeSpeed;
+            if (volume > maxVolume) {
+                volume = maxVolume;
+                fadeSpeed = 0.0;
+            } else if (volume < 0.0) {
+                volume = 0.0;
+                fadeSpeed = 0.0;
+                return stopWhenSilent;
+            }
+            return false;
+        }
     };
 
     virtual ~MusicInterface() = default;
-    virtual bool LoadSong(int trackId, const std::string& path);
-    virtual void StartSong(int trackId, int offset, bool noLoop);
-    virtual void HaltSong(int trackId);
-    virtual void PauseSong(int trackId);
-    virtual void ResumeSong(int trackId);
-    virtual void HaltAllSongs();
-    virtual void UnloadSong(int trackId);
-    virtual void UnloadAllSongs();
-    virtual void PauseAllSongs();
-    virtual void ResumeAllSongs();
-    virtual void FadeSongIn(int trackId, int offset, double speed, bool noLoop);
-    virtual void FadeSongOut(int trackId, bool stop, double speed);
-    virtual void FadeAllSongsOut(bool stop, double speed);
-    virtual void SetSongVolume(int trackId, double volume);
-    virtual void SetSongVolumeCap(int trackId, double maxVolume);
-    virtual bool IsSongPlaying(int trackId);
-    virtual void SetMusicVolume(double volume);
-    virtual void SetSongAmplify(int trackId, double amplify);
-    virtual void Update();
+    virtual bool LoadSong(int, const std::string&) { return false; }
+    virtual void StartSong(int, int, bool) {}
+    virtual void HaltSong(int) {}
+    virtual void PauseSong(int) {}
+    virtual void ResumeSong(int) {}
+    virtual void HaltAllSongs() {}
+    virtual void UnloadSong(int) {}
+    virtual void UnloadAllSongs() {}
+    virtual void PauseAllSongs() {}
+    virtual void ResumeAllSongs() {}
+    virtual void FadeSongIn(int /*trackId*/, int /*offset*/, double /*speed*/, bool /*noLoop*/) {}
+    virtual void FadeSongOut(int /*trackId*/, bool /*stop*/, double /*speed*/) {}
+    virtual void FadeAllSongsOut(bool /*stop*/, double /*speed*/) {}
+    virtual void SetSongVolume(int, double /*volume*/) {}
+    virtual void SetSongVolumeCap(int, double /*maxVolume*/) {}
+    virtual bool IsSongPlaying(int) { return false; }
+    virtual void SetMusicVolume(double /*volume*/) {}
+    virtual void SetSongAmplify(int, double /*amplify*/) {}
+    virtual void Update() {}
 
 protected:
     // A volume figure truncated toward zero for the library, kept in int range.
-    static int32_t TruncateToInt(double value);
+    static int32_t TruncateToInt(double value) {
+        if (!(value > -1e9)) return -1000000000;
+        if (value > 1e9) return 1000000000;
+        return int32_t(value);
+    }
 };
 
 } // namespace Tovi

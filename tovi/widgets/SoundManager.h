@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace Tovi {
@@ -26,7 +27,7 @@ public:
     virtual double WaveOutVolume() = 0;
     virtual void SetWaveOutVolume(double volume) = 0;
     virtual void Flush() = 0;
-    virtual void SetWindow(void* window, bool windowed) = 0;
+    virtual void SetWindow(uint32_t window, bool windowed) = 0;
     virtual void StopAll() = 0;
     virtual int UnusedSoundId() = 0;
     virtual int LoadedSoundCount() = 0;

@@ -152,8 +152,7 @@ TEST_F(OfflineAudio, SoundBuffersRefuseWhatDirectSoundRefuses) {
     ASSERT_TRUE(create);
     DirectSound* ds = nullptr;
     ASSERT_EQ(create(nullptr, &ds, nullptr), DS_OK);
-    int window = 0;
-    ASSERT_EQ(ds->SetCooperativeLevel(&window, DSSCL_PRIORITY), DS_OK);
+    ASSERT_EQ(ds->SetCooperativeLevel(1, DSSCL_PRIORITY), DS_OK);
     struct Case {
         uint16_t channels, bits;
         uint32_t rate, bytes;

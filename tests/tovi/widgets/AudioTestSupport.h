@@ -70,7 +70,7 @@ public:
     ScopedRoots roots;
     Tovi::Platform::ManualClock clock{5000};
     Tovi::Platform::Library* dsound = nullptr;
-    int window = 0;
+    uint32_t window = 1;
 };
 
 } // namespace ZuboTest

@@ -28,11 +28,11 @@ std::map<uint32_t, uint32_t> gActive;
 uint32_t gNextHandle = 100;
 
 void Log(const std::string& s) { gCalls.push_back(s); }
-int32_t FakeInit(int32_t d, uint32_t f, uint32_t fl, void*, const void*) {
+int32_t FakeInit(int32_t d, uint32_t f, uint32_t fl, uint32_t, const void*) {
     Log(FormatString("Init(%d,%u,%u)", d, f, fl));
     return 1;
 }
-int32_t FakeInitOld(int32_t d, uint32_t f, uint32_t fl, void*) {
+int32_t FakeInitOld(int32_t d, uint32_t f, uint32_t fl, uint32_t) {
     Log(FormatString("InitOld(%d,%u,%u)", d, f, fl));
     return 1;
 }
@@ -118,7 +118,7 @@ protected:
         gCalls.clear();
         gActive.clear();
         Platform::Library::Register("bass.dll", FakeBass());
-        music = std::make_unique<BassMusicInterface>(&scope.window);
+        music = std::make_unique<BassMusicInterface>(scope.window);
     }
     void TearDown() override {
         music.reset();
@@ -228,7 +228,7 @@ TEST(BassBinding, OlderFormsAndFailures) {
     gCalls.clear();
     Platform::Library::Register("bass.dll", FakeBass(false));
     {
-        BassMusicInterface music(&scope.window);
+        BassMusicInterface music(scope.window);
         EXPECT_EQ(gCalls.front(), "InitOld(-1,44100,0)");
         ASSERT_TRUE(music.LoadSong(1, "x.xm"));
         EXPECT_EQ(gCalls.back(), "MusicLoadOld(x.xm,4)");
@@ -341,7 +341,7 @@ TEST_F(BuiltInMusic, BassStreamsAndModulesPlayLoopAndStop) {
     scope.roots.content.Write("music/c.wav", AudioScope::Wave(std::vector<int16_t>(4410, 5000)));
     scope.roots.content.Write("music/e.mod", TinyModule());
 
-    BassMusicInterface music(&scope.window);
+    BassMusicInterface music(scope.window);
     const char* names[] = {"music\\a.ogg", "music\\b.mp3", "music\\c.wav", "music\\d.ogg", "music\\e.mod"};
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(music.LoadSong(i, names[i])) << names[i];
     EXPECT_FALSE(music.LoadSong(9, "music\\missing.ogg"));
@@ -387,9 +387,9 @@ class FmodMusic : public BuiltInMusic {
 protected:
     void SetUp() override {
         // The sound manager starts FSOUND for the music, as in the program.
-        sound = std::make_unique<DSoundManager>(&scope.window, true, scope.dsound);
+        sound = std::make_unique<DSoundManager>(scope.window, true, scope.dsound);
         ASSERT_TRUE(sound->IsReady());
-        music = std::make_unique<FModMusicInterface>(&scope.window);
+        music = std::make_unique<FModMusicInterface>(scope.window);
         fmod = FMOD_INSTANCE::Get();
     }
     void TearDown() override {

@@ -122,7 +122,7 @@ TEST(SoundFile, AuReaderCases) {
 class SoundLoading : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager = std::make_unique<DSoundManager>(&scope.window, false, scope.dsound);
+        manager = std::make_unique<DSoundManager>(scope.window, false, scope.dsound);
         ASSERT_TRUE(manager->IsReady());
     }
     std::string CacheFile(const std::string& rel) { return ZuboTest::ReadBytes(scope.roots.user / rel); }
@@ -229,7 +229,7 @@ TEST_F(SoundLoading, AuSourceIsCachedAndMp3NeedsFmod) {
 }
 
 TEST_F(SoundLoading, Mp3EffectsThroughFmod) {
-    DSoundManager fmodManager(&scope.window, true, scope.dsound);
+    DSoundManager fmodManager(scope.window, true, scope.dsound);
     ASSERT_TRUE(fmodManager.IsReady());
     fs::copy_file(AudioScope::Fixture("tone.mp3"), scope.roots.content.Path() / "music.mp3");
     ASSERT_TRUE(fmodManager.LoadSoundInto(3, "music"));

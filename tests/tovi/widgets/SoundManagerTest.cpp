@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         scope.roots.user.Write("short.wav", AudioScope::Wave({1000, 2000, 3000, 4000}));
         scope.roots.user.Write("tone.wav", AudioScope::Wave(std::vector<int16_t>(1000, 8000)));
-        manager = std::make_unique<DSoundManager>(&scope.window, false, scope.dsound);
+        manager = std::make_unique<DSoundManager>(scope.window, false, scope.dsound);
         ASSERT_TRUE(manager->IsReady());
         ASSERT_TRUE(manager->LoadSoundInto(0, "short"));
         ASSERT_TRUE(manager->LoadSoundInto(1, "tone"));
@@ -190,9 +190,8 @@ TEST(SilentSoundManager, WithoutWindowOrDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ZuboTest::ScopedRoots roots;
     Platform::Library* dsound = Platform::Library::Load("dsound.dll");
-    int window = 0;
     // No window, and SDL's dummy driver (no device): both run silent.
-    for (void* w : {static_cast<void*>(nullptr), static_cast<void*>(&window)}) {
+    for (uint32_t w : {0u, 1u}) {
         DSoundManager manager(w, false, dsound);
         EXPECT_FALSE(manager.IsReady());
         EXPECT_TRUE(manager.LoadSoundInto(3, "sounds\\anything"));

@@ -1,0 +1,12 @@
+#pragma once
+#include "tovi/core/ToviAppBase.h"
+
+namespace Tovi {
+
+// The game's application object: its identity and screen.
+class ZuboApp : public ToviAppBase {
+public:
+    ZuboApp();
+};
+
+} // namespace Tovi

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Starts the real program on the X server of xvfb-run, checks that it opened
+# its 800x600 window, lets it run for a second, asks the window to close and
+# expects a clean shut-down: exit code 0, the run statistics, and the settings
+# saved with "InProgress" back at 0. A second copy started meanwhile hands
+# over to the first and ends with 0.
+# Usage: xvfb-run -a sh zubo_window_close.sh <path of zubo>
+set -u
+zubo=$1
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
+
+unset SDL_VIDEODRIVER
+# In the sanitizer build: what the system's display libraries keep is theirs.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp"
+export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
+"$zubo" >"$tmp/log" 2>&1 &
+pid=$!
+
+window=""
+for i in $(seq 1 50); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+
+# A second copy hands over to the running one and ends with 0 at once.
+"$zubo" >"$tmp/log2" 2>&1 &
+pid2=$!
+for i in $(seq 1 50); do
+    kill -0 "$pid2" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid2" 2>/dev/null; then kill -9 "$pid2"; kill "$pid"; fail "a second copy kept running"; fi
+wait "$pid2" || fail "the second copy ended with $?"
+kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started"
+
+python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+for i in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
+wait "$pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+grep -q "Update Count" "$tmp/log" || fail "no run statistics"
+grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
+echo "PASS: window opened, ran, closed cleanly"

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "TestApp.h"
+
+using namespace Tovi::Platform;
+using Tovi::ToviAppBase;
+using Tovi::WidgetManager;
+using ZuboTest::TestApp;
+
+TEST(ToviAppBaseInputTest, QueueCoalescingTable) {
+    struct Case {
+        std::vector<uint32_t> sent;
+        std::vector<uint32_t> queued;
+    } cases[] = {
+        {{Msg::Timer, Msg::Timer}, {Msg::Timer}},
+        {{Msg::KeyDown, Msg::Timer, Msg::Timer}, {Msg::KeyDown, Msg::Timer}},
+        {{Msg::Timer, Msg::KeyDown, Msg::Timer}, {Msg::Timer, Msg::KeyDown, Msg::Timer}},
+        {{Msg::Close, Msg::KeyDown, Msg::Char, Msg::Timer}, {Msg::Close}},
+        {{Msg::SysColorChange, Msg::KeyDown, Msg::DisplayChange}, {Msg::SysColorChange, Msg::KeyDown}},
+        {{Msg::Paint, Msg::SysChar, Msg::MouseMove}, {Msg::MouseMove}}, // handled at once
+    };
+    for (const Case& c : cases) {
+        ManualClock clock(1000);
+        TestApp app(clock);
+        for (uint32_t m : c.sent) app.Send(m, 'A');
+        std::vector<uint32_t> queued;
+        for (const auto& m : app.mDeferredMessages) queued.push_back(m.message);
+        EXPECT_EQ(queued, c.queued);
+    }
+    // Messages for a window that is not the application's are not queued.
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.AppWindowProc({99, Msg::KeyDown, 'A', 0});
+    EXPECT_TRUE(app.mDeferredMessages.empty());
+}
+
+TEST(ToviAppBaseInputTest, QueuedInputReachesTheWidgetsOneMessageAtATime) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    WidgetManager::Rect window{0, 0, 400, 300}, screen{0, 0, 800, 600};
+    app.widgets->SetMouseMapping(screen, window);
+    app.Send(Msg::LButtonDblClk, 0, PackPoint(10, 20));
+    app.Send(Msg::Char, 'z');
+    app.Send(Msg::MouseWheel, uint64_t(uint16_t(int16_t(-240))) << 16);
+    EXPECT_TRUE(app.ProcessDeferredMessages(true));
+    EXPECT_EQ(app.widgets->log, std::vector<std::string>({"down 20,40 2"}));
+    EXPECT_FALSE(app.ProcessDeferredMessages(false));
+    EXPECT_EQ(app.widgets->log,
+              std::vector<std::string>({"down 20,40 2", "char z", "wheel -2"}));
+}
+
+TEST(ToviAppBaseInputTest, AltEnterNeverReachesTheWidgetsAndCtrlAltDTogglesDebugKeys) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.mWindowedImpossible = true;
+    app.Send(Msg::SysKeyDown, VKey::Return);
+    app.ProcessDeferredMessages(false);
+    EXPECT_TRUE(app.mWindowed);
+    EXPECT_TRUE(app.widgets->log.empty());
+
+    app.mWindowedImpossible = false;
+    app.Send(Msg::KeyDown, VKey::Control);
+    app.Send(Msg::SysKeyDown, VKey::Return);
+    app.ProcessDeferredMessages(false);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_FALSE(app.widgets->mKeyDown[VKey::Control]); // key state cleared
+    EXPECT_EQ(app.widgets->log, std::vector<std::string>({"key 17"}));
+
+    app.Send(Msg::KeyDown, VKey::Control);
+    app.Send(Msg::SysKeyDown, VKey::Menu);
+    app.Send(Msg::SysKeyDown, 'D');
+    app.ProcessDeferredMessages(false);
+    EXPECT_TRUE(app.mDebugKeysEnabled);
+}
+
+TEST(ToviAppBaseInputTest, FocusLossMutesAutomaticallyAndCloseEndsTheRun) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.Send(Msg::ActivateApp, 0);
+    app.ProcessDeferredMessages(false);
+    EXPECT_TRUE(app.IsMuted());
+    EXPECT_EQ(app.mAutoMuteCount, 1);
+    app.Send(Msg::ActivateApp, 1);
+    app.Send(Msg::Size, SizeKind::Minimized);
+    app.ProcessDeferredMessages(false);
+    EXPECT_TRUE(app.IsMuted());
+    EXPECT_EQ(app.widgets->log, std::vector<std::string>({"deactivated", "activated", "deactivated"}));
+    app.Send(Msg::Close);
+    app.Send(Msg::KeyDown, 'A');
+    app.ProcessDeferredMessages(false);
+    EXPECT_TRUE(app.mQuit);
+}
+
+TEST(ToviAppBaseInputTest, WindowPlacementTable) {
+    struct Case {
+        int preferredX, preferredY, x, y;
+    } cases[] = {{-1, -1, 189, 89}, {2000, 2000, 374, 229}, {0, 0, 4, 4}, {100, 50, 100, 50}};
+    for (const Case& c : cases) {
+        auto p = ToviAppBase::PlaceWindow(0, 0, 1024, 738, 646, 505, c.preferredX, c.preferredY);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+    }
+}
+
+TEST(ToviAppBaseInputTest, MouseMappingTable) {
+    struct Case {
+        WidgetManager::Rect destination, source;
+        int x, y, mappedX, mappedY;
+    } cases[] = {
+        {{0, 0, 800, 600}, {0, 0, 800, 600}, 13, 17, 13, 17},
+        {{10, 20, 800, 600}, {0, 0, 400, 300}, 13, 17, 36, 54},
+        {{0, 0, 800, 600}, {0, 0, 0, 0}, 13, 17, 13, 17}, // minimised: unchanged
+    };
+    for (const Case& c : cases) {
+        WidgetManager wm(nullptr);
+        wm.SetMouseMapping(c.destination, c.source);
+        int x = c.x, y = c.y;
+        wm.MapMousePoint(x, y);
+        EXPECT_EQ(x, c.mappedX);
+        EXPECT_EQ(y, c.mappedY);
+    }
+}

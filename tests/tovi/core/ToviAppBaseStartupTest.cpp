@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "TestApp.h"
+#include "support/TempDir.h"
+#include "tovi/platform/CommandLine.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/Settings.h"
+
+using namespace Tovi::Platform;
+using Tovi::ToviAppBase;
+using ZuboTest::TestApp;
+
+namespace {
+
+// Points the settings store at a fresh folder.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1); }
+    void TearDown() override {
+        CommandLine::Set(std::vector<std::string>{});
+        MessageBox::SetHandler(nullptr);
+    }
+    ZuboTest::TempDir config;
+    ZuboTest::ScopedRoots roots;
+};
+
+// Records the options it is handed instead of acting on them.
+class OptionApp : public TestApp {
+public:
+    using TestApp::TestApp;
+    void HandleCommandLineParam(const std::string& name, const std::string& value) override {
+        calls.push_back(name + "|" + value);
+    }
+    std::vector<std::string> calls;
+};
+
+// Logs the order of the start-up and shut-down hooks.
+class LoggingApp : public ToviAppBase {
+public:
+    explicit LoggingApp(std::vector<std::string>& l) : log(l) { mRegistryKey = "Test\\App"; }
+    ~LoggingApp() override { log.push_back("destroyed"); }
+    bool OverrideWorkingDirectory(const std::string&) override { return true; }
+    void LoadProperties() override { log.push_back("LoadProperties"); }
+    void LoadSettings() override {
+        log.push_back("LoadSettings");
+        ToviAppBase::LoadSettings();
+    }
+    void SaveSettings() override {
+        log.push_back("SaveSettings");
+        ToviAppBase::SaveSettings();
+    }
+    void BeforeCreateWindow() override { log.push_back("BeforeCreateWindow"); }
+    void CreateMainWindow() override {
+        log.push_back("CreateMainWindow");
+        ToviAppBase::CreateMainWindow();
+    }
+    void AfterInit() override { log.push_back("AfterInit"); }
+    void LoadingThreadBody() override { loaded = true; }
+    void AfterRun() override { log.push_back("AfterRun"); }
+    void BeforeShutdown() override { log.push_back("BeforeShutdown"); }
+    std::vector<std::string>& log;
+    std::atomic<bool> loaded{false};
+};
+
+} // namespace
+
+TEST_F(StartupTest, SettingsRoundTripThroughSaveAndLoad) {
+    ManualClock clock(1000);
+    {
+        TestApp app(clock);
+        app.mRegistryKey = "Ombrix\\Test";
+        app.mMusicVolume = 0.85;
+        app.mSfxVolume = 0.5;
+        app.Mute(true); // from focus loss only: not stored as muted
+        app.mWindowed = false;
+        app.mPreferredX = 120;
+        app.mWaitForVSync = true;
+        app.SaveSettings();
+    }
+    TestApp app(clock);
+    app.mRegistryKey = "Ombrix\\Test";
+    ASSERT_TRUE(app.RegistryWriteString("PreferredY", "not a number"));
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.5);
+    EXPECT_EQ(app.mMuteCount, 0);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_EQ(app.mPreferredX, 120);
+    EXPECT_EQ(app.mPreferredY, -1); // stored as text: ignored
+    EXPECT_TRUE(app.mWaitForVSync);
+    EXPECT_TRUE(app.mLastRunEndedCleanly);
+    int32_t inProgress = 0;
+    EXPECT_TRUE(app.RegistryReadInteger("InProgress", inProgress));
+    EXPECT_EQ(inProgress, 1);
+
+    // A run that never shut down regularly is seen by the next one.
+    TestApp next(clock);
+    next.mRegistryKey = "Ombrix\\Test";
+    next.mScreenSaverMode = true;
+    next.LoadSettings();
+    EXPECT_FALSE(next.mLastRunEndedCleanly);
+
+    // Subkeys, and an unclamped stored volume.
+    ASSERT_TRUE(app.RegistryWriteInteger("Test3D\\RuntimeError", 3));
+    int32_t n = 0;
+    EXPECT_TRUE(Settings().ReadNumber("SOFTWARE\\Ombrix\\Test\\Test3D", "RuntimeError", n));
+    ASSERT_TRUE(app.RegistryWriteInteger("MusicVolume", 250));
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 2.5);
+}
+
+TEST_F(StartupTest, EmptyRegistryKeyTouchesNothing) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.LoadSettings();
+    EXPECT_TRUE(app.mSettingsLoaded);
+    EXPECT_FALSE(app.RegistryWriteInteger("A", 1));
+    int32_t n = 5;
+    EXPECT_FALSE(app.RegistryReadInteger("A", n));
+    app.SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_empty(config.Path()));
+    // The property can supply the key.
+    app.SetStringProperty("RegistryKey", L"From\\Property");
+    app.LoadSettings();
+    EXPECT_EQ(app.mRegistryKey, "From\\Property");
+}
+
+TEST_F(StartupTest, CommandLineParsingTable) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"/opt/zubo", {}},
+        {"\"/opt/my game/zubo\" -play", {"-play|"}},
+        {"zubo -demofile=\"a b\" -play", {"-demofile|a b", "-play|"}},
+        {"zubo -demofile=a=b", {"-demofile|ab"}},
+        {"zubo -recnum=3", {"-recnum|3"}},
+        {"\"/opt/zubo -play", {}},
+        {"zubo =x -play", {}}, // the value carries over and swallows -play
+        {"zubo -a  -b=\"\" \"-c=d e\"", {"-a|", "-b|", "-c|d e"}},
+    };
+    ManualClock clock(1000);
+    for (const Case& c : cases) {
+        OptionApp app(clock);
+        CommandLine::SetText(c.line);
+        app.ReadCommandLine();
+        EXPECT_EQ(app.calls, c.calls) << c.line;
+        EXPECT_TRUE(app.mCommandLineRead);
+    }
+    // The process arguments, rebuilt and read back.
+    OptionApp app(clock);
+    CommandLine::Set({"/opt/my game/zubo", "-demofile=my demo.dmo", "-play"});
+    app.ReadCommandLine();
+    EXPECT_EQ(app.calls, std::vector<std::string>({"-demofile|my demo.dmo", "-play|"}));
+}
+
+TEST_F(StartupTest, NumberedDemos) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.mDemoFilePrefix = "ombrix";
+    for (int i = 1; i <= 5; ++i) roots.user.Write("ombrix" + std::to_string(i) + ".dmo", "x");
+    app.HandleCommandLineParam("-recnum", "");
+    EXPECT_FALSE(Files::Exists("ombrix1.dmo"));
+    EXPECT_TRUE(Files::Exists("ombrix2.dmo"));
+    EXPECT_EQ(app.mDemoFileName, "ombrix6.dmo");
+    EXPECT_TRUE(app.mRecordingDemo);
+
+    ZuboTest::ScopedRoots other;
+    other.user.Write("ombrix4.dmo", "x");
+    other.user.Write("ombrix7.dmo", "x");
+    app.HandleCommandLineParam("-playnum", "2");
+    EXPECT_EQ(app.mDemoFileName, "ombrix6.dmo");
+    EXPECT_TRUE(app.mPlayingDemo);
+    app.HandleCommandLineParam("-playnum", "1");
+    EXPECT_EQ(app.mDemoFileName, "ombrix7.dmo");
+}
+
+TEST_F(StartupTest, FatalStartsExitNonZeroWithTheirTextOnStandardError) {
+    ManualClock clock(1000);
+    EXPECT_EXIT(
+        {
+            TestApp app(clock);
+            app.HandleCommandLineParam("-PLAY", "");
+        },
+        ::testing::ExitedWithCode(ToviAppBase::kExitBadCommandLine),
+        "Invalid command line parameter: -PLAY");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            std::vector<std::string> log;
+            LoggingApp app(log);
+            app.Init();
+        },
+        ::testing::ExitedWithCode(ToviAppBase::kExitFatal), "SDL could not start video");
+}
+
+TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
+    CommandLine::Set({"/opt/zubo"});
+    std::vector<std::string> log;
+    {
+        LoggingApp app(log);
+        app.Init();
+        EXPECT_TRUE(app.mInitialized);
+        EXPECT_NE(app.mMainWindowHandle, 0u);
+        // A close request queued before the run ends it.
+        app.AppWindowProc({app.mMainWindowHandle, Msg::Close, 0, 0});
+        app.Start();
+        EXPECT_TRUE(app.loaded); // the loading thread ran and was waited for
+        app.Shutdown();         // the second call does nothing
+        log.push_back("after Shutdown");
+    }
+    std::vector<std::string> expected = {
+        "LoadProperties", "LoadSettings", "BeforeCreateWindow", "CreateMainWindow", "AfterInit",
+        "BeforeShutdown", "SaveSettings", "AfterRun", "SaveSettings",
+        "after Shutdown", "destroyed"};
+    EXPECT_EQ(log, expected);
+    int32_t inProgress = 1;
+    EXPECT_TRUE(Settings().ReadNumber("SOFTWARE\\Test\\App", "InProgress", inProgress));
+    EXPECT_EQ(inProgress, 0);
+}

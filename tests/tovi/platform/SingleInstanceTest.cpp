@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "support/TempDir.h"
+#include "tovi/platform/SingleInstance.h"
+
+using Tovi::Platform::SingleInstance;
+
+namespace {
+
+// A raw connection to the running copy's socket.
+int Connect(const std::filesystem::path& socketPath) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
+    ZuboTest::TempDir dir;
+    SingleInstance first("zubo", dir.Path());
+    SingleInstance second("zubo", dir.Path());
+    ASSERT_TRUE(first.Acquire()) << first.Error();
+    EXPECT_TRUE(first.IsRunningCopy());
+    EXPECT_TRUE(first.Poll().empty());
+
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_FALSE(second.IsRunningCopy());
+    EXPECT_TRUE(second.Send("replays/My Game.rpl")) << second.Error();
+    EXPECT_TRUE(second.Send("")); // just bring the first copy forward
+    EXPECT_EQ(first.Poll(), (std::vector<std::string>{"replays/My Game.rpl", ""}));
+    EXPECT_TRUE(first.Poll().empty());
+
+    // When the first copy ends, the next one takes over.
+    first.Release();
+    EXPECT_FALSE(second.Send("x")) << "nobody listens";
+    ASSERT_TRUE(second.Acquire()) << second.Error();
+    SingleInstance third("zubo", dir.Path());
+    EXPECT_FALSE(third.Acquire());
+    EXPECT_TRUE(third.Send("level.dat"));
+    EXPECT_EQ(second.Poll(), std::vector<std::string>{"level.dat"});
+}
+
+TEST(SingleInstanceTest, StaleSocketIsReplaced) {
+    ZuboTest::TempDir dir;
+    std::ofstream(dir / "zubo.sock") << "left behind";
+    SingleInstance first("zubo", dir.Path());
+    ASSERT_TRUE(first.Acquire());
+    SingleInstance second("zubo", dir.Path());
+    EXPECT_TRUE(second.Send("a"));
+    EXPECT_EQ(first.Poll(), std::vector<std::string>{"a"});
+}
+
+TEST(SingleInstanceTest, SlowOrOversizedSendersNeverBlockPolling) {
+    ZuboTest::TempDir dir;
+    SingleInstance first("zubo", dir.Path());
+    ASSERT_TRUE(first.Acquire());
+
+    // A peer that sends half a name and waits: Poll returns at once and
+    // completes the message when the peer finishes.
+    int slow = Connect(dir / "zubo.sock");
+    ASSERT_GE(slow, 0);
+    ASSERT_EQ(write(slow, "half", 4), 4);
+    EXPECT_TRUE(first.Poll().empty());
+    ASSERT_EQ(write(slow, "-done", 5), 5);
+    close(slow);
+
+    // A message above the limit is dropped; the next one still arrives.
+    int big = Connect(dir / "zubo.sock");
+    ASSERT_GE(big, 0);
+    std::string tooLong(SingleInstance::kMaxMessage + 1, 'x');
+    ASSERT_EQ(write(big, tooLong.data(), tooLong.size()), ssize_t(tooLong.size()));
+    close(big);
+    SingleInstance second("zubo", dir.Path());
+    EXPECT_FALSE(second.Send(tooLong));
+    EXPECT_TRUE(second.Send("after"));
+
+    EXPECT_EQ(first.Poll(), (std::vector<std::string>{"half-done", "after"}));
+}

@@ -1,0 +1,438 @@
+// The application object: construction, start-up, the run and shut-down.
+#include "tovi/core/ToviAppBase.h"
+
+#include "tovi/core/MersenneTwister.h"
+#include "tovi/core/TextUtil.h"
+#include "tovi/platform/SingleInstance.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/platform/Clock.h"
+#include "tovi/platform/Events.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/Window.h"
+#include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/Widget.h"
+#include "tovi/widgets/WidgetManager.h"
+
+namespace Tovi {
+
+using namespace Platform;
+
+ToviAppBase* gToviApp = nullptr;
+ToviAppBase* gToviAppForCrash = nullptr;
+
+namespace {
+
+// Room taken by a window caption, for the fit test of a windowed screen.
+constexpr int kCaptionEstimate = 24;
+
+} // namespace
+
+ToviAppBase::ToviAppBase() {
+    gToviApp = this;
+    mProductVersion = ZUBO_VERSION;
+    mLastPresentTime = mEarliestNextPresent = TickCount();
+    mLoadingTimeBase = TickCount();
+    SetStringProperty("DIALOG_BUTTON_OK", L"OK");
+    SetStringProperty("DIALOG_BUTTON_CANCEL", L"CANCEL");
+    SetStringProperty("UPDATE_CHECK_TITLE", L"Update Check");
+    SetStringProperty("UPDATE_CHECK_BODY",
+                      L"Checking if there are any updates available for this product ...");
+    SetStringProperty("UP_TO_DATE_TITLE", L"Up to Date");
+    SetStringProperty("UP_TO_DATE_BODY",
+                      L"There are no updates available for this product at this time.");
+    SetStringProperty("NEW_VERSION_TITLE", L"New Version");
+    SetStringProperty("NEW_VERSION_BODY",
+                      L"There is an update available for this product.  Would you like to visit "
+                      L"the web site to download it?");
+    mDemoFilePrefix = "toviapp";
+    mDemoFileName = mDemoFilePrefix + ".dmo";
+    mWidgetManager = new WidgetManager(this);
+    gToviAppForCrash = this;
+}
+
+ToviAppBase::~ToviAppBase() {
+    Shutdown();
+
+    // Confirm a change of hardware acceleration made during this run.
+    const std::string caption =
+        mCompanyName + " " +
+        GetStringProperty("HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation");
+    bool confirmed = false;
+    if (m3DSwitched && mDisplay) {
+        bool stored = false;
+        if (RegistryReadBoolean("Is3D", stored) || Is3DRecommended()) {
+            RegistryWriteBoolean("Is3D", mDisplay->mIs3D);
+        } else if (mDisplay->mIs3D) {
+            int answer = MessageBoxNarrow(
+                GetStringProperty("HARDWARE_ACCEL_SWITCHED_ON",
+                                  "Hardware Acceleration was switched on during this session.\r\n"
+                                  "If this resulted in slower performance, it should be switched "
+                                  "off.\r\nWould you like to keep Hardware Acceleration switched "
+                                  "on?"),
+                caption, MsgBoxFlag::YesNo | MsgBoxFlag::IconQuestion);
+            mDisplay->mIs3D = answer == MessageBox::kYes;
+            if (answer == MessageBox::kYes) RegistryWriteBoolean("Is3D", true);
+            confirmed = true;
+        }
+    }
+    if (!confirmed && mD3DFrameFailed && !mScreenSaverMode) {
+        int answer = MessageBoxNarrow(
+            GetStringProperty("HARDWARE_ACCEL_NOT_WORKING",
+                              "Hardware Acceleration may not have been working correctly during "
+                              "this session.\r\nIf you noticed graphics problems, you may want to "
+                              "turn off Hardware Acceleration.\r\nWould you like to keep Hardware "
+                              "Acceleration switched on?"),
+            caption, MsgBoxFlag::YesNo | MsgBoxFlag::IconQuestion);
+        if (answer == MessageBox::kNo) RegistryWriteBoolean("Is3D", false);
+    }
+
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    delete mDisplay;
+    mDisplay = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mMainWindow;
+    mMainWindow = nullptr;
+    delete mEvents;
+    mEvents = nullptr;
+    WaitForLoadingThread();
+    for (DeferredDelete& d : mDeferredDeletes) delete d.widget;
+    mDeferredDeletes.clear();
+    gToviApp = nullptr;
+    // A crash during the rest of the exit must not reach a destroyed object.
+    gToviAppForCrash = nullptr;
+    ReleaseSingleCopy();
+    if (mVideoStarted) Window::StopVideo();
+}
+
+void ToviAppBase::Init() {
+    mMainThread = std::this_thread::get_id();
+    if (mQuit) return;
+
+    std::string error;
+    if (!Window::StartVideo(&error)) {
+        MessageBox::Show(GetStringProperty("APP_REQUIRES_DIRECTX",
+                                           "This application needs a working display, but SDL "
+                                           "could not start video: ") +
+                             error,
+                         GetStringProperty("YOU_NEED_DIRECTX", "SDL could not start video"),
+                         MessageBox::Icon::Error, MessageBox::Buttons::Ok);
+        if (MessageBox::CanShow()) Log::Write("SDL could not start video: " + error + "\n");
+        Exit(kExitFatal);
+    }
+    mVideoStarted = true;
+
+    if (!mCommandLineRead) ReadCommandLine();
+    if (mScreenSaverMode) mSingleCopy = false;
+
+    std::string folder = ProgramFolder(Paths::ProgramPath().string());
+    if (!folder.empty() && !OverrideWorkingDirectory(folder)) {
+        std::error_code ec;
+        std::filesystem::current_path(folder, ec);
+    }
+
+    if (!ClaimSingleCopy()) HandleAlreadyRunning();
+
+    mRandomSeed = TickCount();
+    SeedRandom(mRandomSeed);
+
+    if (mPlayingDemo) {
+        std::string demoError;
+        if (!ReadDemoFile(demoError)) {
+            mPlayingDemo = false;
+            FatalErrorNarrow(demoError);
+            Exit(kExitFatal);
+        }
+    }
+
+    LoadProperties();
+    std::srand(TickCount());
+    LoadSettings();
+
+    mHiddenWindowHandle = kHiddenWindow;
+    BeforeCreateWindow();
+    if (mWidgetManager) {
+        WidgetManager::Rect r{0, 0, mWidth, mHeight};
+        mWidgetManager->SetMouseMapping(r, r);
+    }
+    if (mWindowed && !mDesktopModeSwitched) {
+        Window::Rect work;
+        if (Window::WorkArea(work) &&
+            (mWidth >= work.width || mHeight >= work.height - kCaptionEstimate))
+            mWindowed = false;
+    }
+    CreateMainWindow();
+
+    SetSfxVolume(mSfxVolume);
+    mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
+    SetMusicVolume(mMusicVolume);
+
+    if (mScreenSaverMode) mCursorNumber = 11;
+    AfterInit();
+    mInitialized = true;
+}
+
+void ToviAppBase::Start() {
+    if (mQuit) return;
+    if (mUseLoadingThread) {
+        mLoadingRunning = true;
+        mLoadingThread = std::thread([this] {
+            LoadingThreadBody();
+            mLoadingFinished = true;
+        });
+    }
+    if (mMainWindow) {
+        mMainWindow->Show();
+        mMainWindow->Raise();
+    }
+    uint32_t t0 = TickCount();
+    mMainLoopRunning = true;
+    mLastInputTime = mLastTimerTick = t0;
+
+    MainLoop();
+    ProcessDeferredDeletes();
+    mMainLoopRunning = false;
+    WaitForLoadingThread();
+
+    char line[96];
+    std::snprintf(line, sizeof line, "Seconds       = %g\r\n", (TickCount() - t0) * 0.001);
+    Log::Write(line);
+    std::snprintf(line, sizeof line, "Sleep Count   = %d\r\n", mSleepCount);
+    Log::Write(line);
+    std::snprintf(line, sizeof line, "Update Count  = %d\r\n", mUpdateCount);
+    Log::Write(line);
+    std::snprintf(line, sizeof line, "Draw Count    = %d\r\n", mDrawCount);
+    Log::Write(line);
+    std::snprintf(line, sizeof line, "Draw Time     = %d\r\n", mTotalDrawTime);
+    Log::Write(line);
+    std::snprintf(line, sizeof line, "Screen Blt    = %d\r\n", mLastPresentDuration);
+    Log::Write(line);
+    if (mTotalDrawTime + mLastPresentDuration > 0) {
+        std::snprintf(line, sizeof line, "Avg FPS       = %d\r\n",
+                      mDrawCount * 1000 / (mTotalDrawTime + mLastPresentDuration));
+        Log::Write(line);
+    }
+
+    AfterRun();
+    SaveSettings();
+}
+
+void ToviAppBase::Shutdown() {
+    if (mMainThread != std::thread::id() && std::this_thread::get_id() != mMainThread) {
+        mShutdownRequested = true;
+        return;
+    }
+    if (mQuit) return;
+    mLeaveInnerLoop = true;
+    mQuit = true;
+    BeforeShutdown();
+    if (mPlayingDemo) {
+        SetMusicVolume(mSavedMusicVolume);
+        SetSfxVolume(mSavedSfxVolume);
+    }
+    if (mMusicInterface) mMusicInterface->HaltAllSongs();
+    if (mMainWindow) mMainWindow->Hide();
+    RestoreDesktopMode();
+    if (mSettingsLoaded) SaveSettings();
+}
+
+void ToviAppBase::Exit(int code) {
+    RestoreDesktopMode();
+    mQuit = true;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // With the loading thread still running, the static finalisers of a
+    // regular exit could pull objects from under it: end at once instead.
+    if (!mLoadingThread.joinable() && std::this_thread::get_id() == mMainThread) std::exit(code);
+    std::_Exit(code);
+}
+
+void ToviAppBase::RestoreDesktopMode() {
+    // Full screen never changes the desktop's mode, so there is nothing to
+    // put back.
+    mDesktopModeSwitched = false;
+}
+
+bool ToviAppBase::HandleAlreadyRunning() {
+    if (!mSingleCopy) return false;
+    NotifyRunningCopy();
+    Exit(0);
+}
+
+void ToviAppBase::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
+    (void)lParam;
+    if (wParam != 0 || !mMainWindow) return;
+    if (mMainWindow->IsMinimized()) mMainWindow->Restore();
+    mMainWindow->Raise();
+}
+
+void ToviAppBase::CleanupAfterCrash() {
+    SetMusicVolume(0);
+    if (mMainWindow) mMainWindow->Hide();
+    mCrashed = true;
+    ApplyCursor();
+}
+
+std::string ToviAppBase::ProgramFolder(const std::string& programPath) {
+    size_t cut = programPath.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : programPath.substr(0, cut);
+}
+
+bool ToviAppBase::Is3DAccelerated() const { return mDisplay && mDisplay->mIs3D; }
+
+bool ToviAppBase::Is3DRecommended() { return false; }
+
+void ToviAppBase::WaitForLoadingThread() {
+    if (mLoadingThread.joinable() && std::this_thread::get_id() != mLoadingThread.get_id())
+        mLoadingThread.join();
+}
+
+// The one-running-copy lock, named after the product. A lock that cannot be
+// taken for another reason than a running copy (no runtime folder) lets this
+// copy run rather than refuse to start.
+bool ToviAppBase::ClaimSingleCopy() {
+    if (!mSingleCopy) return true;
+    mSingleInstance = std::make_unique<SingleInstance>(mProductName);
+    if (mSingleInstance->Acquire()) return true;
+    if (!std::filesystem::exists(Paths::RuntimeDir())) {
+        Log::Write("Running without the one-copy lock: " + mSingleInstance->Error() + "\n");
+        return true;
+    }
+    return false;
+}
+
+void ToviAppBase::NotifyRunningCopy() {
+    if (mSingleInstance) mSingleInstance->Send("");
+}
+
+void ToviAppBase::ReleaseSingleCopy() { mSingleInstance.reset(); }
+
+bool ToviAppBase::ReadDemoFile(std::string& error) {
+    error = "Unable to play the demo file " + mDemoFileName + ": demo playback is not available";
+    return false;
+}
+
+// Hooks.
+void ToviAppBase::OnButtonPressClicks(int id, int clicks) {
+    (void)clicks;
+    OnButtonPress(id);
+}
+void ToviAppBase::OnButtonPress(int) {}
+void ToviAppBase::OnButtonRelease(int) {}
+void ToviAppBase::OnButtonHeld(int) {}
+void ToviAppBase::OnButtonEnter(int) {}
+void ToviAppBase::OnButtonLeave(int) {}
+void ToviAppBase::OnButtonHover(int) {}
+void ToviAppBase::OnDialogButtonPress(int, int) {}
+void ToviAppBase::OnDialogButtonRelease(int, int) {}
+void ToviAppBase::ApplyCursor() {}
+void ToviAppBase::ReinitAllImages() {}
+void ToviAppBase::ReleaseAllNativeData() {}
+void ToviAppBase::ReleaseAllImageBuffers() {}
+void ToviAppBase::OnLoadingFinished() {}
+void ToviAppBase::AfterInit() {}
+void ToviAppBase::BeforeShutdown() {}
+void ToviAppBase::AfterRun() {}
+void ToviAppBase::LoadingThreadBody() {}
+void ToviAppBase::BeforeCreateWindow() {}
+void ToviAppBase::AddReportFields() {}
+void ToviAppBase::BeforeDisplayInit() {}
+void ToviAppBase::AfterDisplayInit() {}
+bool ToviAppBase::OverrideWorkingDirectory(const std::string&) { return false; }
+float ToviAppBase::GetLoadingProgress() { return mLoadingFinished ? 1.0f : 0.0f; }
+void ToviAppBase::LoadProperties() {}
+
+// Sound volumes and muting.
+MusicInterface* ToviAppBase::CreateMusicInterface(uint32_t) { return new MusicInterface; }
+double ToviAppBase::GetMusicVolume() { return mMusicVolume; }
+double ToviAppBase::GetSfxVolume() { return mSfxVolume; }
+bool ToviAppBase::IsMuted() { return mMuteCount > 0; }
+
+void ToviAppBase::SetMusicVolume(double volume) {
+    mMusicVolume = volume;
+    if (mMusicInterface) mMusicInterface->SetMusicVolume(mMuteCount > 0 ? 0.0 : volume);
+}
+
+void ToviAppBase::SetSfxVolume(double volume) { mSfxVolume = volume; }
+
+void ToviAppBase::Mute(bool automatic) {
+    ++mMuteCount;
+    if (automatic) ++mAutoMuteCount;
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+void ToviAppBase::Unmute(bool automatic) {
+    if (mMuteCount > 0) {
+        --mMuteCount;
+        if (automatic) --mAutoMuteCount;
+    }
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+// Popups.
+void ToviAppBase::BeforePopup() { mPopupOpen = true; }
+
+void ToviAppBase::AfterPopup() {
+    mPopupOpen = false;
+    ResetUpdateBacklog(false);
+    ClearKeyState();
+    if (mWidgetManager) mWidgetManager->ReleaseMouseCapture();
+}
+
+int ToviAppBase::MessageBoxNarrow(const std::string& text, const std::string& caption, int flags) {
+    if (mScreenSaverMode) {
+        Log::Write(caption + ": " + text + "\n");
+        return MessageBox::kOk;
+    }
+    MessageBox::Icon icon = MessageBox::Icon::None;
+    switch (flags & 0xF0) {
+    case MsgBoxFlag::IconError: icon = MessageBox::Icon::Error; break;
+    case MsgBoxFlag::IconQuestion: icon = MessageBox::Icon::Question; break;
+    case MsgBoxFlag::IconWarning: icon = MessageBox::Icon::Warning; break;
+    case MsgBoxFlag::IconInformation: icon = MessageBox::Icon::Information; break;
+    default: break;
+    }
+    MessageBox::Buttons buttons =
+        (flags & 0x0F) == MsgBoxFlag::YesNo ? MessageBox::Buttons::YesNo : MessageBox::Buttons::Ok;
+    BeforePopup();
+    int answer = MessageBox::Show(text, caption, icon, buttons,
+                                  mMainWindow ? mMainWindow->Native() : nullptr);
+    AfterPopup();
+    return answer;
+}
+
+int ToviAppBase::MessageBoxWide(const std::wstring& text, const std::wstring& caption, int flags) {
+    return MessageBoxNarrow(WideToNarrow(text), WideToNarrow(caption), flags);
+}
+
+void ToviAppBase::FatalErrorNarrow(const std::string& text) {
+    if (mScreenSaverMode) {
+        Log::Write(text + "\n");
+        return;
+    }
+    BeforePopup();
+    if (!mQuit) {
+        std::string caption = GetStringProperty("FATAL_ERROR", "FATAL ERROR");
+        // Standard error always hears of a fatal error, also when a box shows it.
+        if (MessageBox::CanShow()) Log::Write(caption + ": " + text + "\n");
+        MessageBox::Show(text, caption, MessageBox::Icon::Error, MessageBox::Buttons::Ok,
+                         mMainWindow ? mMainWindow->Native() : nullptr);
+    } else {
+        Log::Write(text + "\n");
+    }
+    AfterPopup();
+}
+
+void ToviAppBase::FatalErrorWide(const std::wstring& text) { FatalErrorNarrow(WideToNarrow(text)); }
+
+} // namespace Tovi

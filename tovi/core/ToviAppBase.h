@@ -1,0 +1,364 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tovi/platform/WindowMessages.h"
+#include "tovi/widgets/ButtonListener.h"
+#include "tovi/widgets/DialogListener.h"
+
+namespace Tovi {
+
+namespace Platform {
+class Window;
+class Events;
+class Settings;
+class SingleInstance;
+} // namespace Platform
+
+class MemoryImage;
+class NativeDisplay;
+class WidgetManager;
+class Widget;
+class DDInterface;
+class MusicInterface;
+
+using DeferredMessage = Platform::DeferredMessage;
+
+// The application object: exactly one per process. The program entry
+// constructs it and calls Init, Start (returns when the main loop has ended)
+// and Shutdown, then destroys it. Derived applications override the hooks and
+// call the base version of each.
+class ToviAppBase : public ButtonListener, public DialogListener {
+public:
+    // A widget waiting for deletion until the loop is back at its depth.
+    struct DeferredDelete {
+        int loopDepth = 0;
+        Widget* widget = nullptr;
+    };
+
+    // Exit codes of the fatal paths.
+    static constexpr int kExitFatal = 1;
+    static constexpr int kExitBadCommandLine = 2;
+
+    ToviAppBase();
+
+    // Button listener (each a hook unless noted).
+    void OnButtonPressClicks(int id, int clicks) override; // passes the id on
+    void OnButtonPress(int id) override;
+    void OnButtonRelease(int id) override;
+    void OnButtonHeld(int id) override;
+    void OnButtonEnter(int id) override;
+    void OnButtonLeave(int id) override;
+    void OnButtonHover(int id) override;
+
+    // Scheduler.
+    virtual bool ScheduleStep(bool allowSleep);
+    virtual void UpdateApp();
+    virtual bool TryUpdate();
+    virtual bool FractionalUpdate(float fraction);
+    virtual void CreateMainWindow();
+    virtual void ApplyCursor();
+    virtual void ReinitAllImages();
+    virtual void ReleaseAllNativeData();
+    virtual void ReleaseAllImageBuffers();
+    virtual void OnLoadingFinished();
+    ~ToviAppBase() override;
+    virtual MusicInterface* CreateMusicInterface(uint32_t window);
+    virtual void AfterInit();
+    virtual void BeforeShutdown();
+    virtual void AfterRun();
+    virtual void LoadingThreadBody();
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    virtual void BeforeCreateWindow();
+    virtual void BeforePopup();
+    virtual void AfterPopup();
+    virtual int MessageBoxWide(const std::wstring& text, const std::wstring& caption, int flags);
+    virtual int MessageBoxNarrow(const std::string& text, const std::string& caption, int flags);
+    virtual void FatalErrorWide(const std::wstring& text);
+    virtual void FatalErrorNarrow(const std::string& text);
+    virtual void SafeDeleteWidget(Widget* widget);
+    virtual void CleanupAfterCrash();
+    virtual void AddReportFields();
+    virtual void Shutdown();
+    virtual void ReadCommandLine();
+    virtual void ParseCommandLine(const std::string& text);
+    virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
+    virtual void HandleInstanceNotify(uint64_t wParam, int64_t lParam);
+    virtual bool HandleAlreadyRunning();
+    virtual void Start();
+    virtual void Init();
+    virtual void BeforeDisplayInit();
+    virtual void AfterDisplayInit();
+    virtual bool OverrideWorkingDirectory(const std::string& folder);
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    virtual float GetLoadingProgress();
+    virtual void SetWindowed(bool windowed);
+    virtual void OnFocusGained();
+    virtual void OnFocusLost();
+    virtual bool IsHandledAltKey(uint32_t key);
+    virtual bool HandleDebugKey(uint32_t key);
+    virtual bool HandleKeyWithModifiers(uint32_t key, bool ctrl, bool alt);
+    virtual void OnCloseRequested();
+    virtual bool DrawFrame();
+    virtual void PresentScreen(int flag);
+    virtual void LoadProperties();
+    virtual void MainLoop();
+    virtual bool LoopStep(bool* updated);
+    virtual bool LoopUntilUpdate();
+
+    // Dialog listener.
+    void OnDialogButtonPress(int dialogId, int buttonId) override;
+    void OnDialogButtonRelease(int dialogId, int buttonId) override;
+
+    // Ends the process at once with the code (no destructor runs).
+    [[noreturn]] void Exit(int code);
+    void RestoreDesktopMode();
+    bool IsScreenSaver() const { return mScreenSaverMode; }
+    bool Is3DAccelerated() const;
+    // The 3D hardware test recommends 3D.
+    bool Is3DRecommended();
+    // Waits until the loading thread has ended.
+    void WaitForLoadingThread();
+
+    // The working folder of a program path: everything before its last "\"
+    // or "/"; empty when it has none.
+    static std::string ProgramFolder(const std::string& programPath);
+    // Where a framed window of outer size w x h goes in the work area.
+    struct Placement {
+        int x, y;
+    };
+    static Placement PlaceWindow(int workLeft, int workTop, int workRight, int workBottom, int w,
+                                 int h, int preferredX, int preferredY);
+
+    // Scheduler helpers.
+    void ResetUpdateBacklog(bool relax);
+    void AccumulateBacklog();
+    void ProcessDeferredDeletes();
+    // Replays the demo records that are due.
+    void PlayDemoRecords();
+
+    // Window procedure and queue.
+    bool ProcessDeferredMessages(bool oneOnly);
+    void UpdateFocusState();
+    void ClearKeyState();
+    int ReinitDisplay();
+
+    // Settings under "SOFTWARE\" and the registry key.
+    bool RegistryWrite(const std::string& name, uint32_t type, const void* data, uint32_t size);
+    bool RegistryWriteString(const std::string& name, const std::string& text);
+    bool RegistryWriteInteger(const std::string& name, int32_t value);
+    bool RegistryWriteBoolean(const std::string& name, bool value);
+    bool RegistryRead(const std::string& name, uint32_t& type, void* buffer, uint32_t& size);
+    bool RegistryReadString(const std::string& name, std::string& text);
+    bool RegistryReadInteger(const std::string& name, int32_t& value);
+    bool RegistryReadBoolean(const std::string& name, bool& value);
+    void RegistryEraseValue(const std::string& name);
+
+    // The highest number n of the demo files prefix + n + ".dmo" (0 when
+    // none). In recording mode, when keep or more exist, the oldest goes.
+    int FindNumberedDemo(const std::string& prefix, int keep, bool recording);
+
+    // The properties store: texts, lists of texts, booleans, integers and
+    // doubles, each under a case-sensitive id. Setting an id that exists
+    // replaces its value; ids are never removed. Every user-visible text of
+    // the framework is looked up here with its compiled text as the default.
+    void SetStringProperty(const std::string& id, const std::wstring& value);
+    void SetBoolProperty(const std::string& id, bool value);
+    void SetIntegerProperty(const std::string& id, int value);
+    void SetDoubleProperty(const std::string& id, double value);
+    // The value as narrow text (a character above U+00FF becomes '?'), or the
+    // default when the id is absent.
+    std::string GetStringProperty(const std::string& id, const std::string& defaultValue) const;
+    bool GetBoolProperty(const std::string& id, bool defaultValue) const;
+
+    // The image set: every memory image adds itself when made and removes
+    // itself when destroyed; screen-mode changes reach every image through it.
+    void AddMemoryImage(MemoryImage* image);
+    void RemoveMemoryImage(MemoryImage* image);
+    // Drops the image's display textures; there are none without a 3D display.
+    void RemoveImageTexture(MemoryImage* image);
+    bool ContainsMemoryImage(MemoryImage* image);
+    size_t GetMemoryImageCount();
+    // The display whose pixel format memory images convert to; none before it exists.
+    NativeDisplay* GetNativeDisplay() const { return mNativeDisplay; }
+    void SetNativeDisplay(NativeDisplay* display) { mNativeDisplay = display; }
+    // Guards the image set, the shared images and the display's surfaces.
+    std::recursive_mutex& GetDisplayLock() { return mDisplayLock; }
+    // Raised when the use count of a shared image drops to 0.
+    void RequestSharedImageCleanup() { mCleanSharedImages.store(true); }
+    std::atomic<bool> mCleanSharedImages{false};
+
+    // The window procedure: handles one window message at once, or queues it
+    // for ProcessDeferredMessages.
+    intptr_t AppWindowProc(const DeferredMessage& msg);
+
+    // Identity.
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::string mTitle = "ToviApp";
+    std::string mRegistryKey;
+    std::string mProductVersion;
+    uint32_t mRandomSeed = 0;
+
+    // Screen.
+    int mWidth = 640, mHeight = 480;
+    int mPreferredX = -1, mPreferredY = -1;
+    bool mWindowed = true;
+    bool mWindowFramed = true;
+    bool mDesktopModeSwitched = false;
+    bool mWindowedImpossible = false;
+    bool mFullScreenFailedOnce = false;
+    bool mAllowMaximize = false;
+    bool mVideoMemoryDrawing = false;
+    int mScreenX = 0, mScreenY = 0, mScreenWidth = 0, mScreenHeight = 0;
+    bool mAspectHack = false;
+    int mAspectX = 4, mAspectY = 3;
+    int mMinVideoMemory = 6, mRecommendedVideoMemory = 14;
+    bool mAuto3D = false, mRun3DTest = false;
+    bool m3DSwitched = false;
+    bool mAllowPageFlip = true;
+    int mFullScreenBits = 16;
+    bool mTabletPC = false;
+
+    // Sound.
+    double mMusicVolume = 0.85, mSfxVolume = 0.85;
+    double mSavedMusicVolume = 0, mSavedSfxVolume = 0;
+    bool mNoSound = false;
+    int mMuteCount = 0, mAutoMuteCount = 0;
+    bool mMuteWhileInactive = true;
+
+    // Timing.
+    int mUpdateLength = 10;
+    double mSpeedFactor = 1.0;
+    int mUpdateCount = 0, mDrawCount = 0, mSleepCount = 0, mPresentCount = 0;
+    int mLoopState = 0, mLoopDepth = 0;
+    double mUpdateBacklog = 0;
+    uint32_t mBacklogClock = 0;
+    int mRelaxCountdown = 0;
+    int mUpdatesSinceDraw = 0;
+    bool mUpdatedSinceDraw = true;
+    bool mInsidePaint = false;
+    bool mForcePresent = false;
+    bool mPaused = false;
+    int mStepMode = 0;
+    int mTotalDrawTime = 0, mLastPresentDuration = 0;
+    int mFpsFrameCount = 0, mFpsTime = 0;
+    uint32_t mLastPresentTime = 0, mEarliestNextPresent = 0;
+    int mRefreshRate = 100;
+    bool mWaitForVSync = false;
+    bool mDisplayLost = false;
+    uint32_t mLastRecoveryTime = 0;
+    bool mD3DFrameFailed = false;
+    bool mSystemSaverRunning = false; // the system screen saver runs over the window
+    uint32_t mLastSaverCheck = 0;
+
+    // Demo playback state the scheduler reads.
+    int mJumpTarget = 0;
+    bool mRunToEnd = false;
+    bool mDrawNow = false;
+    bool mFastForwardMute = false;
+    bool mFastForwardDrawTimeSet = false;
+    uint32_t mFastForwardDrawTime = 0;
+    bool mDemoLoadingComplete = false; // the demo reached its loading-complete record
+    int mDemoLength = 0;               // in updates
+
+    // State.
+    bool mCommandLineRead = false;
+    bool mSingleCopy = true;
+    bool mScreenSaverMode = false;
+    bool mAllowMonitorPowerOff = true;
+    std::thread::id mMainThread;
+    bool mCrashed = false;
+    std::atomic<bool> mQuit{false};
+    bool mLeaveInnerLoop = false;
+    std::atomic<bool> mShutdownRequested{false};
+    bool mInitialized = false;
+    bool mMainLoopRunning = false;
+    bool mSettingsLoaded = false;
+    bool mLastRunEndedCleanly = true;
+    bool mUseLoadingThread = true;
+    uint32_t mLoadingTimeBase = 0;
+    std::atomic<bool> mLoadingRunning{false};
+    std::atomic<bool> mLoadingFinished{false};
+    bool mLoadingCompletionHandled = false;
+    bool mActive = true, mMinimized = false, mMinimizedNow = false, mHasFocus = true;
+    bool mMouseInWindow = false, mCtrlHeld = false, mAltHeld = false, mPopupOpen = false;
+    bool mDebugKeysEnabled = false, mShowFps = false;
+    int mCursorNumber = 0;
+    bool mCustomCursors = false;
+    bool mRecordingDemo = false, mPlayingDemo = false, mWindowClosedDuringPlayback = false;
+    std::string mDemoFilePrefix = "toviapp";
+    std::string mDemoFileName = "toviapp.dmo";
+    uint32_t mLastInputTime = 0, mLastTimerTick = 0, mTimerRunStart = 0;
+
+    // Owned objects.
+    WidgetManager* mWidgetManager = nullptr;
+    DDInterface* mDisplay = nullptr;
+    MusicInterface* mMusicInterface = nullptr;
+    Platform::Window* mMainWindow = nullptr;
+    Platform::Events* mEvents = nullptr;
+    uint32_t mMainWindowHandle = 0;
+    uint32_t mHiddenWindowHandle = 0;
+    std::list<DeferredDelete> mDeferredDeletes;
+    std::deque<DeferredMessage> mDeferredMessages;
+    std::map<std::string, std::wstring> mStringProperties;
+    // Filled by the properties parser; there is no lookup for it.
+    std::map<std::string, std::vector<std::wstring>> mStringArrayProperties;
+    std::map<std::string, bool> mBoolProperties;
+    std::map<std::string, int> mIntProperties;
+    std::map<std::string, double> mDoubleProperties;
+
+private:
+    NativeDisplay* mNativeDisplay = nullptr;
+    std::recursive_mutex mDisplayLock;
+    std::set<MemoryImage*> mImageSet;
+
+protected:
+    // Takes the window messages waiting in the system and passes each to
+    // WindowProc.
+    virtual void DrainWindowMessages();
+
+private:
+    void HandleLoadingCompletion();
+    // Update count of the next demo record; -1 when none is waiting.
+    int64_t NextDemoRecordTime();
+    // No demo record is left to replay.
+    bool DemoStreamExhausted();
+    bool SplitValueName(const std::string& name, std::string& key, std::string& value) const;
+    void HandleTimer();
+    void HandleDeferredMessage(const DeferredMessage& msg);
+    // The playback keys (typed characters) while a demo plays.
+    void HandleDemoKey(char ch);
+    // The one-running-copy lock: claim it, wake the copy that holds it, let go.
+    bool ClaimSingleCopy();
+    void NotifyRunningCopy();
+    void ReleaseSingleCopy();
+    std::unique_ptr<Platform::SingleInstance> mSingleInstance;
+    bool ReadDemoFile(std::string& error);
+
+    bool mVideoStarted = false;
+    std::thread mLoadingThread;
+};
+
+// The application object, for code that is not one of its members.
+extern ToviAppBase* gToviApp;
+// Read only by the crash reporter.
+extern ToviAppBase* gToviAppForCrash;
+
+} // namespace Tovi

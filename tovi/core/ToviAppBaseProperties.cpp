@@ -1,0 +1,29 @@
+#include "tovi/core/ToviAppBase.h"
+
+#include "tovi/core/TextUtil.h"
+
+// The properties store of the application object.
+
+namespace Tovi {
+
+void ToviAppBase::SetStringProperty(const std::string& id, const std::wstring& value) {
+    mStringProperties[id] = value;
+}
+
+void ToviAppBase::SetBoolProperty(const std::string& id, bool value) { mBoolProperties[id] = value; }
+
+void ToviAppBase::SetIntegerProperty(const std::string& id, int value) { mIntProperties[id] = value; }
+
+void ToviAppBase::SetDoubleProperty(const std::string& id, double value) { mDoubleProperties[id] = value; }
+
+std::string ToviAppBase::GetStringProperty(const std::string& id, const std::string& defaultValue) const {
+    auto it = mStringProperties.find(id);
+    return it == mStringProperties.end() ? defaultValue : WideToNarrow(it->second);
+}
+
+bool ToviAppBase::GetBoolProperty(const std::string& id, bool defaultValue) const {
+    auto it = mBoolProperties.find(id);
+    return it == mBoolProperties.end() ? defaultValue : it->second;
+}
+
+} // namespace Tovi

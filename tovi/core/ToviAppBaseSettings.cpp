@@ -1,0 +1,234 @@
+// Persistent settings and the command line of the application.
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "tovi/core/ToviAppBase.h"
+#include "tovi/platform/CommandLine.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/Settings.h"
+
+namespace Tovi {
+
+using Platform::Settings;
+
+bool ToviAppBase::SplitValueName(const std::string& name, std::string& key,
+                                 std::string& value) const {
+    if (mRegistryKey.empty()) return false;
+    key = "SOFTWARE\\" + mRegistryKey;
+    size_t slash = name.rfind('\\');
+    if (slash == std::string::npos) {
+        value = name;
+    } else {
+        key += "\\" + name.substr(0, slash);
+        value = name.substr(slash + 1);
+    }
+    return true;
+}
+
+bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const void* data,
+                                uint32_t size) {
+    std::string key, value;
+    if (!SplitValueName(name, key, value)) return false;
+    std::string error;
+    // The real outcome of the write is returned: a value that did not reach
+    // the store is reported as a failure.
+    if (Settings().Write(key, value, type, data, size, &error)) return true;
+    Platform::Log::Write("Settings: unable to write " + name + ": " + error + "\n");
+    return false;
+}
+
+bool ToviAppBase::RegistryWriteString(const std::string& name, const std::string& text) {
+    std::string bytes = text;
+    bytes += '\0';
+    return RegistryWrite(name, Settings::kText, bytes.data(), uint32_t(bytes.size()));
+}
+
+bool ToviAppBase::RegistryWriteInteger(const std::string& name, int32_t value) {
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(uint32_t(value) >> (8 * i));
+    return RegistryWrite(name, Settings::kNumber, bytes, 4);
+}
+
+bool ToviAppBase::RegistryWriteBoolean(const std::string& name, bool value) {
+    return RegistryWriteInteger(name, value ? 1 : 0);
+}
+
+bool ToviAppBase::RegistryRead(const std::string& name, uint32_t& type, void* buffer,
+                               uint32_t& size) {
+    std::string key, value;
+    if (!SplitValueName(name, key, value)) return false;
+    return Settings().Read(key, value, type, buffer, size);
+}
+
+bool ToviAppBase::RegistryReadString(const std::string& name, std::string& text) {
+    char buffer[1024];
+    uint32_t size = 1023;
+    uint32_t type = 0;
+    if (!RegistryRead(name, type, buffer, size) || type != Settings::kText) return false;
+    buffer[size] = '\0';
+    text = buffer;
+    return true;
+}
+
+bool ToviAppBase::RegistryReadInteger(const std::string& name, int32_t& value) {
+    uint8_t bytes[4];
+    uint32_t size = 4;
+    uint32_t type = 0;
+    if (!RegistryRead(name, type, bytes, size) || type != Settings::kNumber || size != 4)
+        return false;
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= uint32_t(bytes[i]) << (8 * i);
+    value = int32_t(u);
+    return true;
+}
+
+bool ToviAppBase::RegistryReadBoolean(const std::string& name, bool& value) {
+    int32_t n = 0;
+    if (!RegistryReadInteger(name, n)) return false;
+    value = n != 0;
+    return true;
+}
+
+void ToviAppBase::RegistryEraseValue(const std::string& name) {
+    std::string key, value;
+    if (SplitValueName(name, key, value)) Settings().Erase(key, value);
+}
+
+void ToviAppBase::SaveSettings() {
+    RegistryWriteInteger("MusicVolume", int32_t(mMusicVolume * 100));
+    RegistryWriteInteger("SfxVolume", int32_t(mSfxVolume * 100));
+    RegistryWriteInteger("Muted", mMuteCount - mAutoMuteCount > 0 ? 1 : 0);
+    RegistryWriteInteger("ScreenMode", mWindowed ? 0 : 1);
+    RegistryWriteInteger("PreferredX", mPreferredX);
+    RegistryWriteInteger("PreferredY", mPreferredY);
+    RegistryWriteInteger("CustomCursors", mCustomCursors ? 1 : 0);
+    RegistryWriteInteger("InProgress", 0);
+    RegistryWriteBoolean("WaitForVSync", mWaitForVSync);
+}
+
+void ToviAppBase::LoadSettings() {
+    mSettingsLoaded = true;
+    mRegistryKey = GetStringProperty("RegistryKey", mRegistryKey);
+    if (mRegistryKey.empty()) return;
+    int32_t n = 0;
+    if (RegistryReadInteger("MusicVolume", n)) mMusicVolume = n * 0.01;
+    if (RegistryReadInteger("SfxVolume", n)) mSfxVolume = n * 0.01;
+    if (RegistryReadInteger("Muted", n)) mMuteCount = n;
+    if (RegistryReadInteger("ScreenMode", n)) mWindowed = n == 0;
+    RegistryReadInteger("PreferredX", mPreferredX);
+    RegistryReadInteger("PreferredY", mPreferredY);
+    if (RegistryReadInteger("CustomCursors", n)) mCustomCursors = n != 0;
+    RegistryReadBoolean("WaitForVSync", mWaitForVSync);
+    if (RegistryReadInteger("InProgress", n)) mLastRunEndedCleanly = n == 0;
+    if (!mScreenSaverMode) RegistryWriteInteger("InProgress", 1);
+}
+
+void ToviAppBase::ReadCommandLine() {
+    std::string text = Platform::CommandLine::Text();
+    size_t start = 0;
+    bool any = true;
+    if (!text.empty() && text[0] == '"') {
+        size_t close = text.find('"', 1);
+        if (close == std::string::npos) any = false;
+        else start = close + 1;
+    }
+    size_t space = any ? text.find(' ', start) : std::string::npos;
+    if (space != std::string::npos) ParseCommandLine(text.substr(space + 1));
+    mCommandLineRead = true;
+}
+
+void ToviAppBase::ParseCommandLine(const std::string& text) {
+    bool inQuotes = false, afterEquals = false;
+    std::string name, value;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool ended = false;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            ended = !inQuotes;
+        } else if (c == ' ' && !inQuotes) {
+            ended = true;
+        } else if (c == '=') {
+            afterEquals = true;
+        } else {
+            (afterEquals ? value : name) += c;
+        }
+        if ((ended || i + 1 == text.size()) && !name.empty()) {
+            HandleCommandLineParam(name, value);
+            name.clear();
+            value.clear();
+            afterEquals = false;
+        }
+    }
+}
+
+namespace {
+
+// The leading decimal number of a text (0 when it does not start with one).
+int LeadingNumber(const std::string& text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    int64_t n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        n = std::min<int64_t>(n * 10 + (text[i] - '0'), INT32_MAX);
+    return int(negative ? -n : n);
+}
+
+} // namespace
+
+int ToviAppBase::FindNumberedDemo(const std::string& prefix, int keep, bool recording) {
+    int highest = 0, lowest = 0, count = 0;
+    for (const auto& entry : Platform::Files::List(prefix + "*.dmo")) {
+        if (entry.isDirectory || entry.name.size() <= prefix.size() + 4) continue;
+        std::string digits = entry.name.substr(prefix.size(), entry.name.size() - prefix.size() - 4);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        int n = std::stoi(digits);
+        if (count == 0 || n < lowest) lowest = n;
+        if (n > highest) highest = n;
+        ++count;
+    }
+    if (recording && count > 0 && count >= keep)
+        Platform::Files::Erase(prefix + std::to_string(lowest) + ".dmo");
+    return highest;
+}
+
+void ToviAppBase::HandleCommandLineParam(const std::string& name, const std::string& value) {
+    if (name == "-play") {
+        mPlayingDemo = true;
+        mRecordingDemo = false;
+    } else if (name == "-recnum") {
+        int keep = LeadingNumber(value);
+        if (keep <= 0) keep = 5;
+        int highest = FindNumberedDemo(mDemoFilePrefix, keep, true);
+        mDemoFileName = mDemoFilePrefix + std::to_string(highest + 1) + ".dmo";
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+    } else if (name == "-playnum") {
+        int back = std::max(LeadingNumber(value) - 1, 0);
+        int highest = FindNumberedDemo(mDemoFilePrefix, 0, false);
+        mDemoFileName = mDemoFilePrefix + std::to_string(highest - back) + ".dmo";
+        mRecordingDemo = false;
+        mPlayingDemo = true;
+    } else if (name == "-record") {
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+    } else if (name == "-demofile") {
+        mDemoFileName = value;
+    } else if (name == "-crash") {
+        // Handled like an exception that nothing caught.
+        std::terminate();
+    } else if (name == "-screensaver") {
+        mScreenSaverMode = true;
+    } else {
+        FatalErrorNarrow(GetStringProperty("INVALID_COMMANDLINE_PARAM",
+                                           "Invalid command line parameter: ") +
+                         name);
+        Exit(kExitBadCommandLine);
+    }
+}
+
+} // namespace Tovi

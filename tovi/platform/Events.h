@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "tovi/platform/WindowMessages.h"
+
+union SDL_Event;
+
+namespace Tovi::Platform {
+
+// Turns the system's events into the framework's window messages, in the
+// order they happened, with the framework's message and key numbers:
+//  - focus gained/lost -> ActivateApp 1/0; minimised/restored/maximised ->
+//    Size; moved -> Move; close button -> Close; exposed -> Paint; display or
+//    renderer changes -> DisplayChange; a quit request (SIGTERM, SIGINT, end of
+//    session) -> EndSession;
+//  - keys -> KeyDown/KeyUp (auto-repeat included), or SysKeyDown/SysKeyUp
+//    while Alt is held, for Alt itself and for F10;
+//  - typed text -> Char, one Windows-1252 byte per character (characters with
+//    no byte are dropped), or SysChar while Alt is held; Backspace, Tab,
+//    Enter, Escape and Ctrl+A..Ctrl+Z add the control characters 8, 9, 13,
+//    27 and 1..26 after their KeyDown;
+//  - mouse -> MouseMove and button messages in window pixels; an even click
+//    count of the left or right button is a double click, the middle button
+//    always a plain press; the wheel -> MouseWheel with 120 per notch.
+// Every message carries the main window's handle. A Timer message is added
+// every timer interval.
+class Events {
+public:
+    void SetMainWindow(uint32_t window) { mWindow = window; }
+    // A Timer message (wParam 100) whenever at least interval ms have passed
+    // since the last one; 0 stops it.
+    void SetTimer(uint32_t intervalMs);
+
+    // Takes every waiting event and appends its messages.
+    void Poll(std::vector<DeferredMessage>& out);
+    // The messages of one event.
+    void Translate(const SDL_Event& event, std::vector<DeferredMessage>& out);
+
+    // The mouse is over the window (from enter and leave events), and where
+    // it last moved in window pixels.
+    bool MouseInside() const { return mMouseInside; }
+    int MouseX() const { return mMouseX; }
+    int MouseY() const { return mMouseY; }
+
+    // The virtual-key number of an SDL key code; 0 for keys without one.
+    static uint32_t KeyFromSdl(int32_t keycode);
+
+private:
+    void Add(std::vector<DeferredMessage>& out, uint32_t message, uint64_t wParam, int64_t lParam);
+
+    uint32_t mWindow = 0;
+    uint32_t mTimerInterval = 0;
+    uint32_t mLastTimer = 0;
+    bool mMouseInside = false;
+    int mMouseX = 0, mMouseY = 0;
+};
+
+} // namespace Tovi::Platform

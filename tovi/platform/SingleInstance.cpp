@@ -1,0 +1,210 @@
+#include "tovi/platform/SingleInstance.h"
+
+#include "tovi/platform/Paths.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace Tovi::Platform {
+
+namespace {
+// Connections that have not finished their message yet; the oldest is
+// dropped when more arrive, so that idle peers cannot pile up.
+constexpr size_t kMaxPending = 8;
+
+bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    const std::string& text = path.native();
+    if (text.size() >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    return true;
+}
+} // namespace
+
+SingleInstance::SingleInstance(std::string name, std::filesystem::path folder) {
+    if (folder.empty()) folder = Paths::RuntimeDir();
+    mLockPath = folder / (name + ".lock");
+    mSocketPath = folder / (name + ".sock");
+}
+
+SingleInstance::~SingleInstance() {
+    Release();
+}
+
+void SingleInstance::Fail(const std::string& step) {
+    mError = step + ": " + std::strerror(errno);
+}
+
+bool SingleInstance::Acquire() {
+    if (mLockFd >= 0) return true;
+    int fd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        Fail("open '" + mLockPath.string() + "'");
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            mError = "another copy is running";
+        } else {
+            Fail("lock '" + mLockPath.string() + "'");
+        }
+        close(fd);
+        return false;
+    }
+    mLockFd = fd;
+    // Without the socket this copy still runs alone; later copies just
+    // cannot hand it their messages.
+    Listen();
+    return true;
+}
+
+bool SingleInstance::Listen() {
+    sockaddr_un address;
+    if (!MakeAddress(mSocketPath, address)) {
+        mError = "socket path too long: '" + mSocketPath.string() + "'";
+        return false;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        Fail("socket");
+        return false;
+    }
+    // Whoever held the lock before is gone, so a socket left behind is stale.
+    unlink(mSocketPath.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        Fail("bind '" + mSocketPath.string() + "'");
+        close(fd);
+        return false;
+    }
+    chmod(mSocketPath.c_str(), 0600);
+    if (listen(fd, 8) != 0) {
+        Fail("listen");
+        close(fd);
+        unlink(mSocketPath.c_str());
+        return false;
+    }
+    mListenFd = fd;
+    return true;
+}
+
+void SingleInstance::Release() {
+    for (Pending& pending : mPending) close(pending.fd);
+    mPending.clear();
+    if (mListenFd >= 0) {
+        close(mListenFd);
+        mListenFd = -1;
+        unlink(mSocketPath.c_str());
+    }
+    if (mLockFd >= 0) {
+        // The lock file stays: removing it would let two copies lock
+        // different files of the same name.
+        close(mLockFd);
+        mLockFd = -1;
+    }
+}
+
+bool SingleInstance::Send(std::string_view message) {
+    if (message.size() > kMaxMessage) {
+        mError = "message too long";
+        return false;
+    }
+    sockaddr_un address;
+    if (!MakeAddress(mSocketPath, address)) {
+        mError = "socket path too long: '" + mSocketPath.string() + "'";
+        return false;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        Fail("socket");
+        return false;
+    }
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        Fail("connect '" + mSocketPath.string() + "'");
+        close(fd);
+        return false;
+    }
+    size_t sent = 0;
+    while (sent < message.size()) {
+        ssize_t n = send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fail("send");
+            close(fd);
+            return false;
+        }
+        sent += size_t(n);
+    }
+    // The end of the stream ends the message.
+    shutdown(fd, SHUT_WR);
+    close(fd);
+    return true;
+}
+
+void SingleInstance::ClosePending(size_t index) {
+    close(mPending[index].fd);
+    mPending.erase(mPending.begin() + std::ptrdiff_t(index));
+}
+
+std::vector<std::string> SingleInstance::Poll() {
+    std::vector<std::string> messages;
+    if (mListenFd < 0) return messages;
+
+    for (;;) {
+        int fd = accept4(mListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            break; // EAGAIN: nobody else waiting
+        }
+        // Only copies run by the same user may hand over files.
+        ucred peer{};
+        socklen_t length = sizeof(peer);
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) {
+            close(fd);
+            continue;
+        }
+        if (mPending.size() >= kMaxPending) ClosePending(0);
+        mPending.push_back(Pending{fd, std::string()});
+    }
+
+    for (size_t i = 0; i < mPending.size();) {
+        Pending& pending = mPending[i];
+        bool done = false;
+        bool drop = false;
+        char buffer[1024];
+        for (;;) {
+            ssize_t n = recv(pending.fd, buffer, sizeof(buffer), 0);
+            if (n > 0) {
+                if (pending.data.size() + size_t(n) > kMaxMessage) {
+                    drop = true;
+                    break;
+                }
+                pending.data.append(buffer, size_t(n));
+            } else if (n == 0) {
+                done = true;
+                break;
+            } else if (errno == EINTR) {
+                continue;
+            } else {
+                drop = errno != EAGAIN && errno != EWOULDBLOCK;
+                break;
+            }
+        }
+        if (done) messages.push_back(std::move(pending.data));
+        if (done || drop) {
+            ClosePending(i);
+        } else {
+            ++i;
+        }
+    }
+    return messages;
+}
+
+} // namespace Tovi::Platform

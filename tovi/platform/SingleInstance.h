@@ -1,0 +1,58 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovi::Platform {
+
+// Keeps one copy of the program running. The first copy holds a lock on
+// "<folder>/<name>.lock" and listens on the local socket "<folder>/<name>.sock";
+// a later copy finds the lock taken and hands its message (a file name to
+// open, or "" to just bring the first copy forward) over the socket. The
+// running copy collects messages with Poll, which never blocks.
+class SingleInstance {
+public:
+    // Longest message accepted; longer ones are dropped.
+    static constexpr size_t kMaxMessage = 4096;
+
+    // folder defaults to the runtime folder.
+    explicit SingleInstance(std::string name, std::filesystem::path folder = {});
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Takes the lock and starts listening. False when another copy holds the
+    // lock (or the lock file cannot be opened; see Error).
+    bool Acquire();
+    bool IsRunningCopy() const { return mLockFd >= 0; }
+    // Gives up the lock and the socket.
+    void Release();
+
+    // Hands a message to the running copy. False when none listens.
+    bool Send(std::string_view message);
+    // The messages handed over since the last call, oldest first.
+    std::vector<std::string> Poll();
+
+    // What failed last, naming the step.
+    const std::string& Error() const { return mError; }
+
+private:
+    struct Pending {
+        int fd;
+        std::string data;
+    };
+
+    bool Listen();
+    void Fail(const std::string& step);
+    void ClosePending(size_t index);
+
+    std::filesystem::path mLockPath;
+    std::filesystem::path mSocketPath;
+    int mLockFd = -1;
+    int mListenFd = -1;
+    std::vector<Pending> mPending;
+    std::string mError;
+};
+
+} // namespace Tovi::Platform

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace Tovi::Platform {
+
+// The program's one window. Switching between framed and full screen
+// reconfigures it in place; it is never destroyed and made anew while the
+// program runs. Full screen is the desktop's own mode, never a mode change.
+class Window {
+public:
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    struct Style {
+        bool fullScreen = false;
+        bool maximizeBox = false;
+    };
+
+    // Starts video and events; false (with SDL's reason) when no video can
+    // be had. Safe to call again.
+    static bool StartVideo(std::string* error = nullptr);
+    static void StopVideo();
+    // The usable desktop area (without panels); false when unknown.
+    static bool WorkArea(Rect& area);
+
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Creates the window hidden, with a client area of width x height at
+    // (x, y) of the desktop.
+    bool Create(const std::string& title, const Rect& client, const Style& style,
+                std::string* error = nullptr);
+    // Changes the style, size and position of the existing window.
+    void Reconfigure(const Rect& client, const Style& style);
+    bool Exists() const { return mWindow != nullptr; }
+    // The id that messages for this window carry (never 0 while it exists).
+    uint32_t Id() const;
+    SDL_Window* Native() const { return mWindow; }
+
+    void Show();
+    void Hide();
+    void Raise();
+    void Restore();
+    bool IsMinimized() const;
+    void SetTitle(const std::string& title);
+    void SetPosition(int x, int y);
+    // The client rectangle on the desktop.
+    Rect ClientRect() const;
+    // The frame around the client area (zero where unknown).
+    void FrameSize(int& top, int& left, int& bottom, int& right) const;
+    // Keeps the mouse reporting to the window while a button is held.
+    void CaptureMouse(bool capture);
+    // Lets the system screen saver and monitor power-off run, or holds them.
+    static void AllowScreenSaver(bool allow);
+    // An icon from 0xAARRGGBB pixels.
+    void SetIcon(const uint32_t* pixels, int width, int height);
+
+private:
+    SDL_Window* mWindow = nullptr;
+};
+
+} // namespace Tovi::Platform
