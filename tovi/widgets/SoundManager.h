@@ -1,25 +1,35 @@
 #pragma once
+#include <cstdint>
+#include <string>
 
 namespace Tovi {
 
 class SoundInstance;
 
-// The sound effects: up to 256 loaded sounds by id and a fixed set of
-// channels. The operations the application drives.
+// The sound effects: up to 256 loaded sounds by id (0..255) and up to 32
+// playing instances.
 class SoundManager {
 public:
     virtual ~SoundManager() = default;
-    // The volume that scales every effect, applied at once to what plays.
+    virtual bool IsReady() = 0;
+    // The id of a slot holding this file name, else a newly loaded one; -1 when
+    // no slot is free or the load failed.
+    virtual int LoadSoundFile(const std::string& fileName) = 0;
+    virtual bool LoadSoundInto(int id, const std::string& fileName) = 0;
+    virtual void FreeSound(int id) = 0;
     virtual void SetOverallVolume(double volume) = 0;
-    // A new instance of a loaded sound on a free channel, owned by the
-    // manager; none for an id outside 0..255, no free channel or no sound.
+    virtual bool SetSoundBaseVolume(int id, double volume) = 0;
+    virtual bool SetSoundBasePan(int id, int pan) = 0;
+    // Borrowed: valid until disposed or auto-released.
     virtual SoundInstance* NewInstance(int id) = 0;
-    // The program's own master volume, 0..1 (never the desktop's mixer).
+    virtual void FreeAllSounds() = 0;
+    virtual void FreeAllChannels() = 0;
     virtual double WaveOutVolume() = 0;
     virtual void SetWaveOutVolume(double volume) = 0;
-    virtual void SetWindow(void* window, bool windowed) = 0;
+    virtual void Flush() = 0;
+    virtual void SetWindow(uint32_t window, bool windowed) = 0;
     virtual void StopAll() = 0;
-    // How many sound ids hold a loaded sound.
+    virtual int UnusedSoundId() = 0;
     virtual int LoadedSoundCount() = 0;
 };
 

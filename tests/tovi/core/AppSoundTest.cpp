@@ -31,6 +31,15 @@ public:
                             (autoRelease ? " auto" : ""));
         return true;
     }
+    void Dispose() override {}
+    void SetBaseVolume(double) override {}
+    void SetBasePan(int) override {}
+    void ShiftPitch(double) override {}
+    void SetVolume(double) override {}
+    void Stop() override {}
+    bool IsPlaying() override { return false; }
+    bool IsDisposed() override { return false; }
+    double Volume() override { return 1.0; }
     Calls& calls;
     int id;
 };
@@ -46,9 +55,19 @@ public:
     }
     double WaveOutVolume() override { return calls.master; }
     void SetWaveOutVolume(double v) override { calls.master = v; }
-    void SetWindow(void*, bool) override {}
+    void SetWindow(uint32_t, bool) override {}
     void StopAll() override {}
     int LoadedSoundCount() override { return 0; }
+    bool IsReady() override { return true; }
+    int LoadSoundFile(const std::string&) override { return -1; }
+    bool LoadSoundInto(int, const std::string&) override { return false; }
+    void FreeSound(int) override {}
+    bool SetSoundBaseVolume(int, double) override { return false; }
+    bool SetSoundBasePan(int, int) override { return false; }
+    void FreeAllSounds() override {}
+    void FreeAllChannels() override {}
+    void Flush() override {}
+    int UnusedSoundId() override { return -1; }
     Calls& calls;
     std::vector<std::unique_ptr<FakeInstance>> instances;
 };
