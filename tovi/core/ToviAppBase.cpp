@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
@@ -15,8 +16,10 @@
 #include "tovi/platform/Log.h"
 #include "tovi/platform/MessageBox.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/SystemCursor.h"
 #include "tovi/platform/Window.h"
 #include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/SoundManager.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -93,24 +96,32 @@ ToviAppBase::~ToviAppBase() {
         if (answer == MessageBox::kNo) RegistryWriteBoolean("Is3D", false);
     }
 
+    StopCursorThread();
+    DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;
     delete mDisplay;
     mDisplay = nullptr;
     delete mMusicInterface;
     mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
     delete mMainWindow;
     mMainWindow = nullptr;
     delete mEvents;
     mEvents = nullptr;
     WaitForLoadingThread();
+    DestroyBuiltInCursors();
     for (DeferredDelete& d : mDeferredDeletes) delete d.widget;
     mDeferredDeletes.clear();
     gToviApp = nullptr;
     // A crash during the rest of the exit must not reach a destroyed object.
     gToviAppForCrash = nullptr;
     ReleaseSingleCopy();
-    if (mVideoStarted) Window::StopVideo();
+    if (mVideoStarted) {
+        SystemCursor::ReleaseAll();
+        Window::StopVideo();
+    }
 }
 
 void ToviAppBase::Init() {
@@ -158,6 +169,7 @@ void ToviAppBase::Init() {
     LoadSettings();
 
     mHiddenWindowHandle = kHiddenWindow;
+    CreateBuiltInCursors();
     BeforeCreateWindow();
     if (mWidgetManager) {
         WidgetManager::Rect r{0, 0, mWidth, mHeight};
@@ -182,13 +194,8 @@ void ToviAppBase::Init() {
 
 void ToviAppBase::Start() {
     if (mQuit) return;
-    if (mUseLoadingThread) {
-        mLoadingRunning = true;
-        mLoadingThread = std::thread([this] {
-            LoadingThreadBody();
-            mLoadingFinished = true;
-        });
-    }
+    StartCursorThread();
+    if (mUseLoadingThread) StartLoadingThread();
     if (mMainWindow) {
         mMainWindow->Show();
         mMainWindow->Raise();
@@ -201,6 +208,9 @@ void ToviAppBase::Start() {
     ProcessDeferredDeletes();
     mMainLoopRunning = false;
     WaitForLoadingThread();
+    // Loading that failed after the loop had ended still reaches the crash
+    // handling.
+    if (mLoadingError) std::rethrow_exception(std::exchange(mLoadingError, nullptr));
 
     char line[96];
     std::snprintf(line, sizeof line, "Seconds       = %g\r\n", (TickCount() - t0) * 0.001);
@@ -209,7 +219,7 @@ void ToviAppBase::Start() {
     Log::Write(line);
     std::snprintf(line, sizeof line, "Update Count  = %d\r\n", mUpdateCount);
     Log::Write(line);
-    std::snprintf(line, sizeof line, "Draw Count    = %d\r\n", mDrawCount);
+    std::snprintf(line, sizeof line, "Draw Count    = %d\r\n", mDrawCount.load());
     Log::Write(line);
     std::snprintf(line, sizeof line, "Draw Time     = %d\r\n", mTotalDrawTime);
     Log::Write(line);
@@ -238,6 +248,7 @@ void ToviAppBase::Shutdown() {
         SetMusicVolume(mSavedMusicVolume);
         SetSfxVolume(mSavedSfxVolume);
     }
+    StopCursorThread();
     if (mMusicInterface) mMusicInterface->HaltAllSongs();
     if (mMainWindow) mMainWindow->Hide();
     RestoreDesktopMode();
@@ -247,6 +258,7 @@ void ToviAppBase::Shutdown() {
 void ToviAppBase::Exit(int code) {
     RestoreDesktopMode();
     mQuit = true;
+    if (std::this_thread::get_id() == mMainThread) StopCursorThread();
     std::fflush(stdout);
     std::fflush(stderr);
     // With the loading thread still running, the static finalisers of a
@@ -290,11 +302,6 @@ bool ToviAppBase::Is3DAccelerated() const { return mDisplay && mDisplay->mIs3D; 
 
 bool ToviAppBase::Is3DRecommended() { return false; }
 
-void ToviAppBase::WaitForLoadingThread() {
-    if (mLoadingThread.joinable() && std::this_thread::get_id() != mLoadingThread.get_id())
-        mLoadingThread.join();
-}
-
 // The one-running-copy lock, named after the product. A lock that cannot be
 // taken for another reason than a running copy (no runtime folder) lets this
 // copy run rather than refuse to start.
@@ -331,9 +338,6 @@ void ToviAppBase::OnButtonHeld(int) {}
 void ToviAppBase::OnButtonEnter(int) {}
 void ToviAppBase::OnButtonLeave(int) {}
 void ToviAppBase::OnButtonHover(int) {}
-void ToviAppBase::OnDialogButtonPress(int, int) {}
-void ToviAppBase::OnDialogButtonRelease(int, int) {}
-void ToviAppBase::ApplyCursor() {}
 void ToviAppBase::ReinitAllImages() {}
 void ToviAppBase::ReleaseAllNativeData() {}
 void ToviAppBase::ReleaseAllImageBuffers() {}
@@ -347,92 +351,6 @@ void ToviAppBase::AddReportFields() {}
 void ToviAppBase::BeforeDisplayInit() {}
 void ToviAppBase::AfterDisplayInit() {}
 bool ToviAppBase::OverrideWorkingDirectory(const std::string&) { return false; }
-float ToviAppBase::GetLoadingProgress() { return mLoadingFinished ? 1.0f : 0.0f; }
 void ToviAppBase::LoadProperties() {}
-
-// Sound volumes and muting.
-MusicInterface* ToviAppBase::CreateMusicInterface(uint32_t) { return new MusicInterface; }
-double ToviAppBase::GetMusicVolume() { return mMusicVolume; }
-double ToviAppBase::GetSfxVolume() { return mSfxVolume; }
-bool ToviAppBase::IsMuted() { return mMuteCount > 0; }
-
-void ToviAppBase::SetMusicVolume(double volume) {
-    mMusicVolume = volume;
-    if (mMusicInterface) mMusicInterface->SetMusicVolume(mMuteCount > 0 ? 0.0 : volume);
-}
-
-void ToviAppBase::SetSfxVolume(double volume) { mSfxVolume = volume; }
-
-void ToviAppBase::Mute(bool automatic) {
-    ++mMuteCount;
-    if (automatic) ++mAutoMuteCount;
-    SetMusicVolume(mMusicVolume);
-    SetSfxVolume(mSfxVolume);
-}
-
-void ToviAppBase::Unmute(bool automatic) {
-    if (mMuteCount > 0) {
-        --mMuteCount;
-        if (automatic) --mAutoMuteCount;
-    }
-    SetMusicVolume(mMusicVolume);
-    SetSfxVolume(mSfxVolume);
-}
-
-// Popups.
-void ToviAppBase::BeforePopup() { mPopupOpen = true; }
-
-void ToviAppBase::AfterPopup() {
-    mPopupOpen = false;
-    ResetUpdateBacklog(false);
-    ClearKeyState();
-    if (mWidgetManager) mWidgetManager->ReleaseMouseCapture();
-}
-
-int ToviAppBase::MessageBoxNarrow(const std::string& text, const std::string& caption, int flags) {
-    if (mScreenSaverMode) {
-        Log::Write(caption + ": " + text + "\n");
-        return MessageBox::kOk;
-    }
-    MessageBox::Icon icon = MessageBox::Icon::None;
-    switch (flags & 0xF0) {
-    case MsgBoxFlag::IconError: icon = MessageBox::Icon::Error; break;
-    case MsgBoxFlag::IconQuestion: icon = MessageBox::Icon::Question; break;
-    case MsgBoxFlag::IconWarning: icon = MessageBox::Icon::Warning; break;
-    case MsgBoxFlag::IconInformation: icon = MessageBox::Icon::Information; break;
-    default: break;
-    }
-    MessageBox::Buttons buttons =
-        (flags & 0x0F) == MsgBoxFlag::YesNo ? MessageBox::Buttons::YesNo : MessageBox::Buttons::Ok;
-    BeforePopup();
-    int answer = MessageBox::Show(text, caption, icon, buttons,
-                                  mMainWindow ? mMainWindow->Native() : nullptr);
-    AfterPopup();
-    return answer;
-}
-
-int ToviAppBase::MessageBoxWide(const std::wstring& text, const std::wstring& caption, int flags) {
-    return MessageBoxNarrow(WideToNarrow(text), WideToNarrow(caption), flags);
-}
-
-void ToviAppBase::FatalErrorNarrow(const std::string& text) {
-    if (mScreenSaverMode) {
-        Log::Write(text + "\n");
-        return;
-    }
-    BeforePopup();
-    if (!mQuit) {
-        std::string caption = GetStringProperty("FATAL_ERROR", "FATAL ERROR");
-        // Standard error always hears of a fatal error, also when a box shows it.
-        if (MessageBox::CanShow()) Log::Write(caption + ": " + text + "\n");
-        MessageBox::Show(text, caption, MessageBox::Icon::Error, MessageBox::Buttons::Ok,
-                         mMainWindow ? mMainWindow->Native() : nullptr);
-    } else {
-        Log::Write(text + "\n");
-    }
-    AfterPopup();
-}
-
-void ToviAppBase::FatalErrorWide(const std::wstring& text) { FatalErrorNarrow(WideToNarrow(text)); }
 
 } // namespace Tovi

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <list>
 #include <map>
 #include <memory>
@@ -30,6 +31,9 @@ class WidgetManager;
 class Widget;
 class DDInterface;
 class MusicInterface;
+class SoundManager;
+class Dialog;
+class Buffer;
 
 using DeferredMessage = Platform::DeferredMessage;
 
@@ -79,6 +83,9 @@ public:
     virtual void LoadingThreadBody();
     virtual void SaveSettings();
     virtual void LoadSettings();
+    virtual Dialog* MakeDialog(int id, bool modal, const std::string& header,
+                               const std::string& lines, const std::string& footer,
+                               int buttonMode);
     virtual void BeforeCreateWindow();
     virtual void BeforePopup();
     virtual void AfterPopup();
@@ -86,7 +93,14 @@ public:
     virtual int MessageBoxNarrow(const std::string& text, const std::string& caption, int flags);
     virtual void FatalErrorWide(const std::wstring& text);
     virtual void FatalErrorNarrow(const std::string& text);
+    // Appends a line to "ScrError.txt": how popups speak in screen-saver mode.
+    virtual void LogScreenSaverError(const std::string& text);
     virtual void SafeDeleteWidget(Widget* widget);
+    virtual void OnUrlOpenFailed(const std::string& url);
+    virtual void OnUrlOpened(const std::string& url);
+    // Hands a web page to the browser. Only http and https addresses are
+    // opened; anything else fails at once through OnUrlOpenFailed.
+    virtual bool OpenUrl(const std::string& url, bool shutdownWhenOpened);
     virtual void CleanupAfterCrash();
     virtual void AddReportFields();
     virtual void Shutdown();
@@ -100,21 +114,40 @@ public:
     virtual void BeforeDisplayInit();
     virtual void AfterDisplayInit();
     virtual bool OverrideWorkingDirectory(const std::string& folder);
+    virtual void PlaySoundPanned(int id, int pan);
+    virtual void PlaySound(int id);
+    virtual double GetMasterVolume();
     virtual double GetMusicVolume();
     virtual double GetSfxVolume();
     virtual bool IsMuted();
+    virtual void SetMasterVolume(double volume);
     virtual void SetMusicVolume(double volume);
     virtual void SetSfxVolume(double volume);
     virtual void Mute(bool automatic);
     virtual void Unmute(bool automatic);
-    virtual float GetLoadingProgress();
+    virtual double GetLoadingProgress();
     virtual void SetWindowed(bool windowed);
+    virtual Dialog* ShowDialog(int id, bool modal, const std::string& header,
+                               const std::string& lines, const std::string& footer,
+                               int buttonMode);
+    virtual Dialog* GetDialog(int id);
+    virtual void AddDialog(Dialog* dialog);
+    virtual void AddDialogWithId(int id, Dialog* dialog);
+    virtual bool KillDialog(Dialog* dialog);
+    virtual bool KillDialogById(int id);
+    virtual bool KillDialogEx(int id, bool removeWidget, bool deleteDialog);
+    virtual int GetDialogCount();
+    virtual void OnModalOpened();
+    virtual void OnModalClosed();
     virtual void OnFocusGained();
     virtual void OnFocusLost();
     virtual bool IsHandledAltKey(uint32_t key);
     virtual bool HandleDebugKey(uint32_t key);
     virtual bool HandleKeyWithModifiers(uint32_t key, bool ctrl, bool alt);
     virtual void OnCloseRequested();
+    // Whether a signature file proves a properties file's bytes. The base
+    // knows no key and answers false, as for a file without a signature.
+    virtual bool CheckSignature(const Buffer& bytes, const std::string& fileName);
     virtual bool DrawFrame();
     virtual void PresentScreen(int flag);
     virtual void LoadProperties();
@@ -135,6 +168,34 @@ public:
     bool Is3DRecommended();
     // Waits until the loading thread has ended.
     void WaitForLoadingThread();
+    // Starts the loading thread (once per run).
+    void StartLoadingThread();
+    // Starts the cursor thread (once per run).
+    void StartCursorThread();
+    // The cursor thread's loop: follows the mouse every 10 ms until quit.
+    void CursorThreadLoop();
+    // Publishes the mouse position (window pixels) for the cursor thread.
+    void PublishMousePosition(int x, int y);
+    // Cursor numbers 0..12 (11 and 12 show no system cursor).
+    void SetCursor(int number);
+    void SetCursorImage(int number, MemoryImage* image);
+    void SetCustomCursors(bool on);
+    // What ApplyCursor shows for a state of the application.
+    enum class CursorChoice { Arrow, Hand, Dragging, System, Image, ImageOverDemo, None };
+    struct CursorState {
+        bool crashed = false, mouseInWindow = true, hasImage = false;
+        bool customCursors = false, playingDemo = false;
+        int number = 0;
+    };
+    static CursorChoice ChooseCursor(const CursorState& state);
+    static constexpr int kCursorCount = 13;
+
+    // Reads a properties file into the store. Absent and not required counts
+    // as success; every failure is shown as a fatal error and the run goes on.
+    bool LoadPropertiesFile(const std::string& fileName, bool required, bool checkSignature);
+    // Reads a whole file through the demo stream: recorded while a demo is
+    // recorded, taken from it while one plays.
+    bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
 
     // The working folder of a program path: everything before its last "\"
     // or "/"; empty when it has none.
@@ -246,7 +307,8 @@ public:
     // Timing.
     int mUpdateLength = 10;
     double mSpeedFactor = 1.0;
-    int mUpdateCount = 0, mDrawCount = 0, mSleepCount = 0, mPresentCount = 0;
+    int mUpdateCount = 0, mSleepCount = 0, mPresentCount = 0;
+    std::atomic<int> mDrawCount{0}; // the cursor thread reads it
     int mLoopState = 0, mLoopDepth = 0;
     double mUpdateBacklog = 0;
     uint32_t mBacklogClock = 0;
@@ -259,7 +321,8 @@ public:
     int mStepMode = 0;
     int mTotalDrawTime = 0, mLastPresentDuration = 0;
     int mFpsFrameCount = 0, mFpsTime = 0;
-    uint32_t mLastPresentTime = 0, mEarliestNextPresent = 0;
+    uint32_t mLastPresentTime = 0;
+    std::atomic<uint32_t> mEarliestNextPresent{0}; // the cursor thread reads it
     int mRefreshRate = 100;
     bool mWaitForVSync = false;
     bool mDisplayLost = false;
@@ -295,13 +358,35 @@ public:
     bool mUseLoadingThread = true;
     uint32_t mLoadingTimeBase = 0;
     std::atomic<bool> mLoadingRunning{false};
+    std::atomic<bool> mLoadingStarted{false};
     std::atomic<bool> mLoadingFinished{false};
     bool mLoadingCompletionHandled = false;
+    // Steps of the loading work, kept by it for the progress.
+    std::atomic<int> mLoadingTotal{0}, mLoadingDone{0};
+    std::atomic<bool> mCursorThreadRunning{false};
+    // The mouse in window pixels, published by the main thread for the
+    // cursor thread.
+    std::atomic<int> mCursorMouseX{0}, mCursorMouseY{0};
+    // The demo's mouse while a demo plays.
+    std::atomic<bool> mCursorFollowsDemo{false};
+    std::atomic<int> mCursorDemoX{0}, mCursorDemoY{0};
     bool mActive = true, mMinimized = false, mMinimizedNow = false, mHasFocus = true;
     bool mMouseInWindow = false, mCtrlHeld = false, mAltHeld = false, mPopupOpen = false;
     bool mDebugKeysEnabled = false, mShowFps = false;
     int mCursorNumber = 0;
     bool mCustomCursors = false;
+    MemoryImage* mCursorImages[kCursorCount] = {}; // not owned
+    // The built-in hand and dragging cursors (platform handles).
+    void* mHandCursor = nullptr;
+    void* mDraggingCursor = nullptr;
+    // While set, a popup shows over a full-screen window and the display
+    // must not flip pages.
+    bool mGdiSurfaceShown = false;
+    // The web page handed to the browser, until it is seen opened or failed.
+    bool mUrlPending = false;
+    bool mShutdownWhenUrlOpened = false;
+    std::string mPendingUrl;
+    uint32_t mUrlOpenTime = 0;
     bool mRecordingDemo = false, mPlayingDemo = false, mWindowClosedDuringPlayback = false;
     std::string mDemoFilePrefix = "toviapp";
     std::string mDemoFileName = "toviapp.dmo";
@@ -311,11 +396,15 @@ public:
     WidgetManager* mWidgetManager = nullptr;
     DDInterface* mDisplay = nullptr;
     MusicInterface* mMusicInterface = nullptr;
+    SoundManager* mSoundManager = nullptr;
     Platform::Window* mMainWindow = nullptr;
     Platform::Events* mEvents = nullptr;
     uint32_t mMainWindowHandle = 0;
     uint32_t mHiddenWindowHandle = 0;
     std::list<DeferredDelete> mDeferredDeletes;
+    // The open dialogs by id, and in the order they were added.
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
     std::deque<DeferredMessage> mDeferredMessages;
     std::map<std::string, std::wstring> mStringProperties;
     // Filled by the properties parser; there is no lookup for it.
@@ -336,6 +425,14 @@ protected:
 
 private:
     void HandleLoadingCompletion();
+    // Waits for the cursor thread, which ends once quit is set.
+    void StopCursorThread();
+    void CreateBuiltInCursors();
+    void DestroyBuiltInCursors();
+    // Detaches and deletes every registered dialog.
+    void DeleteAllDialogs();
+    // The outcome of an opened web page, from activation and pointer timing.
+    void CheckUrlOutcome(uint32_t now);
     // Update count of the next demo record; -1 when none is waiting.
     int64_t NextDemoRecordTime();
     // No demo record is left to replay.
@@ -354,6 +451,9 @@ private:
 
     bool mVideoStarted = false;
     std::thread mLoadingThread;
+    std::thread mCursorThread;
+    // What escaped the loading work, rethrown on the main thread.
+    std::exception_ptr mLoadingError;
 };
 
 // The application object, for code that is not one of its members.

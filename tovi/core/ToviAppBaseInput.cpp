@@ -165,6 +165,7 @@ void ToviAppBase::DrainWindowMessages() {
 intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
     bool mine = m.window != 0 && (m.window == mMainWindowHandle || m.window == mHiddenWindowHandle);
     bool main = mine && m.window == mMainWindowHandle;
+    if (main && m.message == Msg::MouseMove) PublishMousePosition(PointX(m.lParam), PointY(m.lParam));
     switch (m.message) {
     case Msg::Paint:
         if (mInitialized && !mCrashed && mMainLoopRunning) PresentScreen(0);
@@ -263,6 +264,7 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
         if (!main || mCrashed || mQuit) return;
         UpdateFocusState();
         if (mActive && !mWindowFramed && wm) wm->InvalidateSubtree();
+        if (mUrlPending && !mActive) OnUrlOpened(mPendingUrl);
         return;
     case Msg::Move:
         if (main && mWindowed && mMainWindow && !mMainWindow->IsMinimized()) {
@@ -358,6 +360,7 @@ void ToviAppBase::HandleTimer() {
     uint32_t now = TickCount();
     if (now - mLastTimerTick > 500) mTimerRunStart = now;
     mLastTimerTick = now;
+    CheckUrlOutcome(now);
     if (!mEvents || !mMainWindow || !mWidgetManager) return;
     Window::Rect client = mMainWindow->ClientRect();
     int mx = mEvents->MouseX(), my = mEvents->MouseY();

@@ -218,12 +218,6 @@ bool ToviAppBase::TryUpdate() {
     return true;
 }
 
-void ToviAppBase::HandleLoadingCompletion() {
-    mLoadingCompletionHandled = true;
-    mLoadingRunning = false;
-    OnLoadingFinished();
-}
-
 void ToviAppBase::UpdateApp() {
     ++mUpdateCount;
     if (!mMinimized && mWidgetManager) mWidgetManager->RunUpdate();

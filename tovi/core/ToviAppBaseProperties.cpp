@@ -1,5 +1,7 @@
 #include "tovi/core/ToviAppBase.h"
 
+#include "tovi/core/Buffer.h"
+#include "tovi/core/PropertiesParser.h"
 #include "tovi/core/TextUtil.h"
 
 // The properties store of the application object.
@@ -25,5 +27,30 @@ bool ToviAppBase::GetBoolProperty(const std::string& id, bool defaultValue) cons
     auto it = mBoolProperties.find(id);
     return it == mBoolProperties.end() ? defaultValue : it->second;
 }
+
+bool ToviAppBase::LoadPropertiesFile(const std::string& fileName, bool required,
+                                     bool checkSignature) {
+    Buffer bytes;
+    if (!ReadBufferFromFile(fileName, bytes)) {
+        if (!required) return true;
+        FatalErrorNarrow(
+            GetStringProperty("UNABLE_OPEN_PROPERTIES", "Unable to open properties file ") +
+            fileName);
+        return false;
+    }
+    if (checkSignature && !CheckSignature(bytes, fileName)) {
+        FatalErrorNarrow(GetStringProperty("PROPERTIES_SIG_FAILED", "Signature check failed on ") +
+                         fileName + "'");
+        return false;
+    }
+    PropertiesParser parser(this);
+    if (!parser.ParseBuffer(bytes)) {
+        FatalErrorNarrow(parser.ErrorText());
+        return false;
+    }
+    return true;
+}
+
+bool ToviAppBase::CheckSignature(const Buffer&, const std::string&) { return false; }
 
 } // namespace Tovi

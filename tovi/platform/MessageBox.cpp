@@ -37,7 +37,26 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
     }
     if (handler) return handler(text, caption, icon, buttons);
 
-    int fallback = buttons == Buttons::YesNo ? kYes : kOk;
+    // The buttons of each set, first (default) to last (escape).
+    struct Choice {
+        int answer;
+        const char* label;
+    };
+    static const Choice kOkSet[] = {{kOk, "OK"}};
+    static const Choice kYesNoSet[] = {{kYes, "Yes"}, {kNo, "No"}};
+    static const Choice kOkCancelSet[] = {{kOk, "OK"}, {kCancel, "Cancel"}};
+    static const Choice kYesNoCancelSet[] = {{kYes, "Yes"}, {kNo, "No"}, {kCancel, "Cancel"}};
+    static const Choice kRetryCancelSet[] = {{kRetry, "Retry"}, {kCancel, "Cancel"}};
+    const Choice* set = kOkSet;
+    int count = 1;
+    switch (buttons) {
+    case Buttons::Ok: break;
+    case Buttons::YesNo: set = kYesNoSet, count = 2; break;
+    case Buttons::OkCancel: set = kOkCancelSet, count = 2; break;
+    case Buttons::YesNoCancel: set = kYesNoCancelSet, count = 3; break;
+    case Buttons::RetryCancel: set = kRetryCancelSet, count = 2; break;
+    }
+    int fallback = set[0].answer;
     std::string utf8Text = TextCodec::Cp1252ToUtf8(text);
     std::string utf8Caption = TextCodec::Cp1252ToUtf8(caption);
     if (CanShowBoxes()) {
@@ -48,18 +67,19 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
         data.window = owner;
         data.title = utf8Caption.c_str();
         data.message = utf8Text.c_str();
-        SDL_MessageBoxButtonData yesNo[2] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, "Yes"},
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNo, "No"}};
-        SDL_MessageBoxButtonData ok[1] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kOk,
-             "OK"}};
-        data.numbuttons = buttons == Buttons::YesNo ? 2 : 1;
-        data.buttons = buttons == Buttons::YesNo ? yesNo : ok;
+        SDL_MessageBoxButtonData sdlButtons[3] = {};
+        for (int i = 0; i < count; ++i) {
+            Uint32 flags = 0;
+            if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (i == count - 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            sdlButtons[i] = {flags, set[i].answer, set[i].label};
+        }
+        data.numbuttons = count;
+        data.buttons = sdlButtons;
         int answer = 0;
         // A box closed without a button counts as the escape answer.
         if (SDL_ShowMessageBox(&data, &answer) == 0)
-            return answer > 0 ? answer : buttons == Buttons::YesNo ? kNo : kOk;
+            return answer > 0 ? answer : set[count - 1].answer;
     }
     std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
     std::fflush(stderr);

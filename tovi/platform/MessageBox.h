@@ -12,13 +12,16 @@ namespace Tovi::Platform {
 class MessageBox {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    enum class Buttons { Ok, YesNo };
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, RetryCancel };
     // Answers, with the numbers the framework keeps.
     static constexpr int kOk = 1;
+    static constexpr int kCancel = 2;
+    static constexpr int kRetry = 4;
     static constexpr int kYes = 6;
     static constexpr int kNo = 7;
 
-    // owner may be null. YesNo boxes default to Yes.
+    // owner may be null. A box defaults to its first button (OK, Yes or
+    // Retry); closing it gives the last one (OK, No or Cancel).
     static int Show(const std::string& text, const std::string& caption, Icon icon, Buttons buttons,
                     SDL_Window* owner = nullptr);
 

@@ -113,7 +113,10 @@ inline constexpr uint32_t OemQuote = 0xDE;
 // Flags of system message boxes.
 namespace MsgBoxFlag {
 inline constexpr int Ok = 0x00;
+inline constexpr int OkCancel = 0x01;
+inline constexpr int YesNoCancel = 0x03;
 inline constexpr int YesNo = 0x04;
+inline constexpr int RetryCancel = 0x05;
 inline constexpr int IconError = 0x10;
 inline constexpr int IconQuestion = 0x20;
 inline constexpr int IconWarning = 0x30;

@@ -13,6 +13,9 @@ public:
     virtual void DetachChild(Widget* widget) { (void)widget; }
     virtual void InvalidateSubtree() {}
     virtual void SysColorsChangedTree() {}
+
+    // The rectangle, x and y relative to the parent.
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 } // namespace Tovi

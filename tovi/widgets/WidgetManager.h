@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "tovi/widgets/WidgetContainer.h"
 
@@ -81,6 +82,25 @@ public:
         mHasFocus = false;
     }
 
+    // Makes the widget the base modal widget: the widgets behind it get no
+    // mouse and no focus.
+    virtual void PushModal(Widget* widget) {
+        mModalStack.push_back(baseModal);
+        baseModal = widget;
+    }
+    // Drops the modal states down to and including the one the widget began.
+    virtual void PopModal(Widget* widget) {
+        // State k was begun by the widget that the next state saved (the
+        // current base for the top one).
+        for (size_t k = mModalStack.size(); k-- > 0;) {
+            Widget* starter = k + 1 < mModalStack.size() ? mModalStack[k + 1] : baseModal;
+            if (starter != widget) continue;
+            baseModal = mModalStack[k];
+            mModalStack.resize(k);
+            return;
+        }
+    }
+
     // Bit of the held-button mask for a click code (1/2 left, -1/-2 right, 3 middle).
     static int ButtonBit(int clicks) { return clicks > 0 ? (clicks == 3 ? 4 : 1) : 2; }
 
@@ -95,6 +115,8 @@ public:
     int mLastMouseX = 0, mLastMouseY = 0;
     int mWidth = 0, mHeight = 0;
     Rect mMouseSource, mMouseDestination;
+    Widget* baseModal = nullptr;
+    std::vector<Widget*> mModalStack; // the base modal widget before each push
 };
 
 } // namespace Tovi
