@@ -107,6 +107,7 @@ ToviAppBase::~ToviAppBase() {
     for (DeferredDelete& d : mDeferredDeletes) delete d.widget;
     mDeferredDeletes.clear();
     gToviApp = nullptr;
+    WriteDemoFile();
     // A crash during the rest of the exit must not reach a destroyed object.
     gToviAppForCrash = nullptr;
     ReleaseSingleCopy();
@@ -170,6 +171,7 @@ void ToviAppBase::Init() {
             mWindowed = false;
     }
     CreateMainWindow();
+    if (mPlayingDemo) ReadDemoScreenMode();
 
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
@@ -315,11 +317,6 @@ void ToviAppBase::NotifyRunningCopy() {
 
 void ToviAppBase::ReleaseSingleCopy() { mSingleInstance.reset(); }
 
-bool ToviAppBase::ReadDemoFile(std::string& error) {
-    error = "Unable to play the demo file " + mDemoFileName + ": demo playback is not available";
-    return false;
-}
-
 // Hooks.
 void ToviAppBase::OnButtonPressClicks(int id, int clicks) {
     (void)clicks;
@@ -391,7 +388,7 @@ void ToviAppBase::AfterPopup() {
 
 int ToviAppBase::MessageBoxNarrow(const std::string& text, const std::string& caption, int flags) {
     if (mScreenSaverMode) {
-        Log::Write(caption + ": " + text + "\n");
+        LogScreenSaverError(text);
         return MessageBox::kOk;
     }
     MessageBox::Icon icon = MessageBox::Icon::None;
@@ -417,6 +414,7 @@ int ToviAppBase::MessageBoxWide(const std::wstring& text, const std::wstring& ca
 
 void ToviAppBase::FatalErrorNarrow(const std::string& text) {
     if (mScreenSaverMode) {
+        LogScreenSaverError(text);
         Log::Write(text + "\n");
         return;
     }
