@@ -153,6 +153,11 @@ public:
     void ProcessDeferredDeletes();
     // Replays the demo records that are due.
     void PlayDemoRecords();
+    // Playing: the update count of the next demo record (of the last one when
+    // none is left; updates stop there); -1 when no demo plays.
+    int64_t NextDemoRecordTime();
+    // No demo record is left to replay.
+    bool DemoStreamExhausted();
     // The system screen saver watch of a framed window; now is the loop's
     // millisecond clock.
     void SystemSaverCheck(uint32_t now);
@@ -392,10 +397,6 @@ protected:
 
 private:
     void HandleLoadingCompletion();
-    // Update count of the next demo record; -1 when none is waiting.
-    int64_t NextDemoRecordTime();
-    // No demo record is left to replay.
-    bool DemoStreamExhausted();
     bool SplitValueName(const std::string& name, std::string& key, std::string& value) const;
     void HandleTimer();
     void HandleDeferredMessage(const DeferredMessage& msg);

@@ -342,6 +342,8 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
     case Msg::MouseWheel:
         if (wm) wm->OnWheel(int8_t(int16_t(uint16_t(m.wParam >> 16)) / 120));
         return;
+    case Msg::Close:
+        return; // ends the run in ProcessDeferredMessages; it is no mouse message
     default:
         break;
     }
