@@ -171,6 +171,9 @@ public:
     static int MouseButtonCode(uint32_t message);
     bool ProcessDeferredMessages(bool oneOnly);
     void UpdateFocusState();
+    // The window was minimised or restored: muting and repaint follow, then
+    // the focus state.
+    void SetMinimized(bool minimized);
     void ClearKeyState();
     int ReinitDisplay();
 

@@ -65,6 +65,16 @@ private:
     bool mOk = true;
 };
 
+// A value written into a buffer, passed through the demo and read back.
+template <typename T, typename In, typename Out>
+void SyncValue(ToviAppBase& app, T& value, void (Buffer::*write)(In), Out (Buffer::*read)()) {
+    Buffer b;
+    (b.*write)(value);
+    app.SyncDemoBuffer(b);
+    b.RewindRead();
+    value = (b.*read)();
+}
+
 bool IsMouseMessage(uint32_t m) { return m >= Msg::MouseMove && m <= Msg::MButtonUp; }
 
 // A byte count (int32) and that many bytes of the stream become the buffer's
@@ -366,16 +376,8 @@ void ToviAppBase::ReplayDemoRecord() {
         return;
     case DemoCommand::Minimize: {
         bool minimized = b.ReadBool();
-        if (!mQuit && minimized != mMinimized) {
-            mMinimized = minimized;
-            if (minimized) {
-                if (mMuteWhileInactive) Mute(true);
-            } else {
-                if (mMuteWhileInactive) Unmute(true);
-                if (wm) wm->InvalidateSubtree();
-            }
-        }
-        UpdateFocusState();
+        if (!mQuit) SetMinimized(minimized);
+        else UpdateFocusState();
         return;
     }
     case DemoCommand::KeyDown:
@@ -448,27 +450,15 @@ void ToviAppBase::SyncDemoBuffer(Buffer& buffer) {
 }
 
 void ToviAppBase::SyncDemoInt(int32_t& value) {
-    Buffer b;
-    b.WriteInt32(value);
-    SyncDemoBuffer(b);
-    b.RewindRead();
-    value = b.ReadInt32();
+    SyncValue(*this, value, &Buffer::WriteInt32, &Buffer::ReadInt32);
 }
 
 void ToviAppBase::SyncDemoBool(bool& value) {
-    Buffer b;
-    b.WriteBool(value);
-    SyncDemoBuffer(b);
-    b.RewindRead();
-    value = b.ReadBool();
+    SyncValue(*this, value, &Buffer::WriteBool, &Buffer::ReadBool);
 }
 
 void ToviAppBase::SyncDemoString(std::string& value) {
-    Buffer b;
-    b.WriteString(value);
-    SyncDemoBuffer(b);
-    b.RewindRead();
-    value = b.ReadString();
+    SyncValue(*this, value, &Buffer::WriteString, &Buffer::ReadString);
 }
 
 bool ToviAppBase::FileExists(const std::string& name) {

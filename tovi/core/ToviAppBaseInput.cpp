@@ -289,17 +289,7 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
         return;
     case Msg::Size: {
         if (!main || mQuit) return;
-        bool minimized = m.wParam == SizeKind::Minimized;
-        if (minimized != mMinimized) {
-            mMinimized = minimized;
-            if (minimized) {
-                if (mMuteWhileInactive) Mute(true);
-            } else {
-                if (mMuteWhileInactive) Unmute(true);
-                if (wm) wm->InvalidateSubtree();
-            }
-        }
-        UpdateFocusState();
+        SetMinimized(m.wParam == SizeKind::Minimized);
         if (m.wParam == SizeKind::Maximized) SetWindowed(false);
         return;
     }
@@ -389,6 +379,19 @@ void ToviAppBase::HandleTimer() {
     }
     mMouseInWindow = inside;
     ApplyCursor();
+}
+
+void ToviAppBase::SetMinimized(bool minimized) {
+    if (minimized != mMinimized) {
+        mMinimized = minimized;
+        if (minimized) {
+            if (mMuteWhileInactive) Mute(true);
+        } else {
+            if (mMuteWhileInactive) Unmute(true);
+            if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+        }
+    }
+    UpdateFocusState();
 }
 
 void ToviAppBase::UpdateFocusState() {
