@@ -577,3 +577,48 @@ TEST_F(DemoTest, PlaybackToolsJumpListMarkersAndToggleSound) {
     EXPECT_EQ(app.GetMusicVolume(), 0.5);
     EXPECT_EQ(app.GetSfxVolume(), 0.25);
 }
+
+namespace {
+
+// A whole application on the real start-up path, without the one-copy lock.
+class StartedApp : public ToviAppBase {
+public:
+    StartedApp() {
+        mRegistryKey = "Ombrix\\DemoTest";
+        mSingleCopy = false;
+    }
+    bool OverrideWorkingDirectory(const std::string&) override { return true; }
+};
+
+} // namespace
+
+TEST_F(DemoTest, StartUpRecordsAndReplaysSettingsAndScreenMode) {
+    Settings().WriteNumber("SOFTWARE\\Ombrix\\DemoTest", "MusicVolume", 30);
+    Settings().WriteNumber("SOFTWARE\\Ombrix\\DemoTest", "ScreenMode", 0);
+    CommandLine::Set({"/opt/zubo", "-record", "-demofile=start.dmo"});
+    {
+        StartedApp app;
+        app.Init();
+        app.AppWindowProc({app.mMainWindowHandle, Msg::Close, 0, 0});
+        app.Start();
+        EXPECT_TRUE(app.mQuit);
+    }
+    ASSERT_TRUE(std::filesystem::exists(roots.user / "start.dmo"));
+
+    Settings().WriteNumber("SOFTWARE\\Ombrix\\DemoTest", "MusicVolume", 90);
+    CommandLine::Set({"/opt/zubo", "-play", "-demofile=start.dmo"});
+    {
+        StartedApp app;
+        app.Init();
+        EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.3) << "the recorded setting";
+        EXPECT_TRUE(app.mWindowed);
+        app.Start();
+        EXPECT_TRUE(app.mQuit) << "the recorded close ends the replay";
+        EXPECT_FALSE(app.mDemoBroken);
+    }
+    CommandLine::Set(std::vector<std::string>{});
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    int32_t stored = 0;
+    Settings().ReadNumber("SOFTWARE\\Ombrix\\DemoTest", "MusicVolume", stored);
+    EXPECT_EQ(stored, 90) << "the replay changed no setting";
+}
