@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <regex>
 
 #include "TestApp.h"
 #include "support/TempDir.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <sstream>
 
 #include "TestApp.h"
 #include "support/TempDir.h"
@@ -23,6 +24,22 @@ struct Step {
     Action expected;
     uint32_t window = kMain;
 };
+
+// The log with each line's clock time (the second word) written as
+// "HH:MM:SS" when it is two digits, a colon, two digits, a colon, two digits.
+std::string MaskClocks(const std::string& log) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        size_t at = line.find(' ') + 1;
+        bool clock = at > 0 && line.size() >= at + 8;
+        for (size_t i = 0; clock && i < 8; ++i)
+            clock = (i == 2 || i == 5) ? line[at + i] == ':' : std::isdigit(uint8_t(line[at + i]));
+        if (clock) line.replace(at, 8, "HH:MM:SS");
+        out += line + "\n";
+    }
+    return out;
+}
 
 } // namespace
 
@@ -101,10 +118,8 @@ TEST(ScreenSaverTest, TheRunEndsOnInputAfterTheGracePeriodAndPopupsGoToTheLog) {
     for (int i = 0; i < 5 && !app.mQuit; ++i) app.LoopStep(nullptr);
     EXPECT_TRUE(app.mQuit) << "the posted close ends the run";
 
-    std::string log = ZuboTest::ReadBytes(roots.user / "ScrError.txt");
-    EXPECT_TRUE(std::regex_match(log, std::regex("first \\d\\d:\\d\\d:\\d\\d 1000\n"
-                                                 "second \\d\\d:\\d\\d:\\d\\d 1250\n")))
-        << log;
+    EXPECT_EQ(MaskClocks(ZuboTest::ReadBytes(roots.user / "ScrError.txt")),
+              "first HH:MM:SS 1000\nsecond HH:MM:SS 1250\n");
 }
 
 TEST(ScreenSaverTest, SystemSaverDelayTable) {
