@@ -5,6 +5,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,8 @@ class Settings;
 class SingleInstance;
 } // namespace Platform
 
+class MemoryImage;
+class NativeDisplay;
 class WidgetManager;
 class Widget;
 class DDInterface;
@@ -257,6 +261,23 @@ public:
     std::string GetStringProperty(const std::string& id, const std::string& defaultValue) const;
     bool GetBoolProperty(const std::string& id, bool defaultValue) const;
 
+    // The image set: every memory image adds itself when made and removes
+    // itself when destroyed; screen-mode changes reach every image through it.
+    void AddMemoryImage(MemoryImage* image);
+    void RemoveMemoryImage(MemoryImage* image);
+    // Drops the image's display textures; there are none without a 3D display.
+    void RemoveImageTexture(MemoryImage* image);
+    bool ContainsMemoryImage(MemoryImage* image);
+    size_t GetMemoryImageCount();
+    // The display whose pixel format memory images convert to; none before it exists.
+    NativeDisplay* GetNativeDisplay() const { return mNativeDisplay; }
+    void SetNativeDisplay(NativeDisplay* display) { mNativeDisplay = display; }
+    // Guards the image set, the shared images and the display's surfaces.
+    std::recursive_mutex& GetDisplayLock() { return mDisplayLock; }
+    // Raised when the use count of a shared image drops to 0.
+    void RequestSharedImageCleanup() { mCleanSharedImages.store(true); }
+    std::atomic<bool> mCleanSharedImages{false};
+
     // The window procedure: handles one window message at once, or queues it
     // for ProcessDeferredMessages.
     intptr_t AppWindowProc(const DeferredMessage& msg);
@@ -392,6 +413,11 @@ public:
     std::map<std::string, bool> mBoolProperties;
     std::map<std::string, int> mIntProperties;
     std::map<std::string, double> mDoubleProperties;
+
+private:
+    NativeDisplay* mNativeDisplay = nullptr;
+    std::recursive_mutex mDisplayLock;
+    std::set<MemoryImage*> mImageSet;
 
 protected:
     // Takes the window messages waiting in the system and passes each to

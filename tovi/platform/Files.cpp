@@ -63,6 +63,7 @@ bool Files::ReadFile(std::string_view path, std::string& out, bool text) {
         close(fd);
         return false;
     }
+    if (st.st_size > 0) out.reserve(size_t(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);

@@ -1,0 +1,167 @@
+// The software blitters side by side with pixman doing the same work: an
+// 800 x 600 ARGB sprite sheet drawn onto an opaque 800 x 600 target.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tovi/graphics/MemoryImage.h"
+
+namespace {
+
+constexpr int kW = 800, kH = 600;
+constexpr double kMegapixels = kW * kH / 1e6;
+
+// Round sprites with soft edges on a transparent background: opaque, clear and
+// partly transparent pixels as in the game's images.
+std::vector<uint32_t> SpriteSheet() {
+    std::vector<uint32_t> p(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            double dx = (x % 50) - 24.5, dy = (y % 50) - 24.5;
+            double d = std::sqrt(dx * dx + dy * dy);
+            int a = d < 18 ? 255 : (d > 23 ? 0 : static_cast<int>(255 * (23 - d) / 5));
+            uint32_t rgb = ((x * 255 / kW) << 16) | ((y * 255 / kH) << 8) | 0x60;
+            p[y * kW + x] = static_cast<uint32_t>(a) << 24 | rgb;
+        }
+    return p;
+}
+
+std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& in) {
+    std::vector<uint32_t> out(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        uint32_t a = in[i] >> 24, v = in[i];
+        out[i] = a << 24 | (((v >> 16) & 0xFF) * a / 255) << 16 | (((v >> 8) & 0xFF) * a / 255) << 8 |
+                 ((v & 0xFF) * a / 255);
+    }
+    return out;
+}
+
+struct ToviImages {
+    Tovi::MemoryImage src{nullptr}, dst{nullptr};
+    std::vector<uint32_t> background = std::vector<uint32_t>(kW * kH, 0xFF203040);
+    ToviImages() {
+        auto sheet = SpriteSheet();
+        src.SetPixels(sheet.data(), kW, kH, true);
+        dst.SetPixels(background.data(), kW, kH, true);
+        src.GetRLAlpha();
+    }
+};
+
+struct PixmanImages {
+    std::vector<uint32_t> srcBits = Premultiplied(SpriteSheet());
+    std::vector<uint32_t> dstBits = std::vector<uint32_t>(kW * kH, 0xFF203040);
+    pixman_image_t* src;
+    pixman_image_t* dst;
+    PixmanImages() {
+        src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, srcBits.data(), kW * 4);
+        dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, dstBits.data(), kW * 4);
+    }
+    ~PixmanImages() {
+        pixman_image_unref(src);
+        pixman_image_unref(dst);
+    }
+};
+
+void Count(benchmark::State& state) {
+    state.counters["Mpix/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const Tovi::Color kWhite = Tovi::Color::ColorRGBA(255, 255, 255, 255);
+const Tovi::Rect kAll(0, 0, kW, kH);
+
+void BM_ToviNormal(benchmark::State& state) {
+    ToviImages t;
+    for (auto _ : state) t.dst.BlitImage(&t.src, 0, 0, &kAll, &kWhite, Tovi::DRAW_NORMAL);
+    Count(state);
+}
+void BM_PixmanOver(benchmark::State& state) {
+    PixmanImages p;
+    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    Count(state);
+}
+
+void BM_ToviAdditive(benchmark::State& state) {
+    ToviImages t;
+    for (auto _ : state) {
+        t.dst.SetPixels(t.background.data(), kW, kH, false); // keep it from saturating
+        t.dst.BlitImage(&t.src, 0, 0, &kAll, &kWhite, Tovi::DRAW_ADDITIVE);
+    }
+    Count(state);
+}
+void BM_PixmanAdd(benchmark::State& state) {
+    PixmanImages p;
+    std::vector<uint32_t> background(kW * kH, 0xFF203040);
+    for (auto _ : state) {
+        std::copy(background.begin(), background.end(), p.dstBits.begin());
+        pixman_image_composite32(PIXMAN_OP_ADD, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    }
+    Count(state);
+}
+
+void BM_ToviModulated(benchmark::State& state) {
+    ToviImages t;
+    Tovi::Color tint = Tovi::Color::ColorRGBA(255, 128, 64, 200);
+    for (auto _ : state) t.dst.BlitImage(&t.src, 0, 0, &kAll, &tint, Tovi::DRAW_NORMAL);
+    Count(state);
+}
+void BM_PixmanOverSolidMask(benchmark::State& state) {
+    PixmanImages p;
+    pixman_color_t c = {0xFFFF, 0x8080, 0x4040, 0xC8C8};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&c);
+    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, mask, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    pixman_image_unref(mask);
+    Count(state);
+}
+
+void BM_ToviStretchSmooth1_5(benchmark::State& state) {
+    ToviImages t;
+    Tovi::Rect dest(0, 0, kW * 3 / 2, kH * 3 / 2);
+    for (auto _ : state) t.dst.BlitImageStretched(&t.src, &dest, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL, false);
+    Count(state);
+}
+void BM_PixmanBilinearScale1_5(benchmark::State& state) {
+    PixmanImages p;
+    pixman_transform_t m;
+    pixman_transform_init_scale(&m, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
+    pixman_image_set_transform(p.src, &m);
+    pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    Count(state);
+}
+
+void BM_ToviRotate30(benchmark::State& state) {
+    ToviImages t;
+    for (auto _ : state)
+        t.dst.BlitImageRotated(&t.src, 0, 0, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL, M_PI / 6, kW / 2.0f,
+                               kH / 2.0f);
+    Count(state);
+}
+void BM_PixmanBilinearRotate30(benchmark::State& state) {
+    PixmanImages p;
+    pixman_f_transform_t f;
+    pixman_f_transform_init_identity(&f);
+    pixman_f_transform_translate(&f, nullptr, -kW / 2.0, -kH / 2.0);
+    pixman_f_transform_rotate(&f, nullptr, std::cos(M_PI / 6), std::sin(M_PI / 6));
+    pixman_f_transform_translate(&f, nullptr, kW / 2.0, kH / 2.0);
+    pixman_transform_t m;
+    pixman_transform_from_pixman_f_transform(&m, &f);
+    pixman_image_set_transform(p.src, &m);
+    pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    Count(state);
+}
+
+BENCHMARK(BM_ToviNormal);
+BENCHMARK(BM_PixmanOver);
+BENCHMARK(BM_ToviAdditive);
+BENCHMARK(BM_PixmanAdd);
+BENCHMARK(BM_ToviModulated);
+BENCHMARK(BM_PixmanOverSolidMask);
+BENCHMARK(BM_ToviStretchSmooth1_5);
+BENCHMARK(BM_PixmanBilinearScale1_5);
+BENCHMARK(BM_ToviRotate30);
+BENCHMARK(BM_PixmanBilinearRotate30);
+
+} // namespace

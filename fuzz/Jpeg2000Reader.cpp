@@ -1,0 +1,6 @@
+// The JPEG-2000 reader on any bytes.
+#include "ImageReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzImageReader(Tovi::ImageLib::DecodeJPEG2000Image, data, size);
+}

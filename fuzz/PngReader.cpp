@@ -1,0 +1,6 @@
+// The PNG reader on any bytes.
+#include "ImageReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzImageReader(Tovi::ImageLib::DecodePNGImage, data, size);
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include "ImageSamples.h"
+#include "tovi/graphics/ImageLib/ImageFiles.h"
+
+using namespace Tovi::ImageLib;
+namespace S = ImageSamples;
+
+namespace {
+
+const uint8_t* Data(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+std::vector<uint32_t> Pixels(const Image& image) {
+    return std::vector<uint32_t>(image.GetBits(), image.GetBits() + image.PixelCount());
+}
+
+// A small RGBA test pattern and its samples in file order.
+std::vector<uint32_t> Pattern(int width, int height) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.push_back(uint32_t((x * 37 + y * 11) & 0xFF) << 24 | uint32_t(x * 20) << 16 | uint32_t(y * 30) << 8 |
+                        uint32_t((x * y) & 0xFF));
+    return p;
+}
+
+std::vector<uint8_t> RgbaSamples(const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> s;
+    for (uint32_t p : pixels) s.insert(s.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+    return s;
+}
+
+} // namespace
+
+TEST(TgaReader, ReadsTopDown32BitFilesOnly) {
+    auto pixels = Pattern(3, 2);
+    auto image = DecodeTGAImage(Data(S::Tga(3, 2, pixels)), S::Tga(3, 2, pixels).size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetWidth(), 3);
+    EXPECT_EQ(image->GetHeight(), 2);
+    EXPECT_EQ(Pixels(*image), pixels);
+
+    for (auto [depth, descriptor] : {std::pair<uint8_t, uint8_t>{24, 0x28}, {32, 0x08}, {32, 0x20}, {16, 0x28}}) {
+        std::string bytes = S::Tga(3, 2, pixels, depth, descriptor);
+        EXPECT_FALSE(DecodeTGAImage(Data(bytes), bytes.size())) << int(depth) << " " << int(descriptor);
+    }
+}
+
+TEST(TgaReader, ShortFilesKeepTheirSizeAndHugeOnesAreRefused) {
+    auto pixels = Pattern(4, 4);
+    std::string bytes = S::Tga(4, 4, pixels);
+    bytes.resize(18 + 5 * 4 + 2);  // five whole pixels and half of one
+    auto image = DecodeTGAImage(Data(bytes), bytes.size());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->PixelCount(), 16u);
+    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(image->GetBits()[i], i < 5 ? pixels[i] : 0u) << i;
+
+    EXPECT_FALSE(DecodeTGAImage(Data(bytes), 17));
+    std::string huge = S::Tga(65535, 65535, {});
+    EXPECT_FALSE(DecodeTGAImage(Data(huge), huge.size()));
+    std::string empty = S::Tga(0, 5, {});
+    EXPECT_FALSE(DecodeTGAImage(Data(empty), empty.size()));
+}
+
+TEST(PngReader, EveryColourTypeArrivesAsArgb) {
+    struct Case {
+        const char* name;
+        S::PngOptions options;
+        std::vector<uint8_t> samples;  // one row of two pixels
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"rgba", {PNG_COLOR_TYPE_RGB_ALPHA, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, {0x04010203, 0x08050607}},
+        {"rgb without alpha", {PNG_COLOR_TYPE_RGB, 8}, {1, 2, 3, 4, 5, 6}, {0xFF010203, 0xFF040506}},
+        {"grey", {PNG_COLOR_TYPE_GRAY, 8}, {0x80, 0x11}, {0xFF808080, 0xFF111111}},
+        {"grey 2-bit", {PNG_COLOR_TYPE_GRAY, 2}, {0xC0}, {0xFFFFFFFF, 0xFF000000}},
+        {"grey alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8}, {0x80, 0x40, 0x20, 0x10}, {0x40808080, 0x10202020}},
+        {"palette with transparency",
+         {PNG_COLOR_TYPE_PALETTE, 8, false, {10, 20, 30, 40, 50, 60}, {0x33}},
+         {0, 1},
+         {0x330A141E, 0xFF28323C}},
+        {"rgba 16-bit",
+         {PNG_COLOR_TYPE_RGB_ALPHA, 16},
+         {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 1, 2, 3, 4, 5, 6, 7, 8},
+         {0xDE12569A, 0x07010305}},
+        {"grey 16-bit", {PNG_COLOR_TYPE_GRAY, 16}, {0xAB, 0xCD, 0x01, 0x02}, {0xFFABABAB, 0xFF010101}},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = S::Png(2, 1, c.samples, c.options);
+        auto image = DecodePNGImage(Data(bytes), bytes.size());
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_EQ(Pixels(*image), c.expected) << c.name;
+    }
+}
+
+TEST(PngReader, InterlacedFilesOfEveryDepthFillEveryRow) {
+    const int w = 13, h = 11;  // odd sizes leave some passes partly empty
+    auto pixels = Pattern(w, h);
+    std::vector<uint8_t> samples8 = RgbaSamples(pixels), samples16;
+    for (uint8_t v : samples8) samples16.insert(samples16.end(), {v, uint8_t(~v)});
+    for (auto [depth, samples] : {std::pair{8, samples8}, std::pair{16, samples16}}) {
+        std::string bytes = S::Png(w, h, samples, {PNG_COLOR_TYPE_RGB_ALPHA, depth, true});
+        auto image = DecodePNGImage(Data(bytes), bytes.size());
+        ASSERT_TRUE(image) << depth;
+        EXPECT_EQ(Pixels(*image), pixels) << depth;
+    }
+}
+
+TEST(JpegReader, ColourAndGreyFilesAreOpaque) {
+    std::vector<uint8_t> grey(16 * 8, 0x80);
+    std::string bytes = S::Jpeg(16, 8, 1, grey);
+    auto image = DecodeJPEGImage(Data(bytes), bytes.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetWidth(), 16);
+    EXPECT_EQ(image->GetHeight(), 8);
+    EXPECT_EQ(Pixels(*image), std::vector<uint32_t>(16 * 8, 0xFF808080));
+
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 8 * 8; ++i) rgb.insert(rgb.end(), {200, 100, 50});
+    bytes = S::Jpeg(8, 8, 3, rgb);
+    image = DecodeJPEGImage(Data(bytes), bytes.size());
+    ASSERT_TRUE(image);
+    for (uint32_t p : Pixels(*image)) {
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_NEAR(int((p >> 16) & 0xFF), 200, 3);
+        EXPECT_NEAR(int((p >> 8) & 0xFF), 100, 3);
+        EXPECT_NEAR(int(p & 0xFF), 50, 3);
+    }
+}
+
+TEST(JpegReader, FourComponentFilesAreRefused) {
+    std::string bytes = S::Jpeg(8, 8, 4, std::vector<uint8_t>(8 * 8 * 4, 9));
+    EXPECT_FALSE(DecodeJPEGImage(Data(bytes), bytes.size()));
+}
+
+TEST(Jpeg2000Reader, CodeStreamsAndJp2FilesDecodeLosslessly) {
+    const int w = 5, h = 3;
+    auto pixels = Pattern(w, h);
+    std::vector<uint8_t> rgba = RgbaSamples(pixels), rgb, grey;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        grey.push_back(rgba[i + 1]);
+    }
+    for (bool jp2 : {false, true}) {
+        std::string bytes = S::Jpeg2000(w, h, 4, rgba, jp2);
+        auto image = DecodeJPEG2000Image(Data(bytes), bytes.size());
+        ASSERT_TRUE(image) << jp2;
+        EXPECT_EQ(Pixels(*image), pixels);
+
+        bytes = S::Jpeg2000(w, h, 3, rgb, jp2);
+        image = DecodeJPEG2000Image(Data(bytes), bytes.size());
+        ASSERT_TRUE(image) << jp2;
+        for (size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(image->GetBits()[i], pixels[i] | 0xFF000000u);
+
+        bytes = S::Jpeg2000(w, h, 1, grey, jp2);
+        image = DecodeJPEG2000Image(Data(bytes), bytes.size());
+        ASSERT_TRUE(image) << jp2;
+        for (size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(image->GetBits()[i], 0xFF000000u | grey[i] * 0x010101u);
+    }
+}
+
+TEST(Jpeg2000Reader, DeclaredSizesAreCheckedBeforeDecoding) {
+    std::string bytes = S::Jpeg2000(4, 4, 1, std::vector<uint8_t>(16, 7), false);
+    ASSERT_TRUE(DecodeJPEG2000Image(Data(bytes), bytes.size()));
+    // SIZ: Xsiz at offset 8, Ysiz at 12, XTsiz at 24.
+    auto patch = [&](std::vector<std::pair<size_t, uint32_t>> changes) {
+        std::string b = bytes;
+        for (auto [offset, v] : changes)
+            for (int i = 0; i < 4; ++i) b[offset + size_t(i)] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    const std::string cases[] = {
+        patch({{8, 100000}}),          // too wide
+        patch({{12, 0xFFFFFFFF}}),     // too high
+        patch({{8, 0}}),               // empty
+        patch({{8, 8192}, {24, 1}}),   // 8192 tiles across
+        patch({{8, 4096}, {12, 4096}, {24, 16}, {28, 16}}),  // 65536 tiles
+    };
+    for (const std::string& b : cases) EXPECT_FALSE(DecodeJPEG2000Image(Data(b), b.size()));
+}

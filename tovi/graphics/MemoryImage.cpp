@@ -1,0 +1,374 @@
+#include "tovi/graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/NativeDisplay.h"
+
+namespace Tovi {
+
+namespace {
+
+const NativeDisplay& DefaultFormat() {
+    static const NativeDisplay format = NativeDisplay::Format8888();
+    return format;
+}
+
+std::unique_ptr<uint32_t[]> NewPixels(size_t count) {
+    auto pixels = std::make_unique<uint32_t[]>(count + 1);
+    pixels[count] = PIXEL_GUARD_WORD;
+    return pixels;
+}
+
+uint32_t ToNative(uint32_t v, const NativeDisplay& f) {
+    uint32_t m = (v >> 24) + 1;
+    uint32_t red = ((((v & 0xFF0000) * m) >> 8) >> (24 - f.mRedBits) << f.mRedShift) & f.mRedMask;
+    uint32_t green = ((((v & 0xFF00) * m) >> 8) >> (16 - f.mGreenBits) << f.mGreenShift) & f.mGreenMask;
+    uint32_t blue = ((((v & 0xFF) * m) >> 8) >> (8 - f.mBlueBits) << f.mBlueShift) & f.mBlueMask;
+    return red | green | blue | (v & 0xFF000000);
+}
+
+uint32_t FromNativeChannel(uint32_t v, uint32_t a, uint32_t mask, int32_t bits, int32_t shift) {
+    uint32_t value = ((mask & (((v & mask) * 256) / (a + 1))) * 256) >> (bits + shift);
+    return value & 0xFF;
+}
+
+int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 1 : 2); }
+
+} // namespace
+
+MemoryImage::MemoryImage() : MemoryImage(gToviApp) {}
+
+MemoryImage::MemoryImage(ToviAppBase* app) : mApp(app) {
+    if (mApp) mApp->AddMemoryImage(this);
+}
+
+MemoryImage::MemoryImage(const MemoryImage& other)
+    : Image(other),
+      mChangeCount(other.mChangeCount),
+      mTextureFlags(other.mTextureFlags),
+      mForced(other.mForced),
+      mHasTrans(other.mHasTrans),
+      mHasAlpha(other.mHasAlpha),
+      mVolatile(other.mVolatile),
+      mReleasePixels(other.mReleasePixels),
+      mPalettize(other.mPalettize),
+      mAnalysisPending(other.mAnalysisPending),
+      mApp(other.mApp) {
+    size_t n = PixelCount();
+    if (other.mPixels) {
+        mPixels = NewPixels(n);
+        std::memcpy(mPixels.get(), other.mPixels.get(), (n + 1) * sizeof(uint32_t));
+    } else if (!other.mPalette) {
+        // Made from whatever holds the picture; the other is left as it was.
+        MemoryImage& source = const_cast<MemoryImage&>(other);
+        const uint32_t* made = source.GetPixels();
+        mPixels = NewPixels(n);
+        std::memcpy(mPixels.get(), made, n * sizeof(uint32_t));
+        source.mPixels.reset();
+    }
+    if (other.mPalette) {
+        mPalette = std::make_unique<uint32_t[]>(256);
+        std::memcpy(mPalette.get(), other.mPalette.get(), 256 * sizeof(uint32_t));
+    }
+    if (other.mPaletteIndices) {
+        mPaletteIndices = std::make_unique<uint8_t[]>(n);
+        std::memcpy(mPaletteIndices.get(), other.mPaletteIndices.get(), n);
+    }
+    if (other.mNativeAlpha) {
+        size_t count = other.mPalette ? 256 : n;
+        mNativeAlpha = std::make_unique<uint32_t[]>(count);
+        std::memcpy(mNativeAlpha.get(), other.mNativeAlpha.get(), count * sizeof(uint32_t));
+    }
+    if (other.mRLAlpha) {
+        mRLAlpha = std::make_unique<uint8_t[]>(n);
+        std::memcpy(mRLAlpha.get(), other.mRLAlpha.get(), n);
+    }
+    if (other.mRLAdditive) {
+        mRLAdditive = std::make_unique<uint8_t[]>(n);
+        std::memcpy(mRLAdditive.get(), other.mRLAdditive.get(), n);
+    }
+    if (mApp) mApp->AddMemoryImage(this);
+}
+
+MemoryImage::~MemoryImage() {
+    if (mApp) mApp->RemoveMemoryImage(this);
+}
+
+const NativeDisplay* MemoryImage::GetDisplayFormat() const {
+    ToviAppBase* app = mApp ? mApp : gToviApp;
+    if (app && app->GetNativeDisplay()) return app->GetNativeDisplay();
+    return &DefaultFormat();
+}
+
+void MemoryImage::AnalyseAlpha() {
+    if (!mAnalysisPending || mForced) return;
+    mHasAlpha = 0;
+    auto examine = [this](const uint32_t* values, size_t count) {
+        mHasTrans = 0;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t a = values[i] >> 24;
+            if (a == 0)
+                mHasTrans = 1;
+            else if (a != 255)
+                mHasAlpha = 1;
+        }
+    };
+    if (mPixels)
+        examine(mPixels.get(), PixelCount());
+    else if (mPalette)
+        examine(mPalette.get(), 256);
+    else
+        mHasTrans = 1;
+    mAnalysisPending = 0;
+}
+
+uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* format) {
+    if (mNativeAlpha) return mNativeAlpha.get();
+    const NativeDisplay& f = format ? *format : *GetDisplayFormat();
+    AnalyseAlpha();
+    const uint32_t* source;
+    size_t count;
+    if (mPalette) {
+        source = mPalette.get();
+        count = 256;
+    } else {
+        source = GetPixels();
+        count = PixelCount();
+    }
+    auto cache = std::make_unique<uint32_t[]>(count ? count : 1);
+    for (size_t i = 0; i < count; ++i) cache[i] = ToNative(source[i], f);
+    mNativeAlpha = std::move(cache);
+    return mNativeAlpha.get();
+}
+
+void MemoryImage::BuildRunLengths(uint8_t* out, int (*classOf)(const MemoryImage&, size_t, const uint32_t*),
+                                  const uint32_t* table) {
+    for (int32_t y = 0; y < mHeight; ++y) {
+        size_t row = static_cast<size_t>(y) * mWidth;
+        int run = 0;
+        int previous = -1;
+        for (int32_t x = mWidth - 1; x >= 0; --x) {
+            int c = classOf(*this, row + x, table);
+            run = c == previous ? std::min(run + 1, 255) : 1;
+            previous = c;
+            out[row + x] = static_cast<uint8_t>(run);
+        }
+    }
+}
+
+uint8_t* MemoryImage::GetRLAlpha() {
+    AnalyseAlpha();
+    if (mRLAlpha) return mRLAlpha.get();
+    const uint32_t* table;
+    int (*classOf)(const MemoryImage&, size_t, const uint32_t*);
+    if (mPalette && mPaletteIndices) {
+        table = mPalette.get();
+        classOf = [](const MemoryImage& im, size_t i, const uint32_t* t) {
+            return AlphaClass(t[im.mPaletteIndices[i]] >> 24);
+        };
+    } else {
+        table = mNativeAlpha ? mNativeAlpha.get() : GetPixels();
+        classOf = [](const MemoryImage&, size_t i, const uint32_t* t) { return AlphaClass(t[i] >> 24); };
+    }
+    auto runs = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
+    BuildRunLengths(runs.get(), classOf, table);
+    mRLAlpha = std::move(runs);
+    return mRLAlpha.get();
+}
+
+uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* format) {
+    if (mRLAdditive) return mRLAdditive.get();
+    const uint32_t* native = GetNativeAlpha(format);
+    int (*classOf)(const MemoryImage&, size_t, const uint32_t*);
+    if (mPalette && mPaletteIndices)
+        classOf = [](const MemoryImage& im, size_t i, const uint32_t* t) {
+            return (t[im.mPaletteIndices[i]] & 0xFFFFFF) != 0 ? 1 : 0;
+        };
+    else
+        classOf = [](const MemoryImage&, size_t i, const uint32_t* t) { return (t[i] & 0xFFFFFF) != 0 ? 1 : 0; };
+    auto runs = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
+    BuildRunLengths(runs.get(), classOf, native);
+    mRLAdditive = std::move(runs);
+    return mRLAdditive.get();
+}
+
+void MemoryImage::ReleasePixels() {
+    mReleasePixels = 1;
+    bool is3D = mApp && mApp->Is3DAccelerated();
+    if (is3D) {
+        if (!mTextureGrid) return;
+    } else {
+        if (!mPixels && !mPaletteIndices) return;
+        GetNativeAlpha(GetDisplayFormat());
+    }
+    mPixels.reset();
+    if (mTextureGrid) {
+        mPaletteIndices.reset();
+        mPalette.reset();
+    }
+}
+
+void MemoryImage::DeleteSoftwareCaches() {
+    if (!mPixels && !mPaletteIndices) GetPixels();
+    mNativeAlpha.reset();
+    mRLAdditive.reset();
+    mRLAlpha.reset();
+}
+
+void MemoryImage::Delete3DCaches() {
+    if (mApp) mApp->RemoveImageTexture(this);
+}
+
+void MemoryImage::DeleteAllCaches() {
+    DeleteSoftwareCaches();
+    Delete3DCaches();
+}
+
+void MemoryImage::Reinitialise() {
+    if (mPalettize) ConvertToPalette();
+    if (mReleasePixels) ReleasePixels();
+}
+
+void MemoryImage::PixelsChanged() {
+    ++mChangeCount;
+    mAnalysisPending = 1;
+    mNativeAlpha.reset();
+    mRLAlpha.reset();
+    mRLAdditive.reset();
+}
+
+void MemoryImage::DeleteDisplayFormatCaches() {
+    if (!mPixels && !mPaletteIndices) GetPixels();
+    mNativeAlpha.reset();
+    mRLAdditive.reset();
+}
+
+void MemoryImage::ClearPixels() {
+    uint32_t* pixels = GetPixels();
+    if (!pixels) return;
+    std::fill(pixels, pixels + PixelCount(), 0u);
+    PixelsChanged();
+}
+
+void MemoryImage::SetPixels(const uint32_t* pixels, int32_t width, int32_t height, bool analyse) {
+    if (pixels && pixels == mPixels.get()) return;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    mPaletteIndices.reset();
+    mPalette.reset();
+    // Also when the size is the same but no 32-bit pixels are held (after SetSize,
+    // ConvertToPalette or ReleasePixels).
+    if (!mPixels || width != mWidth || height != mHeight) {
+        mWidth = width;
+        mHeight = height;
+        mPixels = NewPixels(PixelCount());
+    }
+    if (pixels) std::memcpy(mPixels.get(), pixels, PixelCount() * sizeof(uint32_t));
+    mPixels[PixelCount()] = PIXEL_GUARD_WORD;
+    PixelsChanged();
+    if (analyse) AnalyseAlpha();
+}
+
+void MemoryImage::SetSize(int32_t width, int32_t height) {
+    mPixels.reset();
+    mPalette.reset();
+    mPaletteIndices.reset();
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    mHasTrans = 1;
+    mHasAlpha = 1;
+    PixelsChanged();
+}
+
+uint32_t* MemoryImage::GetPixels() {
+    if (mPixels) return mPixels.get();
+    size_t n = PixelCount();
+    auto pixels = NewPixels(n);
+    if (mPalette && mPaletteIndices) {
+        for (size_t i = 0; i < n; ++i) pixels[i] = mPalette[mPaletteIndices[i]];
+        mPaletteIndices.reset();
+        mPalette.reset();
+        mNativeAlpha.reset();
+    } else if (mNativeAlpha) {
+        const NativeDisplay& f = *GetDisplayFormat();
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t v = mNativeAlpha[i];
+            uint32_t a = v >> 24;
+            uint32_t r = FromNativeChannel(v, a, f.mRedMask, f.mRedBits, f.mRedShift);
+            uint32_t g = FromNativeChannel(v, a, f.mGreenMask, f.mGreenBits, f.mGreenShift);
+            uint32_t b = FromNativeChannel(v, a, f.mBlueMask, f.mBlueBits, f.mBlueShift);
+            pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    // Textures can give the picture back only through the texture layer; with
+    // none the pixels stay transparent black.
+    mPixels = std::move(pixels);
+    return mPixels.get();
+}
+
+void MemoryImage::ForceAlphaFlags(bool hasTrans, bool hasAlpha) {
+    mForced = 1;
+    mHasTrans = hasTrans ? 1 : 0;
+    mHasAlpha = hasAlpha ? 1 : 0;
+}
+
+void MemoryImage::SetVolatile(bool isVolatile) { mVolatile = isVolatile ? 1 : 0; }
+
+bool MemoryImage::ConvertToPalette() {
+    AnalyseAlpha();
+    if (mPalette) return true;
+    const uint32_t* pixels = GetPixels();
+    if (!pixels) return false;
+    auto indices = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
+    auto palette = std::make_unique<uint32_t[]>(256);
+    if (BuildPalette(pixels, mWidth, mHeight, indices.get(), palette.get())) {
+        mPaletteIndices = std::move(indices);
+        mPalette = std::move(palette);
+        mPixels.reset();
+        mNativeAlpha.reset();
+        mPalettize = 1;
+        return true;
+    }
+    mPalettize = 0;
+    return false;
+}
+
+bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* indices, uint32_t* palette) {
+    struct Found {
+        uint32_t value;
+        uint8_t index;
+    };
+    std::vector<Found> sorted;
+    sorted.reserve(256);
+    int count = 0;
+    size_t n = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t v = pixels[i];
+        size_t lo = 0, hi = sorted.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (sorted[mid].value < v)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < sorted.size() && sorted[lo].value == v) {
+            indices[i] = sorted[lo].index;
+            continue;
+        }
+        if (count == 256) return false;
+        sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(lo), Found{v, static_cast<uint8_t>(count)});
+        palette[count] = v;
+        indices[i] = static_cast<uint8_t>(count);
+        ++count;
+    }
+    // Unused entries are opaque black, so that the alpha analysis of the palette
+    // sees neither transparency nor partial alpha in them.
+    for (int i = count; i < 256; ++i) palette[i] = 0xFF000000;
+    return true;
+}
+
+} // namespace Tovi

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "tovi/graphics/Image.h"
+
+namespace Tovi {
+
+class NativeDisplay;
+class TextureGrid;
+class ToviAppBase;
+
+// Marks the word after the last pixel, so a sampler may read one word past the end.
+constexpr uint32_t PIXEL_GUARD_WORD = 0x4BEEFADE;
+
+// Texture flags, read by the texture layer.
+constexpr uint32_t TEXTURE_MIN_SUBDIVIDE = 1;
+constexpr uint32_t TEXTURE_64X64 = 2;
+constexpr uint32_t TEXTURE_A4R4G4B4 = 4;
+constexpr uint32_t TEXTURE_A8R8G8B8 = 8;
+
+// An image whose content lives in ordinary memory: 32-bit ARGB pixels, or
+// 8-bit indices into a palette of 256 colours. Around the content it keeps the
+// caches that drawing needs (a premultiplied copy in the display layout and
+// two run-length tables) and two alpha flags that choose the blitter.
+class MemoryImage : public Image {
+public:
+    // For the application of the run (none when there is none yet).
+    MemoryImage();
+    explicit MemoryImage(ToviAppBase* app);
+    MemoryImage(const MemoryImage& other);
+    ~MemoryImage() override;
+
+    // Drawing into the 32-bit pixels.
+    void FillRect(const Rect* rect, const Color* color, DrawMode mode) override;
+    void ClearRect(const Rect* rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode) override;
+    void BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                   DrawMode mode) override;
+    void BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
+                        DrawMode mode) override;
+    void BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
+                          DrawMode mode, double angle, float cx, float cy) override;
+    void BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                            const Color* color, DrawMode mode, bool quick) override;
+    void BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
+                         const Color* color, DrawMode mode, const Rect* src, bool smooth) override;
+    void BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3], int32_t count,
+                               const Rect* clip, const Color* color, DrawMode mode, float tx, float ty,
+                               bool smooth) override;
+
+    // Pixels, palette and caches.
+    virtual uint32_t* GetNativeAlpha(const NativeDisplay* format);
+    virtual uint8_t* GetRLAlpha();
+    virtual uint8_t* GetRLAdditive(const NativeDisplay* format);
+    virtual void ReleasePixels();
+    virtual void DeleteSoftwareCaches();
+    virtual void Delete3DCaches();
+    virtual void DeleteAllCaches();
+    virtual void Reinitialise();
+    virtual void PixelsChanged();
+    virtual void AnalyseAlpha();
+    virtual void DeleteDisplayFormatCaches();
+    virtual void ClearPixels();
+    virtual void SetPixels(const uint32_t* pixels, int32_t width, int32_t height, bool analyse);
+    virtual void SetSize(int32_t width, int32_t height);
+    virtual uint32_t* GetPixels();
+    virtual void ForceAlphaFlags(bool hasTrans, bool hasAlpha);
+    virtual void SetVolatile(bool isVolatile);
+    virtual bool ConvertToPalette();
+
+    bool HasPixels() const { return mPixels != nullptr; }
+    bool HasPalette() const { return mPalette != nullptr; }
+    const uint32_t* GetPalette() const { return mPalette.get(); }
+    const uint8_t* GetPaletteIndices() const { return mPaletteIndices.get(); }
+    ToviAppBase* GetApp() const { return mApp; }
+
+    // The display format of this image's application; the 32-bit format when there is no display.
+    const NativeDisplay* GetDisplayFormat() const;
+
+    std::unique_ptr<uint32_t[]> mPixels;
+    int32_t mChangeCount = 0;
+    TextureGrid* mTextureGrid = nullptr;
+    uint32_t mTextureFlags = 0;
+    std::unique_ptr<uint32_t[]> mPalette;
+    std::unique_ptr<uint8_t[]> mPaletteIndices;
+    uint8_t mForced = 0;
+    uint8_t mHasTrans = 0;
+    uint8_t mHasAlpha = 0;
+    uint8_t mVolatile = 0;
+    uint8_t mReleasePixels = 0;
+    uint8_t mPalettize = 0;
+    std::unique_ptr<uint32_t[]> mNativeAlpha;
+    std::unique_ptr<uint8_t[]> mRLAlpha;
+    std::unique_ptr<uint8_t[]> mRLAdditive;
+    uint8_t mAnalysisPending = 0;
+    ToviAppBase* mApp = nullptr;
+
+private:
+    size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
+    void BuildRunLengths(uint8_t* out, int (*classOf)(const MemoryImage&, size_t, const uint32_t*),
+                         const uint32_t* table);
+    void DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color);
+    void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color* color);
+    void BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color);
+    void BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color);
+    void StretchBlitQuick(MemoryImage* source, const Rect& cd, double sx, double sy, double sw, double sh,
+                          const Color& color);
+    void StretchBlitSmooth(MemoryImage* source, const Rect& cd, double sx, double sy, double sw, double sh);
+    void DrawTriangleStrip(MemoryImage* source, const TexturedVertex* vertices, int32_t count, const Rect* clip,
+                           const Color* color, bool smooth, bool vertexColors);
+};
+
+// Gathers the distinct ARGB values of the pixels into the palette (at most 256)
+// and the index of each pixel; false when there are more than 256.
+bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* indices, uint32_t* palette);
+
+} // namespace Tovi

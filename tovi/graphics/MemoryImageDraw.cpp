@@ -1,0 +1,679 @@
+// The drawing operations of MemoryImage: fills, lines, blits, rotated and
+// stretched blits into the image's own 32-bit pixels.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "tovi/graphics/MemoryImage.h"
+#include "tovi/graphics/PixelBlend.h"
+#include "tovi/graphics/TriangleRasterizer.h"
+
+namespace Tovi {
+
+namespace {
+
+const Color kWhite = Color::ColorRGBA(255, 255, 255, 255);
+
+bool IsWhite(const Color& c) { return ColorEquals(c, kWhite); }
+
+// Reads a source pixel through the palette or straight from the pixels.
+struct SourceReader {
+    const uint32_t* pixels = nullptr;
+    const uint32_t* palette = nullptr;
+    const uint8_t* indices = nullptr;
+    int32_t width = 0;
+
+    explicit SourceReader(MemoryImage* source) : width(source->GetWidth()) {
+        if (source->HasPalette() && source->GetPaletteIndices()) {
+            palette = source->GetPalette();
+            indices = source->GetPaletteIndices();
+        } else {
+            pixels = source->GetPixels();
+        }
+    }
+    uint32_t At(size_t i) const { return pixels ? pixels[i] : palette[indices[i]]; }
+    // Points to a row of 32-bit pixels; a palettized row is expanded into the scratch row.
+    const uint32_t* Row(size_t start, int32_t count, std::vector<uint32_t>& scratch) const {
+        if (pixels) return pixels + start;
+        scratch.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) scratch[i] = palette[indices[start + i]];
+        return scratch.data();
+    }
+};
+
+// Cuts a destination rectangle at (x, y) of size src to this image and the
+// source rectangle to the source image, keeping the two in step.
+bool ClipBlit(int32_t& x, int32_t& y, Rect& src, int32_t dstW, int32_t dstH, int32_t srcW, int32_t srcH) {
+    if (src.mX < 0) {
+        x -= src.mX;
+        src.mWidth += src.mX;
+        src.mX = 0;
+    }
+    if (src.mY < 0) {
+        y -= src.mY;
+        src.mHeight += src.mY;
+        src.mY = 0;
+    }
+    src.mWidth = std::min(src.mWidth, srcW - src.mX);
+    src.mHeight = std::min(src.mHeight, srcH - src.mY);
+    if (x < 0) {
+        src.mX -= x;
+        src.mWidth += x;
+        x = 0;
+    }
+    if (y < 0) {
+        src.mY -= y;
+        src.mHeight += y;
+        y = 0;
+    }
+    src.mWidth = std::min(src.mWidth, dstW - x);
+    src.mHeight = std::min(src.mHeight, dstH - y);
+    return src.mWidth > 0 && src.mHeight > 0;
+}
+
+double Frac(double v) { return v - std::floor(v); }
+
+// A source rectangle outside its image draws nothing.
+bool SourceInside(const Image& image, const Rect& src) {
+    return src.mX >= 0 && src.mY >= 0 && src.mWidth > 0 && src.mHeight > 0 &&
+           int64_t{src.mX} + src.mWidth <= image.GetWidth() && int64_t{src.mY} + src.mHeight <= image.GetHeight();
+}
+
+// A bilinear sample under a colour: every weight times the colour's alpha >> 8,
+// every channel times (its colour channel + 1) >> 8.
+Filtered BilinearTinted(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, uint32_t fx, uint32_t fy,
+                        const Color& color) {
+    const uint32_t texel[4] = {t00, t01, t10, t11};
+    const uint32_t w[4] = {static_cast<uint32_t>((uint64_t{0x10000 - fx} * (0x10000 - fy)) >> 16),
+                           static_cast<uint32_t>((uint64_t{fx} * (0x10000 - fy)) >> 16),
+                           static_cast<uint32_t>((uint64_t{0x10000 - fx} * fy) >> 16),
+                           static_cast<uint32_t>((uint64_t{fx} * fy) >> 16)};
+    uint32_t cA = static_cast<uint32_t>(std::clamp(color.mAlpha, 0, 255));
+    uint32_t sum[3] = {0, 0, 0};
+    Filtered f;
+    for (int k = 0; k < 4; ++k) {
+        uint32_t wk = (((w[k] * (texel[k] >> 24)) >> 16) * cA) >> 8;
+        f.a += wk;
+        sum[0] += wk * ((texel[k] >> 16) & 0xFF);
+        sum[1] += wk * ((texel[k] >> 8) & 0xFF);
+        sum[2] += wk * (texel[k] & 0xFF);
+    }
+    f.r = ((sum[0] >> 8) * static_cast<uint32_t>(std::clamp(color.mRed, 0, 255) + 1)) >> 8;
+    f.g = ((sum[1] >> 8) * static_cast<uint32_t>(std::clamp(color.mGreen, 0, 255) + 1)) >> 8;
+    f.b = ((sum[2] >> 8) * static_cast<uint32_t>(std::clamp(color.mBlue, 0, 255) + 1)) >> 8;
+    return f;
+}
+
+} // namespace
+
+void MemoryImage::FillRect(const Rect* rect, const Color* color, DrawMode) {
+    Rect r = rect->Intersection(Rect(0, 0, mWidth, mHeight));
+    if (r.mWidth <= 0 || r.mHeight <= 0) return;
+    if (color->mAlpha <= 0) return;
+    uint32_t* pixels = GetPixels();
+    if (color->mAlpha == 255) {
+        uint32_t word = color->ToARGB();
+        for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y) * mWidth + r.mX;
+            std::fill(row, row + r.mWidth, word);
+        }
+    } else {
+        int a = std::min(color->mAlpha, 255);
+        for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y) * mWidth + r.mX;
+            for (int32_t i = 0; i < r.mWidth; ++i)
+                row[i] = Composite(row[i], a, color->mRed, color->mGreen, color->mBlue);
+        }
+    }
+    PixelsChanged();
+}
+
+void MemoryImage::ClearRect(const Rect* rect) {
+    Rect r = rect->Intersection(Rect(0, 0, mWidth, mHeight));
+    if (r.mWidth <= 0 || r.mHeight <= 0) return;
+    uint32_t* pixels = GetPixels();
+    for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y) {
+        uint32_t* row = pixels + static_cast<size_t>(y) * mWidth + r.mX;
+        std::fill(row, row + r.mWidth, 0u);
+    }
+    PixelsChanged();
+}
+
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode) {
+    if (y1 == y2) {
+        Rect r(static_cast<int32_t>(std::min(x1, x2)), static_cast<int32_t>(y1),
+               static_cast<int32_t>(std::fabs(x2 - x1)) + 1, 1);
+        FillRect(&r, color, mode);
+        return;
+    }
+    if (x1 == x2) {
+        Rect r(static_cast<int32_t>(x1), static_cast<int32_t>(std::min(y1, y2)), 1,
+               static_cast<int32_t>(std::fabs(y2 - y1)) + 1);
+        FillRect(&r, color, mode);
+        return;
+    }
+    if (mode == DRAW_NORMAL)
+        DrawLineNormal(x1, y1, x2, y2, color);
+    else if (mode == DRAW_ADDITIVE)
+        DrawLineAdditive(x1, y1, x2, y2, color);
+}
+
+namespace {
+
+// Bresenham walk from (x1, y1) to (x2, y2), calling plot for every pixel inside
+// both the end points' bounding box and the image.
+template <typename Plot>
+void WalkLine(double x1, double y1, double x2, double y2, int32_t width, int32_t height, Plot plot) {
+    int dx = static_cast<int>(x2 - x1);
+    int dy = static_cast<int>(y2 - y1);
+    bool majorX = std::abs(dx) > std::abs(dy);
+    double ma1 = majorX ? x1 : y1, mi1 = majorX ? y1 : x1;
+    double ma2 = majorX ? x2 : y2, mi2 = majorX ? y2 : x2;
+    if (ma1 > ma2) {
+        std::swap(ma1, ma2);
+        std::swap(mi1, mi2);
+    }
+    int dMajor = std::abs(majorX ? dx : dy);
+    int dMinor = std::abs(majorX ? dy : dx);
+    int minorStep = mi2 >= mi1 ? 1 : -1;
+    int major = static_cast<int>(ma1);
+    int minor = static_cast<int>(mi1);
+    int majorEnd = static_cast<int>(ma2);
+    int minorLo = std::min(static_cast<int>(mi1), static_cast<int>(mi2));
+    int minorHi = std::max(static_cast<int>(mi1), static_cast<int>(mi2));
+    int error = static_cast<int>(Frac(mi1) * 2 * dMinor + 2 * dMinor - dMajor);
+    for (;;) {
+        int px = majorX ? major : minor;
+        int py = majorX ? minor : major;
+        if (px >= 0 && py >= 0 && px < width && py < height) plot(px, py);
+        if (major >= majorEnd) break;
+        ++major;
+        if (error >= 1) {
+            minor += minorStep;
+            error += 2 * (dMinor - dMajor);
+        } else {
+            error += 2 * dMinor;
+        }
+        if (minor < minorLo || minor > minorHi) break;
+    }
+}
+
+} // namespace
+
+void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color) {
+    uint32_t* pixels = GetPixels();
+    int A = color->mAlpha;
+    int k[3] = {color->mRed, color->mGreen, color->mBlue};
+    WalkLine(x1, y1, x2, y2, mWidth, mHeight, [&](int px, int py) {
+        uint32_t& d = pixels[static_cast<size_t>(py) * mWidth + px];
+        uint32_t out = 0xFF000000;
+        for (int c = 0; c < 3; ++c) {
+            int shift = 16 - 8 * c;
+            int dc = (d >> shift) & 0xFF;
+            int v;
+            if (A == 255) {
+                v = (k[c] * 255 + 127) >> 8;
+            } else {
+                int p = (k[c] * A + 128) >> 8;
+                int q = (p * 255 + 127) >> 8;
+                v = q + ((dc * (256 - A) + 127) >> 8);
+            }
+            out |= static_cast<uint32_t>(v & 0xFF) << shift;
+        }
+        d = out;
+    });
+    PixelsChanged();
+}
+
+void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color* color) {
+    uint32_t* pixels = GetPixels();
+    int A = color->mAlpha;
+    int q[3] = {color->mRed * A / 255, color->mGreen * A / 255, color->mBlue * A / 255};
+    WalkLine(x1, y1, x2, y2, mWidth, mHeight, [&](int px, int py) {
+        uint32_t& d = pixels[static_cast<size_t>(py) * mWidth + px];
+        uint32_t out = 0xFF000000;
+        for (int c = 0; c < 3; ++c) {
+            int shift = 16 - 8 * c;
+            out |= static_cast<uint32_t>(Saturate(static_cast<int>((d >> shift) & 0xFF) + q[c])) << shift;
+        }
+        d = out;
+    });
+    PixelsChanged();
+}
+
+void MemoryImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                            DrawMode mode) {
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image) return;
+    image->mDrawn = 1;
+    if (mode != DRAW_NORMAL && mode != DRAW_ADDITIVE) return;
+    Rect s = *src;
+    if (!ClipBlit(x, y, s, mWidth, mHeight, image->GetWidth(), image->GetHeight())) return;
+    if (mode == DRAW_NORMAL)
+        BlitImageNormal(image, x, y, s, *color);
+    else
+        BlitImageAdditive(image, x, y, s, *color);
+    PixelsChanged();
+}
+
+void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+    uint32_t* dst = GetPixels();
+    const int32_t sw = source->GetWidth();
+    std::vector<uint32_t> scratch;
+    if (!mHasTrans && !mHasAlpha && IsWhite(color)) {
+        const uint8_t* runs = source->GetRLAlpha();
+        SourceReader reader(source);
+        for (int32_t row = 0; row < src.mHeight; ++row) {
+            size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
+            const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
+            const uint8_t* rl = runs + sStart;
+            uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
+            for (int32_t i = 0; i < src.mWidth;) {
+                int32_t n = std::min<int32_t>(rl[i], src.mWidth - i);
+                uint32_t a = s[i] >> 24;
+                if (a == 255)
+                    std::memcpy(d + i, s + i, static_cast<size_t>(n) * sizeof(uint32_t));
+                else if (a != 0)
+                    BlendRunOpaque(d + i, s + i, n);
+                i += n;
+            }
+        }
+        return;
+    }
+    SourceReader reader(source);
+    bool white = IsWhite(color);
+    int cA = color.mAlpha;
+    for (int32_t row = 0; row < src.mHeight; ++row) {
+        size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
+        const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
+        uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
+        if (white) {
+            for (int32_t i = 0; i < src.mWidth; ++i) {
+                uint32_t p = s[i];
+                int a = static_cast<int>(p >> 24);
+                if (a == 0) continue;
+                d[i] = Composite(d[i], a, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        } else {
+            // The grey case ((s k) >> 8) and the coloured case (s k / 256) agree for
+            // channels of 0 to 255, so one loop serves both.
+            for (int32_t i = 0; i < src.mWidth; ++i) {
+                uint32_t p = s[i];
+                int m = cA * static_cast<int>(p >> 24) / 255;
+                if (m <= 0) continue;
+                d[i] = Composite(d[i], std::min(m, 255), static_cast<int>((p >> 16) & 0xFF) * color.mRed / 256,
+                                 static_cast<int>((p >> 8) & 0xFF) * color.mGreen / 256,
+                                 static_cast<int>(p & 0xFF) * color.mBlue / 256);
+            }
+        }
+    }
+}
+
+void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, const Rect& src,
+                                    const Color& color) {
+    uint32_t* dst = GetPixels();
+    const int32_t sw = source->GetWidth();
+    std::vector<uint32_t> scratch;
+    SourceReader reader(source);
+    bool white = IsWhite(color);
+    bool hasAlpha = source->mHasAlpha != 0;
+    int km[3] = {color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
+                 color.mBlue * color.mAlpha / 255};
+    for (int32_t row = 0; row < src.mHeight; ++row) {
+        size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
+        const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
+        uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
+        if (white && !hasAlpha) {
+            AddRunSaturated(d, s, src.mWidth);
+        } else if (white) {
+            AddRunAlphaSaturated(d, s, src.mWidth);
+        } else {
+            for (int32_t i = 0; i < src.mWidth; ++i) {
+                uint32_t p = s[i];
+                uint32_t out = d[i] & 0xFF000000;
+                int sA = static_cast<int>(p >> 24);
+                for (int c = 0; c < 3; ++c) {
+                    int shift = 16 - 8 * c;
+                    int sc = static_cast<int>((p >> shift) & 0xFF);
+                    int added = hasAlpha ? km[c] * sc * sA / 65536 : km[c] * sc / 256;
+                    out |= static_cast<uint32_t>(Saturate(static_cast<int>((d[i] >> shift) & 0xFF) + added))
+                           << shift;
+                }
+                d[i] = out;
+            }
+        }
+    }
+}
+
+void MemoryImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                                 const Color* color, DrawMode mode) {
+    BlitImageRotated(source, x, y, src, clip, color, mode, 0.0, 0.0f, 0.0f);
+}
+
+namespace {
+
+// The first and last pixel of a row along one axis whose bilinear footprint
+// stays inside a source of size w (positions in 16.16). False skips the row.
+bool AxisRange(int64_t pos, int64_t step, int64_t w, bool isX, int64_t& first, int64_t& last) {
+    const int64_t one = 65536;
+    if (step < 0) {
+        if (pos < 0) return false;
+        first = std::max<int64_t>((w * one - pos - 0x27FFF) / step, 0);
+        last = isX ? (0x7FFF - pos) / step : -(pos / step);
+    } else if (step > 0) {
+        if ((pos >> 16) >= w - 1) return false;
+        int64_t f = (one - pos) / step;
+        first = f > 0 ? f : 0;
+        last = (w * one - pos - 0x17FFF) / step;
+    } else {
+        if (pos < 0 || pos >= (w - 1) * one) return false;
+        first = 0;
+        last = INT64_MAX;
+    }
+    return true;
+}
+
+} // namespace
+
+void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                                   const Color* color, DrawMode mode, double angle, float cx, float cy) {
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image) return;
+    image->mDrawn = 1;
+    if (!SourceInside(*image, *src)) return;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double w = src->mWidth, h = src->mHeight;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (const auto& corner : corners) {
+        double dx = corner[0] - cx, dy = corner[1] - cy;
+        double X = x + cx + dx * c + dy * s;
+        double Y = y + cy + dy * c - dx * s;
+        minX = std::min(minX, X);
+        maxX = std::max(maxX, X);
+        minY = std::min(minY, Y);
+        maxY = std::max(maxY, Y);
+    }
+    // Clip in doubles, then also to this image.
+    Rect bound = clip->Intersection(Rect(0, 0, mWidth, mHeight));
+    double left = std::max(minX, static_cast<double>(bound.mX));
+    double top = std::max(minY, static_cast<double>(bound.mY));
+    double right = std::min(maxX, static_cast<double>(bound.mX) + bound.mWidth);
+    double bottom = std::min(maxY, static_cast<double>(bound.mY) + bound.mHeight);
+    double areaW = right - left, areaH = bottom - top;
+    if (areaW <= 0 || areaH <= 0) return;
+
+    const int32_t stepX = static_cast<int32_t>(c * 65536);
+    const int32_t stepY = static_cast<int32_t>(s * 65536);
+    const int32_t L = static_cast<int32_t>(left);
+    const int32_t top0 = static_cast<int32_t>(top);
+    const int64_t rowLast = static_cast<int64_t>(areaW - 1);
+    const int32_t imgW = image->GetWidth();
+    const int64_t W = src->mWidth, H = src->mHeight;
+    SourceReader reader(image);
+    std::vector<uint32_t> texels;
+    const uint32_t* tex;
+    if (reader.pixels) {
+        tex = reader.pixels;
+    } else {
+        texels.resize(static_cast<size_t>(imgW) * image->GetHeight());
+        for (size_t i = 0; i < texels.size(); ++i) texels[i] = reader.At(i);
+        tex = texels.data();
+    }
+    const uint32_t* corner = tex + static_cast<size_t>(src->mY) * imgW + src->mX;
+    uint32_t* dst = GetPixels();
+    const bool white = IsWhite(*color);
+    const bool additive = mode != DRAW_NORMAL;
+    int mod[3] = {color->mRed, color->mGreen, color->mBlue};
+    bool drew = false;
+
+    for (int32_t n = 0; n < areaH; ++n) {
+        int32_t row = top0 + n;
+        if (row < bound.mY || row >= bound.mY + bound.mHeight) continue;
+        double dx = L - cx - x, dy = row - cy - y;
+        int64_t sx = static_cast<int64_t>((dx * c - dy * s + cx) * 65536);
+        int64_t sy = static_cast<int64_t>((dx * s + dy * c + cy) * 65536);
+        int64_t fx0, lx, fy0, ly;
+        if (!AxisRange(sx, stepX, W, true, fx0, lx)) continue;
+        if (!AxisRange(sy, stepY, H, false, fy0, ly)) continue;
+        int64_t first = std::max(fx0, fy0);
+        int64_t last = std::min({lx, ly, rowLast});
+        // Keep every sample's footprint inside the source and every pixel inside this image.
+        auto inside = [&](int64_t i) {
+            int64_t px = sx + i * stepX, py = sy + i * stepY;
+            int64_t col = L + i;
+            return px >= 0 && py >= 0 && px < (W - 1) * 65536 && py < (H - 1) * 65536 && col >= bound.mX &&
+                   col < bound.mX + bound.mWidth;
+        };
+        while (first <= last && !inside(first)) ++first;
+        while (last >= first && !inside(last)) --last;
+        if (first > last) continue;
+        uint32_t* d = dst + static_cast<size_t>(row) * mWidth + L;
+        int64_t px = sx + first * stepX, py = sy + first * stepY;
+        for (int64_t i = first; i <= last; ++i, px += stepX, py += stepY) {
+            const uint32_t* t = corner + (py >> 16) * imgW + (px >> 16);
+            uint32_t fx = (static_cast<uint32_t>(px) & 0xFFFF) | 1;
+            uint32_t fy = (static_cast<uint32_t>(py) & 0xFFFF) | 1;
+            Filtered f = white || additive
+                             ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
+                             : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
+            uint32_t& dp = d[i];
+            if (additive) {
+                if (f.a == 0) continue;
+                uint32_t ch[3] = {f.r, f.g, f.b};
+                if (!white)
+                    for (int k = 0; k < 3; ++k)
+                        ch[k] = ch[k] * static_cast<uint32_t>(mod[k] * color->mAlpha / 255) / 256;
+                dp = (dp & 0xFF000000) | (Saturate(((dp >> 16) & 0xFF) + ch[0]) << 16) |
+                     (Saturate(((dp >> 8) & 0xFF) + ch[1]) << 8) | Saturate((dp & 0xFF) + ch[2]);
+            } else {
+                dp = BlendFiltered(dp, f, 251);
+            }
+            drew = true;
+        }
+    }
+    if (drew) PixelsChanged();
+}
+
+void MemoryImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                                     const Color* color, DrawMode, bool quick) {
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image) return;
+    image->mDrawn = 1;
+    if (!SourceInside(*image, *src)) return;
+    if (dest->mWidth <= 0 || dest->mHeight <= 0) return;
+    Rect cd = dest->Intersection(clip->Intersection(Rect(0, 0, mWidth, mHeight)));
+    if (cd.mWidth <= 0 || cd.mHeight <= 0) return;
+    double sx = src->mX + static_cast<double>(cd.mX - dest->mX) * src->mWidth / dest->mWidth;
+    double sy = src->mY + static_cast<double>(cd.mY - dest->mY) * src->mHeight / dest->mHeight;
+    double sw = src->mWidth + static_cast<double>(cd.mWidth - dest->mWidth) * src->mWidth / dest->mWidth;
+    double sh = src->mHeight + static_cast<double>(cd.mHeight - dest->mHeight) * src->mHeight / dest->mHeight;
+    if (!(sw > 0 && sh > 0)) return;
+    if (quick)
+        StretchBlitQuick(image, cd, sx, sy, sw, sh, *color);
+    else
+        StretchBlitSmooth(image, cd, sx, sy, sw, sh);
+}
+
+void MemoryImage::StretchBlitQuick(MemoryImage* source, const Rect& cd, double sx, double sy, double sw,
+                                   double sh, const Color& color) {
+    if (!IsWhite(color)) return;
+    SourceReader reader(source);
+    const int32_t srcW = source->GetWidth(), srcH = source->GetHeight();
+    uint32_t* dst = GetPixels();
+    double stepX = sw / cd.mWidth, stepY = sh / cd.mHeight;
+    double v = sy;
+    for (int32_t i = 0; i < cd.mHeight; ++i, v += stepY) {
+        int32_t syi = std::clamp(static_cast<int32_t>(v), 0, srcH - 1);
+        uint32_t* d = dst + static_cast<size_t>(cd.mY + i) * mWidth + cd.mX;
+        double u = sx;
+        for (int32_t j = 0; j < cd.mWidth; ++j, u += stepX) {
+            int32_t sxi = std::clamp(static_cast<int32_t>(u), 0, srcW - 1);
+            uint32_t p = reader.At(static_cast<size_t>(syi) * srcW + sxi);
+            int a = static_cast<int>(p >> 24);
+            if (a == 0) continue;
+            d[j] = Composite(d[j], a, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    }
+    PixelsChanged();
+}
+
+void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double sx, double sy, double sw,
+                                    double sh) {
+    const int32_t srcW = source->GetWidth(), srcH = source->GetHeight();
+    int32_t c0 = std::max(0, static_cast<int32_t>(std::floor(sx)));
+    int32_t r0 = std::max(0, static_cast<int32_t>(std::floor(sy)));
+    int32_t ncols = static_cast<int32_t>(std::ceil(sx - std::floor(sx) + sw));
+    int32_t nrows = static_cast<int32_t>(std::ceil(sy - std::floor(sy) + sh));
+    ncols = std::min(ncols, srcW - c0);
+    nrows = std::min(nrows, srcH - r0);
+    if (ncols < 1 || nrows < 1) return;
+    SourceReader reader(source);
+    const int32_t cells = cd.mWidth + 4;
+    // Cells of four ints: blue, green, red, alpha.
+    std::vector<int32_t> horiz(static_cast<size_t>(nrows) * cells * 4, 0);
+    auto addTexel = [&](int32_t* cell, uint32_t p, int32_t weight) {
+        cell[0] += weight * static_cast<int32_t>(p & 0xFF);
+        cell[1] += weight * static_cast<int32_t>((p >> 8) & 0xFF);
+        cell[2] += weight * static_cast<int32_t>((p >> 16) & 0xFF);
+        cell[3] += weight * static_cast<int32_t>(p >> 24);
+    };
+    auto cellIndex = [&](int64_t k) { return static_cast<int32_t>(std::clamp<int64_t>(k, 0, cells - 1)); };
+    for (int32_t r = 0; r < nrows; ++r) {
+        int32_t* acc = horiz.data() + static_cast<size_t>(r) * cells * 4;
+        size_t rowStart = static_cast<size_t>(r0 + r) * srcW;
+        if (cd.mWidth <= sw) {
+            double o = cd.mWidth / sw;
+            for (int32_t i = 0; i < ncols; ++i) {
+                int32_t column = c0 + i;
+                uint32_t p = reader.At(rowStart + column);
+                double t = o * (column - sx) + 1;
+                int32_t N = static_cast<int32_t>(t + o);
+                if (static_cast<int32_t>(t) == N) {
+                    addTexel(acc + 4 * cellIndex(static_cast<int32_t>(t)), p, static_cast<int32_t>(o * 257));
+                } else {
+                    addTexel(acc + 4 * cellIndex(static_cast<int32_t>(t)), p, static_cast<int32_t>((N - t) * 257));
+                    addTexel(acc + 4 * cellIndex(N), p, static_cast<int32_t>((t + o - N) * 257));
+                }
+            }
+        } else {
+            for (int32_t j = 0; j < cd.mWidth; ++j) {
+                // One destination column samples at sx itself rather than dividing by zero.
+                double Lpos = cd.mWidth > 1 ? sx + j * (sw - 1) / (cd.mWidth - 1) : sx;
+                int32_t col = std::clamp(static_cast<int32_t>(Lpos), c0, c0 + ncols - 1);
+                int32_t next = std::min(col + 1, c0 + ncols - 1);
+                int32_t q = static_cast<int32_t>((1 - Frac(Lpos)) * 257);
+                int32_t* cell = acc + 4 * (j + 1);
+                addTexel(cell, reader.At(rowStart + col), q);
+                addTexel(cell, reader.At(rowStart + next), 257 - q);
+            }
+        }
+    }
+    std::vector<int32_t> vert(static_cast<size_t>(cd.mHeight + 4) * cells * 4, 0);
+    auto addRow = [&](int32_t target, int32_t r, int32_t weight) {
+        int32_t* out = vert.data() + static_cast<size_t>(std::clamp(target, 0, cd.mHeight + 3)) * cells * 4;
+        const int32_t* in = horiz.data() + static_cast<size_t>(r) * cells * 4;
+        for (int32_t k = 0; k < cells * 4; ++k) out[k] += in[k] * weight;
+    };
+    if (cd.mHeight <= sh) {
+        double t = cd.mHeight / sh;
+        for (int32_t i = 0; i < nrows; ++i) {
+            double v = (r0 - sy) * t + 1 + i * t;
+            int32_t fv = static_cast<int32_t>(std::floor(v));
+            int32_t O = static_cast<int32_t>(std::floor(v + t));
+            if (fv == O) {
+                addRow(fv, i, static_cast<int32_t>(t * 256));
+            } else {
+                addRow(fv, i, static_cast<int32_t>((O - v) * 256));
+                addRow(O, i, static_cast<int32_t>((t + v - O) * 256));
+            }
+        }
+    } else {
+        double fsy = Frac(sy);
+        for (int32_t i = 0; i < cd.mHeight; ++i) {
+            double N = cd.mHeight > 1 ? fsy + i * (sh - 1) / (cd.mHeight - 1) : fsy;
+            int32_t r = std::clamp(static_cast<int32_t>(N), 0, nrows - 1);
+            int32_t next = std::min(r + 1, nrows - 1);
+            int32_t q = static_cast<int32_t>((1 - Frac(N)) * 256);
+            addRow(i + 1, r, q);
+            addRow(i + 1, next, 256 - q);
+        }
+    }
+    uint32_t* dst = GetPixels();
+    for (int32_t i = 0; i < cd.mHeight; ++i) {
+        const int32_t* in = vert.data() + static_cast<size_t>(i + 1) * cells * 4;
+        uint32_t* d = dst + static_cast<size_t>(cd.mY + i) * mWidth + cd.mX;
+        for (int32_t j = 0; j < cd.mWidth; ++j) {
+            const int32_t* cell = in + 4 * (j + 1);
+            int32_t u = std::clamp(cell[3] / 65536, 0, 255);
+            if (u == 0) continue;
+            uint32_t p = d[j];
+            int32_t dA = static_cast<int32_t>(p >> 24);
+            uint32_t out = static_cast<uint32_t>(dA + (255 - dA) * u / 255) << 24;
+            for (int k = 0; k < 3; ++k) {
+                int shift = 8 * k;
+                int32_t value = std::clamp(cell[k] / 65536, 0, 255);
+                int32_t dc = static_cast<int32_t>((p >> shift) & 0xFF);
+                out |= static_cast<uint32_t>(((value * u) >> 8) + ((dc * (256 - u)) >> 8)) << shift;
+            }
+            d[j] = out;
+        }
+    }
+    PixelsChanged();
+}
+
+void MemoryImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
+                                  const Color* color, DrawMode, const Rect* src, bool smooth) {
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image) return;
+    image->mDrawn = 1;
+    if (image->GetWidth() <= 0 || image->GetHeight() <= 0) return;
+    float w = static_cast<float>(src->mWidth), h = static_cast<float>(src->mHeight);
+    float iw = static_cast<float>(image->GetWidth()), ih = static_cast<float>(image->GetHeight());
+    float u0 = src->mX / iw, v0 = src->mY / ih;
+    float u1 = (src->mX + src->mWidth) / iw, v1 = (src->mY + src->mHeight) / ih;
+    const float corners[4][4] = {
+        {-w / 2, -h / 2, u0, v0}, {w / 2, -h / 2, u1, v0}, {-w / 2, h / 2, u0, v1}, {w / 2, h / 2, u1, v1}};
+    TexturedVertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        PointF p = matrix->MapPoint(PointF(corners[i][0], corners[i][1]));
+        quad[i].mX = p.mX + (x - 0.5f);
+        quad[i].mY = p.mY + (y - 0.5f);
+        quad[i].mU = corners[i][2];
+        quad[i].mV = corners[i][3];
+        quad[i].mColor = 0xFFFFFFFF;
+    }
+    DrawTriangleStrip(image, quad, 4, clip, color, smooth, false);
+}
+
+void MemoryImage::BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3], int32_t count,
+                                        const Rect* clip, const Color* color, DrawMode, float tx, float ty,
+                                        bool smooth) {
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image) return;
+    image->mDrawn = 1;
+    for (int32_t t = 0; t < count; ++t) {
+        TexturedVertex v[3];
+        bool vertexColors = false;
+        for (int k = 0; k < 3; ++k) {
+            v[k] = triangles[t][k];
+            v[k].mX += tx;
+            v[k].mY += ty;
+            vertexColors = vertexColors || v[k].mColor != 0;
+        }
+        DrawTriangleStrip(image, v, 3, clip, color, smooth, vertexColors);
+    }
+}
+
+void MemoryImage::DrawTriangleStrip(MemoryImage* source, const TexturedVertex* vertices, int32_t count,
+                                    const Rect* clip, const Color* color, bool smooth, bool vertexColors) {
+    int32_t layout = (mForced && !mHasAlpha && !mHasTrans) ? LAYOUT_888 : LAYOUT_8888;
+    Rect c = clip->Intersection(Rect(0, 0, mWidth, mHeight));
+    if (c.mWidth <= 0 || c.mHeight <= 0) return;
+    RasterizeTriangles(vertices, count, source, *color, DRAW_NORMAL, c, GetPixels(), mWidth * 4, layout, smooth,
+                       vertexColors);
+    PixelsChanged();
+}
+
+} // namespace Tovi
