@@ -115,6 +115,7 @@ ToviAppBase::~ToviAppBase() {
     for (DeferredDelete& d : mDeferredDeletes) delete d.widget;
     mDeferredDeletes.clear();
     gToviApp = nullptr;
+    WriteDemoFile();
     // A crash during the rest of the exit must not reach a destroyed object.
     gToviAppForCrash = nullptr;
     ReleaseSingleCopy();
@@ -182,6 +183,7 @@ void ToviAppBase::Init() {
             mWindowed = false;
     }
     CreateMainWindow();
+    if (mPlayingDemo) ReadDemoScreenMode();
 
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
@@ -321,11 +323,6 @@ void ToviAppBase::NotifyRunningCopy() {
 }
 
 void ToviAppBase::ReleaseSingleCopy() { mSingleInstance.reset(); }
-
-bool ToviAppBase::ReadDemoFile(std::string& error) {
-    error = "Unable to play the demo file " + mDemoFileName + ": demo playback is not available";
-    return false;
-}
 
 // Hooks.
 void ToviAppBase::OnButtonPressClicks(int id, int clicks) {

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "tovi/core/Buffer.h"
+#include "tovi/core/DemoMarker.h"
+#include "tovi/core/ScreenSaverFilter.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/DialogListener.h"
@@ -193,9 +196,6 @@ public:
     // Reads a properties file into the store. Absent and not required counts
     // as success; every failure is shown as a fatal error and the run goes on.
     bool LoadPropertiesFile(const std::string& fileName, bool required, bool checkSignature);
-    // Reads a whole file through the demo stream: recorded while a demo is
-    // recorded, taken from it while one plays.
-    bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
 
     // The working folder of a program path: everything before its last "\"
     // or "/"; empty when it has none.
@@ -213,10 +213,27 @@ public:
     void ProcessDeferredDeletes();
     // Replays the demo records that are due.
     void PlayDemoRecords();
+    // Playing: the update count of the next demo record (of the last one when
+    // none is left; updates stop there); -1 when no demo plays.
+    int64_t NextDemoRecordTime();
+    // No demo record is left to replay.
+    bool DemoStreamExhausted();
+    // The system screen saver watch of a framed window; now is the loop's
+    // millisecond clock.
+    void SystemSaverCheck(uint32_t now);
+    // The idle time after which the system saver is taken to run, for its
+    // timeout in seconds.
+    static uint32_t SystemSaverDelayMs(int timeoutSeconds);
 
     // Window procedure and queue.
+    // The click code of a mouse button message (1, 2 left single and double,
+    // -1, -2 right, 3 middle); 0 for other messages.
+    static int MouseButtonCode(uint32_t message);
     bool ProcessDeferredMessages(bool oneOnly);
     void UpdateFocusState();
+    // The window was minimised or restored: muting and repaint follow, then
+    // the focus state.
+    void SetMinimized(bool minimized);
     void ClearKeyState();
     int ReinitDisplay();
 
@@ -234,6 +251,58 @@ public:
     // The highest number n of the demo files prefix + n + ".dmo" (0 when
     // none). In recording mode, when keep or more exist, the oldest goes.
     int FindNumberedDemo(const std::string& prefix, int keep, bool recording);
+
+    // Demo recording and playback. A demo holds every outside influence on a
+    // run, record by record at the update count where it happened: the input
+    // the widgets received, the outcome of file and settings operations and
+    // the values passed through the sync operations.
+    //
+    // Recording: the header of a new record (its delta with fillers).
+    void WriteDemoTimingBlock();
+    // Playing: reads the next header unless one is pending; true when that
+    // record is due at the current update count.
+    bool ReadDemoTimingBlock();
+    // Reads the demo file into the command stream; false with the error text.
+    bool ReadDemoFile(std::string& error);
+    // The same from the file's bytes.
+    bool ReadDemoBytes(const std::string& bytes, std::string& error);
+    // Recording: the demo file as bytes, and written to the demo file.
+    std::string DemoFileBytes() const;
+    void WriteDemoFile();
+    // After each display initialisation: the screen mode into the demo.
+    void WriteDemoScreenMode();
+    // Playing: takes the screen-mode record the recorded run began with.
+    void ReadDemoScreenMode();
+    // Recording: one queued window message, with mouse points as the widgets
+    // receive them.
+    void RecordDemoMessage(const DeferredMessage& msg);
+    // Recording: a record of a command without payload (mouse entered or
+    // left the window, loading completed).
+    void RecordDemoCommand(int command);
+    // Values that may differ between runs: recorded, or replaced by the
+    // recorded ones while playing.
+    void SyncDemoBuffer(Buffer& buffer);
+    void SyncDemoInt(int32_t& value);
+    void SyncDemoBool(bool& value);
+    void SyncDemoString(std::string& value);
+    // Files whose content affects the run go through these.
+    bool FileExists(const std::string& name);
+    bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
+    // The safe write (temporary file renamed over the target); false when
+    // any step failed, and then the old file is untouched.
+    bool WriteBytesToFile(const std::string& name, const void* bytes, size_t count);
+    bool WriteBufferToFile(const std::string& name, const Buffer& buffer);
+    bool EraseFile(const std::string& name);
+    // Playback tools.
+    void ShowMarkerList();
+    void ShowJumpToTime();
+    void ToggleDemoSound();
+    // The marker list's lines (markers ahead of the current update, with the
+    // time from each to the demo's end) and the update count of each.
+    std::vector<std::pair<std::string, int32_t>> DemoMarkerLines() const;
+    // The jump target of a time text "h:m:s" (any number of parts) before
+    // the demo's end.
+    int JumpTargetFromText(const std::string& text) const;
 
     // The properties store: texts, lists of texts, booleans, integers and
     // doubles, each under a case-sensitive id. Setting an id that exists
@@ -390,6 +459,22 @@ public:
     bool mRecordingDemo = false, mPlayingDemo = false, mWindowClosedDuringPlayback = false;
     std::string mDemoFilePrefix = "toviapp";
     std::string mDemoFileName = "toviapp.dmo";
+    Buffer mDemoBuffer;          // the command stream
+    int64_t mLastDemoRecordTime = 0; // recording: the latest record; playing: the pending one
+    bool mDemoHeaderPending = false;
+    bool mDemoPendingMouse = false;
+    int mDemoPendingCommand = 0;
+    int mDemoMouseX = 0, mDemoMouseY = 0;
+    bool mDemoBroken = false; // playing: a record did not fit; playback stopped
+    std::vector<DemoMarker> mDemoMarkers;
+    ScreenSaverFilter mScreenSaverFilter;
+    bool mScreenSaverLogStarted = false;
+    uint32_t mSaverSettingsTime = 0;
+    bool mSystemSaverActive = true;
+    uint32_t mSystemSaverDelay = 60000;
+    // Messages posted to the windows, handed to the window procedure at the
+    // next drain.
+    std::vector<DeferredMessage> mPostedMessages;
     uint32_t mLastInputTime = 0, mLastTimerTick = 0, mTimerRunStart = 0;
 
     // Owned objects.
@@ -433,10 +518,6 @@ private:
     void DeleteAllDialogs();
     // The outcome of an opened web page, from activation and pointer timing.
     void CheckUrlOutcome(uint32_t now);
-    // Update count of the next demo record; -1 when none is waiting.
-    int64_t NextDemoRecordTime();
-    // No demo record is left to replay.
-    bool DemoStreamExhausted();
     bool SplitValueName(const std::string& name, std::string& key, std::string& value) const;
     void HandleTimer();
     void HandleDeferredMessage(const DeferredMessage& msg);
@@ -447,7 +528,19 @@ private:
     void NotifyRunningCopy();
     void ReleaseSingleCopy();
     std::unique_ptr<Platform::SingleInstance> mSingleInstance;
-    bool ReadDemoFile(std::string& error);
+    // Playing: takes the pending record for the demo-aware operation of the
+    // command. False when the operation must give its fixed result instead
+    // (the window closed, the run quitting, or playback stopped); a record of
+    // another kind stops the playback.
+    bool TakeDemoRecord(int command);
+    // Playing: n bytes remain in the stream.
+    bool DemoBytesLeft(int64_t n) const;
+    // Recording: the header of a command record.
+    void BeginDemoCommand(int command);
+    // Playing: a record does not fit; the playback stops with an error.
+    void AbandonDemo(const std::string& why);
+    // Playing: replays one due record of the input kinds.
+    void ReplayDemoRecord();
 
     bool mVideoStarted = false;
     std::thread mLoadingThread;

@@ -1,6 +1,7 @@
 // The main window, the window procedure and the deferred message queue.
 #include <algorithm>
 
+#include "tovi/core/DemoCommand.h"
 #include "tovi/core/ToviAppBase.h"
 
 #include "tovi/platform/SingleInstance.h"
@@ -36,8 +37,9 @@ bool IsKeyMessage(uint32_t m) {
 
 bool IsDisplayMessage(uint32_t m) { return m == Msg::SysColorChange || m == Msg::DisplayChange; }
 
-// The click code of a button message for the widget manager; 0 for none.
-int ClickCode(uint32_t m) {
+} // namespace
+
+int ToviAppBase::MouseButtonCode(uint32_t m) {
     switch (m) {
     case Msg::LButtonDown: case Msg::LButtonUp: return 1;
     case Msg::LButtonDblClk: return 2;
@@ -47,8 +49,6 @@ int ClickCode(uint32_t m) {
     default: return 0;
     }
 }
-
-} // namespace
 
 ToviAppBase::Placement ToviAppBase::PlaceWindow(int workLeft, int workTop, int workRight,
                                                  int workBottom, int w, int h, int preferredX,
@@ -139,6 +139,7 @@ int ToviAppBase::ReinitDisplay() {
     mScreenX = mScreenY = 0;
     mScreenWidth = mWidth;
     mScreenHeight = mHeight;
+    WriteDemoScreenMode();
     AfterDisplayInit();
     return 0;
 }
@@ -149,9 +150,10 @@ void ToviAppBase::SetWindowed(bool windowed) {
 }
 
 void ToviAppBase::DrainWindowMessages() {
-    if (!mEvents) return;
     std::vector<DeferredMessage> messages;
-    mEvents->Poll(messages);
+    if (mEvents) mEvents->Poll(messages);
+    messages.insert(messages.end(), mPostedMessages.begin(), mPostedMessages.end());
+    mPostedMessages.clear();
     // A later copy asked this one to come forward.
     if (mSingleInstance)
         for (size_t i = mSingleInstance->Poll().size(); i > 0; --i)
@@ -165,6 +167,15 @@ void ToviAppBase::DrainWindowMessages() {
 intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
     bool mine = m.window != 0 && (m.window == mMainWindowHandle || m.window == mHiddenWindowHandle);
     bool main = mine && m.window == mMainWindowHandle;
+    if (mScreenSaverMode && mine) {
+        switch (mScreenSaverFilter.Filter(m, mMainWindowHandle, TickCount())) {
+        case ScreenSaverFilter::Action::Swallow: return 0;
+        case ScreenSaverFilter::Action::Close:
+            mPostedMessages.push_back({mMainWindowHandle, Msg::Close, 0, 0});
+            break;
+        case ScreenSaverFilter::Action::Pass: break;
+        }
+    }
     if (main && m.message == Msg::MouseMove) PublishMousePosition(PointX(m.lParam), PointY(m.lParam));
     switch (m.message) {
     case Msg::Paint:
@@ -230,6 +241,9 @@ void ToviAppBase::HandleDemoKey(char ch) {
         mDrawNow = true;
         break;
     case 'M': case 'm': mRunToEnd = true; break;
+    case 'L': case 'l': ShowMarkerList(); break;
+    case 'J': case 'j': ShowJumpToTime(); break;
+    case 'S': case 's': ToggleDemoSound(); break;
     case '0': mJumpTarget = mDemoLength; break;
     default:
         if (ch >= '4' && ch <= '9') {
@@ -244,6 +258,7 @@ bool ToviAppBase::ProcessDeferredMessages(bool oneOnly) {
     while (!mDeferredMessages.empty()) {
         DeferredMessage m = mDeferredMessages.front();
         mDeferredMessages.pop_front();
+        RecordDemoMessage(m);
         if (!mPlayingDemo) HandleDeferredMessage(m);
         bool mine = m.window != 0 && (m.window == mMainWindowHandle || m.window == mHiddenWindowHandle);
         if (m.message == Msg::Close && mine) {
@@ -276,17 +291,7 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
         return;
     case Msg::Size: {
         if (!main || mQuit) return;
-        bool minimized = m.wParam == SizeKind::Minimized;
-        if (minimized != mMinimized) {
-            mMinimized = minimized;
-            if (minimized) {
-                if (mMuteWhileInactive) Mute(true);
-            } else {
-                if (mMuteWhileInactive) Unmute(true);
-                if (wm) wm->InvalidateSubtree();
-            }
-        }
-        UpdateFocusState();
+        SetMinimized(m.wParam == SizeKind::Minimized);
         if (m.wParam == SizeKind::Maximized) SetWindowed(false);
         return;
     }
@@ -329,6 +334,8 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
     case Msg::MouseWheel:
         if (wm) wm->OnWheel(int8_t(int16_t(uint16_t(m.wParam >> 16)) / 120));
         return;
+    case Msg::Close:
+        return; // ends the run in ProcessDeferredMessages; it is no mouse message
     default:
         break;
     }
@@ -339,10 +346,11 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
     mLastInputTime = mLastTimerTick;
     wm->OnMouseMove(x, y);
     if (!mMouseInWindow) {
+        RecordDemoCommand(DemoCommand::MouseEnter);
         mMouseInWindow = true;
         ApplyCursor();
     }
-    int clicks = ClickCode(m.message);
+    int clicks = MouseButtonCode(m.message);
     if (clicks == 0) return;
     bool down = m.message != Msg::LButtonUp && m.message != Msg::RButtonUp &&
                 m.message != Msg::MButtonUp;
@@ -367,12 +375,26 @@ void ToviAppBase::HandleTimer() {
     bool inside = mEvents->MouseInside() && mx >= 0 && my >= 0 && mx < client.width &&
                   my < client.height;
     if (inside == mMouseInWindow) return;
+    RecordDemoCommand(inside ? DemoCommand::MouseEnter : DemoCommand::MouseLeave);
     if (!inside) {
         mWidgetManager->MapMousePoint(mx, my);
         mWidgetManager->OnMouseLeftWindow(mx, my);
     }
     mMouseInWindow = inside;
     ApplyCursor();
+}
+
+void ToviAppBase::SetMinimized(bool minimized) {
+    if (minimized != mMinimized) {
+        mMinimized = minimized;
+        if (minimized) {
+            if (mMuteWhileInactive) Mute(true);
+        } else {
+            if (mMuteWhileInactive) Unmute(true);
+            if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+        }
+    }
+    UpdateFocusState();
 }
 
 void ToviAppBase::UpdateFocusState() {

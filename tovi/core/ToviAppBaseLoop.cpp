@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovi/core/DemoCommand.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
@@ -213,6 +214,7 @@ bool ToviAppBase::TryUpdate() {
         if (int64_t(mUpdateCount) == NextDemoRecordTime()) return false;
     } else if (mLoadingFinished && !mLoadingCompletionHandled) {
         HandleLoadingCompletion();
+        RecordDemoCommand(DemoCommand::LoadingComplete);
     }
     UpdateApp();
     return true;
@@ -240,7 +242,10 @@ bool ToviAppBase::DrawFrame() {
         return false;
     };
     uint32_t now = TickCount();
-    if (now - mLastSaverCheck > 1000) mLastSaverCheck = now;
+    if (now - mLastSaverCheck > 1000) {
+        mLastSaverCheck = now;
+        SystemSaverCheck(now);
+    }
     if (mSystemSaverRunning) return fail();
 
     mInsidePaint = true;
@@ -315,11 +320,5 @@ void ToviAppBase::ProcessDeferredDeletes() {
         }
     }
 }
-
-void ToviAppBase::PlayDemoRecords() {}
-
-int64_t ToviAppBase::NextDemoRecordTime() { return -1; }
-
-bool ToviAppBase::DemoStreamExhausted() { return true; }
 
 } // namespace Tovi

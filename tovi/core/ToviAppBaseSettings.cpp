@@ -3,6 +3,8 @@
 #include <cstring>
 #include <exception>
 
+#include "tovi/core/DemoCommand.h"
+#include "tovi/core/PathUtil.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
@@ -31,12 +33,21 @@ bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const vo
                                 uint32_t size) {
     std::string key, value;
     if (!SplitValueName(name, key, value)) return false;
+    if (mPlayingDemo) {
+        if (!TakeDemoRecord(DemoCommand::RegistryWrite)) return true;
+        return mDemoBuffer.ReadBits(1, false) == 1;
+    }
     std::string error;
     // The real outcome of the write is returned: a value that did not reach
     // the store is reported as a failure.
-    if (Settings().Write(key, value, type, data, size, &error)) return true;
-    Platform::Log::Write("Settings: unable to write " + name + ": " + error + "\n");
-    return false;
+    bool written = Settings().Write(key, value, type, data, size, &error);
+    if (!written)
+        Platform::Log::Write("Settings: unable to write " + name + ": " + error + "\n");
+    if (mRecordingDemo && !mQuit) {
+        BeginDemoCommand(DemoCommand::RegistryWrite);
+        mDemoBuffer.WriteBits(written ? 1 : 0, 1);
+    }
+    return written;
 }
 
 bool ToviAppBase::RegistryWriteString(const std::string& name, const std::string& text) {
@@ -59,7 +70,32 @@ bool ToviAppBase::RegistryRead(const std::string& name, uint32_t& type, void* bu
                                uint32_t& size) {
     std::string key, value;
     if (!SplitValueName(name, key, value)) return false;
-    return Settings().Read(key, value, type, buffer, size);
+    if (mPlayingDemo) {
+        if (!TakeDemoRecord(DemoCommand::RegistryRead) || mDemoBuffer.ReadBits(1, false) == 0)
+            return false;
+        uint32_t storedType = uint32_t(mDemoBuffer.ReadInt32());
+        int32_t n = mDemoBuffer.ReadInt32();
+        // The recorded value was read into a buffer of this size.
+        if (n < 0 || uint32_t(n) > size || !DemoBytesLeft(n)) {
+            AbandonDemo("a settings value does not fit its buffer");
+            return false;
+        }
+        mDemoBuffer.ReadBytes(buffer, size_t(n));
+        type = storedType;
+        size = uint32_t(n);
+        return true;
+    }
+    bool found = Settings().Read(key, value, type, buffer, size);
+    if (mRecordingDemo && !mQuit) {
+        BeginDemoCommand(DemoCommand::RegistryRead);
+        mDemoBuffer.WriteBits(found ? 1 : 0, 1);
+        if (found) {
+            mDemoBuffer.WriteInt32(int32_t(type));
+            mDemoBuffer.WriteInt32(int32_t(size));
+            mDemoBuffer.WriteBytes(buffer, size);
+        }
+    }
+    return found;
 }
 
 bool ToviAppBase::RegistryReadString(const std::string& name, std::string& text) {
@@ -180,20 +216,7 @@ int LeadingNumber(const std::string& text) {
 } // namespace
 
 int ToviAppBase::FindNumberedDemo(const std::string& prefix, int keep, bool recording) {
-    int highest = 0, lowest = 0, count = 0;
-    for (const auto& entry : Platform::Files::List(prefix + "*.dmo")) {
-        if (entry.isDirectory || entry.name.size() <= prefix.size() + 4) continue;
-        std::string digits = entry.name.substr(prefix.size(), entry.name.size() - prefix.size() - 4);
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        int n = std::stoi(digits);
-        if (count == 0 || n < lowest) lowest = n;
-        if (n > highest) highest = n;
-        ++count;
-    }
-    if (recording && count > 0 && count >= keep)
-        Platform::Files::Erase(prefix + std::to_string(lowest) + ".dmo");
-    return highest;
+    return TrimNumberedFiles(prefix, ".dmo", keep, recording);
 }
 
 void ToviAppBase::HandleCommandLineParam(const std::string& name, const std::string& value) {

@@ -1,10 +1,28 @@
 #include <gtest/gtest.h>
 
 #include "TestApp.h"
+#include "tovi/platform/SystemSaver.h"
 
 using namespace Tovi::Platform;
 using ZuboTest::NotingWidget;
 using ZuboTest::TestApp;
+
+namespace {
+
+// Plays a demo whose only record (a filler) lies at the given update, so
+// that updates run freely until then.
+void PlayDemoWithRecordAt(TestApp& app, int update) {
+    app.mUpdateCount = update;
+    app.WriteDemoTimingBlock();
+    app.mDemoBuffer.WriteBits(0, 1);
+    app.mDemoBuffer.WriteBits(31, 5);
+    app.mUpdateCount = 0;
+    app.mLastDemoRecordTime = 0;
+    app.mDemoBuffer.RewindRead();
+    app.mPlayingDemo = true;
+}
+
+} // namespace
 
 TEST(ToviAppBaseLoopTest, SchedulerTableOfStallsAndSpeeds) {
     struct Case {
@@ -50,7 +68,7 @@ TEST(ToviAppBaseLoopTest, IdleLoopSleepsOneUpdateLengthPerUpdateAndPresentsOnceP
 TEST(ToviAppBaseLoopTest, WhilePausedMessagesDrainAndTheResumeKeyGetsThrough) {
     ManualClock clock(1000);
     TestApp app(clock);
-    app.mPlayingDemo = true;
+    PlayDemoWithRecordAt(app, 100000);
     app.mDemoLoadingComplete = true;
     app.Send(Msg::Char, 'P');
     EXPECT_TRUE(app.mPaused);
@@ -75,7 +93,7 @@ TEST(ToviAppBaseLoopTest, WhilePausedMessagesDrainAndTheResumeKeyGetsThrough) {
 TEST(ToviAppBaseLoopTest, FastForwardHandsBackToTheMessageDrainAtEachDraw) {
     ManualClock clock(1000);
     TestApp app(clock);
-    app.mPlayingDemo = true;
+    PlayDemoWithRecordAt(app, 100000);
     app.mDemoLoadingComplete = true;
     app.widgets->updateCostMs = 5; // 200 updates a second of real time
     app.mJumpTarget = 100000;
@@ -95,14 +113,22 @@ TEST(ToviAppBaseLoopTest, FastForwardHandsBackToTheMessageDrainAtEachDraw) {
 TEST(ToviAppBaseLoopTest, RefusedUpdateSleepsInsteadOfSpinning) {
     ManualClock clock(1000);
     TestApp app(clock);
+    bool saverRunning = true;
+    SystemSaver::SetHook([&](SystemSaver::State& s) {
+        s.active = saverRunning;
+        s.running = saverRunning;
+        return true;
+    });
     app.mSystemSaverRunning = true;
     clock.Advance(50);
     for (int i = 0; i < 10; ++i) app.LoopStep(nullptr);
     EXPECT_EQ(app.widgets->updates, 0);
     EXPECT_GE(clock.SleptMs(), 40u);
+    saverRunning = false;
     app.mSystemSaverRunning = false;
     for (int i = 0; i < 10; ++i) app.LoopStep(nullptr);
     EXPECT_GT(app.widgets->updates, 0);
+    SystemSaver::SetHook(nullptr);
 }
 
 TEST(ToviAppBaseLoopTest, DeferredDeletionWaitsForItsLoopDepth) {

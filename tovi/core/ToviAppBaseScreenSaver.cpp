@@ -1,0 +1,56 @@
+// Screen-saver mode and the watch for the system's own screen saver.
+#include <cstdio>
+#include <ctime>
+
+#include "tovi/core/ToviAppBase.h"
+#include "tovi/platform/Clock.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/SystemSaver.h"
+#include "tovi/widgets/WidgetManager.h"
+
+namespace Tovi {
+
+using namespace Platform;
+
+void ToviAppBase::LogScreenSaverError(const std::string& text) {
+    // The first line of a run starts the file afresh.
+    const char* mode = mScreenSaverLogStarted ? "a" : "w";
+    mScreenSaverLogStarted = true;
+    std::FILE* f = std::fopen(Paths::ForWrite("ScrError.txt").c_str(), mode);
+    if (!f) return;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::fprintf(f, "%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min,
+                 local.tm_sec, unsigned(TickCount()));
+    std::fclose(f);
+}
+
+uint32_t ToviAppBase::SystemSaverDelayMs(int timeoutSeconds) {
+    return timeoutSeconds - 2 < 1 ? 1000 : uint32_t(timeoutSeconds - 2) * 1000;
+}
+
+void ToviAppBase::SystemSaverCheck(uint32_t now) {
+    if (mScreenSaverMode || !mWindowFramed) return;
+    SystemSaver::State state;
+    bool known = SystemSaver::Query(state);
+    if (now - mSaverSettingsTime > 10000) {
+        mSaverSettingsTime = now;
+        mSystemSaverActive = known && state.active;
+        mSystemSaverDelay = SystemSaverDelayMs(known ? state.timeoutSeconds : 0);
+        if (!mSystemSaverActive) mSystemSaverRunning = false;
+    }
+    // The system knows of input that never reached this window.
+    if (known) mLastInputTime = now - state.idleMs;
+    if (!mSystemSaverActive) return;
+    uint32_t idle = now - mLastInputTime;
+    if (mSystemSaverRunning) {
+        if ((known && state.running) || idle >= mSystemSaverDelay) return;
+        mSystemSaverRunning = false;
+        if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+    } else if (idle > mSystemSaverDelay) {
+        mSystemSaverRunning = true;
+    }
+}
+
+} // namespace Tovi
