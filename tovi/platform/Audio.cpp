@@ -118,43 +118,53 @@ uint64_t MixUnitSse2(const uint8_t* __restrict data, uint64_t pos, const __m128 
     return pos + (uint64_t(k) << 32);
 }
 
+// Pairs of 16-bit samples (current, next), one in each 32-bit lane, as the
+// current sample and the difference next - current: both exact in float, so
+// the interpolation is the formula's, to the bit.
+inline __m128 Lerp(__m128i pairs, __m128 f) {
+    const __m128 s0 = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, _mm_set1_epi32(1)));
+    const __m128 delta = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, _mm_set1_epi32(0x0001FFFF)));
+    return _mm_add_ps(s0, _mm_mul_ps(delta, f));
+}
+
+// The (current, next) pairs of two stereo frames a and b: left a, right a,
+// left b, right b.
+template <int Bits>
+inline __m128i StereoPairs(const uint8_t* a, const uint8_t* b) {
+    // l0 r0 l1 r1 of a, then of b.
+    __m128i x = Bits == 8 ? Widen8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(Load<uint32_t>(a)),
+                                                      _mm_cvtsi32_si128(Load<uint32_t>(b))))
+                          : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 1, 2, 0));
+    return _mm_shufflehi_epi16(x, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
 // Any pitch: each output frame gathers its current and next source frame.
 template <int Bits, int Channels>
 uint64_t MixStepSse2(const uint8_t* __restrict data, uint64_t pos, uint64_t step, const __m128 gains,
                      float* __restrict out, size_t& n) {
     constexpr size_t kAlign = size_t(Channels) * Bits / 8;
-    constexpr size_t kFrames = 4 / Channels;
     const __m128 kFrac = _mm_set1_ps(1.0f / 2147483648.0f);
-    // The low halves of the positions of the lanes, which wrap as the full
+    // The low halves of the positions of four frames, which wrap as the full
     // positions' fractional parts do.
     const uint32_t lo = uint32_t(pos), inc = uint32_t(step);
-    __m128i frac = Channels == 2 ? _mm_setr_epi32(int32_t(lo), int32_t(lo), int32_t(lo + inc), int32_t(lo + inc))
-                                 : _mm_setr_epi32(int32_t(lo), int32_t(lo + inc), int32_t(lo + 2 * inc),
-                                                  int32_t(lo + 3 * inc));
-    const __m128i fracStep = _mm_set1_epi32(int32_t(inc * uint32_t(kFrames)));
+    __m128i frac = _mm_setr_epi32(int32_t(lo), int32_t(lo + inc), int32_t(lo + 2 * inc), int32_t(lo + 3 * inc));
+    const __m128i fracStep = _mm_set1_epi32(int32_t(inc * 4));
     size_t k = 0;
-    for (; k + kFrames <= n; k += kFrames) {
-        __m128 s0, s1;
+    for (; k + 4 <= n; k += 4) {
+        const uint8_t* a = data + size_t(pos >> 32) * kAlign;
+        const uint8_t* b = data + size_t((pos + step) >> 32) * kAlign;
+        const uint8_t* c = data + size_t((pos + 2 * step) >> 32) * kAlign;
+        const uint8_t* d = data + size_t((pos + 3 * step) >> 32) * kAlign;
+        pos += 4 * step;
+        const __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(frac, 1)), kFrac);
+        frac = _mm_add_epi32(frac, fracStep);
         if (Channels == 2) {
-            // Per frame: l0 r0 l1 r1.
-            const uint8_t* a = data + size_t(pos >> 32) * kAlign;
-            const uint8_t* b = data + size_t((pos + step) >> 32) * kAlign;
-            pos += 2 * step;
-            __m128i x = Bits == 8
-                            ? Widen8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(Load<uint32_t>(a)),
-                                                        _mm_cvtsi32_si128(Load<uint32_t>(b))))
-                            : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-            x = _mm_shuffle_epi32(x, _MM_SHUFFLE(3, 1, 2, 0));
-            s0 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
-            s1 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16));
+            AddScaled<2>(out + 2 * k, Lerp(StereoPairs<Bits>(a, b), _mm_unpacklo_ps(f, f)), gains);
+            AddScaled<2>(out + 2 * k + 4, Lerp(StereoPairs<Bits>(c, d), _mm_unpackhi_ps(f, f)), gains);
         } else {
-            // Per frame: s0 s1.
-            const uint8_t* a = data + size_t(pos >> 32) * kAlign;
-            const uint8_t* b = data + size_t((pos + step) >> 32) * kAlign;
-            const uint8_t* c = data + size_t((pos + 2 * step) >> 32) * kAlign;
-            const uint8_t* d = data + size_t((pos + 3 * step) >> 32) * kAlign;
-            pos += 4 * step;
+            // The current and next sample of each frame side by side.
             __m128i x;
             if (Bits == 8) {
                 __m128i ab = _mm_unpacklo_epi16(_mm_cvtsi32_si128(Load<uint16_t>(a)),
@@ -169,12 +179,8 @@ uint64_t MixStepSse2(const uint8_t* __restrict data, uint64_t pos, uint64_t step
                                                 _mm_cvtsi32_si128(Load<uint32_t>(d)));
                 x = _mm_unpacklo_epi64(ab, cd);
             }
-            s0 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(x, 16), 16));
-            s1 = _mm_cvtepi32_ps(_mm_srai_epi32(x, 16));
+            AddScaled<1>(out + 2 * k, Lerp(x, f), gains);
         }
-        const __m128 f = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(frac, 1)), kFrac);
-        frac = _mm_add_epi32(frac, fracStep);
-        AddScaled<Channels>(out + 2 * k, _mm_add_ps(s0, _mm_mul_ps(_mm_sub_ps(s1, s0), f)), gains);
     }
     n = k;
     return pos;
