@@ -101,6 +101,10 @@ public:
     static uint32_t MasterVolume();
     static void SetMasterVolume(uint32_t volume);
 
+    // Mixes with the portable code only, even where vector instructions are
+    // available (tests compare both; they give the same samples).
+    static void SetPortableMixer(bool portable);
+
     // Gain of a DirectSound volume: 10^(v/2000), 0 at -10000.
     static float VolumeGain(int32_t hundredthsDb);
 

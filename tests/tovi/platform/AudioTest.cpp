@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "tovi/platform/Audio.h"
@@ -22,6 +24,7 @@ protected:
         Audio::SetMasterVolume(65535);
     }
     void TearDown() override {
+        Audio::SetPortableMixer(false);
         engine.reset();
         Audio::SetOfflineMode(false);
     }
@@ -143,6 +146,122 @@ TEST_F(OfflineAudio, LoopPointsRepeatTheLoopOnly) {
     std::vector<int16_t> left;
     for (size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
     EXPECT_EQ(left, (std::vector<int16_t>{1, 2, 3, 4, 3, 4, 3}));
+}
+
+// The mixing formula written plainly, one output frame at a time: the
+// engine's block mixer must give the same samples to the last bit.
+struct PlainVoice {
+    static float Gain(int32_t hundredthsDb) {
+        return hundredthsDb <= -10000 ? 0.0f : float(std::pow(10.0, hundredthsDb / 2000.0));
+    }
+
+    std::shared_ptr<PcmData> data;
+    uint64_t pos = 0;  // frames, 32.32 fixed point
+    uint32_t frequency = 0;
+    float gainL = 1.0f, gainR = 1.0f;
+    bool looping = false, playing = true;
+    uint32_t loopStart = 0, loopEnd = 0;
+
+    void SetVolumeAndPan(int32_t volume, int32_t pan) {
+        gainL = gainR = Gain(volume);
+        if (pan < 0) gainR *= Gain(pan);
+        if (pan > 0) gainL *= Gain(-pan);
+    }
+    float At(size_t frame, int side) const {
+        const size_t i = frame * data->channels + (data->channels == 2 ? side : 0);
+        if (data->bits == 8) return float((int(data->bytes[i]) - 128) * 256);
+        int16_t s;
+        std::memcpy(&s, &data->bytes[2 * i], 2);
+        return float(s);
+    }
+    void Add(float& left, float& right) {
+        if (!playing) return;
+        const uint64_t count = looping && loopEnd ? loopEnd : data->FrameCount();
+        const uint64_t start = looping ? loopStart : 0;
+        if (pos >= count << 32) {
+            if (!looping) {
+                playing = false;
+                pos = 0;
+                return;
+            }
+            pos = (start << 32) + (pos - (count << 32)) % ((count - start) << 32);
+        }
+        const size_t index = size_t(pos >> 32);
+        const size_t next = index + 1 < count ? index + 1 : looping ? size_t(start) : index;
+        const float f = float(uint32_t(pos) >> 1) / 2147483648.0f;
+        left += (At(index, 0) + (At(next, 0) - At(index, 0)) * f) * gainL;
+        right += (At(index, 1) + (At(next, 1) - At(index, 1)) * f) * gainR;
+        pos += (uint64_t(frequency) << 32) / 44100;
+    }
+};
+
+TEST_F(OfflineAudio, BlockMixerGivesThePlainFormulaInEveryFormatAndPitch) {
+    for (bool portable : {false, true}) {
+        SCOPED_TRACE(portable ? "portable mixer" : "vector mixer");
+        Audio::SetPortableMixer(portable);
+        std::mt19937 random(20240611);
+        auto pick = [&](uint32_t lo, uint32_t hi) { return lo + uint32_t(random() % (hi - lo + 1)); };
+        auto pickFrequency = [&](const PcmData& d) {
+            switch (pick(0, 2)) {
+                case 0: return d.rate;
+                case 1: return 44100u;
+                default: return pick(100, 100000);
+            }
+        };
+        std::vector<std::shared_ptr<AudioVoice>> voices;
+        std::vector<PlainVoice> plain;
+        for (int v = 0; v < 16; ++v) {
+            auto d = std::make_shared<PcmData>();
+            d->channels = uint16_t(pick(1, 2));
+            d->bits = pick(0, 1) ? 16 : 8;
+            d->rate = pick(0, 2) ? 44100 : pick(100, 100000);
+            d->bytes.resize(pick(1, 300) * d->BlockAlign());
+            for (uint8_t& b : d->bytes) b = uint8_t(random());
+            auto voice = engine->NewVoice(d);
+            PlainVoice p;
+            p.data = d;
+            p.frequency = pickFrequency(*d);
+            ASSERT_TRUE(voice->SetFrequency(p.frequency));
+            const int32_t volume = pick(0, 5) ? -int32_t(pick(0, 3000)) : -10000;
+            const int32_t pan = int32_t(pick(0, 20000)) - 10000;
+            ASSERT_TRUE(voice->SetVolume(volume));
+            ASSERT_TRUE(voice->SetPan(pan));
+            p.SetVolumeAndPan(volume, pan);
+            p.looping = pick(0, 3) != 0;
+            const uint32_t frames = uint32_t(d->FrameCount());
+            if (p.looping && frames > 1 && pick(0, 1)) {
+                p.loopStart = pick(0, frames - 2);
+                p.loopEnd = pick(p.loopStart + 1, frames);
+                ASSERT_TRUE(voice->SetLoop(p.loopStart, p.loopEnd));
+            }
+            const uint32_t frame = pick(0, frames - 1);
+            voice->SetPosition(frame * d->BlockAlign());
+            p.pos = uint64_t(frame) << 32;
+            voice->Play(p.looping);
+            voices.push_back(voice);
+            plain.push_back(p);
+        }
+        Audio::SetMasterVolume(pick(20000, 65535));
+        const float master = float(Audio::MasterVolume()) / 65535.0f;
+        for (int block = 0; block < 12; ++block) {
+            const size_t frames = pick(1, 1500);
+            auto out = Render(frames);
+            for (size_t i = 0; i < frames; ++i) {
+                float side[2] = {0.0f, 0.0f};
+                for (PlainVoice& p : plain) p.Add(side[0], side[1]);
+                for (int c = 0; c < 2; ++c) {
+                    float x = std::clamp(side[c] * master, -32768.0f, 32767.0f);
+                    const auto want = int16_t(int32_t(x + (x >= 0.0f ? 0.5f : -0.5f)));
+                    ASSERT_EQ(out[2 * i + c], want) << "block " << block << " frame " << i << " side " << c;
+                }
+            }
+            for (size_t v = 0; v < voices.size(); ++v) EXPECT_EQ(voices[v]->IsPlaying(), plain[v].playing) << v;
+            // A pitch change in mid-sound leaves a fraction that pitch 1 then keeps.
+            const size_t v = pick(0, uint32_t(voices.size() - 1));
+            plain[v].frequency = pickFrequency(*plain[v].data);
+            ASSERT_TRUE(voices[v]->SetFrequency(plain[v].frequency));
+        }
+    }
 }
 
 TEST_F(OfflineAudio, SoundBuffersRefuseWhatDirectSoundRefuses) {
