@@ -148,7 +148,7 @@ bool FontData::LoadFromImage(MemoryImage* image, const std::string& metricsPath)
     int32_t spaceWidth = 0, ascent = 0;
     if (!reader.NextInteger(spaceWidth) || !reader.NextInteger(ascent) || spaceWidth < 0)
         return ReportError("Invalid Paramater Type");
-    layer->mGlyphs[' '].mWidth = spaceWidth;
+    layer->mGlyphs[uint8_t(' ')].mWidth = spaceWidth;
     layer->mAscent = ascent;
 
     // The glyphs lie side by side from the left edge; each must lie inside the image.

@@ -23,11 +23,14 @@ void BlendCoverage(MemoryImage& image, const Platform::SystemFont::Coverage& cov
     Rect r = Rect(left, top, cov.width, cov.height).Intersection(area);
     const int32_t red = std::clamp(color.mRed, 0, 255), green = std::clamp(color.mGreen, 0, 255),
                   blue = std::clamp(color.mBlue, 0, 255);
+    const uint32_t opaque = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
     for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y) {
         const uint8_t* src = &cov.alpha[size_t(y - top) * size_t(cov.width) + size_t(r.mX - left)];
         uint32_t* dst = pixels + size_t(y) * size_t(image.GetWidth()) + size_t(r.mX);
-        for (int32_t i = 0; i < r.mWidth; ++i)
-            if (src[i]) dst[i] = Composite(dst[i], src[i], red, green, blue);
+        for (int32_t i = 0; i < r.mWidth; ++i) {
+            if (src[i] == 255) dst[i] = opaque;
+            else if (src[i]) dst[i] = Composite(dst[i], src[i], red, green, blue);
+        }
     }
 }
 
