@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <strings.h>
@@ -53,8 +54,14 @@ struct Match {
 // or of one of the families the system's configuration names in its place
 // (Liberation Sans for Arial, and so on) counts; the generic default that
 // fontconfig offers for any unknown name does not.
+// Starts fontconfig once; its configuration is let go at exit.
+bool StartFontconfig() {
+    static bool started = FcInit() && std::atexit([] { FcFini(); }) == 0;
+    return started;
+}
+
 bool MatchFamily(const std::string& family, bool bold, bool italic, bool strict, Match& out) {
-    if (!FcInit()) return false;
+    if (!StartFontconfig()) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
