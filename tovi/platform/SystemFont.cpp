@@ -173,6 +173,8 @@ bool SystemFont::RenderText(std::string_view text, Coverage& out) {
     std::string utf8 = ToUtf8(text);
     if (utf8.empty()) return false;
     std::lock_guard<std::recursive_mutex> lock(LibraryLock());
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(mImpl->font, utf8.c_str(), &w, &h) != 0 || int64_t{w} * h > kMaxRenderPixels) return false;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(mImpl->font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return false;
     bool ok = surface->format->BytesPerPixel == 4 && surface->w > 0 && surface->h > 0 &&

@@ -47,6 +47,8 @@ public:
     static constexpr size_t kMaxTextLength = 4096;
     // Pixel sizes are limited to 1 .. kMaxPixelSize.
     static constexpr int32_t kMaxPixelSize = 1024;
+    // A text whose cell would have more pixels is not drawn.
+    static constexpr int64_t kMaxRenderPixels = int64_t(8192) * 8192;
 
 private:
     struct Impl;
