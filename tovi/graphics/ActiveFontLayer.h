@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tovi/graphics/Rect.h"
+
+namespace Tovi {
+
+class Image;
+struct FontLayerSpec;
+
+// A layer of a font's data prepared for the font's point size and scale:
+// its glyph image (the layer's own, or a scaled copy that it owns) and where
+// each glyph lies in it.
+class ActiveFontLayer {
+public:
+    ActiveFontLayer() = default;
+    // A copy that owns its image gets a copy of the image of its own.
+    ActiveFontLayer(const ActiveFontLayer& other);
+    ActiveFontLayer& operator=(const ActiveFontLayer&) = delete;
+    virtual ~ActiveFontLayer();
+
+    // The layer of the font data it was made from; not owned.
+    const FontLayerSpec* mLayer = nullptr;
+    Image* mImage = nullptr;
+    bool mOwnsImage = false;
+    Rect mGlyphRects[256];
+};
+
+} // namespace Tovi
