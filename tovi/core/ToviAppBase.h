@@ -95,7 +95,11 @@ public:
     virtual int MessageBoxWide(const std::wstring& text, const std::wstring& caption, int flags);
     virtual int MessageBoxNarrow(const std::string& text, const std::string& caption, int flags);
     virtual void FatalErrorWide(const std::wstring& text);
+    // Shows a fatal error and returns. Called on another thread than the
+    // main one (the loading thread), the box waits for the next update.
     virtual void FatalErrorNarrow(const std::string& text);
+    // Shows the fatal errors that other threads raised.
+    void ShowForeignErrors();
     // Appends a line to "ScrError.txt": how popups speak in screen-saver mode.
     virtual void LogScreenSaverError(const std::string& text);
     virtual void SafeDeleteWidget(Widget* widget);
@@ -416,6 +420,9 @@ public:
     bool mScreenSaverMode = false;
     bool mAllowMonitorPowerOff = true;
     std::thread::id mMainThread;
+    // Fatal errors raised on other threads, shown by the main thread.
+    std::mutex mForeignErrorsLock;
+    std::vector<std::string> mForeignErrors;
     bool mCrashed = false;
     std::atomic<bool> mQuit{false};
     bool mLeaveInnerLoop = false;

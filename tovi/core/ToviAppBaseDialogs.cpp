@@ -168,6 +168,12 @@ int ToviAppBase::MessageBoxWide(const std::wstring& text, const std::wstring& ca
 }
 
 void ToviAppBase::FatalErrorNarrow(const std::string& text) {
+    // Windows and boxes belong to the main thread.
+    if (mMainThread != std::thread::id() && std::this_thread::get_id() != mMainThread) {
+        std::lock_guard<std::mutex> guard(mForeignErrorsLock);
+        mForeignErrors.push_back(text);
+        return;
+    }
     if (mScreenSaverMode) {
         LogScreenSaverError(text);
         return;
@@ -183,6 +189,15 @@ void ToviAppBase::FatalErrorNarrow(const std::string& text) {
         Log::Write(text + "\n");
     }
     AfterPopup();
+}
+
+void ToviAppBase::ShowForeignErrors() {
+    std::vector<std::string> errors;
+    {
+        std::lock_guard<std::mutex> guard(mForeignErrorsLock);
+        errors.swap(mForeignErrors);
+    }
+    for (const std::string& text : errors) FatalErrorNarrow(text);
 }
 
 void ToviAppBase::FatalErrorWide(const std::wstring& text) { FatalErrorNarrow(WideToNarrow(text)); }

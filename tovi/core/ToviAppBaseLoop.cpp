@@ -222,6 +222,7 @@ bool ToviAppBase::TryUpdate() {
 
 void ToviAppBase::UpdateApp() {
     ++mUpdateCount;
+    ShowForeignErrors();
     if (!mMinimized && mWidgetManager) mWidgetManager->RunUpdate();
     if (mMusicInterface) mMusicInterface->Update();
 }

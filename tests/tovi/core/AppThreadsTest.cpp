@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestApp.h"
+#include "tovi/platform/MessageBox.h"
 
 using Tovi::ToviAppBase;
 using Tovi::Platform::ManualClock;
@@ -74,6 +75,29 @@ TEST(AppThreads, LoadingFinishesWhileTheMainLoopPolls) {
     EXPECT_FALSE(app.mLoadingRunning);
     EXPECT_EQ(app.GetLoadingProgress(), 1.0); // handled, though 3 of 4 were counted
     app.WaitForLoadingThread();
+}
+
+TEST(AppThreads, AFatalErrorOnTheLoadingThreadIsShownByTheMainThread) {
+    ManualClock clock(1000);
+    struct ErrorApp : LoadingApp {
+        using LoadingApp::LoadingApp;
+        void LoadingThreadBody() override { FatalErrorNarrow("Bad font descriptor"); }
+    } app(clock);
+    std::vector<std::thread::id> shownOn;
+    Tovi::Platform::MessageBox::SetHandler([&](const std::string& text, const std::string&,
+                                               Tovi::Platform::MessageBox::Icon,
+                                               Tovi::Platform::MessageBox::Buttons) {
+        EXPECT_EQ(text, "Bad font descriptor");
+        shownOn.push_back(std::this_thread::get_id());
+        return Tovi::Platform::MessageBox::kOk;
+    });
+    app.mMainThread = std::this_thread::get_id();
+    app.StartLoadingThread();
+    app.WaitForLoadingThread();
+    EXPECT_TRUE(shownOn.empty());
+    for (int i = 0; i < 50; ++i) app.LoopStep(nullptr);
+    Tovi::Platform::MessageBox::SetHandler(nullptr);
+    EXPECT_EQ(shownOn, std::vector<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST(AppThreads, LoadingProgressTable) {
