@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
@@ -95,8 +96,18 @@ ToviAppBase::~ToviAppBase() {
 
     delete mWidgetManager;
     mWidgetManager = nullptr;
-    delete mDisplay;
+    // Shared images go first, held or not; then the display, which detaches
+    // the images that outlive it.
+    {
+        std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+        for (auto& shared : mSharedImages) {
+            delete shared.second.mImage;
+            shared.second.mImage = nullptr;
+        }
+    }
+    DDInterface* display = mDisplay;
     mDisplay = nullptr;
+    delete display;
     delete mMusicInterface;
     mMusicInterface = nullptr;
     delete mMainWindow;
@@ -334,9 +345,6 @@ void ToviAppBase::OnButtonHover(int) {}
 void ToviAppBase::OnDialogButtonPress(int, int) {}
 void ToviAppBase::OnDialogButtonRelease(int, int) {}
 void ToviAppBase::ApplyCursor() {}
-void ToviAppBase::ReinitAllImages() {}
-void ToviAppBase::ReleaseAllNativeData() {}
-void ToviAppBase::ReleaseAllImageBuffers() {}
 void ToviAppBase::OnLoadingFinished() {}
 void ToviAppBase::AfterInit() {}
 void ToviAppBase::BeforeShutdown() {}
