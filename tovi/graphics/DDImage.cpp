@@ -36,24 +36,10 @@ struct Channels {
     }
 };
 
-uint32_t ReadValue(const uint8_t* row, int32_t x, int32_t bits) {
-    if (bits == 16) {
-        uint16_t v;
-        std::memcpy(&v, row + size_t(x) * 2, 2);
-        return v;
-    }
-    uint32_t v;
-    std::memcpy(&v, row + size_t(x) * 4, 4);
-    return v;
-}
+uint32_t ReadValue(const uint8_t* row, int32_t x, int32_t bits) { return Platform::Surface::ReadPixel(row, x, bits); }
 
 void WriteValue(uint8_t* row, int32_t x, int32_t bits, uint32_t value) {
-    if (bits == 16) {
-        uint16_t v = uint16_t(value);
-        std::memcpy(row + size_t(x) * 2, &v, 2);
-    } else {
-        std::memcpy(row + size_t(x) * 4, &value, 4);
-    }
+    Platform::Surface::WritePixel(row, x, bits, value);
 }
 
 DDInterface* AppDisplay() { return gToviApp ? gToviApp->mDisplay : nullptr; }

@@ -49,9 +49,8 @@ int32_t Surface::Unlock() {
     return DisplayCode::kOk;
 }
 
-uint32_t Surface::PixelAt(int32_t x, int32_t y) const {
-    const uint8_t* row = mBits.data() + size_t(y) * size_t(mPitch);
-    if (mFormat.bits == 16) {
+uint32_t Surface::ReadPixel(const uint8_t* row, int32_t x, int32_t bits) {
+    if (bits == 16) {
         uint16_t v;
         std::memcpy(&v, row + size_t(x) * 2, 2);
         return v;
@@ -61,14 +60,21 @@ uint32_t Surface::PixelAt(int32_t x, int32_t y) const {
     return v;
 }
 
-void Surface::SetPixelAt(int32_t x, int32_t y, uint32_t value) {
-    uint8_t* row = mBits.data() + size_t(y) * size_t(mPitch);
-    if (mFormat.bits == 16) {
+void Surface::WritePixel(uint8_t* row, int32_t x, int32_t bits, uint32_t value) {
+    if (bits == 16) {
         uint16_t v = uint16_t(value);
         std::memcpy(row + size_t(x) * 2, &v, 2);
     } else {
         std::memcpy(row + size_t(x) * 4, &value, 4);
     }
+}
+
+uint32_t Surface::PixelAt(int32_t x, int32_t y) const {
+    return ReadPixel(mBits.data() + size_t(y) * size_t(mPitch), x, mFormat.bits);
+}
+
+void Surface::SetPixelAt(int32_t x, int32_t y, uint32_t value) {
+    WritePixel(mBits.data() + size_t(y) * size_t(mPitch), x, mFormat.bits, value);
 }
 
 int32_t Surface::Blt(const PixelRect& dstRect, const Surface& source, const PixelRect& srcRect, bool useKey) {

@@ -89,6 +89,9 @@ public:
     void Clear();
 
     uint32_t PixelAt(int32_t x, int32_t y) const;
+    // One pixel of a row of a locked surface of the given depth.
+    static uint32_t ReadPixel(const uint8_t* row, int32_t x, int32_t bits);
+    static void WritePixel(uint8_t* row, int32_t x, int32_t bits, uint32_t value);
     void SetPixelAt(int32_t x, int32_t y, uint32_t value);
 
 private:

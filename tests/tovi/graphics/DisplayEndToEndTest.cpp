@@ -83,7 +83,8 @@ TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
         EXPECT_EQ(mismatches, 0);
         EXPECT_NE(shown[size_t(100) * 800 + 100], shown[0]); // something was drawn
     }
-    Platform::Window::StopVideo();
+    // Video stays up until the process ends: stopping it unloads the X
+    // libraries, whose kept allocations the leak checker could then no longer name.
 }
 
 } // namespace
