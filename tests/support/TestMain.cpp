@@ -10,7 +10,8 @@
 #include "support/TempDir.h"
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // The end-to-end display tests run under a virtual X server instead.
+    if (!std::getenv("ZUBO_E2E_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ZuboTest::TempDir home;
     const struct {

@@ -16,4 +16,10 @@ void Fraction::SetReduced(int32_t a, int32_t b) {
     denominator = int32_t(b / x);
 }
 
+bool Fraction::IsNarrowerThan(const Fraction& other) const {
+    if (denominator == 0 || other.denominator == 0) return false;
+    int64_t n = numerator, d = denominator, on = other.numerator, od = other.denominator;
+    return n * od / d < on || n < on * d / od;
+}
+
 } // namespace Tovi

@@ -11,6 +11,9 @@ struct Fraction {
     // a/b reduced by their greatest common divisor. With both zero the
     // fraction is left as it was.
     void SetReduced(int32_t a, int32_t b);
+    // This ratio is narrower than the other (4:3 against 16:10), in
+    // truncating integer arithmetic; a zero denominator is never narrower.
+    bool IsNarrowerThan(const Fraction& other) const;
 };
 
 } // namespace Tovi

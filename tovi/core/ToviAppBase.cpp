@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
@@ -100,8 +101,18 @@ ToviAppBase::~ToviAppBase() {
     DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;
-    delete mDisplay;
+    // Shared images go first, held or not; then the display, which detaches
+    // the images that outlive it.
+    {
+        std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+        for (auto& shared : mSharedImages) {
+            delete shared.second.mImage;
+            shared.second.mImage = nullptr;
+        }
+    }
+    DDInterface* display = mDisplay;
     mDisplay = nullptr;
+    delete display;
     delete mMusicInterface;
     mMusicInterface = nullptr;
     delete mSoundManager;
@@ -335,9 +346,6 @@ void ToviAppBase::OnButtonHeld(int) {}
 void ToviAppBase::OnButtonEnter(int) {}
 void ToviAppBase::OnButtonLeave(int) {}
 void ToviAppBase::OnButtonHover(int) {}
-void ToviAppBase::ReinitAllImages() {}
-void ToviAppBase::ReleaseAllNativeData() {}
-void ToviAppBase::ReleaseAllImageBuffers() {}
 void ToviAppBase::OnLoadingFinished() {}
 void ToviAppBase::AfterInit() {}
 void ToviAppBase::BeforeShutdown() {}

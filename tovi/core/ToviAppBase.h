@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <condition_variable>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "tovi/core/Buffer.h"
 #include "tovi/core/DemoMarker.h"
 #include "tovi/core/ScreenSaverFilter.h"
+#include "tovi/graphics/SharedImageEntry.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/DialogListener.h"
@@ -30,6 +32,10 @@ class SingleInstance;
 
 class MemoryImage;
 class NativeDisplay;
+class DDImage;
+class Image;
+class SharedImageHandle;
+struct Rect;
 class WidgetManager;
 class Widget;
 class DDInterface;
@@ -158,6 +164,16 @@ public:
     virtual bool DrawFrame();
     virtual void PresentScreen(int flag);
     virtual void LoadProperties();
+    // Screen modes and images on the display.
+    virtual void SwitchScreenMode(bool windowed, bool is3D, bool force);
+    virtual void ReapplyScreenMode();
+    virtual void SetVideoMemoryDrawing(bool on);
+    // A decoded image file as a new surface image (the caller owns it); none
+    // when the file can't be decoded.
+    virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha);
+    // The shared image of that name and variant (letter case does not matter).
+    virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName, const std::string& variant,
+                                bool* isNew = nullptr);
     virtual void MainLoop();
     virtual bool LoopStep(bool* updated);
     virtual bool LoopUntilUpdate();
@@ -171,6 +187,20 @@ public:
     void RestoreDesktopMode();
     bool IsScreenSaver() const { return mScreenSaverMode; }
     bool Is3DAccelerated() const;
+    // The display has a 3D hardware tester and it found no reason against 3D.
+    bool Is3DSupported();
+    void Set3DAcceleration(bool is3D, bool reinitialise);
+    // Deletes the shared images nobody holds, when a handle asked for it.
+    void CleanSharedImages();
+    DDImage* CopyImageRect(Image* image, const Rect& rect);
+    DDImage* CopyImage(Image* image);
+    // Hue, saturation and lightness (0 to 255 each) to 0xAARRGGBB, alpha 255.
+    static uint32_t HSLToRGB(int h, int s, int l);
+    // Decodes an image file into 0xAARRGGBB pixels in place of the image-file
+    // readers (tests).
+    using ImageFileDecoder = bool (*)(const std::string& fileName, std::vector<uint32_t>& pixels, int& width,
+                                      int& height);
+    static ImageFileDecoder sImageFileDecoder;
     // The 3D hardware test recommends 3D.
     bool Is3DRecommended();
     // Waits until the loading thread has ended.
@@ -329,10 +359,13 @@ public:
     void RemoveImageTexture(MemoryImage* image);
     bool ContainsMemoryImage(MemoryImage* image);
     size_t GetMemoryImageCount();
-    // The display whose pixel format memory images convert to; none before it exists.
-    NativeDisplay* GetNativeDisplay() const { return mNativeDisplay; }
+    // The pixel format memory images convert to: the display once it has
+    // one (a format set for tests comes first); none before.
+    NativeDisplay* GetNativeDisplay() const;
     void SetNativeDisplay(NativeDisplay* display) { mNativeDisplay = display; }
-    // Guards the image set, the shared images and the display's surfaces.
+    // The display lock (DDInterface::mCritSect): guards the image set, the
+    // shared images and the display's surfaces. It lives here because images
+    // register before the display exists.
     std::recursive_mutex& GetDisplayLock() { return mDisplayLock; }
     // Raised when the use count of a shared image drops to 0.
     void RequestSharedImageCleanup() { mCleanSharedImages.store(true); }
@@ -400,6 +433,7 @@ public:
     bool mWaitForVSync = false;
     bool mDisplayLost = false;
     uint32_t mLastRecoveryTime = 0;
+    bool mVSyncUnreliable = false; // the refresh rate could not be trusted
     bool mD3DFrameFailed = false;
     bool mSystemSaverRunning = false; // the system screen saver runs over the window
     uint32_t mLastSaverCheck = 0;
@@ -509,6 +543,14 @@ private:
     NativeDisplay* mNativeDisplay = nullptr;
     std::recursive_mutex mDisplayLock;
     std::set<MemoryImage*> mImageSet;
+    // Shared images by (file name, variant) in upper case. An entry whose
+    // image is still being loaded is in the loading set; others who ask for
+    // it wait until it has loaded.
+    std::map<std::pair<std::string, std::string>, SharedImageEntry> mSharedImages;
+    std::set<SharedImageEntry*> mLoadingSharedImages;
+    std::condition_variable_any mSharedImageLoaded;
+    // Rebuilds the display after a failed present.
+    void RecoverDisplay();
 
 protected:
     // Takes the window messages waiting in the system and passes each to

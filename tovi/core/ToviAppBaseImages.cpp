@@ -1,7 +1,26 @@
 #include "tovi/core/ToviAppBase.h"
 
-// The application's image set.
+#include "tovi/graphics/ImageLib/ImageFiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tovi/core/TextUtil.h"
+#include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/SharedImageHandle.h"
+
+// The application's image set and its shared images.
 namespace Tovi {
+
+ToviAppBase::ImageFileDecoder ToviAppBase::sImageFileDecoder = nullptr;
+
+NativeDisplay* ToviAppBase::GetNativeDisplay() const {
+    if (mNativeDisplay) return mNativeDisplay;
+    if (mDisplay && mDisplay->mRGBBits != 0) return mDisplay;
+    return nullptr;
+}
 
 void ToviAppBase::AddMemoryImage(MemoryImage* image) {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
@@ -14,7 +33,9 @@ void ToviAppBase::RemoveMemoryImage(MemoryImage* image) {
     RemoveImageTexture(image);
 }
 
-void ToviAppBase::RemoveImageTexture(MemoryImage*) {}
+void ToviAppBase::RemoveImageTexture(MemoryImage* image) {
+    if (mDisplay) mDisplay->DropImageTextures(image);
+}
 
 bool ToviAppBase::ContainsMemoryImage(MemoryImage* image) {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
@@ -24,6 +45,126 @@ bool ToviAppBase::ContainsMemoryImage(MemoryImage* image) {
 size_t ToviAppBase::GetMemoryImageCount() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     return mImageSet.size();
+}
+
+// The walks hold the display lock: the loading thread makes and deletes
+// images while the main thread rebuilds the display.
+void ToviAppBase::ReinitAllImages() {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    for (MemoryImage* image : mImageSet) image->Reinitialise();
+}
+
+void ToviAppBase::ReleaseAllNativeData() {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    for (MemoryImage* image : mImageSet) image->DeleteDisplayFormatCaches();
+}
+
+void ToviAppBase::ReleaseAllImageBuffers() {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    for (MemoryImage* image : mImageSet) image->DeleteAllCaches();
+}
+
+DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (sImageFileDecoder) {
+        if (!sImageFileDecoder(fileName, pixels, width, height)) return nullptr;
+    } else {
+        std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageFile(fileName, true);
+        if (!file) return nullptr;
+        width = file->GetWidth();
+        height = file->GetHeight();
+        pixels.assign(file->GetBits(), file->GetBits() + size_t(width) * size_t(height));
+    }
+    if (width < 0 || height < 0 || pixels.size() < size_t(width) * size_t(height)) return nullptr;
+    auto* image = new DDImage(mDisplay);
+    image->SetPixels(pixels.data(), width, height, analyseAlpha);
+    image->mFileName = fileName;
+    return image;
+}
+
+void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& fileName, const std::string& variant,
+                                 bool* isNewOut) {
+    std::pair<std::string, std::string> key(ToUpperCase(fileName), ToUpperCase(variant));
+    SharedImageHandle local;
+    SharedImageEntry* entry;
+    bool isNew;
+    {
+        std::unique_lock<std::recursive_mutex> lock(mDisplayLock);
+        auto [it, inserted] = mSharedImages.try_emplace(key);
+        entry = &it->second;
+        isNew = inserted;
+        local.AssignEntry(entry);
+        if (isNew)
+            mLoadingSharedImages.insert(entry);
+        else
+            mSharedImageLoaded.wait(lock, [&] { return mLoadingSharedImages.count(entry) == 0; });
+    }
+    if (isNewOut) *isNewOut = isNew;
+    if (isNew) {
+        DDImage* image = nullptr;
+        try {
+            image = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay) : LoadImage(fileName, false);
+        } catch (...) {
+            std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+            mLoadingSharedImages.erase(entry);
+            mSharedImageLoaded.notify_all();
+            throw;
+        }
+        std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+        entry->mImage = image;
+        mLoadingSharedImages.erase(entry);
+        mSharedImageLoaded.notify_all();
+    }
+    out = local;
+}
+
+void ToviAppBase::CleanSharedImages() {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    if (!mCleanSharedImages.load()) return;
+    for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
+        if (it->second.mUseCount.load() == 0) {
+            delete it->second.mImage;
+            it = mSharedImages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mCleanSharedImages.store(false);
+}
+
+DDImage* ToviAppBase::CopyImageRect(Image* image, const Rect& rect) {
+    auto* copy = new DDImage(mDisplay);
+    copy->SetSize(rect.mWidth, rect.mHeight);
+    Graphics g(copy);
+    g.DrawImage(image, -rect.mX, -rect.mY);
+    copy->CopyCellLayout(*image);
+    return copy;
+}
+
+DDImage* ToviAppBase::CopyImage(Image* image) {
+    return CopyImageRect(image, Rect(0, 0, image->GetWidth(), image->GetHeight()));
+}
+
+uint32_t ToviAppBase::HSLToRGB(int h, int s, int l) {
+    int v = l < 128 ? l * (255 + s) / 255 : l + s - l * s / 255;
+    int m = int(std::trunc(2.0 * l - v));
+    int sextant = 6 * h / 256;
+    int f = 6 * (h - (256 * sextant) / 6);
+    double step = double(v - m) * f / 255.0;
+    int rising = std::min(int(std::trunc(m + step)), 255);
+    int falling = std::max(int(std::trunc(v - step)), 0);
+    int r, g, b;
+    switch (sextant) {
+    case 0: r = v, g = rising, b = m; break;
+    case 1: r = falling, g = v, b = m; break;
+    case 2: r = m, g = v, b = rising; break;
+    case 3: r = m, g = falling, b = v; break;
+    case 4: r = rising, g = m, b = v; break;
+    default: r = v, g = m, b = falling; break;
+    }
+    auto clamp = [](int c) { return uint32_t(std::clamp(c, 0, 255)); };
+    return 0xFF000000u | (clamp(r) << 16) | (clamp(g) << 8) | clamp(b);
 }
 
 } // namespace Tovi

@@ -5,6 +5,7 @@
 #include "tovi/core/ToviAppBase.h"
 
 #include "tovi/platform/SingleInstance.h"
+#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
@@ -114,10 +115,25 @@ void ToviAppBase::CreateMainWindow() {
         }
     }
     int result = ReinitDisplay();
-    if (result != 0) {
-        FatalErrorNarrow(GetStringProperty("FAILED_INIT_DIRECTDRAW",
-                                           "Failed to initialize the display: ") +
-                         "result " + std::to_string(result));
+    if (mWindowed && result == RESULT_INVALID_COLORDEPTH) {
+        if (mFullScreenFailedOnce) {
+            FatalErrorNarrow(GetStringProperty("PLEASE_SET_COLOR_DEPTH",
+                                               "Please set your desktop color depth to 16 bit."));
+            Exit(kExitFatal);
+        }
+        mWindowedImpossible = true;
+        SetWindowed(false);
+        return;
+    }
+    if (!mWindowed && (result == RESULT_EXCLUSIVE_FAIL || result == RESULT_DISPCHANGE_FAIL)) {
+        mFullScreenFailedOnce = true;
+        SetWindowed(true);
+    } else if (result == RESULT_UNKNOWN || (result != 0 && mDisplay->mIs3D)) {
+        // Rebuilt without 3D; the window still needs the steps below (timer).
+        Set3DAcceleration(false, true);
+    } else if (result != 0) {
+        FatalErrorNarrow(GetStringProperty("FAILED_INIT_DIRECTDRAW", "Failed to initialize DirectDraw: ") +
+                         DisplayResultName(result) + " " + mDisplay->mErrorString);
         Exit(kExitFatal);
     }
 
@@ -128,25 +144,11 @@ void ToviAppBase::CreateMainWindow() {
         UpdateFocusState();
     }
     ReinitAllImages();
-    if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+    if (mWidgetManager) {
+        mWidgetManager->mImage = mDisplay->GetBackBufferImage();
+        mWidgetManager->InvalidateSubtree();
+    }
     mEvents->SetTimer(uint32_t(std::max(mUpdateLength, 1)));
-}
-
-int ToviAppBase::ReinitDisplay() {
-    if (!mDisplay) return 0;
-    BeforeDisplayInit();
-    mDisplay->mInitialized = true;
-    mScreenX = mScreenY = 0;
-    mScreenWidth = mWidth;
-    mScreenHeight = mHeight;
-    WriteDemoScreenMode();
-    AfterDisplayInit();
-    return 0;
-}
-
-void ToviAppBase::SetWindowed(bool windowed) {
-    mWindowed = windowed;
-    if (mMainWindow) CreateMainWindow();
 }
 
 void ToviAppBase::DrainWindowMessages() {

@@ -300,7 +300,7 @@ void ToviAppBase::PresentScreen(int flag) {
         bool due = mActive || (now - mLastRecoveryTime > 1000 && mWindowFramed);
         if (due && !mMinimized) {
             mLastRecoveryTime = now;
-            ReinitDisplay();
+            RecoverDisplay();
         }
     }
     ++mPresentCount;

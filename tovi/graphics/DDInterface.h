@@ -4,20 +4,97 @@
 
 #include "tovi/core/ToviAppBase.h"
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tovi/core/Fraction.h"
+#include "tovi/graphics/NativeDisplay.h"
+#include "tovi/graphics/Rect.h"
+#include "tovi/platform/Surface.h"
+
 namespace Tovi {
 
+namespace Platform {
+class Display;
+class Window;
+} // namespace Platform
+
+class ToviAppBase;
+class DDImage;
 class MemoryImage;
+class D3DInterface;
+class D3DTester;
 
-// The display of the main window. So far only what the application drives:
-// initialisation state, the 3D flag, the presentation of a frame and the
-// program-drawn cursor's state.
-class DDInterface {
+// The result of DDInterface::Init.
+enum DisplayResult : int32_t {
+    RESULT_OK = 0,
+    RESULT_FAIL = 1,
+    RESULT_DD_CREATE_FAIL = 2,
+    RESULT_SURFACE_FAIL = 3,
+    RESULT_EXCLUSIVE_FAIL = 4,
+    RESULT_DISPCHANGE_FAIL = 5,
+    RESULT_INVALID_COLORDEPTH = 6,
+    RESULT_UNKNOWN = 7,
+};
+
+// "RESULT_OK" .. "RESULT_UNKNOWN"; any other code is "RESULT_UNKNOWN".
+std::string DisplayResultName(int32_t code);
+
+// What a new surface is for: the caps of the display's surface creation.
+struct SurfaceDesc {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool primary = false;
+    bool videoMemory = false;
+    bool drawDevice = false; // a surface that a 3D device draws into
+};
+
+// The application's display: the screen of the main window (framed or full
+// screen), the draw surface that every frame is drawn into with the image
+// that wraps it, the pixel format and the tables that software drawing
+// converts and saturates colours with, the presentation of each frame, and
+// the display lock that the graphics code and the application share.
+class DDInterface : public NativeDisplay {
 public:
-    explicit DDInterface(ToviAppBase* app) : mApp(app) {}
-    virtual ~DDInterface() = default;
+    explicit DDInterface(ToviAppBase* app);
+    ~DDInterface() override;
+    DDInterface(const DDInterface&) = delete;
+    DDInterface& operator=(const DDInterface&) = delete;
 
-    // Shows the current frame; false before a successful initialisation.
-    virtual bool PresentFrame() { return mInitialized; }
+    // Builds the display for the window; a DisplayResult.
+    int32_t Init(Platform::Window* window, bool windowed);
+    // Shows the current frame; false when not initialised or the present failed.
+    virtual bool PresentFrame(const Rect* rect = nullptr);
+    DDImage* GetBackBufferImage() const { return mScreenImage; }
+    void SetVideoMemoryDrawBuffer(bool on);
+    // A new surface of the display format; the result code of the layer.
+    int32_t CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Platform::Surface>& out);
+    void ClearSurface(Platform::Surface* surface);
+    void AddImage(DDImage* image);
+    void RemoveImage(DDImage* image);
+    void DropImageTextures(MemoryImage* image);
+    // A failure code keeps "step: name" in mErrorString and gives true.
+    bool CheckResult(int32_t code, const char* step);
+    void ReleaseDisplay();
+    // The 3D decision, made once per display; true when the test ran.
+    bool RunHardwareTest(Platform::Window* window);
+    // The presentation rectangle in the window's own coordinates (the same
+    // as mPresentationRect in a framed window; fitted into the desktop in
+    // full screen).
+    Rect GetWindowPresentationRect() const;
+    // The display layer of the current initialisation; none before.
+    Platform::Display* GetLayer() const { return mDD.get(); }
+    bool IsInitialized() const { return mInitialized; }
+    bool IsWindowed() const { return mIsWindowed; }
+    size_t GetImageCount();
+
+    // Blue mask < green mask < red mask in the display format.
+    static std::atomic<bool> sRGBOrder;
 
     // The program-drawn cursor's image (none: no program-drawn cursor);
     // false when it is already the one shown. Nothing is drawn here.
@@ -42,16 +119,65 @@ public:
     int FramePeriod() const { return mRefreshRate > 0 ? 1000 / mRefreshRate : 0; }
 
     ToviAppBase* mApp;
-    bool mInitialized = false;
+    D3DInterface* mD3DInterface = nullptr;
+    D3DTester* mD3DTester = nullptr;
     bool mIs3D = false;
-    int mRefreshRate = 60;
-
-    // The cursor: where it should be, and where it was last drawn. The cursor
-    // thread reads and writes these beside the main thread.
-    std::atomic<int> mCursorX{0}, mCursorY{0};
-    std::atomic<int> mCursorDrawnX{0}, mCursorDrawnY{0};
+    // The display lock (re-entrant). It is the application's lock, which
+    // exists before the display and guards the image set from the start.
+    std::recursive_mutex& mCritSect;
     std::atomic<bool> mInPresent{false};
+    std::unique_ptr<Platform::Display> mDD;
+    std::shared_ptr<Platform::Surface> mPrimarySurface;
+    std::shared_ptr<Platform::Surface> mSecondarySurface;
+    std::shared_ptr<Platform::Surface> mDrawSurface;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    Fraction mAspect;
+    int32_t mDesktopWidth = 0;
+    int32_t mDesktopHeight = 0;
+    Fraction mDesktopAspect;
+    bool mIsWidescreen = false;
+    int32_t mDisplayWidth = 0;
+    int32_t mDisplayHeight = 0;
+    Fraction mDisplayAspect;
+    Rect mPresentationRect;
+    int32_t mFullscreenBits = 0;
+    int32_t mRefreshRate = 60;
+    int32_t mMillisecondsPerFrame = 16;
+    std::vector<int32_t> mRedAddTable;
+    std::vector<int32_t> mGreenAddTable;
+    std::vector<int32_t> mBlueAddTable;
+    int32_t mRedConvertTable[256] = {};
+    int32_t mGreenConvertTable[256] = {};
+    int32_t mBlueConvertTable[256] = {};
+    bool mInitialized = false;
+    Platform::Window* mHWnd = nullptr;
+    bool mIsWindowed = true;
+    DDImage* mScreenImage = nullptr;
+    std::set<DDImage*> mImageSet;
+    bool mVideoMemoryDrawBuffer = false;
+    int32_t mInitCount = 0;
+
+    // The program-drawn cursor: its two save areas are made by Init.
+    int32_t mCursorWidth = 64;
+    int32_t mCursorHeight = 64;
+    std::atomic<int32_t> mCursorX{0};
+    std::atomic<int32_t> mCursorY{0};
+    int32_t mCursorDrawnX = 0;
+    int32_t mCursorDrawnY = 0;
     MemoryImage* mCursorImage = nullptr;
+    bool mHasOldCursorArea = false;
+    std::shared_ptr<Platform::Surface> mOldCursorArea;
+    std::shared_ptr<Platform::Surface> mNewCursorArea;
+    DDImage* mOldCursorAreaImage = nullptr;
+    DDImage* mNewCursorAreaImage = nullptr;
+
+    std::string mErrorString;
+
+private:
+    int32_t InitLocked(Platform::Window* window, bool windowed);
+    void BuildTables();
+    DDImage* WrapSurface(const std::shared_ptr<Platform::Surface>& surface);
 };
 
 } // namespace Tovi

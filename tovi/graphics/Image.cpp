@@ -2,8 +2,6 @@
 
 namespace Tovi {
 
-bool IsDrawSurface3D(const Image*) { return false; }
-
 Image::Image(const Image& other)
     : mWidth(other.mWidth), mHeight(other.mHeight), mRows(other.mRows), mColumns(other.mColumns) {
     if (other.mCellTiming) mCellTiming = std::make_unique<CellTiming>(*other.mCellTiming);

@@ -57,7 +57,7 @@ public:
 class FakeDisplay : public Tovi::DDInterface {
 public:
     using DDInterface::DDInterface;
-    bool PresentFrame() override {
+    bool PresentFrame(const Tovi::Rect* = nullptr) override {
         ++presents;
         return !failing;
     }

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "DisplayFixture.h"
+#include "tovi/platform/Window.h"
+
+namespace Tovi {
+namespace {
+
+using ZuboTest::DisplayApp;
+using ZuboTest::SheetFont;
+
+// Draws the same frame into any destination: a background, an opaque image,
+// a keyed image, a translucent one (kept in memory), lines and text.
+void DrawFrame(Image* destination, DDImage& opaque, DDImage& keyed, MemoryImage& translucent, Font& font) {
+    Graphics g(destination);
+    g.SetColor(Color::ColorRGBA(20, 40, 60, 255));
+    g.FillRect(0, 0, 800, 600);
+    g.SetColor(Color::ColorRGBA(200, 30, 30, 255));
+    g.FillRect(50, 60, 300, 120);
+    g.DrawImage(&opaque, 100, 300);
+    g.DrawImage(&keyed, 420, 310);
+    g.DrawImage(&translucent, 400, 80);
+    g.SetColor(Color::ColorRGBA(250, 250, 0, 255));
+    g.DrawLine(10, 590, 790, 590);
+    g.DrawLine(10, 10, 300, 250);
+    g.SetFont(&font);
+    g.SetColor(Color::ColorRGBA(255, 255, 255, 255));
+    g.WriteText("Zubo frame: 1234567890 !?", 60, 520);
+    g.SetColor(Color::ColorRGBA(0, 255, 128, 200));
+    g.WriteText("translucent green text", 60, 540);
+}
+
+// The real SDL path under a virtual X server: the frame presented through the
+// streaming texture, read back from the renderer, equals the same frame
+// drawn into a memory image. Registered to run under xvfb-run.
+TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
+    if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
+    std::string error;
+    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
+    {
+        DisplayApp app;
+        Platform::Window window;
+        ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
+        window.Show();
+        ASSERT_EQ(app.mDisplay->Init(&window, true), RESULT_OK) << app.mDisplay->mErrorString;
+
+        std::vector<uint32_t> pixels(64 * 48);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        DDImage opaque(app.mDisplay);
+        opaque.SetPixels(pixels.data(), 64, 48, true);
+        for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 0;
+        DDImage keyed(app.mDisplay);
+        keyed.SetPixels(pixels.data(), 64, 48, true);
+        keyed.ReleasePixels(); // drawn from its surface
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (pixels[i] & 0xFFFFFF) | 0x80000000u;
+        MemoryImage translucent(&app);
+        translucent.SetPixels(pixels.data(), 64, 48, true);
+        SheetFont font(&app);
+
+        DDImage* back = app.mDisplay->GetBackBufferImage();
+        DrawFrame(back, opaque, keyed, translucent, font);
+        app.mDisplay->GetLayer()->SetCapture(true);
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+
+        MemoryImage reference(&app);
+        std::vector<uint32_t> black(800 * 600, 0xFF000000);
+        reference.SetPixels(black.data(), 800, 600, true);
+        DrawFrame(&reference, opaque, keyed, translucent, font);
+
+        int32_t w = 0, h = 0;
+        const std::vector<uint32_t>& shown = app.mDisplay->GetLayer()->Captured(w, h);
+        ASSERT_EQ(w, 800);
+        ASSERT_EQ(h, 600);
+        const uint32_t* expected = reference.GetPixels();
+        int mismatches = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if ((shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && mismatches++ < 5)
+                ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << " shown " << std::hex << shown[i]
+                              << " drawn " << expected[i];
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_NE(shown[size_t(100) * 800 + 100], shown[0]); // something was drawn
+    }
+    // Video stays up until the process ends: stopping it unloads the X
+    // libraries, whose kept allocations the leak checker could then no longer name.
+}
+
+} // namespace
+} // namespace Tovi

@@ -1,0 +1,541 @@
+#include "tovi/graphics/DDImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/NativeDisplay.h"
+
+namespace Tovi {
+
+namespace {
+
+
+// Conversion between 32-bit ARGB pixels and the values of a surface format.
+struct Channels {
+    NativeDisplay f;
+    int32_t bits = 32;
+
+    explicit Channels(const Platform::PixelFormat& format) : bits(format.bits) {
+        f.SetPixelFormat(format.bits, format.redMask, format.greenMask, format.blueMask);
+    }
+    uint32_t ToSurface(uint32_t p) const {
+        return ((p >> (8 - f.mBlueBits)) << f.mBlueShift & f.mBlueMask) |
+               ((p >> (16 - f.mGreenBits)) << f.mGreenShift & f.mGreenMask) |
+               ((p >> (24 - f.mRedBits)) << f.mRedShift & f.mRedMask);
+    }
+    uint32_t FromSurface(uint32_t v) const {
+        uint32_t r = ((v >> f.mRedShift) << (8 - f.mRedBits)) & 0xFF;
+        uint32_t g = ((v >> f.mGreenShift) << (8 - f.mGreenBits)) & 0xFF;
+        uint32_t b = ((v >> f.mBlueShift) << (8 - f.mBlueBits)) & 0xFF;
+        return 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+};
+
+uint32_t ReadValue(const uint8_t* row, int32_t x, int32_t bits) { return Platform::Surface::ReadPixel(row, x, bits); }
+
+void WriteValue(uint8_t* row, int32_t x, int32_t bits, uint32_t value) {
+    Platform::Surface::WritePixel(row, x, bits, value);
+}
+
+DDInterface* AppDisplay() { return gToviApp ? gToviApp->mDisplay : nullptr; }
+
+// The lowest value whose bit is clear, scanning whole words from the first;
+// the candidate when every value is used.
+uint32_t LowestUnused(const std::vector<uint32_t>& used, uint32_t candidate) {
+    for (size_t w = 0; w < used.size(); ++w)
+        if (used[w] != 0xFFFFFFFFu) return uint32_t(w * 32 + size_t(__builtin_ctz(~used[w])));
+    return candidate;
+}
+
+} // namespace
+
+bool IsDrawSurface3D(const Image* image) {
+    auto* surfaceImage = dynamic_cast<const DDImage*>(image);
+    return surfaceImage && surfaceImage->Is3DDrawSurface();
+}
+
+DDImage::DDImage() : DDImage(AppDisplay()) {}
+
+DDImage::DDImage(DDInterface* display)
+    : MemoryImage(display ? display->mApp : gToviApp), mDDInterface(display) {
+    ResetSurfaceState();
+}
+
+DDImage::~DDImage() {
+    mSurface.reset();
+    if (mDDInterface) mDDInterface->RemoveImage(this);
+}
+
+void DDImage::ResetSurfaceState() {
+    mSurface.reset();
+    if (mDDInterface) mDDInterface->AddImage(this);
+    mSurfaceAttached = false;
+    mNoSoftwareAccess = false;
+    mUseVideoMemory = false;
+    mWantSurface = false;
+    mLockCount = 0;
+}
+
+void DDImage::AttachSurface(const std::shared_ptr<Platform::Surface>& surface) {
+    mSurfaceAttached = true;
+    mSurface = surface;
+    if (surface) {
+        mWidth = surface->Width();
+        mHeight = surface->Height();
+    }
+    mNoSoftwareAccess = false;
+}
+
+Platform::Surface* DDImage::GetSurface() {
+    if (!mSurface) GenerateSurface();
+    return mSurface.get();
+}
+
+bool DDImage::Is3DDrawSurface() const {
+    return mDDInterface && mDDInterface->mIs3D && mSurface && mSurface == mDDInterface->mDrawSurface;
+}
+
+bool DDImage::IsOpaque() {
+    AnalyseAlpha();
+    return !mHasAlpha && !mHasTrans;
+}
+
+bool DDImage::LockSurface() {
+    if (Is3DDrawSurface()) return false;
+    if (mLockCount == 0) {
+        mLockedDesc = Platform::Surface::LockInfo();
+        if (!GetSurface()) return false;
+        if (mSurface->Lock(mLockedDesc) != Platform::DisplayCode::kOk) return false;
+    }
+    ++mLockCount;
+    return true;
+}
+
+bool DDImage::UnlockSurface() {
+    if (Is3DDrawSurface() || mLockCount <= 0) return false;
+    if (--mLockCount == 0 && mSurface) mSurface->Unlock();
+    return true;
+}
+
+bool DDImage::GenerateSurface() {
+    if (mSurface) return true;
+    if (!mDDInterface) return false;
+    AnalyseAlpha();
+    if (mHasAlpha) return false;
+    mWantSurface = true;
+    // Whatever holds the picture (a palette, the display-format cache)
+    // gives the 32-bit pixels; a new surface would otherwise stay blank.
+    if (!mPixels) MemoryImage::GetPixels();
+
+    std::lock_guard<std::recursive_mutex> lock(mDDInterface->mCritSect);
+    SurfaceDesc desc{mWidth, mHeight, false, mUseVideoMemory, false};
+    if (mDDInterface->CreateSurface(desc, mSurface) != Platform::DisplayCode::kOk || !mSurface) {
+        mSurface.reset();
+        return false;
+    }
+    if (!LockSurface()) return false;
+
+    Channels ch(mLockedDesc.format);
+    const uint32_t* pixels = mPixels.get();
+    size_t count = size_t(mWidth) * size_t(mHeight);
+    uint32_t key = 0;
+    if (mHasTrans && pixels) {
+        size_t first = 0;
+        while (first < count && (pixels[first] >> 24) == 255) ++first;
+        if (first < count) key = ch.ToSurface(pixels[first]);
+        bool collides = false;
+        for (size_t i = 0; i < count && !collides; ++i)
+            collides = (pixels[i] >> 24) == 255 && ch.ToSurface(pixels[i]) == key;
+        if (collides) {
+            // One bit per display value: 2^16 for 16 bits, 2^24 for 32.
+            uint32_t valueMask = ch.bits == 16 ? 0xFFFFu : 0xFFFFFFu;
+            std::vector<uint32_t> used((size_t(valueMask) + 1) / 32, 0);
+            for (size_t i = 0; i < count; ++i) {
+                if ((pixels[i] >> 24) == 0) continue;
+                uint32_t v = ch.ToSurface(pixels[i]) & valueMask;
+                used[v >> 5] |= 1u << (v & 31);
+            }
+            key = LowestUnused(used, key);
+        }
+    }
+    if (pixels) {
+        for (int32_t y = 0; y < mHeight; ++y) {
+            uint8_t* row = mLockedDesc.bits + size_t(y) * size_t(mLockedDesc.pitch);
+            const uint32_t* src = pixels + size_t(y) * size_t(mWidth);
+            for (int32_t x = 0; x < mWidth; ++x) {
+                uint32_t p = src[x];
+                WriteValue(row, x, ch.bits, (mHasTrans && (p >> 24) != 255) ? key : ch.ToSurface(p));
+            }
+        }
+    }
+    if (mHasTrans) mSurface->SetColorKey(key);
+    UnlockSurface();
+    return true;
+}
+
+uint32_t* DDImage::GetPixels() {
+    if (mPixels) return mPixels.get();
+    if (!mSurface) return MemoryImage::GetPixels();
+    if (mNoSoftwareAccess || !LockSurface()) return nullptr;
+    size_t count = size_t(mWidth) * size_t(mHeight);
+    auto pixels = std::make_unique<uint32_t[]>(count + 1);
+    pixels[count] = PIXEL_GUARD_WORD;
+    Channels ch(mLockedDesc.format);
+    bool keyed = mSurface->HasColorKey();
+    uint32_t key = mSurface->ColorKey();
+    for (int32_t y = 0; y < mHeight; ++y) {
+        const uint8_t* row = mLockedDesc.bits + size_t(y) * size_t(mLockedDesc.pitch);
+        uint32_t* out = pixels.get() + size_t(y) * size_t(mWidth);
+        for (int32_t x = 0; x < mWidth; ++x) {
+            uint32_t v = ReadValue(row, x, ch.bits);
+            // Keyed pixels are the transparent ones: they come back so.
+            out[x] = keyed && v == key ? 0u : ch.FromSurface(v);
+        }
+    }
+    UnlockSurface();
+    mPixels = std::move(pixels);
+    return mPixels.get();
+}
+
+void DDImage::ReleaseSurface() {
+    if (!mSurface) return;
+    if (!mPixels && !mPalette && !mTextureGrid) GetPixels();
+    while (mLockCount > 0) UnlockSurface();
+    mSurface.reset();
+}
+
+void DDImage::DropMemoryCopies() {
+    mPixels.reset();
+    mNativeAlpha.reset();
+    mRLAdditive.reset();
+    mRLAlpha.reset();
+    mPalette.reset();
+    mPaletteIndices.reset();
+}
+
+void DDImage::WritePixelsToSurface() {
+    if (!mPixels || !mSurface || mNoSoftwareAccess || !LockSurface()) return;
+    Channels ch(mLockedDesc.format);
+    int32_t w = std::min(mWidth, mSurface->Width()), h = std::min(mHeight, mSurface->Height());
+    for (int32_t y = 0; y < h; ++y) {
+        uint8_t* row = mLockedDesc.bits + size_t(y) * size_t(mLockedDesc.pitch);
+        const uint32_t* src = mPixels.get() + size_t(y) * size_t(mWidth);
+        for (int32_t x = 0; x < w; ++x) WriteValue(row, x, ch.bits, ch.ToSurface(src[x]));
+    }
+    UnlockSurface();
+}
+
+void DDImage::UseVideoMemory(bool on) {
+    if (on == mUseVideoMemory) return;
+    mUseVideoMemory = on;
+    GetPixels();
+    ReleaseSurface();
+}
+
+void DDImage::UpdateColorKeyFromSurface() { GetSurface(); }
+
+void DDImage::SetSize(int32_t width, int32_t height) {
+    mPixels.reset();
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    PixelsChanged();
+}
+
+void DDImage::PixelsChanged() {
+    MemoryImage::PixelsChanged();
+    if (mSurfaceAttached) {
+        // The display owns this surface: what was drawn in memory goes into
+        // it, and the surface stays the picture.
+        if (mPixels) {
+            WritePixelsToSurface();
+            DropMemoryCopies();
+        }
+        return;
+    }
+    while (mLockCount > 0) UnlockSurface();
+    mSurface.reset();
+}
+
+void DDImage::AnalyseAlpha() {
+    if (!mSurface) MemoryImage::AnalyseAlpha();
+}
+
+void DDImage::ReleasePixels() {
+    if (mSurfaceAttached) return;
+    mReleasePixels = 1;
+    AnalyseAlpha();
+    if (mApp && mApp->Is3DAccelerated()) {
+        if (mSurface) {
+            GetPixels();
+            ReleaseSurface();
+        }
+        MemoryImage::ReleasePixels();
+        return;
+    }
+    if (mWantSurface && GenerateSurface()) {
+        mPixels.reset();
+        mPaletteIndices.reset();
+        mPalette.reset();
+    } else {
+        MemoryImage::ReleasePixels();
+    }
+}
+
+void DDImage::Reinitialise() {
+    MemoryImage::Reinitialise();
+    if (mWantSurface) GenerateSurface();
+}
+
+void DDImage::DeleteDisplayFormatCaches() {
+    if (mSurfaceAttached) return;
+    MemoryImage::DeleteDisplayFormatCaches();
+    ReleaseSurface();
+}
+
+void DDImage::DeleteAllCaches() {
+    if (mSurfaceAttached) return;
+    MemoryImage::DeleteAllCaches();
+    ReleaseSurface();
+}
+
+bool DDImage::ConvertToPalette() {
+    if (!MemoryImage::ConvertToPalette()) return false;
+    ReleaseSurface();
+    return true;
+}
+
+template <class Draw>
+void DDImage::DrawThroughMemory(const Rect& area, Draw&& draw) {
+    if (mNoSoftwareAccess) return;
+    Rect r = area.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (r.mWidth <= 0 || r.mHeight <= 0) return;
+    if (!LockSurface()) return;
+    Channels ch(mLockedDesc.format);
+    bool keyed = mSurface->HasColorKey();
+    uint32_t key = mSurface->ColorKey();
+    size_t n = size_t(r.mWidth) * size_t(r.mHeight);
+    std::vector<uint32_t> before(n);
+    for (int32_t y = 0; y < r.mHeight; ++y) {
+        const uint8_t* row = mLockedDesc.bits + size_t(r.mY + y) * size_t(mLockedDesc.pitch);
+        for (int32_t x = 0; x < r.mWidth; ++x) {
+            uint32_t v = ReadValue(row, r.mX + x, ch.bits);
+            before[size_t(y) * size_t(r.mWidth) + size_t(x)] = keyed && v == key ? 0u : ch.FromSurface(v);
+        }
+    }
+    {
+        MemoryImage scratch(nullptr);
+        scratch.SetPixels(before.data(), r.mWidth, r.mHeight, false);
+        scratch.ForceAlphaFlags(mHasTrans != 0, false);
+        draw(scratch, r.mX, r.mY);
+        const uint32_t* after = scratch.GetPixels();
+        for (int32_t y = 0; y < r.mHeight && after; ++y) {
+            uint8_t* row = mLockedDesc.bits + size_t(r.mY + y) * size_t(mLockedDesc.pitch);
+            for (int32_t x = 0; x < r.mWidth; ++x) {
+                size_t i = size_t(y) * size_t(r.mWidth) + size_t(x);
+                if (after[i] != before[i]) WriteValue(row, r.mX + x, ch.bits, ch.ToSurface(after[i]));
+            }
+        }
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+// Drawing operations.
+
+bool DDImage::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode, int32_t, int32_t,
+                                  bool) {
+    // Only the 3D draw surface fills polygons itself, and there is no 3D device yet.
+    return false;
+}
+
+void DDImage::FillRect(const Rect* rect, const Color* color, DrawMode mode) {
+    if (!IsOpaque() || (mDDInterface && mDDInterface->mIs3D)) {
+        MemoryImage::FillRect(rect, color, mode);
+        return;
+    }
+    if (mode == DRAW_NORMAL)
+        SurfaceFillRect(*rect, *color);
+    else if (mode == DRAW_ADDITIVE)
+        SurfaceFillRectAdditive(*rect, *color);
+}
+
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode) {
+    if (mHasAlpha || mHasTrans || (mDDInterface && mDDInterface->mIs3D)) {
+        MemoryImage::DrawLine(x1, y1, x2, y2, color, mode);
+        return;
+    }
+    if (y1 == y2) {
+        int32_t a = int32_t(std::min(x1, x2)), b = int32_t(std::max(x1, x2));
+        Rect r(a, int32_t(y1), b - a + 1, 1);
+        FillRect(&r, color, mode);
+    } else if (x1 == x2) {
+        int32_t a = int32_t(std::min(y1, y2)), b = int32_t(std::max(y1, y2));
+        Rect r(int32_t(x1), a, 1, b - a + 1);
+        FillRect(&r, color, mode);
+    } else if (mode == DRAW_NORMAL) {
+        SurfaceDrawLine(x1, y1, x2, y2, *color);
+    } else if (mode == DRAW_ADDITIVE) {
+        SurfaceDrawLineAdditive(x1, y1, x2, y2, *color);
+    }
+}
+
+void DDImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color, DrawMode mode) {
+    bool is3D = mDDInterface && mDDInterface->mIs3D;
+    bool cursorArea = mDDInterface && (this == mDDInterface->mOldCursorAreaImage ||
+                                       this == mDDInterface->mNewCursorAreaImage);
+    if (!IsOpaque() || (is3D && !cursorArea)) {
+        MemoryImage::BlitImage(source, x, y, src, color, mode);
+        return;
+    }
+    source->mDrawn = 1;
+    if (mode == DRAW_NORMAL)
+        SurfaceBlit(source, x, y, *src, *color);
+    else if (mode == DRAW_ADDITIVE)
+        SurfaceBlitAdditive(source, x, y, *src, *color);
+}
+
+void DDImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
+                             DrawMode mode) {
+    BlitImageRotated(source, x, y, src, clip, color, mode, 0.0, 0.0f, 0.0f);
+}
+
+void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                               const Color* color, DrawMode mode, double angle, float cx, float cy) {
+    if (mNoSoftwareAccess) return;
+    if (!IsOpaque() || !GetSurface()) {
+        MemoryImage::BlitImageRotated(source, x, y, src, clip, color, mode, angle, cx, cy);
+        return;
+    }
+    DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
+        m.BlitImageRotated(source, x - float(ox), y - float(oy), src, &c, color, mode, angle, cx, cy);
+    });
+}
+
+void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                                 const Color* color, DrawMode mode, bool quick) {
+    if (!IsOpaque() || !GetSurface()) {
+        MemoryImage::BlitImageStretched(source, dest, src, clip, color, mode, quick);
+        return;
+    }
+    DrawThroughMemory(dest->Intersection(*clip), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect d(dest->mX - ox, dest->mY - oy, dest->mWidth, dest->mHeight);
+        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
+        m.BlitImageStretched(source, &d, src, &c, color, mode, quick);
+    });
+}
+
+void DDImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
+                              const Color* color, DrawMode mode, const Rect* src, bool smooth) {
+    if (!GetSurface()) return;
+    DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
+        m.BlitImageMatrix(source, x - float(ox), y - float(oy), matrix, &c, color, mode, src, smooth);
+    });
+}
+
+void DDImage::BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3], int32_t count,
+                                    const Rect* clip, const Color* color, DrawMode mode, float tx, float ty,
+                                    bool smooth) {
+    if (!GetSurface()) return;
+    DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
+        m.BlitTexturedTriangles(source, triangles, count, &c, color, mode, tx - float(ox), ty - float(oy), smooth);
+    });
+}
+
+void DDImage::BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                               DrawMode mode) {
+    AnalyseAlpha();
+    source->mDrawn = 1;
+    if (mode == DRAW_NORMAL)
+        SurfaceBlitFlipped(source, x, y, *src, *color);
+    else if (mode == DRAW_ADDITIVE)
+        SurfaceBlitFlippedAdditive(source, x, y, *src, *color);
+}
+
+void DDImage::BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                                        const Color* color, DrawMode mode, bool quick) {
+    if (!GetSurface()) {
+        MemoryImage::BlitImageStretchedFlipped(source, dest, src, clip, color, mode, quick);
+        return;
+    }
+    DrawThroughMemory(dest->Intersection(*clip), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect d(dest->mX - ox, dest->mY - oy, dest->mWidth, dest->mHeight);
+        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
+        m.BlitImageStretchedFlipped(source, &d, src, &c, color, mode, quick);
+    });
+}
+
+// The surface operations. They draw through the memory code of the same
+// operation on the affected area of the surface.
+
+void DDImage::SurfaceFillRect(const Rect& rect, const Color& color) {
+    DrawThroughMemory(rect, [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect r(rect.mX - ox, rect.mY - oy, rect.mWidth, rect.mHeight);
+        m.FillRect(&r, &color, DRAW_NORMAL);
+    });
+}
+
+void DDImage::SurfaceFillRectAdditive(const Rect& rect, const Color& color) {
+    DrawThroughMemory(rect, [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect r(rect.mX - ox, rect.mY - oy, rect.mWidth, rect.mHeight);
+        m.FillRect(&r, &color, DRAW_ADDITIVE);
+    });
+}
+
+namespace {
+
+Rect BlitArea(int32_t x, int32_t y, const Rect& src) { return Rect(x, y, src.mWidth, src.mHeight); }
+
+Rect LineArea(double x1, double y1, double x2, double y2) {
+    int32_t left = int32_t(std::floor(std::min(x1, x2))) - 1, top = int32_t(std::floor(std::min(y1, y2))) - 1;
+    int32_t right = int32_t(std::ceil(std::max(x1, x2))) + 2, bottom = int32_t(std::ceil(std::max(y1, y2))) + 2;
+    return Rect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        m.BlitImage(source, x - ox, y - oy, &src, &color, DRAW_NORMAL);
+    });
+}
+
+void DDImage::SurfaceBlitAdditive(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        m.BlitImage(source, x - ox, y - oy, &src, &color, DRAW_ADDITIVE);
+    });
+}
+
+void DDImage::SurfaceDrawLine(double x1, double y1, double x2, double y2, const Color& color) {
+    DrawThroughMemory(LineArea(x1, y1, x2, y2), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        m.DrawLine(x1 - ox, y1 - oy, x2 - ox, y2 - oy, &color, DRAW_NORMAL);
+    });
+}
+
+void DDImage::SurfaceDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+    DrawThroughMemory(LineArea(x1, y1, x2, y2), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        m.DrawLine(x1 - ox, y1 - oy, x2 - ox, y2 - oy, &color, DRAW_ADDITIVE);
+    });
+}
+
+void DDImage::SurfaceBlitFlipped(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        m.BlitImageFlipped(source, x - ox, y - oy, &src, &color, DRAW_NORMAL);
+    });
+}
+
+void DDImage::SurfaceBlitFlippedAdditive(Image* source, int32_t x, int32_t y, const Rect& src,
+                                         const Color& color) {
+    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        m.BlitImageFlipped(source, x - ox, y - oy, &src, &color, DRAW_ADDITIVE);
+    });
+}
+
+} // namespace Tovi

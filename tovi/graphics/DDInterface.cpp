@@ -1,0 +1,314 @@
+#include "tovi/graphics/DDInterface.h"
+
+#include <algorithm>
+
+#include "tovi/core/TextUtil.h"
+#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/DirectXErrorName.h"
+#include "tovi/platform/Display.h"
+
+namespace Tovi {
+
+using Platform::DisplayCode::kOk;
+
+std::atomic<bool> DDInterface::sRGBOrder{false};
+
+namespace {
+
+std::recursive_mutex& LockOf(ToviAppBase* app) {
+    static std::recursive_mutex ownLock;
+    return app ? app->GetDisplayLock() : ownLock;
+}
+
+void FillAddTable(std::vector<int32_t>& table, int32_t bits) {
+    int32_t top = (1 << bits) - 1;
+    table.assign(size_t(2 * top + 1), 0);
+    for (int32_t i = 0; i < int32_t(table.size()); ++i) table[size_t(i)] = std::min(i, top);
+}
+
+void FillConvertTable(int32_t* table, uint32_t mask) {
+    for (uint32_t v = 0; v < 256; ++v) table[v] = int32_t((mask * v / 255) & mask);
+}
+
+} // namespace
+
+std::string DisplayResultName(int32_t code) {
+    static const char* const kNames[] = {"RESULT_OK",           "RESULT_FAIL",           "RESULT_DD_CREATE_FAIL",
+                                         "RESULT_SURFACE_FAIL", "RESULT_EXCLUSIVE_FAIL", "RESULT_DISPCHANGE_FAIL",
+                                         "RESULT_INVALID_COLORDEPTH", "RESULT_UNKNOWN"};
+    if (code < 0 || code > 7) return "RESULT_UNKNOWN";
+    return kNames[code];
+}
+
+DDInterface::DDInterface(ToviAppBase* app) : mApp(app), mCritSect(LockOf(app)) {}
+
+DDInterface::~DDInterface() {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    mRedAddTable.clear();
+    mGreenAddTable.clear();
+    mBlueAddTable.clear();
+    ReleaseDisplay();
+    // Images that outlive the display (shared images, fonts) are told it is
+    // gone; they keep their pixels and draw in memory from now on.
+    for (DDImage* image : mImageSet) image->mDDInterface = nullptr;
+    mImageSet.clear();
+}
+
+bool DDInterface::CheckResult(int32_t code, const char* step) {
+    if (code >= 0) return false;
+    mErrorString = FormatString("%s: %s", step, DirectXErrorName(code).c_str());
+    return true;
+}
+
+int32_t DDInterface::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Platform::Surface>& out) {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    out.reset();
+    if (!mDD) return int32_t(0x800401F0); // not initialised
+    int32_t result = kOk;
+    out = desc.primary ? mDD->CreatePrimary(desc.width, desc.height, result)
+                       : mDD->CreateSurface(desc.width, desc.height, desc.videoMemory, result);
+    Platform::PixelFormat format = Platform::Display::GetFormat();
+    sRGBOrder = format.blueMask < format.greenMask && format.greenMask < format.redMask;
+    if (out && format.bits != 16 && format.bits != 32) {
+        out.reset();
+        return Platform::DisplayCode::kInvalidPixelFormat;
+    }
+    return result;
+}
+
+void DDInterface::ClearSurface(Platform::Surface* surface) {
+    if (surface && surface->HasStorage()) surface->Clear();
+}
+
+void DDInterface::AddImage(DDImage* image) {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    mImageSet.insert(image);
+}
+
+void DDInterface::RemoveImage(DDImage* image) {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    mImageSet.erase(image);
+}
+
+size_t DDInterface::GetImageCount() {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    return mImageSet.size();
+}
+
+void DDInterface::DropImageTextures(MemoryImage*) {
+    // Textures exist only with the 3D layer, which has none to drop yet.
+}
+
+DDImage* DDInterface::WrapSurface(const std::shared_ptr<Platform::Surface>& surface) {
+    auto* image = new DDImage(this);
+    image->AttachSurface(surface);
+    image->ForceAlphaFlags(false, false);
+    return image;
+}
+
+void DDInterface::ReleaseDisplay() {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    mInitialized = false;
+    delete mOldCursorAreaImage;
+    mOldCursorAreaImage = nullptr;
+    delete mNewCursorAreaImage;
+    mNewCursorAreaImage = nullptr;
+    mOldCursorArea.reset();
+    mNewCursorArea.reset();
+    delete mScreenImage;
+    mScreenImage = nullptr;
+    mDrawSurface.reset();
+    mSecondarySurface.reset();
+    mPrimarySurface.reset();
+    mDD.reset();
+}
+
+bool DDInterface::RunHardwareTest(Platform::Window*) {
+    if (mD3DTester || !mApp || (!mApp->mAuto3D && !mApp->mRun3DTest)) return false;
+    // There is no 3D hardware test to run yet: drawing stays in software.
+    return false;
+}
+
+int32_t DDInterface::Init(Platform::Window* window, bool windowed) {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    return InitLocked(window, windowed);
+}
+
+int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
+    mInitialized = false;
+    ReleaseDisplay();
+    mDD = std::make_unique<Platform::Display>(window);
+    RunHardwareTest(window);
+
+    mHWnd = window;
+    mWidth = mApp ? mApp->mWidth : 640;
+    mHeight = mApp ? mApp->mHeight : 480;
+    mAspect.SetReduced(mWidth, mHeight);
+    mDD->DesktopSize(mDesktopWidth, mDesktopHeight);
+    mDesktopAspect.SetReduced(mDesktopWidth, mDesktopHeight);
+    mDisplayWidth = mWidth;
+    mDisplayHeight = mHeight;
+    mDisplayAspect = mAspect;
+    mIsWidescreen = false;
+    mPresentationRect = Rect(0, 0, mWidth, mHeight);
+    if (mApp) {
+        mApp->mScreenX = mApp->mScreenY = 0;
+        mApp->mScreenWidth = mWidth;
+        mApp->mScreenHeight = mHeight;
+    }
+    mFullscreenBits = mApp ? mApp->mFullScreenBits : 32;
+    mIsWindowed = windowed;
+    mHasOldCursorArea = false;
+    DebugTrace("Application requests %4lu x %4lu [%2d:%2d]\n", (unsigned long)mWidth, (unsigned long)mHeight,
+               mAspect.numerator, mAspect.denominator);
+
+    SurfaceDesc drawDesc{mWidth, mHeight, false, mIs3D, mIs3D};
+    int32_t hr;
+    if (windowed) {
+        DebugTrace("Window is            %4lu x %4lu [%2d:%2d]\n", (unsigned long)mDisplayWidth,
+                   (unsigned long)mDisplayHeight, mDisplayAspect.numerator, mDisplayAspect.denominator);
+        mDD->SetMode(true, mDisplayWidth, mDisplayHeight);
+        hr = CreateSurface({mDisplayWidth, mDisplayHeight, true, false, mIs3D}, mPrimarySurface);
+        if (hr == Platform::DisplayCode::kInvalidPixelFormat) return RESULT_INVALID_COLORDEPTH;
+        if (CheckResult(hr, "CreateSurface Windowed Primary")) return RESULT_SURFACE_FAIL;
+        hr = CreateSurface(drawDesc, mDrawSurface);
+        if (CheckResult(hr, "CreateSurface Windowed DrawSurface")) return RESULT_SURFACE_FAIL;
+    } else {
+        DebugTrace("Desktop is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)mDesktopWidth,
+                   (unsigned long)mDesktopHeight, mDesktopAspect.numerator, mDesktopAspect.denominator);
+        if (mIs3D && mAspect.IsNarrowerThan(mDesktopAspect) && mHeight > 0) {
+            mIsWidescreen = true;
+            mDisplayWidth = mDesktopWidth;
+            mDisplayHeight = mDesktopHeight;
+            mDisplayAspect = mDesktopAspect;
+            int32_t w = int32_t(int64_t(mWidth) * mDesktopHeight / mHeight);
+            mPresentationRect = Rect((mDesktopWidth - w) / 2, 0, w, mDesktopHeight);
+        }
+        DebugTrace("Display is           %4lu x %4lu [%2d:%2d]\n", (unsigned long)mDisplayWidth,
+                   (unsigned long)mDisplayHeight, mDisplayAspect.numerator, mDisplayAspect.denominator);
+        // The desktop keeps its mode; the layer fits the display into it.
+        mDD->SetMode(false, mDisplayWidth, mDisplayHeight);
+        hr = CreateSurface({mDisplayWidth, mDisplayHeight, true, false, mIs3D}, mPrimarySurface);
+        if (CheckResult(hr, "CreateSurface FullScreen Primary")) return RESULT_SURFACE_FAIL;
+        hr = CreateSurface({mDisplayWidth, mDisplayHeight, false, true, mIs3D}, mSecondarySurface);
+        if (CheckResult(hr, "GetAttachedSurface")) return RESULT_SURFACE_FAIL;
+        if (mIsWidescreen) {
+            ClearSurface(mPrimarySurface.get());
+            ClearSurface(mSecondarySurface.get());
+        }
+        hr = CreateSurface(drawDesc, mDrawSurface);
+        if (CheckResult(hr, "CreateSurface FullScreen DrawSurface")) return RESULT_SURFACE_FAIL;
+    }
+    DebugTrace("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", (unsigned long)mWidth, (unsigned long)mHeight,
+               mAspect.numerator, mAspect.denominator);
+
+    int32_t rate = mDD->MonitorFrequency();
+    mRefreshRate = rate;
+    if (rate < 60 || rate > 100) {
+        mRefreshRate = rate < 60 ? 60 : 100;
+        if (mApp) mApp->mVSyncUnreliable = true;
+    }
+    mMillisecondsPerFrame = 1000 / mRefreshRate;
+
+    SurfaceDesc cursorDesc{mCursorWidth, mCursorHeight, false, false, false};
+    hr = CreateSurface(cursorDesc, mOldCursorArea);
+    if (CheckResult(hr, "CreateSurface OldCursorArea")) return RESULT_SURFACE_FAIL;
+    hr = CreateSurface(cursorDesc, mNewCursorArea);
+    if (CheckResult(hr, "CreateSurface NewCursorArea")) return RESULT_SURFACE_FAIL;
+    mOldCursorAreaImage = WrapSurface(mOldCursorArea);
+    mNewCursorAreaImage = WrapSurface(mNewCursorArea);
+
+    const Platform::PixelFormat& format = mPrimarySurface->Format();
+    if (format.bits != 16 && format.bits != 32) return RESULT_INVALID_COLORDEPTH;
+    int32_t redBits = mRedBits, greenBits = mGreenBits, blueBits = mBlueBits;
+    int32_t redShift = mRedShift, greenShift = mGreenShift, blueShift = mBlueShift;
+    SetPixelFormat(format.bits, format.redMask, format.greenMask, format.blueMask);
+    // A mask of 0 leaves its shift and bit count as they were.
+    if (format.redMask == 0) mRedBits = redBits, mRedShift = redShift;
+    if (format.greenMask == 0) mGreenBits = greenBits, mGreenShift = greenShift;
+    if (format.blueMask == 0) mBlueBits = blueBits, mBlueShift = blueShift;
+    BuildTables();
+
+    SetVideoMemoryDrawBuffer(mVideoMemoryDrawBuffer);
+
+    if (mIs3D) {
+        // The 3D layer is not there yet: the caller falls back to software.
+        mErrorString = "3D init error: Direct3D is not available";
+        return RESULT_UNKNOWN;
+    }
+    ++mInitCount;
+    mInitialized = true;
+    return RESULT_OK;
+}
+
+void DDInterface::BuildTables() {
+    FillAddTable(mRedAddTable, mRedBits);
+    FillAddTable(mGreenAddTable, mGreenBits);
+    FillAddTable(mBlueAddTable, mBlueBits);
+    FillConvertTable(mRedConvertTable, mRedMask);
+    FillConvertTable(mGreenConvertTable, mGreenMask);
+    FillConvertTable(mBlueConvertTable, mBlueMask);
+}
+
+void DDInterface::SetVideoMemoryDrawBuffer(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    mVideoMemoryDrawBuffer = on;
+    if (!mSecondarySurface) {
+        if (CreateSurface({mWidth, mHeight, false, true, false}, mSecondarySurface) != kOk) {
+            mSecondarySurface.reset();
+            mVideoMemoryDrawBuffer = false;
+        }
+    }
+    delete mScreenImage;
+    mScreenImage = nullptr;
+    const std::shared_ptr<Platform::Surface>& target = mVideoMemoryDrawBuffer ? mSecondarySurface : mDrawSurface;
+    if (!target) return;
+    mScreenImage = WrapSurface(target);
+    mScreenImage->mNoSoftwareAccess = mVideoMemoryDrawBuffer;
+    mScreenImage->mUseVideoMemory = mVideoMemoryDrawBuffer;
+}
+
+bool DDInterface::PresentFrame(const Rect* rect) {
+    std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    if (!mInitialized || !mDD) return false;
+    mInPresent = true;
+    Rect source(0, 0, mWidth, mHeight);
+    Rect dest = mPresentationRect;
+    if (rect && !mIsWidescreen) dest = source = *rect;
+    Platform::PixelRect src{source.mX, source.mY, source.mWidth, source.mHeight};
+    Platform::PixelRect dst{dest.mX, dest.mY, dest.mWidth, dest.mHeight};
+    int32_t hr;
+    const char* step;
+    if (mIsWindowed) {
+        step = "Redraw Windowed";
+        const Platform::Surface* frame = mVideoMemoryDrawBuffer ? mSecondarySurface.get() : mDrawSurface.get();
+        hr = mDD->Present(*frame, src, dst, mIsWidescreen);
+    } else if (mApp && mApp->mAllowPageFlip && !mApp->mPopupOpen) {
+        step = "Redraw FullScreen Flip";
+        if (mVideoMemoryDrawBuffer) {
+            Platform::PixelRect all{0, 0, mSecondarySurface->Width(), mSecondarySurface->Height()};
+            hr = mDD->Present(*mSecondarySurface, all, all, false);
+        } else {
+            // The copy into the back buffer and the flip are one present.
+            hr = mDD->Present(*mDrawSurface, src, dst, mIsWidescreen);
+        }
+    } else {
+        step = "Redraw FullScreen Blt";
+        hr = mDD->Present(*mDrawSurface, src, dst, mIsWidescreen);
+    }
+    mInPresent = false;
+    return !CheckResult(hr, step);
+}
+
+Rect DDInterface::GetWindowPresentationRect() const {
+    if (!mDD || mDisplayWidth <= 0 || mDisplayHeight <= 0) return mPresentationRect;
+    Platform::PixelRect view = mDD->ViewRect(mDisplayWidth, mDisplayHeight);
+    auto mapX = [&](int64_t x) { return int32_t(view.x + x * view.width / mDisplayWidth); };
+    auto mapY = [&](int64_t y) { return int32_t(view.y + y * view.height / mDisplayHeight); };
+    const Rect& p = mPresentationRect;
+    int32_t x0 = mapX(p.mX), y0 = mapY(p.mY);
+    return Rect(x0, y0, mapX(int64_t(p.mX) + p.mWidth) - x0, mapY(int64_t(p.mY) + p.mHeight) - y0);
+}
+
+} // namespace Tovi

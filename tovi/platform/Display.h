@@ -1,0 +1,97 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "tovi/platform/Surface.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Tovi::Platform {
+
+class Window;
+
+// The screen of the main window. It makes the surfaces in the display format
+// and shows a surface in the window: the pixels are uploaded to a streaming
+// texture and drawn into the place that the framework computed, the rest of
+// the window black. Full screen is the desktop's own mode: the display of the
+// size the framework asks for is fitted into it, keeping its shape.
+//
+// Without a window (tests) the display presents nowhere and counts.
+class Display {
+public:
+    // The display format is a setting of the layer: every surface and every
+    // display has it. X8R8G8B8 unless a test chooses another.
+    static PixelFormat FormatX8R8G8B8() { return {32, 0xFF0000, 0xFF00, 0xFF}; }
+    static PixelFormat FormatR5G6B5() { return {16, 0xF800, 0x07E0, 0x001F}; }
+    static PixelFormat FormatX1R5G5B5() { return {16, 0x7C00, 0x03E0, 0x001F}; }
+    static PixelFormat FormatX8B8G8R8() { return {32, 0xFF, 0xFF00, 0xFF0000}; }
+    static PixelFormat GetFormat();
+    static void SetFormat(const PixelFormat& format);
+
+    // Test hook: while set, every present reports a lost surface.
+    static void SetLostForTesting(bool lost);
+    // Test hook: the desktop size and refresh rate reported without a
+    // window; a refresh of 0 stands for "unknown".
+    static void SetDesktopForTesting(int32_t width, int32_t height, int32_t refreshRate);
+
+    explicit Display(Window* window);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // The desktop's size.
+    void DesktopSize(int32_t& width, int32_t& height) const;
+    // The monitor's refresh rate in Hz; 0 when unknown.
+    int32_t MonitorFrequency() const;
+
+    // Framed: the window is the display. Full screen: the display of the
+    // given size fitted, centred and with its shape kept, into the window.
+    // In window coordinates.
+    PixelRect ViewRect(int32_t displayWidth, int32_t displayHeight) const;
+    // Sets the mode the next presents show: framed or full screen, and the
+    // size of the (emulated) display mode.
+    void SetMode(bool windowed, int32_t displayWidth, int32_t displayHeight);
+
+    // A surface of the display format; a primary has no storage of its own.
+    std::shared_ptr<Surface> CreateSurface(int32_t width, int32_t height, bool videoMemory, int32_t& result);
+    std::shared_ptr<Surface> CreatePrimary(int32_t width, int32_t height, int32_t& result);
+
+    // Shows srcRect of the frame in dstRect of the display (display
+    // coordinates), scaled with filtering when smooth, everything else black.
+    // Main thread only.
+    int32_t Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth);
+    int32_t PresentCount() const { return mPresentCount; }
+
+    // Keeps a copy (0xAARRGGBB, window pixels) of what the next presents put
+    // on the screen, read from the renderer before the buffers are swapped.
+    void SetCapture(bool capture) { mCapture = capture; }
+    const std::vector<uint32_t>& Captured(int32_t& width, int32_t& height) const {
+        width = mCapturedWidth;
+        height = mCapturedHeight;
+        return mCaptured;
+    }
+
+private:
+    bool EnsureRenderer();
+    void DropRenderer();
+
+    Window* mWindow = nullptr;
+    bool mWindowed = true;
+    int32_t mDisplayWidth = 0;
+    int32_t mDisplayHeight = 0;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Texture* mTexture = nullptr;
+    int32_t mTextureWidth = 0;
+    int32_t mTextureHeight = 0;
+    PixelFormat mTextureFormat;
+    int32_t mPresentCount = 0;
+    bool mCapture = false;
+    std::vector<uint32_t> mCaptured;
+    int32_t mCapturedWidth = 0;
+    int32_t mCapturedHeight = 0;
+};
+
+} // namespace Tovi::Platform
