@@ -160,7 +160,7 @@ void ToviAppBase::Init() {
     mHiddenWindowHandle = kHiddenWindow;
     BeforeCreateWindow();
     if (mWidgetManager) {
-        WidgetManager::Rect r{0, 0, mWidth, mHeight};
+        Rect r(0, 0, mWidth, mHeight);
         mWidgetManager->SetMouseMapping(r, r);
     }
     if (mWindowed && !mDesktopModeSwitched) {
@@ -330,10 +330,15 @@ void ToviAppBase::OnButtonRelease(int) {}
 void ToviAppBase::OnButtonHeld(int) {}
 void ToviAppBase::OnButtonEnter(int) {}
 void ToviAppBase::OnButtonLeave(int) {}
-void ToviAppBase::OnButtonHover(int) {}
+void ToviAppBase::OnButtonHover(int, int, int) {}
 void ToviAppBase::OnDialogButtonPress(int, int) {}
 void ToviAppBase::OnDialogButtonRelease(int, int) {}
 void ToviAppBase::ApplyCursor() {}
+
+void ToviAppBase::SetCursor(int cursor) {
+    mCursorNumber = cursor;
+    ApplyCursor();
+}
 void ToviAppBase::ReinitAllImages() {}
 void ToviAppBase::ReleaseAllNativeData() {}
 void ToviAppBase::ReleaseAllImageBuffers() {}

@@ -58,7 +58,7 @@ public:
     void OnButtonHeld(int id) override;
     void OnButtonEnter(int id) override;
     void OnButtonLeave(int id) override;
-    void OnButtonHover(int id) override;
+    void OnButtonHover(int id, int x, int y) override;
 
     // Scheduler.
     virtual bool ScheduleStep(bool allowSleep);
@@ -131,6 +131,8 @@ public:
     void RestoreDesktopMode();
     bool IsScreenSaver() const { return mScreenSaverMode; }
     bool Is3DAccelerated() const;
+    // Cursor 0 arrow, 1 hand, 2 dragging, 3 text I-beam: stored and shown at once.
+    void SetCursor(int cursor);
     // The 3D hardware test recommends 3D.
     bool Is3DRecommended();
     // Waits until the loading thread has ended.
