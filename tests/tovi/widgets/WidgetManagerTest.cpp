@@ -235,6 +235,7 @@ TEST(WidgetManagerTest, PaintPassPaintsDirtyTopLevelWidgetsBackToFrontWithOverla
     EXPECT_EQ(s.Take(), "front paint");
     EXPECT_FALSE(s.btn.mDirty);
     s.panel.DetachChild(&asker);
+    s.manager.DetachChild(&late);
 }
 
 // Fills its whole paint area (as far as the clip lets it) with one colour.
