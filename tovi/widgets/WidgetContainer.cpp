@@ -29,9 +29,12 @@ void WidgetContainer::InvalidateChild(Widget* child) {
         return;
     }
     auto it = FindChild(child);
-    if (it == mChildren.end()) return;
-    for (++it; it != mChildren.end(); ++it) {
-        Widget* front = *it;
+    if (it != mChildren.end()) InvalidateInFront(std::next(it), child);
+}
+
+void WidgetContainer::InvalidateInFront(ChildList::iterator from, Widget* child) {
+    for (; from != mChildren.end(); ++from) {
+        Widget* front = *from;
         if (front->mVisible && front->Overlaps(child)) InvalidateChild(front);
     }
 }
@@ -64,10 +67,7 @@ void WidgetContainer::InvalidateChildFull(Widget* child) {
         if (behind->Overlaps(child)) InvalidateChild(behind);
     }
     // In front, from the child itself on.
-    for (auto it = self; it != mChildren.end(); ++it) {
-        Widget* front = *it;
-        if (front->mVisible && front->Overlaps(child)) InvalidateChild(front);
-    }
+    InvalidateInFront(self, child);
 }
 
 void WidgetContainer::InvalidateFull() {

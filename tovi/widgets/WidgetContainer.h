@@ -88,6 +88,8 @@ protected:
     // Takes the child out of the list, moving the walk position past it first.
     void UnlinkChild(ChildList::iterator position);
     ChildList::iterator FindChild(const Widget* child);
+    // InvalidateChild for every visible child from `from` on that overlaps child.
+    void InvalidateInFront(ChildList::iterator from, Widget* child);
 
 private:
     // Applies the masks to both flag words and returns the effective flags.

@@ -130,8 +130,7 @@ TEST(ButtonWidgetTest, HoverFadeTable) {
 // (or cel) of one colour; the test reads back which colour lies where.
 struct LookScene {
     LookScene() {
-        std::vector<uint32_t> zero(12 * 6, 0);
-        screen.SetPixels(zero.data(), 12, 6, true);
+        ZuboTest::Blank(screen, 12, 6);
         for (int i = 0; i < 4; ++i) {
             std::vector<uint32_t> px(16, 0xFF000000u | uint32_t(0x10 * (i + 1)));
             looks[i].SetPixels(px.data(), 4, 4, true);
@@ -231,9 +230,8 @@ TEST(ButtonWidgetTest, ImagelessBevelAndLabelPlacement) {
         {false, 2, 0, 14, 0xFFFFFFFF, 0xFF000000},
     };
     for (const Case& c : cases) {
-        std::vector<uint32_t> zero(40 * 20, 0);
         MemoryImage screen(nullptr);
-        screen.SetPixels(zero.data(), 40, 20, true);
+        ZuboTest::Blank(screen, 40, 20);
         ButtonWidget button(1, &listener);
         button.mWidth = 40, button.mHeight = 20;
         button.mLabel = "abc";
@@ -255,9 +253,8 @@ TEST(ButtonWidgetTest, ImagelessBevelAndLabelPlacement) {
 
     // skipFrame draws only the label, skipPaint nothing at all.
     for (bool skipPaint : {false, true}) {
-        std::vector<uint32_t> zero(40 * 20, 0);
         MemoryImage screen(nullptr);
-        screen.SetPixels(zero.data(), 40, 20, true);
+        ZuboTest::Blank(screen, 40, 20);
         ButtonWidget button(1, &listener);
         button.mWidth = 40, button.mHeight = 20;
         button.mLabel = "abc";
@@ -276,9 +273,8 @@ TEST(ButtonWidgetTest, DialogButtonLooksAndPressOffsets) {
     LogListener listener;
     LookScene scene;
     for (bool pressed : {false, true}) {
-        std::vector<uint32_t> zero(24 * 16, 0);
         MemoryImage screen(nullptr);
-        screen.SetPixels(zero.data(), 24, 16, true);
+        ZuboTest::Blank(screen, 24, 16);
         DialogButton button(&scene.sheet, 1000, &listener);
         EXPECT_TRUE(button.mHandCursor);
         button.mWidth = 20, button.mHeight = 14;
@@ -304,9 +300,8 @@ TEST(ButtonWidgetTest, HyperlinkHoverAndPress) {
     LogListener listener;
     WidgetManager manager(nullptr);
     ZuboTest::SizeManager(manager, 60, 30);
-    std::vector<uint32_t> zero(60 * 30, 0);
     MemoryImage screen(nullptr);
-    screen.SetPixels(zero.data(), 60, 30, true);
+    ZuboTest::Blank(screen, 60, 30);
     manager.mScreenImage = &screen;
     HyperlinkWidget link(4, &listener);
     link.mLabel = "link";
@@ -356,9 +351,8 @@ TEST(ButtonWidgetTest, ScrollArrowDirectionTable) {
         {0, 0, false, true, Rect(8, 7, 1, 1)},   // pressed: shifted by one
     };
     for (const Case& c : cases) {
-        std::vector<uint32_t> zero(16 * 16, 0);
         MemoryImage screen(nullptr);
-        screen.SetPixels(zero.data(), 16, 16, true);
+        ZuboTest::Blank(screen, 16, 16);
         LogListener listener;
         ScrollbuttonWidget button(c.id, &listener, c.type);
         button.mWidth = button.mHeight = 16;

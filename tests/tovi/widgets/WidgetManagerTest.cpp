@@ -253,9 +253,8 @@ struct FillWidget : Widget {
 TEST(WidgetManagerTest, PaintsIntoTheScreenImageClippedToEachWidget) {
     WidgetManager manager(nullptr);
     ZuboTest::SizeManager(manager, 12, 4);
-    std::vector<uint32_t> pixels(12 * 4, 0);
     MemoryImage screen(nullptr);
-    screen.SetPixels(pixels.data(), 12, 4, true);
+    ZuboTest::Blank(screen, 12, 4);
     manager.mScreenImage = &screen;
     FillWidget base(0xFF0000AA, 0, 0, 12, 4), box(0xFF00BB00, 2, 1, 3, 2), inner(0xFFCC0000, 1, 0, 1, 1),
         loose(0xFF0000DD, 8, 1, 2, 2);

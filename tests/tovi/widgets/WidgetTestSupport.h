@@ -6,6 +6,7 @@
 
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -97,6 +98,12 @@ public:
 // A manager of 200 x 150 with no application.
 inline void SizeManager(Tovi::WidgetManager& manager, int w = 200, int h = 150) {
     manager.SetMouseMapping(Tovi::Rect(0, 0, w, h), Tovi::Rect(0, 0, w, h));
+}
+
+// Gives the image a size of w x h, every pixel 0.
+inline void Blank(Tovi::MemoryImage& image, int w, int h) {
+    std::vector<uint32_t> zero(size_t(w * h), 0);
+    image.SetPixels(zero.data(), w, h, true);
 }
 
 inline std::string Join(const std::vector<std::string>& log) {

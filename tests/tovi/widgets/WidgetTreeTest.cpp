@@ -219,8 +219,7 @@ TEST(WidgetTreeTest, DigitCountAndDigitStrip) {
     } cases[] = {{0, "..1111.........."}, {105, "..2222.1111.6666"}};
     for (const Case& c : cases) {
         MemoryImage dest(nullptr);
-        std::vector<uint32_t> zero(16 * 5, 0);
-        dest.SetPixels(zero.data(), 16, 5, true);
+        ZuboTest::Blank(dest, 16, 5);
         Graphics g(&dest);
         std::vector<std::string> log;
         LogWidget(log, "w").DrawDigitStripNumber(&g, c.value, 2, 1, &stripImage, 1);
