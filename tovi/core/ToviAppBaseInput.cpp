@@ -67,7 +67,7 @@ ToviAppBase::Placement ToviAppBase::PlaceWindow(int workLeft, int workTop, int w
 }
 
 void ToviAppBase::CreateMainWindow() {
-    if (mMainWindow && mWidgetManager) mWidgetManager->mImage = nullptr;
+    if (mMainWindow && mWidgetManager) mWidgetManager->mScreenImage = nullptr;
     bool fullScreen = !mPlayingDemo && (!mWindowed || mDesktopModeSwitched);
     Window::Rect client{0, 0, mWidth, mHeight};
     Window::Style style;

@@ -67,19 +67,19 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     RegistryApp app(clock);
     Dialog* first = app.ShowDialog(5, true, "h", "b", "f", 1);
     EXPECT_EQ(app.GetDialog(5), first);
-    EXPECT_EQ(app.widgets->baseModal, first);
+    EXPECT_EQ(app.widgets->mBaseModal, first);
 
     // Width 0 in 640 x 480: half the width, centred, a fifth down.
-    EXPECT_EQ(first->x, 160);
-    EXPECT_EQ(first->y, 96);
-    EXPECT_EQ(first->width, 320);
-    EXPECT_EQ(first->height, 77);
+    EXPECT_EQ(first->mX, 160);
+    EXPECT_EQ(first->mY, 96);
+    EXPECT_EQ(first->mWidth, 320);
+    EXPECT_EQ(first->mHeight, 77);
 
     // The same id again: the first goes (modal state dropped), deleted later.
     Dialog* second = app.ShowDialog(5, true, "h", "b", "f", 1);
     EXPECT_EQ(app.GetDialogCount(), 1);
     EXPECT_EQ(app.GetDialog(5), second);
-    EXPECT_EQ(app.widgets->baseModal, second);
+    EXPECT_EQ(app.widgets->mBaseModal, second);
     EXPECT_EQ(app.deletions, 0);
     app.ProcessDeferredDeletes();
     EXPECT_EQ(app.deletions, 1);
@@ -96,9 +96,9 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     auto* placed = new NotingDialog(9, false, &app.deletions);
     placed->SetBounds(1, 2, 30, 40);
     app.AddDialog(placed);
-    EXPECT_EQ(placed->x, 1);
-    EXPECT_EQ(placed->width, 30);
-    EXPECT_EQ(app.widgets->baseModal, second);
+    EXPECT_EQ(placed->mX, 1);
+    EXPECT_EQ(placed->mWidth, 30);
+    EXPECT_EQ(app.widgets->mBaseModal, second);
     EXPECT_EQ(app.GetDialogCount(), 2);
 
     // Kill without removing or deleting: unregistered, the object stays.
@@ -112,7 +112,7 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     delete placed;
 
     EXPECT_TRUE(app.KillDialog(second));
-    EXPECT_EQ(app.widgets->baseModal, nullptr);
+    EXPECT_EQ(app.widgets->mBaseModal, nullptr);
     EXPECT_EQ(app.GetDialogCount(), 0);
     std::vector<std::string> modal = {"modal opened", "modal closed", "modal opened",
                                       "modal closed"};
@@ -126,13 +126,13 @@ TEST_F(DialogRegistryTest, NestedModalDialogsRestoreTheirBase) {
     RegistryApp app(clock);
     Dialog* outer = app.ShowDialog(1, true, "", "", "", 2);
     Dialog* inner = app.ShowDialog(2, true, "", "", "", 2);
-    EXPECT_EQ(app.widgets->baseModal, inner);
+    EXPECT_EQ(app.widgets->mBaseModal, inner);
     app.KillDialogById(2);
-    EXPECT_EQ(app.widgets->baseModal, outer);
+    EXPECT_EQ(app.widgets->mBaseModal, outer);
     // Killing the outer one first drops the inner's state with it.
     app.ShowDialog(2, true, "", "", "", 2);
     app.KillDialogById(1);
-    EXPECT_EQ(app.widgets->baseModal, nullptr);
+    EXPECT_EQ(app.widgets->mBaseModal, nullptr);
 }
 
 TEST_F(DialogRegistryTest, DialogButtonsBecomeApplicationButtons) {
