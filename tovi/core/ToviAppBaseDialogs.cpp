@@ -145,7 +145,8 @@ void ToviAppBase::AfterPopup() {
     if (!mWindowed) mGdiSurfaceShown = false;
     ResetUpdateBacklog(false);
     ClearKeyState();
-    if (mWidgetManager && mWidgetManager->mHeldButtons != 0) {
+    // The button-ups went to the popup: the widget holding the capture hears them now.
+    if (mWidgetManager && mWidgetManager->mDownButtons != 0) {
         mWidgetManager->ReleaseMouseCapture();
         if (mMainWindow) mMainWindow->CaptureMouse(false);
     }

@@ -28,6 +28,16 @@ private:
     int* mDeletions;
 };
 
+// A widget that counts the mouse-ups it hears.
+class ButtonUpCounter : public Tovi::Widget {
+public:
+    void OnMouseUp(int x, int y, int clicks) override {
+        ++ups;
+        Widget::OnMouseUp(x, y, clicks);
+    }
+    int ups = 0;
+};
+
 // Builds noting dialogs, records the application's button events, modal
 // hooks, screen-saver log lines and web-page outcomes.
 class RegistryApp : public TestApp {
@@ -109,6 +119,8 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     EXPECT_FALSE(app.KillDialogById(9));
     app.ProcessDeferredDeletes();
     EXPECT_EQ(app.deletions, 1);
+    EXPECT_EQ(placed->mParent, app.widgets);
+    app.widgets->DetachChild(placed);
     delete placed;
 
     EXPECT_TRUE(app.KillDialog(second));
@@ -129,10 +141,14 @@ TEST_F(DialogRegistryTest, NestedModalDialogsRestoreTheirBase) {
     EXPECT_EQ(app.widgets->mBaseModal, inner);
     app.KillDialogById(2);
     EXPECT_EQ(app.widgets->mBaseModal, outer);
-    // Killing the outer one first drops the inner's state with it.
-    app.ShowDialog(2, true, "", "", "", 2);
+    // Killing the outer one first leaves the open inner one modal; closing
+    // that one then unwinds the outer's state as well.
+    Dialog* again = app.ShowDialog(2, true, "", "", "", 2);
     app.KillDialogById(1);
+    EXPECT_EQ(app.widgets->mBaseModal, again);
+    app.KillDialogById(2);
     EXPECT_EQ(app.widgets->mBaseModal, nullptr);
+    EXPECT_TRUE(app.widgets->mModalStack.empty());
 }
 
 TEST_F(DialogRegistryTest, DialogButtonsBecomeApplicationButtons) {
@@ -172,8 +188,13 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
                         std::to_string(int(buttons)));
         return buttons == MessageBox::Buttons::YesNoCancel ? MessageBox::kCancel : MessageBox::kNo;
     });
+    // A button went down on a widget and its release will go to the popup.
+    ButtonUpCounter held;
+    held.SetBounds(0, 0, 50, 50);
+    app.widgets->AttachChild(&held);
+    app.widgets->OnMouseDown(10, 10, 1);
+    ASSERT_EQ(app.widgets->mCaptureWidget, &held);
     app.widgets->mKeyDown[65] = true;
-    app.widgets->mHeldButtons = 1;
     app.mCtrlHeld = true;
     app.mUpdateBacklog = 150;
 
@@ -182,9 +203,13 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
     EXPECT_EQ(app.MessageBoxWide(L"Quit?", L"Zubo", MsgBoxFlag::YesNo), MessageBox::kNo);
     std::vector<std::string> expected = {"Zubo|Save?|4|3", "Zubo|Quit?|0|1"};
     EXPECT_EQ(shown, expected);
-    // The popup took the key-ups, button releases and the time.
+    // The popup took the key-ups, button releases and the time: the capture
+    // widget heard its release once and holds the mouse no longer.
     EXPECT_FALSE(app.widgets->mKeyDown[65]);
-    EXPECT_EQ(app.widgets->mHeldButtons, 0);
+    EXPECT_EQ(held.ups, 1);
+    EXPECT_FALSE(held.mIsDown);
+    EXPECT_EQ(app.widgets->mCaptureWidget, nullptr);
+    EXPECT_EQ(app.widgets->mDownButtons, 0);
     EXPECT_FALSE(app.mCtrlHeld);
     EXPECT_EQ(app.mUpdateBacklog, 0);
     EXPECT_FALSE(app.mPopupOpen);
@@ -201,6 +226,7 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(app.widgets->mKeyDown[66]);
     EXPECT_TRUE(app.saverLog.empty());
+    app.widgets->DetachChild(&held);
 }
 
 TEST_F(DialogRegistryTest, ScreenSaverPopupsGoToTheLog) {
