@@ -184,7 +184,7 @@ void ToviAppBase::Init() {
     CreateBuiltInCursors();
     BeforeCreateWindow();
     if (mWidgetManager) {
-        WidgetManager::Rect r{0, 0, mWidth, mHeight};
+        Rect r(0, 0, mWidth, mHeight);
         mWidgetManager->SetMouseMapping(r, r);
     }
     if (mWindowed && !mDesktopModeSwitched) {
@@ -345,7 +345,7 @@ void ToviAppBase::OnButtonRelease(int) {}
 void ToviAppBase::OnButtonHeld(int) {}
 void ToviAppBase::OnButtonEnter(int) {}
 void ToviAppBase::OnButtonLeave(int) {}
-void ToviAppBase::OnButtonHover(int) {}
+void ToviAppBase::OnButtonHover(int, int, int) {}
 void ToviAppBase::OnLoadingFinished() {}
 void ToviAppBase::AfterInit() {}
 void ToviAppBase::BeforeShutdown() {}

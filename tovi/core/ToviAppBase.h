@@ -71,7 +71,7 @@ public:
     void OnButtonHeld(int id) override;
     void OnButtonEnter(int id) override;
     void OnButtonLeave(int id) override;
-    void OnButtonHover(int id) override;
+    void OnButtonHover(int id, int x, int y) override;
 
     // Scheduler.
     virtual bool ScheduleStep(bool allowSleep);

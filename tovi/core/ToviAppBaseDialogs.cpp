@@ -72,7 +72,7 @@ void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     // would queue it for deletion while it is registered anew.
     if (GetDialog(id) == dialog) return;
     KillDialogById(id);
-    if (dialog->width == 0) {
+    if (dialog->mWidth == 0) {
         int w = mWidth / 2;
         int h = dialog->HeightForWidth(w);
         dialog->SetBounds((mWidth - w) / 2, mHeight / 5, w, h);
@@ -145,7 +145,8 @@ void ToviAppBase::AfterPopup() {
     if (!mWindowed) mGdiSurfaceShown = false;
     ResetUpdateBacklog(false);
     ClearKeyState();
-    if (mWidgetManager && mWidgetManager->mHeldButtons != 0) {
+    // The button-ups went to the popup: the widget holding the capture hears them now.
+    if (mWidgetManager && mWidgetManager->mDownButtons != 0) {
         mWidgetManager->ReleaseMouseCapture();
         if (mMainWindow) mMainWindow->CaptureMouse(false);
     }

@@ -49,7 +49,7 @@ void ToviAppBase::Set3DAcceleration(bool is3D, bool reinitialise) {
     }
     ReinitAllImages();
     if (mWidgetManager) {
-        mWidgetManager->mImage = mDisplay->GetBackBufferImage();
+        mWidgetManager->mScreenImage = mDisplay->GetBackBufferImage();
         mWidgetManager->InvalidateSubtree();
     }
 }
@@ -79,7 +79,7 @@ int ToviAppBase::ReinitDisplay() {
 }
 
 void ToviAppBase::RecoverDisplay() {
-    if (mWidgetManager) mWidgetManager->mImage = nullptr;
+    if (mWidgetManager) mWidgetManager->mScreenImage = nullptr;
     int result = ReinitDisplay();
     if (mWindowed && result == RESULT_INVALID_COLORDEPTH) {
         if (mActive) {
@@ -95,7 +95,7 @@ void ToviAppBase::RecoverDisplay() {
     if (result != 0) return;
     ReinitAllImages();
     if (mWidgetManager && mDisplay) {
-        mWidgetManager->mImage = mDisplay->GetBackBufferImage();
+        mWidgetManager->mScreenImage = mDisplay->GetBackBufferImage();
         mWidgetManager->InvalidateSubtree();
     }
 }
@@ -106,7 +106,7 @@ void ToviAppBase::SetVideoMemoryDrawing(bool on) {
     if (!mDisplay) return;
     mDisplay->SetVideoMemoryDrawBuffer(on);
     if (mWidgetManager) {
-        mWidgetManager->mImage = mDisplay->GetBackBufferImage();
+        mWidgetManager->mScreenImage = mDisplay->GetBackBufferImage();
         mWidgetManager->InvalidateSubtree();
     }
 }

@@ -68,7 +68,7 @@ ToviAppBase::Placement ToviAppBase::PlaceWindow(int workLeft, int workTop, int w
 }
 
 void ToviAppBase::CreateMainWindow() {
-    if (mMainWindow && mWidgetManager) mWidgetManager->mImage = nullptr;
+    if (mMainWindow && mWidgetManager) mWidgetManager->mScreenImage = nullptr;
     bool fullScreen = !mPlayingDemo && (!mWindowed || mDesktopModeSwitched);
     Window::Rect client{0, 0, mWidth, mHeight};
     Window::Style style;
@@ -145,7 +145,7 @@ void ToviAppBase::CreateMainWindow() {
     }
     ReinitAllImages();
     if (mWidgetManager) {
-        mWidgetManager->mImage = mDisplay->GetBackBufferImage();
+        mWidgetManager->mScreenImage = mDisplay->GetBackBufferImage();
         mWidgetManager->InvalidateSubtree();
     }
     mEvents->SetTimer(uint32_t(std::max(mUpdateLength, 1)));

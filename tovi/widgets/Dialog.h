@@ -58,7 +58,7 @@ public:
     void OnButtonHeld(int) override {}
     void OnButtonEnter(int) override {}
     void OnButtonLeave(int) override {}
-    void OnButtonHover(int) override {}
+    void OnButtonHover(int, int, int) override {}
 
     bool HasButtons() const { return buttonMode >= 1 && buttonMode <= 3; }
 

@@ -2,12 +2,14 @@
 
 namespace Tovi {
 
-// How a dialog reports its buttons: the dialog's id and the button's id.
+// How a dialog reports its two standard buttons (ids 1000 and 1001).
 class DialogListener {
 public:
+    virtual void OnDialogButtonPress(int dialogId, int buttonId) { (void)dialogId, (void)buttonId; }
+    // The dialog has stored the button id as its result first.
+    virtual void OnDialogButtonRelease(int dialogId, int buttonId) { (void)dialogId, (void)buttonId; }
+
     virtual ~DialogListener() = default;
-    virtual void OnDialogButtonPress(int dialogId, int buttonId) = 0;
-    virtual void OnDialogButtonRelease(int dialogId, int buttonId) = 0;
 };
 
 } // namespace Tovi

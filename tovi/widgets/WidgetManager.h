@@ -1,122 +1,128 @@
 #pragma once
-#include <cstdint>
+
+#include <climits>
 #include <vector>
 
+#include "tovi/graphics/Rect.h"
+#include "tovi/widgets/ModalRecord.h"
+#include "tovi/widgets/OverlayRequest.h"
 #include "tovi/widgets/WidgetContainer.h"
 
 namespace Tovi {
 
-class ToviAppBase;
+class Graphics;
 class Image;
+class ToviAppBase;
+class Widget;
 
-// The root of all widgets and the entry of input into them. So far only the
-// operations the application drives, with no widgets behind them.
+// The root of the widget tree and the one way into it: the application runs
+// its updates and paint passes and hands it every input event. It knows the
+// widget under the mouse, the capturing widget, the focus widget and the base
+// modal widget, and routes each event to the right widget in that widget's
+// coordinates. The application's entry points are virtual so that a test can
+// stand in for the manager.
 class WidgetManager : public WidgetContainer {
 public:
-    struct Rect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-
-    explicit WidgetManager(ToviAppBase* app) : mApp(app) {}
-
-    // Remembers both rectangles for MapMousePoint.
-    void SetMouseMapping(const Rect& destination, const Rect& source) {
-        mMouseDestination = destination;
-        mMouseSource = source;
-        mWidth = destination.width + 2 * destination.x;
-        mHeight = destination.height + 2 * destination.y;
-    }
-    // Maps a window point into the widgets' space. An empty source (a
-    // minimised window) leaves the point as it is.
-    void MapMousePoint(int& x, int& y) const {
-        const Rect& s = mMouseSource;
-        const Rect& d = mMouseDestination;
-        if (s.width <= 0 || s.height <= 0) return;
-        x = int((int64_t(x) - s.x) * d.width / s.width + d.x);
-        y = int((int64_t(y) - s.y) * d.height / s.height + d.y);
-    }
-
-    virtual bool RunUpdate() { return false; }
-    virtual bool PaintDirty() { return false; }
-    virtual bool OnMouseMove(int x, int y) {
-        mMouseInWindow = true;
-        mLastMouseX = x;
-        mLastMouseY = y;
-        return true;
-    }
-    virtual bool OnMouseDown(int x, int y, int clicks) {
-        mHeldButtons |= ButtonBit(clicks);
-        (void)x, (void)y;
-        return true;
-    }
-    virtual bool OnMouseUp(int x, int y, int clicks) {
-        mHeldButtons &= ~ButtonBit(clicks);
-        (void)x, (void)y;
-        return true;
-    }
-    virtual void ReleaseMouseCapture() { mHeldButtons = 0; }
-    virtual bool OnKeyPressed(int key) {
-        if (key >= 0 && key < kKeyCount) mKeyDown[key] = true;
-        return true;
-    }
-    virtual bool OnKeyReleased(int key) {
-        if (key >= 0 && key < kKeyCount) mKeyDown[key] = false;
-        return true;
-    }
-    virtual bool OnChar(char ch) {
-        (void)ch;
-        return true;
-    }
-    virtual void OnWheel(int notches) { (void)notches; }
-    virtual bool OnMouseLeftWindow(int x, int y) {
-        (void)x, (void)y;
-        mMouseInWindow = false;
-        return true;
-    }
-    virtual void OnAppActivated() { mHasFocus = true; }
-    virtual void OnAppDeactivated() {
-        if (!mHasFocus) return;
-        mHeldButtons = 0;
-        for (int key = 0; key < kKeyCount; ++key)
-            if (mKeyDown[key]) OnKeyReleased(key);
-        mHasFocus = false;
-    }
-
-    // Makes the widget the base modal widget: the widgets behind it get no
-    // mouse and no focus.
-    virtual void PushModal(Widget* widget) {
-        mModalStack.push_back(baseModal);
-        baseModal = widget;
-    }
-    // Drops the modal states down to and including the one the widget began.
-    virtual void PopModal(Widget* widget) {
-        // State k was begun by the widget that the next state saved (the
-        // current base for the top one).
-        for (size_t k = mModalStack.size(); k-- > 0;) {
-            Widget* starter = k + 1 < mModalStack.size() ? mModalStack[k + 1] : baseModal;
-            if (starter != widget) continue;
-            baseModal = mModalStack[k];
-            mModalStack.resize(k);
-            return;
-        }
-    }
-
-    // Bit of the held-button mask for a click code (1/2 left, -1/-2 right, 3 middle).
-    static int ButtonBit(int clicks) { return clicks > 0 ? (clicks == 3 ? 4 : 1) : 2; }
-
     static constexpr int kKeyCount = 255;
+    static constexpr int kNoOverlay = INT_MAX;
 
+    explicit WidgetManager(ToviAppBase* app);
+    ~WidgetManager() override;
+
+    // Drawing surface and mouse mapping.
+    void SetMouseMapping(const Rect& destination, const Rect& source);
+    // Window point to manager coordinates; an empty source leaves it as it is.
+    void MapMousePoint(int& x, int& y) const;
+
+    // Per frame. Both updates return the manager's dirty flag.
+    virtual bool RunUpdate();
+    virtual bool RunFractionalUpdate(float fraction);
+    // Paints the dirty top-level widgets and the overlays; true when any was painted.
+    virtual bool PaintDirty();
+
+    // Mouse, in manager coordinates.
+    virtual bool OnMouseMove(int x, int y);
+    virtual bool OnMouseDown(int x, int y, int clicks);
+    virtual bool OnMouseUp(int x, int y, int clicks);
+    virtual bool OnMouseLeftWindow(int x, int y);
+    virtual void OnWheel(int notches);
+    bool LeftButtonHeld() const { return (mHeldButtons & 1) != 0; }
+    bool RightButtonHeld() const { return (mHeldButtons & 2) != 0; }
+    virtual void ReleaseMouseCapture();
+
+    // Keys, by virtual-key code.
+    virtual bool OnChar(char ch);
+    virtual bool OnKeyPressed(int key);
+    virtual bool OnKeyReleased(int key);
+
+    // Focus and activation.
+    void GiveFocus(Widget* widget);
+    virtual void OnAppActivated();
+    virtual void OnAppDeactivated();
+
+    // Modal state, popups and order.
+    void PushModal(Widget* widget);
+    void PushModalWithFlags(Widget* widget, int flagsAdd, int flagsRemove);
+    void PopModal(Widget* widget);
+    void OpenPopup(Widget* widget);
+    void ClosePopup();
+    void RaiseWidget(Widget* widget);
+    void PlaceInFrontOf(Widget* widget, Widget* other);
+    void AddOverlay(Widget* widget, int priority);
+    // Paints the lowest pending overlays, then on in ascending priority while below limit.
+    void FlushOverlays(int limit);
+
+    // Routing.
+    int CurrentDefaultFlags() const;
+    FlagsContext InitFlagsContext() const;
+    Widget* HitTestAll(int x, int y, int* outX, int* outY);
+    // As HitTestAll, except that a disabled widget yields none.
+    Widget* WidgetAt(int x, int y, int* outX, int* outY);
+    void MouseMoveTo(int x, int y);
+    void MouseDrag(int x, int y);
+    void RecheckMouse();
+    void EnterWidget(Widget* widget);
+    void LeaveWidget(Widget* widget);
+    // Button-ups for the bits 1, 2, 4 of mask with the codes 1, -1, 3.
+    void SendButtonUps(Widget* widget, int mask);
+    // The widget stops being over, capturing, focused and base modal.
+    void ForgetWidget(Widget* widget);
+    // Clears what the manager keeps of a widget being detached beside its
+    // roles: modal records and overlay requests.
+    void ForgetDetachedWidget(Widget* widget);
+    void SetModalState(Widget* modal, int flagsAdd, int flagsRemove);
+    // True when the depth-first walk meets widget before modal.
+    bool IsBehindModal(Widget* widget, Widget* modal);
+
+    // The button bit of a click code: 2 right, 4 middle, 1 otherwise.
+    static int ButtonBit(int clicks) { return clicks < 0 ? 2 : (clicks == 3 ? 4 : 1); }
+
+    Widget* mCtrlTabWidget = nullptr;
+    Graphics* mPaintContext = nullptr;
     ToviAppBase* mApp;
-    Image* mImage = nullptr; // what each frame is painted into
-    bool mKeyDown[kKeyCount] = {};
-    int mHeldButtons = 0;
+    Image* mScreenImage = nullptr;
+    Widget* mPopup = nullptr;
+    std::vector<OverlayRequest> mOverlays;
+    int mLowestOverlayPriority = kNoOverlay;
+    bool mAppActive = true;
+    Widget* mFocusWidget = nullptr;
+    Widget* mCaptureWidget = nullptr;
+    Widget* mOverWidget = nullptr;
+    Widget* mBaseModal = nullptr;
+    int mInactiveFlagsAdd = 0, mInactiveFlagsRemove = 0;
+    int mBelowModalFlagsAdd = 0, mBelowModalFlagsRemove = 0;
+    int mDefaultBelowModalAdd = 0, mDefaultBelowModalRemove = WIDGET_MOUSE | WIDGET_FOCUS;
+    std::vector<ModalRecord> mModalStack;
+    Rect mMouseDestRect, mMouseSourceRect;
     bool mMouseInWindow = false;
-    bool mHasFocus = false;
-    int mLastMouseX = 0, mLastMouseY = 0;
-    int mWidth = 0, mHeight = 0;
-    Rect mMouseSource, mMouseDestination;
-    Widget* baseModal = nullptr;
-    std::vector<Widget*> mModalStack; // the base modal widget before each push
+    int mMouseX = 0, mMouseY = 0;
+    int mDownButtons = 0;
+    int mHeldButtons = 0;
+    bool mKeyDown[kKeyCount] = {};
+    int mDefaultFlags = WIDGET_DEFAULT_FLAGS;
+
+private:
+    void Reorder(Widget* widget, Widget* other);
 };
 
 } // namespace Tovi

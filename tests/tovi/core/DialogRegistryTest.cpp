@@ -28,6 +28,16 @@ private:
     int* mDeletions;
 };
 
+// A widget that counts the mouse-ups it hears.
+class ButtonUpCounter : public Tovi::Widget {
+public:
+    void OnMouseUp(int x, int y, int clicks) override {
+        ++ups;
+        Widget::OnMouseUp(x, y, clicks);
+    }
+    int ups = 0;
+};
+
 // Builds noting dialogs, records the application's button events, modal
 // hooks, screen-saver log lines and web-page outcomes.
 class RegistryApp : public TestApp {
@@ -67,19 +77,19 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     RegistryApp app(clock);
     Dialog* first = app.ShowDialog(5, true, "h", "b", "f", 1);
     EXPECT_EQ(app.GetDialog(5), first);
-    EXPECT_EQ(app.widgets->baseModal, first);
+    EXPECT_EQ(app.widgets->mBaseModal, first);
 
     // Width 0 in 640 x 480: half the width, centred, a fifth down.
-    EXPECT_EQ(first->x, 160);
-    EXPECT_EQ(first->y, 96);
-    EXPECT_EQ(first->width, 320);
-    EXPECT_EQ(first->height, 77);
+    EXPECT_EQ(first->mX, 160);
+    EXPECT_EQ(first->mY, 96);
+    EXPECT_EQ(first->mWidth, 320);
+    EXPECT_EQ(first->mHeight, 77);
 
     // The same id again: the first goes (modal state dropped), deleted later.
     Dialog* second = app.ShowDialog(5, true, "h", "b", "f", 1);
     EXPECT_EQ(app.GetDialogCount(), 1);
     EXPECT_EQ(app.GetDialog(5), second);
-    EXPECT_EQ(app.widgets->baseModal, second);
+    EXPECT_EQ(app.widgets->mBaseModal, second);
     EXPECT_EQ(app.deletions, 0);
     app.ProcessDeferredDeletes();
     EXPECT_EQ(app.deletions, 1);
@@ -96,9 +106,9 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     auto* placed = new NotingDialog(9, false, &app.deletions);
     placed->SetBounds(1, 2, 30, 40);
     app.AddDialog(placed);
-    EXPECT_EQ(placed->x, 1);
-    EXPECT_EQ(placed->width, 30);
-    EXPECT_EQ(app.widgets->baseModal, second);
+    EXPECT_EQ(placed->mX, 1);
+    EXPECT_EQ(placed->mWidth, 30);
+    EXPECT_EQ(app.widgets->mBaseModal, second);
     EXPECT_EQ(app.GetDialogCount(), 2);
 
     // Kill without removing or deleting: unregistered, the object stays.
@@ -109,10 +119,12 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     EXPECT_FALSE(app.KillDialogById(9));
     app.ProcessDeferredDeletes();
     EXPECT_EQ(app.deletions, 1);
+    EXPECT_EQ(placed->mParent, app.widgets);
+    app.widgets->DetachChild(placed);
     delete placed;
 
     EXPECT_TRUE(app.KillDialog(second));
-    EXPECT_EQ(app.widgets->baseModal, nullptr);
+    EXPECT_EQ(app.widgets->mBaseModal, nullptr);
     EXPECT_EQ(app.GetDialogCount(), 0);
     std::vector<std::string> modal = {"modal opened", "modal closed", "modal opened",
                                       "modal closed"};
@@ -126,13 +138,17 @@ TEST_F(DialogRegistryTest, NestedModalDialogsRestoreTheirBase) {
     RegistryApp app(clock);
     Dialog* outer = app.ShowDialog(1, true, "", "", "", 2);
     Dialog* inner = app.ShowDialog(2, true, "", "", "", 2);
-    EXPECT_EQ(app.widgets->baseModal, inner);
+    EXPECT_EQ(app.widgets->mBaseModal, inner);
     app.KillDialogById(2);
-    EXPECT_EQ(app.widgets->baseModal, outer);
-    // Killing the outer one first drops the inner's state with it.
-    app.ShowDialog(2, true, "", "", "", 2);
+    EXPECT_EQ(app.widgets->mBaseModal, outer);
+    // Killing the outer one first leaves the open inner one modal; closing
+    // that one then unwinds the outer's state as well.
+    Dialog* again = app.ShowDialog(2, true, "", "", "", 2);
     app.KillDialogById(1);
-    EXPECT_EQ(app.widgets->baseModal, nullptr);
+    EXPECT_EQ(app.widgets->mBaseModal, again);
+    app.KillDialogById(2);
+    EXPECT_EQ(app.widgets->mBaseModal, nullptr);
+    EXPECT_TRUE(app.widgets->mModalStack.empty());
 }
 
 TEST_F(DialogRegistryTest, DialogButtonsBecomeApplicationButtons) {
@@ -172,8 +188,13 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
                         std::to_string(int(buttons)));
         return buttons == MessageBox::Buttons::YesNoCancel ? MessageBox::kCancel : MessageBox::kNo;
     });
+    // A button went down on a widget and its release will go to the popup.
+    ButtonUpCounter held;
+    held.SetBounds(0, 0, 50, 50);
+    app.widgets->AttachChild(&held);
+    app.widgets->OnMouseDown(10, 10, 1);
+    ASSERT_EQ(app.widgets->mCaptureWidget, &held);
     app.widgets->mKeyDown[65] = true;
-    app.widgets->mHeldButtons = 1;
     app.mCtrlHeld = true;
     app.mUpdateBacklog = 150;
 
@@ -182,9 +203,13 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
     EXPECT_EQ(app.MessageBoxWide(L"Quit?", L"Zubo", MsgBoxFlag::YesNo), MessageBox::kNo);
     std::vector<std::string> expected = {"Zubo|Save?|4|3", "Zubo|Quit?|0|1"};
     EXPECT_EQ(shown, expected);
-    // The popup took the key-ups, button releases and the time.
+    // The popup took the key-ups, button releases and the time: the capture
+    // widget heard its release once and holds the mouse no longer.
     EXPECT_FALSE(app.widgets->mKeyDown[65]);
-    EXPECT_EQ(app.widgets->mHeldButtons, 0);
+    EXPECT_EQ(held.ups, 1);
+    EXPECT_FALSE(held.mIsDown);
+    EXPECT_EQ(app.widgets->mCaptureWidget, nullptr);
+    EXPECT_EQ(app.widgets->mDownButtons, 0);
     EXPECT_FALSE(app.mCtrlHeld);
     EXPECT_EQ(app.mUpdateBacklog, 0);
     EXPECT_FALSE(app.mPopupOpen);
@@ -201,6 +226,7 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(app.widgets->mKeyDown[66]);
     EXPECT_TRUE(app.saverLog.empty());
+    app.widgets->DetachChild(&held);
 }
 
 TEST_F(DialogRegistryTest, ScreenSaverPopupsGoToTheLog) {

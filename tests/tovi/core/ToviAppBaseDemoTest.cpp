@@ -24,7 +24,7 @@ class DemoWidgets : public Tovi::WidgetManager {
 public:
     using WidgetManager::WidgetManager;
     bool OnMouseMove(int x, int y) override {
-        if (x != mLastMouseX || y != mLastMouseY) Note("move " + Point(x, y));
+        if (x != mMouseX || y != mMouseY) Note("move " + Point(x, y));
         return WidgetManager::OnMouseMove(x, y);
     }
     bool OnMouseDown(int x, int y, int clicks) override {

@@ -37,7 +37,7 @@ TEST(ToviAppBaseInputTest, QueueCoalescingTable) {
 TEST(ToviAppBaseInputTest, QueuedInputReachesTheWidgetsOneMessageAtATime) {
     ManualClock clock(1000);
     TestApp app(clock);
-    WidgetManager::Rect window{0, 0, 400, 300}, screen{0, 0, 800, 600};
+    Tovi::Rect window{0, 0, 400, 300}, screen{0, 0, 800, 600};
     app.widgets->SetMouseMapping(screen, window);
     app.Send(Msg::LButtonDblClk, 0, PackPoint(10, 20));
     app.Send(Msg::Char, 'z');
@@ -104,7 +104,7 @@ TEST(ToviAppBaseInputTest, WindowPlacementTable) {
 
 TEST(ToviAppBaseInputTest, MouseMappingTable) {
     struct Case {
-        WidgetManager::Rect destination, source;
+        Tovi::Rect destination, source;
         int x, y, mappedX, mappedY;
     } cases[] = {
         {{0, 0, 800, 600}, {0, 0, 800, 600}, 13, 17, 13, 17},

@@ -33,7 +33,7 @@ TEST(ScreenModeTest, ThreeDFailureFallsBackToPlainDrawing) {
     EXPECT_TRUE(app.m3DSwitched);
     EXPECT_EQ(app.fatalErrors, 0);
     EXPECT_TRUE(app.mDisplay->IsInitialized());
-    EXPECT_EQ(app.mWidgetManager->mImage, app.mDisplay->GetBackBufferImage());
+    EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetBackBufferImage());
     // Switching to the current mode windowed only touches 3D, here nothing.
     app.SetWindowed(true);
     EXPECT_TRUE(app.mDisplay->IsInitialized());
