@@ -215,6 +215,10 @@ public:
     void PublishMousePosition(int x, int y);
     // Cursor numbers 0..12 (11 and 12 show no system cursor).
     void SetCursor(int number);
+    // The clipboard's text (Windows-1252). Copying does nothing while a demo
+    // plays; what is read passes through the demo stream.
+    void CopyToClipboard(const std::string& text);
+    std::string ReadClipboard();
     void SetCursorImage(int number, MemoryImage* image);
     void SetCustomCursors(bool on);
     // What ApplyCursor shows for a state of the application.
@@ -402,6 +406,8 @@ public:
     bool mAllowPageFlip = true;
     int mFullScreenBits = 16;
     bool mTabletPC = false;
+    // Edit fields accept typed characters from 128 to 255.
+    bool mAllowHighChars = true;
 
     // Sound.
     double mMusicVolume = 0.85, mSfxVolume = 0.85;

@@ -65,7 +65,7 @@ Dialog* ToviAppBase::GetDialog(int id) {
     return it == mDialogMap.end() ? nullptr : it->second;
 }
 
-void ToviAppBase::AddDialog(Dialog* dialog) { AddDialogWithId(dialog->id, dialog); }
+void ToviAppBase::AddDialog(Dialog* dialog) { AddDialogWithId(dialog->mId, dialog); }
 
 void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     // The same dialog added again under its own id stays: removing it first
@@ -86,7 +86,7 @@ void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     }
 }
 
-bool ToviAppBase::KillDialog(Dialog* dialog) { return KillDialogById(dialog->id); }
+bool ToviAppBase::KillDialog(Dialog* dialog) { return KillDialogById(dialog->mId); }
 
 bool ToviAppBase::KillDialogById(int id) { return KillDialogEx(id, true, true); }
 
@@ -94,7 +94,7 @@ bool ToviAppBase::KillDialogEx(int id, bool removeWidget, bool deleteDialog) {
     auto it = mDialogMap.find(id);
     if (it == mDialogMap.end()) return false;
     Dialog* dialog = it->second;
-    if (dialog->result == -1) dialog->result = 0;
+    if (dialog->mResult == -1) dialog->mResult = 0;
     mDialogList.remove(dialog);
     mDialogMap.erase(it);
     if ((removeWidget || deleteDialog) && mWidgetManager) mWidgetManager->DetachChild(dialog);

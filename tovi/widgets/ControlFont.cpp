@@ -1,10 +1,17 @@
 #include "tovi/widgets/ControlFont.h"
 
+#include "tovi/graphics/SysFont.h"
+
 namespace Tovi {
 
 namespace {
 
-ControlFont::Maker gMaker = nullptr;
+Font* MakeSystemFont(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
+                     bool italic, bool underline) {
+    return new SysFont(app, face, points, charset, bold, italic, underline);
+}
+
+ControlFont::Maker gMaker = &MakeSystemFont;
 
 } // namespace
 

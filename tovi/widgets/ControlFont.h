@@ -9,9 +9,10 @@ class Font;
 class ToviAppBase;
 
 // The system fonts that controls make for themselves when they draw text
-// without a given font. The system-font layer supplies the maker; without one
-// no font is made and the controls draw no text. Tests supply a font of fixed
-// widths so that placements do not depend on the machine's fonts.
+// without a given font: system fonts sized for the application's screen.
+// Tests supply a maker of fixed-width fonts so that placements do not depend
+// on the machine's fonts; with no maker at all no font is made and the
+// controls draw no text.
 class ControlFont {
 public:
     static constexpr int32_t ANSI_CHARSET = 0;

@@ -77,8 +77,10 @@ void Widget::SetDisabledState(bool disabled) {
         mManager->MouseMoveTo(mManager->mMouseX, mManager->mMouseY);
 }
 
-void Widget::ShowHandCursor(bool hand) {
-    if (mManager && mManager->mApp) mManager->mApp->SetCursor(hand ? 1 : 0);
+void Widget::ShowHandCursor(bool hand) { SetAppCursor(hand ? 1 : 0); }
+
+void Widget::SetAppCursor(int number) {
+    if (mManager && mManager->mApp) mManager->mApp->SetCursor(number);
 }
 
 void Widget::SetBoundsRect(const Rect& rect) { SetBounds(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }

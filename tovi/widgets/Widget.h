@@ -105,6 +105,9 @@ public:
 
     // Position relative to the root.
     Point AbsolutePosition() const;
+    // Shows the application's cursor of that number (0 arrow, 1 hand,
+    // 2 dragging, 3 text); nothing without an application.
+    void SetAppCursor(int number);
     void PlaceRelative(int flags, WidgetContainer* other, int dx, int dy, int dw, int dh);
     // Asks the manager to call PaintOverlay later in the current paint pass.
     void RequestOverlay(int priority);

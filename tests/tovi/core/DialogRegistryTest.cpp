@@ -112,9 +112,9 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     EXPECT_EQ(app.GetDialogCount(), 2);
 
     // Kill without removing or deleting: unregistered, the object stays.
-    placed->result = -1;
+    placed->mResult = -1;
     EXPECT_TRUE(app.KillDialogEx(9, false, false));
-    EXPECT_EQ(placed->result, 0);
+    EXPECT_EQ(placed->mResult, 0);
     EXPECT_EQ(app.GetDialog(9), nullptr);
     EXPECT_FALSE(app.KillDialogById(9));
     app.ProcessDeferredDeletes();
@@ -159,7 +159,7 @@ TEST_F(DialogRegistryTest, DialogButtonsBecomeApplicationButtons) {
     d->OnButtonPress(5);
     d->OnButtonRelease(5);
     EXPECT_EQ(app.events, (std::vector<std::string>{"press 2007", "release 3007"}));
-    EXPECT_EQ(d->result, Dialog::kNoButton);
+    EXPECT_EQ(d->mResult, Dialog::kNoButton);
 }
 
 TEST_F(DialogRegistryTest, DeferredDeletesWaitForTheirLoopDepth) {

@@ -1,0 +1,273 @@
+#include "tovi/widgets/Dialog.h"
+
+#include <algorithm>
+
+#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/Font.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
+#include "tovi/widgets/ControlFont.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/DialogListener.h"
+#include "tovi/widgets/WidgetManager.h"
+
+namespace Tovi {
+
+namespace {
+
+const int kDialogColors[7][3] = {
+    {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {80, 80, 80}, {255, 255, 255},
+};
+
+constexpr int kArrowCursor = 0;
+constexpr int kDraggingCursor = 2;
+constexpr int kSeparator = 8;
+// How far the dialog may be dragged out of the manager, and how close to its
+// own edges the grab point may lie.
+constexpr int kDragMargin = 8;
+
+} // namespace
+
+std::string Dialog::sYesLabel = "YES";
+std::string Dialog::sNoLabel = "NO";
+std::string Dialog::sOkLabel = "OK";
+std::string Dialog::sCancelLabel = "CANCEL";
+
+Dialog::Dialog(Image* boxImage, Image* buttonImage, int id, bool modal, const std::string& header,
+               const std::string& lines, const std::string& footer, int buttonMode)
+    : mDialogListener(gToviApp), mBoxImage(boxImage), mHeader(header), mFooter(footer), mLines(lines),
+      mButtonMode(buttonMode), mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24), mId(id), mModal(modal) {
+    auto makeButton = [&](int buttonId, const std::string& label) {
+        auto* button = new DialogButton(buttonImage, buttonId, this);
+        button->mLabel = label;
+        return button;
+    };
+    switch (buttonMode) {
+    case 1:
+        mYesButton = makeButton(kYesButton, sYesLabel);
+        mNoButton = makeButton(kNoButton, sNoLabel);
+        break;
+    case 2:
+        mYesButton = makeButton(kYesButton, sOkLabel);
+        mNoButton = makeButton(kNoButton, sCancelLabel);
+        break;
+    case 3: mYesButton = makeButton(kYesButton, footer); break;
+    default: break;
+    }
+    mSeeThrough = true;
+    mHasTransparency = true;
+    mOverlayLayer = 1;
+    SetColorTableRgb(kDialogColors, 7);
+    // Buttons without an image have the grey bevelled face: black labels.
+    if (!buttonImage) {
+        SetColorAt(3, Color::ColorRGB(0, 0, 0));
+        SetColorAt(4, Color::ColorRGB(0, 0, 0));
+    }
+}
+
+Dialog::~Dialog() {
+    mLife->mAlive = false;
+    mLife->mResult = mResult;
+    for (DialogButton* button : {mYesButton, mNoButton}) {
+        if (!button) continue;
+        if (button->mParent) button->mParent->DetachChild(button);
+        delete button;
+    }
+}
+
+void Dialog::SetButtonFont(Font* font) {
+    for (DialogButton* button : {mYesButton, mNoButton})
+        if (button) button->SetLabelFont(font);
+}
+
+void Dialog::SetTitleFont(Font* font) { mHeaderFont.reset(font ? font->Clone() : nullptr); }
+
+void Dialog::SetBodyFont(Font* font) { mLinesFont.reset(font ? font->Clone() : nullptr); }
+
+void Dialog::EnsureFonts() {
+    ToviAppBase* app = mManager && mManager->mApp ? mManager->mApp : gToviApp;
+    if (!mHeaderFont)
+        mHeaderFont.reset(
+            ControlFont::Make(app, ControlFont::kFace, 14, ControlFont::ANSI_CHARSET, false, false, false));
+    if (!mLinesFont)
+        mLinesFont.reset(
+            ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false));
+}
+
+int Dialog::BodyLineSpacing() { return (mLinesFont ? mLinesFont->GetLineSpacing() : 0) + mExtraLineSpacing; }
+
+int Dialog::HeightForWidth(int width) {
+    EnsureFonts();
+    Font* header = mHeaderFont.get();
+    int h = mTextInsets.mTop + mTextInsets.mBottom + mBoxInsets.mTop + mBoxInsets.mBottom;
+    bool placed = false;
+    if (!mHeader.empty()) {
+        if (header) h += header->GetHeight() - header->GetAscentPadding();
+        placed = true;
+    }
+    if (!mLines.empty()) {
+        if (placed) h += mHeaderGap;
+        Graphics scratch;
+        scratch.SetFont(mLinesFont.get());
+        const int textWidth =
+            width - mTextInsets.mRight - mTextInsets.mLeft - mBoxInsets.mRight - mBoxInsets.mLeft - 4;
+        h += WrappedTextHeight(&scratch, textWidth, mLines, BodyLineSpacing());
+        placed = true;
+    }
+    if (!mFooter.empty() && mButtonMode != 3) {
+        if (placed) h += kSeparator;
+        if (header) h += header->GetLineSpacing();
+        placed = true;
+    }
+    if (mYesButton) {
+        if (placed) h += kSeparator;
+        h += mButtonHeight + kSeparator;
+    }
+    return h;
+}
+
+bool Dialog::IsModalDialog() { return mModal; }
+
+int Dialog::WaitForClose(bool removeWhenDone) {
+    ToviAppBase* app = mManager && mManager->mApp ? mManager->mApp : gToviApp;
+    if (!app) return mResult;
+    // A loop step may delete the dialog (a removal by someone else): the
+    // shared life record tells, and keeps the result it had.
+    const std::shared_ptr<Life> life = mLife;
+    const int id = mId;
+    while (app->LoopStep(nullptr) && life->mAlive && mManager && mResult == kNoResult) {
+    }
+    if (!life->mAlive) return life->mResult;
+    const int result = mResult;
+    if (removeWhenDone) app->KillDialogById(id);
+    return result;
+}
+
+void Dialog::OnAttachedToManager(WidgetManager* manager) {
+    Widget::OnAttachedToManager(manager);
+    for (DialogButton* button : {mYesButton, mNoButton})
+        if (button) manager->AttachChild(button);
+}
+
+void Dialog::OnDetachedFromManager(WidgetManager* manager) {
+    Widget::OnDetachedFromManager(manager);
+    for (DialogButton* button : {mYesButton, mNoButton})
+        if (button) manager->DetachChild(button);
+}
+
+void Dialog::OnZOrderChanged() {
+    if (!mManager) return;
+    for (DialogButton* button : {mYesButton, mNoButton})
+        if (button) mManager->PlaceInFrontOf(button, this);
+}
+
+void Dialog::SetColorAt(int index, const Color& color) {
+    Widget::SetColorAt(index, color);
+    if (index != 3 && index != 4) return;
+    for (DialogButton* button : {mYesButton, mNoButton})
+        if (button) button->SetColorAt(index - 3, color);
+}
+
+void Dialog::SetBounds(int x, int y, int width, int height) {
+    Widget::SetBounds(x, y, width, height);
+    const int left = x + mBoxInsets.mLeft + mTextInsets.mLeft;
+    const int top = y + height - mTextInsets.mBottom - mBoxInsets.mBottom - mButtonHeight;
+    const int inner = width - mTextInsets.mRight - mBoxInsets.mRight - mBoxInsets.mLeft - mTextInsets.mLeft;
+    if (mYesButton && mNoButton) {
+        const int buttonWidth = (inner - 2 * mButtonSideMargin - mButtonGap) / 2;
+        mYesButton->SetBounds(left + mButtonSideMargin, top, buttonWidth, mButtonHeight);
+        mNoButton->SetBounds(mYesButton->mX + buttonWidth + mButtonGap, top, buttonWidth, mButtonHeight);
+    } else if (mYesButton) {
+        mYesButton->SetBounds(left, top, inner, mButtonHeight);
+    }
+}
+
+void Dialog::Paint(Graphics* g) {
+    EnsureFonts();
+    const int w = mWidth, h = mHeight;
+    if (mBoxImage) {
+        g->DrawNinePartImage(Rect(mBoxInsets.mLeft, mBoxInsets.mTop, w - mBoxInsets.mRight - mBoxInsets.mLeft,
+                                  h - mBoxInsets.mBottom - mBoxInsets.mTop),
+                             mBoxImage);
+    } else {
+        g->SetColor(ColorAt(6));
+        g->DrawRect(12, 12, w - 25, h - 25);
+        g->SetColor(ColorAt(5));
+        g->FillRect(13, 13, w - 26, h - 26);
+        g->SetColor(Color::ColorRGBA(0, 0, 0, 128));
+        g->FillRect(w - 12, 24, 12, h - 36);
+        g->FillRect(24, h - 12, w - 24, 12);
+    }
+
+    Font* header = mHeaderFont.get();
+    int y = mTextInsets.mTop + mBoxInsets.mTop;
+    if (!mHeader.empty() && header) {
+        y += header->GetAscent() - header->GetAscentPadding();
+        g->SetFont(header);
+        g->SetColor(ColorAt(0));
+        DrawCenteredLine(g, y, mHeader);
+        y += header->GetHeight() - header->GetAscent() + mHeaderGap;
+    }
+    g->SetFont(mLinesFont.get());
+    g->SetColor(ColorAt(1));
+    const int left = mTextInsets.mLeft + mBoxInsets.mLeft + 2;
+    const int textWidth = w - mTextInsets.mRight - mTextInsets.mLeft - mBoxInsets.mRight - mBoxInsets.mLeft - 4;
+    y += DrawWrappedText(g, Rect(left, y, textWidth, 0), mLines, BodyLineSpacing(), mLinesAlign);
+    if (!mFooter.empty() && mButtonMode != 3 && header) {
+        y += header->GetLineSpacing() + kSeparator;
+        g->SetFont(header);
+        g->SetColor(ColorAt(2));
+        DrawCenteredLine(g, y, mFooter);
+    }
+}
+
+void Dialog::OnMouseDown(int x, int y, int clicks) {
+    if (clicks == 1) {
+        SetAppCursor(kDraggingCursor);
+        mDragging = true;
+        mGrabX = x;
+        mGrabY = y;
+    }
+    Widget::OnMouseDown(x, y, clicks);
+}
+
+void Dialog::OnMouseDrag(int mx, int my) {
+    if (!mDragging) return;
+    int nx = mX - mGrabX + mx, ny = mY - mGrabY + my;
+    const int areaWidth = mManager ? mManager->mWidth : 0, areaHeight = mManager ? mManager->mHeight : 0;
+    if (nx < -kDragMargin)
+        nx = -kDragMargin;
+    else if (nx > areaWidth - mWidth + kDragMargin)
+        nx = areaWidth - mWidth + kDragMargin;
+    if (ny < -kDragMargin)
+        ny = -kDragMargin;
+    else if (ny > areaHeight - mHeight + kDragMargin)
+        ny = areaHeight - mHeight + kDragMargin;
+    auto keepInside = [](int grab, int size) {
+        if (grab < kDragMargin) grab = kDragMargin;
+        if (grab > size - kDragMargin - 1) grab = size - kDragMargin - 1;
+        return grab;
+    };
+    mGrabX = keepInside(mX - nx + mx, mWidth);
+    mGrabY = keepInside(mY - ny + my, mHeight);
+    MoveTo(nx, ny);
+}
+
+void Dialog::OnMouseUpAt(int, int) {
+    if (!mDragging) return;
+    SetAppCursor(kArrowCursor);
+    mDragging = false;
+}
+
+void Dialog::OnButtonPress(int buttonId) {
+    if ((buttonId == kYesButton || buttonId == kNoButton) && mDialogListener)
+        mDialogListener->OnDialogButtonPress(mId, buttonId);
+}
+
+void Dialog::OnButtonRelease(int buttonId) {
+    if (buttonId != kYesButton && buttonId != kNoButton) return;
+    mResult = buttonId;
+    if (mDialogListener) mDialogListener->OnDialogButtonRelease(mId, buttonId);
+}
+
+} // namespace Tovi
