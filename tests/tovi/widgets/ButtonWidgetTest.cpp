@@ -14,6 +14,7 @@ namespace Tovi {
 namespace {
 
 using ZuboTest::Join;
+using ZuboTest::ScopedTestFonts;
 using ZuboTest::TestFont;
 
 // Overrides only OnButtonPress, so a press arrives through the default forwarding.
@@ -32,18 +33,6 @@ struct LogListener : ButtonListener {
         return s;
     }
     std::vector<std::string> log;
-};
-
-// The controls' default font is the test font while a test runs.
-struct ScopedTestFonts {
-    static Font* Make(ToviAppBase*, const std::string& face, int32_t points, int32_t charset, bool, bool, bool) {
-        made.push_back(face + " " + std::to_string(points) + " " + std::to_string(charset));
-        return new TestFont;
-    }
-    ScopedTestFonts() { previous = ControlFont::SetMaker(&Make); }
-    ~ScopedTestFonts() { ControlFont::SetMaker(previous); }
-    ControlFont::Maker previous;
-    static inline std::vector<std::string> made;
 };
 
 TEST(ButtonWidgetTest, PressDragOffAndReleaseOutsideReportsNoRelease) {

@@ -7,6 +7,7 @@
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -36,6 +37,22 @@ public:
     }
     Tovi::Font* Clone() override { return new TestFont(*this); }
     std::vector<Drawn> drawn;
+};
+
+// The controls' default fonts are test fonts while one of these lives; the
+// fonts asked for are noted as "<face> <points> <charset>".
+struct ScopedTestFonts {
+    static Tovi::Font* Make(Tovi::ToviAppBase*, const std::string& face, int32_t points, int32_t charset, bool,
+                            bool, bool) {
+        made.push_back(face + " " + std::to_string(points) + " " + std::to_string(charset));
+        return new TestFont;
+    }
+    ScopedTestFonts() { previous = Tovi::ControlFont::SetMaker(&Make); }
+    ~ScopedTestFonts() { Tovi::ControlFont::SetMaker(previous); }
+    ScopedTestFonts(const ScopedTestFonts&) = delete;
+    ScopedTestFonts& operator=(const ScopedTestFonts&) = delete;
+    Tovi::ControlFont::Maker previous;
+    static inline std::vector<std::string> made;
 };
 
 // A widget that writes every notification it gets into a shared log as
