@@ -110,6 +110,8 @@ DDImage* DDInterface::WrapSurface(const std::shared_ptr<Platform::Surface>& surf
 void DDInterface::ReleaseDisplay() {
     std::lock_guard<std::recursive_mutex> lock(mCritSect);
     mInitialized = false;
+    mHasOldCursorArea = false;
+    mPrimaryDirty = false;
     delete mOldCursorAreaImage;
     mOldCursorAreaImage = nullptr;
     delete mNewCursorAreaImage;
@@ -278,27 +280,53 @@ bool DDInterface::PresentFrame(const Rect* rect) {
     if (rect && !mIsWidescreen) dest = source = *rect;
     Platform::PixelRect src{source.mX, source.mY, source.mWidth, source.mHeight};
     Platform::PixelRect dst{dest.mX, dest.mY, dest.mWidth, dest.mHeight};
+    Platform::Surface& primary = *mPrimarySurface;
     int32_t hr;
     const char* step;
     if (mIsWindowed) {
         step = "Redraw Windowed";
-        const Platform::Surface* frame = mVideoMemoryDrawBuffer ? mSecondarySurface.get() : mDrawSurface.get();
-        hr = mDD->Present(*frame, src, dst, mIsWidescreen);
+        Platform::Surface* frame = mVideoMemoryDrawBuffer ? mSecondarySurface.get() : mDrawSurface.get();
+        mCursorDrawnX = mCursorX.load();
+        mCursorDrawnY = mCursorY.load();
+        DrawSoftCursor(frame, false);
+        hr = primary.Blt(dst, *frame, src, false);
+        // The cursor stays on the screen, over the background saved for it,
+        // while the frame that the next drawing goes on holds none.
+        if (mHasOldCursorArea) {
+            EraseSoftCursor(frame, false);
+            mHasOldCursorArea = true;
+        }
     } else if (mApp && mApp->mAllowPageFlip && !mApp->mPopupOpen) {
         step = "Redraw FullScreen Flip";
-        if (mVideoMemoryDrawBuffer) {
-            Platform::PixelRect all{0, 0, mSecondarySurface->Width(), mSecondarySurface->Height()};
-            hr = mDD->Present(*mSecondarySurface, all, all, false);
-        } else {
-            // The copy into the back buffer and the flip are one present.
-            hr = mDD->Present(*mDrawSurface, src, dst, mIsWidescreen);
+        Platform::Surface& back = *mSecondarySurface;
+        hr = kOk;
+        if (!mVideoMemoryDrawBuffer) hr = back.Blt(dst, *mDrawSurface, src, false);
+        mCursorDrawnX = mCursorX.load();
+        mCursorDrawnY = mCursorY.load();
+        DrawSoftCursor(&back, true);
+        // The flip: the back buffer becomes the picture shown.
+        Platform::PixelRect all{0, 0, back.Width(), back.Height()};
+        if (hr >= 0) hr = primary.Blt(all, back, all, false);
+        if (mVideoMemoryDrawBuffer && mHasOldCursorArea) {
+            // Drawing goes on in the back buffer: it keeps no cursor either.
+            EraseSoftCursor(&back, true);
+            mHasOldCursorArea = true;
         }
     } else {
         step = "Redraw FullScreen Blt";
-        hr = mDD->Present(*mDrawSurface, src, dst, mIsWidescreen);
+        hr = primary.Blt(dst, *mDrawSurface, src, false);
+        // This picture has no cursor, so no background under one is saved.
+        mHasOldCursorArea = false;
     }
+    if (hr >= 0) hr = ShowPrimary();
     mInPresent = false;
     return !CheckResult(hr, step);
+}
+
+int32_t DDInterface::ShowPrimary() {
+    mPrimaryDirty = false;
+    Platform::PixelRect all{0, 0, mPrimarySurface->Width(), mPrimarySurface->Height()};
+    return mDD->Present(*mPrimarySurface, all, all, mIsWidescreen);
 }
 
 Rect DDInterface::GetWindowPresentationRect() const {

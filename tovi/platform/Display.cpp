@@ -101,7 +101,7 @@ std::shared_ptr<Surface> Display::CreateSurface(int32_t width, int32_t height, b
 }
 
 std::shared_ptr<Surface> Display::CreatePrimary(int32_t width, int32_t height, int32_t& result) {
-    return Surface::Create(width, height, GetFormat(), true, false, result);
+    return Surface::Create(width, height, GetFormat(), true, true, result);
 }
 
 bool Display::EnsureRenderer() {

@@ -55,7 +55,8 @@ public:
     // size of the (emulated) display mode.
     void SetMode(bool windowed, int32_t displayWidth, int32_t displayHeight);
 
-    // A surface of the display format; a primary has no storage of its own.
+    // A surface of the display format. The primary is the picture that the
+    // window shows, held in memory like every surface: presenting it shows it.
     std::shared_ptr<Surface> CreateSurface(int32_t width, int32_t height, bool videoMemory, int32_t& result);
     std::shared_ptr<Surface> CreatePrimary(int32_t width, int32_t height, int32_t& result);
 

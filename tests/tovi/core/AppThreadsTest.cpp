@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestApp.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/MessageBox.h"
 
 using Tovi::ToviAppBase;
@@ -172,8 +173,10 @@ TEST(AppThreads, CursorChoiceTable) {
 TEST(AppThreads, CursorImagesReachTheDisplay) {
     ManualClock clock(1000);
     TestApp app(clock);
-    alignas(16) static char pixels[16];
-    auto* image = reinterpret_cast<Tovi::MemoryImage*>(pixels);
+    const uint32_t pixels[4] = {0xFFFFFFFF, 0, 0, 0xFF000000};
+    Tovi::MemoryImage cursor(&app);
+    cursor.SetPixels(pixels, 2, 2, true);
+    Tovi::MemoryImage* image = &cursor;
     app.mMouseInWindow = true;
     app.SetCursorImage(13, image); // no such number
     EXPECT_FALSE(app.mForcePresent);
