@@ -85,7 +85,10 @@ void BM_PixmanOver(benchmark::State& state) {
 void BM_ToviAdditive(benchmark::State& state) {
     ToviImages t;
     for (auto _ : state) {
-        t.dst.SetPixels(t.background.data(), kW, kH, false); // keep it from saturating
+        // Keep it from saturating; the reset is not timed, on either side.
+        state.PauseTiming();
+        t.dst.SetPixels(t.background.data(), kW, kH, false);
+        state.ResumeTiming();
         t.dst.BlitImage(&t.src, 0, 0, &kAll, &kWhite, Tovi::DRAW_ADDITIVE);
     }
     Count(state);
@@ -94,7 +97,9 @@ void BM_PixmanAdd(benchmark::State& state) {
     PixmanImages p;
     std::vector<uint32_t> background(kW * kH, 0xFF203040);
     for (auto _ : state) {
+        state.PauseTiming();
         std::copy(background.begin(), background.end(), p.dstBits.begin());
+        state.ResumeTiming();
         pixman_image_composite32(PIXMAN_OP_ADD, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     }
     Count(state);

@@ -15,7 +15,9 @@ namespace {
 
 const Color kWhite = Color::ColorRGBA(255, 255, 255, 255);
 
-bool IsWhite(const Color& c) { return ColorEquals(c, kWhite); }
+bool IsWhite(const Color& c) {
+    return ColorEquals(c, kWhite);
+}
 
 // Reads a source pixel through the palette or straight from the pixels.
 struct SourceReader {
@@ -72,12 +74,15 @@ bool ClipBlit(int32_t& x, int32_t& y, Rect& src, int32_t dstW, int32_t dstH, int
     return src.mWidth > 0 && src.mHeight > 0;
 }
 
-double Frac(double v) { return v - std::floor(v); }
+double Frac(double v) {
+    return v - std::floor(v);
+}
 
 // A source rectangle outside its image draws nothing.
 bool SourceInside(const Image& image, const Rect& src) {
     return src.mX >= 0 && src.mY >= 0 && src.mWidth > 0 && src.mHeight > 0 &&
-           int64_t{src.mX} + src.mWidth <= image.GetWidth() && int64_t{src.mY} + src.mHeight <= image.GetHeight();
+           int64_t{src.mX} + src.mWidth <= image.GetWidth() &&
+           int64_t{src.mY} + src.mHeight <= image.GetHeight();
 }
 
 // A bilinear sample under a colour: every weight times the colour's alpha >> 8,
@@ -105,7 +110,7 @@ Filtered BilinearTinted(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, 
     return f;
 }
 
-} // namespace
+}  // namespace
 
 void MemoryImage::FillRect(const Rect* rect, const Color* color, DrawMode) {
     Rect r = rect->Intersection(Rect(0, 0, mWidth, mHeight));
@@ -199,7 +204,7 @@ void WalkLine(double x1, double y1, double x2, double y2, int32_t width, int32_t
     }
 }
 
-} // namespace
+}  // namespace
 
 void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color) {
     uint32_t* pixels = GetPixels();
@@ -257,7 +262,8 @@ void MemoryImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src
     PixelsChanged();
 }
 
-void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src,
+                                  const Color& color) {
     uint32_t* dst = GetPixels();
     const int32_t sw = source->GetWidth();
     std::vector<uint32_t> scratch;
@@ -267,45 +273,32 @@ void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, con
         for (int32_t row = 0; row < src.mHeight; ++row) {
             size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
             const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
-            const uint8_t* rl = runs + sStart;
             uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
-            for (int32_t i = 0; i < src.mWidth;) {
-                int32_t n = std::min<int32_t>(rl[i], src.mWidth - i);
-                uint32_t a = s[i] >> 24;
-                if (a == 255)
-                    std::memcpy(d + i, s + i, static_cast<size_t>(n) * sizeof(uint32_t));
-                else if (a != 0)
-                    BlendRunOpaque(d + i, s + i, n);
-                i += n;
-            }
+            BlendRunsOpaque(d, s, runs + sStart, src.mWidth);
         }
         return;
     }
     SourceReader reader(source);
-    bool white = IsWhite(color);
-    int cA = color.mAlpha;
+    Tint tint;
+    tint.white = IsWhite(color);
+    tint.red = color.mRed;
+    tint.green = color.mGreen;
+    tint.blue = color.mBlue;
+    tint.alpha = color.mAlpha;
+    // The row loop mixes in 16-bit lanes; other colours go pixel by pixel.
+    auto inRange = [](int32_t v) { return v >= 0 && v <= 255; };
+    const bool vector =
+        tint.white || (inRange(tint.red) && inRange(tint.green) && inRange(tint.blue) && inRange(tint.alpha));
     for (int32_t row = 0; row < src.mHeight; ++row) {
         size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
         const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
-        if (white) {
-            for (int32_t i = 0; i < src.mWidth; ++i) {
-                uint32_t p = s[i];
-                int a = static_cast<int>(p >> 24);
-                if (a == 0) continue;
-                d[i] = Composite(d[i], a, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
+        if (vector) {
+            CompositeTintedRun(d, s, src.mWidth, tint);
         } else {
             // The grey case ((s k) >> 8) and the coloured case (s k / 256) agree for
-            // channels of 0 to 255, so one loop serves both.
-            for (int32_t i = 0; i < src.mWidth; ++i) {
-                uint32_t p = s[i];
-                int m = cA * static_cast<int>(p >> 24) / 255;
-                if (m <= 0) continue;
-                d[i] = Composite(d[i], std::min(m, 255), static_cast<int>((p >> 16) & 0xFF) * color.mRed / 256,
-                                 static_cast<int>((p >> 8) & 0xFF) * color.mGreen / 256,
-                                 static_cast<int>(p & 0xFF) * color.mBlue / 256);
-            }
+            // channels of 0 to 255, so one formula serves both.
+            for (int32_t i = 0; i < src.mWidth; ++i) d[i] = CompositeTinted(d[i], s[i], tint);
         }
     }
 }
@@ -374,7 +367,7 @@ bool AxisRange(int64_t pos, int64_t step, int64_t w, bool isX, int64_t& first, i
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
                                    const Color* color, DrawMode mode, double angle, float cx, float cy) {
@@ -455,9 +448,8 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
             const uint32_t* t = corner + (py >> 16) * imgW + (px >> 16);
             uint32_t fx = (static_cast<uint32_t>(px) & 0xFFFF) | 1;
             uint32_t fy = (static_cast<uint32_t>(py) & 0xFFFF) | 1;
-            Filtered f = white || additive
-                             ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
-                             : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
+            Filtered f = white || additive ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
+                                           : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
             uint32_t& dp = d[i];
             if (additive) {
                 if (f.a == 0) continue;
@@ -553,7 +545,8 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
                 if (static_cast<int32_t>(t) == N) {
                     addTexel(acc + 4 * cellIndex(static_cast<int32_t>(t)), p, static_cast<int32_t>(o * 257));
                 } else {
-                    addTexel(acc + 4 * cellIndex(static_cast<int32_t>(t)), p, static_cast<int32_t>((N - t) * 257));
+                    addTexel(acc + 4 * cellIndex(static_cast<int32_t>(t)), p,
+                             static_cast<int32_t>((N - t) * 257));
                     addTexel(acc + 4 * cellIndex(N), p, static_cast<int32_t>((t + o - N) * 257));
                 }
             }
@@ -671,9 +664,9 @@ void MemoryImage::DrawTriangleStrip(MemoryImage* source, const TexturedVertex* v
     int32_t layout = (mForced && !mHasAlpha && !mHasTrans) ? LAYOUT_888 : LAYOUT_8888;
     Rect c = clip->Intersection(Rect(0, 0, mWidth, mHeight));
     if (c.mWidth <= 0 || c.mHeight <= 0) return;
-    RasterizeTriangles(vertices, count, source, *color, DRAW_NORMAL, c, GetPixels(), mWidth * 4, layout, smooth,
-                       vertexColors);
+    RasterizeTriangles(vertices, count, source, *color, DRAW_NORMAL, c, GetPixels(), mWidth * 4, layout,
+                       smooth, vertexColors);
     PixelsChanged();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

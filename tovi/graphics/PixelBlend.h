@@ -4,6 +4,7 @@
 // Pixels are 0xAARRGGBB words.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,8 +12,12 @@
 
 namespace Tovi {
 
-inline uint32_t Saturate(int32_t v) { return static_cast<uint32_t>(v < 255 ? v : 255); }
-inline uint32_t Saturate(uint32_t v) { return v < 255 ? v : 255; }
+inline uint32_t Saturate(int32_t v) {
+    return static_cast<uint32_t>(v < 255 ? v : 255);
+}
+inline uint32_t Saturate(uint32_t v) {
+    return v < 255 ? v : 255;
+}
 
 // Source colour (sr, sg, sb) with alpha a (1 to 255) over the destination d,
 // which has an alpha of its own:
@@ -29,37 +34,137 @@ inline uint32_t Composite(uint32_t d, int32_t a, int32_t sr, int32_t sg, int32_t
     return (static_cast<uint32_t>(outA) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }
 
-// Each pixel becomes (s sA + d (256 - sA)) >> 8 per channel with alpha 255, which is
-// d + floor((s - d) sA / 256).
-inline void BlendRunOpaque(uint32_t* d, const uint32_t* s, int32_t n) {
+#if defined(__SSE2__)
+namespace Sse2 {
+
+// Four pixels of the run-length blit onto an opaque destination, whatever their
+// alpha: 255 copies the source, 0 keeps the destination, anything else mixes
+// with alpha 255. Red and blue are mixed in one register, green and alpha in
+// another, as (s w + d (256 - w)) >> 8 with w = 256 for an alpha of 255 (the
+// source itself) and 0 for an alpha of 0 (the destination itself).
+inline void BlendFourOpaque(uint32_t* d, const uint32_t* s) {
+    const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i sRB = _mm_and_si128(sv, lowBytes), dRB = _mm_and_si128(dv, lowBytes);
+    __m128i sGA = _mm_srli_epi16(sv, 8), dGA = _mm_srli_epi16(dv, 8);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGA, 0xF5), 0xF5);
+    __m128i w = _mm_add_epi16(a, _mm_srli_epi16(_mm_add_epi16(a, _mm_set1_epi16(1)), 8));
+    __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    __m128i rb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sRB, w), _mm_mullo_epi16(dRB, iw)), 8);
+    __m128i ga = _mm_add_epi16(_mm_mullo_epi16(sGA, w), _mm_mullo_epi16(dGA, iw));
+    __m128i r = _mm_or_si128(rb, _mm_andnot_si128(lowBytes, ga));
+    __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(r, _mm_andnot_si128(clear, alphaMask)));
+}
+
+}  // namespace Sse2
+#endif
+
+// One pixel of the run-length blit onto an opaque destination (see BlendFourOpaque).
+inline uint32_t BlendOpaque(uint32_t dp, uint32_t sp) {
+    uint32_t sA = sp >> 24, iA = 256 - sA;
+    if (sA == 255) return sp;
+    if (sA == 0) return dp;
+    uint32_t r = (((sp >> 16) & 0xFF) * sA + ((dp >> 16) & 0xFF) * iA) >> 8;
+    uint32_t g = (((sp >> 8) & 0xFF) * sA + ((dp >> 8) & 0xFF) * iA) >> 8;
+    uint32_t b = ((sp & 0xFF) * sA + (dp & 0xFF) * iA) >> 8;
+    return 0xFF000000 | (r << 16) | (g << 8) | b;
+}
+
+// Copies n pixels (at least 4; short runs are not worth a call to memcpy).
+inline void CopyRun(uint32_t* d, const uint32_t* s, int32_t n) {
+#if defined(__SSE2__)
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    if (i < n)  // the last four again, overlapping
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4)));
+#else
+    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
+#endif
+}
+
+// A row of the run-length blit: the runs (pixels to the end of each pixel's alpha
+// class: 0, 255 or between) let clear runs be skipped and long opaque runs be
+// copied; the rest goes four pixels at a time, each pixel by its own class.
+inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs, int32_t n) {
+    for (int32_t i = 0; i < n;) {
+        int32_t run = runs[i] < n - i ? runs[i] : n - i;
+        uint32_t a = s[i] >> 24;
+        if (a == 0) {
+            i += run;
+        } else if (a == 255 && run >= 8) {
+            CopyRun(d + i, s + i, run);
+            i += run;
+        } else {
+            int32_t end = i + run;
+#if defined(__SSE2__)
+            for (; i < end && i + 4 <= n; i += 4) Sse2::BlendFourOpaque(d + i, s + i);
+#endif
+            for (; i < end; ++i) d[i] = BlendOpaque(d[i], s[i]);
+        }
+    }
+}
+
+// A colour that modulates a source pixel: channels and alpha of 0 to 255.
+struct Tint {
+    int32_t red = 255, green = 255, blue = 255, alpha = 255;
+    bool white = true;
+};
+
+// The source pixel p composited over d as the normal blit does it: white
+// composites p with a := its alpha; a tint composites (p k / 256 per channel)
+// with a := tint alpha x source alpha / 255; a of 0 leaves d.
+inline uint32_t CompositeTinted(uint32_t d, uint32_t p, const Tint& t) {
+    int32_t sA = static_cast<int32_t>(p >> 24);
+    int32_t r = static_cast<int32_t>((p >> 16) & 0xFF), g = static_cast<int32_t>((p >> 8) & 0xFF),
+            b = static_cast<int32_t>(p & 0xFF);
+    if (t.white) return sA == 0 ? d : Composite(d, sA, r, g, b);
+    int32_t m = t.alpha * sA / 255;
+    if (m <= 0) return d;
+    return Composite(d, m < 255 ? m : 255, r * t.red / 256, g * t.green / 256, b * t.blue / 256);
+}
+
+// CompositeTinted over a row. Four pixels at a time when all four destination
+// pixels are opaque (the compositing rule is then a plain mix with alpha 255).
+inline void CompositeTintedRun(uint32_t* d, const uint32_t* s, int32_t n, const Tint& t) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
+    // Red and blue in one register, green and alpha in another, as in BlendFourOpaque.
+    const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
+    const __m128i kRB = _mm_set1_epi32(t.red << 16 | t.blue);
+    const __m128i kGA = _mm_set1_epi32(t.green);
+    const __m128i kA = _mm_set1_epi16(static_cast<int16_t>(t.alpha));
+    const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));  // x / 255 = (x 0x8081) >> 23
     for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i s0 = _mm_unpacklo_epi8(sv, zero), s1 = _mm_unpackhi_epi8(sv, zero);
-        __m128i d0 = _mm_unpacklo_epi8(dv, zero), d1 = _mm_unpackhi_epi8(dv, zero);
-        // Alpha of each pixel in all four lanes, times 128.
-        __m128i a0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s0, 0xFF), 0xFF);
-        __m128i a1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s1, 0xFF), 0xFF);
-        a0 = _mm_slli_epi16(a0, 7);
-        a1 = _mm_slli_epi16(a1, 7);
-        __m128i t0 = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(s0, d0), 1), a0);
-        __m128i t1 = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(s1, d1), 1), a1);
-        __m128i r = _mm_packus_epi16(_mm_add_epi16(d0, t0), _mm_add_epi16(d1, t1));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alphaMask), alphaMask)) != 0xFFFF) {
+            for (int32_t j = i; j < i + 4; ++j) d[j] = CompositeTinted(d[j], s[j], t);
+            continue;
+        }
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i sRB = _mm_and_si128(sv, lowBytes), dRB = _mm_and_si128(dv, lowBytes);
+        __m128i sGA = _mm_srli_epi16(sv, 8), dGA = _mm_srli_epi16(dv, 8);
+        __m128i m = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGA, 0xF5), 0xF5);
+        if (!t.white) {
+            m = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(m, kA), by255), 7);
+            sRB = _mm_srli_epi16(_mm_mullo_epi16(sRB, kRB), 8);
+            sGA = _mm_srli_epi16(_mm_mullo_epi16(sGA, kGA), 8);
+        }
+        // The destination is opaque, so the compositing rule is (src m + d (256 - m)) >> 8.
+        __m128i im = _mm_sub_epi16(_mm_set1_epi16(256), m);
+        __m128i rb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sRB, m), _mm_mullo_epi16(dRB, im)), 8);
+        __m128i ga = _mm_add_epi16(_mm_mullo_epi16(sGA, m), _mm_mullo_epi16(dGA, im));
+        __m128i r = _mm_or_si128(rb, _mm_andnot_si128(lowBytes, ga));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(r, alphaMask));
     }
 #endif
-    for (; i < n; ++i) {
-        uint32_t sp = s[i], dp = d[i];
-        uint32_t sA = sp >> 24, iA = 256 - sA;
-        uint32_t r = (((sp >> 16) & 0xFF) * sA + ((dp >> 16) & 0xFF) * iA) >> 8;
-        uint32_t g = (((sp >> 8) & 0xFF) * sA + ((dp >> 8) & 0xFF) * iA) >> 8;
-        uint32_t b = ((sp & 0xFF) * sA + (dp & 0xFF) * iA) >> 8;
-        d[i] = 0xFF000000 | (r << 16) | (g << 8) | b;
-    }
+    for (; i < n; ++i) d[i] = CompositeTinted(d[i], s[i], t);
 }
 
 // Each colour channel := min(d + s, 255); the destination alpha stays.
@@ -128,9 +233,11 @@ inline Filtered Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11,
     Filtered f;
     f.a = w00 + w01 + w10 + w11;
     f.r = (w00 * ((t00 >> 16) & 0xFF) + w01 * ((t01 >> 16) & 0xFF) + w10 * ((t10 >> 16) & 0xFF) +
-           w11 * ((t11 >> 16) & 0xFF)) >> 8;
+           w11 * ((t11 >> 16) & 0xFF)) >>
+          8;
     f.g = (w00 * ((t00 >> 8) & 0xFF) + w01 * ((t01 >> 8) & 0xFF) + w10 * ((t10 >> 8) & 0xFF) +
-           w11 * ((t11 >> 8) & 0xFF)) >> 8;
+           w11 * ((t11 >> 8) & 0xFF)) >>
+          8;
     f.b = (w00 * (t00 & 0xFF) + w01 * (t01 & 0xFF) + w10 * (t10 & 0xFF) + w11 * (t11 & 0xFF)) >> 8;
     return f;
 }
@@ -139,8 +246,7 @@ inline Filtered Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11,
 //   h = 256 - ((256 - dA)(256 - A) >> 8),
 //   channel = (f 256 + (d dA / 256)(256 - A)) / h, alpha = h - 1.
 inline uint32_t BlendFiltered(uint32_t d, const Filtered& f, uint32_t opaqueFrom) {
-    if (f.a >= opaqueFrom)
-        return 0xFF000000 | (Saturate(f.r) << 16) | (Saturate(f.g) << 8) | Saturate(f.b);
+    if (f.a >= opaqueFrom) return 0xFF000000 | (Saturate(f.r) << 16) | (Saturate(f.g) << 8) | Saturate(f.b);
     uint32_t dA = d >> 24;
     uint32_t iA = 256 - f.a;
     uint32_t h = 256 - (((256 - dA) * iA) >> 8);
@@ -150,4 +256,4 @@ inline uint32_t BlendFiltered(uint32_t d, const Filtered& f, uint32_t opaqueFrom
     return ((h - 1) << 24) | (Saturate(r) << 16) | (Saturate(g) << 8) | Saturate(b);
 }
 
-} // namespace Tovi
+}  // namespace Tovi
