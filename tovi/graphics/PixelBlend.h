@@ -189,18 +189,18 @@ inline void AddRunSaturated(uint32_t* d, const uint32_t* s, int32_t n) {
 inline void AddRunAlphaSaturated(uint32_t* d, const uint32_t* s, int32_t n) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colourMask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i greenMask = _mm_set1_epi32(0x0000FF00);
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i s0 = _mm_unpacklo_epi8(sv, zero), s1 = _mm_unpackhi_epi8(sv, zero);
-        __m128i a0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s0, 0xFF), 0xFF);
-        __m128i a1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s1, 0xFF), 0xFF);
-        __m128i m0 = _mm_srli_epi16(_mm_mullo_epi16(s0, a0), 8);
-        __m128i m1 = _mm_srli_epi16(_mm_mullo_epi16(s1, a1), 8);
-        __m128i added = _mm_and_si128(_mm_packus_epi16(m0, m1), colourMask);
+        // 16-bit lanes: green and alpha; the alpha in both lanes of its pixel.
+        __m128i ga = _mm_srli_epi16(sv, 8);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, 0xF5), 0xF5);
+        // Blue and red in the high byte of their lanes times alpha, high half: (s sA) >> 8.
+        __m128i rb = _mm_mulhi_epu16(_mm_slli_epi16(sv, 8), a);
+        // Green times alpha, whose high byte is the one wanted; the alpha lane drops out.
+        __m128i g = _mm_and_si128(_mm_mullo_epi16(ga, a), greenMask);
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, added));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, _mm_or_si128(rb, g)));
     }
 #endif
     for (; i < n; ++i) {
