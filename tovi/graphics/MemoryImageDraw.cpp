@@ -15,9 +15,7 @@ namespace {
 
 const Color kWhite = Color::ColorRGBA(255, 255, 255, 255);
 
-bool IsWhite(const Color& c) {
-    return ColorEquals(c, kWhite);
-}
+bool IsWhite(const Color& c) { return ColorEquals(c, kWhite); }
 
 // Reads a source pixel through the palette or straight from the pixels.
 struct SourceReader {
@@ -74,15 +72,12 @@ bool ClipBlit(int32_t& x, int32_t& y, Rect& src, int32_t dstW, int32_t dstH, int
     return src.mWidth > 0 && src.mHeight > 0;
 }
 
-double Frac(double v) {
-    return v - std::floor(v);
-}
+double Frac(double v) { return v - std::floor(v); }
 
 // A source rectangle outside its image draws nothing.
 bool SourceInside(const Image& image, const Rect& src) {
     return src.mX >= 0 && src.mY >= 0 && src.mWidth > 0 && src.mHeight > 0 &&
-           int64_t{src.mX} + src.mWidth <= image.GetWidth() &&
-           int64_t{src.mY} + src.mHeight <= image.GetHeight();
+           int64_t{src.mX} + src.mWidth <= image.GetWidth() && int64_t{src.mY} + src.mHeight <= image.GetHeight();
 }
 
 // A bilinear sample under a colour: every weight times the colour's alpha >> 8,
@@ -110,7 +105,7 @@ Filtered BilinearTinted(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, 
     return f;
 }
 
-}  // namespace
+} // namespace
 
 void MemoryImage::FillRect(const Rect* rect, const Color* color, DrawMode) {
     Rect r = rect->Intersection(Rect(0, 0, mWidth, mHeight));
@@ -204,7 +199,7 @@ void WalkLine(double x1, double y1, double x2, double y2, int32_t width, int32_t
     }
 }
 
-}  // namespace
+} // namespace
 
 void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color) {
     uint32_t* pixels = GetPixels();
@@ -262,8 +257,7 @@ void MemoryImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src
     PixelsChanged();
 }
 
-void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src,
-                                  const Color& color) {
+void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
     uint32_t* dst = GetPixels();
     const int32_t sw = source->GetWidth();
     std::vector<uint32_t> scratch;
@@ -313,10 +307,26 @@ void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, c
     bool hasAlpha = source->mHasAlpha != 0;
     int km[3] = {color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
                  color.mBlue * color.mAlpha / 255};
+    // White over a source with alpha adds the source's alpha-scaled pixels, kept
+    // between blits unless the source changes too often for that to pay (or is
+    // this image, whose pixels change as the blit goes).
+    const uint32_t* scaled =
+        white && hasAlpha && !source->mVolatile && source != this ? source->GetAlphaScaled() : nullptr;
+    if (scaled && src.mWidth == sw && src.mWidth == mWidth &&
+        int64_t{src.mWidth} * src.mHeight <= INT32_MAX) {
+        // Whole rows of both images: one run.
+        AddRunSaturated(dst + static_cast<size_t>(y) * mWidth, scaled + static_cast<size_t>(src.mY) * sw,
+                        src.mWidth * src.mHeight);
+        return;
+    }
     for (int32_t row = 0; row < src.mHeight; ++row) {
         size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
-        const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
+        if (scaled) {
+            AddRunSaturated(d, scaled + sStart, src.mWidth);
+            continue;
+        }
+        const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         if (white && !hasAlpha) {
             AddRunSaturated(d, s, src.mWidth);
         } else if (white) {
@@ -337,6 +347,19 @@ void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, c
             }
         }
     }
+}
+
+const uint32_t* MemoryImage::GetAlphaScaled() {
+    if (mAlphaScaled) return mAlphaScaled.get();
+    SourceReader reader(this);
+    std::vector<uint32_t> scratch;
+    auto scaled = std::make_unique<uint32_t[]>(PixelCount() ? PixelCount() : 1);
+    for (int32_t row = 0; row < mHeight; ++row) {
+        size_t start = static_cast<size_t>(row) * mWidth;
+        ScaleRunByAlpha(scaled.get() + start, reader.Row(start, mWidth, scratch), mWidth);
+    }
+    mAlphaScaled = std::move(scaled);
+    return mAlphaScaled.get();
 }
 
 void MemoryImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
@@ -367,7 +390,7 @@ bool AxisRange(int64_t pos, int64_t step, int64_t w, bool isX, int64_t& first, i
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
                                    const Color* color, DrawMode mode, double angle, float cx, float cy) {
@@ -448,8 +471,9 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
             const uint32_t* t = corner + (py >> 16) * imgW + (px >> 16);
             uint32_t fx = (static_cast<uint32_t>(px) & 0xFFFF) | 1;
             uint32_t fy = (static_cast<uint32_t>(py) & 0xFFFF) | 1;
-            Filtered f = white || additive ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
-                                           : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
+            Filtered f = white || additive
+                             ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
+                             : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
             uint32_t& dp = d[i];
             if (additive) {
                 if (f.a == 0) continue;
@@ -637,7 +661,7 @@ private:
 };
 #endif
 
-}  // namespace
+} // namespace
 
 void MemoryImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                                      const Color* color, DrawMode, bool quick) {
@@ -839,9 +863,9 @@ void MemoryImage::DrawTriangleStrip(MemoryImage* source, const TexturedVertex* v
     int32_t layout = (mForced && !mHasAlpha && !mHasTrans) ? LAYOUT_888 : LAYOUT_8888;
     Rect c = clip->Intersection(Rect(0, 0, mWidth, mHeight));
     if (c.mWidth <= 0 || c.mHeight <= 0) return;
-    RasterizeTriangles(vertices, count, source, *color, DRAW_NORMAL, c, GetPixels(), mWidth * 4, layout,
-                       smooth, vertexColors);
+    RasterizeTriangles(vertices, count, source, *color, DRAW_NORMAL, c, GetPixels(), mWidth * 4, layout, smooth,
+                       vertexColors);
     PixelsChanged();
 }
 
-}  // namespace Tovi
+} // namespace Tovi

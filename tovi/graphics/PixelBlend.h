@@ -12,12 +12,8 @@
 
 namespace Tovi {
 
-inline uint32_t Saturate(int32_t v) {
-    return static_cast<uint32_t>(v < 255 ? v : 255);
-}
-inline uint32_t Saturate(uint32_t v) {
-    return v < 255 ? v : 255;
-}
+inline uint32_t Saturate(int32_t v) { return static_cast<uint32_t>(v < 255 ? v : 255); }
+inline uint32_t Saturate(uint32_t v) { return v < 255 ? v : 255; }
 
 // Source colour (sr, sg, sb) with alpha a (1 to 255) over the destination d,
 // which has an alpha of its own:
@@ -185,30 +181,57 @@ inline void AddRunSaturated(uint32_t* d, const uint32_t* s, int32_t n) {
     }
 }
 
+// Each colour channel times the pixel's alpha, >> 8; alpha 0.
+inline uint32_t ScaleByAlpha(uint32_t p) {
+    uint32_t a = p >> 24;
+    return ((((p >> 16) & 0xFF) * a >> 8) << 16) | ((((p >> 8) & 0xFF) * a >> 8) << 8) |
+           ((p & 0xFF) * a >> 8);
+}
+
+#if defined(__SSE2__)
+namespace Sse2 {
+
+// ScaleByAlpha of four pixels.
+inline __m128i ScaleFourByAlpha(__m128i sv) {
+    // 16-bit lanes: green and alpha; the alpha in both lanes of its pixel.
+    __m128i ga = _mm_srli_epi16(sv, 8);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, 0xF5), 0xF5);
+    // Blue and red in the high byte of their lanes times alpha, high half: (c a) >> 8.
+    __m128i rb = _mm_mulhi_epu16(_mm_slli_epi16(sv, 8), a);
+    // Green times alpha, whose high byte is the one wanted; the alpha lane drops out.
+    __m128i g = _mm_and_si128(_mm_mullo_epi16(ga, a), _mm_set1_epi32(0x0000FF00));
+    return _mm_or_si128(rb, g);
+}
+
+}  // namespace Sse2
+#endif
+
+// out := ScaleByAlpha(s) over a row.
+inline void ScaleRunByAlpha(uint32_t* out, const uint32_t* s, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         Sse2::ScaleFourByAlpha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+#endif
+    for (; i < n; ++i) out[i] = ScaleByAlpha(s[i]);
+}
+
 // Each colour channel := min(d + s sA / 256, 255); the destination alpha stays.
 inline void AddRunAlphaSaturated(uint32_t* d, const uint32_t* s, int32_t n) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    const __m128i greenMask = _mm_set1_epi32(0x0000FF00);
     for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        // 16-bit lanes: green and alpha; the alpha in both lanes of its pixel.
-        __m128i ga = _mm_srli_epi16(sv, 8);
-        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, 0xF5), 0xF5);
-        // Blue and red in the high byte of their lanes times alpha, high half: (s sA) >> 8.
-        __m128i rb = _mm_mulhi_epu16(_mm_slli_epi16(sv, 8), a);
-        // Green times alpha, whose high byte is the one wanted; the alpha lane drops out.
-        __m128i g = _mm_and_si128(_mm_mullo_epi16(ga, a), greenMask);
+        __m128i added = Sse2::ScaleFourByAlpha(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, _mm_or_si128(rb, g)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, added));
     }
 #endif
     for (; i < n; ++i) {
-        uint32_t sp = s[i], dp = d[i];
-        uint32_t sA = sp >> 24;
-        d[i] = (dp & 0xFF000000) | (Saturate(((dp >> 16) & 0xFF) + (((sp >> 16) & 0xFF) * sA >> 8)) << 16) |
-               (Saturate(((dp >> 8) & 0xFF) + (((sp >> 8) & 0xFF) * sA >> 8)) << 8) |
-               Saturate((dp & 0xFF) + ((sp & 0xFF) * sA >> 8));
+        uint32_t dp = d[i], added = ScaleByAlpha(s[i]);
+        d[i] = (dp & 0xFF000000) | (Saturate(((dp >> 16) & 0xFF) + ((added >> 16) & 0xFF)) << 16) |
+               (Saturate(((dp >> 8) & 0xFF) + ((added >> 8) & 0xFF)) << 8) |
+               Saturate((dp & 0xFF) + (added & 0xFF));
     }
 }
 
@@ -233,11 +256,9 @@ inline Filtered Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11,
     Filtered f;
     f.a = w00 + w01 + w10 + w11;
     f.r = (w00 * ((t00 >> 16) & 0xFF) + w01 * ((t01 >> 16) & 0xFF) + w10 * ((t10 >> 16) & 0xFF) +
-           w11 * ((t11 >> 16) & 0xFF)) >>
-          8;
+           w11 * ((t11 >> 16) & 0xFF)) >> 8;
     f.g = (w00 * ((t00 >> 8) & 0xFF) + w01 * ((t01 >> 8) & 0xFF) + w10 * ((t10 >> 8) & 0xFF) +
-           w11 * ((t11 >> 8) & 0xFF)) >>
-          8;
+           w11 * ((t11 >> 8) & 0xFF)) >> 8;
     f.b = (w00 * (t00 & 0xFF) + w01 * (t01 & 0xFF) + w10 * (t10 & 0xFF) + w11 * (t11 & 0xFF)) >> 8;
     return f;
 }
@@ -246,7 +267,8 @@ inline Filtered Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11,
 //   h = 256 - ((256 - dA)(256 - A) >> 8),
 //   channel = (f 256 + (d dA / 256)(256 - A)) / h, alpha = h - 1.
 inline uint32_t BlendFiltered(uint32_t d, const Filtered& f, uint32_t opaqueFrom) {
-    if (f.a >= opaqueFrom) return 0xFF000000 | (Saturate(f.r) << 16) | (Saturate(f.g) << 8) | Saturate(f.b);
+    if (f.a >= opaqueFrom)
+        return 0xFF000000 | (Saturate(f.r) << 16) | (Saturate(f.g) << 8) | Saturate(f.b);
     uint32_t dA = d >> 24;
     uint32_t iA = 256 - f.a;
     uint32_t h = 256 - (((256 - dA) * iA) >> 8);
@@ -256,4 +278,4 @@ inline uint32_t BlendFiltered(uint32_t d, const Filtered& f, uint32_t opaqueFrom
     return ((h - 1) << 24) | (Saturate(r) << 16) | (Saturate(g) << 8) | Saturate(b);
 }
 
-}  // namespace Tovi
+} // namespace Tovi

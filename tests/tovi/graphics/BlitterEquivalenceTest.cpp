@@ -181,6 +181,39 @@ TEST(BlitterEquivalenceTest, NormalAndAdditiveBlitsMatchTheFormulas) {
     }
 }
 
+TEST(BlitterEquivalenceTest, AdditiveBlitsFollowChangesOfTheSource) {
+    // What an additive blit keeps of its source must not outlive the source's pixels.
+    Random rng(77);
+    Pictures p(rng, 1);
+    const int32_t w = 37, h = 5;
+    p.sw = p.dw = w;
+    p.sh = p.dh = h;
+    p.src = RandomPixels(rng, w, h, 3);
+    p.src[0] = 0x80FFFFFF;  // has alpha
+    p.srcImage.SetPixels(p.src.data(), w, h, true);
+    p.dst = std::vector<uint32_t>(static_cast<size_t>(w) * h, 0xFF102030);
+    p.dstImage.SetPixels(p.dst.data(), w, h, true);
+    p.dstFlagsClear = true;
+    const Color white = Color::ColorRGBA(255, 255, 255, 255);
+    Rect all(0, 0, w, h);
+    for (int step = 0; step < 4; ++step) {
+        if (step == 1) {  // drawn into
+            Color c = Color::ColorRGBA(200, 10, 90, 128);
+            Rect r(3, 1, 20, 3);
+            p.srcImage.FillRect(&r, &c, DRAW_NORMAL);
+        } else if (step == 2) {  // replaced
+            p.srcImage.SetPixels(RandomPixels(rng, w, h, 3).data(), w, h, true);
+        } else if (step == 3) {  // blitted onto itself, one row down
+            Rect top(0, 0, w, h - 1);
+            p.srcImage.BlitImage(&p.srcImage, 0, 1, &top, &white, DRAW_ADDITIVE);
+        }
+        std::copy(p.srcImage.GetPixels(), p.srcImage.GetPixels() + w * h, p.src.begin());
+        p.dstImage.BlitImage(&p.srcImage, 0, 0, &all, &white, DRAW_ADDITIVE);
+        RefBlit(p, 0, 0, all, white, DRAW_ADDITIVE);
+        ASSERT_TRUE(std::equal(p.dst.begin(), p.dst.end(), p.Dst())) << "step " << step;
+    }
+}
+
 // The smooth stretch as two plain passes into full accumulators.
 void RefStretchSmooth(Pictures& p, const Rect& dest, const Rect& src, const Rect& clip) {
     Rect cd = dest.Intersection(clip.Intersection(Rect(0, 0, p.dw, p.dh)));
