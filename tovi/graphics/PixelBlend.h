@@ -69,40 +69,60 @@ inline uint32_t BlendOpaque(uint32_t dp, uint32_t sp) {
     return 0xFF000000 | (r << 16) | (g << 8) | b;
 }
 
-// Copies n pixels (at least 4; short runs are not worth a call to memcpy).
-inline void CopyRun(uint32_t* d, const uint32_t* s, int32_t n) {
 #if defined(__SSE2__)
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-    if (i < n)  // the last four again, overlapping
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4)));
-#else
-    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
-#endif
+namespace Sse2 {
+
+inline void CopyEight(uint32_t* d, const uint32_t* s) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), b);
 }
+
+} // namespace Sse2
+#endif
 
 // A row of the run-length blit: the runs (pixels to the end of each pixel's alpha
 // class: 0, 255 or between) let clear runs be skipped and long opaque runs be
-// copied; the rest goes four pixels at a time, each pixel by its own class.
+// copied. The rest goes eight pixels at a time, each pixel by its own class,
+// which may run into the next run; the walk then goes on from there. Sprite
+// edges are short runs, so fixed steps spare the mispredicted loop ends.
 inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs, int32_t n) {
     for (int32_t i = 0; i < n;) {
         int32_t run = runs[i] < n - i ? runs[i] : n - i;
         uint32_t a = s[i] >> 24;
         if (a == 0) {
             i += run;
-        } else if (a == 255 && run >= 8) {
-            CopyRun(d + i, s + i, run);
+            continue;
+        }
+#if defined(__SSE2__)
+        if (a == 255 && run >= 8) {
+            // Overlapping copies from both ends, then whatever is left between.
+            int32_t end = i + run;
+            Sse2::CopyEight(d + i, s + i);
+            Sse2::CopyEight(d + end - 8, s + end - 8);
+            if (run > 16) {
+                Sse2::CopyEight(d + i + 8, s + i + 8);
+                Sse2::CopyEight(d + end - 16, s + end - 16);
+                for (int32_t k = i + 16; k < end - 16; k += 8) Sse2::CopyEight(d + k, s + k);
+            }
+            i = end;
+        } else if (i + 8 <= n) {
+            Sse2::BlendFourOpaque(d + i, s + i);
+            Sse2::BlendFourOpaque(d + i + 4, s + i + 4);
+            i += 8;
+        } else {
+            for (; i + 4 <= n; i += 4) Sse2::BlendFourOpaque(d + i, s + i);
+            for (; i < n; ++i) d[i] = BlendOpaque(d[i], s[i]);
+        }
+#else
+        if (a == 255) {
+            std::memcpy(d + i, s + i, static_cast<size_t>(run) * sizeof(uint32_t));
             i += run;
         } else {
-            int32_t end = i + run;
-#if defined(__SSE2__)
-            for (; i < end && i + 4 <= n; i += 4) Sse2::BlendFourOpaque(d + i, s + i);
-#endif
-            for (; i < end; ++i) d[i] = BlendOpaque(d[i], s[i]);
+            for (int32_t end = i + run; i < end; ++i) d[i] = BlendOpaque(d[i], s[i]);
         }
+#endif
     }
 }
 
