@@ -95,7 +95,8 @@ public:
     std::unique_ptr<uint8_t[]> mRLAlpha;
     std::unique_ptr<uint8_t[]> mRLAdditive;
     // Every pixel's colour channels scaled by its alpha ((c a) >> 8), alpha byte 0:
-    // what an additive blit adds; built on the first such blit of a non-volatile image.
+    // what an additive blit adds; then per row the first and end column of the
+    // pixels that add anything. Built on the first such blit of a non-volatile image.
     std::unique_ptr<uint32_t[]> mAlphaScaled;
     uint8_t mAnalysisPending = 0;
     ToviAppBase* mApp = nullptr;

@@ -312,18 +312,20 @@ void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, c
     // this image, whose pixels change as the blit goes).
     const uint32_t* scaled =
         white && hasAlpha && !source->mVolatile && source != this ? source->GetAlphaScaled() : nullptr;
-    if (scaled && src.mWidth == sw && src.mWidth == mWidth &&
-        int64_t{src.mWidth} * src.mHeight <= INT32_MAX) {
-        // Whole rows of both images: one run.
-        AddRunSaturated(dst + static_cast<size_t>(y) * mWidth, scaled + static_cast<size_t>(src.mY) * sw,
-                        src.mWidth * src.mHeight);
-        return;
-    }
+    // After the pixels, each source row's first and end column of pixels that add anything.
+    const uint32_t* bounds = scaled ? scaled + static_cast<size_t>(sw) * source->GetHeight() : nullptr;
     for (int32_t row = 0; row < src.mHeight; ++row) {
         size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
         if (scaled) {
-            AddRunSaturated(d, scaled + sStart, src.mWidth);
+            const uint32_t* b = bounds + 2 * static_cast<size_t>(src.mY + row);
+            int32_t first = std::max(static_cast<int32_t>(b[0]) - src.mX, 0);
+            int32_t end = std::min(static_cast<int32_t>(b[1]) - src.mX, src.mWidth);
+            if (first >= end) continue;
+            // Whole groups of four from the row's start (adding 0 changes nothing).
+            first &= ~3;
+            end = std::min((end + 3) & ~3, src.mWidth);
+            AddRunScaled(d + first, scaled + sStart + first, end - first);
             continue;
         }
         const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
@@ -353,10 +355,17 @@ const uint32_t* MemoryImage::GetAlphaScaled() {
     if (mAlphaScaled) return mAlphaScaled.get();
     SourceReader reader(this);
     std::vector<uint32_t> scratch;
-    auto scaled = std::make_unique<uint32_t[]>(PixelCount() ? PixelCount() : 1);
+    const size_t count = PixelCount();
+    auto scaled = std::make_unique<uint32_t[]>(count + 2 * static_cast<size_t>(mHeight));
+    uint32_t* bounds = scaled.get() + count;
     for (int32_t row = 0; row < mHeight; ++row) {
-        size_t start = static_cast<size_t>(row) * mWidth;
-        ScaleRunByAlpha(scaled.get() + start, reader.Row(start, mWidth, scratch), mWidth);
+        uint32_t* out = scaled.get() + static_cast<size_t>(row) * mWidth;
+        ScaleRunByAlpha(out, reader.Row(static_cast<size_t>(row) * mWidth, mWidth, scratch), mWidth);
+        int32_t first = 0, end = mWidth;
+        while (first < end && out[first] == 0) ++first;
+        while (end > first && out[end - 1] == 0) --end;
+        bounds[2 * row] = static_cast<uint32_t>(first);
+        bounds[2 * row + 1] = static_cast<uint32_t>(end);
     }
     mAlphaScaled = std::move(scaled);
     return mAlphaScaled.get();

@@ -237,6 +237,29 @@ inline void ScaleRunByAlpha(uint32_t* out, const uint32_t* s, int32_t n) {
     for (; i < n; ++i) out[i] = ScaleByAlpha(s[i]);
 }
 
+// AddRunSaturated of alpha-scaled pixels (alpha byte 0) kept apart from d: sixteen
+// pixels a step, all loads ahead of the stores.
+inline void AddRunScaled(uint32_t* d, const uint32_t* s, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+        __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 12));
+        __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
+        __m128i d2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8));
+        __m128i d3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(d0, s0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_adds_epu8(d1, s1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_adds_epu8(d2, s2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 12), _mm_adds_epu8(d3, s3));
+    }
+#endif
+    AddRunSaturated(d + i, s + i, n - i);
+}
+
 // Each colour channel := min(d + s sA / 256, 255); the destination alpha stays.
 inline void AddRunAlphaSaturated(uint32_t* d, const uint32_t* s, int32_t n) {
     int32_t i = 0;
