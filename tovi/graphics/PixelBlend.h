@@ -38,11 +38,9 @@ namespace Sse2 {
 // with alpha 255. Red and blue are mixed in one register, green and alpha in
 // another, as (s w + d (256 - w)) >> 8 with w = 256 for an alpha of 255 (the
 // source itself) and 0 for an alpha of 0 (the destination itself).
-inline void BlendFourOpaque(uint32_t* d, const uint32_t* s) {
+inline __m128i BlendFourOpaque(__m128i sv, __m128i dv) {
     const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     __m128i sRB = _mm_and_si128(sv, lowBytes), dRB = _mm_and_si128(dv, lowBytes);
     __m128i sGA = _mm_srli_epi16(sv, 8), dGA = _mm_srli_epi16(dv, 8);
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGA, 0xF5), 0xF5);
@@ -52,7 +50,23 @@ inline void BlendFourOpaque(uint32_t* d, const uint32_t* s) {
     __m128i ga = _mm_add_epi16(_mm_mullo_epi16(sGA, w), _mm_mullo_epi16(dGA, iw));
     __m128i r = _mm_or_si128(rb, _mm_andnot_si128(lowBytes, ga));
     __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), _mm_setzero_si128());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(r, _mm_andnot_si128(clear, alphaMask)));
+    return _mm_or_si128(r, _mm_andnot_si128(clear, alphaMask));
+}
+
+inline void BlendFourOpaque(uint32_t* d, const uint32_t* s) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), BlendFourOpaque(sv, dv));
+}
+
+// Eight pixels, all loads ahead of the stores.
+inline void BlendEightOpaque(uint32_t* d, const uint32_t* s) {
+    __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4));
+    __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), BlendFourOpaque(s0, d0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), BlendFourOpaque(s1, d1));
 }
 
 }  // namespace Sse2
@@ -108,8 +122,7 @@ inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs,
             }
             i = end;
         } else if (i + 8 <= n) {
-            Sse2::BlendFourOpaque(d + i, s + i);
-            Sse2::BlendFourOpaque(d + i + 4, s + i + 4);
+            Sse2::BlendEightOpaque(d + i, s + i);
             i += 8;
         } else {
             for (; i + 4 <= n; i += 4) Sse2::BlendFourOpaque(d + i, s + i);
@@ -145,39 +158,69 @@ inline uint32_t CompositeTinted(uint32_t d, uint32_t p, const Tint& t) {
     return Composite(d, m < 255 ? m : 255, r * t.red / 256, g * t.green / 256, b * t.blue / 256);
 }
 
-// CompositeTinted over a row. Four pixels at a time when all four destination
-// pixels are opaque (the compositing rule is then a plain mix with alpha 255).
-inline void CompositeTintedRun(uint32_t* d, const uint32_t* s, int32_t n, const Tint& t) {
-    int32_t i = 0;
 #if defined(__SSE2__)
-    // Red and blue in one register, green and alpha in another, as in BlendFourOpaque.
-    const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
-    const __m128i kRB = _mm_set1_epi32(t.red << 16 | t.blue);
-    const __m128i kGA = _mm_set1_epi32(t.green);
-    const __m128i kA = _mm_set1_epi16(static_cast<int16_t>(t.alpha));
-    const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));  // x / 255 = (x 0x8081) >> 23
-    for (; i + 4 <= n; i += 4) {
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alphaMask), alphaMask)) != 0xFFFF) {
-            for (int32_t j = i; j < i + 4; ++j) d[j] = CompositeTinted(d[j], s[j], t);
-            continue;
-        }
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+namespace Sse2 {
+
+// CompositeTinted of four pixels over four opaque ones, in registers: red and
+// blue in one, green and alpha in another, as in BlendFourOpaque.
+class TintedFour {
+public:
+    explicit TintedFour(const Tint& t)
+        : mWhite(t.white),
+          mKRB(_mm_set1_epi32(t.red << 16 | t.blue)),
+          mKGA(_mm_set1_epi32(t.green)),
+          mKA(_mm_set1_epi16(static_cast<int16_t>(t.alpha))) {}
+    __m128i operator()(__m128i sv, __m128i dv) const {
+        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));  // x / 255 = (x 0x8081) >> 23
         __m128i sRB = _mm_and_si128(sv, lowBytes), dRB = _mm_and_si128(dv, lowBytes);
         __m128i sGA = _mm_srli_epi16(sv, 8), dGA = _mm_srli_epi16(dv, 8);
         __m128i m = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGA, 0xF5), 0xF5);
-        if (!t.white) {
-            m = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(m, kA), by255), 7);
-            sRB = _mm_srli_epi16(_mm_mullo_epi16(sRB, kRB), 8);
-            sGA = _mm_srli_epi16(_mm_mullo_epi16(sGA, kGA), 8);
+        if (!mWhite) {
+            m = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(m, mKA), by255), 7);
+            sRB = _mm_srli_epi16(_mm_mullo_epi16(sRB, mKRB), 8);
+            sGA = _mm_srli_epi16(_mm_mullo_epi16(sGA, mKGA), 8);
         }
         // The destination is opaque, so the compositing rule is (src m + d (256 - m)) >> 8.
         __m128i im = _mm_sub_epi16(_mm_set1_epi16(256), m);
         __m128i rb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sRB, m), _mm_mullo_epi16(dRB, im)), 8);
         __m128i ga = _mm_add_epi16(_mm_mullo_epi16(sGA, m), _mm_mullo_epi16(dGA, im));
         __m128i r = _mm_or_si128(rb, _mm_andnot_si128(lowBytes, ga));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(r, alphaMask));
+        return _mm_or_si128(r, _mm_set1_epi32(static_cast<int32_t>(0xFF000000)));
+    }
+
+private:
+    bool mWhite;
+    __m128i mKRB, mKGA, mKA;
+};
+
+// True when all pixels of both registers have alpha 255.
+inline bool AllOpaque(__m128i a, __m128i b) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
+    __m128i both = _mm_and_si128(_mm_and_si128(a, b), alphaMask);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(both, alphaMask)) == 0xFFFF;
+}
+
+} // namespace Sse2
+#endif
+
+// CompositeTinted over a row; eight pixels at a time when all eight destination
+// pixels are opaque (the compositing rule is then a plain mix with alpha 255).
+inline void CompositeTintedRun(uint32_t* d, const uint32_t* s, int32_t n, const Tint& t) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const Sse2::TintedFour tinted(t);
+    for (; i + 8 <= n; i += 8) {
+        __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
+        if (!Sse2::AllOpaque(d0, d1)) {
+            for (int32_t j = i; j < i + 8; ++j) d[j] = CompositeTinted(d[j], s[j], t);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), tinted(s0, d0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), tinted(s1, d1));
     }
 #endif
     for (; i < n; ++i) d[i] = CompositeTinted(d[i], s[i], t);
