@@ -621,32 +621,38 @@ public:
     // Mixes the columns of the mixed rows and blends the result over the destination row.
     void BlendRow(uint32_t* d, int32_t n) const {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));  // x / 255 = (x 0x8081) >> 23
         int32_t j = 0;
-        for (; j + 2 <= n; j += 2) {
-            __m128i v = _mm_packs_epi32(Values(j), Values(j + 1));
-            __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
-            __m128i dv = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + j)), zero);
-            __m128i ch =
-                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, u), 8),
-                              _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(_mm_set1_epi16(256), u)), 8));
-            __m128i dA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(dv, 0xFF), 0xFF);
-            __m128i x = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), dA), u);
-            __m128i alpha = _mm_add_epi16(dA, _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7));
-            __m128i r = _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, ch));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(r, r));
+        for (; j + 4 <= n; j += 4) {
+            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+            __m128i v0 = _mm_packs_epi32(Values(j), Values(j + 1));
+            __m128i v1 = _mm_packs_epi32(Values(j + 2), Values(j + 3));
+            __m128i r0 = Blend(v0, _mm_unpacklo_epi8(dv, zero)), r1 = Blend(v1, _mm_unpackhi_epi8(dv, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(r0, r1));
         }
         for (; j < n; ++j) {
             alignas(16) int32_t values[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(values), Values(j));
-            const int64_t sums[4] = {int64_t{values[0]} << 16, int64_t{values[1]} << 16,
-                                     int64_t{values[2]} << 16, int64_t{values[3]} << 16};
+            const int64_t sums[4] = {int64_t{values[0]} << 16, int64_t{values[1]} << 16, int64_t{values[2]} << 16,
+                                     int64_t{values[3]} << 16};
             d[j] = BlendStretched(d[j], sums);
         }
     }
 
 private:
+    // BlendStretched of two pixels: values v (blue, green, red, alpha; alpha u) over
+    // the destination pixels dv, both in 16-bit lanes.
+    static __m128i Blend(__m128i v, __m128i dv) {
+        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));  // x / 255 = (x 0x8081) >> 23
+        __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+        __m128i ch = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, u), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(_mm_set1_epi16(256), u)), 8));
+        __m128i dA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(dv, 0xFF), 0xFF);
+        __m128i x = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), dA), u);
+        __m128i alpha = _mm_add_epi16(dA, _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7));
+        return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, ch));
+    }
+
     // The four channel values of destination column j: (a wa + b wb) >> 16 in 32 bits.
     __m128i Values(int32_t j) const {
         const uint16_t* m = mMixed.data();
