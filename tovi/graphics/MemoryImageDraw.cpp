@@ -484,8 +484,8 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
                              ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
                              : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
             uint32_t& dp = d[i];
+            if (f.a == 0) continue; // nothing to draw, in either mode
             if (additive) {
-                if (f.a == 0) continue;
                 uint32_t ch[3] = {f.r, f.g, f.b};
                 if (!white)
                     for (int k = 0; k < 3; ++k)
