@@ -1,5 +1,15 @@
 // The software blitters side by side with pixman doing the same work: an
 // 800 x 600 ARGB sprite sheet drawn onto an opaque 800 x 600 target.
+//
+// Reading the figures:
+// - pixman picks its code at run time and uses AVX2 where the processor has it;
+//   Tovi's vector code is SSE2 (the x86-64 baseline). PIXMAN_DISABLE=avx2 in the
+//   environment gives pixman's SSE2 figures.
+// - pixman's source is premultiplied once, before timing; Tovi keeps straight
+//   alpha and scales by it in every blit, except for additive blits, which keep
+//   the scaled pixels with the image after the first one.
+// - The solid mask of the modulated pair scales pixman's source by the mask's
+//   alpha only; Tovi also tints each channel, which is a little more work.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
