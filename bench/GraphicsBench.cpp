@@ -2,9 +2,8 @@
 // 800 x 600 ARGB sprite sheet drawn onto an opaque 800 x 600 target.
 //
 // Reading the figures:
-// - pixman picks its code at run time and uses AVX2 where the processor has it;
-//   Tovi's vector code is SSE2 (the x86-64 baseline). PIXMAN_DISABLE=avx2 in the
-//   environment gives pixman's SSE2 figures.
+// - pixman picks its code at run time: SSE2, and SSSE3 for some bilinear fetches
+//   where the processor has it; Tovi's vector code is SSE2 (the x86-64 baseline).
 // - pixman's source is premultiplied once, before timing; Tovi keeps straight
 //   alpha and scales by it in every blit, except for additive blits, which keep
 //   the scaled pixels with the image after the first one.
