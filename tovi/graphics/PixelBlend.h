@@ -69,7 +69,7 @@ inline void BlendEightOpaque(uint32_t* d, const uint32_t* s) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), BlendFourOpaque(s1, d1));
 }
 
-}  // namespace Sse2
+} // namespace Sse2
 #endif
 
 // One pixel of the run-length blit onto an opaque destination (see BlendFourOpaque).
@@ -139,7 +139,7 @@ inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs,
     }
 }
 
-// A colour that modulates a source pixel: channels and alpha of 0 to 255.
+// A colour that modulates a source pixel, its channels and alpha taken as they are.
 struct Tint {
     int32_t red = 255, green = 255, blue = 255, alpha = 255;
     bool white = true;
@@ -204,8 +204,9 @@ inline bool AllOpaque(__m128i a, __m128i b) {
 } // namespace Sse2
 #endif
 
-// CompositeTinted over a row; eight pixels at a time when all eight destination
-// pixels are opaque (the compositing rule is then a plain mix with alpha 255).
+// CompositeTinted over a row, for a white tint or one whose channels and alpha lie
+// in 0 to 255; eight pixels at a time when all eight destination pixels are opaque
+// (the compositing rule is then a plain mix with alpha 255).
 inline void CompositeTintedRun(uint32_t* d, const uint32_t* s, int32_t n, const Tint& t) {
     int32_t i = 0;
 #if defined(__SSE2__)
@@ -266,7 +267,7 @@ inline __m128i ScaleFourByAlpha(__m128i sv) {
     return _mm_or_si128(rb, g);
 }
 
-}  // namespace Sse2
+} // namespace Sse2
 #endif
 
 // out := ScaleByAlpha(s) over a row.
