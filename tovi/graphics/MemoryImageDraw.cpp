@@ -621,13 +621,20 @@ public:
     // Mixes the columns of the mixed rows and blends the result over the destination row.
     void BlendRow(uint32_t* d, int32_t n) const {
         const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
         int32_t j = 0;
         for (; j + 4 <= n; j += 4) {
             __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
             __m128i v0 = _mm_packs_epi32(Values(j), Values(j + 1));
             __m128i v1 = _mm_packs_epi32(Values(j + 2), Values(j + 3));
-            __m128i r0 = Blend(v0, _mm_unpacklo_epi8(dv, zero)), r1 = Blend(v1, _mm_unpackhi_epi8(dv, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(r0, r1));
+            __m128i d0 = _mm_unpacklo_epi8(dv, zero), d1 = _mm_unpackhi_epi8(dv, zero);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alphaMask), alphaMask)) == 0xFFFF) {
+                // Opaque destination pixels stay opaque.
+                __m128i r = _mm_packus_epi16(MixChannels(v0, d0), MixChannels(v1, d1));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_or_si128(r, alphaMask));
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(Blend(v0, d0), Blend(v1, d1)));
+            }
         }
         for (; j < n; ++j) {
             alignas(16) int32_t values[4];
@@ -639,14 +646,20 @@ public:
     }
 
 private:
+    // The colour channels of BlendStretched: (v u >> 8) + (d (256 - u) >> 8).
+    static __m128i MixChannels(__m128i v, __m128i dv) {
+        __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, u), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(_mm_set1_epi16(256), u)), 8));
+    }
+
     // BlendStretched of two pixels: values v (blue, green, red, alpha; alpha u) over
     // the destination pixels dv, both in 16-bit lanes.
     static __m128i Blend(__m128i v, __m128i dv) {
         const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));  // x / 255 = (x 0x8081) >> 23
+        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081)); // x / 255 = (x 0x8081) >> 23
         __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
-        __m128i ch = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, u), 8),
-                                   _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(_mm_set1_epi16(256), u)), 8));
+        __m128i ch = MixChannels(v, dv);
         __m128i dA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(dv, 0xFF), 0xFF);
         __m128i x = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), dA), u);
         __m128i alpha = _mm_add_epi16(dA, _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7));
