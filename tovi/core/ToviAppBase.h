@@ -26,6 +26,7 @@ namespace Tovi {
 namespace Platform {
 class Window;
 class Events;
+class Library;
 class Settings;
 class SingleInstance;
 } // namespace Platform
@@ -185,6 +186,9 @@ public:
     // Ends the process at once with the code (no destructor runs).
     [[noreturn]] void Exit(int code);
     void RestoreDesktopMode();
+    // Controls make their default fonts as system fonts (unless a maker was
+    // given before).
+    static void UseSystemControlFonts();
     bool IsScreenSaver() const { return mScreenSaverMode; }
     bool Is3DAccelerated() const;
     // The display has a 3D hardware tester and it found no reason against 3D.
@@ -523,6 +527,8 @@ public:
     DDInterface* mDisplay = nullptr;
     MusicInterface* mMusicInterface = nullptr;
     SoundManager* mSoundManager = nullptr;
+    // "dsound.dll", loaded by the constructor for the sound manager.
+    Platform::Library* mDSoundLibrary = nullptr;
     Platform::Window* mMainWindow = nullptr;
     Platform::Events* mEvents = nullptr;
     uint32_t mMainWindowHandle = 0;

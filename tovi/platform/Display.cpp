@@ -40,7 +40,12 @@ void Display::SetDesktopForTesting(int32_t width, int32_t height, int32_t refres
     gTestRefresh = refreshRate;
 }
 
-Display::Display(Window* window) : mWindow(window && window->Exists() ? window : nullptr) {}
+Display::Display(Window* window) : mWindow(window && window->Exists() ? window : nullptr) {
+    // The renderer is made at once: making it may replace the system's
+    // window underneath (to suit the renderer), which should happen while
+    // the window is new and not yet shown.
+    if (mWindow) EnsureRenderer();
+}
 
 Display::~Display() { DropRenderer(); }
 
