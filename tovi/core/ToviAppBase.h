@@ -494,7 +494,6 @@ public:
     HighResTimer mFpsTimer;
     int mFpsOverlayFrames = 0, mFpsRate = 0;
     bool mFpsFirstRefresh = false;
-    std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
     uint32_t mDemoTimeOverlayTick = 0;
     bool mDemoTimeOverlayDrawn = false;
     Font* mDevFont = nullptr;
@@ -562,6 +561,13 @@ private:
     NativeDisplay* mNativeDisplay = nullptr;
     std::recursive_mutex mDisplayLock;
     std::set<MemoryImage*> mImageSet;
+
+public:
+    // The overlay images of the developer tools; after the image set, so
+    // that they leave it before it goes.
+    std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
+
+private:
 
 protected:
     // Takes the window messages waiting in the system and passes each to
