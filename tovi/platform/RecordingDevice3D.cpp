@@ -92,7 +92,10 @@ int32_t RecordingDevice3D::Draw(Primitive primitive, const Vertex3D* vertices, i
                   states[RenderState::SourceBlend],
                   states[RenderState::DestBlend],
                   states[RenderState::MinFilter] == StateValue::kFilterLinear,
-                  inScene};
+                  inScene,
+                  {}};
+    if (keepTexels && texture)
+        call.texels.assign(texture->Bits(), texture->Bits() + size_t(texture->Pitch()) * size_t(texture->Height()));
     draws.push_back(std::move(call));
     return inScene ? 0 : Device3DCode::kNotInScene;
 }

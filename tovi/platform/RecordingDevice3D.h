@@ -23,6 +23,7 @@ public:
         uint32_t destBlend;
         bool linear;
         bool inScene;
+        std::vector<uint8_t> texels; // the texture's texels at the draw, when kept
     };
 
     RecordingDevice3D(int32_t width, int32_t height);
@@ -51,6 +52,8 @@ public:
     std::map<std::string, int32_t> failures;
     // Called by ReadTarget to fill the target (ARGB, 32 bits) from the draws.
     std::function<void(RecordingDevice3D&, TargetPixels&)> paint;
+    // Each draw keeps a copy of its texture's texels.
+    bool keepTexels = false;
     // The target's format as ReadTarget reports it.
     PixelFormat targetFormat{32, 0xFF0000, 0xFF00, 0xFF};
 
