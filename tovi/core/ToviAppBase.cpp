@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
@@ -336,7 +337,10 @@ std::string ToviAppBase::ProgramFolder(const std::string& programPath) {
 
 bool ToviAppBase::Is3DAccelerated() const { return mDisplay && mDisplay->mIs3D; }
 
-bool ToviAppBase::Is3DRecommended() { return false; }
+bool ToviAppBase::Is3DRecommended() {
+    return mDisplay && mDisplay->mD3DTester && mDisplay->mD3DTester->mFailureReason.empty() &&
+           mDisplay->mD3DTester->mWarning.empty();
+}
 
 // The one-running-copy lock, named after the product. A lock that cannot be
 // taken for another reason than a running copy (no runtime folder) lets this

@@ -17,6 +17,7 @@
 namespace Tovi {
 
 namespace Platform {
+class Device3D;
 class Display;
 class Window;
 } // namespace Platform
@@ -194,6 +195,9 @@ private:
     void DrawCursorOn(DDImage* image, int x, int y);
     // Shows the primary whole.
     int32_t ShowPrimary();
+    // The 3D device whose target the screen shows, or none when it shows
+    // the primary.
+    Platform::Device3D* ShownDevice() const;
 };
 
 } // namespace Tovi

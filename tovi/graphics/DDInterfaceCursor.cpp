@@ -53,7 +53,9 @@ bool DDInterface::ChangeCursorImage(MemoryImage* image) {
 }
 
 bool DDInterface::CanDrawCursor() const {
-    return mCursorDrawImage && mPrimarySurface && mOldCursorArea && mNewCursorArea && mOldCursorAreaImage &&
+    // Frames of the 3D device are shown from its target, which the cursor
+    // thread can't draw on: there the primary is not the picture shown.
+    return !ShownDevice() && mCursorDrawImage && mPrimarySurface && mOldCursorArea && mNewCursorArea && mOldCursorAreaImage &&
            mNewCursorAreaImage;
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Device3DFixture.h"
 #include "DisplayFixture.h"
 
 namespace Tovi {
@@ -186,6 +187,25 @@ TEST(SoftCursor, MovesMarkThePrimaryForTheMainLoop) {
     d.ChangeCursorImage(nullptr);
     d.MoveSoftCursor(90, 60);
     EXPECT_FALSE(d.mPrimaryDirty);
+}
+
+// Frames of the 3D device are shown from its target: the cursor thread leaves
+// the primary alone and the main loop never shows it over such a frame.
+TEST(SoftCursor, ThreeDFramesAreNotCoveredByThePrimary) {
+    ZuboTest::App3D a;
+    ASSERT_EQ(a.result, RESULT_OK);
+    DDInterface& d = *a.app.mDisplay;
+    MemoryImage cursor(&a.app);
+    std::vector<uint32_t> pixels = CursorPixels(16, 16);
+    cursor.SetPixels(pixels.data(), 16, 16, true);
+    d.ChangeCursorImage(&cursor);
+    ASSERT_TRUE(d.PresentFrame());
+    int shown = d.GetLayer()->PresentCount();
+    d.MoveSoftCursor(100, 100);
+    EXPECT_EQ(d.mCursorX, 100);
+    EXPECT_FALSE(d.mHasOldCursorArea);
+    EXPECT_FALSE(d.PresentDirtyPrimary());
+    EXPECT_EQ(d.GetLayer()->PresentCount(), shown);
 }
 
 // The cursor thread moves the cursor while the main thread draws, presents
