@@ -20,6 +20,7 @@
 #include "tovi/platform/SystemCursor.h"
 #include "tovi/platform/Window.h"
 #include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/SoundManager.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -58,6 +59,7 @@ ToviAppBase::ToviAppBase() {
     mDemoFilePrefix = "toviapp";
     mDemoFileName = mDemoFilePrefix + ".dmo";
     mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
     gToviAppForCrash = this;
 }
 
@@ -101,6 +103,9 @@ ToviAppBase::~ToviAppBase() {
     DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    // Before the sound manager: freeing a sound entry calls it.
+    delete mResourceManager;
+    mResourceManager = nullptr;
     // Shared images go first, held or not; then the display, which detaches
     // the images that outlive it.
     {
@@ -312,6 +317,10 @@ std::string ToviAppBase::ProgramFolder(const std::string& programPath) {
 }
 
 bool ToviAppBase::Is3DAccelerated() const { return mDisplay && mDisplay->mIs3D; }
+
+void ToviAppBase::LoadResourceManifest() {
+    if (!mResourceManager->LoadManifest("properties\\resources.xml")) ShowResourceError(true);
+}
 
 bool ToviAppBase::Is3DRecommended() { return false; }
 
