@@ -103,7 +103,9 @@ ToviAppBase::~ToviAppBase() {
     DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;
-    // Before the sound manager: freeing a sound entry calls it.
+    // The loading thread works in the resource manager until it ends. The
+    // manager goes before the sound manager: freeing a sound entry calls it.
+    WaitForLoadingThread();
     delete mResourceManager;
     mResourceManager = nullptr;
     // Shared images go first, held or not; then the display, which detaches

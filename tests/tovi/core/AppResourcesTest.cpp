@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 
 using Tovi::ResourceManager;
 using Tovi::Platform::ManualClock;
+using ZuboTest::Eventually;
 using ZuboTest::TestApp;
 
 namespace {
@@ -43,14 +43,6 @@ void WriteContent(const ZuboTest::ScopedRoots& roots) {
     }
     roots.content.Write("images/i0.png", Png(2, 2));
     roots.content.Write("properties/resources.xml", xml + "</ResourceManifest>\n");
-}
-
-bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 5000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
 }
 
 // Loads the groups on the loading thread as the game does; the main thread

@@ -25,15 +25,13 @@ using ZuboTest::Png;
 
 namespace {
 
-// Four 10 x 12 glyphs A V T o, and a descriptor for them at 16 points.
+// A font of two 10 x 12 glyphs, A and V.
 const char* const kFace =
-    "SetDefaultPointSize 16;\n"
-    "CreateHorzSpanRectList Strip (0 0 0 12) (10 10 10 10);\n"
+    "CreateHorzSpanRectList Pair (0 0 0 12) (10 10);\n"
     "CreateLayer Main;\n"
     "LayerSetImage Main glyphs.png;\n"
-    "LayerSetImageMap Main ('A' 'V' 'T' 'o') Strip;\n"
-    "LayerSetCharWidths Main ('A' 'V' 'T' 'o') (10 10 10 10);\n"
-    "LayerSetPointSize Main 16;\n"
+    "LayerSetImageMap Main ('A' 'V') Pair;\n"
+    "LayerSetCharWidths Main ('A' 'V') (10 10);\n"
     "LayerSetAscent Main 10;\n";
 
 const char* const kManifest = R"(<?xml version="1.0"?>
@@ -72,7 +70,7 @@ protected:
         Write("images/panel_a.png", Png(3, 2, [](int x, int y) { return 0xFF000000u | uint32_t(40 * x + y); }));
         // An image that exists only as its alpha file.
         Write("images/_glow.png", Png(2, 2, 0xFF808080));
-        Write("fonts/glyphs.png", Png(40, 12, 0xFFFFFFFF));
+        Write("fonts/glyphs.png", Png(20, 12, 0xFFFFFFFF));
         Write("fonts/big.txt", kFace);
         Write("fonts/strip.png", Png(20, 12, 0xFFFFFFFF));
         Write("fonts/strip.txt", "4 10\nA 10\nV 10\n");
@@ -177,7 +175,7 @@ TEST_F(ResourceManagerTest, GroupsLoadStepByStepWithProgress) {
     EXPECT_EQ(big->MeasureText("AV"), 20);
     Font* copy = manager.GetFontThrow("FONT_COPY");
     EXPECT_NE(copy, big);
-    EXPECT_EQ(copy->MeasureText("AVTo"), 40);
+    EXPECT_EQ(copy->MeasureText("VAV"), 30);
     EXPECT_TRUE(dynamic_cast<ImageFont*>(copy)->HasTag("GLOW"));
     Font* strip = manager.GetFontThrow("FONT_STRIP");
     EXPECT_EQ(strip->MeasureText("A V"), 24);
