@@ -1,5 +1,14 @@
 // The software blitters side by side with pixman doing the same work: an
 // 800 x 600 ARGB sprite sheet drawn onto an opaque 800 x 600 target.
+//
+// Reading the figures:
+// - pixman picks its code at run time: SSE2, and SSSE3 for some bilinear fetches
+//   where the processor has it; Tovi's vector code is SSE2 (the x86-64 baseline).
+// - pixman's source is premultiplied once, before timing; Tovi keeps straight
+//   alpha and scales by it in every blit, except for additive blits, which keep
+//   the scaled pixels with the image after the first one.
+// - The solid mask of the modulated pair scales pixman's source by the mask's
+//   alpha only; Tovi also tints each channel, which is a little more work.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -85,7 +94,10 @@ void BM_PixmanOver(benchmark::State& state) {
 void BM_ToviAdditive(benchmark::State& state) {
     ToviImages t;
     for (auto _ : state) {
-        t.dst.SetPixels(t.background.data(), kW, kH, false); // keep it from saturating
+        // Keep it from saturating; the reset is not timed, on either side.
+        state.PauseTiming();
+        t.dst.SetPixels(t.background.data(), kW, kH, false);
+        state.ResumeTiming();
         t.dst.BlitImage(&t.src, 0, 0, &kAll, &kWhite, Tovi::DRAW_ADDITIVE);
     }
     Count(state);
@@ -94,7 +106,9 @@ void BM_PixmanAdd(benchmark::State& state) {
     PixmanImages p;
     std::vector<uint32_t> background(kW * kH, 0xFF203040);
     for (auto _ : state) {
+        state.PauseTiming();
         std::copy(background.begin(), background.end(), p.dstBits.begin());
+        state.ResumeTiming();
         pixman_image_composite32(PIXMAN_OP_ADD, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     }
     Count(state);

@@ -1,8 +1,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -16,6 +18,8 @@
 #include "tovi/core/Buffer.h"
 #include "tovi/core/DemoMarker.h"
 #include "tovi/core/ScreenSaverFilter.h"
+#include "tovi/core/HighResTimer.h"
+#include "tovi/platform/Process.h"
 #include "tovi/graphics/SharedImageEntry.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
@@ -31,6 +35,7 @@ class SingleInstance;
 } // namespace Platform
 
 class MemoryImage;
+class Font;
 class NativeDisplay;
 class DDImage;
 class Image;
@@ -121,7 +126,12 @@ public:
     // Hands a web page to the browser. Only http and https addresses are
     // opened; anything else fails at once through OnUrlOpenFailed.
     virtual bool OpenUrl(const std::string& url, bool shutdownWhenOpened);
+    // The product version of a program file: the version compiled into this
+    // program for its own file, empty for any other.
+    virtual std::string ReadProductVersion(const std::string& path);
     virtual void CleanupAfterCrash();
+    // The framework's lines of a crash report.
+    virtual std::string GetCrashInfoText();
     virtual void AddReportFields();
     virtual void Shutdown();
     virtual void ReadCommandLine();
@@ -164,6 +174,8 @@ public:
     virtual bool IsHandledAltKey(uint32_t key);
     virtual bool HandleDebugKey(uint32_t key);
     virtual bool HandleKeyWithModifiers(uint32_t key, bool ctrl, bool alt);
+    // Lines a derived application adds to crash reports; none here.
+    virtual std::string GetExtraReportText();
     virtual void OnCloseRequested();
     // Whether a signature file proves a properties file's bytes. The base
     // knows no key and answers false, as for a file without a signature.
@@ -381,6 +393,39 @@ public:
     void RequestSharedImageCleanup() { mCleanSharedImages.store(true); }
     std::atomic<bool> mCleanSharedImages{false};
 
+    // Developer tools (the debug keys, switched on with Ctrl+Alt+D).
+    //
+    // Overlays of the FPS display, refreshed each drawn frame, and their
+    // placement over the frame (the widget manager's image).
+    void DrawFpsOverlay();
+    void DrawMousePosOverlay(int x, int y);
+    void DrawDemoTimeOverlay();
+    void DrawDevOverlays();
+    // "_screenshots/imageN.png" of the frame, N one above the highest there.
+    void TakeScreenshot();
+    // Writes the image at that numbering; false when nothing was written.
+    bool SaveScreenshot(MemoryImage* image);
+    // Every image of the image set with its memory in "_dump".
+    void DumpImages();
+    void ShowVideoStats();
+    // Bytes held by one image, as the dump counts them.
+    struct ImageMemory {
+        int64_t pixels = 0, surface = 0, palette = 0, nativeAlpha = 0, rlAlpha = 0,
+                rlAdditive = 0, texture = 0;
+        int64_t Total() const {
+            return pixels + surface + palette + nativeAlpha + rlAlpha + rlAdditive + texture;
+        }
+    };
+    static ImageMemory MemoryOfImage(MemoryImage* image);
+    // The image dump's HTML table of the images, in the order given.
+    static std::string ImageListHtml(const std::vector<MemoryImage*>& images,
+                                     const std::string& date);
+    // The clipboard; left alone during demo playback, read through the demo.
+    void CopyToClipboard(const std::string& text);
+    std::string ReadClipboard();
+    // Seconds since 1970 (the dump's date and the update check read it).
+    int64_t UnixTime() const { return mUnixTimeSource ? mUnixTimeSource() : int64_t(std::time(nullptr)); }
+
     // The window procedure: handles one window message at once, or queues it
     // for ProcessDeferredMessages.
     intptr_t AppWindowProc(const DeferredMessage& msg);
@@ -493,6 +538,20 @@ public:
     bool mActive = true, mMinimized = false, mMinimizedNow = false, mHasFocus = true;
     bool mMouseInWindow = false, mCtrlHeld = false, mAltHeld = false, mPopupOpen = false;
     bool mDebugKeysEnabled = false, mShowFps = false;
+    // The developer tools' state: the FPS display's mode (0 frames per
+    // second, 1 mouse position), its timer and rate, the overlay images and
+    // their font (not owned; without one the overlays show nothing).
+    int mFpsMode = 0;
+    HighResTimer mFpsTimer;
+    int mFpsOverlayFrames = 0, mFpsRate = 0;
+    bool mFpsFirstRefresh = false;
+    uint32_t mDemoTimeOverlayTick = 0;
+    bool mDemoTimeOverlayDrawn = false;
+    Font* mDevFont = nullptr;
+    // Tests: the wall clock (seconds since 1970).
+    std::function<int64_t()> mUnixTimeSource;
+    // The main thread's system id, for crash reports.
+    uint32_t mMainThreadNumber = Platform::Process::CurrentThreadId();
     int mCursorNumber = 0;
     bool mCustomCursors = false;
     MemoryImage* mCursorImages[kCursorCount] = {}; // not owned
@@ -562,6 +621,13 @@ private:
     std::condition_variable_any mSharedImageLoaded;
     // Rebuilds the display after a failed present.
     void RecoverDisplay();
+
+public:
+    // The overlay images of the developer tools; after the image set, so
+    // that they leave it before it goes.
+    std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
+
+private:
 
 protected:
     // Takes the window messages waiting in the system and passes each to

@@ -251,6 +251,7 @@ bool ToviAppBase::DrawFrame() {
 
     mInsidePaint = true;
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
+    if (drawn) DrawDevOverlays();
     mInsidePaint = false;
     if (!drawn && now - mLastPresentTime < 1000 && !mForcePresent) return fail();
     if (int32_t(now - mEarliestNextPresent) < 0) return fail();

@@ -216,6 +216,7 @@ void MemoryImage::DeleteSoftwareCaches() {
     mNativeAlpha.reset();
     mRLAdditive.reset();
     mRLAlpha.reset();
+    mAlphaScaled.reset();
 }
 
 void MemoryImage::Delete3DCaches() {
@@ -238,6 +239,7 @@ void MemoryImage::PixelsChanged() {
     mNativeAlpha.reset();
     mRLAlpha.reset();
     mRLAdditive.reset();
+    mAlphaScaled.reset();
 }
 
 void MemoryImage::DeleteDisplayFormatCaches() {
