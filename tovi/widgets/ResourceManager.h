@@ -109,7 +109,8 @@ public:
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
-    // The manifest parser.
+    // The manifest parser. The common part takes the new entry: it goes into
+    // the map and the current group, or is deleted when the declaration fails.
     virtual bool ParseCommonResource(XMLToken& element, BaseRes* res, ResMap& map);
     virtual bool ParseSoundResource(XMLToken& element);
     virtual bool ParseImageResource(XMLToken& element);
