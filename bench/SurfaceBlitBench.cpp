@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "SpriteSheet.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
@@ -17,24 +18,10 @@
 
 namespace {
 
-constexpr int kW = 800, kH = 600;
-constexpr double kMegapixels = kW * kH / 1e6;
+using BenchSprites::kH;
+using BenchSprites::kMegapixels;
+using BenchSprites::kW;
 constexpr uint32_t kBackground = 0xFF203040;
-
-// Round sprites with soft edges on a transparent background (as in the
-// memory-image benchmark).
-std::vector<uint32_t> SpriteSheet() {
-    std::vector<uint32_t> p(kW * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            double dx = (x % 50) - 24.5, dy = (y % 50) - 24.5;
-            double d = std::sqrt(dx * dx + dy * dy);
-            int a = d < 18 ? 255 : (d > 23 ? 0 : static_cast<int>(255 * (23 - d) / 5));
-            uint32_t rgb = ((x * 255 / kW) << 16) | ((y * 255 / kH) << 8) | 0x60;
-            p[y * kW + x] = static_cast<uint32_t>(a) << 24 | rgb;
-        }
-    return p;
-}
 
 Tovi::Platform::PixelFormat FormatOf(const benchmark::State& state) {
     return state.range(0) == 32 ? Tovi::Platform::Display::FormatX8R8G8B8() : Tovi::Platform::Display::FormatR5G6B5();
@@ -66,7 +53,7 @@ struct SurfaceScene {
         back->FillRect(&all, &fill, Tovi::DRAW_NORMAL);
         Tovi::Platform::Surface* surface = back->GetSurface();
         background.assign(surface->Bits(), surface->Bits() + size_t(surface->Pitch()) * kH);
-        auto sheet = SpriteSheet();
+        auto sheet = BenchSprites::SpriteSheet();
         sprites = std::make_unique<Tovi::MemoryImage>(app.get());
         sprites->SetPixels(sheet.data(), kW, kH, true);
     }
@@ -92,12 +79,7 @@ struct PixmanScene {
     pixman_image_t* src;
     pixman_image_t* dst;
     explicit PixmanScene(const Tovi::Platform::PixelFormat& format) {
-        auto sheet = SpriteSheet();
-        for (uint32_t v : sheet) {
-            uint32_t a = v >> 24;
-            srcBits.push_back(a << 24 | (((v >> 16) & 0xFF) * a / 255) << 16 | (((v >> 8) & 0xFF) * a / 255) << 8 |
-                              ((v & 0xFF) * a / 255));
-        }
+        srcBits = BenchSprites::Premultiplied(BenchSprites::SpriteSheet());
         src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, srcBits.data(), kW * 4);
         if (format.bits == 32) {
             dstBits.assign(kW * kH, kBackground);
