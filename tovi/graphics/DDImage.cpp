@@ -67,8 +67,12 @@ DDImage::DDImage(DDInterface* display)
 }
 
 DDImage::~DDImage() {
-    mSurface.reset();
+    // Out of the application's and the display's image sets first: the main
+    // thread walks them (a display rebuild) while another thread may be
+    // deleting its image.
+    if (mApp) mApp->RemoveMemoryImage(this);
     if (mDDInterface) mDDInterface->RemoveImage(this);
+    mSurface.reset();
 }
 
 void DDImage::ResetSurfaceState() {
