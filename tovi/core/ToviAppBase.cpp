@@ -26,6 +26,7 @@
 #include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/DSoundManager.h"
 #include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -65,6 +66,7 @@ ToviAppBase::ToviAppBase() {
     mDemoFilePrefix = "toviapp";
     mDemoFileName = mDemoFilePrefix + ".dmo";
     mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
     gToviAppForCrash = this;
 }
 
@@ -108,6 +110,11 @@ ToviAppBase::~ToviAppBase() {
     DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    // The loading thread works in the resource manager until it ends. The
+    // manager goes before the sound manager: freeing a sound entry calls it.
+    WaitForLoadingThread();
+    delete mResourceManager;
+    mResourceManager = nullptr;
     // Shared images go first, held or not; then the display, which detaches
     // the images that outlive it.
     {
@@ -336,6 +343,11 @@ std::string ToviAppBase::ProgramFolder(const std::string& programPath) {
 }
 
 bool ToviAppBase::Is3DAccelerated() const { return mDisplay && mDisplay->mIs3D; }
+
+void ToviAppBase::LoadResourceManifest() {
+    if (!mResourceManager->LoadManifest("properties\\resources.xml")) ShowResourceError(true);
+}
+
 
 bool ToviAppBase::Is3DRecommended() {
     return mDisplay && mDisplay->mD3DTester && mDisplay->mD3DTester->mFailureReason.empty() &&

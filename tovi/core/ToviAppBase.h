@@ -47,6 +47,7 @@ class Widget;
 class DDInterface;
 class MusicInterface;
 class SoundManager;
+class ResourceManager;
 class Dialog;
 class Buffer;
 
@@ -112,6 +113,12 @@ public:
     virtual void FatalErrorNarrow(const std::string& text);
     // Shows the fatal errors that other threads raised.
     void ShowForeignErrors();
+    // Shows the resource manager's recorded error as a fatal error; with
+    // exitAfterwards the program then ends (non-zero exit code).
+    void ShowResourceError(bool exitAfterwards);
+    // Reads "properties\resources.xml" into the resource manager; a manifest
+    // that fails is shown and ends the program.
+    void LoadResourceManifest();
     // Appends a line to "ScrError.txt": how popups speak in screen-saver mode.
     virtual void LogScreenSaverError(const std::string& text);
     virtual void SafeDeleteWidget(Widget* widget);
@@ -182,11 +189,14 @@ public:
     virtual void ReapplyScreenMode();
     virtual void SetVideoMemoryDrawing(bool on);
     // A decoded image file as a new surface image (the caller owns it); none
-    // when the file can't be decoded.
-    virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha);
-    // The shared image of that name and variant (letter case does not matter).
+    // when the file can't be decoded. A file that exists only as its alpha
+    // image gets the colour alphaImageColor (0xRRGGBB).
+    virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha,
+                               uint32_t alphaImageColor = 0xFFFFFF);
+    // The shared image of that name and variant (letter case does not matter);
+    // a new one is read with the alpha-image colour given.
     virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName, const std::string& variant,
-                                bool* isNew = nullptr);
+                                bool* isNew = nullptr, uint32_t alphaImageColor = 0xFFFFFF);
     virtual void MainLoop();
     virtual bool LoopStep(bool* updated);
     virtual bool LoopUntilUpdate();
@@ -583,6 +593,7 @@ public:
 
     // Owned objects.
     WidgetManager* mWidgetManager = nullptr;
+    ResourceManager* mResourceManager = nullptr;
     DDInterface* mDisplay = nullptr;
     MusicInterface* mMusicInterface = nullptr;
     SoundManager* mSoundManager = nullptr;

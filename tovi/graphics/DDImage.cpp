@@ -76,8 +76,12 @@ DDImage::DDImage(DDInterface* display)
 }
 
 DDImage::~DDImage() {
-    mSurface.reset();
+    // Out of the application's and the display's image sets first: the main
+    // thread walks them (a display rebuild) while another thread may be
+    // deleting its image.
+    if (mApp) mApp->RemoveMemoryImage(this);
     if (mDDInterface) mDDInterface->RemoveImage(this);
+    mSurface.reset();
 }
 
 void DDImage::ResetSurfaceState() {
@@ -441,42 +445,6 @@ void DDImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, c
     BlitImageRotated(source, x, y, src, clip, color, mode, 0.0, 0.0f, 0.0f);
 }
 
-void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
-                               const Color* color, DrawMode mode, double angle, float cx, float cy) {
-    if (mNoSoftwareAccess) return;
-    if (D3DInterface* d3d = Active3D(this)) {
-        source->mDrawn = 1;
-        d3d->BlitRotated(AsMemoryImage(source), x, y, *src, clip, *color, mode, angle, cx, cy);
-        return;
-    }
-    if (!IsOpaque() || !GetSurface()) {
-        MemoryImage::BlitImageRotated(source, x, y, src, clip, color, mode, angle, cx, cy);
-        return;
-    }
-    DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
-        m.BlitImageRotated(source, x - float(ox), y - float(oy), src, &c, color, mode, angle, cx, cy);
-    });
-}
-
-void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
-                                 const Color* color, DrawMode mode, bool quick) {
-    if (D3DInterface* d3d = Active3D(this)) {
-        source->mDrawn = 1;
-        d3d->BlitStretched(AsMemoryImage(source), *dest, *src, clip, *color, mode, quick, false);
-        return;
-    }
-    if (!IsOpaque() || !GetSurface()) {
-        MemoryImage::BlitImageStretched(source, dest, src, clip, color, mode, quick);
-        return;
-    }
-    DrawThroughMemory(dest->Intersection(*clip), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect d(dest->mX - ox, dest->mY - oy, dest->mWidth, dest->mHeight);
-        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
-        m.BlitImageStretched(source, &d, src, &c, color, mode, quick);
-    });
-}
-
 void DDImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
                               const Color* color, DrawMode mode, const Rect* src, bool smooth) {
     if (D3DInterface* d3d = Active3D(this)) {
@@ -519,90 +487,6 @@ void DDImage::BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* 
         SurfaceBlitFlipped(source, x, y, *src, *color);
     else if (mode == DRAW_ADDITIVE)
         SurfaceBlitFlippedAdditive(source, x, y, *src, *color);
-}
-
-void DDImage::BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
-                                        const Color* color, DrawMode mode, bool quick) {
-    if (D3DInterface* d3d = Active3D(this)) {
-        source->mDrawn = 1;
-        d3d->BlitStretched(AsMemoryImage(source), *dest, *src, clip, *color, mode, quick, true);
-        return;
-    }
-    if (!GetSurface()) {
-        MemoryImage::BlitImageStretchedFlipped(source, dest, src, clip, color, mode, quick);
-        return;
-    }
-    DrawThroughMemory(dest->Intersection(*clip), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect d(dest->mX - ox, dest->mY - oy, dest->mWidth, dest->mHeight);
-        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
-        m.BlitImageStretchedFlipped(source, &d, src, &c, color, mode, quick);
-    });
-}
-
-// The surface operations. They draw through the memory code of the same
-// operation on the affected area of the surface.
-
-void DDImage::SurfaceFillRect(const Rect& rect, const Color& color) {
-    DrawThroughMemory(rect, [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect r(rect.mX - ox, rect.mY - oy, rect.mWidth, rect.mHeight);
-        m.FillRect(&r, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceFillRectAdditive(const Rect& rect, const Color& color) {
-    DrawThroughMemory(rect, [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect r(rect.mX - ox, rect.mY - oy, rect.mWidth, rect.mHeight);
-        m.FillRect(&r, &color, DRAW_ADDITIVE);
-    });
-}
-
-namespace {
-
-Rect BlitArea(int32_t x, int32_t y, const Rect& src) { return Rect(x, y, src.mWidth, src.mHeight); }
-
-Rect LineArea(double x1, double y1, double x2, double y2) {
-    int32_t left = int32_t(std::floor(std::min(x1, x2))) - 1, top = int32_t(std::floor(std::min(y1, y2))) - 1;
-    int32_t right = int32_t(std::ceil(std::max(x1, x2))) + 2, bottom = int32_t(std::ceil(std::max(y1, y2))) + 2;
-    return Rect(left, top, right - left, bottom - top);
-}
-
-} // namespace
-
-void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImage(source, x - ox, y - oy, &src, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceBlitAdditive(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImage(source, x - ox, y - oy, &src, &color, DRAW_ADDITIVE);
-    });
-}
-
-void DDImage::SurfaceDrawLine(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(LineArea(x1, y1, x2, y2), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.DrawLine(x1 - ox, y1 - oy, x2 - ox, y2 - oy, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(LineArea(x1, y1, x2, y2), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.DrawLine(x1 - ox, y1 - oy, x2 - ox, y2 - oy, &color, DRAW_ADDITIVE);
-    });
-}
-
-void DDImage::SurfaceBlitFlipped(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImageFlipped(source, x - ox, y - oy, &src, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceBlitFlippedAdditive(Image* source, int32_t x, int32_t y, const Rect& src,
-                                         const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImageFlipped(source, x - ox, y - oy, &src, &color, DRAW_ADDITIVE);
-    });
 }
 
 } // namespace Tovi

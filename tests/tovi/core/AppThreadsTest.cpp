@@ -12,19 +12,12 @@
 
 using Tovi::ToviAppBase;
 using Tovi::Platform::ManualClock;
+using ZuboTest::Eventually;
 using ZuboTest::TestApp;
 using Choice = ToviAppBase::CursorChoice;
 
 namespace {
 
-// Waits in real time (at most a few seconds) until the condition holds.
-bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 5000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 // Loading work that waits for the test's go, builds a table and counts its
 // steps; the completion hook notes its thread and what it sees.
