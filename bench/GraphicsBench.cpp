@@ -1,42 +1,30 @@
 // The software blitters side by side with pixman doing the same work: an
 // 800 x 600 ARGB sprite sheet drawn onto an opaque 800 x 600 target.
+//
+// Reading the figures:
+// - pixman picks its code at run time: SSE2, and SSSE3 for some bilinear fetches
+//   where the processor has it; Tovi's vector code is SSE2 (the x86-64 baseline).
+// - pixman's source is premultiplied once, before timing; Tovi keeps straight
+//   alpha and scales by it in every blit, except for additive blits, which keep
+//   the scaled pixels with the image after the first one.
+// - The solid mask of the modulated pair scales pixman's source by the mask's
+//   alpha only; Tovi also tints each channel, which is a little more work.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cmath>
 #include <vector>
 
+#include "SpriteSheet.h"
 #include "tovi/graphics/MemoryImage.h"
 
 namespace {
 
-constexpr int kW = 800, kH = 600;
-constexpr double kMegapixels = kW * kH / 1e6;
-
-// Round sprites with soft edges on a transparent background: opaque, clear and
-// partly transparent pixels as in the game's images.
-std::vector<uint32_t> SpriteSheet() {
-    std::vector<uint32_t> p(kW * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            double dx = (x % 50) - 24.5, dy = (y % 50) - 24.5;
-            double d = std::sqrt(dx * dx + dy * dy);
-            int a = d < 18 ? 255 : (d > 23 ? 0 : static_cast<int>(255 * (23 - d) / 5));
-            uint32_t rgb = ((x * 255 / kW) << 16) | ((y * 255 / kH) << 8) | 0x60;
-            p[y * kW + x] = static_cast<uint32_t>(a) << 24 | rgb;
-        }
-    return p;
-}
-
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& in) {
-    std::vector<uint32_t> out(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        uint32_t a = in[i] >> 24, v = in[i];
-        out[i] = a << 24 | (((v >> 16) & 0xFF) * a / 255) << 16 | (((v >> 8) & 0xFF) * a / 255) << 8 |
-                 ((v & 0xFF) * a / 255);
-    }
-    return out;
-}
+using BenchSprites::kH;
+using BenchSprites::kMegapixels;
+using BenchSprites::kW;
+using BenchSprites::Premultiplied;
+using BenchSprites::SpriteSheet;
 
 struct ToviImages {
     Tovi::MemoryImage src{nullptr}, dst{nullptr};
@@ -85,7 +73,10 @@ void BM_PixmanOver(benchmark::State& state) {
 void BM_ToviAdditive(benchmark::State& state) {
     ToviImages t;
     for (auto _ : state) {
-        t.dst.SetPixels(t.background.data(), kW, kH, false); // keep it from saturating
+        // Keep it from saturating; the reset is not timed, on either side.
+        state.PauseTiming();
+        t.dst.SetPixels(t.background.data(), kW, kH, false);
+        state.ResumeTiming();
         t.dst.BlitImage(&t.src, 0, 0, &kAll, &kWhite, Tovi::DRAW_ADDITIVE);
     }
     Count(state);
@@ -94,7 +85,9 @@ void BM_PixmanAdd(benchmark::State& state) {
     PixmanImages p;
     std::vector<uint32_t> background(kW * kH, 0xFF203040);
     for (auto _ : state) {
+        state.PauseTiming();
         std::copy(background.begin(), background.end(), p.dstBits.begin());
+        state.ResumeTiming();
         pixman_image_composite32(PIXMAN_OP_ADD, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     }
     Count(state);

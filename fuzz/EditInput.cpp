@@ -38,8 +38,6 @@ struct Gate : Tovi::EditListener {
     bool AllowText(int, const std::string& text) override { return text.find("!!") == std::string::npos; }
 };
 
-std::string gClipboard;
-
 void Check(Tovi::EditWidget& edit) {
     const int length = int(edit.mText.size());
     if (edit.mCaret < 0 || edit.mCaret > length) std::abort();
@@ -50,15 +48,8 @@ void Check(Tovi::EditWidget& edit) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Tovi::ToviAppBase* app = [] {
-        Tovi::Platform::Clipboard::SetHandlers(
-            [](const std::string& utf8) {
-                gClipboard = utf8;
-                return true;
-            },
-            [] { return gClipboard; });
-        return new Tovi::ToviAppBase();
-    }();
+    // Without video the clipboard is the process's own.
+    static Tovi::ToviAppBase* app = new Tovi::ToviAppBase();
     if (size < 2) return 0;
     static const int kKeys[] = {8, 13, 35, 36, 37, 39, 46, 9, 16, 17, 65, 112};
     Tovi::WidgetManager& manager = *app->mWidgetManager;
@@ -86,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: {
             // The next arg % 16 bytes go to the clipboard as they are, then a paste.
             const size_t n = std::min<size_t>(arg % 16, size - i - 2);
-            gClipboard.assign(reinterpret_cast<const char*>(data + i + 2), n);
+            Tovi::Platform::Clipboard::SetText(std::string(reinterpret_cast<const char*>(data + i + 2), n));
             i += n;
             edit.OnChar(Tovi::EditWidget::kPaste);
             break;

@@ -10,17 +10,23 @@
 #include <filesystem>
 #include <utility>
 
+#include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/ImageLib/ImageFiles.h"
+#include "tovi/graphics/SysFont.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
+#include "tovi/platform/Library.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/MessageBox.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/SystemCursor.h"
 #include "tovi/platform/Window.h"
+#include "tovi/widgets/ControlFont.h"
+#include "tovi/widgets/DSoundManager.h"
 #include "tovi/widgets/MusicInterface.h"
-#include "tovi/widgets/SoundManager.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -40,6 +46,8 @@ constexpr int kCaptionEstimate = 24;
 
 ToviAppBase::ToviAppBase() {
     gToviApp = this;
+    mDSoundLibrary = Library::Load("dsound.dll");
+    ImageLib::LoadJPEG2000Codec();
     mProductVersion = ZUBO_VERSION;
     mLastPresentTime = mEarliestNextPresent = TickCount();
     mLoadingTimeBase = TickCount();
@@ -58,6 +66,7 @@ ToviAppBase::ToviAppBase() {
     mDemoFilePrefix = "toviapp";
     mDemoFileName = mDemoFilePrefix + ".dmo";
     mWidgetManager = new WidgetManager(this);
+    mResourceManager = new ResourceManager(this);
     gToviAppForCrash = this;
 }
 
@@ -101,6 +110,11 @@ ToviAppBase::~ToviAppBase() {
     DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    // The loading thread works in the resource manager until it ends. The
+    // manager goes before the sound manager: freeing a sound entry calls it.
+    WaitForLoadingThread();
+    delete mResourceManager;
+    mResourceManager = nullptr;
     // Shared images go first, held or not; then the display, which detaches
     // the images that outlive it.
     {
@@ -130,6 +144,8 @@ ToviAppBase::~ToviAppBase() {
     // A crash during the rest of the exit must not reach a destroyed object.
     gToviAppForCrash = nullptr;
     ReleaseSingleCopy();
+    Library::Free(mDSoundLibrary);
+    mDSoundLibrary = nullptr;
     if (mVideoStarted) {
         SystemCursor::ReleaseAll();
         Window::StopVideo();
@@ -152,6 +168,7 @@ void ToviAppBase::Init() {
         Exit(kExitFatal);
     }
     mVideoStarted = true;
+    UseSystemControlFonts();
 
     if (!mCommandLineRead) ReadCommandLine();
     if (mScreenSaverMode) mSingleCopy = false;
@@ -196,6 +213,9 @@ void ToviAppBase::Init() {
     CreateMainWindow();
     if (mPlayingDemo) ReadDemoScreenMode();
 
+    // Without sound the manager gets no window and stays silent; so it does
+    // when the system has no sound device.
+    if (!mSoundManager) mSoundManager = new DSoundManager(mNoSound ? 0 : mMainWindowHandle, false, mDSoundLibrary);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
     SetMusicVolume(mMusicVolume);
@@ -266,6 +286,7 @@ void ToviAppBase::Shutdown() {
     if (mMainWindow) mMainWindow->Hide();
     RestoreDesktopMode();
     if (mSettingsLoaded) SaveSettings();
+    ImageLib::UnloadJPEG2000Codec();
 }
 
 void ToviAppBase::Exit(int code) {
@@ -278,6 +299,16 @@ void ToviAppBase::Exit(int code) {
     // regular exit could pull objects from under it: end at once instead.
     if (!mLoadingThread.joinable() && std::this_thread::get_id() == mMainThread) std::exit(code);
     std::_Exit(code);
+}
+
+// Controls that draw text without a font of their own make a font of the
+// system, unless a maker was given before (tests give fonts of fixed widths).
+void ToviAppBase::UseSystemControlFonts() {
+    auto makeSystemFont = [](ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
+                             bool italic, bool underline) -> Font* {
+        return new SysFont(app, face, points, charset, bold, italic, underline);
+    };
+    if (ControlFont::Maker given = ControlFont::SetMaker(makeSystemFont)) ControlFont::SetMaker(given);
 }
 
 void ToviAppBase::RestoreDesktopMode() {
@@ -313,7 +344,15 @@ std::string ToviAppBase::ProgramFolder(const std::string& programPath) {
 
 bool ToviAppBase::Is3DAccelerated() const { return mDisplay && mDisplay->mIs3D; }
 
-bool ToviAppBase::Is3DRecommended() { return false; }
+void ToviAppBase::LoadResourceManifest() {
+    if (!mResourceManager->LoadManifest("properties\\resources.xml")) ShowResourceError(true);
+}
+
+
+bool ToviAppBase::Is3DRecommended() {
+    return mDisplay && mDisplay->mD3DTester && mDisplay->mD3DTester->mFailureReason.empty() &&
+           mDisplay->mD3DTester->mWarning.empty();
+}
 
 // The one-running-copy lock, named after the product. A lock that cannot be
 // taken for another reason than a running copy (no runtime folder) lets this

@@ -1,8 +1,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -16,6 +18,8 @@
 #include "tovi/core/Buffer.h"
 #include "tovi/core/DemoMarker.h"
 #include "tovi/core/ScreenSaverFilter.h"
+#include "tovi/core/HighResTimer.h"
+#include "tovi/platform/Process.h"
 #include "tovi/graphics/SharedImageEntry.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
@@ -26,11 +30,13 @@ namespace Tovi {
 namespace Platform {
 class Window;
 class Events;
+class Library;
 class Settings;
 class SingleInstance;
 } // namespace Platform
 
 class MemoryImage;
+class Font;
 class NativeDisplay;
 class DDImage;
 class Image;
@@ -41,6 +47,7 @@ class Widget;
 class DDInterface;
 class MusicInterface;
 class SoundManager;
+class ResourceManager;
 class Dialog;
 class Buffer;
 
@@ -106,6 +113,12 @@ public:
     virtual void FatalErrorNarrow(const std::string& text);
     // Shows the fatal errors that other threads raised.
     void ShowForeignErrors();
+    // Shows the resource manager's recorded error as a fatal error; with
+    // exitAfterwards the program then ends (non-zero exit code).
+    void ShowResourceError(bool exitAfterwards);
+    // Reads "properties\resources.xml" into the resource manager; a manifest
+    // that fails is shown and ends the program.
+    void LoadResourceManifest();
     // Appends a line to "ScrError.txt": how popups speak in screen-saver mode.
     virtual void LogScreenSaverError(const std::string& text);
     virtual void SafeDeleteWidget(Widget* widget);
@@ -114,7 +127,12 @@ public:
     // Hands a web page to the browser. Only http and https addresses are
     // opened; anything else fails at once through OnUrlOpenFailed.
     virtual bool OpenUrl(const std::string& url, bool shutdownWhenOpened);
+    // The product version of a program file: the version compiled into this
+    // program for its own file, empty for any other.
+    virtual std::string ReadProductVersion(const std::string& path);
     virtual void CleanupAfterCrash();
+    // The framework's lines of a crash report.
+    virtual std::string GetCrashInfoText();
     virtual void AddReportFields();
     virtual void Shutdown();
     virtual void ReadCommandLine();
@@ -157,6 +175,8 @@ public:
     virtual bool IsHandledAltKey(uint32_t key);
     virtual bool HandleDebugKey(uint32_t key);
     virtual bool HandleKeyWithModifiers(uint32_t key, bool ctrl, bool alt);
+    // Lines a derived application adds to crash reports; none here.
+    virtual std::string GetExtraReportText();
     virtual void OnCloseRequested();
     // Whether a signature file proves a properties file's bytes. The base
     // knows no key and answers false, as for a file without a signature.
@@ -169,11 +189,14 @@ public:
     virtual void ReapplyScreenMode();
     virtual void SetVideoMemoryDrawing(bool on);
     // A decoded image file as a new surface image (the caller owns it); none
-    // when the file can't be decoded.
-    virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha);
-    // The shared image of that name and variant (letter case does not matter).
+    // when the file can't be decoded. A file that exists only as its alpha
+    // image gets the colour alphaImageColor (0xRRGGBB).
+    virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha,
+                               uint32_t alphaImageColor = 0xFFFFFF);
+    // The shared image of that name and variant (letter case does not matter);
+    // a new one is read with the alpha-image colour given.
     virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName, const std::string& variant,
-                                bool* isNew = nullptr);
+                                bool* isNew = nullptr, uint32_t alphaImageColor = 0xFFFFFF);
     virtual void MainLoop();
     virtual bool LoopStep(bool* updated);
     virtual bool LoopUntilUpdate();
@@ -185,6 +208,9 @@ public:
     // Ends the process at once with the code (no destructor runs).
     [[noreturn]] void Exit(int code);
     void RestoreDesktopMode();
+    // Controls make their default fonts as system fonts (unless a maker was
+    // given before).
+    static void UseSystemControlFonts();
     bool IsScreenSaver() const { return mScreenSaverMode; }
     bool Is3DAccelerated() const;
     // The display has a 3D hardware tester and it found no reason against 3D.
@@ -215,10 +241,6 @@ public:
     void PublishMousePosition(int x, int y);
     // Cursor numbers 0..12 (11 and 12 show no system cursor).
     void SetCursor(int number);
-    // The clipboard's text (Windows-1252). Copying does nothing while a demo
-    // plays; what is read passes through the demo stream.
-    void CopyToClipboard(const std::string& text);
-    std::string ReadClipboard();
     void SetCursorImage(int number, MemoryImage* image);
     void SetCustomCursors(bool on);
     // What ApplyCursor shows for a state of the application.
@@ -375,6 +397,39 @@ public:
     void RequestSharedImageCleanup() { mCleanSharedImages.store(true); }
     std::atomic<bool> mCleanSharedImages{false};
 
+    // Developer tools (the debug keys, switched on with Ctrl+Alt+D).
+    //
+    // Overlays of the FPS display, refreshed each drawn frame, and their
+    // placement over the frame (the widget manager's image).
+    void DrawFpsOverlay();
+    void DrawMousePosOverlay(int x, int y);
+    void DrawDemoTimeOverlay();
+    void DrawDevOverlays();
+    // "_screenshots/imageN.png" of the frame, N one above the highest there.
+    void TakeScreenshot();
+    // Writes the image at that numbering; false when nothing was written.
+    bool SaveScreenshot(MemoryImage* image);
+    // Every image of the image set with its memory in "_dump".
+    void DumpImages();
+    void ShowVideoStats();
+    // Bytes held by one image, as the dump counts them.
+    struct ImageMemory {
+        int64_t pixels = 0, surface = 0, palette = 0, nativeAlpha = 0, rlAlpha = 0,
+                rlAdditive = 0, texture = 0;
+        int64_t Total() const {
+            return pixels + surface + palette + nativeAlpha + rlAlpha + rlAdditive + texture;
+        }
+    };
+    static ImageMemory MemoryOfImage(MemoryImage* image);
+    // The image dump's HTML table of the images, in the order given.
+    static std::string ImageListHtml(const std::vector<MemoryImage*>& images,
+                                     const std::string& date);
+    // The clipboard; left alone during demo playback, read through the demo.
+    void CopyToClipboard(const std::string& text);
+    std::string ReadClipboard();
+    // Seconds since 1970 (the dump's date and the update check read it).
+    int64_t UnixTime() const { return mUnixTimeSource ? mUnixTimeSource() : int64_t(std::time(nullptr)); }
+
     // The window procedure: handles one window message at once, or queues it
     // for ProcessDeferredMessages.
     intptr_t AppWindowProc(const DeferredMessage& msg);
@@ -489,6 +544,20 @@ public:
     bool mActive = true, mMinimized = false, mMinimizedNow = false, mHasFocus = true;
     bool mMouseInWindow = false, mCtrlHeld = false, mAltHeld = false, mPopupOpen = false;
     bool mDebugKeysEnabled = false, mShowFps = false;
+    // The developer tools' state: the FPS display's mode (0 frames per
+    // second, 1 mouse position), its timer and rate, the overlay images and
+    // their font (not owned; without one the overlays show nothing).
+    int mFpsMode = 0;
+    HighResTimer mFpsTimer;
+    int mFpsOverlayFrames = 0, mFpsRate = 0;
+    bool mFpsFirstRefresh = false;
+    uint32_t mDemoTimeOverlayTick = 0;
+    bool mDemoTimeOverlayDrawn = false;
+    Font* mDevFont = nullptr;
+    // Tests: the wall clock (seconds since 1970).
+    std::function<int64_t()> mUnixTimeSource;
+    // The main thread's system id, for crash reports.
+    uint32_t mMainThreadNumber = Platform::Process::CurrentThreadId();
     int mCursorNumber = 0;
     bool mCustomCursors = false;
     MemoryImage* mCursorImages[kCursorCount] = {}; // not owned
@@ -526,9 +595,12 @@ public:
 
     // Owned objects.
     WidgetManager* mWidgetManager = nullptr;
+    ResourceManager* mResourceManager = nullptr;
     DDInterface* mDisplay = nullptr;
     MusicInterface* mMusicInterface = nullptr;
     SoundManager* mSoundManager = nullptr;
+    // "dsound.dll", loaded by the constructor for the sound manager.
+    Platform::Library* mDSoundLibrary = nullptr;
     Platform::Window* mMainWindow = nullptr;
     Platform::Events* mEvents = nullptr;
     uint32_t mMainWindowHandle = 0;
@@ -557,6 +629,13 @@ private:
     std::condition_variable_any mSharedImageLoaded;
     // Rebuilds the display after a failed present.
     void RecoverDisplay();
+
+public:
+    // The overlay images of the developer tools; after the image set, so
+    // that they leave it before it goes.
+    std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
+
+private:
 
 protected:
     // Takes the window messages waiting in the system and passes each to

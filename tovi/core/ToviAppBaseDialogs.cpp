@@ -7,6 +7,7 @@
 #include "tovi/platform/Shell.h"
 #include "tovi/platform/Window.h"
 #include "tovi/widgets/Dialog.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -202,6 +203,11 @@ void ToviAppBase::ShowForeignErrors() {
 }
 
 void ToviAppBase::FatalErrorWide(const std::wstring& text) { FatalErrorNarrow(WideToNarrow(text)); }
+
+void ToviAppBase::ShowResourceError(bool exitAfterwards) {
+    FatalErrorNarrow(mResourceManager ? mResourceManager->ErrorText() : std::string());
+    if (exitAfterwards) Exit(kExitFatal);
+}
 
 // Web pages.
 

@@ -1,6 +1,7 @@
 // Screen modes, 3D drawing and the rebuilding of the display.
 #include "tovi/core/ToviAppBase.h"
 
+#include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Window.h"
@@ -28,8 +29,7 @@ void ToviAppBase::SetWindowed(bool windowed) { SwitchScreenMode(windowed, Is3DAc
 void ToviAppBase::ReapplyScreenMode() { SwitchScreenMode(mWindowed, Is3DAccelerated(), true); }
 
 bool ToviAppBase::Is3DSupported() {
-    // The 3D hardware test is not there yet; without it 3D is not offered.
-    return false;
+    return mDisplay && mDisplay->mD3DTester && mDisplay->mD3DTester->mFailureReason.empty();
 }
 
 void ToviAppBase::Set3DAcceleration(bool is3D, bool reinitialise) {

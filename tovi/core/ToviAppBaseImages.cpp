@@ -64,13 +64,13 @@ void ToviAppBase::ReleaseAllImageBuffers() {
     for (MemoryImage* image : mImageSet) image->DeleteAllCaches();
 }
 
-DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha) {
+DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor) {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     if (sImageFileDecoder) {
         if (!sImageFileDecoder(fileName, pixels, width, height)) return nullptr;
     } else {
-        std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageFile(fileName, true);
+        std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageFile(fileName, true, alphaImageColor);
         if (!file) return nullptr;
         width = file->GetWidth();
         height = file->GetHeight();
@@ -84,7 +84,7 @@ DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha) 
 }
 
 void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& fileName, const std::string& variant,
-                                 bool* isNewOut) {
+                                 bool* isNewOut, uint32_t alphaImageColor) {
     std::pair<std::string, std::string> key(ToUpperCase(fileName), ToUpperCase(variant));
     SharedImageHandle local;
     SharedImageEntry* entry;
@@ -104,7 +104,8 @@ void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& file
     if (isNew) {
         DDImage* image = nullptr;
         try {
-            image = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay) : LoadImage(fileName, false);
+            image = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay)
+                                                               : LoadImage(fileName, false, alphaImageColor);
         } catch (...) {
             std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
             mLoadingSharedImages.erase(entry);

@@ -426,17 +426,5 @@ void ToviAppBase::ClearKeyState() {
 void ToviAppBase::OnFocusGained() {}
 void ToviAppBase::OnFocusLost() {}
 void ToviAppBase::OnCloseRequested() {}
-bool ToviAppBase::IsHandledAltKey(uint32_t key) {
-    (void)key;
-    return false;
-}
-bool ToviAppBase::HandleDebugKey(uint32_t key) {
-    (void)key;
-    return false;
-}
-bool ToviAppBase::HandleKeyWithModifiers(uint32_t key, bool ctrl, bool alt) {
-    (void)key, (void)ctrl, (void)alt;
-    return false;
-}
 
 } // namespace Tovi

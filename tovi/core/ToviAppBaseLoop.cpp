@@ -35,6 +35,8 @@ bool ToviAppBase::LoopStep(bool* updated) {
     if (mLeaveInnerLoop) return false;
     if (mLoopState == 3) mLoopState = 0;
     ++mLoopDepth;
+    // The cursor thread moved the program-drawn cursor on the picture shown.
+    if (mDisplay && !mDisplayLost && !mSystemSaverRunning) mDisplay->PresentDirtyPrimary();
     if (mLoopState == 0) {
         DrainWindowMessages();
         PlayDemoRecords();
@@ -251,6 +253,7 @@ bool ToviAppBase::DrawFrame() {
 
     mInsidePaint = true;
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
+    if (drawn) DrawDevOverlays();
     mInsidePaint = false;
     if (!drawn && now - mLastPresentTime < 1000 && !mForcePresent) return fail();
     if (int32_t(now - mEarliestNextPresent) < 0) return fail();

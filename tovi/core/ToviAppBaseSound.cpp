@@ -1,13 +1,19 @@
 // Sound effects, music and volumes of the application, and the mute count.
 #include "tovi/core/ToviAppBase.h"
 
+#include "tovi/widgets/BassMusicInterface.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
 namespace Tovi {
 
-MusicInterface* ToviAppBase::CreateMusicInterface(uint32_t) { return new MusicInterface; }
+// Music plays through "bass.dll" on the application's hidden window; without
+// sound a music interface that does nothing.
+MusicInterface* ToviAppBase::CreateMusicInterface(uint32_t) {
+    if (mNoSound) return new MusicInterface;
+    return new BassMusicInterface(mHiddenWindowHandle);
+}
 
 void ToviAppBase::PlaySoundPanned(int id, int pan) {
     if (!mSoundManager) return;

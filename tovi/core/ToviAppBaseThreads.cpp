@@ -110,6 +110,9 @@ void ToviAppBase::StopCursorThread() {
 }
 
 void ToviAppBase::PublishMousePosition(int x, int y) {
+    // The cursor is drawn in the display's pixels, which a full-screen
+    // window shows scaled.
+    if (mDisplay) mDisplay->WindowToDisplayPoint(x, y);
     mCursorMouseX = x;
     mCursorMouseY = y;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/NativeDisplay.h"
 
@@ -44,6 +45,14 @@ void WriteValue(uint8_t* row, int32_t x, int32_t bits, uint32_t value) {
 
 DDInterface* AppDisplay() { return gToviApp ? gToviApp->mDisplay : nullptr; }
 
+// The display's 3D layer when the image is the surface it draws into.
+D3DInterface* Active3D(const DDImage* image) {
+    return image->Is3DDrawSurface() && image->mDDInterface->mD3DInterface ? image->mDDInterface->mD3DInterface
+                                                                           : nullptr;
+}
+
+MemoryImage* AsMemoryImage(Image* image) { return dynamic_cast<MemoryImage*>(image); }
+
 // The lowest value whose bit is clear, scanning whole words from the first;
 // the candidate when every value is used.
 uint32_t LowestUnused(const std::vector<uint32_t>& used, uint32_t candidate) {
@@ -67,8 +76,12 @@ DDImage::DDImage(DDInterface* display)
 }
 
 DDImage::~DDImage() {
-    mSurface.reset();
+    // Out of the application's and the display's image sets first: the main
+    // thread walks them (a display rebuild) while another thread may be
+    // deleting its image.
+    if (mApp) mApp->RemoveMemoryImage(this);
     if (mDDInterface) mDDInterface->RemoveImage(this);
+    mSurface.reset();
 }
 
 void DDImage::ResetSurfaceState() {
@@ -347,13 +360,20 @@ void DDImage::DrawThroughMemory(const Rect& area, Draw&& draw) {
 
 // Drawing operations.
 
-bool DDImage::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode, int32_t, int32_t,
-                                  bool) {
-    // Only the 3D draw surface fills polygons itself, and there is no 3D device yet.
+bool DDImage::FillConvexPolygon3D(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
+                                  DrawMode mode, int32_t tx, int32_t ty, bool) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        d3d->FillPolygon(points, count, clip, *color, mode, tx, ty);
+        return true;
+    }
     return false;
 }
 
 void DDImage::FillRect(const Rect* rect, const Color* color, DrawMode mode) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        d3d->FillRect(*rect, *color, mode);
+        return;
+    }
     if (!IsOpaque() || (mDDInterface && mDDInterface->mIs3D)) {
         MemoryImage::FillRect(rect, color, mode);
         return;
@@ -365,6 +385,10 @@ void DDImage::FillRect(const Rect* rect, const Color* color, DrawMode mode) {
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        d3d->DrawLine(x1, y1, x2, y2, *color, mode);
+        return;
+    }
     if (mHasAlpha || mHasTrans || (mDDInterface && mDDInterface->mIs3D)) {
         MemoryImage::DrawLine(x1, y1, x2, y2, color, mode);
         return;
@@ -385,6 +409,12 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color* 
 }
 
 void DDImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color, DrawMode mode) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        // The 3D device's target is the frame: everything goes through it.
+        source->mDrawn = 1;
+        d3d->Blit(AsMemoryImage(source), float(x), float(y), *src, *color, mode, false);
+        return;
+    }
     bool is3D = mDDInterface && mDDInterface->mIs3D;
     bool cursorArea = mDDInterface && (this == mDDInterface->mOldCursorAreaImage ||
                                        this == mDDInterface->mNewCursorAreaImage);
@@ -401,37 +431,27 @@ void DDImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, co
 
 void DDImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
                              DrawMode mode) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        source->mDrawn = 1;
+        double x0 = std::max(double(x), double(clip->mX)), y0 = std::max(double(y), double(clip->mY));
+        double x1 = std::min(double(x) + src->mWidth, double(clip->mX) + clip->mWidth);
+        double y1 = std::min(double(y) + src->mHeight, double(clip->mY) + clip->mHeight);
+        if (x1 <= x0 || y1 <= y0) return;
+        bool whole = x0 == double(x) && y0 == double(y) && x1 == double(x) + src->mWidth &&
+                     y1 == double(y) + src->mHeight;
+        d3d->BlitFloat(AsMemoryImage(source), x, y, *src, whole ? nullptr : clip, *color, mode);
+        return;
+    }
     BlitImageRotated(source, x, y, src, clip, color, mode, 0.0, 0.0f, 0.0f);
-}
-
-void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
-                               const Color* color, DrawMode mode, double angle, float cx, float cy) {
-    if (mNoSoftwareAccess) return;
-    if (!IsOpaque() || !GetSurface()) {
-        MemoryImage::BlitImageRotated(source, x, y, src, clip, color, mode, angle, cx, cy);
-        return;
-    }
-    DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
-        m.BlitImageRotated(source, x - float(ox), y - float(oy), src, &c, color, mode, angle, cx, cy);
-    });
-}
-
-void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
-                                 const Color* color, DrawMode mode, bool quick) {
-    if (!IsOpaque() || !GetSurface()) {
-        MemoryImage::BlitImageStretched(source, dest, src, clip, color, mode, quick);
-        return;
-    }
-    DrawThroughMemory(dest->Intersection(*clip), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect d(dest->mX - ox, dest->mY - oy, dest->mWidth, dest->mHeight);
-        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
-        m.BlitImageStretched(source, &d, src, &c, color, mode, quick);
-    });
 }
 
 void DDImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
                               const Color* color, DrawMode mode, const Rect* src, bool smooth) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        source->mDrawn = 1;
+        d3d->BlitTransformed(AsMemoryImage(source), clip, *color, mode, *src, *matrix, smooth, x, y, true);
+        return;
+    }
     if (!GetSurface()) return;
     DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
         Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
@@ -442,6 +462,11 @@ void DDImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* 
 void DDImage::BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3], int32_t count,
                                     const Rect* clip, const Color* color, DrawMode mode, float tx, float ty,
                                     bool smooth) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        source->mDrawn = 1;
+        d3d->BlitTriangles(triangles, count, *color, mode, AsMemoryImage(source), tx, ty, smooth);
+        return;
+    }
     if (!GetSurface()) return;
     DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
         Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
@@ -451,91 +476,17 @@ void DDImage::BlitTexturedTriangles(Image* source, const TexturedVertex (*triang
 
 void DDImage::BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
                                DrawMode mode) {
+    if (D3DInterface* d3d = Active3D(this)) {
+        source->mDrawn = 1;
+        d3d->BlitMirrored(AsMemoryImage(source), float(x), float(y), *src, *color, mode, false);
+        return;
+    }
     AnalyseAlpha();
     source->mDrawn = 1;
     if (mode == DRAW_NORMAL)
         SurfaceBlitFlipped(source, x, y, *src, *color);
     else if (mode == DRAW_ADDITIVE)
         SurfaceBlitFlippedAdditive(source, x, y, *src, *color);
-}
-
-void DDImage::BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
-                                        const Color* color, DrawMode mode, bool quick) {
-    if (!GetSurface()) {
-        MemoryImage::BlitImageStretchedFlipped(source, dest, src, clip, color, mode, quick);
-        return;
-    }
-    DrawThroughMemory(dest->Intersection(*clip), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect d(dest->mX - ox, dest->mY - oy, dest->mWidth, dest->mHeight);
-        Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
-        m.BlitImageStretchedFlipped(source, &d, src, &c, color, mode, quick);
-    });
-}
-
-// The surface operations. They draw through the memory code of the same
-// operation on the affected area of the surface.
-
-void DDImage::SurfaceFillRect(const Rect& rect, const Color& color) {
-    DrawThroughMemory(rect, [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect r(rect.mX - ox, rect.mY - oy, rect.mWidth, rect.mHeight);
-        m.FillRect(&r, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceFillRectAdditive(const Rect& rect, const Color& color) {
-    DrawThroughMemory(rect, [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        Rect r(rect.mX - ox, rect.mY - oy, rect.mWidth, rect.mHeight);
-        m.FillRect(&r, &color, DRAW_ADDITIVE);
-    });
-}
-
-namespace {
-
-Rect BlitArea(int32_t x, int32_t y, const Rect& src) { return Rect(x, y, src.mWidth, src.mHeight); }
-
-Rect LineArea(double x1, double y1, double x2, double y2) {
-    int32_t left = int32_t(std::floor(std::min(x1, x2))) - 1, top = int32_t(std::floor(std::min(y1, y2))) - 1;
-    int32_t right = int32_t(std::ceil(std::max(x1, x2))) + 2, bottom = int32_t(std::ceil(std::max(y1, y2))) + 2;
-    return Rect(left, top, right - left, bottom - top);
-}
-
-} // namespace
-
-void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImage(source, x - ox, y - oy, &src, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceBlitAdditive(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImage(source, x - ox, y - oy, &src, &color, DRAW_ADDITIVE);
-    });
-}
-
-void DDImage::SurfaceDrawLine(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(LineArea(x1, y1, x2, y2), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.DrawLine(x1 - ox, y1 - oy, x2 - ox, y2 - oy, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
-    DrawThroughMemory(LineArea(x1, y1, x2, y2), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.DrawLine(x1 - ox, y1 - oy, x2 - ox, y2 - oy, &color, DRAW_ADDITIVE);
-    });
-}
-
-void DDImage::SurfaceBlitFlipped(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImageFlipped(source, x - ox, y - oy, &src, &color, DRAW_NORMAL);
-    });
-}
-
-void DDImage::SurfaceBlitFlippedAdditive(Image* source, int32_t x, int32_t y, const Rect& src,
-                                         const Color& color) {
-    DrawThroughMemory(BlitArea(x, y, src), [&](MemoryImage& m, int32_t ox, int32_t oy) {
-        m.BlitImageFlipped(source, x - ox, y - oy, &src, &color, DRAW_ADDITIVE);
-    });
 }
 
 } // namespace Tovi

@@ -86,6 +86,12 @@ public:
     // After drawing into the surface: the memory forms are stale.
     void DropMemoryCopies();
     bool IsOpaque();
+    // The clipped destination (destination within clip) of a mirrored
+    // stretch and the part of the source it shows, as x, y, width, height
+    // in doubles: what is cut off at the destination's right is taken from
+    // the source's left. False when nothing is left to draw.
+    static bool MapStretchedFlippedRects(const Rect& src, const Rect& clip, const Rect& dest, double* srcOut,
+                                         Rect& clippedOut);
 
     DDInterface* mDDInterface = nullptr;
     std::shared_ptr<Platform::Surface> mSurface;
@@ -105,6 +111,17 @@ private:
     void DrawThroughMemory(const Rect& area, Draw&& draw);
     // Writes the 32-bit pixels into the attached surface.
     void WritePixelsToSurface();
+    // A copy from the source's surface into this one, unlocking this one
+    // around it; false when it could not be locked again.
+    bool BltFromSurface(DDImage* source, const Platform::PixelRect& dst, const Platform::PixelRect& src);
+    // The run-length blits: additive or normal, mirrored or not.
+    void SurfaceRunBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color, bool additive,
+                        bool mirrored);
+    void SurfaceLine(double x1, double y1, double x2, double y2, const Color& color, bool additive);
+    // The nearest-pixel stretch of the source area (x, y, width, height) into
+    // the clipped destination, mirrored or not.
+    void SurfaceStretch(MemoryImage* image, const Rect& clipped, const double* area, const Color& color,
+                        DrawMode mode, bool mirrored);
 };
 
 } // namespace Tovi

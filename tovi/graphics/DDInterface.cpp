@@ -4,6 +4,8 @@
 
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/D3DInterface.h"
+#include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DirectXErrorName.h"
 #include "tovi/platform/Display.h"
@@ -41,7 +43,9 @@ std::string DisplayResultName(int32_t code) {
     return kNames[code];
 }
 
-DDInterface::DDInterface(ToviAppBase* app) : mApp(app), mCritSect(LockOf(app)) {}
+DDInterface::DDInterface(ToviAppBase* app) : mApp(app), mCritSect(LockOf(app)) {
+    mD3DInterface = new D3DInterface(this);
+}
 
 DDInterface::~DDInterface() {
     std::lock_guard<std::recursive_mutex> lock(mCritSect);
@@ -49,6 +53,10 @@ DDInterface::~DDInterface() {
     mGreenAddTable.clear();
     mBlueAddTable.clear();
     ReleaseDisplay();
+    delete mD3DInterface;
+    mD3DInterface = nullptr;
+    delete mD3DTester;
+    mD3DTester = nullptr;
     // Images that outlive the display (shared images, fonts) are told it is
     // gone; they keep their pixels and draw in memory from now on.
     for (DDImage* image : mImageSet) image->mDDInterface = nullptr;
@@ -96,8 +104,8 @@ size_t DDInterface::GetImageCount() {
     return mImageSet.size();
 }
 
-void DDInterface::DropImageTextures(MemoryImage*) {
-    // Textures exist only with the 3D layer, which has none to drop yet.
+void DDInterface::DropImageTextures(MemoryImage* image) {
+    if (mD3DInterface && image) mD3DInterface->RemoveImageTextures(image);
 }
 
 DDImage* DDInterface::WrapSurface(const std::shared_ptr<Platform::Surface>& surface) {
@@ -110,6 +118,9 @@ DDImage* DDInterface::WrapSurface(const std::shared_ptr<Platform::Surface>& surf
 void DDInterface::ReleaseDisplay() {
     std::lock_guard<std::recursive_mutex> lock(mCritSect);
     mInitialized = false;
+    mHasOldCursorArea = false;
+    mPrimaryDirty = false;
+    if (mD3DInterface) mD3DInterface->Cleanup();
     delete mOldCursorAreaImage;
     mOldCursorAreaImage = nullptr;
     delete mNewCursorAreaImage;
@@ -124,10 +135,17 @@ void DDInterface::ReleaseDisplay() {
     mDD.reset();
 }
 
-bool DDInterface::RunHardwareTest(Platform::Window*) {
+bool DDInterface::RunHardwareTest(Platform::Window* window) {
     if (mD3DTester || !mApp || (!mApp->mAuto3D && !mApp->mRun3DTest)) return false;
-    // There is no 3D hardware test to run yet: drawing stays in software.
-    return false;
+    mD3DTester = new D3DTester(mApp);
+    mD3DTester->SetVidMemoryConstraints(mApp->mMinVideoMemory, mApp->mRecommendedVideoMemory);
+    mD3DTester->TestHardware(window, mDD.get());
+    const std::string& failure = mD3DTester->mFailureReason;
+    const std::string& warning = mD3DTester->mWarning;
+    if (mApp->mAuto3D && failure.empty() && warning.empty()) mIs3D = true;
+    if (!failure.empty()) mIs3D = false;
+    if (mD3DTester->mResultsAreNew && (!failure.empty() || !warning.empty())) mIs3D = false;
+    return true;
 }
 
 int32_t DDInterface::Init(Platform::Window* window, bool windowed) {
@@ -232,9 +250,8 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
 
     SetVideoMemoryDrawBuffer(mVideoMemoryDrawBuffer);
 
-    if (mIs3D) {
-        // The 3D layer is not there yet: the caller falls back to software.
-        mErrorString = "3D init error: Direct3D is not available";
+    if (mIs3D && !mD3DInterface->Init(this)) {
+        mErrorString = "3D init error: " + mD3DInterface->ErrorText();
         return RESULT_UNKNOWN;
     }
     ++mInitCount;
@@ -273,32 +290,79 @@ bool DDInterface::PresentFrame(const Rect* rect) {
     std::lock_guard<std::recursive_mutex> lock(mCritSect);
     if (!mInitialized || !mDD) return false;
     mInPresent = true;
+    if (mIs3D) {
+        if (!mD3DInterface->ErrorText().empty()) {
+            // A 3D call failed while this frame was drawn: the display is
+            // rebuilt without 3D.
+            mInPresent = false;
+            mIs3D = false;
+            return false;
+        }
+        mD3DInterface->Flush();
+    }
     Rect source(0, 0, mWidth, mHeight);
     Rect dest = mPresentationRect;
     if (rect && !mIsWidescreen) dest = source = *rect;
     Platform::PixelRect src{source.mX, source.mY, source.mWidth, source.mHeight};
     Platform::PixelRect dst{dest.mX, dest.mY, dest.mWidth, dest.mHeight};
+    Platform::Surface& primary = *mPrimarySurface;
     int32_t hr;
     const char* step;
-    if (mIsWindowed) {
+    Platform::Device3D* device = ShownDevice();
+    if (device) {
+        // The frame is the 3D device's target.
+        step = mIsWindowed ? "Redraw Windowed" : "Redraw FullScreen Flip";
+        hr = mDD->PresentTarget(*device, src, dst, mIsWidescreen);
+        // The primary is not what the screen shows: no cursor stands on it.
+        mHasOldCursorArea = false;
+    } else if (mIsWindowed) {
         step = "Redraw Windowed";
-        const Platform::Surface* frame = mVideoMemoryDrawBuffer ? mSecondarySurface.get() : mDrawSurface.get();
-        hr = mDD->Present(*frame, src, dst, mIsWidescreen);
+        Platform::Surface* frame = mVideoMemoryDrawBuffer ? mSecondarySurface.get() : mDrawSurface.get();
+        mCursorDrawnX = mCursorX.load();
+        mCursorDrawnY = mCursorY.load();
+        DrawSoftCursor(frame, false);
+        hr = primary.Blt(dst, *frame, src, false);
+        // The cursor stays on the screen, over the background saved for it,
+        // while the frame that the next drawing goes on holds none.
+        if (mHasOldCursorArea) {
+            EraseSoftCursor(frame, false);
+            mHasOldCursorArea = true;
+        }
     } else if (mApp && mApp->mAllowPageFlip && !mApp->mPopupOpen) {
         step = "Redraw FullScreen Flip";
-        if (mVideoMemoryDrawBuffer) {
-            Platform::PixelRect all{0, 0, mSecondarySurface->Width(), mSecondarySurface->Height()};
-            hr = mDD->Present(*mSecondarySurface, all, all, false);
-        } else {
-            // The copy into the back buffer and the flip are one present.
-            hr = mDD->Present(*mDrawSurface, src, dst, mIsWidescreen);
+        Platform::Surface& back = *mSecondarySurface;
+        hr = kOk;
+        if (!mVideoMemoryDrawBuffer) hr = back.Blt(dst, *mDrawSurface, src, false);
+        mCursorDrawnX = mCursorX.load();
+        mCursorDrawnY = mCursorY.load();
+        DrawSoftCursor(&back, true);
+        // The flip: the back buffer becomes the picture shown.
+        Platform::PixelRect all{0, 0, back.Width(), back.Height()};
+        if (hr >= 0) hr = primary.Blt(all, back, all, false);
+        if (mVideoMemoryDrawBuffer && mHasOldCursorArea) {
+            // Drawing goes on in the back buffer: it keeps no cursor either.
+            EraseSoftCursor(&back, true);
+            mHasOldCursorArea = true;
         }
     } else {
         step = "Redraw FullScreen Blt";
-        hr = mDD->Present(*mDrawSurface, src, dst, mIsWidescreen);
+        hr = primary.Blt(dst, *mDrawSurface, src, false);
+        // This picture has no cursor, so no background under one is saved.
+        mHasOldCursorArea = false;
     }
+    if (hr >= 0 && !device) hr = ShowPrimary();
     mInPresent = false;
     return !CheckResult(hr, step);
+}
+
+Platform::Device3D* DDInterface::ShownDevice() const {
+    return mIs3D && !mVideoMemoryDrawBuffer && mD3DInterface ? mD3DInterface->GetDevice() : nullptr;
+}
+
+int32_t DDInterface::ShowPrimary() {
+    mPrimaryDirty = false;
+    Platform::PixelRect all{0, 0, mPrimarySurface->Width(), mPrimarySurface->Height()};
+    return mDD->Present(*mPrimarySurface, all, all, mIsWidescreen);
 }
 
 Rect DDInterface::GetWindowPresentationRect() const {

@@ -1,7 +1,4 @@
 #pragma once
-#include <atomic>
-#include <mutex>
-
 #include "tovi/core/ToviAppBase.h"
 
 #include <atomic>
@@ -20,6 +17,7 @@
 namespace Tovi {
 
 namespace Platform {
+class Device3D;
 class Display;
 class Window;
 } // namespace Platform
@@ -96,25 +94,35 @@ public:
     // Blue mask < green mask < red mask in the display format.
     static std::atomic<bool> sRGBOrder;
 
-    // The program-drawn cursor's image (none: no program-drawn cursor);
-    // false when it is already the one shown. Nothing is drawn here.
-    virtual bool ChangeCursorImage(MemoryImage* image) {
-        std::lock_guard<std::recursive_mutex> lock(mApp->GetDisplayLock());
-        if (image == mCursorImage) return false;
-        mCursorImage = image;
-        return true;
-    }
+    // The program-drawn cursor. The cursor thread draws it straight into the
+    // primary, which the main loop then shows (PresentDirtyPrimary); each
+    // presentation draws it into the frame. "screen": the target takes screen
+    // coordinates. The primary is the window's own picture here, so its
+    // origin is the window's client origin and both coordinates agree.
+
+    // The cursor's image (none: no program-drawn cursor); false when it is
+    // already the one shown. Nothing is drawn here.
+    virtual bool ChangeCursorImage(MemoryImage* image);
     // Called by the cursor thread: the cursor is now at (x, y) in window
-    // coordinates. While a presentation runs it only records the position,
-    // which that presentation draws.
-    virtual void MoveSoftCursor(int x, int y) {
-        mCursorX = x;
-        mCursorY = y;
-        if (mInPresent) return;
-        std::lock_guard<std::recursive_mutex> lock(mApp->GetDisplayLock());
-        mCursorDrawnX = x;
-        mCursorDrawnY = y;
-    }
+    // coordinates of the display. While a presentation runs it only records
+    // the position, which that presentation draws.
+    virtual void MoveSoftCursor(int x, int y);
+    // Saves the background at the drawn position and draws the cursor there.
+    void DrawSoftCursor(Platform::Surface* target, bool screen);
+    // Puts the saved background back.
+    void EraseSoftCursor(Platform::Surface* target, bool screen);
+    // Moves the drawn cursor to (nx, ny) without it ever vanishing from the
+    // part that the old and the new place share.
+    void MoveSoftCursorOn(Platform::Surface* target, bool screen, int nx, int ny);
+    // Main thread: shows the primary again when the cursor thread drew into
+    // it since it was last shown; true when it did.
+    bool PresentDirtyPrimary();
+    // Main thread: a point of the window in the display's coordinates.
+    void WindowToDisplayPoint(int& x, int& y) const;
+    // The rectangle saved under a cursor at (x, y), and where its image goes.
+    Rect CursorSaveArea(int x, int y) const;
+    Rect CursorImageRect(int x, int y) const;
+
     // Milliseconds per refresh of the screen.
     int FramePeriod() const { return mRefreshRate > 0 ? 1000 / mRefreshRate : 0; }
 
@@ -163,14 +171,19 @@ public:
     int32_t mCursorHeight = 64;
     std::atomic<int32_t> mCursorX{0};
     std::atomic<int32_t> mCursorY{0};
-    int32_t mCursorDrawnX = 0;
-    int32_t mCursorDrawnY = 0;
-    MemoryImage* mCursorImage = nullptr;
+    std::atomic<int32_t> mCursorDrawnX{0}; // the cursor thread reads them
+    std::atomic<int32_t> mCursorDrawnY{0};
+    MemoryImage* mCursorImage = nullptr; // not owned; only compared
+    // What is drawn: a copy of the cursor image made on the main thread, so
+    // that the cursor thread never touches an image that the game draws.
+    std::unique_ptr<MemoryImage> mCursorDrawImage;
     bool mHasOldCursorArea = false;
     std::shared_ptr<Platform::Surface> mOldCursorArea;
     std::shared_ptr<Platform::Surface> mNewCursorArea;
     DDImage* mOldCursorAreaImage = nullptr;
     DDImage* mNewCursorAreaImage = nullptr;
+    // The cursor thread drew into the primary since it was last shown.
+    std::atomic<bool> mPrimaryDirty{false};
 
     std::string mErrorString;
 
@@ -178,6 +191,13 @@ private:
     int32_t InitLocked(Platform::Window* window, bool windowed);
     void BuildTables();
     DDImage* WrapSurface(const std::shared_ptr<Platform::Surface>& surface);
+    bool CanDrawCursor() const;
+    void DrawCursorOn(DDImage* image, int x, int y);
+    // Shows the primary whole.
+    int32_t ShowPrimary();
+    // The 3D device whose target the screen shows, or none when it shows
+    // the primary.
+    Platform::Device3D* ShownDevice() const;
 };
 
 } // namespace Tovi

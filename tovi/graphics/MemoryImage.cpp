@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/D3DInterface.h"
+#include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/NativeDisplay.h"
 
 namespace Tovi {
@@ -216,6 +218,7 @@ void MemoryImage::DeleteSoftwareCaches() {
     mNativeAlpha.reset();
     mRLAdditive.reset();
     mRLAlpha.reset();
+    mAlphaScaled.reset();
 }
 
 void MemoryImage::Delete3DCaches() {
@@ -238,6 +241,7 @@ void MemoryImage::PixelsChanged() {
     mNativeAlpha.reset();
     mRLAlpha.reset();
     mRLAdditive.reset();
+    mAlphaScaled.reset();
 }
 
 void MemoryImage::DeleteDisplayFormatCaches() {
@@ -302,9 +306,13 @@ uint32_t* MemoryImage::GetPixels() {
             uint32_t b = FromNativeChannel(v, a, f.mBlueMask, f.mBlueBits, f.mBlueShift);
             pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
         }
+    } else if (mTextureGrid) {
+        // The textures give the picture back when they hold the current one;
+        // otherwise the pixels stay transparent black.
+        ToviAppBase* app = mApp ? mApp : gToviApp;
+        D3DInterface* d3d = app && app->mDisplay ? app->mDisplay->mD3DInterface : nullptr;
+        if (d3d && !d3d->ReadBackTextures(this, pixels.get())) std::fill(pixels.get(), pixels.get() + n, 0u);
     }
-    // Textures can give the picture back only through the texture layer; with
-    // none the pixels stay transparent black.
     mPixels = std::move(pixels);
     return mPixels.get();
 }

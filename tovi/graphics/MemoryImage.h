@@ -94,6 +94,10 @@ public:
     std::unique_ptr<uint32_t[]> mNativeAlpha;
     std::unique_ptr<uint8_t[]> mRLAlpha;
     std::unique_ptr<uint8_t[]> mRLAdditive;
+    // Every pixel's colour channels scaled by its alpha ((c a) >> 8), alpha byte 0:
+    // what an additive blit adds; then per row the first and end column of the
+    // pixels that add anything. Built on the first such blit of a non-volatile image.
+    std::unique_ptr<uint32_t[]> mAlphaScaled;
     uint8_t mAnalysisPending = 0;
     ToviAppBase* mApp = nullptr;
 
@@ -104,6 +108,7 @@ private:
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color* color);
     void BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color);
+    const uint32_t* GetAlphaScaled();
     void BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color);
     void StretchBlitQuick(MemoryImage* source, const Rect& cd, double sx, double sy, double sw, double sh,
                           const Color& color);

@@ -267,45 +267,32 @@ void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, con
         for (int32_t row = 0; row < src.mHeight; ++row) {
             size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
             const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
-            const uint8_t* rl = runs + sStart;
             uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
-            for (int32_t i = 0; i < src.mWidth;) {
-                int32_t n = std::min<int32_t>(rl[i], src.mWidth - i);
-                uint32_t a = s[i] >> 24;
-                if (a == 255)
-                    std::memcpy(d + i, s + i, static_cast<size_t>(n) * sizeof(uint32_t));
-                else if (a != 0)
-                    BlendRunOpaque(d + i, s + i, n);
-                i += n;
-            }
+            BlendRunsOpaque(d, s, runs + sStart, src.mWidth);
         }
         return;
     }
     SourceReader reader(source);
-    bool white = IsWhite(color);
-    int cA = color.mAlpha;
+    Tint tint;
+    tint.white = IsWhite(color);
+    tint.red = color.mRed;
+    tint.green = color.mGreen;
+    tint.blue = color.mBlue;
+    tint.alpha = color.mAlpha;
+    // The row loop mixes in 16-bit lanes; other colours go pixel by pixel.
+    auto inRange = [](int32_t v) { return v >= 0 && v <= 255; };
+    const bool vector =
+        tint.white || (inRange(tint.red) && inRange(tint.green) && inRange(tint.blue) && inRange(tint.alpha));
     for (int32_t row = 0; row < src.mHeight; ++row) {
         size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
         const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
-        if (white) {
-            for (int32_t i = 0; i < src.mWidth; ++i) {
-                uint32_t p = s[i];
-                int a = static_cast<int>(p >> 24);
-                if (a == 0) continue;
-                d[i] = Composite(d[i], a, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
+        if (vector) {
+            CompositeTintedRun(d, s, src.mWidth, tint);
         } else {
             // The grey case ((s k) >> 8) and the coloured case (s k / 256) agree for
-            // channels of 0 to 255, so one loop serves both.
-            for (int32_t i = 0; i < src.mWidth; ++i) {
-                uint32_t p = s[i];
-                int m = cA * static_cast<int>(p >> 24) / 255;
-                if (m <= 0) continue;
-                d[i] = Composite(d[i], std::min(m, 255), static_cast<int>((p >> 16) & 0xFF) * color.mRed / 256,
-                                 static_cast<int>((p >> 8) & 0xFF) * color.mGreen / 256,
-                                 static_cast<int>(p & 0xFF) * color.mBlue / 256);
-            }
+            // channels of 0 to 255, so one formula serves both.
+            for (int32_t i = 0; i < src.mWidth; ++i) d[i] = CompositeTinted(d[i], s[i], tint);
         }
     }
 }
@@ -320,10 +307,28 @@ void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, c
     bool hasAlpha = source->mHasAlpha != 0;
     int km[3] = {color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
                  color.mBlue * color.mAlpha / 255};
+    // White over a source with alpha adds the source's alpha-scaled pixels, kept
+    // between blits unless the source changes too often for that to pay (or is
+    // this image, whose pixels change as the blit goes).
+    const uint32_t* scaled =
+        white && hasAlpha && !source->mVolatile && source != this ? source->GetAlphaScaled() : nullptr;
+    // After the pixels, each source row's first and end column of pixels that add anything.
+    const uint32_t* bounds = scaled ? scaled + static_cast<size_t>(sw) * source->GetHeight() : nullptr;
     for (int32_t row = 0; row < src.mHeight; ++row) {
         size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
-        const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
+        if (scaled) {
+            const uint32_t* b = bounds + 2 * static_cast<size_t>(src.mY + row);
+            int32_t first = std::max(static_cast<int32_t>(b[0]) - src.mX, 0);
+            int32_t end = std::min(static_cast<int32_t>(b[1]) - src.mX, src.mWidth);
+            if (first >= end) continue;
+            // Whole groups of four from the row's start (adding 0 changes nothing).
+            first &= ~3;
+            end = std::min((end + 3) & ~3, src.mWidth);
+            AddRunScaled(d + first, scaled + sStart + first, end - first);
+            continue;
+        }
+        const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         if (white && !hasAlpha) {
             AddRunSaturated(d, s, src.mWidth);
         } else if (white) {
@@ -344,6 +349,26 @@ void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, c
             }
         }
     }
+}
+
+const uint32_t* MemoryImage::GetAlphaScaled() {
+    if (mAlphaScaled) return mAlphaScaled.get();
+    SourceReader reader(this);
+    std::vector<uint32_t> scratch;
+    const size_t count = PixelCount();
+    auto scaled = std::make_unique<uint32_t[]>(count + 2 * static_cast<size_t>(mHeight));
+    uint32_t* bounds = scaled.get() + count;
+    for (int32_t row = 0; row < mHeight; ++row) {
+        uint32_t* out = scaled.get() + static_cast<size_t>(row) * mWidth;
+        ScaleRunByAlpha(out, reader.Row(static_cast<size_t>(row) * mWidth, mWidth, scratch), mWidth);
+        int32_t first = 0, end = mWidth;
+        while (first < end && out[first] == 0) ++first;
+        while (end > first && out[end - 1] == 0) --end;
+        bounds[2 * row] = static_cast<uint32_t>(first);
+        bounds[2 * row + 1] = static_cast<uint32_t>(end);
+    }
+    mAlphaScaled = std::move(scaled);
+    return mAlphaScaled.get();
 }
 
 void MemoryImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
@@ -459,8 +484,8 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
                              ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
                              : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
             uint32_t& dp = d[i];
+            if (f.a == 0) continue; // nothing to draw, in either mode
             if (additive) {
-                if (f.a == 0) continue;
                 uint32_t ch[3] = {f.r, f.g, f.b};
                 if (!white)
                     for (int k = 0; k < 3; ++k)
@@ -475,6 +500,196 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
     }
     if (drew) PixelsChanged();
 }
+
+namespace {
+
+// One input of a separable filter: a source column or row and its weight.
+struct FilterTap {
+    int32_t source;
+    int32_t weight;
+};
+
+// The taps of each destination column (or row) of a stretch, gathered per
+// destination; taps aimed outside the destination are dropped.
+class FilterTaps {
+public:
+    explicit FilterTaps(int32_t count) : mCount(count) {}
+    void Add(int32_t target, int32_t source, int32_t weight) {
+        if (target >= 0 && target < mCount) mRaw.push_back({target, {source, weight}});
+    }
+    void Finish() {
+        mStart.assign(static_cast<size_t>(mCount) + 1, 0);
+        for (const auto& r : mRaw) ++mStart[static_cast<size_t>(r.first) + 1];
+        for (int32_t t = 0; t < mCount; ++t) mStart[t + 1] += mStart[t];
+        mTaps.resize(mRaw.size());
+        std::vector<size_t> fill(mStart.begin(), mStart.end() - 1);
+        std::vector<int64_t> sums(static_cast<size_t>(mCount), 0);
+        for (const auto& r : mRaw) {
+            mTaps[fill[r.first]++] = r.second;
+            sums[r.first] += r.second.weight;
+            mSmall = mSmall && r.second.weight >= 0 && r.second.weight <= 32767;
+        }
+        for (int64_t s : sums) mMaxSum = std::max(mMaxSum, s);
+    }
+    const FilterTap* Begin(int32_t target) const { return mTaps.data() + mStart[target]; }
+    const FilterTap* End(int32_t target) const { return mTaps.data() + mStart[target + 1]; }
+    int32_t Count() const { return mCount; }
+    // Every weight fits a signed 16-bit lane and none is negative.
+    bool Small() const { return mSmall; }
+    // The largest sum of weights that one destination receives.
+    int64_t MaxSum() const { return mMaxSum; }
+
+private:
+    int32_t mCount;
+    std::vector<std::pair<int32_t, FilterTap>> mRaw;
+    std::vector<size_t> mStart;
+    std::vector<FilterTap> mTaps;
+    bool mSmall = true;
+    int64_t mMaxSum = 0;
+};
+
+// A stretched pixel over d from its accumulated blue, green, red and alpha (full
+// weight 65536 x 257 / 256): value = sum / 65536; with u the alpha value, each
+// channel := (value u >> 8) + (d (256 - u) >> 8), alpha := dA + (255 - dA) u / 255.
+uint32_t BlendStretched(uint32_t d, const int64_t* cell) {
+    int64_t u = std::clamp<int64_t>(cell[3] / 65536, 0, 255);
+    if (u == 0) return d;
+    int64_t dA = d >> 24;
+    uint32_t out = static_cast<uint32_t>(dA + (255 - dA) * u / 255) << 24;
+    for (int k = 0; k < 3; ++k) {
+        int shift = 8 * k;
+        int64_t value = std::clamp<int64_t>(cell[k] / 65536, 0, 255);
+        int64_t dc = (d >> shift) & 0xFF;
+        out |= static_cast<uint32_t>(((value * u) >> 8) + ((dc * (256 - u)) >> 8)) << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+// The stretch of two taps per destination row and column in 16-bit lanes. The sums
+// are linear, so the rows are mixed first (sum of weights up to 257, so the mix of
+// a channel stays below 2^16) and the columns then in 32 bits; the value of each
+// channel, sum >> 16, stays within 0 to 255 when the two sums of weights multiply
+// to at most 65792. Blue, green, red, alpha in the lanes.
+class TwoTapStretch {
+public:
+    TwoTapStretch(const FilterTaps& columns, int32_t ncols)
+        : mColumns(static_cast<size_t>(columns.Count())),
+          mWeights(static_cast<size_t>(columns.Count())),
+          mMixed(static_cast<size_t>(ncols) * 4 + 8) {
+        for (int32_t j = 0; j < columns.Count(); ++j) {
+            const FilterTap* t = columns.Begin(j);
+            mColumns[j] = {t[0].source, t[1].source};
+            for (int k = 0; k < 4; ++k) {
+                mWeights[j].lanes[k] = static_cast<uint16_t>(t[0].weight);
+                mWeights[j].lanes[k + 4] = static_cast<uint16_t>(t[1].weight);
+            }
+        }
+    }
+    static bool Fits(const FilterTaps& columns, const FilterTaps& rows) {
+        if (!columns.Small() || !rows.Small() || rows.MaxSum() > 257 ||
+            columns.MaxSum() * rows.MaxSum() > 65792)
+            return false;
+        for (const FilterTaps* taps : {&columns, &rows})
+            for (int32_t j = 0; j < taps->Count(); ++j)
+                if (taps->End(j) - taps->Begin(j) != 2) return false;
+        return true;
+    }
+    // Mixes source rows a and b (ncols pixels each) with weights wa and wb.
+    void MixRows(const uint32_t* a, int32_t wa, const uint32_t* b, int32_t wb, int32_t ncols) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i va = _mm_set1_epi16(static_cast<int16_t>(wa)),
+                      vb = _mm_set1_epi16(static_cast<int16_t>(wb));
+        uint16_t* out = mMixed.data();
+        int32_t c = 0;
+        for (; c + 4 <= ncols; c += 4) {
+            __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c));
+            __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + c));
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), va),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), vb));
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), va),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), vb));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c + 8), hi);
+        }
+        for (; c < ncols; ++c)
+            for (int k = 0; k < 4; ++k)
+                out[4 * c + k] =
+                    static_cast<uint16_t>(((a[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wa) +
+                                          ((b[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wb));
+    }
+    // Mixes the columns of the mixed rows and blends the result over the destination row.
+    void BlendRow(uint32_t* d, int32_t n) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
+        int32_t j = 0;
+        for (; j + 4 <= n; j += 4) {
+            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+            __m128i v0 = _mm_packs_epi32(Values(j), Values(j + 1));
+            __m128i v1 = _mm_packs_epi32(Values(j + 2), Values(j + 3));
+            __m128i d0 = _mm_unpacklo_epi8(dv, zero), d1 = _mm_unpackhi_epi8(dv, zero);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alphaMask), alphaMask)) == 0xFFFF) {
+                // Opaque destination pixels stay opaque.
+                __m128i r = _mm_packus_epi16(MixChannels(v0, d0), MixChannels(v1, d1));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_or_si128(r, alphaMask));
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(Blend(v0, d0), Blend(v1, d1)));
+            }
+        }
+        for (; j < n; ++j) {
+            alignas(16) int32_t values[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(values), Values(j));
+            const int64_t sums[4] = {int64_t{values[0]} << 16, int64_t{values[1]} << 16, int64_t{values[2]} << 16,
+                                     int64_t{values[3]} << 16};
+            d[j] = BlendStretched(d[j], sums);
+        }
+    }
+
+private:
+    // The colour channels of BlendStretched: (v u >> 8) + (d (256 - u) >> 8).
+    static __m128i MixChannels(__m128i v, __m128i dv) {
+        __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, u), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(_mm_set1_epi16(256), u)), 8));
+    }
+
+    // BlendStretched of two pixels: values v (blue, green, red, alpha; alpha u) over
+    // the destination pixels dv, both in 16-bit lanes.
+    static __m128i Blend(__m128i v, __m128i dv) {
+        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081)); // x / 255 = (x 0x8081) >> 23
+        __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+        __m128i ch = MixChannels(v, dv);
+        __m128i dA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(dv, 0xFF), 0xFF);
+        __m128i x = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), dA), u);
+        __m128i alpha = _mm_add_epi16(dA, _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7));
+        return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, ch));
+    }
+
+    // The four channel values of destination column j: (a wa + b wb) >> 16 in 32 bits.
+    __m128i Values(int32_t j) const {
+        const uint16_t* m = mMixed.data();
+        const auto [a, b] = mColumns[j];
+        __m128i x = b == a + 1
+                        ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * a))
+                        : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * a)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * b)));
+        __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(mWeights[j].lanes));
+        __m128i lo = _mm_mullo_epi16(x, w), hi = _mm_mulhi_epu16(x, w);
+        return _mm_srli_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)), 16);
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> mColumns;
+    // Per destination column: the first tap's weight in four lanes, the second's in four.
+    struct alignas(16) Weights {
+        uint16_t lanes[8];
+    };
+    std::vector<Weights> mWeights;
+    std::vector<uint16_t> mMixed;
+};
+#endif
+
+} // namespace
 
 void MemoryImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                                      const Color* color, DrawMode, bool quick) {
@@ -529,53 +744,36 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
     ncols = std::min(ncols, srcW - c0);
     nrows = std::min(nrows, srcH - r0);
     if (ncols < 1 || nrows < 1) return;
-    SourceReader reader(source);
-    const int32_t cells = cd.mWidth + 4;
-    // Cells of four ints: blue, green, red, alpha.
-    std::vector<int32_t> horiz(static_cast<size_t>(nrows) * cells * 4, 0);
-    auto addTexel = [&](int32_t* cell, uint32_t p, int32_t weight) {
-        cell[0] += weight * static_cast<int32_t>(p & 0xFF);
-        cell[1] += weight * static_cast<int32_t>((p >> 8) & 0xFF);
-        cell[2] += weight * static_cast<int32_t>((p >> 16) & 0xFF);
-        cell[3] += weight * static_cast<int32_t>(p >> 24);
-    };
-    auto cellIndex = [&](int64_t k) { return static_cast<int32_t>(std::clamp<int64_t>(k, 0, cells - 1)); };
-    for (int32_t r = 0; r < nrows; ++r) {
-        int32_t* acc = horiz.data() + static_cast<size_t>(r) * cells * 4;
-        size_t rowStart = static_cast<size_t>(r0 + r) * srcW;
-        if (cd.mWidth <= sw) {
-            double o = cd.mWidth / sw;
-            for (int32_t i = 0; i < ncols; ++i) {
-                int32_t column = c0 + i;
-                uint32_t p = reader.At(rowStart + column);
-                double t = o * (column - sx) + 1;
-                int32_t N = static_cast<int32_t>(t + o);
-                if (static_cast<int32_t>(t) == N) {
-                    addTexel(acc + 4 * cellIndex(static_cast<int32_t>(t)), p, static_cast<int32_t>(o * 257));
-                } else {
-                    addTexel(acc + 4 * cellIndex(static_cast<int32_t>(t)), p, static_cast<int32_t>((N - t) * 257));
-                    addTexel(acc + 4 * cellIndex(N), p, static_cast<int32_t>((t + o - N) * 257));
-                }
-            }
-        } else {
-            for (int32_t j = 0; j < cd.mWidth; ++j) {
-                // One destination column samples at sx itself rather than dividing by zero.
-                double Lpos = cd.mWidth > 1 ? sx + j * (sw - 1) / (cd.mWidth - 1) : sx;
-                int32_t col = std::clamp(static_cast<int32_t>(Lpos), c0, c0 + ncols - 1);
-                int32_t next = std::min(col + 1, c0 + ncols - 1);
-                int32_t q = static_cast<int32_t>((1 - Frac(Lpos)) * 257);
-                int32_t* cell = acc + 4 * (j + 1);
-                addTexel(cell, reader.At(rowStart + col), q);
-                addTexel(cell, reader.At(rowStart + next), 257 - q);
+
+    // The horizontal pass: which source columns (counted from c0) feed destination
+    // column j (cell j + 1 of the accumulator), with weights out of 257.
+    FilterTaps columns(cd.mWidth);
+    if (cd.mWidth <= sw) {
+        double o = cd.mWidth / sw;
+        for (int32_t i = 0; i < ncols; ++i) {
+            double t = o * (c0 + i - sx) + 1;
+            int32_t N = static_cast<int32_t>(t + o);
+            if (static_cast<int32_t>(t) == N) {
+                columns.Add(static_cast<int32_t>(t) - 1, i, static_cast<int32_t>(o * 257));
+            } else {
+                columns.Add(static_cast<int32_t>(t) - 1, i, static_cast<int32_t>((N - t) * 257));
+                columns.Add(N - 1, i, static_cast<int32_t>((t + o - N) * 257));
             }
         }
+    } else {
+        for (int32_t j = 0; j < cd.mWidth; ++j) {
+            // One destination column samples at sx itself rather than dividing by zero.
+            double Lpos = cd.mWidth > 1 ? sx + j * (sw - 1) / (cd.mWidth - 1) : sx;
+            int32_t col = std::clamp(static_cast<int32_t>(Lpos), c0, c0 + ncols - 1);
+            int32_t next = std::min(col + 1, c0 + ncols - 1);
+            int32_t q = static_cast<int32_t>((1 - Frac(Lpos)) * 257);
+            columns.Add(j, col - c0, q);
+            columns.Add(j, next - c0, 257 - q);
+        }
     }
-    std::vector<int32_t> vert(static_cast<size_t>(cd.mHeight + 4) * cells * 4, 0);
-    auto addRow = [&](int32_t target, int32_t r, int32_t weight) {
-        int32_t* out = vert.data() + static_cast<size_t>(std::clamp(target, 0, cd.mHeight + 3)) * cells * 4;
-        const int32_t* in = horiz.data() + static_cast<size_t>(r) * cells * 4;
-        for (int32_t k = 0; k < cells * 4; ++k) out[k] += in[k] * weight;
-    };
+    // The vertical pass: which source rows (counted from r0) feed destination row i
+    // (accumulator row i + 1), with weights out of 256.
+    FilterTaps rows(cd.mHeight);
     if (cd.mHeight <= sh) {
         double t = cd.mHeight / sh;
         for (int32_t i = 0; i < nrows; ++i) {
@@ -583,10 +781,10 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
             int32_t fv = static_cast<int32_t>(std::floor(v));
             int32_t O = static_cast<int32_t>(std::floor(v + t));
             if (fv == O) {
-                addRow(fv, i, static_cast<int32_t>(t * 256));
+                rows.Add(fv - 1, i, static_cast<int32_t>(t * 256));
             } else {
-                addRow(fv, i, static_cast<int32_t>((O - v) * 256));
-                addRow(O, i, static_cast<int32_t>((t + v - O) * 256));
+                rows.Add(fv - 1, i, static_cast<int32_t>((O - v) * 256));
+                rows.Add(O - 1, i, static_cast<int32_t>((t + v - O) * 256));
             }
         }
     } else {
@@ -596,28 +794,50 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
             int32_t r = std::clamp(static_cast<int32_t>(N), 0, nrows - 1);
             int32_t next = std::min(r + 1, nrows - 1);
             int32_t q = static_cast<int32_t>((1 - Frac(N)) * 256);
-            addRow(i + 1, r, q);
-            addRow(i + 1, next, 256 - q);
+            rows.Add(i, r, q);
+            rows.Add(i, next, 256 - q);
         }
     }
+    columns.Finish();
+    rows.Finish();
+
+    // The two passes are sums of products, so they may run in either order: here
+    // the rows of each destination row are mixed first, then its columns.
+    SourceReader reader(source);
+    std::vector<uint32_t> scratchA, scratchB;
+    auto sourceRow = [&](int32_t r, std::vector<uint32_t>& scratch) {
+        return reader.Row(static_cast<size_t>(r0 + r) * srcW + c0, ncols, scratch);
+    };
     uint32_t* dst = GetPixels();
+#if defined(__SSE2__)
+    if (TwoTapStretch::Fits(columns, rows)) {
+        TwoTapStretch stretch(columns, ncols);
+        for (int32_t i = 0; i < cd.mHeight; ++i) {
+            const FilterTap* tap = rows.Begin(i);
+            stretch.MixRows(sourceRow(tap[0].source, scratchA), tap[0].weight,
+                            sourceRow(tap[1].source, scratchB), tap[1].weight, ncols);
+            stretch.BlendRow(dst + static_cast<size_t>(cd.mY + i) * mWidth + cd.mX, cd.mWidth);
+        }
+        PixelsChanged();
+        return;
+    }
+#endif
+    std::vector<int64_t> mixed(static_cast<size_t>(ncols) * 4);
     for (int32_t i = 0; i < cd.mHeight; ++i) {
-        const int32_t* in = vert.data() + static_cast<size_t>(i + 1) * cells * 4;
+        if (rows.Begin(i) == rows.End(i)) continue;  // nothing reaches this row: alpha 0 leaves it
+        std::fill(mixed.begin(), mixed.end(), 0);
+        for (const FilterTap* t = rows.Begin(i); t != rows.End(i); ++t) {
+            const uint32_t* in = sourceRow(t->source, scratchA);
+            for (int32_t c = 0; c < ncols; ++c)
+                for (int k = 0; k < 4; ++k)
+                    mixed[4 * c + k] += int64_t{(in[c] >> (8 * k)) & 0xFF} * t->weight;
+        }
         uint32_t* d = dst + static_cast<size_t>(cd.mY + i) * mWidth + cd.mX;
         for (int32_t j = 0; j < cd.mWidth; ++j) {
-            const int32_t* cell = in + 4 * (j + 1);
-            int32_t u = std::clamp(cell[3] / 65536, 0, 255);
-            if (u == 0) continue;
-            uint32_t p = d[j];
-            int32_t dA = static_cast<int32_t>(p >> 24);
-            uint32_t out = static_cast<uint32_t>(dA + (255 - dA) * u / 255) << 24;
-            for (int k = 0; k < 3; ++k) {
-                int shift = 8 * k;
-                int32_t value = std::clamp(cell[k] / 65536, 0, 255);
-                int32_t dc = static_cast<int32_t>((p >> shift) & 0xFF);
-                out |= static_cast<uint32_t>(((value * u) >> 8) + ((dc * (256 - u)) >> 8)) << shift;
-            }
-            d[j] = out;
+            int64_t sums[4] = {0, 0, 0, 0};
+            for (const FilterTap* t = columns.Begin(j); t != columns.End(j); ++t)
+                for (int k = 0; k < 4; ++k) sums[k] += mixed[4 * t->source + k] * t->weight;
+            d[j] = BlendStretched(d[j], sums);
         }
     }
     PixelsChanged();

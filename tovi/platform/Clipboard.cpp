@@ -11,48 +11,38 @@ namespace Tovi::Platform {
 namespace {
 
 std::mutex gMutex;
-Clipboard::Store gStore;
-Clipboard::Load gLoad;
+std::string gLocalText; // UTF-8
+bool gLocalHasText = false;
 
-bool SystemStore(const std::string& utf8) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    return SDL_SetClipboardText(utf8.c_str()) == 0;
-}
-
-std::string SystemLoad() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return std::string();
-    char* text = SDL_GetClipboardText();
-    if (!text) return std::string();
-    std::string result(text);
-    SDL_free(text);
-    return result;
-}
+bool SystemClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 } // namespace
 
-void Clipboard::SetHandlers(Store store, Load load) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gStore = std::move(store);
-    gLoad = std::move(load);
-}
-
 bool Clipboard::SetText(const std::string& text) {
-    Store store;
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        store = gStore;
-    }
-    const std::string utf8 = TextCodec::Cp1252ToUtf8(text);
-    return store ? store(utf8) : SystemStore(utf8);
+    std::string utf8 = TextCodec::Cp1252ToUtf8(text);
+    if (SystemClipboard()) return SDL_SetClipboardText(utf8.c_str()) == 0;
+    std::lock_guard<std::mutex> lock(gMutex);
+    gLocalText = utf8;
+    gLocalHasText = true;
+    return true;
 }
 
-std::string Clipboard::GetText() {
-    Load load;
-    {
+bool Clipboard::GetText(std::string& text) {
+    text.clear();
+    std::string utf8;
+    if (SystemClipboard()) {
+        if (!SDL_HasClipboardText()) return false;
+        char* data = SDL_GetClipboardText();
+        if (!data) return false;
+        utf8 = data;
+        SDL_free(data);
+    } else {
         std::lock_guard<std::mutex> lock(gMutex);
-        load = gLoad;
+        if (!gLocalHasText) return false;
+        utf8 = gLocalText;
     }
-    return TextCodec::Utf8ToCp1252(load ? load() : SystemLoad());
+    text = TextCodec::Utf8ToCp1252(utf8);
+    return true;
 }
 
 } // namespace Tovi::Platform

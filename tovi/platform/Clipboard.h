@@ -1,24 +1,17 @@
 #pragma once
-#include <functional>
 #include <string>
 
 namespace Tovi::Platform {
 
-// The system clipboard's text. The framework's side is Windows-1252 bytes;
-// the system holds UTF-8 (characters without a byte are dropped on reading).
-// Without video (headless runs) nothing is put and nothing is read.
+// The system clipboard, in narrow text (Windows-1252 bytes; UTF-8 on the
+// system side). Without a running video system the clipboard is one kept in
+// this process, so headless runs and tests behave the same way.
 class Clipboard {
 public:
-    // False when the text could not be placed.
+    // False when the clipboard could not be written.
     static bool SetText(const std::string& text);
-    // Empty when the clipboard holds no text.
-    static std::string GetText();
-
-    // Tests: a stand-in for the system clipboard that stores and answers
-    // UTF-8 text as the system one does (both null restore the system's).
-    using Store = std::function<bool(const std::string& utf8)>;
-    using Load = std::function<std::string()>;
-    static void SetHandlers(Store store, Load load);
+    // False (and an empty text) when there is nothing to read.
+    static bool GetText(std::string& text);
 };
 
 } // namespace Tovi::Platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "tovi/platform/Device3D.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Window.h"
 
@@ -40,7 +41,12 @@ void Display::SetDesktopForTesting(int32_t width, int32_t height, int32_t refres
     gTestRefresh = refreshRate;
 }
 
-Display::Display(Window* window) : mWindow(window && window->Exists() ? window : nullptr) {}
+Display::Display(Window* window) : mWindow(window && window->Exists() ? window : nullptr) {
+    // The renderer is made at once: making it may replace the system's
+    // window underneath (to suit the renderer), which should happen while
+    // the window is new and not yet shown.
+    if (mWindow) EnsureRenderer();
+}
 
 Display::~Display() { DropRenderer(); }
 
@@ -101,7 +107,7 @@ std::shared_ptr<Surface> Display::CreateSurface(int32_t width, int32_t height, b
 }
 
 std::shared_ptr<Surface> Display::CreatePrimary(int32_t width, int32_t height, int32_t& result) {
-    return Surface::Create(width, height, GetFormat(), true, false, result);
+    return Surface::Create(width, height, GetFormat(), true, true, result);
 }
 
 bool Display::EnsureRenderer() {
@@ -142,13 +148,30 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureHeight = frame.Height();
         mTextureFormat = f;
     }
-    SDL_SetTextureScaleMode(mTexture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch()) != 0) return DisplayCode::kSurfaceLost;
+    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
+}
 
+int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
+                               bool smooth) {
+    if (gLost.load()) return DisplayCode::kSurfaceLost;
+    ++mPresentCount;
+    if (!mWindow) return DisplayCode::kOk;
+    if (!EnsureRenderer()) return DisplayCode::kSurfaceLost;
+    auto* target = static_cast<SDL_Texture*>(device.NativeTarget());
+    if (!target) return DisplayCode::kInvalidParams;
+    return ShowTexture(target, device.TargetWidth(), device.TargetHeight(), srcRect, dstRect, smooth);
+}
+
+int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
+                             const PixelRect& dstRect, bool smooth) {
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Display coordinates to renderer pixels: through the view rectangle in
     // the window, then by the ratio of renderer output to window size.
-    int32_t dw = mDisplayWidth > 0 ? mDisplayWidth : frame.Width();
-    int32_t dh = mDisplayHeight > 0 ? mDisplayHeight : frame.Height();
+    int32_t dw = mDisplayWidth > 0 ? mDisplayWidth : width;
+    int32_t dh = mDisplayHeight > 0 ? mDisplayHeight : height;
     PixelRect view = ViewRect(dw, dh);
     Window::Rect client = mWindow->ClientRect();
     int outW = 0, outH = 0;
@@ -163,7 +186,7 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
 
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
     SDL_RenderClear(mRenderer);
-    if (SDL_RenderCopy(mRenderer, mTexture, &src, &dst) != 0) return DisplayCode::kSurfaceLost;
+    if (SDL_RenderCopy(mRenderer, texture, &src, &dst) != 0) return DisplayCode::kSurfaceLost;
     if (mCapture && outW > 0 && outH > 0) {
         mCaptured.assign(size_t(outW) * size_t(outH), 0);
         if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), outW * 4) == 0) {

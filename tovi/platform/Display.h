@@ -12,6 +12,7 @@ struct SDL_Texture;
 namespace Tovi::Platform {
 
 class Window;
+class Device3D;
 
 // The screen of the main window. It makes the surfaces in the display format
 // and shows a surface in the window: the pixels are uploaded to a streaming
@@ -55,7 +56,8 @@ public:
     // size of the (emulated) display mode.
     void SetMode(bool windowed, int32_t displayWidth, int32_t displayHeight);
 
-    // A surface of the display format; a primary has no storage of its own.
+    // A surface of the display format. The primary is the picture that the
+    // window shows, held in memory like every surface: presenting it shows it.
     std::shared_ptr<Surface> CreateSurface(int32_t width, int32_t height, bool videoMemory, int32_t& result);
     std::shared_ptr<Surface> CreatePrimary(int32_t width, int32_t height, int32_t& result);
 
@@ -63,7 +65,12 @@ public:
     // coordinates), scaled with filtering when smooth, everything else black.
     // Main thread only.
     int32_t Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth);
+    // The same with the render target of a 3D device of this display.
+    int32_t PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth);
     int32_t PresentCount() const { return mPresentCount; }
+    // The window's renderer, made when there is none; none without a window.
+    // Main thread only.
+    SDL_Renderer* Renderer() { return mWindow && EnsureRenderer() ? mRenderer : nullptr; }
 
     // Keeps a copy (0xAARRGGBB, window pixels) of what the next presents put
     // on the screen, read from the renderer before the buffers are swapped.
@@ -76,6 +83,9 @@ public:
 
 private:
     bool EnsureRenderer();
+    // Draws srcRect of the texture into dstRect of the display and shows it.
+    int32_t ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
+                        const PixelRect& dstRect, bool smooth);
     void DropRenderer();
 
     Window* mWindow = nullptr;

@@ -7,23 +7,17 @@
 #include <vector>
 
 #include "TestApp.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/MessageBox.h"
 
 using Tovi::ToviAppBase;
 using Tovi::Platform::ManualClock;
+using ZuboTest::Eventually;
 using ZuboTest::TestApp;
 using Choice = ToviAppBase::CursorChoice;
 
 namespace {
 
-// Waits in real time (at most a few seconds) until the condition holds.
-bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 5000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 // Loading work that waits for the test's go, builds a table and counts its
 // steps; the completion hook notes its thread and what it sees.
@@ -172,8 +166,10 @@ TEST(AppThreads, CursorChoiceTable) {
 TEST(AppThreads, CursorImagesReachTheDisplay) {
     ManualClock clock(1000);
     TestApp app(clock);
-    alignas(16) static char pixels[16];
-    auto* image = reinterpret_cast<Tovi::MemoryImage*>(pixels);
+    const uint32_t pixels[4] = {0xFFFFFFFF, 0, 0, 0xFF000000};
+    Tovi::MemoryImage cursor(&app);
+    cursor.SetPixels(pixels, 2, 2, true);
+    Tovi::MemoryImage* image = &cursor;
     app.mMouseInWindow = true;
     app.SetCursorImage(13, image); // no such number
     EXPECT_FALSE(app.mForcePresent);

@@ -124,16 +124,16 @@ TEST_F(PropertiesFileTest, FailuresAreShownAndTheRunGoesOn) {
     EXPECT_NE(popups.back().find("Line 4"), std::string::npos) << popups.back();
 }
 
-TEST_F(PropertiesFileTest, ScreenSaverModeLogsInsteadOfShowing) {
+TEST_F(PropertiesFileTest, ScreenSaverModeSkipsTheCheckAndLogsInsteadOfShowing) {
     PropertiesApp app;
     app.mScreenSaverMode = true;
     app.signatureGood = false;
     roots.content.Write("properties/partner.xml",
-                        "<Properties><String id=\"RegistryKey\">Evil</String></Properties>");
+                        "<Properties><String id=\"ProdName\">Saver</String><Bad></Properties>");
     app.LoadProperties();
-    EXPECT_EQ(app.checked, std::vector<std::string>{"properties\\partner.xml"}); // checked anyway
-    EXPECT_EQ(app.GetStringProperty("RegistryKey", "mine"), "mine");
-    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(app.checked.empty()); // no signature check in screen-saver mode
+    EXPECT_EQ(app.mProductName, "Saver"); // items before the parse error stay
+    EXPECT_TRUE(popups.empty());          // the error went to the log
 }
 
 TEST_F(PropertiesFileTest, PartnerFileSetsStartUpChoicesThatStoredSettingsOverride) {

@@ -5,6 +5,11 @@
 
 #include "TestApp.h"
 #include "support/TempDir.h"
+#include "tovi/graphics/ImageLib/ImageFiles.h"
+#include "tovi/graphics/SysFont.h"
+#include "tovi/widgets/BassMusicInterface.h"
+#include "tovi/widgets/ControlFont.h"
+#include "tovi/widgets/SoundManager.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/MessageBox.h"
@@ -221,4 +226,37 @@ TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
     int32_t inProgress = 1;
     EXPECT_TRUE(Settings().ReadNumber("SOFTWARE\\Test\\App", "InProgress", inProgress));
     EXPECT_EQ(inProgress, 0);
+}
+
+namespace {
+Tovi::Font* FixedTestFont(ToviAppBase*, const std::string&, int32_t, int32_t, bool, bool, bool) { return nullptr; }
+} // namespace
+
+// Init makes the sound manager (silent without a sound device) and the music
+// player (none that plays without sound), and gives the controls system
+// fonts unless they have a maker; the JPEG-2000 codec is there from the
+// construction until the shut-down.
+TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (bool noSound : {false, true}) {
+        CommandLine::Set({"/opt/zubo"});
+        Tovi::ControlFont::Maker given = noSound ? &FixedTestFont : nullptr;
+        Tovi::ControlFont::Maker before = Tovi::ControlFont::SetMaker(given);
+        std::vector<std::string> log;
+        {
+            LoggingApp app(log);
+            EXPECT_TRUE(Tovi::ImageLib::JPEG2000CodecLoaded());
+            app.mNoSound = noSound;
+            app.Init();
+            ASSERT_NE(app.mSoundManager, nullptr) << noSound;
+            EXPECT_FALSE(app.mSoundManager->IsReady()) << noSound;
+            EXPECT_EQ(dynamic_cast<Tovi::BassMusicInterface*>(app.mMusicInterface) != nullptr, !noSound);
+            ASSERT_NE(app.mMusicInterface, nullptr);
+            std::unique_ptr<Tovi::Font> font(Tovi::ControlFont::Make(&app, "DejaVu Sans", 10, 0, false, false, false));
+            EXPECT_EQ(dynamic_cast<Tovi::SysFont*>(font.get()) != nullptr, !noSound) << noSound;
+            app.Shutdown();
+            EXPECT_FALSE(Tovi::ImageLib::JPEG2000CodecLoaded());
+        }
+        Tovi::ControlFont::SetMaker(before);
+    }
 }

@@ -172,6 +172,17 @@ TEST(BlitterTest, RotatedBlitAtAngleZeroKeepsItsMargins) {
     EXPECT_EQ(e.At(2, 2), 0xFF000000u);
 }
 
+TEST(BlitterTest, RotatedBlitLeavesPixelsUnderClearSamples) {
+    // A filtered alpha of 0 draws nothing: the destination keeps its colour and its alpha.
+    Pic clear(4, 4, 0x00FFFFFF);
+    Pic d(4, 4, 0xFF808080);
+    Rect src(0, 0, 4, 4), clip(0, 0, 4, 4);
+    d.image.BlitImageFloat(&clear.image, 0, 0, &src, &clip, &kWhite, DRAW_NORMAL);
+    d.image.BlitImageRotated(&clear.image, 0.5f, 0.25f, &src, &clip, &kWhite, DRAW_NORMAL, 0.4, 2, 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(d.At(x, y), 0xFF808080u) << x << "," << y;
+}
+
 TEST(BlitterTest, Stretches) {
     Pic s(2, 2, 0xFFFFFFFF);
     Rect src(0, 0, 2, 2), dest(0, 0, 2, 2), clip(0, 0, 2, 2);

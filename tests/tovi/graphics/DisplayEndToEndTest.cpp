@@ -76,8 +76,15 @@ TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
         ASSERT_EQ(h, 600);
         const uint32_t* expected = reference.GetPixels();
         int mismatches = 0;
+        // The surface blends translucent pixels from their premultiplied
+        // display values: a channel may differ by one.
+        auto near = [](uint32_t a, uint32_t b) {
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 1) return false;
+            return true;
+        };
         for (size_t i = 0; i < shown.size(); ++i)
-            if ((shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && mismatches++ < 5)
+            if (!near(shown[i], expected[i]) && mismatches++ < 5)
                 ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << " shown " << std::hex << shown[i]
                               << " drawn " << expected[i];
         EXPECT_EQ(mismatches, 0);

@@ -31,21 +31,19 @@ In Char(char ch) { return {0, ch}; }
 
 constexpr int kBack = 8, kEnter = 13, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46;
 
-// An edit field of 200 x 20 with test fonts, a fake clipboard and the gate.
+// An edit field of 200 x 20 with test fonts and the gate. Without video the
+// clipboard is the process's own.
 struct EditBench : ControlBench {
     EditBench() {
-        Platform::Clipboard::SetHandlers(
-            [this](const std::string& utf8) {
-                clipboard = utf8;
-                return true;
-            },
-            [this] { return clipboard; });
         edit.SetBounds(0, 0, 200, 20);
         Attach(edit);
     }
-    ~EditBench() {
-        Detach(edit);
-        Platform::Clipboard::SetHandlers(nullptr, nullptr);
+    ~EditBench() { Detach(edit); }
+    void SetClipboard(const std::string& text) { Platform::Clipboard::SetText(text); }
+    std::string Clipboard() {
+        std::string text;
+        Platform::Clipboard::GetText(text);
+        return text;
     }
     void Set(const std::string& text, int caret, int anchor) {
         edit.mText = text;
@@ -71,7 +69,6 @@ struct EditBench : ControlBench {
     ScopedTestFonts fonts;
     Gate gate;
     EditWidget edit{5, &gate};
-    std::string clipboard; // UTF-8, as the system keeps it
 };
 
 TEST(EditWidgetTest, EditingStepsTable) {
@@ -112,23 +109,22 @@ TEST(EditWidgetTest, EditingStepsTable) {
         {"high characters are typed", "ab", 2, -1, {Char(char(0xE9))}, "ab\xE9 3 -1"},
         {"paste stops at the line end and drops refused characters", "hello", 1, 4, {Char(22)}, "haco 3 -1",
          "a#c\r\nzz", "a#c\r\nzz"},
-        {"paste converts from UTF-8", "", 0, -1, {Char(22)}, "\xE9t\xE9 3 -1", "\xC3\xA9t\xC3\xA9",
-         "\xC3\xA9t\xC3\xA9"},
+        {"paste of high characters", "", 0, -1, {Char(22)}, "\xE9t\xE9 3 -1", "\xE9t\xE9", "\xE9t\xE9"},
         {"a paste that keeps nothing removes the selection", "hello", 1, 4, {Char(22)}, "ho 1 -1", "#", "#"},
         {"paste of an empty clipboard changes no text", "hello", 1, 4, {Char(22)}, "hello 1 -1"},
         {"copy keeps the selection", "hello", 1, 4, {Char(3)}, "hello 1 4", "", "ell"},
         {"copy without a selection copies nothing", "hello", 1, -1, {Char(3)}, "hello 1 -1", "old", "old"},
         {"cut", "hello", 4, 1, {Char(24)}, "ho 1 -1", "", "ell"},
-        {"copy converts to UTF-8", "\xE9t\xE9", 0, 3, {Char(3)}, "\xE9t\xE9 0 3", "", "\xC3\xA9t\xC3\xA9"},
+        {"copy of high characters", "\xE9t\xE9", 0, 3, {Char(3)}, "\xE9t\xE9 0 3", "", "\xE9t\xE9"},
         {"a step the listener refuses is taken back whole", "hello", 5, 2, {Char('!')}, "hello 5 2"},
     };
     for (const Case& c : cases) {
         EditBench b;
         b.Set(c.text, c.caret, c.anchor);
-        b.clipboard = c.clipboardBefore;
+        b.SetClipboard(c.clipboardBefore);
         for (const In& in : c.steps) b.Do(in);
         EXPECT_EQ(b.State(), c.state) << c.name;
-        EXPECT_EQ(b.clipboard, c.clipboardAfter) << c.name;
+        EXPECT_EQ(b.Clipboard(), c.clipboardAfter) << c.name;
     }
 }
 
@@ -139,8 +135,8 @@ TEST(EditWidgetTest, PasswordFieldShowsAndCopiesTheMask) {
     EXPECT_EQ(b.edit.DisplayText(), "******");
     b.Set("secret", 0, 3);
     b.Do(Char(3));
-    EXPECT_EQ(b.clipboard, "***");
-    b.clipboard = "xy";
+    EXPECT_EQ(b.Clipboard(), "***");
+    b.SetClipboard("xy");
     b.Do(Char(22));
     EXPECT_EQ(b.edit.mText, "xyret");
     EXPECT_EQ(b.edit.DisplayText(), "*****");

@@ -1,0 +1,596 @@
+// The surface blitters of DDImage: fills, blits and lines written straight
+// into the locked 16- or 32-bit surface in the display's pixel format.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/ModulatedColor.h"
+#include "tovi/graphics/SurfaceSource.h"
+#include "tovi/graphics/SurfaceTarget.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Tovi {
+
+namespace {
+
+using Modulated = ModulatedColor;
+
+bool IsWhite(const Color& c) { return ModulatedColor::IsWhite(c); }
+
+// The part of a blit that lies inside both the source image and the
+// destination; every source pixel keeps its place (a mirrored blit puts
+// source column i at x + width - 1 - i). False when nothing is left.
+bool ClipBlitArea(int32_t& x, int32_t& y, Rect& src, int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH,
+                  bool mirrored) {
+    int64_t dx = x, dy = y, sx = src.mX, sy = src.mY, w = src.mWidth, h = src.mHeight;
+    if (sx < 0) {
+        w += sx;
+        if (!mirrored) dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    if (sx + w > srcW) {
+        if (mirrored) dx += sx + w - srcW;
+        w = srcW - sx;
+    }
+    h = std::min(h, srcH - sy);
+    if (dx < 0) {
+        w += dx;
+        if (!mirrored) sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
+    if (dx + w > dstW) {
+        if (mirrored) sx += dx + w - dstW;
+        w = dstW - dx;
+    }
+    h = std::min(h, dstH - dy);
+    if (w <= 0 || h <= 0) return false;
+    x = int32_t(dx);
+    y = int32_t(dy);
+    src = Rect(int32_t(sx), int32_t(sy), int32_t(w), int32_t(h));
+    return true;
+}
+
+// Pixel formulas. s is a premultiplied display value with the source alpha
+// in its top byte, d the destination pixel, M a channel mask.
+
+// 16 bits, source over destination, 5-bit alpha: the three channels in one multiply.
+inline uint32_t SpreadWhite(uint32_t s, uint32_t d, uint32_t spread) {
+    uint32_t a = s >> 24;
+    uint32_t t = ((((256 - a) >> 3) * ((d | (d << 16)) & spread)) >> 5) & spread;
+    return ((t | (t >> 16)) + s) & 0xFFFF;
+}
+
+inline uint32_t SpreadGreyOpaque(uint32_t s, uint32_t g, uint32_t spread) {
+    uint32_t t = (((g >> 3) * (((s << 16) | (s & spread & 0xFFFF)) & spread)) >> 5) & spread;
+    return (t | (t >> 16)) & 0xFFFF;
+}
+
+inline uint32_t SpreadGrey(uint32_t s, uint32_t d, uint32_t g, uint32_t A, uint32_t spread) {
+    uint32_t a = s >> 24;
+    uint32_t t = (((g >> 3) * (((s << 16) | (s & spread & 0xFFFF)) & spread) +
+                   ((d | (d << 16)) & spread) * ((256 - a * A / 255) >> 3)) >>
+                  5) &
+                 spread;
+    return (t | (t >> 16)) & 0xFFFF;
+}
+
+inline uint32_t White32(uint32_t s, uint32_t d) {
+    uint32_t e = 256 - (s >> 24);
+    return s + ((((d & 0xFF00FF) * e) >> 8) & 0xFF00FF) + ((((d & 0xFF00) * e) >> 8) & 0xFF00);
+}
+
+inline uint32_t Grey32Opaque(uint32_t s, uint32_t g) {
+    return ((((s & 0xFF00) * g) >> 8) & 0xFF00) | ((((s & 0xFF00FF) * g) >> 8) & 0xFF00FF);
+}
+
+inline uint32_t Grey32(uint32_t s, uint32_t d, uint32_t g, uint32_t A) {
+    uint32_t e = 256 - A * (s >> 24) / 255;
+    return ((((d & 0xFF00) * e + (s & 0xFF00) * g) >> 8) & 0xFF00) |
+           ((((d & 0xFF00FF) * e + (s & 0xFF00FF) * g) >> 8) & 0xFF00FF);
+}
+
+// The 32-bit layouts whose channels are the three low bytes, in either order.
+bool ByteChannels(const SurfaceTarget& t) {
+    if (t.Is16() || (t.Mask(0) | t.Mask(1) | t.Mask(2)) != 0xFFFFFF) return false;
+    for (int c = 0; c < 3; ++c)
+        if (t.Bits(c) != 8 || t.Shift(c) % 8 != 0) return false;
+    return true;
+}
+
+// d := s + d (256 - a) >> 8 per byte, over a run of 32-bit pixels.
+void WhiteRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i s0 = _mm_unpacklo_epi8(sv, zero), s1 = _mm_unpackhi_epi8(sv, zero);
+        __m128i e0 = _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s0, 0xFF), 0xFF));
+        __m128i e1 = _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s1, 0xFF), 0xFF));
+        __m128i d0 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), e0), 8);
+        __m128i d1 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), e1), 8);
+        __m128i kept = _mm_and_si128(_mm_packus_epi16(d0, d1), colour);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi32(sv, kept));
+    }
+#endif
+    for (; i < n; ++i) d[i] = White32(s[i], d[i]);
+}
+
+// d := min(d + s, 255) per colour byte; the top byte becomes 0.
+void AddRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), colour);
+        __m128i dv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), colour);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, sv));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t a = s[i], b = d[i], out = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= std::min<uint32_t>(((a >> shift) & 0xFF) + ((b >> shift) & 0xFF), 255) << shift;
+        d[i] = out;
+    }
+}
+
+// One blit of a source rectangle, clipped, with the destination's rows.
+struct BlitArea {
+    int32_t x, y;
+    Rect src;
+};
+
+// Walks the runs of every row; visit(row, first source pixel, destination
+// column of source column i = column(i), i, n, first value of the run).
+template <class Word, bool Mirrored, class Visit>
+void WalkRuns(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, Visit visit) {
+    for (int32_t j = 0; j < a.src.mHeight; ++j) {
+        Word* row;
+        if constexpr (sizeof(Word) == 2)
+            row = t.Row16(a.y + j);
+        else
+            row = t.Row32(a.y + j);
+        // The first destination pixel: a mirrored row starts at the rectangle's last column.
+        Word* d0 = row + (Mirrored ? a.x + a.src.mWidth - 1 : a.x);
+        size_t start = source.At(a.src.mX, a.src.mY + j);
+        for (int32_t i = 0; i < a.src.mWidth;) {
+            int32_t n = std::min(source.Run(start + size_t(i)), a.src.mWidth - i);
+            visit(d0, start, i, n, source.Native(start + size_t(i)));
+            i += n;
+        }
+    }
+}
+
+// Applies fn(s, d) to the n pixels of a run.
+template <bool Mirrored, class Word, class Fn>
+inline void ForRun(Word* d0, const SurfaceSource& source, size_t start, int32_t i, int32_t n, Fn fn) {
+    for (int32_t k = i; k < i + n; ++k) {
+        Word& d = Mirrored ? d0[-k] : d0[k];
+        d = Word(fn(source.Native(start + size_t(k)), uint32_t(d)));
+    }
+}
+
+// The run path of the normal blit: transparent runs skipped, opaque runs
+// through opaque(s, d), the others through translucent(s, d).
+template <class Word, bool Mirrored, class Opaque, class Translucent>
+void AlphaRuns(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, Opaque opaque,
+               Translucent translucent) {
+    WalkRuns<Word, Mirrored>(t, source, a, [&](Word* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
+        uint32_t alpha = s >> 24;
+        if (alpha == 0) return;
+        if (alpha == 255)
+            ForRun<Mirrored>(d0, source, start, i, n, opaque);
+        else
+            ForRun<Mirrored>(d0, source, start, i, n, translucent);
+    });
+}
+
+template <bool Mirrored>
+void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, const Color& color) {
+    const Modulated mod(color);
+    const uint32_t A = mod.A, g = mod.k[0];
+    const uint32_t* k = mod.k;
+    if (IsWhite(color)) {
+        if (!t.Is16()) {
+            if (!Mirrored && source.NativeRun(0)) {
+                // Opaque runs are copies, translucent ones blended four at a time.
+                WalkRuns<SurfaceWord32, false>(
+                    t, source, a, [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
+                        uint32_t alpha = s >> 24;
+                        if (alpha == 255)
+                            std::memcpy(d0 + i, source.NativeRun(start + size_t(i)), size_t(n) * 4);
+                        else if (alpha != 0)
+                            WhiteRun32(d0 + i, source.NativeRun(start + size_t(i)), n);
+                    });
+                return;
+            }
+            AlphaRuns<SurfaceWord32, Mirrored>(
+                t, source, a, [](uint32_t s, uint32_t) { return s; }, White32);
+            return;
+        }
+        auto copy = [](uint32_t s, uint32_t) { return s; };
+        if (t.GetLayout() == SurfaceTarget::LAYOUT_OTHER) {
+            AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, copy,
+                                               [&](uint32_t s, uint32_t d) { return t.WhiteOver(s, d); });
+            return;
+        }
+        const uint32_t spread = t.SpreadMask();
+        AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, copy,
+                                           [=](uint32_t s, uint32_t d) { return SpreadWhite(s, d, spread); });
+        return;
+    }
+    if (mod.Grey() && (!t.Is16() || t.GetLayout() != SurfaceTarget::LAYOUT_OTHER)) {
+        if (!t.Is16()) {
+            auto blend = [=](uint32_t s, uint32_t d) { return Grey32(s, d, g, A); };
+            if (A == 255)
+                AlphaRuns<SurfaceWord32, Mirrored>(
+                    t, source, a, [=](uint32_t s, uint32_t) { return Grey32Opaque(s, g); }, blend);
+            else
+                AlphaRuns<SurfaceWord32, Mirrored>(t, source, a, blend, blend);
+            return;
+        }
+        const uint32_t spread = t.SpreadMask();
+        auto blend = [=](uint32_t s, uint32_t d) { return SpreadGrey(s, d, g, A, spread); };
+        if (A == 255)
+            AlphaRuns<SurfaceWord16, Mirrored>(
+                t, source, a, [=](uint32_t s, uint32_t) { return SpreadGreyOpaque(s, g, spread); }, blend);
+        else
+            AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, blend, blend);
+        return;
+    }
+    auto blend = [&](uint32_t s, uint32_t d) { return t.Colour(s, d, k, A); };
+    auto opaque = [&](uint32_t s, uint32_t d) { return A == 255 ? t.ColourOpaque(s, k) : t.Colour(s, d, k, A); };
+    if (t.Is16())
+        AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, opaque, blend);
+    else
+        AlphaRuns<SurfaceWord32, Mirrored>(t, source, a, opaque, blend);
+}
+
+template <bool Mirrored>
+void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, const Color& color) {
+    const Modulated mod(color);
+    const bool white = IsWhite(color);
+    if (white && ByteChannels(t) && !Mirrored && source.NativeRun(0)) {
+        WalkRuns<SurfaceWord32, false>(t, source, a,
+                                       [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
+                                           if (s & 0xFFFFFF) AddRun32(d0 + i, source.NativeRun(start + size_t(i)), n);
+                                       });
+        return;
+    }
+    const uint32_t* k = white ? nullptr : mod.k;
+    auto add = [&](uint32_t s, uint32_t d) { return t.Add(s, d, k); };
+    auto visit = [&](auto* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
+        if (s & 0xFFFFFF) ForRun<Mirrored>(d0, source, start, i, n, add);
+    };
+    if (t.Is16())
+        WalkRuns<SurfaceWord16, Mirrored>(t, source, a, visit);
+    else
+        WalkRuns<SurfaceWord32, Mirrored>(t, source, a, visit);
+}
+
+// Path of a volatile source: its own ARGB pixels p, every one blended.
+uint32_t BlendVolatile(const SurfaceTarget& t, uint32_t p, uint32_t d) {
+    uint32_t a = p >> 24;
+    if (t.Is16()) {
+        if (t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_565) {
+            uint32_t D = (d | (d << 16)) & 0x07E0F81F;
+            uint32_t S = ((p & 0xFC00) << 11) | ((p >> 3) & 0x1F) | ((p >> 8) & 0xF800);
+            uint32_t T = (D + (((S - D) * (p >> 27)) >> 5)) & 0x07E0F81F;
+            return (T | (T >> 16)) & 0xFFFF;
+        }
+        if (t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_555) {
+            uint32_t D = (d | (d << 16)) & 0x03E07C1F;
+            uint32_t S = ((p >> 3) & 0x1F) + ((p >> 9) & 0x7C00) + ((p & 0xF800) << 10);
+            uint32_t T = (D + (((S - D) * (p >> 27)) >> 5)) & 0x03E07C1F;
+            return (T | (T >> 16)) & 0xFFFF;
+        }
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) {
+            uint32_t m = t.Mask(c), u = (p >> (16 - 8 * c)) & 0xFF;
+            out += (((d & m) * (256 - a) + (m >> 1) + ((u * a * m) >> 8)) >> 8) & m;
+        }
+        return out;
+    }
+    if (t.RGBOrder()) {
+        uint32_t rb = ((d & 0xFF00FF) + ((((p & 0xFF00FF) - (d & 0xFF00FF)) * a) >> 8)) & 0xFF00FF;
+        uint32_t g = ((d & 0xFF00) + ((((p & 0xFF00) - (d & 0xFF00)) * a) >> 8)) & 0xFF00;
+        return rb | g;
+    }
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+        uint32_t m = t.Mask(c), u = (p >> (16 - 8 * c)) & 0xFF;
+        out += (((d & m) * (256 - a) + m * ((u * a) / 256) + (m >> 1)) >> 8) & m;
+    }
+    return out;
+}
+
+// The pixels of the line walk, in order.
+template <class Plot>
+void WalkSurfaceLine(double x1, double y1, double x2, double y2, bool onDoubles, Plot plot) {
+    double dx = x2 - x1, dy = y2 - y1;
+    if (!onDoubles) {
+        dx = std::trunc(dx);
+        dy = std::trunc(dy);
+    }
+    const bool majorX = std::fabs(dx) > std::fabs(dy);
+    double ma1 = majorX ? x1 : y1, mi1 = majorX ? y1 : x1;
+    double ma2 = majorX ? x2 : y2, mi2 = majorX ? y2 : x2;
+    if (ma2 < ma1) {
+        std::swap(ma1, ma2);
+        std::swap(mi1, mi2);
+    }
+    const double dMajor = std::fabs(majorX ? dx : dy), dMinor = std::fabs(majorX ? dy : dx);
+    const int64_t step = mi2 >= mi1 ? 1 : -1;
+    int64_t major = int64_t(ma1), minor = int64_t(mi1);
+    const int64_t minorLo = std::min(int64_t(mi1), int64_t(mi2)), minorHi = std::max(int64_t(mi1), int64_t(mi2));
+    const int64_t inc1 = int64_t(2 * dMinor), inc2 = int64_t(2 * (dMinor - dMajor));
+    int64_t e = int64_t((mi1 - std::trunc(mi1)) * double(inc1) + std::trunc(2 * dMinor - dMajor));
+    for (;;) {
+        if (majorX)
+            plot(major, minor);
+        else
+            plot(minor, major);
+        if (double(major + 1) > ma2) break;
+        if (e < 1) {
+            e += inc1;
+        } else {
+            minor += step;
+            if (minor < minorLo || minor > minorHi) break;
+            e += inc2;
+        }
+        ++major;
+    }
+}
+
+} // namespace
+
+// Unlocks a locked surface for a surface-to-surface copy and locks it again
+// afterwards; the memory copies are stale from the copy on, whether or not
+// the relock succeeds. False when the relock failed.
+bool DDImage::BltFromSurface(DDImage* source, const Platform::PixelRect& dst, const Platform::PixelRect& src) {
+    bool wasLocked = mLockCount > 0;
+    if (wasLocked && mSurface) mSurface->Unlock();
+    mSurface->Blt(dst, *source->mSurface, src, source->mHasTrans != 0);
+    DropMemoryCopies();
+    if (wasLocked && mSurface->Lock(mLockedDesc) != Platform::DisplayCode::kOk) {
+        mLockCount = 0;
+        return false;
+    }
+    return true;
+}
+
+void DDImage::SurfaceFillRect(const Rect& rect, const Color& color) {
+    if (mNoSoftwareAccess || !mDDInterface || !LockSurface()) return;
+    SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+    Rect r = rect.Intersection(Rect(0, 0, t.Width(), t.Height()));
+    if (t.Drawable() && r.mWidth > 0 && r.mHeight > 0) {
+        const uint32_t A = uint32_t(color.mAlpha);
+        const uint32_t k[3] = {uint32_t(color.mRed), uint32_t(color.mGreen), uint32_t(color.mBlue)};
+        uint32_t value = 0, P = 0;
+        const bool wide = !t.Is16();
+        for (int c = 0; c < 3; ++c) {
+            uint32_t m = t.Mask(c);
+            value += ((m * (k[c] + 1)) >> 8) & m;
+            P += ((m * (((A * k[c] + (wide ? 127 : 128)) >> 8) + 1)) >> 8) & m;
+        }
+        for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y) {
+            if (A == 255) {
+                if (wide)
+                    std::fill_n(t.Row32(y) + r.mX, r.mWidth, value);
+                else
+                    std::fill_n(t.Row16(y) + r.mX, r.mWidth, uint16_t(value));
+                continue;
+            }
+            for (int32_t x = r.mX; x < r.mX + r.mWidth; ++x) {
+                uint32_t d = t.Read(x, y), out = P;
+                for (int c = 0; c < 3; ++c) {
+                    uint32_t m = t.Mask(c);
+                    out += (((d & m) * (256 - A) + (wide ? 0 : m)) >> 8) & m;
+                }
+                t.Write(x, y, out);
+            }
+        }
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+void DDImage::SurfaceFillRectAdditive(const Rect& rect, const Color& color) {
+    if (mNoSoftwareAccess || !mDDInterface || !LockSurface()) return;
+    SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+    Rect r = rect.Intersection(Rect(0, 0, t.Width(), t.Height()));
+    if (t.Drawable() && r.mWidth > 0 && r.mHeight > 0) {
+        const Modulated mod(color);
+        uint32_t added[3];
+        for (int c = 0; c < 3; ++c) added[c] = mod.k[c] >> (8 - t.Bits(c));
+        for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y)
+            for (int32_t x = r.mX; x < r.mX + r.mWidth; ++x) {
+                uint32_t d = t.Read(x, y), out = 0;
+                for (int c = 0; c < 3; ++c) out |= t.Saturated(c, added[c] + t.Channel(c, d)) << t.Shift(c);
+                t.Write(x, y, out);
+            }
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image) return;
+    image->mDrawn = 1;
+    if (!mDDInterface) return;
+    image->AnalyseAlpha();
+    const bool white = IsWhite(color);
+    auto* surfaceImage = dynamic_cast<DDImage*>(image);
+    const bool sourceHasSurface = surfaceImage && surfaceImage->HasSurface();
+
+    // An opaque or keyed surface image: one surface-to-surface copy.
+    if (!image->mHasAlpha && white && sourceHasSurface && (mUseVideoMemory || !surfaceImage->mUseVideoMemory)) {
+        if (!GetSurface()) return;
+        BltFromSurface(surfaceImage, {x, y, src.mWidth, src.mHeight}, {src.mX, src.mY, src.mWidth, src.mHeight});
+        return;
+    }
+    if (mNoSoftwareAccess) return;
+    const bool fromPixels = image->mVolatile && !sourceHasSurface && white;
+    BlitArea a{x, y, src};
+    if (!ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), mWidth, mHeight, false)) return;
+
+    if (fromPixels) {
+        // Volatile pixels are read as they are: no cached forms are made.
+        const uint32_t* pixels = nullptr;
+        const uint32_t* palette = nullptr;
+        const uint8_t* indices = nullptr;
+        if (image->HasPalette() && image->GetPaletteIndices()) {
+            palette = image->GetPalette();
+            indices = image->GetPaletteIndices();
+        } else {
+            pixels = image->GetPixels();
+        }
+        if ((!pixels && !palette) || !LockSurface()) return;
+        SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+        if (t.Drawable() && ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), t.Width(),
+                                         t.Height(), false)) {
+            for (int32_t j = 0; j < a.src.mHeight; ++j) {
+                size_t start = size_t(a.src.mY + j) * size_t(image->GetWidth()) + size_t(a.src.mX);
+                for (int32_t i = 0; i < a.src.mWidth; ++i) {
+                    size_t n = start + size_t(i);
+                    uint32_t p = pixels ? pixels[n] : palette[indices[n]];
+                    t.Write(a.x + i, a.y + j, BlendVolatile(t, p, t.Read(a.x + i, a.y + j)));
+                }
+            }
+        }
+        UnlockSurface();
+        DropMemoryCopies();
+        return;
+    }
+
+    const bool copy = !image->mHasAlpha && white;
+    SurfaceSource forms(*image, mDDInterface, copy ? SurfaceSource::RUNS_NONE : SurfaceSource::RUNS_ALPHA);
+    if (!forms.Valid() || !LockSurface()) return;
+    SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+    if (t.Drawable() &&
+        ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), t.Width(), t.Height(), false)) {
+        if (copy) {
+            // Every pixel copied; with transparent pixels only the visible ones.
+            const bool keyed = image->mHasTrans != 0;
+            for (int32_t j = 0; j < a.src.mHeight; ++j) {
+                size_t start = forms.At(a.src.mX, a.src.mY + j);
+                for (int32_t i = 0; i < a.src.mWidth; ++i) {
+                    uint32_t s = forms.Native(start + size_t(i));
+                    if (!keyed || (s >> 24) != 0) t.Write(a.x + i, a.y + j, s);
+                }
+            }
+        } else {
+            NormalRunPath<false>(t, forms, a, color);
+        }
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+void DDImage::SurfaceBlitAdditive(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+    SurfaceRunBlit(source, x, y, src, color, true, false);
+}
+
+void DDImage::SurfaceBlitFlipped(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+    SurfaceRunBlit(source, x, y, src, color, false, true);
+}
+
+void DDImage::SurfaceBlitFlippedAdditive(Image* source, int32_t x, int32_t y, const Rect& src,
+                                         const Color& color) {
+    SurfaceRunBlit(source, x, y, src, color, true, true);
+}
+
+void DDImage::SurfaceRunBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color,
+                             bool additive, bool mirrored) {
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image) return;
+    image->mDrawn = 1;
+    if (mNoSoftwareAccess || !mDDInterface) return;
+    image->AnalyseAlpha();
+    BlitArea a{x, y, src};
+    if (!ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), mWidth, mHeight, mirrored)) return;
+    SurfaceSource forms(*image, mDDInterface, additive ? SurfaceSource::RUNS_ADDITIVE : SurfaceSource::RUNS_ALPHA);
+    if (!forms.Valid() || !LockSurface()) return;
+    SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+    if (t.Drawable() &&
+        ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), t.Width(), t.Height(), mirrored)) {
+        if (additive && mirrored)
+            AdditiveRunPath<true>(t, forms, a, color);
+        else if (additive)
+            AdditiveRunPath<false>(t, forms, a, color);
+        else if (mirrored)
+            NormalRunPath<true>(t, forms, a, color);
+        else
+            NormalRunPath<false>(t, forms, a, color);
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+void DDImage::SurfaceDrawLine(double x1, double y1, double x2, double y2, const Color& color) {
+    SurfaceLine(x1, y1, x2, y2, color, false);
+}
+
+void DDImage::SurfaceDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+    SurfaceLine(x1, y1, x2, y2, color, true);
+}
+
+void DDImage::SurfaceLine(double x1, double y1, double x2, double y2, const Color& color, bool additive) {
+    if (mNoSoftwareAccess || !mDDInterface || !LockSurface()) return;
+    SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+    if (t.Drawable()) {
+        const uint32_t A = uint32_t(color.mAlpha);
+        const uint32_t k[3] = {uint32_t(color.mRed), uint32_t(color.mGreen), uint32_t(color.mBlue)};
+        const Modulated mod(color);
+        uint32_t value = 0, P = 0, added[3];
+        for (int c = 0; c < 3; ++c) {
+            uint32_t m = t.Mask(c);
+            value += (((m >> 1) + m * k[c]) >> 8) & m;
+            P += (((m >> 1) + m * ((A * k[c] + 128) >> 8)) >> 8) & m;
+            added[c] = mod.k[c] >> (8 - t.Bits(c));
+        }
+        const bool onDoubles = !additive && A == 255 && t.Is16();
+        WalkSurfaceLine(x1, y1, x2, y2, onDoubles, [&](int64_t px, int64_t py) {
+            // The caller clips the line; a pixel off the surface is never written.
+            if (px < 0 || py < 0 || px >= t.Width() || py >= t.Height()) return;
+            int32_t x = int32_t(px), y = int32_t(py);
+            uint32_t d = t.Read(x, y), out = 0;
+            if (additive) {
+                for (int c = 0; c < 3; ++c) out |= t.Saturated(c, t.Channel(c, d) + added[c]) << t.Shift(c);
+            } else if (A == 255) {
+                out = value;
+            } else {
+                out = P;
+                for (int c = 0; c < 3; ++c) {
+                    uint32_t m = t.Mask(c);
+                    out += (((d & m) * (256 - A) + (m >> 1)) >> 8) & m;
+                }
+            }
+            t.Write(x, y, out);
+        });
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+} // namespace Tovi

@@ -1,0 +1,423 @@
+// The resampling blits of DDImage: stretched, mirrored-stretched and
+// rotated blits drawn straight into the locked surface.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tovi/graphics/DDImage.h"
+
+#include "tovi/graphics/D3DInterface.h"
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/ModulatedColor.h"
+#include "tovi/graphics/SurfaceSource.h"
+#include "tovi/graphics/SurfaceTarget.h"
+
+namespace Tovi {
+
+namespace {
+
+// A source rectangle outside its image draws nothing.
+bool SourceInside(const Image& image, const Rect& src) {
+    return src.mX >= 0 && src.mY >= 0 && src.mWidth > 0 && src.mHeight > 0 &&
+           int64_t{src.mX} + src.mWidth <= image.GetWidth() && int64_t{src.mY} + src.mHeight <= image.GetHeight();
+}
+
+// Maps the clipped part of a stretch back to the source, in doubles: x, y,
+// width, height. Mirrored, the part cut off at the destination's right is
+// taken from the source's left.
+bool MapStretch(const Rect& src, const Rect& clip, const Rect& dest, bool mirrored, double* out, Rect& clipped) {
+    clipped = dest.Intersection(clip);
+    if (dest.mWidth <= 0 || dest.mHeight <= 0) return false;
+    double tx = double(src.mWidth) / dest.mWidth, ty = double(src.mHeight) / dest.mHeight;
+    double cut = mirrored ? double(int64_t{dest.mX} + dest.mWidth - clipped.mWidth - clipped.mX)
+                          : double(int64_t{clipped.mX} - dest.mX);
+    out[0] = tx * cut + src.mX;
+    out[1] = ty * double(int64_t{clipped.mY} - dest.mY) + src.mY;
+    out[2] = src.mWidth + tx * double(int64_t{clipped.mWidth} - dest.mWidth);
+    out[3] = src.mHeight + ty * double(int64_t{clipped.mHeight} - dest.mHeight);
+    return out[2] > 0 && out[3] > 0 && clipped.mWidth > 0 && clipped.mHeight > 0;
+}
+
+// The nearest-pixel stretch of the source area s (x, y, width, height in
+// doubles) into the clipped destination cd, in 16.16 steps; mirrored, the
+// destination runs from cd's last column leftwards.
+template <class Word>
+void NearestStretch(const SurfaceTarget& t, const SurfaceSource& forms, const Image& image, const Rect& cd,
+                    const double* s, const Color& color, bool additive, bool mirrored) {
+    const int64_t stepX = int64_t(s[2] * 65536 / cd.mWidth), stepY = int64_t(s[3] * 65536 / cd.mHeight);
+    const int64_t lastColumn = image.GetWidth() - 1, lastRow = image.GetHeight() - 1;
+    const bool white = ModulatedColor::IsWhite(color);
+    const ModulatedColor mod(color);
+    const uint32_t* k = white ? nullptr : mod.k;
+    int64_t V = int64_t(s[1] * 65536);
+    for (int32_t i = 0; i < cd.mHeight; ++i, V += stepY) {
+        Word* row;
+        if constexpr (sizeof(Word) == 2)
+            row = t.Row16(cd.mY + i);
+        else
+            row = t.Row32(cd.mY + i);
+        Word* d = row + (mirrored ? cd.mX + cd.mWidth - 1 : cd.mX);
+        const ptrdiff_t dir = mirrored ? -1 : 1;
+        size_t rowStart = forms.At(0, int32_t(std::clamp<int64_t>(V >> 16, 0, lastRow)));
+        int64_t U = int64_t(s[0] * 65536);
+        for (int32_t j = 0; j < cd.mWidth; ++j, U += stepX, d += dir) {
+            uint32_t sv = forms.Native(rowStart + size_t(std::clamp<int64_t>(U >> 16, 0, lastColumn)));
+            uint32_t dv = *d;
+            if (additive) {
+                if (sv != 0) *d = Word(t.Add(sv, dv, k));
+            } else if (white) {
+                if (sv > 0xFFFFFF) *d = Word(t.WhiteOver(sv, dv));
+            } else if ((sv >> 24) * mod.A / 255 != 0) {
+                *d = Word(t.Colour(sv, dv, mod.k, mod.A));
+            }
+        }
+    }
+}
+
+// The sums of one bilinear sample: the four weights (each an area times the
+// texel's alpha) and the weighted red, green and blue lanes.
+struct Sample {
+    uint32_t inv, SR, SG, SB;
+};
+
+inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V, uint32_t scale) {
+    const uint32_t p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
+    const uint32_t fx = (U & 0xFFFE) + 1, fy = (V & 0xFFFE) + 1;
+    uint32_t w00 = (((((0x10000 - fx) * (0x10000 - fy)) >> 16) * (p00 >> 24)) >> 16);
+    uint32_t w10 = ((((fx * (0x10000 - fy)) >> 16) * (p10 >> 24)) >> 16);
+    uint32_t w01 = (((((0x10000 - fx) * fy) >> 16) * (p01 >> 24)) >> 16);
+    uint32_t w11 = ((((fx * fy) >> 16) * (p11 >> 24)) >> 16);
+    if (scale != 256) {
+        w00 = (w00 * scale) >> 8;
+        w10 = (w10 * scale) >> 8;
+        w01 = (w01 * scale) >> 8;
+        w11 = (w11 * scale) >> 8;
+    }
+    Sample s;
+    s.inv = 256 - w00 - w10 - w01 - w11;
+    s.SR = (p00 & 0xFF0000) * w00 + (p10 & 0xFF0000) * w10 + (p01 & 0xFF0000) * w01 + (p11 & 0xFF0000) * w11;
+    s.SG = (p00 & 0xFF00) * w00 + (p10 & 0xFF00) * w10 + (p01 & 0xFF00) * w01 + (p11 & 0xFF00) * w11;
+    s.SB = (p00 & 0xFF) * w00 + (p10 & 0xFF) * w10 + (p01 & 0xFF) * w01 + (p11 & 0xFF) * w11;
+    return s;
+}
+
+enum RotatedVariant { ROTATED_565, ROTATED_555, ROTATED_888, ROTATED_WHITE, ROTATED_COLOUR, ROTATED_ADDITIVE };
+
+// The destination pixel d under one sample.
+template <RotatedVariant Variant>
+inline uint32_t RotatedPixel(const SurfaceTarget& t, const Sample& s, uint32_t d, const uint32_t* colour,
+                             const uint32_t* k) {
+    const uint32_t inv = s.inv;
+    if constexpr (Variant == ROTATED_565 || Variant == ROTATED_555) {
+        const uint32_t P = ((s.SR >> 24) << 16) | ((s.SG >> 16) << 8) | (s.SB >> 8);
+        uint32_t S, spread;
+        if constexpr (Variant == ROTATED_565) {
+            S = ((P & 0xFC00) << 11) + ((P >> 3) & 0x1F) + ((P >> 8) & 0xF800);
+            spread = 0x07E0F81F;
+        } else {
+            S = ((P & 0xF800) << 10) + ((P >> 3) & 0x1F) + ((P >> 9) & 0x7C00);
+            spread = 0x03E07C1F;
+        }
+        const uint32_t T = (((inv >> 3) * ((d | (d << 16)) & spread)) >> 5) & spread;
+        return ((T + S) | ((T + S) >> 16)) & 0xFFFF;
+    } else if constexpr (Variant == ROTATED_888) {
+        const uint32_t red = (((s.SR >> 16) & 0xFF00) + ((d >> 16) & 0xFF) * inv) >> 8;
+        const uint32_t green = (((s.SG >> 8) & 0xFF00) + ((d >> 8) & 0xFF) * inv) >> 8;
+        const uint32_t blue = ((s.SB & 0xFF00) + (d & 0xFF) * inv) >> 8;
+        return (red << 16) | (green << 8) | blue;
+    } else if constexpr (Variant == ROTATED_ADDITIVE) {
+        const uint32_t r = (((s.SR >> (32 - t.Bits(0))) * k[0]) >> 8) + t.Channel(0, d);
+        const uint32_t g = ((s.SG * k[1]) >> (24 - t.Bits(1) + 8)) + t.Channel(1, d);
+        const uint32_t b = ((s.SB * k[2]) >> (16 - t.Bits(2) + 8)) + t.Channel(2, d);
+        return (t.Saturated(0, r) << t.Shift(0)) | (t.Saturated(1, g) << t.Shift(1)) |
+               (t.Saturated(2, b) << t.Shift(2));
+    } else {
+        uint32_t r = s.SR, g = s.SG, b = s.SB;
+        if constexpr (Variant == ROTATED_COLOUR) {
+            r = (r >> 8) * (colour[0] + 1);
+            g = (g >> 8) * (colour[1] + 1);
+            b = (b >> 8) * (colour[2] + 1);
+        }
+        const uint32_t RM = t.Mask(0), GM = t.Mask(1), BM = t.Mask(2);
+        return (((r >> (32 - t.Bits(0))) << t.Shift(0)) + ((((d & RM) * inv) >> 8) & RM)) |
+               (((g >> (24 - t.Bits(1))) << t.Shift(1)) + ((((d & GM) * inv) >> 8) & GM)) |
+               (((b >> (16 - t.Bits(2))) << t.Shift(2)) + ((((d & BM) * inv) >> 8) & BM));
+    }
+}
+
+// One row's span of a rotated blit along one source axis (size n, start
+// position pos, step per pixel in 16.16): narrows first and last so that
+// every sample and its neighbours lie inside. False skips the row.
+bool RotatedSpan(int64_t pos, int64_t step, int64_t n, bool isX, int64_t& first, int64_t& last) {
+    if (step >= 1) {
+        if ((pos >> 16) >= n - 1) return false;
+        first = std::max(first, (0x10000 - pos) / step);
+        last = std::min(last, ((n << 16) - pos - 0x17FFF) / step);
+    } else if (step <= -1) {
+        if ((pos >> 16) < 0) return false;
+        first = std::max(first, ((n << 16) - pos - 0x27FFF) / step);
+        last = std::min(last, isX ? (0x7FFF - pos) / step : -(pos / step));
+    } else if (pos < 0 || pos >= (n << 16) - 0x10000) {
+        return false;
+    }
+    return true;
+}
+
+struct RotatedRows {
+    const SurfaceTarget& t;
+    const uint32_t* texels; // the source rectangle's top left
+    size_t stride;
+    int64_t W, H;
+    int64_t firstRow, rowCount, firstColumn, lastIndex;
+    double cosA, sinA, x, y, cx, cy;
+    int64_t cosF, sinF;
+    uint32_t scale;
+    const uint32_t* colour;
+    const uint32_t* k;
+
+    template <RotatedVariant Variant, class Word>
+    void Draw() const {
+        for (int64_t n = 0; n < rowCount; ++n) {
+            const int64_t Y = firstRow + n;
+            if (Y < 0 || Y >= t.Height()) continue;
+            const double dx = double(firstColumn) - cx - x, dy = double(Y) - cy - y;
+            const int64_t U0 = int64_t((cosA * dx - sinA * dy + cx) * 65536);
+            const int64_t V0 = int64_t((sinA * dx + cosA * dy + cy) * 65536);
+            int64_t first = 0, last = std::min(lastIndex, t.Width() - 1 - firstColumn);
+            if (!RotatedSpan(U0, cosF, W, true, first, last) || !RotatedSpan(V0, sinF, H, false, first, last))
+                continue;
+            // Every sample reads its right and lower neighbours: keep all four in the source.
+            auto inside = [&](int64_t i) {
+                int64_t U = U0 + i * cosF, V = V0 + i * sinF;
+                return U >= 0 && V >= 0 && (U >> 16) < W - 1 && (V >> 16) < H - 1 && firstColumn + i >= 0;
+            };
+            while (first <= last && !inside(first)) ++first;
+            while (last >= first && !inside(last)) --last;
+            if (first > last) continue;
+            Word* row;
+            if constexpr (sizeof(Word) == 2)
+                row = t.Row16(int32_t(Y));
+            else
+                row = t.Row32(int32_t(Y));
+            Word* d = row + firstColumn;
+            int64_t U = U0 + first * cosF, V = V0 + first * sinF;
+            for (int64_t i = first; i <= last; ++i, U += cosF, V += sinF) {
+                const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
+                Sample s = Bilinear(p, stride, uint32_t(U), uint32_t(V), scale);
+                d[i] = Word(RotatedPixel<Variant>(t, s, uint32_t(d[i]), colour, k));
+            }
+        }
+    }
+
+    template <class Word>
+    void Draw(RotatedVariant variant) const {
+        switch (variant) {
+            case ROTATED_565: Draw<ROTATED_565, Word>(); break;
+            case ROTATED_555: Draw<ROTATED_555, Word>(); break;
+            case ROTATED_888: Draw<ROTATED_888, Word>(); break;
+            case ROTATED_WHITE: Draw<ROTATED_WHITE, Word>(); break;
+            case ROTATED_COLOUR: Draw<ROTATED_COLOUR, Word>(); break;
+            case ROTATED_ADDITIVE: Draw<ROTATED_ADDITIVE, Word>(); break;
+        }
+    }
+};
+
+} // namespace
+
+bool DDImage::MapStretchedFlippedRects(const Rect& src, const Rect& clip, const Rect& dest, double* srcOut,
+                                       Rect& clippedOut) {
+    return MapStretch(src, clip, dest, true, srcOut, clippedOut);
+}
+
+void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                                 const Color* color, DrawMode mode, bool quick) {
+    source->mDrawn = 1;
+    AnalyseAlpha();
+    // The 3D device draws into its own surface.
+    if (Is3DDrawSurface()) {
+        if (D3DInterface* d3d = mDDInterface->mD3DInterface)
+            d3d->BlitStretched(dynamic_cast<MemoryImage*>(source), *dest, *src, clip, *color, mode, quick, false);
+        return;
+    }
+    const bool is3D = mDDInterface && mDDInterface->mIs3D;
+    if (!mDDInterface || !GetSurface() || (!quick && (mHasAlpha || mHasTrans || is3D))) {
+        // Without a surface the image's pixels are the picture: they are drawn in memory.
+        MemoryImage::BlitImageStretched(source, dest, src, clip, color, mode, quick);
+        return;
+    }
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image || !SourceInside(*image, *src)) return;
+    double area[4];
+    Rect cd;
+    Rect bounds = clip->Intersection(Rect(0, 0, mWidth, mHeight));
+    if (!MapStretch(*src, bounds, *dest, false, area, cd)) return;
+
+    if (!quick) {
+        // Resampled once into a picture of the clipped size, which the
+        // ordinary blit then draws with the colour and mode.
+        MemoryImage scaled(mApp);
+        scaled.SetSize(cd.mWidth, cd.mHeight);
+        Rect shifted(dest->mX - cd.mX, dest->mY - cd.mY, dest->mWidth, dest->mHeight);
+        Rect all(0, 0, cd.mWidth, cd.mHeight);
+        const Color white = Color::ColorRGBA(255, 255, 255, 255);
+        scaled.BlitImageStretched(image, &shifted, src, &all, &white, DRAW_NORMAL, false);
+        BlitImage(&scaled, cd.mX, cd.mY, &all, color, mode);
+        return;
+    }
+
+    auto* surfaceImage = dynamic_cast<DDImage*>(image);
+    if (surfaceImage && ModulatedColor::IsWhite(*color) && mode == DRAW_NORMAL) {
+        surfaceImage->AnalyseAlpha();
+        if (!surfaceImage->mHasAlpha && surfaceImage->GetSurface()) {
+            int32_t x0 = int32_t(area[0]), y0 = int32_t(area[1]);
+            Platform::PixelRect from{x0, y0, int32_t(area[0] + area[2]) - x0, int32_t(area[1] + area[3]) - y0};
+            BltFromSurface(surfaceImage, {cd.mX, cd.mY, cd.mWidth, cd.mHeight}, from);
+            return;
+        }
+    }
+    SurfaceStretch(image, cd, area, *color, mode, false);
+}
+
+void DDImage::BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                                        const Color* color, DrawMode mode, bool quick) {
+    source->mDrawn = 1;
+    AnalyseAlpha();
+    if (Is3DDrawSurface()) {
+        if (D3DInterface* d3d = mDDInterface->mD3DInterface)
+            d3d->BlitStretched(dynamic_cast<MemoryImage*>(source), *dest, *src, clip, *color, mode, quick, true);
+        return;
+    }
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image || !SourceInside(*image, *src)) return;
+    double area[4];
+    Rect cd;
+    Rect bounds = clip->Intersection(Rect(0, 0, mWidth, mHeight));
+    if (!MapStretchedFlippedRects(*src, bounds, *dest, area, cd)) return;
+    SurfaceStretch(image, cd, area, *color, mode, true);
+}
+
+void DDImage::SurfaceStretch(MemoryImage* image, const Rect& cd, const double* area, const Color& color,
+                             DrawMode mode, bool mirrored) {
+    if (!mDDInterface) return;
+    image->AnalyseAlpha();
+    SurfaceSource forms(*image, mDDInterface, SurfaceSource::RUNS_NONE);
+    if (!forms.Valid() || !LockSurface()) return;
+    SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+    Rect inside = cd.Intersection(Rect(0, 0, t.Width(), t.Height()));
+    if (t.Drawable() && inside.mWidth == cd.mWidth && inside.mHeight == cd.mHeight && cd.mWidth > 0) {
+        const bool additive = mode != DRAW_NORMAL;
+        if (t.Is16())
+            NearestStretch<SurfaceWord16>(t, forms, *image, cd, area, color, additive, mirrored);
+        else
+            NearestStretch<SurfaceWord32>(t, forms, *image, cd, area, color, additive, mirrored);
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                               const Color* color, DrawMode mode, double angle, float cx, float cy) {
+    if (mNoSoftwareAccess) return;
+    source->mDrawn = 1;
+    AnalyseAlpha();
+    if (Is3DDrawSurface()) {
+        if (D3DInterface* d3d = mDDInterface->mD3DInterface)
+            d3d->BlitRotated(dynamic_cast<MemoryImage*>(source), x, y, *src, clip, *color, mode, angle, cx, cy);
+        return;
+    }
+    const bool is3D = mDDInterface && mDDInterface->mIs3D;
+    if (mHasAlpha || mHasTrans || is3D || !mDDInterface || !GetSurface()) {
+        MemoryImage::BlitImageRotated(source, x, y, src, clip, color, mode, angle, cx, cy);
+        return;
+    }
+    auto* image = dynamic_cast<MemoryImage*>(source);
+    if (!image || !SourceInside(*image, *src)) return;
+
+    // The box of the turned rectangle, clipped.
+    const double cosA = std::cos(angle), sinA = std::sin(angle);
+    const double w = src->mWidth, h = src->mHeight;
+    const double corners[4][2] = {{-cx, -cy}, {w - cx, -cy}, {w - cx, h - cy}, {-cx, h - cy}};
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const auto& c : corners) {
+        double X = cx + c[0] * cosA + c[1] * sinA + x, Y = cy - c[0] * sinA + c[1] * cosA + y;
+        minX = std::min(minX, X);
+        maxX = std::max(maxX, X);
+        minY = std::min(minY, Y);
+        maxY = std::max(maxY, Y);
+    }
+    Rect bounds = clip->Intersection(Rect(0, 0, mWidth, mHeight));
+    const double x0 = std::max(minX, double(bounds.mX)), y0 = std::max(minY, double(bounds.mY));
+    const double boxW = std::min(maxX, double(bounds.mX) + bounds.mWidth) - x0;
+    const double boxH = std::min(maxY, double(bounds.mY) + bounds.mHeight) - y0;
+    if (!(boxW > 0 && boxH > 0)) return;
+
+    image->AnalyseAlpha();
+    const int32_t imageW = image->GetWidth();
+    std::vector<uint32_t> expanded;
+    const uint32_t* texels;
+    size_t stride;
+    if (image->HasPalette() && image->GetPaletteIndices()) {
+        // A palettised source: the rectangle's colours, row after row.
+        const uint32_t* palette = image->GetPalette();
+        const uint8_t* indices = image->GetPaletteIndices();
+        expanded.resize(size_t(src->mWidth) * size_t(src->mHeight));
+        for (int32_t j = 0; j < src->mHeight; ++j)
+            for (int32_t i = 0; i < src->mWidth; ++i)
+                expanded[size_t(j) * size_t(src->mWidth) + size_t(i)] =
+                    palette[indices[size_t(src->mY + j) * size_t(imageW) + size_t(src->mX + i)]];
+        texels = expanded.data();
+        stride = size_t(src->mWidth);
+    } else {
+        const uint32_t* pixels = image->GetPixels();
+        if (!pixels) return;
+        texels = pixels + size_t(src->mY) * size_t(imageW) + size_t(src->mX);
+        stride = size_t(imageW);
+    }
+    if (!LockSurface()) return;
+    SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
+    if (t.Drawable()) {
+        const bool additive = mode != DRAW_NORMAL;
+        const bool white = ModulatedColor::IsWhite(*color);
+        const ModulatedColor mod(*color);
+        const uint32_t colour[3] = {uint32_t(color->mRed), uint32_t(color->mGreen), uint32_t(color->mBlue)};
+        RotatedRows rows{t,
+                         texels,
+                         stride,
+                         src->mWidth,
+                         src->mHeight,
+                         int64_t(y0),
+                         int64_t(std::ceil(boxH)),
+                         int64_t(x0),
+                         int64_t(boxW - 1),
+                         cosA,
+                         sinA,
+                         x,
+                         y,
+                         cx,
+                         cy,
+                         int64_t(cosA * 65536),
+                         int64_t(sinA * 65536),
+                         (additive || white) ? 256u : mod.A,
+                         colour,
+                         mod.k};
+        RotatedVariant variant = ROTATED_COLOUR;
+        if (additive)
+            variant = ROTATED_ADDITIVE;
+        else if (white && t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_565)
+            variant = ROTATED_565;
+        else if (white && t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_555)
+            variant = ROTATED_555;
+        else if (white && t.RGBOrder() && !t.Is16())
+            variant = ROTATED_888;
+        else if (white)
+            variant = ROTATED_WHITE;
+        if (t.Is16())
+            rows.Draw<SurfaceWord16>(variant);
+        else
+            rows.Draw<SurfaceWord32>(variant);
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+} // namespace Tovi

@@ -1,0 +1,111 @@
+#include "tovi/platform/FileDialog.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "tovi/platform/Process.h"
+#include "tovi/platform/TextCodec.h"
+
+namespace Tovi::Platform {
+
+namespace {
+
+std::mutex gMutex;
+FileDialog::Hook gHook;
+
+constexpr char kSeparator = '\n';
+
+std::string Utf8(const std::string& text) { return TextCodec::Cp1252ToUtf8(text); }
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+} // namespace
+
+std::vector<std::string> FileDialog::ZenityArguments(const Request& request) {
+    std::vector<std::string> args{"zenity", "--file-selection"};
+    if (request.save) {
+        args.push_back("--save");
+        if (request.overwritePrompt) args.push_back("--confirm-overwrite");
+    }
+    if (request.pickFolder) args.push_back("--directory");
+    if (request.multiSelect) {
+        args.push_back("--multiple");
+        args.push_back(std::string("--separator=") + kSeparator);
+    }
+    if (!request.title.empty()) args.push_back("--title=" + Utf8(request.title));
+    std::string start;
+    if (!request.directory.empty()) {
+        start = request.directory;
+        if (start.back() != '/' && start.back() != '\\') start += '/';
+    }
+    start += request.fileName;
+    for (char& c : start)
+        if (c == '\\') c = '/';
+    if (!start.empty()) args.push_back("--filename=" + Utf8(start));
+    for (const auto& [pattern, description] : request.filters) {
+        std::string patterns = pattern;
+        for (char& c : patterns)
+            if (c == ';') c = ' ';
+        args.push_back("--file-filter=" + Utf8(description) + " | " + Utf8(patterns));
+    }
+    return args;
+}
+
+bool FileDialog::ParseZenityOutput(const std::string& output, bool multiSelect,
+                                   std::string& result) {
+    result.clear();
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find(kSeparator, start);
+        if (end == std::string::npos) end = output.size();
+        if (end > start) paths.push_back(TextCodec::Utf8ToCp1252(output.substr(start, end - start)));
+        start = end + 1;
+    }
+    if (paths.empty()) return false;
+    if (!multiSelect || paths.size() == 1) {
+        result = paths[0];
+        return true;
+    }
+    std::string folder = DirectoryOf(paths[0]);
+    result = folder + '\0';
+    for (const std::string& path : paths) {
+        if (DirectoryOf(path) != folder) continue; // one folder per choice
+        result += path.substr(folder.size() + 1) + '\0';
+    }
+    result += '\0';
+    return true;
+}
+
+bool FileDialog::Show(const Request& request, std::string& result) {
+    result.clear();
+    Hook hook;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        hook = gHook;
+    }
+    if (hook) return hook(request, result);
+    if (!HasDisplay() || !Process::IsInstalled("zenity")) return false;
+    std::string output;
+    int exitCode = -1;
+    if (!Process::Run(ZenityArguments(request), output, exitCode) || exitCode != 0) return false;
+    return ParseZenityOutput(output, request.multiSelect, result);
+}
+
+void FileDialog::SetHook(Hook hook) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gHook = std::move(hook);
+}
+
+} // namespace Tovi::Platform
