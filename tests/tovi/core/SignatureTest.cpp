@@ -188,7 +188,7 @@ TEST_F(SignedPropertiesTest, SignedFileVerifiesAndEditsAreCaught) {
     auto file = roots.content.Write("properties/partner.xml", kPartner);
     Sign(file);
     std::string signature = ZuboTest::ReadBytes(file.string() + ".sig");
-    EXPECT_EQ(signature.size(), 24u);
+    ASSERT_EQ(signature.size(), 24u) << "the signing tool did not write a signature";
     EXPECT_EQ(signature.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 
     Tovi::ToviApp app;
