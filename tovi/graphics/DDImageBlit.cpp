@@ -7,6 +7,7 @@
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/ModulatedColor.h"
+#include "tovi/graphics/PixelBlend.h"
 #include "tovi/graphics/SurfaceSource.h"
 #include "tovi/graphics/SurfaceTarget.h"
 
@@ -112,27 +113,27 @@ bool ByteChannels(const SurfaceTarget& t) {
     return true;
 }
 
-// d := s + d (256 - a) >> 8 per byte, over a run of 32-bit pixels.
-void WhiteRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
-    int32_t i = 0;
+// The white blit onto a 32-bit surface: d := s + d (256 - a) >> 8
+// per colour byte, s a premultiplied value with its alpha a on top (the top byte
+// of the result). An alpha of 0 leaves d as it is; one of 255 gives s.
+struct WhiteMix32 {
+    static uint32_t One(uint32_t d, uint32_t s) { return (s >> 24) == 0 ? d : White32(s, d); }
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i s0 = _mm_unpacklo_epi8(sv, zero), s1 = _mm_unpackhi_epi8(sv, zero);
-        __m128i e0 = _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s0, 0xFF), 0xFF));
-        __m128i e1 = _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s1, 0xFF), 0xFF));
-        __m128i d0 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), e0), 8);
-        __m128i d1 = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), e1), 8);
-        __m128i kept = _mm_and_si128(_mm_packus_epi16(d0, d1), colour);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi32(sv, kept));
+    static __m128i Four(__m128i sv, __m128i dv) {
+        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
+        // 256 - a in both 16-bit lanes of each pixel; red and blue in one
+        // register, green (low lanes) in the other.
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_srli_epi16(sv, 8), 0xF5), 0xF5);
+        __m128i e = _mm_sub_epi16(_mm_set1_epi16(256), a);
+        __m128i rb = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(dv, lowBytes), e), 8);
+        __m128i g = _mm_and_si128(_mm_mullo_epi16(_mm_srli_epi16(dv, 8), e), _mm_set1_epi32(0x0000FF00));
+        __m128i mixed = _mm_add_epi32(sv, _mm_or_si128(rb, g));
+        __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), _mm_setzero_si128());
+        return _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, mixed));
     }
 #endif
-    for (; i < n; ++i) d[i] = White32(s[i], d[i]);
-}
+};
 
 // d := min(d + s, 255) per colour byte; the top byte becomes 0.
 void AddRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
@@ -204,23 +205,23 @@ void AlphaRuns(const SurfaceTarget& t, const SurfaceSource& source, const BlitAr
     });
 }
 
+// runs: the source image's run lengths by alpha class, one entry per pixel.
 template <bool Mirrored>
-void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, const Color& color) {
+void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const uint8_t* runs, const BlitArea& a,
+                   const Color& color) {
     const Modulated mod(color);
     const uint32_t A = mod.A, g = mod.k[0];
     const uint32_t* k = mod.k;
     if (IsWhite(color)) {
         if (!t.Is16()) {
             if (!Mirrored && source.NativeRun(0)) {
-                // Opaque runs are copies, translucent ones blended four at a time.
-                WalkRuns<SurfaceWord32, false>(
-                    t, source, a, [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
-                        uint32_t alpha = s >> 24;
-                        if (alpha == 255)
-                            std::memcpy(d0 + i, source.NativeRun(start + size_t(i)), size_t(n) * 4);
-                        else if (alpha != 0)
-                            WhiteRun32(d0 + i, source.NativeRun(start + size_t(i)), n);
-                    });
+                // The memory image's run walk: clear runs skipped, long opaque runs
+                // copied, the rest mixed eight at a time.
+                for (int32_t j = 0; j < a.src.mHeight; ++j) {
+                    size_t start = source.At(a.src.mX, a.src.mY + j);
+                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x, source.NativeRun(start), runs + start,
+                                          a.src.mWidth);
+                }
                 return;
             }
             AlphaRuns<SurfaceWord32, Mirrored>(
@@ -500,7 +501,7 @@ void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, 
                 }
             }
         } else {
-            NormalRunPath<false>(t, forms, a, color);
+            NormalRunPath<false>(t, forms, image->GetRLAlpha(), a, color);
         }
     }
     UnlockSurface();
@@ -539,9 +540,9 @@ void DDImage::SurfaceRunBlit(Image* source, int32_t x, int32_t y, const Rect& sr
         else if (additive)
             AdditiveRunPath<false>(t, forms, a, color);
         else if (mirrored)
-            NormalRunPath<true>(t, forms, a, color);
+            NormalRunPath<true>(t, forms, image->GetRLAlpha(), a, color);
         else
-            NormalRunPath<false>(t, forms, a, color);
+            NormalRunPath<false>(t, forms, image->GetRLAlpha(), a, color);
     }
     UnlockSurface();
     DropMemoryCopies();

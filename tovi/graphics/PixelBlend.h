@@ -53,22 +53,6 @@ inline __m128i BlendFourOpaque(__m128i sv, __m128i dv) {
     return _mm_or_si128(r, _mm_andnot_si128(clear, alphaMask));
 }
 
-inline void BlendFourOpaque(uint32_t* d, const uint32_t* s) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), BlendFourOpaque(sv, dv));
-}
-
-// Eight pixels, all loads ahead of the stores.
-inline void BlendEightOpaque(uint32_t* d, const uint32_t* s) {
-    __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4));
-    __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), BlendFourOpaque(s0, d0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), BlendFourOpaque(s1, d1));
-}
-
 } // namespace Sse2
 #endif
 
@@ -86,6 +70,24 @@ inline uint32_t BlendOpaque(uint32_t dp, uint32_t sp) {
 #if defined(__SSE2__)
 namespace Sse2 {
 
+// Mix::Four(source, destination) of four pixels and of eight, all loads ahead of the stores.
+template <class Mix, class Word>
+inline void MixFour(Word* d, const uint32_t* s) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Mix::Four(sv, dv));
+}
+
+template <class Mix, class Word>
+inline void MixEight(Word* d, const uint32_t* s) {
+    __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4));
+    __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Mix::Four(s0, d0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), Mix::Four(s1, d1));
+}
+
 inline void CopyEight(uint32_t* d, const uint32_t* s) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4));
@@ -101,7 +103,11 @@ inline void CopyEight(uint32_t* d, const uint32_t* s) {
 // copied. The rest goes eight pixels at a time, each pixel by its own class,
 // which may run into the next run; the walk then goes on from there. Sprite
 // edges are short runs, so fixed steps spare the mispredicted loop ends.
-inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs, int32_t n) {
+// The pixel arithmetic is the Mix's: Four(source, destination) on four pixels
+// in registers, One(dp, sp) on a single pixel. Each must leave d as it is for
+// an alpha of 0 and give the source pixel for an alpha of 255.
+template <class Mix, class Word>
+inline void BlendRuns(Word* d, const uint32_t* s, const uint8_t* runs, int32_t n) {
     for (int32_t i = 0; i < n;) {
         int32_t run = runs[i] < n - i ? runs[i] : n - i;
         uint32_t a = s[i] >> 24;
@@ -122,21 +128,33 @@ inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs,
             }
             i = end;
         } else if (i + 8 <= n) {
-            Sse2::BlendEightOpaque(d + i, s + i);
+            Sse2::MixEight<Mix>(d + i, s + i);
             i += 8;
         } else {
-            for (; i + 4 <= n; i += 4) Sse2::BlendFourOpaque(d + i, s + i);
-            for (; i < n; ++i) d[i] = BlendOpaque(d[i], s[i]);
+            for (; i + 4 <= n; i += 4) Sse2::MixFour<Mix>(d + i, s + i);
+            for (; i < n; ++i) d[i] = Mix::One(d[i], s[i]);
         }
 #else
         if (a == 255) {
             std::memcpy(d + i, s + i, static_cast<size_t>(run) * sizeof(uint32_t));
             i += run;
         } else {
-            for (int32_t end = i + run; i < end; ++i) d[i] = BlendOpaque(d[i], s[i]);
+            for (int32_t end = i + run; i < end; ++i) d[i] = Mix::One(d[i], s[i]);
         }
 #endif
     }
+}
+
+// The arithmetic of the memory image's run-length blit onto an opaque destination.
+struct OpaqueMix {
+#if defined(__SSE2__)
+    static __m128i Four(__m128i sv, __m128i dv) { return Sse2::BlendFourOpaque(sv, dv); }
+#endif
+    static uint32_t One(uint32_t dp, uint32_t sp) { return BlendOpaque(dp, sp); }
+};
+
+inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs, int32_t n) {
+    BlendRuns<OpaqueMix>(d, s, runs, n);
 }
 
 // A colour that modulates a source pixel, its channels and alpha taken as they are.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,58 @@ TEST(SurfaceBlitterTest, RunsAreSkippedCopiedAndBlended) {
     const uint32_t kept = 0x102030, copied = 0xC86432, blended = 0x6C4231;
     EXPECT_EQ(t.Row(0), (std::vector<uint32_t>{kept, kept, kept, kept, kept, copied, copied, blended, blended,
                                                blended, kept, kept, kept, kept}));
+}
+
+// The white blit of a direct-colour picture walks whole rows of runs, eight
+// pixels a step; the same picture palettised goes pixel by pixel. Both must
+// leave every word of a 32-bit surface alike, its top byte too, over random
+// runs (some longer than the 255 a run entry holds), cut at every edge.
+TEST(SurfaceBlitterTest, RowWalkOfTheWhiteBlitMatchesThePixelWalk) {
+    constexpr int32_t W = 301, H = 7, DW = 320, DH = 12;
+    std::mt19937 random(1234);
+    auto below = [&](uint32_t n) { return uint32_t(random() % n); };
+    std::vector<uint32_t> palette;
+    palette.push_back(0);
+    while (palette.size() < 256) {
+        uint32_t alpha = palette.size() < 100 ? 255 : 1 + below(254);
+        palette.push_back(alpha << 24 | (random() & 0xFFFFFF));
+    }
+    std::vector<uint32_t> sprite;
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W;) {
+            // A run of one class: clear, opaque or partly transparent.
+            uint32_t kind = y == H - 1 ? 1 : below(3);
+            int32_t n = y == H - 1 && x == 0 ? W : 1 + int32_t(below(kind == 2 ? 12 : 40));
+            for (int32_t k = 0; k < n && x < W; ++k, ++x)
+                sprite.push_back(kind == 0 ? 0 : palette[kind == 1 ? 1 + below(99) : 100 + below(156)]);
+        }
+    const Rect cases[] = {Rect(0, 0, W, H), Rect(5, 1, 200, 5), Rect(17, 0, 9, H), Rect(0, 2, 3, 4)};
+    const int32_t places[][2] = {{0, 0}, {-7, 3}, {DW - 150, 5}, {11, -2}, {40, 9}};
+    for (const auto& named : ZuboTest::AllDisplayFormats()) {
+        if (named.format.bits != 32) continue;
+        SCOPED_TRACE(named.name);
+        Target direct(named.format, DW, DH, 0xFF000000), walked(named.format, DW, DH, 0xFF000000);
+        for (int32_t y = 0; y < DH; ++y)
+            for (int32_t x = 0; x < DW; ++x) {
+                uint32_t v = uint32_t(random());
+                direct.image->GetSurface()->SetPixelAt(x, y, v);
+                walked.image->GetSurface()->SetPixelAt(x, y, v);
+            }
+        MemoryImage rows(&direct.app), pixels(&walked.app);
+        rows.SetPixels(sprite.data(), W, H, true);
+        pixels.SetPixels(sprite.data(), W, H, true);
+        ASSERT_TRUE(pixels.ConvertToPalette());
+        for (const Rect& src : cases)
+            for (const auto& at : places) {
+                direct.image->BlitImage(&rows, at[0], at[1], &src, &kWhite, DRAW_NORMAL);
+                walked.image->BlitImage(&pixels, at[0], at[1], &src, &kWhite, DRAW_NORMAL);
+            }
+        size_t differing = 0;
+        for (int32_t y = 0; y < DH; ++y)
+            for (int32_t x = 0; x < DW; ++x)
+                differing += direct.image->GetSurface()->PixelAt(x, y) != walked.image->GetSurface()->PixelAt(x, y);
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 TEST(SurfaceBlitterTest, FillsSaturateAndLinesWalk) {
