@@ -44,7 +44,8 @@ static void BM_Mix32VoicesOneSecond(benchmark::State& state) {
     }
     state.counters["voices"] = double(voices.size());
     // One second of output per iteration; rates divide by processor time.
-    state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     voices.clear();
     engine.reset();
     Audio::SetOfflineMode(false);

@@ -66,7 +66,8 @@ void BM_ToviNormal(benchmark::State& state) {
 }
 void BM_PixmanOver(benchmark::State& state) {
     PixmanImages p;
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
 }
 
@@ -103,7 +104,8 @@ void BM_PixmanOverSolidMask(benchmark::State& state) {
     PixmanImages p;
     pixman_color_t c = {0xFFFF, 0x8080, 0x4040, 0xC8C8};
     pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, mask, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, mask, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     pixman_image_unref(mask);
     Count(state);
 }
@@ -111,7 +113,8 @@ void BM_PixmanOverSolidMask(benchmark::State& state) {
 void BM_ToviStretchSmooth1_5(benchmark::State& state) {
     ToviImages t;
     Tovi::Rect dest(0, 0, kW * 3 / 2, kH * 3 / 2);
-    for (auto _ : state) t.dst.BlitImageStretched(&t.src, &dest, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL, false);
+    for (auto _ : state)
+        t.dst.BlitImageStretched(&t.src, &dest, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL, false);
     Count(state);
 }
 void BM_PixmanBilinearScale1_5(benchmark::State& state) {
@@ -120,7 +123,8 @@ void BM_PixmanBilinearScale1_5(benchmark::State& state) {
     pixman_transform_init_scale(&m, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
     pixman_image_set_transform(p.src, &m);
     pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
 }
 
@@ -142,7 +146,8 @@ void BM_PixmanBilinearRotate30(benchmark::State& state) {
     pixman_transform_from_pixman_f_transform(&m, &f);
     pixman_image_set_transform(p.src, &m);
     pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
 }
 
@@ -157,4 +162,4 @@ BENCHMARK(BM_PixmanBilinearScale1_5);
 BENCHMARK(BM_ToviRotate30);
 BENCHMARK(BM_PixmanBilinearRotate30);
 
-} // namespace
+}  // namespace

@@ -71,16 +71,21 @@ void BareRead(benchmark::State& state, bool bgr) {
         png_read_update_info(png, info);
         png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
         std::vector<uint8_t> pixels(size_t(width) * height * 4);
-        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixels.data() + size_t(y) * width * 4, nullptr);
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, pixels.data() + size_t(y) * width * 4, nullptr);
         png_read_end(png, nullptr);
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(f);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
-void BM_BareLibpngRgba(benchmark::State& state) { BareRead(state, false); }
-void BM_BareLibpngBgra(benchmark::State& state) { BareRead(state, true); }
+void BM_BareLibpngRgba(benchmark::State& state) {
+    BareRead(state, false);
+}
+void BM_BareLibpngBgra(benchmark::State& state) {
+    BareRead(state, true);
+}
 BENCHMARK(BM_BareLibpngRgba)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLibpngBgra)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -35,4 +35,4 @@ inline std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& in) {
     return out;
 }
 
-} // namespace BenchSprites
+}  // namespace BenchSprites

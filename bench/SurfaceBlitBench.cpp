@@ -24,7 +24,8 @@ using BenchSprites::kW;
 constexpr uint32_t kBackground = 0xFF203040;
 
 Tovi::Platform::PixelFormat FormatOf(const benchmark::State& state) {
-    return state.range(0) == 32 ? Tovi::Platform::Display::FormatX8R8G8B8() : Tovi::Platform::Display::FormatR5G6B5();
+    return state.range(0) == 32 ? Tovi::Platform::Display::FormatX8R8G8B8()
+                                : Tovi::Platform::Display::FormatR5G6B5();
 }
 
 class BenchApp : public Tovi::ToviAppBase {
@@ -113,14 +114,15 @@ void BM_SurfaceNormal(benchmark::State& state) {
 }
 void BM_PixmanSurfaceOver(benchmark::State& state) {
     PixmanScene p(FormatOf(state));
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
 }
 
 void BM_SurfaceAdditive(benchmark::State& state) {
     SurfaceScene s(FormatOf(state));
     for (auto _ : state) {
-        s.Reset(); // keep it from saturating
+        s.Reset();  // keep it from saturating
         s.back->BlitImage(s.sprites.get(), 0, 0, &kAll, &kWhite, Tovi::DRAW_ADDITIVE);
     }
     Count(state);
@@ -143,7 +145,8 @@ void BM_PixmanSurfaceOverSolidMask(benchmark::State& state) {
     PixmanScene p(FormatOf(state));
     pixman_color_t c = {0xFFFF, 0x8080, 0x4040, 0xC8C8};
     pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, mask, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, mask, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     pixman_image_unref(mask);
     Count(state);
 }
@@ -161,7 +164,8 @@ void BM_PixmanSurfaceBilinearScale1_5(benchmark::State& state) {
     pixman_transform_init_scale(&m, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
     pixman_image_set_transform(p.src, &m);
     pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
 }
 
@@ -183,7 +187,8 @@ void BM_PixmanSurfaceBilinearRotate30(benchmark::State& state) {
     pixman_transform_from_pixman_f_transform(&m, &f);
     pixman_image_set_transform(p.src, &m);
     pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : state) pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
 }
 
@@ -199,4 +204,4 @@ BENCHMARK(BM_PixmanSurfaceBilinearScale1_5)->Arg(32)->Arg(16);
 BENCHMARK(BM_SurfaceRotate30)->Arg(32)->Arg(16);
 BENCHMARK(BM_PixmanSurfaceBilinearRotate30)->Arg(32)->Arg(16);
 
-} // namespace
+}  // namespace

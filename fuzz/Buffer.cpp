@@ -40,16 +40,27 @@ static void RoundTrip(FuzzedDataProvider& in) {
     std::vector<Op> ops;
     Buffer b;
     while (in.remaining_bytes() > 0 && ops.size() < 256) {
-        Op op{in.ConsumeIntegralInRange(0, 5), in.ConsumeIntegral<uint32_t>(), in.ConsumeIntegralInRange(0, 32), {}};
+        Op op{in.ConsumeIntegralInRange(0, 5),
+              in.ConsumeIntegral<uint32_t>(),
+              in.ConsumeIntegralInRange(0, 32),
+              {}};
         switch (op.kind) {
-            case 0: b.WriteUInt8(op.value); break;
+            case 0:
+                b.WriteUInt8(op.value);
+                break;
             case 1:
                 if (op.bits < 32) op.value &= (1u << op.bits) - 1;
                 b.WriteBits(op.value, op.bits);
                 break;
-            case 2: b.WriteInt16(int32_t(op.value)); break;
-            case 3: b.WriteInt32(int32_t(op.value)); break;
-            case 4: b.WriteBool(op.value & 1); break;
+            case 2:
+                b.WriteInt16(int32_t(op.value));
+                break;
+            case 3:
+                b.WriteInt32(int32_t(op.value));
+                break;
+            case 4:
+                b.WriteBool(op.value & 1);
+                break;
             default:
                 op.text = in.ConsumeRandomLengthString(300);
                 b.WriteString(op.text);
@@ -59,12 +70,23 @@ static void RoundTrip(FuzzedDataProvider& in) {
     for (const Op& op : ops) {
         bool same = true;
         switch (op.kind) {
-            case 0: same = uint32_t(b.ReadUInt8()) == (op.value & 0xFF); break;
-            case 1: same = uint32_t(b.ReadBits(op.bits, false)) == op.value; break;
-            case 2: same = b.ReadInt16() == int16_t(op.value); break;
-            case 3: same = b.ReadInt32() == int32_t(op.value); break;
-            case 4: same = b.ReadBool() == bool(op.value & 1); break;
-            default: same = b.ReadString() == op.text;
+            case 0:
+                same = uint32_t(b.ReadUInt8()) == (op.value & 0xFF);
+                break;
+            case 1:
+                same = uint32_t(b.ReadBits(op.bits, false)) == op.value;
+                break;
+            case 2:
+                same = b.ReadInt16() == int16_t(op.value);
+                break;
+            case 3:
+                same = b.ReadInt32() == int32_t(op.value);
+                break;
+            case 4:
+                same = b.ReadBool() == bool(op.value & 1);
+                break;
+            default:
+                same = b.ReadString() == op.text;
         }
         if (!same) std::abort();
     }

@@ -45,7 +45,7 @@ bool ReadInside(const std::string& path, std::string& out) {
 void Walk(Tovi::DataFileParser& parser) {
     long steps = 0;
     while (parser.NextElement()) {
-        if (++steps > 10000000) std::abort(); // the walk must end
+        if (++steps > 10000000) std::abort();  // the walk must end
         parser.IsGroup("Stage", -1);
         parser.IsGroup("Stage", 1);
         if (parser.ElementKind() != Tovi::DataFileParser::kKey) continue;
@@ -72,7 +72,7 @@ void Walk(Tovi::DataFileParser& parser) {
     }
     parser.ErrorText();
 }
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view in(reinterpret_cast<const char*>(data), size);

@@ -24,31 +24,39 @@ void Replay(Tovi::ToviAppBase& app) {
         }
         int command = app.mDemoPendingMouse ? -1 : app.mDemoPendingCommand;
         switch (command) {
-        case DemoCommand::RegistryRead: {
-            char bytes[64];
-            uint32_t type = 0, size = sizeof bytes;
-            app.RegistryRead("Value", type, bytes, size);
-            break;
-        }
-        case DemoCommand::RegistryWrite: app.RegistryWriteInteger("Value", 1); break;
-        case DemoCommand::FileExists: app.FileExists("file"); break;
-        case DemoCommand::FileRead: {
-            Buffer b;
-            app.ReadBufferFromFile("file", b);
-            break;
-        }
-        case DemoCommand::FileWritten: app.WriteBytesToFile("file", "x", 1); break;
-        case DemoCommand::Sync: {
-            std::string s = "live";
-            app.SyncDemoString(s);
-            break;
-        }
-        default: app.PlayDemoRecords(); break;
+            case DemoCommand::RegistryRead: {
+                char bytes[64];
+                uint32_t type = 0, size = sizeof bytes;
+                app.RegistryRead("Value", type, bytes, size);
+                break;
+            }
+            case DemoCommand::RegistryWrite:
+                app.RegistryWriteInteger("Value", 1);
+                break;
+            case DemoCommand::FileExists:
+                app.FileExists("file");
+                break;
+            case DemoCommand::FileRead: {
+                Buffer b;
+                app.ReadBufferFromFile("file", b);
+                break;
+            }
+            case DemoCommand::FileWritten:
+                app.WriteBytesToFile("file", "x", 1);
+                break;
+            case DemoCommand::Sync: {
+                std::string s = "live";
+                app.SyncDemoString(s);
+                break;
+            }
+            default:
+                app.PlayDemoRecords();
+                break;
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {
@@ -61,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tovi::ToviAppBase app;
     app.mRegistryKey = "Fuzz\\Demo";
     std::string error;
-    if (!app.ReadDemoBytes(std::string(reinterpret_cast<const char*>(data), size), error))
-        return 0;
+    if (!app.ReadDemoBytes(std::string(reinterpret_cast<const char*>(data), size), error)) return 0;
     app.mPlayingDemo = true;
     Replay(app);
     return 0;

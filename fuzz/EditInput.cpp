@@ -45,7 +45,7 @@ void Check(Tovi::EditWidget& edit) {
     if (edit.mFirstVisible < 0) std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Without video the clipboard is the process's own.
@@ -72,21 +72,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         manager.mKeyDown[16] = (op & 0x10) != 0;
         manager.mKeyDown[17] = (op & 0x20) != 0;
         switch (op % 8) {
-        case 0: edit.OnKeyPress(kKeys[arg % (sizeof kKeys / sizeof kKeys[0])]); break;
-        case 1: edit.OnChar(char(arg)); break;
-        case 2: {
-            // The next arg % 16 bytes go to the clipboard as they are, then a paste.
-            const size_t n = std::min<size_t>(arg % 16, size - i - 2);
-            Tovi::Platform::Clipboard::SetText(std::string(reinterpret_cast<const char*>(data + i + 2), n));
-            i += n;
-            edit.OnChar(Tovi::EditWidget::kPaste);
-            break;
-        }
-        case 3: edit.OnChar(op & 0x40 ? Tovi::EditWidget::kCut : Tovi::EditWidget::kCopy); break;
-        case 4: edit.OnChar(Tovi::EditWidget::kUndo); break;
-        case 5: edit.OnMouseDown(arg % 140, 5, op & 0x40 ? 2 : 1); break;
-        case 6: edit.OnMouseDrag(int(arg) - 10, 5); break;
-        default: edit.OnMouseUp(arg % 140, 5, op & 0x40 ? 2 : 1); break;
+            case 0:
+                edit.OnKeyPress(kKeys[arg % (sizeof kKeys / sizeof kKeys[0])]);
+                break;
+            case 1:
+                edit.OnChar(char(arg));
+                break;
+            case 2: {
+                // The next arg % 16 bytes go to the clipboard as they are, then a paste.
+                const size_t n = std::min<size_t>(arg % 16, size - i - 2);
+                Tovi::Platform::Clipboard::SetText(
+                    std::string(reinterpret_cast<const char*>(data + i + 2), n));
+                i += n;
+                edit.OnChar(Tovi::EditWidget::kPaste);
+                break;
+            }
+            case 3:
+                edit.OnChar(op & 0x40 ? Tovi::EditWidget::kCut : Tovi::EditWidget::kCopy);
+                break;
+            case 4:
+                edit.OnChar(Tovi::EditWidget::kUndo);
+                break;
+            case 5:
+                edit.OnMouseDown(arg % 140, 5, op & 0x40 ? 2 : 1);
+                break;
+            case 6:
+                edit.OnMouseDrag(int(arg) - 10, 5);
+                break;
+            default:
+                edit.OnMouseUp(arg % 140, 5, op & 0x40 ? 2 : 1);
+                break;
         }
         Check(edit);
     }

@@ -27,7 +27,8 @@ struct Folder {
         if (!mkdtemp(pattern)) std::abort();
         path = pattern;
         auto strip = Tovi::ImageLib::Image::Create(64, 16);
-        for (size_t i = 0; i < strip->PixelCount(); ++i) strip->GetBits()[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        for (size_t i = 0; i < strip->PixelCount(); ++i)
+            strip->GetBits()[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
         if (!Tovi::ImageLib::SavePNGFile(path + "/glyphs.png", *strip)) std::abort();
         image.SetPixels(strip->GetBits(), 64, 16, false);
     }
@@ -58,7 +59,7 @@ void Exercise(Tovi::ImageFont& font) {
     copy->MeasureText(text);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Folder folder;

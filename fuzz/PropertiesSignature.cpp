@@ -14,7 +14,7 @@ namespace {
 const char kModulus[] = "FFFFFFFFFF84000000000EFB";
 const char kPrivate[] = "AAAAAAAAAA56AAAAAAAAB4FB";
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t cut = size < Tovi::kSignatureDigits ? size : Tovi::kSignatureDigits;

@@ -125,7 +125,7 @@ bool LoadsOnlyTheSet(const Tovi::ResourceManager& manager) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Folder folder;
@@ -143,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (nameEnd == std::string_view::npos) break;
         const std::string name(input.substr(nameStart, nameEnd - nameStart));
         end = input.find(marker, nameEnd);
-        const std::string_view bytes =
-            input.substr(nameEnd + 1, end == std::string_view::npos ? std::string_view::npos : end - nameEnd - 1);
+        const std::string_view bytes = input.substr(
+            nameEnd + 1, end == std::string_view::npos ? std::string_view::npos : end - nameEnd - 1);
         if (!StaysInside(name) || name.find('\\') != std::string::npos) continue;
         folder.Write(name, bytes);
     }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SoundFile::Pcm back;
     auto fixed = [](const std::string&) -> uint64_t { return 42; };
     if (!SoundFile::ReadWave(again, back, fixed)) std::abort();
-    if (back.bytes != pcm.bytes || back.rate != pcm.rate || back.channels != pcm.channels || back.bits != pcm.bits)
+    if (back.bytes != pcm.bytes || back.rate != pcm.rate || back.channels != pcm.channels ||
+        back.bits != pcm.bits)
         std::abort();
     return 0;
 }

@@ -29,7 +29,7 @@ int Usage() {
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     int32_t build = 0;
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string signature = Tovi::MakeSignature(
-            build, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), exponent, modulus);
+        std::string signature = Tovi::MakeSignature(build, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                    bytes.size(), exponent, modulus);
         std::ofstream out(file + ".sig", std::ios::binary | std::ios::trunc);
         out << signature;
         out.close();

@@ -11,4 +11,4 @@ ZuboApp::ZuboApp() {
     mHeight = 600;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

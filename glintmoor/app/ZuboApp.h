@@ -9,4 +9,4 @@ public:
     ZuboApp();
 };
 
-} // namespace Tovi
+}  // namespace Tovi

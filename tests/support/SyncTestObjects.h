@@ -83,13 +83,18 @@ public:
 
 inline SyncNode* CreateSyncNode(int32_t code) {
     switch (code) {
-        case 1: return new SyncNode();
-        case 2: return new SyncLeaf();
-        default: return nullptr;
+        case 1:
+            return new SyncNode();
+        case 2:
+            return new SyncLeaf();
+        default:
+            return nullptr;
     }
 }
 
-inline void RegisterSyncNodes() { SyncStream::RegisterPolyFamily<SyncNode>(&CreateSyncNode); }
+inline void RegisterSyncNodes() {
+    SyncStream::RegisterPolyFamily<SyncNode>(&CreateSyncNode);
+}
 
 struct SyncGraph {
     static constexpr int32_t kVersion = 2;
@@ -150,7 +155,8 @@ public:
         auto [it, added] = mSeen.emplace(o, int(mSeen.size()) + 1);
         std::string id = "#" + std::to_string(it->second);
         if (!added) return id;
-        if (auto* p = dynamic_cast<SyncPath*>(o)) return id + "P(" + std::to_string(p->speed) + "," + Object(p->parent.Get()) + ")";
+        if (auto* p = dynamic_cast<SyncPath*>(o))
+            return id + "P(" + std::to_string(p->speed) + "," + Object(p->parent.Get()) + ")";
         auto* n = dynamic_cast<SyncNode*>(o);
         std::string out = id + (dynamic_cast<SyncLeaf*>(n) ? "L(" : "N(") + std::to_string(n->value) + "," +
                           Object(n->link.Get()) + "," + Object(n->path.Get()) + ",[";
@@ -167,4 +173,4 @@ private:
     std::map<EditValObj*, int> mSeen;
 };
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

@@ -50,4 +50,4 @@ std::string ReadBytes(const fs::path& path) {
     return ss.str();
 }
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

@@ -35,4 +35,4 @@ public:
 // Reads a whole file as bytes ("" when missing).
 std::string ReadBytes(const std::filesystem::path& path);
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
         const char* variable;
         const char* folder;
     } folders[] = {
-        {"ZUBO_USER_DIR", "user"},        {"ZUBO_CONFIG_DIR", "config"},  {"ZUBO_CONTENT_DIR", "content"},
-        {"XDG_DATA_HOME", "data"},        {"XDG_CONFIG_HOME", "xdgconfig"}, {"XDG_RUNTIME_DIR", "run"},
+        {"ZUBO_USER_DIR", "user"}, {"ZUBO_CONFIG_DIR", "config"},    {"ZUBO_CONTENT_DIR", "content"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "xdgconfig"}, {"XDG_RUNTIME_DIR", "run"},
         {"HOME", "home"},
     };
     for (const auto& f : folders) {

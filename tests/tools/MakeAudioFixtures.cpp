@@ -103,7 +103,7 @@ bool WriteMp3(const std::string& path, int rate, int frames) {
     return std::fclose(out) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -40,7 +40,7 @@ void Release(void* block) noexcept {
     std::free(block);
 }
 
-} // namespace
+}  // namespace
 
 bool Tovi::AllocationTracker::HooksInstalled() {
     return true;

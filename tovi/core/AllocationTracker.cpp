@@ -20,7 +20,7 @@ std::string LocalTimeText() {
     if (!localtime_r(&now, &local) || !asctime_r(&local, text)) return "\n";
     return text;
 }
-} // namespace
+}  // namespace
 
 AllocationTracker::AllocationTracker() : mAlive(true), mTimeText(&LocalTimeText) {}
 
@@ -114,7 +114,7 @@ void* RecordBlock(void* block, size_t size, const char* file, int line) {
 void ForgetBlock(void* block) {
     if (AllocationTracker* tracker = AllocationTracker::Current()) tracker->Remove(block);
 }
-} // namespace
+}  // namespace
 
 void* TrackedAlloc(size_t size, const char* file, int line) {
     return RecordBlock(::operator new(size), size, file, line);
@@ -125,7 +125,7 @@ void TrackedFree(void* block, const char*, int) {
     ::operator delete(block);
 }
 
-} // namespace Tovi
+}  // namespace Tovi
 
 void* operator new(size_t size, Tovi::TrackTag tag) {
     return Tovi::TrackedAlloc(size, tag.file, tag.line);

@@ -103,7 +103,7 @@ void* TrackedAlloc(size_t size, const char* file, int line);
 // Releases a block of TrackedAlloc (used when a constructor throws).
 void TrackedFree(void* block, const char* file, int line);
 
-} // namespace Tovi
+}  // namespace Tovi
 
 // The allocation forms behind TOVI_NEW.
 void* operator new(size_t size, Tovi::TrackTag tag);

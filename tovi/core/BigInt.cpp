@@ -18,9 +18,12 @@ BigInt BigInt::FromHex(std::string_view text) {
     BigInt value;
     for (char c : text) {
         int digit = 0;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         value.ShiftLeft(4);
         value.SetLimb(0, uint16_t(value.GetLimb(0) | digit));
         value.Normalize();
@@ -191,8 +194,7 @@ BigInt BigInt::Multiply(const BigInt& a, const BigInt& b) {
     return product;
 }
 
-void BigInt::DivMod(const BigInt& dividend, const BigInt& divisor, BigInt& quotient,
-                    BigInt& remainder) {
+void BigInt::DivMod(const BigInt& dividend, const BigInt& divisor, BigInt& quotient, BigInt& remainder) {
     quotient.SetZero();
     if (divisor > dividend || divisor.IsZero()) {
         remainder = dividend;
@@ -249,4 +251,4 @@ std::string BigInt::ToHex(size_t minDigits) const {
     return text;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -59,8 +59,7 @@ public:
     // Bit by bit; the quotient's sign is the exclusive or of the signs, the
     // remainder keeps the dividend's. A zero divisor gives a zero quotient
     // and the dividend as the remainder.
-    static void DivMod(const BigInt& dividend, const BigInt& divisor, BigInt& quotient,
-                       BigInt& remainder);
+    static void DivMod(const BigInt& dividend, const BigInt& divisor, BigInt& quotient, BigInt& remainder);
     static BigInt Remainder(const BigInt& dividend, const BigInt& divisor);
     // base^exponent mod modulus; the base is not reduced before the loop.
     static BigInt ModPow(const BigInt& base, const BigInt& exponent, const BigInt& modulus);
@@ -80,4 +79,4 @@ private:
     std::vector<uint16_t> mLimbs;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

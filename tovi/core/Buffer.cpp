@@ -48,7 +48,9 @@ void Buffer::WriteBits(uint32_t v, int n) {
     mBitLength = std::max(mBitLength, mWritePos);
 }
 
-void Buffer::WriteBool(bool b) { WriteUInt8(b ? 1 : 0); }
+void Buffer::WriteBool(bool b) {
+    WriteUInt8(b ? 1 : 0);
+}
 
 void Buffer::WriteInt16(int32_t v) {
     WriteUInt8(uint32_t(v));
@@ -97,7 +99,9 @@ int32_t Buffer::ReadBits(int n, bool signExtend) {
     return int32_t(result);
 }
 
-bool Buffer::ReadBool() { return ReadUInt8() != 0; }
+bool Buffer::ReadBool() {
+    return ReadUInt8() != 0;
+}
 
 int16_t Buffer::ReadInt16() {
     uint32_t low = uint32_t(ReadUInt8());
@@ -173,8 +177,8 @@ int DecodeUtf8Char(const uint8_t*& cursor, size_t remaining, wchar_t& out) {
         value = value * 64 + (next & 0x3F);
     }
     uint32_t second = cursor[1];
-    if ((length == 2 && first < 0xC2) || (first == 0xE0 && second < 0xA0) || (first == 0xF0 && second < 0x90) ||
-        (first == 0xF8 && second < 0x88)) {
+    if ((length == 2 && first < 0xC2) || (first == 0xE0 && second < 0xA0) ||
+        (first == 0xF0 && second < 0x90) || (first == 0xF8 && second < 0x88)) {
         return 0;
     }
     if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF) return 0;
@@ -183,4 +187,4 @@ int DecodeUtf8Char(const uint8_t*& cursor, size_t remaining, wchar_t& out) {
     return length;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

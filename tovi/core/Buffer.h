@@ -70,4 +70,4 @@ private:
 // forms can carry, are stored as U+FFFD.
 int DecodeUtf8Char(const uint8_t*& cursor, size_t remaining, wchar_t& out);
 
-} // namespace Tovi
+}  // namespace Tovi

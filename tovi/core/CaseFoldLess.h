@@ -19,4 +19,4 @@ struct CaseFoldLess {
     }
 };
 
-} // namespace Tovi
+}  // namespace Tovi

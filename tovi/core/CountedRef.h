@@ -64,4 +64,4 @@ private:
     T* mObject = nullptr;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

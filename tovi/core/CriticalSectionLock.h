@@ -34,4 +34,4 @@ private:
     CriticalSectionLock& mLock;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

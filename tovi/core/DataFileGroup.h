@@ -9,4 +9,4 @@ struct DataFileGroup {
     std::string label;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -9,7 +9,9 @@
 namespace Tovi {
 
 namespace {
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && ToLowerCase(a) == ToLowerCase(b);
@@ -22,7 +24,7 @@ bool IsAbsolute(const std::string& path) {
 // Removes empty and "." components and each "dir/.."; false when a ".." would
 // climb above the start of the path.
 bool NormalizeIncludePath(std::string& path) {
-    std::string clean = "/"; // a leading separator lets a first directory collapse too
+    std::string clean = "/";  // a leading separator lets a first directory collapse too
     size_t start = path[0] == '/' ? 1 : 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
@@ -39,16 +41,19 @@ bool NormalizeIncludePath(std::string& path) {
     path = path[0] == '/' ? clean : clean.substr(1);
     return true;
 }
-} // namespace
+}  // namespace
 
-DataFileParser::DataFileParser(bool throwOnError) : mThrowOnError(throwOnError), mReader(std::string_view(), throwOnError) {
+DataFileParser::DataFileParser(bool throwOnError)
+    : mThrowOnError(throwOnError), mReader(std::string_view(), throwOnError) {
     mLevels.reserve(kMaxLevels);
     mLevels.emplace_back();
 }
 
 DataFileParser::~DataFileParser() = default;
 
-void DataFileParser::SetFileReader(FileReader reader) { mFileReader = std::move(reader); }
+void DataFileParser::SetFileReader(FileReader reader) {
+    mFileReader = std::move(reader);
+}
 
 bool DataFileParser::OpenFile(const std::string& path, bool reportMissing) {
     const std::string slashed = Platform::Paths::ToSlashes(path);
@@ -106,7 +111,8 @@ void DataFileParser::ReadList(std::string& out) {
             // Only the ']' that ends its line closes the list.
             const DataFileLevel& level = Current();
             size_t p = level.position;
-            while (p < level.text.size() && (level.text[p] == ' ' || level.text[p] == '\t' || level.text[p] == '\r'))
+            while (p < level.text.size() &&
+                   (level.text[p] == ' ' || level.text[p] == '\t' || level.text[p] == '\r'))
                 ++p;
             if (p >= level.text.size() || level.text[p] == '\n') {
                 while (GetChar() >= 0 && Current().position <= p) {
@@ -248,7 +254,8 @@ bool DataFileParser::NextElement() {
     if (ReadElement()) return true;
     mKind = kNone;
     // The input ended inside a group: the walk stops with an error.
-    if (mError.empty() && !mGroups.empty()) Fail("Unexpected end of file - " + mGroups.back().type, false, true);
+    if (mError.empty() && !mGroups.empty())
+        Fail("Unexpected end of file - " + mGroups.back().type, false, true);
     return false;
 }
 
@@ -265,7 +272,8 @@ bool DataFileParser::PushInclude(const std::string& path) {
         return false;
     }
     DataFileLevel level;
-    const bool ok = mFileReader ? mFileReader(full, level.text) : Platform::Files::ReadFile(full, level.text, true);
+    const bool ok =
+        mFileReader ? mFileReader(full, level.text) : Platform::Files::ReadFile(full, level.text, true);
     if (!ok) {
         Fail(FormatString("File not found: %s\n", path.c_str()), false, true);
         return false;
@@ -305,7 +313,9 @@ bool DataFileParser::IsGroup(const std::string& name, int depth) {
     return EqualsIgnoringCase(type, name);
 }
 
-bool DataFileParser::IsKey(const std::string& name) const { return EqualsIgnoringCase(mKeyName, name); }
+bool DataFileParser::IsKey(const std::string& name) const {
+    return EqualsIgnoringCase(mKeyName, name);
+}
 
 DataFileValueReader& DataFileParser::ValueReader() {
     mReader.Reset(mValue);
@@ -316,6 +326,8 @@ bool DataFileParser::FailUnexpectedGroup() {
     return Fail("Unexpected Group - " + (mGroups.empty() ? std::string() : mGroups.back().type), false, true);
 }
 
-bool DataFileParser::FailUnexpectedKey() { return Fail("Unexpected Key - " + mKeyName, true, true); }
+bool DataFileParser::FailUnexpectedKey() {
+    return Fail("Unexpected Key - " + mKeyName, true, true);
+}
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -88,4 +88,4 @@ private:
     FileReader mFileReader;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -6,9 +6,13 @@
 namespace Tovi {
 
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -22,7 +26,7 @@ std::string InvalidEscape(char c) {
     if (c != '\0') text += c;
     return text;
 }
-} // namespace
+}  // namespace
 
 DataFileValueReader::DataFileValueReader(std::string_view text, bool throwOnError)
     : mText(text), mThrowOnError(throwOnError) {}
@@ -87,7 +91,9 @@ int32_t DataFileValueReader::ParseInt(bool mayThrow) {
     return int32_t(value);
 }
 
-int32_t DataFileValueReader::ReadInt() { return ParseInt(true); }
+int32_t DataFileValueReader::ReadInt() {
+    return ParseInt(true);
+}
 
 int32_t DataFileValueReader::ReadIntOr(int32_t defaultValue) {
     if (HasError()) return defaultValue;
@@ -152,7 +158,7 @@ bool DataFileValueReader::ReadText(std::string& out) {
     SkipSpaces();
     if (Peek() == '"') return ReadStringInto(out, false, true);
     bool pendingBlank = false;
-    bool afterBreak = false; // white space after an escaped line break is dropped
+    bool afterBreak = false;  // white space after an escaped line break is dropped
     while (mPos < mText.size()) {
         char c = mText[mPos++];
         if (IsSpace(c)) {
@@ -188,4 +194,4 @@ bool DataFileValueReader::ReadBool() {
     return SetError("Expecting Boolean");
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -60,4 +60,4 @@ private:
     bool mThrowOnError;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

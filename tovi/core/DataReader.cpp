@@ -13,7 +13,9 @@ static const uint8_t kEmptyBlock[1] = {0};
 
 DataReader::DataReader() = default;
 
-DataReader::~DataReader() { Close(); }
+DataReader::~DataReader() {
+    Close();
+}
 
 void DataReader::OpenMemory(const void* block, size_t size) {
     Close();
@@ -81,7 +83,9 @@ int32_t DataReader::ReadUInt8() {
     return b;
 }
 
-bool DataReader::ReadBoolByte() { return ReadUInt8() != 0; }
+bool DataReader::ReadBoolByte() {
+    return ReadUInt8() != 0;
+}
 
 float DataReader::ReadFloat() {
     uint32_t bits = uint32_t(ReadInt32());
@@ -103,6 +107,8 @@ bool DataReader::ReadBit() {
     return bit;
 }
 
-void DataReader::EndBits() { mBitIndex = 0; }
+void DataReader::EndBits() {
+    mBitIndex = 0;
+}
 
-} // namespace Tovi
+}  // namespace Tovi

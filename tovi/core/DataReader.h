@@ -54,4 +54,4 @@ private:
     int mBitIndex = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -17,4 +17,4 @@ private:
     std::string mMessage;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

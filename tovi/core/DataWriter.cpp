@@ -15,7 +15,9 @@ using Platform::Paths;
 
 DataWriter::DataWriter() = default;
 
-DataWriter::~DataWriter() { Close(); }
+DataWriter::~DataWriter() {
+    Close();
+}
 
 bool DataWriter::OpenFile(const std::string& path) {
     Close();
@@ -100,7 +102,9 @@ void DataWriter::WriteInt8(int32_t v) {
     WriteBytes(&b, 1);
 }
 
-void DataWriter::WriteBoolByte(bool b) { WriteInt8(b ? 1 : 0); }
+void DataWriter::WriteBoolByte(bool b) {
+    WriteInt8(b ? 1 : 0);
+}
 
 void DataWriter::WriteString(const std::string& text) {
     size_t n = std::min<size_t>(text.size(), kMaxStringLength);
@@ -133,4 +137,4 @@ void DataWriter::PatchInt32(int32_t v, uint32_t offset) {
     for (int i = 0; i < 4; ++i) mData[offset + i] = uint8_t(u >> (8 * i));
 }
 
-} // namespace Tovi
+}  // namespace Tovi

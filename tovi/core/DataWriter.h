@@ -72,4 +72,4 @@ private:
     int mBitCount = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -24,6 +24,6 @@ inline constexpr int Sync = 18;
 inline constexpr int Wheel = 21;
 inline constexpr int ScreenMode = 23;
 inline constexpr int Filler = 31;
-} // namespace DemoCommand
+}  // namespace DemoCommand
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -10,4 +10,4 @@ struct DemoMarker {
     int32_t updateCount = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -36,7 +36,9 @@ bool EditValObj::Exchange(const std::string& key, PropertyValue& value, int mode
     return ExchangeProperty(key, mode);
 }
 
-bool EditValObj::ExchangeProperty(const std::string&, int) { return false; }
+bool EditValObj::ExchangeProperty(const std::string&, int) {
+    return false;
+}
 
 bool EditValObj::ExchangeWithChild(EditValObj* child, const std::string& key) {
     if (!child || !mExchangeValue) return false;
@@ -47,7 +49,9 @@ bool EditValObj::KeyHasPrefix(const std::string& key, const std::string& prefix)
     return key.compare(0, prefix.size(), prefix) == 0;
 }
 
-double EditValObj::ExchangedNumber() const { return mExchangeValue ? mExchangeValue->GetNumber() : 0.0; }
+double EditValObj::ExchangedNumber() const {
+    return mExchangeValue ? mExchangeValue->GetNumber() : 0.0;
+}
 
 bool EditValObj::SetExchangedNumber(double number) {
     if (!mExchangeValue) return false;
@@ -149,4 +153,4 @@ bool EditValObj::ExchangeString(std::string& member) {
     return true;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -63,4 +63,4 @@ private:
     bool mExchangeFlag = false;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

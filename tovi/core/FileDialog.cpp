@@ -26,8 +26,7 @@ std::string FileDialog::ReadRemembered(const std::string& suffix) {
     std::string text;
     if (mRegistryKey.empty()) return text;
     Platform::Settings store(Platform::Settings::Root::LocalMachine);
-    if (!store.ReadText(mRegistryKey, mRegistryPrefix + suffix, text) ||
-        text.size() >= kMaxRemembered)
+    if (!store.ReadText(mRegistryKey, mRegistryPrefix + suffix, text) || text.size() >= kMaxRemembered)
         text.clear();
     return text;
 }
@@ -38,10 +37,18 @@ void FileDialog::WriteRemembered(const std::string& suffix, const std::string& t
     store.WriteText(mRegistryKey, mRegistryPrefix + suffix, text);
 }
 
-std::string FileDialog::RememberedDirectory() { return ReadRemembered("_dir"); }
-std::string FileDialog::RememberedFile() { return ReadRemembered("_file"); }
-void FileDialog::RememberDirectory(const std::string& directory) { WriteRemembered("_dir", directory); }
-void FileDialog::RememberFile(const std::string& name) { WriteRemembered("_file", name); }
+std::string FileDialog::RememberedDirectory() {
+    return ReadRemembered("_dir");
+}
+std::string FileDialog::RememberedFile() {
+    return ReadRemembered("_file");
+}
+void FileDialog::RememberDirectory(const std::string& directory) {
+    WriteRemembered("_dir", directory);
+}
+void FileDialog::RememberFile(const std::string& name) {
+    WriteRemembered("_file", name);
+}
 
 std::vector<std::string> FileDialog::SplitAnswer(const std::string& answer, bool multiSelect) {
     if (!multiSelect) return {answer};
@@ -50,7 +57,7 @@ std::vector<std::string> FileDialog::SplitAnswer(const std::string& answer, bool
     while (start < answer.size()) {
         size_t end = answer.find('\0', start);
         if (end == std::string::npos) end = answer.size();
-        if (end == start) break; // the closing empty name
+        if (end == start) break;  // the closing empty name
         texts.push_back(answer.substr(start, end - start));
         start = end + 1;
     }
@@ -62,7 +69,7 @@ std::vector<std::string> FileDialog::SplitAnswer(const std::string& answer, bool
 
 bool FileDialog::Show(uint32_t owner) {
     if (owner == 0) owner = DefaultOwner();
-    (void)owner; // the system's dialog stands on its own
+    (void)owner;  // the system's dialog stands on its own
     mResults.clear();
 
     Platform::FileDialog::Request request;
@@ -79,8 +86,7 @@ bool FileDialog::Show(uint32_t owner) {
     request.directory = mInitialDirectory.empty() ? RememberedDirectory() : mInitialDirectory;
 
     std::string answer;
-    if (!Platform::FileDialog::Show(request, answer) || answer.empty() ||
-        answer.size() > kMaxName)
+    if (!Platform::FileDialog::Show(request, answer) || answer.empty() || answer.size() > kMaxName)
         return false;
     std::vector<std::string> results = SplitAnswer(answer, mMultiSelect);
     if (results.empty()) return false;
@@ -90,4 +96,4 @@ bool FileDialog::Show(uint32_t owner) {
     return true;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -56,7 +56,7 @@ public:
     bool mMultiSelect = false;
     bool mOverwritePrompt = false;
     bool mNoChangeDir = false;
-    std::vector<std::pair<std::string, std::string>> mFilters; // (pattern, description)
+    std::vector<std::pair<std::string, std::string>> mFilters;  // (pattern, description)
     std::vector<std::string> mResults;
     std::string mTitle, mOkText, mDefaultFileName, mInitialDirectory;
     std::string mRegistryKey, mRegistryPrefix;
@@ -66,4 +66,4 @@ private:
     void WriteRemembered(const std::string& suffix, const std::string& text);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

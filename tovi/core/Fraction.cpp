@@ -22,4 +22,4 @@ bool Fraction::IsNarrowerThan(const Fraction& other) const {
     return n * od / d < on || n < on * d / od;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -16,4 +16,4 @@ struct Fraction {
     bool IsNarrowerThan(const Fraction& other) const;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -34,4 +34,4 @@ void HighResTimer::Clear() {
     mRunning = false;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

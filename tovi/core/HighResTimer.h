@@ -23,4 +23,4 @@ private:
     bool mRunning = false;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

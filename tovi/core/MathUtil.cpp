@@ -20,11 +20,15 @@ float Wrap(float value, float period) {
     if (value >= period) return std::fmod(value, period);
     return period - std::fmod(-value, period);
 }
-} // namespace
+}  // namespace
 
-float WrapDegrees(float degrees) { return Wrap(degrees, 360.0f); }
+float WrapDegrees(float degrees) {
+    return Wrap(degrees, 360.0f);
+}
 
-float WrapRadians(float radians) { return Wrap(radians, 6.2831855f); }
+float WrapRadians(float radians) {
+    return Wrap(radians, 6.2831855f);
+}
 
 float PausedTriangleWave(int t, int ramp, int pause) {
     // A wave with no ramp never leaves 0 (and must not divide by zero).
@@ -44,6 +48,8 @@ float LerpBySteps(int step, int steps, float start, float end) {
     return (1 - f) * start + f * end;
 }
 
-float Lerp(float t, float end, float start) { return (1 - t) * start + t * end; }
+float Lerp(float t, float end, float start) {
+    return (1 - t) * start + t * end;
+}
 
-} // namespace Tovi
+}  // namespace Tovi

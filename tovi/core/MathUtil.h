@@ -11,4 +11,4 @@ float LerpBySteps(int step, int steps, float start, float end);
 // Note the order: end before start.
 float Lerp(float t, float end, float start);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -21,9 +21,11 @@ constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 
                             4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                             6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
-uint32_t Rotate(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+uint32_t Rotate(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
-} // namespace
+}  // namespace
 
 void Md5Init(Md5Context& context) {
     context.state[0] = 0x67452301;
@@ -36,8 +38,8 @@ void Md5Init(Md5Context& context) {
 void Md5Transform(uint32_t state[4], const uint8_t block[64]) {
     uint32_t x[16];
     for (int i = 0; i < 16; ++i)
-        x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 |
-               uint32_t(block[4 * i + 2]) << 16 | uint32_t(block[4 * i + 3]) << 24;
+        x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 | uint32_t(block[4 * i + 2]) << 16 |
+               uint32_t(block[4 * i + 3]) << 24;
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
         uint32_t f;
@@ -95,4 +97,4 @@ void Md5Final(Md5Context& context, uint8_t digest[16]) {
     for (int i = 0; i < 16; ++i) digest[i] = uint8_t(context.state[i / 4] >> (8 * (i % 4)));
 }
 
-} // namespace Tovi
+}  // namespace Tovi

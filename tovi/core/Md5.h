@@ -19,4 +19,4 @@ void Md5Update(Md5Context& context, const uint8_t* data, size_t length);
 // Pads, appends the bit count and gives the 16-byte digest.
 void Md5Final(Md5Context& context, uint8_t digest[16]);
 
-} // namespace Tovi
+}  // namespace Tovi

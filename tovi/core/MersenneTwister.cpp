@@ -10,7 +10,7 @@ constexpr uint32_t kLowerBits = 0x7FFFFFFFu;
 
 // Seeded at compile time, so it is ready before any start-up code runs.
 constinit MersenneTwister gGenerator;
-} // namespace
+}  // namespace
 
 void MersenneTwister::GenerateBlock() {
     for (int i = 0; i < kStateSize; ++i) {
@@ -42,4 +42,4 @@ void SeedRandom(uint32_t seed) {
     gGenerator.Seed(seed);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

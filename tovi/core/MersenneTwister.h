@@ -41,4 +41,4 @@ int32_t RandomInt();
 // Seeds the process-wide generator.
 void SeedRandom(uint32_t seed);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -17,4 +17,4 @@ private:
     std::string mText;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -9,10 +9,14 @@
 namespace Tovi {
 
 namespace {
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
-size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
-} // namespace
+size_t LastSeparator(const std::string& path) {
+    return path.find_last_of("\\/");
+}
+}  // namespace
 
 std::string PathFileName(const std::string& path, bool dropExtension) {
     size_t sep = LastSeparator(path);
@@ -30,7 +34,9 @@ std::string PathDirectory(const std::string& path, bool keepSeparator) {
     return path.substr(0, keepSeparator ? sep + 1 : sep);
 }
 
-std::string PathTail(const std::string& path) { return PathFileName(path, false); }
+std::string PathTail(const std::string& path) {
+    return PathFileName(path, false);
+}
 
 std::string StripTrailingSlash(const std::string& path) {
     if (!path.empty() && IsSeparator(path.back())) return path.substr(0, path.size() - 1);
@@ -44,7 +50,8 @@ std::string EnsureTrailingSlash(const std::string& path, bool backslash) {
 
 std::string ResolvePathFrom(const std::string& path, const std::string& base) {
     if (path.size() >= 2 && path[1] == ':') return path;
-    const char sep = (path.find('\\') != std::string::npos || base.find('\\') != std::string::npos) ? '\\' : '/';
+    const char sep =
+        (path.find('\\') != std::string::npos || base.find('\\') != std::string::npos) ? '\\' : '/';
 
     std::string drive;
     std::string dir = base;
@@ -105,7 +112,9 @@ void MakeDirectories(const std::string& path) {
     std::filesystem::create_directories(Platform::Paths::ForWrite(path), ec);
 }
 
-bool PathExists(const std::string& path) { return Platform::Files::Exists(path); }
+bool PathExists(const std::string& path) {
+    return Platform::Files::Exists(path);
+}
 
 bool DeleteDirectoryTree(const std::string& directory) {
     if (directory.size() < 2) return false;
@@ -143,4 +152,4 @@ int TrimNumberedFiles(const std::string& prefix, const std::string& suffix, int 
     return *numbers.rbegin();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -21,7 +21,8 @@ void MakeDirectories(const std::string& path);
 bool PathExists(const std::string& path);
 bool DeleteDirectoryTree(const std::string& directory);
 // The numbers n of files named prefix + n + suffix.
-bool ListNumberedFiles(const std::string& prefix, const std::string& suffix, std::set<int>* numbers = nullptr);
+bool ListNumberedFiles(const std::string& prefix, const std::string& suffix,
+                       std::set<int>* numbers = nullptr);
 int TrimNumberedFiles(const std::string& prefix, const std::string& suffix, int limit, bool allowDelete);
 
-} // namespace Tovi
+}  // namespace Tovi

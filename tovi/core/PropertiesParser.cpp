@@ -13,7 +13,7 @@ std::string IdOf(const XMLToken& token) {
     auto it = token.attributes.find("id");
     return it == token.attributes.end() ? std::string() : it->second;
 }
-} // namespace
+}  // namespace
 
 PropertiesParser::PropertiesParser(ToviAppBase* app) : mApp(app) {}
 
@@ -109,8 +109,10 @@ bool PropertiesParser::ReadElementText(std::string& text) {
     XMLToken token;
     while (mXml->ReadNext(token)) {
         if (token.kind == XMLToken::kEndTag) return true;
-        if (token.kind == XMLToken::kText) text = token.name;
-        else if (token.kind == XMLToken::kStartTag) return Fail("Unexpected Section: '" + token.name + "'");
+        if (token.kind == XMLToken::kText)
+            text = token.name;
+        else if (token.kind == XMLToken::kStartTag)
+            return Fail("Unexpected Section: '" + token.name + "'");
     }
     return false;
 }
@@ -130,4 +132,4 @@ bool PropertiesParser::ReadStringArray(std::vector<std::wstring>& list) {
     return false;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -53,4 +53,4 @@ private:
     bool mHasError = false;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

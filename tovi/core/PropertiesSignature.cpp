@@ -51,8 +51,8 @@ BigInt SignatureValue(int32_t buildNumber, const uint8_t* bytes, size_t length) 
                           kSignatureDigestBits);
 }
 
-bool VerifySignature(std::string_view signatureText, int32_t buildNumber, const uint8_t* bytes,
-                     size_t length, std::string_view modulusHex, std::string_view exponentHex) {
+bool VerifySignature(std::string_view signatureText, int32_t buildNumber, const uint8_t* bytes, size_t length,
+                     std::string_view modulusHex, std::string_view exponentHex) {
     BigInt value = SignatureValue(buildNumber, bytes, length);
     BigInt signature = BigInt::FromHex(signatureText.substr(0, kSignatureDigits));
     BigInt modulus = BigInt::FromHex(modulusHex);
@@ -63,9 +63,9 @@ bool VerifySignature(std::string_view signatureText, int32_t buildNumber, const 
 std::string MakeSignature(int32_t buildNumber, const uint8_t* bytes, size_t length,
                           std::string_view privateExponentHex, std::string_view modulusHex) {
     BigInt value = SignatureValue(buildNumber, bytes, length);
-    BigInt signature = BigInt::ModPow(value, BigInt::FromHex(privateExponentHex),
-                                      BigInt::FromHex(modulusHex));
+    BigInt signature =
+        BigInt::ModPow(value, BigInt::FromHex(privateExponentHex), BigInt::FromHex(modulusHex));
     return signature.ToHex(kSignatureDigits);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

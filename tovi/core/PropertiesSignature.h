@@ -41,8 +41,8 @@ BigInt SignatureValue(int32_t buildNumber, const uint8_t* bytes, size_t length);
 
 // Whether the signature text (its first 24 characters) proves the file's
 // bytes under the public key given as hexadecimal text.
-bool VerifySignature(std::string_view signatureText, int32_t buildNumber, const uint8_t* bytes,
-                     size_t length, std::string_view modulusHex = kSignatureModulusHex,
+bool VerifySignature(std::string_view signatureText, int32_t buildNumber, const uint8_t* bytes, size_t length,
+                     std::string_view modulusHex = kSignatureModulusHex,
                      std::string_view exponentHex = kSignatureExponentHex);
 
 // The 24-digit signature text of the file's bytes under a private exponent.
@@ -50,4 +50,4 @@ std::string MakeSignature(int32_t buildNumber, const uint8_t* bytes, size_t leng
                           std::string_view privateExponentHex,
                           std::string_view modulusHex = kSignatureModulusHex);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -40,4 +40,4 @@ const std::string& PropertyValue::GetText() const {
     return mText;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -25,4 +25,4 @@ private:
     mutable double mNumber = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -28,4 +28,4 @@ private:
     std::atomic<int32_t> mRefCount{0};
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -13,9 +13,9 @@ namespace Tovi {
 class ScreenSaverFilter {
 public:
     enum class Action {
-        Pass,    // not handled: the message takes its normal course
-        Swallow, // handled: the window procedure returns 0 at once
-        Close,   // not handled, and a close is to be posted to the window
+        Pass,     // not handled: the message takes its normal course
+        Swallow,  // handled: the window procedure returns 0 at once
+        Close,    // not handled, and a close is to be posted to the window
     };
 
     Action Filter(const Platform::DeferredMessage& msg, uint32_t mainWindow, uint32_t now);
@@ -36,4 +36,4 @@ private:
     uint32_t mMonitorPowerTime = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kSampleBatch = 4096;
 
 int gProfileDepth = 0;
-} // namespace
+}  // namespace
 
 SectionProfiler::SectionProfiler(TickSource ticks, RateSource rate)
     : mTicks(ticks ? ticks : &TimeStampCounter), mRate(rate ? rate : &CpuTickRate) {}
@@ -77,7 +77,7 @@ void SectionProfiler::ApplySamples() {
             continue;
         }
         auto it = mSections.find(sample.section);
-        if (it == mSections.end() || it->second.depth == 0) continue; // never begun
+        if (it == mSections.end() || it->second.depth == 0) continue;  // never begun
         Section& section = it->second;
         if (--section.depth == 0) {
             uint64_t elapsed = sample.tick - section.startTick;
@@ -98,4 +98,4 @@ int ProfileDepth(bool leave) {
     return gProfileDepth;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

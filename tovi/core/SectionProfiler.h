@@ -77,4 +77,4 @@ public:
     LeaveProfileDepth& operator=(const LeaveProfileDepth&) = delete;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -6,11 +6,17 @@ namespace Tovi {
 
 SyncStream::SyncStream() = default;
 
-SyncStream::SyncStream(DataReader& reader) { mReader = &reader; }
+SyncStream::SyncStream(DataReader& reader) {
+    mReader = &reader;
+}
 
-SyncStream::SyncStream(DataWriter& writer) { mWriter = &writer; }
+SyncStream::SyncStream(DataWriter& writer) {
+    mWriter = &writer;
+}
 
-SyncStream::~SyncStream() { Detach(); }
+SyncStream::~SyncStream() {
+    Detach();
+}
 
 void SyncStream::Detach() {
     mReader = nullptr;
@@ -44,7 +50,9 @@ DataWriter& SyncStream::WriteToMemory(uint32_t capacity) {
     return mOwnWriter;
 }
 
-void SyncStream::Fail() { throw DataReaderException(); }
+void SyncStream::Fail() {
+    throw DataReaderException();
+}
 
 void SyncStream::SyncInt32(int32_t& value) {
     if (mReader) {
@@ -183,7 +191,9 @@ SyncStream::PolyFamily& SyncStream::Family() {
     return family;
 }
 
-void SyncStream::ClearPolyFamily() { Family() = PolyFamily(); }
+void SyncStream::ClearPolyFamily() {
+    Family() = PolyFamily();
+}
 
 EditValObj* SyncStream::SyncPolyReference(EditValObj* object) {
     const PolyFamily& family = Family();
@@ -212,9 +222,13 @@ EditValObj* SyncStream::SyncPolyReference(EditValObj* object) {
     return object;
 }
 
-void SyncIntSet(SyncStream& stream, std::set<int32_t>& set) { stream.SyncIntContainer(set); }
+void SyncIntSet(SyncStream& stream, std::set<int32_t>& set) {
+    stream.SyncIntContainer(set);
+}
 
-void SyncIntMultiset(SyncStream& stream, std::multiset<int32_t>& set) { stream.SyncIntContainer(set); }
+void SyncIntMultiset(SyncStream& stream, std::multiset<int32_t>& set) {
+    stream.SyncIntContainer(set);
+}
 
 void SyncIntMap(SyncStream& stream, std::map<int32_t, int32_t>& map) {
     if (stream.IsReading()) {
@@ -251,4 +265,4 @@ void SyncStringSet(SyncStream& stream, std::set<std::string, CaseFoldLess>& set)
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

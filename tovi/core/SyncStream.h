@@ -244,4 +244,4 @@ void SyncIntMap(SyncStream& stream, std::map<int32_t, int32_t>& map);
 // A string equal to an earlier one apart from case is dropped.
 void SyncStringSet(SyncStream& stream, std::set<std::string, CaseFoldLess>& set);
 
-} // namespace Tovi
+}  // namespace Tovi

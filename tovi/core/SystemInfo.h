@@ -8,4 +8,4 @@ constexpr bool IsWindows9xMe() {
     return false;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

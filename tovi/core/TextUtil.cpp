@@ -18,8 +18,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // The integer and number rules work on narrow and wide text alike; a wide
 // character above 255 is simply not a digit.
@@ -93,7 +97,7 @@ bool ParseDoubleT(const Str& text, double& out) {
     out = negative ? -value : value;
     return true;
 }
-} // namespace
+}  // namespace
 
 std::string FormatStringV(const char* format, va_list args) {
     char buf[kStackBuffer];
@@ -161,7 +165,9 @@ std::wstring ToLowerCase(const std::wstring& text) {
     return s;
 }
 
-std::string UpperCased(const std::string& text) { return ToUpperCase(text); }
+std::string UpperCased(const std::string& text) {
+    return ToUpperCase(text);
+}
 
 int FindIgnoringCase(const std::string& text, const std::string& pattern) {
     if (text.empty()) return -1;
@@ -184,10 +190,18 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix, 
     return true;
 }
 
-bool ParseInteger(const std::string& text, int& out) { return ParseIntegerT(text, out); }
-bool ParseInteger(const std::wstring& text, int& out) { return ParseIntegerT(text, out); }
-bool ParseDouble(const std::string& text, double& out) { return ParseDoubleT(text, out); }
-bool ParseDouble(const std::wstring& text, double& out) { return ParseDoubleT(text, out); }
+bool ParseInteger(const std::string& text, int& out) {
+    return ParseIntegerT(text, out);
+}
+bool ParseInteger(const std::wstring& text, int& out) {
+    return ParseIntegerT(text, out);
+}
+bool ParseDouble(const std::string& text, double& out) {
+    return ParseDoubleT(text, out);
+}
+bool ParseDouble(const std::wstring& text, double& out) {
+    return ParseDoubleT(text, out);
+}
 
 std::string FormatWithCommas(int value) {
     if (value < 0) return std::string();
@@ -214,4 +228,4 @@ std::string WideToNarrow(const std::wstring& text) {
     return s;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -36,4 +36,4 @@ std::wstring NarrowToWide(const std::string& text);
 // becomes '?'.
 std::string WideToNarrow(const std::wstring& text);
 
-} // namespace Tovi
+}  // namespace Tovi

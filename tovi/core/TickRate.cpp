@@ -11,7 +11,7 @@ namespace Tovi {
 
 namespace {
 int64_t gTickRate = 0;
-} // namespace
+}  // namespace
 
 uint64_t TimeStampCounter() {
 #ifdef TOVI_HAVE_RDTSC
@@ -47,4 +47,4 @@ void ResetCpuTickRate() {
     gTickRate = 0;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -19,4 +19,4 @@ int64_t CpuTickRate();
 // Forgets the cached rate, so that the next CpuTickRate measures again (tests).
 void ResetCpuTickRate();
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -20,7 +20,7 @@ ToviApp* gToviAppProduct = nullptr;
 namespace {
 
 constexpr size_t kBuildTextSize = 80;
-constexpr uint32_t kUpdateCheckInterval = 604800; // 7 days in seconds
+constexpr uint32_t kUpdateCheckInterval = 604800;  // 7 days in seconds
 
 // The build text and the signature build text, one after the other in the
 // program's data. As shipped the first holds build number 0 and a run of
@@ -47,10 +47,14 @@ std::string ReadBuildField(size_t offset) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
-std::string ToviApp::BuildText() { return ReadBuildField(0); }
-std::string ToviApp::SignatureBuildText() { return ReadBuildField(kBuildTextSize); }
+std::string ToviApp::BuildText() {
+    return ReadBuildField(0);
+}
+std::string ToviApp::SignatureBuildText() {
+    return ReadBuildField(kBuildTextSize);
+}
 
 int32_t ToviApp::ParseBuildNumber(const char* text, size_t size) {
     if (size < 8) return 0;
@@ -161,7 +165,9 @@ bool ToviApp::ShouldCheckForUpdate() {
            uint32_t(UnixTime()) - mLastVerCheckQueryTime > kUpdateCheckInterval;
 }
 
-void ToviApp::RecordUpdateCheckTime() { mLastVerCheckQueryTime = uint32_t(UnixTime()); }
+void ToviApp::RecordUpdateCheckTime() {
+    mLastVerCheckQueryTime = uint32_t(UnixTime());
+}
 
 void ToviApp::OpenUpdatePage() {
     OpenUrl(mInternetManager->UpdateUrl(), true);
@@ -199,12 +205,11 @@ void ToviApp::HandleCommandLineParam(const std::string& name, const std::string&
         ToviAppBase::HandleCommandLineParam(name, value);
         return;
     }
-    Platform::MessageBox::Show("Product: " + mProductName + "\r\nVersion: " + mProductVersion +
-                                   "\r\nBuild Num: " + std::to_string(mBuildNum) +
-                                   "\r\nBuild Date: " + mBuildDate,
-                               "Version Info", Platform::MessageBox::Icon::Information,
-                               Platform::MessageBox::Buttons::Ok);
+    Platform::MessageBox::Show(
+        "Product: " + mProductName + "\r\nVersion: " + mProductVersion +
+            "\r\nBuild Num: " + std::to_string(mBuildNum) + "\r\nBuild Date: " + mBuildDate,
+        "Version Info", Platform::MessageBox::Icon::Information, Platform::MessageBox::Buttons::Ok);
     Exit(0);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -67,4 +67,4 @@ public:
 // The application as the product layer, beside gToviApp.
 extern ToviApp* gToviAppProduct;
 
-} // namespace Tovi
+}  // namespace Tovi

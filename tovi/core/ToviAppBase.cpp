@@ -42,7 +42,7 @@ namespace {
 // Room taken by a window caption, for the fit test of a windowed screen.
 constexpr int kCaptionEstimate = 24;
 
-} // namespace
+}  // namespace
 
 ToviAppBase::ToviAppBase() {
     gToviApp = this;
@@ -57,8 +57,7 @@ ToviAppBase::ToviAppBase() {
     SetStringProperty("UPDATE_CHECK_BODY",
                       L"Checking if there are any updates available for this product ...");
     SetStringProperty("UP_TO_DATE_TITLE", L"Up to Date");
-    SetStringProperty("UP_TO_DATE_BODY",
-                      L"There are no updates available for this product at this time.");
+    SetStringProperty("UP_TO_DATE_BODY", L"There are no updates available for this product at this time.");
     SetStringProperty("NEW_VERSION_TITLE", L"New Version");
     SetStringProperty("NEW_VERSION_BODY",
                       L"There is an update available for this product.  Would you like to visit "
@@ -206,8 +205,7 @@ void ToviAppBase::Init() {
     }
     if (mWindowed && !mDesktopModeSwitched) {
         Window::Rect work;
-        if (Window::WorkArea(work) &&
-            (mWidth >= work.width || mHeight >= work.height - kCaptionEstimate))
+        if (Window::WorkArea(work) && (mWidth >= work.width || mHeight >= work.height - kCaptionEstimate))
             mWindowed = false;
     }
     CreateMainWindow();
@@ -215,7 +213,8 @@ void ToviAppBase::Init() {
 
     // Without sound the manager gets no window and stays silent; so it does
     // when the system has no sound device.
-    if (!mSoundManager) mSoundManager = new DSoundManager(mNoSound ? 0 : mMainWindowHandle, false, mDSoundLibrary);
+    if (!mSoundManager)
+        mSoundManager = new DSoundManager(mNoSound ? 0 : mMainWindowHandle, false, mDSoundLibrary);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
     SetMusicVolume(mMusicVolume);
@@ -304,8 +303,8 @@ void ToviAppBase::Exit(int code) {
 // Controls that draw text without a font of their own make a font of the
 // system, unless a maker was given before (tests give fonts of fixed widths).
 void ToviAppBase::UseSystemControlFonts() {
-    auto makeSystemFont = [](ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
-                             bool italic, bool underline) -> Font* {
+    auto makeSystemFont = [](ToviAppBase* app, const std::string& face, int32_t points, int32_t charset,
+                             bool bold, bool italic, bool underline) -> Font* {
         return new SysFont(app, face, points, charset, bold, italic, underline);
     };
     if (ControlFont::Maker given = ControlFont::SetMaker(makeSystemFont)) ControlFont::SetMaker(given);
@@ -342,12 +341,13 @@ std::string ToviAppBase::ProgramFolder(const std::string& programPath) {
     return cut == std::string::npos ? std::string() : programPath.substr(0, cut);
 }
 
-bool ToviAppBase::Is3DAccelerated() const { return mDisplay && mDisplay->mIs3D; }
+bool ToviAppBase::Is3DAccelerated() const {
+    return mDisplay && mDisplay->mIs3D;
+}
 
 void ToviAppBase::LoadResourceManifest() {
     if (!mResourceManager->LoadManifest("properties\\resources.xml")) ShowResourceError(true);
 }
-
 
 bool ToviAppBase::Is3DRecommended() {
     return mDisplay && mDisplay->mD3DTester && mDisplay->mD3DTester->mFailureReason.empty() &&
@@ -372,7 +372,9 @@ void ToviAppBase::NotifyRunningCopy() {
     if (mSingleInstance) mSingleInstance->Send("");
 }
 
-void ToviAppBase::ReleaseSingleCopy() { mSingleInstance.reset(); }
+void ToviAppBase::ReleaseSingleCopy() {
+    mSingleInstance.reset();
+}
 
 // Hooks.
 void ToviAppBase::OnButtonPressClicks(int id, int clicks) {
@@ -394,7 +396,9 @@ void ToviAppBase::BeforeCreateWindow() {}
 void ToviAppBase::AddReportFields() {}
 void ToviAppBase::BeforeDisplayInit() {}
 void ToviAppBase::AfterDisplayInit() {}
-bool ToviAppBase::OverrideWorkingDirectory(const std::string&) { return false; }
+bool ToviAppBase::OverrideWorkingDirectory(const std::string&) {
+    return false;
+}
 void ToviAppBase::LoadProperties() {}
 
-} // namespace Tovi
+}  // namespace Tovi

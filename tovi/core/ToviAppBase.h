@@ -33,7 +33,7 @@ class Events;
 class Library;
 class Settings;
 class SingleInstance;
-} // namespace Platform
+}  // namespace Platform
 
 class MemoryImage;
 class Font;
@@ -72,7 +72,7 @@ public:
     ToviAppBase();
 
     // Button listener (each a hook unless noted).
-    void OnButtonPressClicks(int id, int clicks) override; // passes the id on
+    void OnButtonPressClicks(int id, int clicks) override;  // passes the id on
     void OnButtonPress(int id) override;
     void OnButtonRelease(int id) override;
     void OnButtonHeld(int id) override;
@@ -99,9 +99,8 @@ public:
     virtual void LoadingThreadBody();
     virtual void SaveSettings();
     virtual void LoadSettings();
-    virtual Dialog* MakeDialog(int id, bool modal, const std::string& header,
-                               const std::string& lines, const std::string& footer,
-                               int buttonMode);
+    virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                               const std::string& footer, int buttonMode);
     virtual void BeforeCreateWindow();
     virtual void BeforePopup();
     virtual void AfterPopup();
@@ -158,9 +157,8 @@ public:
     virtual void Unmute(bool automatic);
     virtual double GetLoadingProgress();
     virtual void SetWindowed(bool windowed);
-    virtual Dialog* ShowDialog(int id, bool modal, const std::string& header,
-                               const std::string& lines, const std::string& footer,
-                               int buttonMode);
+    virtual Dialog* ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                               const std::string& footer, int buttonMode);
     virtual Dialog* GetDialog(int id);
     virtual void AddDialog(Dialog* dialog);
     virtual void AddDialogWithId(int id, Dialog* dialog);
@@ -195,8 +193,9 @@ public:
                                uint32_t alphaImageColor = 0xFFFFFF);
     // The shared image of that name and variant (letter case does not matter);
     // a new one is read with the alpha-image colour given.
-    virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName, const std::string& variant,
-                                bool* isNew = nullptr, uint32_t alphaImageColor = 0xFFFFFF);
+    virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName,
+                                const std::string& variant, bool* isNew = nullptr,
+                                uint32_t alphaImageColor = 0xFFFFFF);
     virtual void MainLoop();
     virtual bool LoopStep(bool* updated);
     virtual bool LoopUntilUpdate();
@@ -264,8 +263,8 @@ public:
     struct Placement {
         int x, y;
     };
-    static Placement PlaceWindow(int workLeft, int workTop, int workRight, int workBottom, int w,
-                                 int h, int preferredX, int preferredY);
+    static Placement PlaceWindow(int workLeft, int workTop, int workRight, int workBottom, int w, int h,
+                                 int preferredX, int preferredY);
 
     // Scheduler helpers.
     void ResetUpdateBacklog(bool relax);
@@ -414,16 +413,15 @@ public:
     void ShowVideoStats();
     // Bytes held by one image, as the dump counts them.
     struct ImageMemory {
-        int64_t pixels = 0, surface = 0, palette = 0, nativeAlpha = 0, rlAlpha = 0,
-                rlAdditive = 0, texture = 0;
+        int64_t pixels = 0, surface = 0, palette = 0, nativeAlpha = 0, rlAlpha = 0, rlAdditive = 0,
+                texture = 0;
         int64_t Total() const {
             return pixels + surface + palette + nativeAlpha + rlAlpha + rlAdditive + texture;
         }
     };
     static ImageMemory MemoryOfImage(MemoryImage* image);
     // The image dump's HTML table of the images, in the order given.
-    static std::string ImageListHtml(const std::vector<MemoryImage*>& images,
-                                     const std::string& date);
+    static std::string ImageListHtml(const std::vector<MemoryImage*>& images, const std::string& date);
     // The clipboard; left alone during demo playback, read through the demo.
     void CopyToClipboard(const std::string& text);
     std::string ReadClipboard();
@@ -475,7 +473,7 @@ public:
     int mUpdateLength = 10;
     double mSpeedFactor = 1.0;
     int mUpdateCount = 0, mSleepCount = 0, mPresentCount = 0;
-    std::atomic<int> mDrawCount{0}; // the cursor thread reads it
+    std::atomic<int> mDrawCount{0};  // the cursor thread reads it
     int mLoopState = 0, mLoopDepth = 0;
     double mUpdateBacklog = 0;
     uint32_t mBacklogClock = 0;
@@ -489,14 +487,14 @@ public:
     int mTotalDrawTime = 0, mLastPresentDuration = 0;
     int mFpsFrameCount = 0, mFpsTime = 0;
     uint32_t mLastPresentTime = 0;
-    std::atomic<uint32_t> mEarliestNextPresent{0}; // the cursor thread reads it
+    std::atomic<uint32_t> mEarliestNextPresent{0};  // the cursor thread reads it
     int mRefreshRate = 100;
     bool mWaitForVSync = false;
     bool mDisplayLost = false;
     uint32_t mLastRecoveryTime = 0;
-    bool mVSyncUnreliable = false; // the refresh rate could not be trusted
+    bool mVSyncUnreliable = false;  // the refresh rate could not be trusted
     bool mD3DFrameFailed = false;
-    bool mSystemSaverRunning = false; // the system screen saver runs over the window
+    bool mSystemSaverRunning = false;  // the system screen saver runs over the window
     uint32_t mLastSaverCheck = 0;
 
     // Demo playback state the scheduler reads.
@@ -506,8 +504,8 @@ public:
     bool mFastForwardMute = false;
     bool mFastForwardDrawTimeSet = false;
     uint32_t mFastForwardDrawTime = 0;
-    bool mDemoLoadingComplete = false; // the demo reached its loading-complete record
-    int mDemoLength = 0;               // in updates
+    bool mDemoLoadingComplete = false;  // the demo reached its loading-complete record
+    int mDemoLength = 0;                // in updates
 
     // State.
     bool mCommandLineRead = false;
@@ -560,7 +558,7 @@ public:
     uint32_t mMainThreadNumber = Platform::Process::CurrentThreadId();
     int mCursorNumber = 0;
     bool mCustomCursors = false;
-    MemoryImage* mCursorImages[kCursorCount] = {}; // not owned
+    MemoryImage* mCursorImages[kCursorCount] = {};  // not owned
     // The built-in hand and dragging cursors (platform handles).
     void* mHandCursor = nullptr;
     void* mDraggingCursor = nullptr;
@@ -575,13 +573,13 @@ public:
     bool mRecordingDemo = false, mPlayingDemo = false, mWindowClosedDuringPlayback = false;
     std::string mDemoFilePrefix = "toviapp";
     std::string mDemoFileName = "toviapp.dmo";
-    Buffer mDemoBuffer;          // the command stream
-    int64_t mLastDemoRecordTime = 0; // recording: the latest record; playing: the pending one
+    Buffer mDemoBuffer;               // the command stream
+    int64_t mLastDemoRecordTime = 0;  // recording: the latest record; playing: the pending one
     bool mDemoHeaderPending = false;
     bool mDemoPendingMouse = false;
     int mDemoPendingCommand = 0;
     int mDemoMouseX = 0, mDemoMouseY = 0;
-    bool mDemoBroken = false; // playing: a record did not fit; playback stopped
+    bool mDemoBroken = false;  // playing: a record did not fit; playback stopped
     std::vector<DemoMarker> mDemoMarkers;
     ScreenSaverFilter mScreenSaverFilter;
     bool mScreenSaverLogStarted = false;
@@ -636,7 +634,6 @@ public:
     std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
 
 private:
-
 protected:
     // Takes the window messages waiting in the system and passes each to
     // WindowProc.
@@ -688,4 +685,4 @@ extern ToviAppBase* gToviApp;
 // Read only by the crash reporter.
 extern ToviAppBase* gToviAppForCrash;
 
-} // namespace Tovi
+}  // namespace Tovi

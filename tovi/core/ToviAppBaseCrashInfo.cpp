@@ -10,11 +10,11 @@ std::string ToviAppBase::GetCrashInfoText() {
     uint32_t elapsed = Platform::TickCount() - mLoadingTimeBase;
     std::string text = "Product: " + mProductName + "\r\n";
     text += "Version: " + mProductVersion + "\r\n";
-    text += FormatString("Time Loaded: %02d:%02d:%02d\r\n", int(elapsed / 3600000),
-                         int(elapsed / 60000 % 60), int(elapsed / 1000 % 60));
+    text += FormatString("Time Loaded: %02d:%02d:%02d\r\n", int(elapsed / 3600000), int(elapsed / 60000 % 60),
+                         int(elapsed / 1000 % 60));
     text += std::string("Fullscreen: ") + (mWindowed ? "No" : "Yes") + "\r\n";
     text += FormatString("Primary ThreadId: %X\r\n", mMainThreadNumber);
     return text;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -75,7 +75,9 @@ void SyncValue(ToviAppBase& app, T& value, void (Buffer::*write)(In), Out (Buffe
     value = (b.*read)();
 }
 
-bool IsMouseMessage(uint32_t m) { return m >= Msg::MouseMove && m <= Msg::MButtonUp; }
+bool IsMouseMessage(uint32_t m) {
+    return m >= Msg::MouseMove && m <= Msg::MButtonUp;
+}
 
 // A byte count (int32) and that many bytes of the stream become the buffer's
 // contents; false, with the buffer untouched, when they are not all there.
@@ -89,7 +91,7 @@ bool TakeCountedBytes(Buffer& stream, Buffer& buffer) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // Recording.
 
@@ -120,39 +122,39 @@ void ToviAppBase::RecordDemoMessage(const DeferredMessage& m) {
     bool mine = main || m.window == mHiddenWindowHandle;
     Buffer& b = mDemoBuffer;
     switch (m.message) {
-    case Msg::ActivateApp:
-        if (!main) return;
-        BeginDemoCommand(DemoCommand::Activate);
-        b.WriteBits(m.wParam != 0 ? 1 : 0, 1);
-        return;
-    case Msg::Size:
-        if (!main) return;
-        BeginDemoCommand(DemoCommand::Minimize);
-        b.WriteBool(m.wParam == SizeKind::Minimized);
-        return;
-    case Msg::Close:
-        if (mine) BeginDemoCommand(DemoCommand::Close);
-        return;
-    case Msg::KeyDown:
-    case Msg::SysKeyDown:
-    case Msg::KeyUp:
-    case Msg::SysKeyUp: {
-        bool down = m.message == Msg::KeyDown || m.message == Msg::SysKeyDown;
-        BeginDemoCommand(down ? DemoCommand::KeyDown : DemoCommand::KeyUp);
-        b.WriteBits(uint32_t(m.wParam), 8);
-        return;
-    }
-    case Msg::Char:
-        BeginDemoCommand(DemoCommand::Char);
-        b.WriteBits(0, 1);
-        b.WriteBits(uint32_t(m.wParam), 8);
-        return;
-    case Msg::MouseWheel:
-        BeginDemoCommand(DemoCommand::Wheel);
-        b.WriteBits(uint32_t(int16_t(uint16_t(m.wParam >> 16)) / 120), 8);
-        return;
-    default:
-        break;
+        case Msg::ActivateApp:
+            if (!main) return;
+            BeginDemoCommand(DemoCommand::Activate);
+            b.WriteBits(m.wParam != 0 ? 1 : 0, 1);
+            return;
+        case Msg::Size:
+            if (!main) return;
+            BeginDemoCommand(DemoCommand::Minimize);
+            b.WriteBool(m.wParam == SizeKind::Minimized);
+            return;
+        case Msg::Close:
+            if (mine) BeginDemoCommand(DemoCommand::Close);
+            return;
+        case Msg::KeyDown:
+        case Msg::SysKeyDown:
+        case Msg::KeyUp:
+        case Msg::SysKeyUp: {
+            bool down = m.message == Msg::KeyDown || m.message == Msg::SysKeyDown;
+            BeginDemoCommand(down ? DemoCommand::KeyDown : DemoCommand::KeyUp);
+            b.WriteBits(uint32_t(m.wParam), 8);
+            return;
+        }
+        case Msg::Char:
+            BeginDemoCommand(DemoCommand::Char);
+            b.WriteBits(0, 1);
+            b.WriteBits(uint32_t(m.wParam), 8);
+            return;
+        case Msg::MouseWheel:
+            BeginDemoCommand(DemoCommand::Wheel);
+            b.WriteBits(uint32_t(int16_t(uint16_t(m.wParam >> 16)) / 120), 8);
+            return;
+        default:
+            break;
     }
     if (!IsMouseMessage(m.message)) return;
 
@@ -169,18 +171,17 @@ void ToviAppBase::RecordDemoMessage(const DeferredMessage& m) {
         b.WriteBits(uint32_t(y), 12);
     } else if (dx != 0 || dy != 0) {
         WriteDemoTimingBlock();
-        b.WriteBits(1, 1); // mouse
-        b.WriteBits(0, 1); // move
+        b.WriteBits(1, 1);  // mouse
+        b.WriteBits(0, 1);  // move
         b.WriteBits(uint32_t(dx), 6);
         b.WriteBits(uint32_t(dy), 6);
     }
     int button = MouseButtonCode(m.message);
     if (button != 0) {
-        bool down = m.message != Msg::LButtonUp && m.message != Msg::RButtonUp &&
-                    m.message != Msg::MButtonUp;
+        bool down = m.message != Msg::LButtonUp && m.message != Msg::RButtonUp && m.message != Msg::MButtonUp;
         WriteDemoTimingBlock();
-        b.WriteBits(1, 1); // mouse
-        b.WriteBits(1, 1); // button
+        b.WriteBits(1, 1);  // mouse
+        b.WriteBits(1, 1);  // button
         b.WriteBits(down ? 1 : 0, 1);
         b.WriteBits(uint32_t(button), 3);
     }
@@ -296,8 +297,7 @@ bool ToviAppBase::ReadDemoTimingBlock() {
 
 bool ToviAppBase::DemoStreamExhausted() {
     if (!mPlayingDemo || mDemoBroken) return true;
-    return !mDemoHeaderPending &&
-           mDemoBuffer.BitLength() - mDemoBuffer.ReadPosition() < kShortestRecordBits;
+    return !mDemoHeaderPending && mDemoBuffer.BitLength() - mDemoBuffer.ReadPosition() < kShortestRecordBits;
 }
 
 int64_t ToviAppBase::NextDemoRecordTime() {
@@ -315,8 +315,7 @@ void ToviAppBase::AbandonDemo(const std::string& why) {
     if (mDemoBroken) return;
     mDemoBroken = true;
     mDemoHeaderPending = false;
-    Log::Write("Demo playback stopped at update " + std::to_string(mUpdateCount) + ": " + why +
-               "\n");
+    Log::Write("Demo playback stopped at update " + std::to_string(mUpdateCount) + ": " + why + "\n");
     MessageBoxNarrow(kInvalidDemo, mTitle, MsgBoxFlag::IconError);
 }
 
@@ -324,8 +323,7 @@ bool ToviAppBase::TakeDemoRecord(int command) {
     // Nothing was recorded once the run began to quit.
     if (mWindowClosedDuringPlayback || mQuit || mDemoBroken) return false;
     if (DemoStreamExhausted()) {
-        AbandonDemo("the demo ended where a record of command " + std::to_string(command) +
-                    " was expected");
+        AbandonDemo("the demo ended where a record of command " + std::to_string(command) + " was expected");
         return false;
     }
     ReadDemoTimingBlock();
@@ -364,69 +362,70 @@ void ToviAppBase::ReplayDemoRecord() {
         return;
     }
     switch (mDemoPendingCommand) {
-    case DemoCommand::MousePosition:
-        mDemoMouseX = b.ReadBits(12, true);
-        mDemoMouseY = b.ReadBits(12, true);
-        if (wm) wm->OnMouseMove(mDemoMouseX, mDemoMouseY);
-        return;
-    case DemoCommand::Activate:
-        mActive = b.ReadBits(1, false) == 1;
-        UpdateFocusState();
-        if (mActive && !mWindowFramed && wm) wm->InvalidateSubtree();
-        return;
-    case DemoCommand::Minimize: {
-        bool minimized = b.ReadBool();
-        if (!mQuit) SetMinimized(minimized);
-        else UpdateFocusState();
-        return;
-    }
-    case DemoCommand::KeyDown:
-        if (wm) wm->OnKeyPressed(b.ReadBits(8, false));
-        return;
-    case DemoCommand::KeyUp:
-        if (wm) wm->OnKeyReleased(b.ReadBits(8, false));
-        return;
-    case DemoCommand::Char: {
-        bool wide = b.ReadBits(1, false) == 1;
-        int ch = b.ReadBits(wide ? 16 : 8, false);
-        if (wm) wm->OnChar(char(ch & 0xFF));
-        return;
-    }
-    case DemoCommand::Close:
-        Shutdown();
-        return;
-    case DemoCommand::MouseEnter:
-        mMouseInWindow = true;
-        ApplyCursor();
-        return;
-    case DemoCommand::MouseLeave:
-        if (wm) wm->OnMouseLeftWindow(mDemoMouseX, mDemoMouseY);
-        mMouseInWindow = false;
-        ApplyCursor();
-        return;
-    case DemoCommand::LoadingComplete:
-        mDemoLoadingComplete = true;
-        return;
-    case DemoCommand::Wheel:
-        if (wm) wm->OnWheel(b.ReadBits(8, true));
-        return;
-    case DemoCommand::ScreenMode:
-        mWindowed = b.ReadBool();
-        mRefreshRate = b.ReadUInt8();
-        return;
-    case DemoCommand::RegistryRead:
-    case DemoCommand::RegistryWrite:
-    case DemoCommand::FileExists:
-    case DemoCommand::FileRead:
-    case DemoCommand::FileWritten:
-    case DemoCommand::HttpResult:
-    case DemoCommand::Sync:
-        // Its operation did not run where the recorded run called it.
-        AbandonDemo("command " + std::to_string(mDemoPendingCommand) +
-                    " was not taken by its operation");
-        return;
-    default:
-        return; // fillers and unknown commands carry nothing
+        case DemoCommand::MousePosition:
+            mDemoMouseX = b.ReadBits(12, true);
+            mDemoMouseY = b.ReadBits(12, true);
+            if (wm) wm->OnMouseMove(mDemoMouseX, mDemoMouseY);
+            return;
+        case DemoCommand::Activate:
+            mActive = b.ReadBits(1, false) == 1;
+            UpdateFocusState();
+            if (mActive && !mWindowFramed && wm) wm->InvalidateSubtree();
+            return;
+        case DemoCommand::Minimize: {
+            bool minimized = b.ReadBool();
+            if (!mQuit)
+                SetMinimized(minimized);
+            else
+                UpdateFocusState();
+            return;
+        }
+        case DemoCommand::KeyDown:
+            if (wm) wm->OnKeyPressed(b.ReadBits(8, false));
+            return;
+        case DemoCommand::KeyUp:
+            if (wm) wm->OnKeyReleased(b.ReadBits(8, false));
+            return;
+        case DemoCommand::Char: {
+            bool wide = b.ReadBits(1, false) == 1;
+            int ch = b.ReadBits(wide ? 16 : 8, false);
+            if (wm) wm->OnChar(char(ch & 0xFF));
+            return;
+        }
+        case DemoCommand::Close:
+            Shutdown();
+            return;
+        case DemoCommand::MouseEnter:
+            mMouseInWindow = true;
+            ApplyCursor();
+            return;
+        case DemoCommand::MouseLeave:
+            if (wm) wm->OnMouseLeftWindow(mDemoMouseX, mDemoMouseY);
+            mMouseInWindow = false;
+            ApplyCursor();
+            return;
+        case DemoCommand::LoadingComplete:
+            mDemoLoadingComplete = true;
+            return;
+        case DemoCommand::Wheel:
+            if (wm) wm->OnWheel(b.ReadBits(8, true));
+            return;
+        case DemoCommand::ScreenMode:
+            mWindowed = b.ReadBool();
+            mRefreshRate = b.ReadUInt8();
+            return;
+        case DemoCommand::RegistryRead:
+        case DemoCommand::RegistryWrite:
+        case DemoCommand::FileExists:
+        case DemoCommand::FileRead:
+        case DemoCommand::FileWritten:
+        case DemoCommand::HttpResult:
+        case DemoCommand::Sync:
+            // Its operation did not run where the recorded run called it.
+            AbandonDemo("command " + std::to_string(mDemoPendingCommand) + " was not taken by its operation");
+            return;
+        default:
+            return;  // fillers and unknown commands carry nothing
     }
 }
 
@@ -516,8 +515,8 @@ bool ToviAppBase::WriteBytesToFile(const std::string& name, const void* bytes, s
     }
     MakeDirectories(PathDirectory(name));
     std::string error;
-    bool written = Files::WriteFile(
-        name, std::string_view(static_cast<const char*>(bytes), bytes ? count : 0), &error);
+    bool written =
+        Files::WriteFile(name, std::string_view(static_cast<const char*>(bytes), bytes ? count : 0), &error);
     if (!written) Log::Write(error + "\n");
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::FileWritten);
@@ -554,8 +553,7 @@ int ToviAppBase::JumpTargetFromText(const std::string& text) const {
     size_t start = 0;
     for (;;) {
         size_t colon = text.find(':', start);
-        std::string part = text.substr(start, colon == std::string::npos ? std::string::npos
-                                                                           : colon - start);
+        std::string part = text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         total = std::min<int64_t>(total * 60 + std::atoi(part.c_str()), INT32_MAX);
         if (colon == std::string::npos) break;
         start = colon + 1;
@@ -593,4 +591,4 @@ void ToviAppBase::ToggleDemoSound() {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -71,16 +71,20 @@ std::unique_ptr<ImageLib::Image> PixelsOf(MemoryImage* image) {
     return picture;
 }
 
-} // namespace
+}  // namespace
 
-bool ToviAppBase::IsHandledAltKey(uint32_t key) { return key == '\r' || key == 'r' || key == 'R'; }
+bool ToviAppBase::IsHandledAltKey(uint32_t key) {
+    return key == '\r' || key == 'r' || key == 'R';
+}
 
 bool ToviAppBase::HandleKeyWithModifiers(uint32_t key, bool ctrl, bool alt) {
     (void)key, (void)ctrl, (void)alt;
     return false;
 }
 
-std::string ToviAppBase::GetExtraReportText() { return std::string(); }
+std::string ToviAppBase::GetExtraReportText() {
+    return std::string();
+}
 
 bool ToviAppBase::HandleDebugKey(uint32_t key) {
     WidgetManager* wm = mWidgetManager;
@@ -126,8 +130,7 @@ bool ToviAppBase::HandleDebugKey(uint32_t key) {
         if (shift) {
             // Switches 3D and rebuilds the display.
             Set3DAcceleration(!Is3DAccelerated(), true);
-            MessageBoxNarrow(FormatString("3D-Mode: %s", Is3DAccelerated() ? "ON" : "OFF"),
-                             "Mode Switch", 0);
+            MessageBoxNarrow(FormatString("3D-Mode: %s", Is3DAccelerated() ? "ON" : "OFF"), "Mode Switch", 0);
         } else {
             ShowVideoStats();
         }
@@ -181,9 +184,9 @@ void ToviAppBase::DrawDemoTimeOverlay() {
     mDemoTimeOverlayTick = now;
     int64_t left = int64_t(mDemoLength - mUpdateCount) * mUpdateLength;
     if (left < 0) left = 0;
-    DrawOverlayText(this, mDemoTimeOverlay, mDevFont,
-                    FormatString("%02d:%02d:%02d", int(left / 3600000), int(left / 60000 % 60),
-                                 int(left / 1000 % 60)));
+    DrawOverlayText(
+        this, mDemoTimeOverlay, mDevFont,
+        FormatString("%02d:%02d:%02d", int(left / 3600000), int(left / 60000 % 60), int(left / 1000 % 60)));
 }
 
 void ToviAppBase::DrawDevOverlays() {
@@ -198,8 +201,7 @@ void ToviAppBase::DrawDevOverlays() {
     Graphics g(frame);
     int overlayHeight = mFpsOverlay ? mFpsOverlay->GetHeight() : 0;
     if (mFpsOverlay)
-        g.DrawImage(mFpsOverlay.get(), mWidth - mFpsOverlay->GetWidth() - 10,
-                    mHeight - overlayHeight - 10);
+        g.DrawImage(mFpsOverlay.get(), mWidth - mFpsOverlay->GetWidth() - 10, mHeight - overlayHeight - 10);
     if (mPlayingDemo && mDemoTimeOverlay)
         g.DrawImage(mDemoTimeOverlay.get(), mWidth - mDemoTimeOverlay->GetWidth() - 10,
                     mHeight - overlayHeight - mDemoTimeOverlay->GetHeight() - 15);
@@ -207,8 +209,7 @@ void ToviAppBase::DrawDevOverlays() {
 
 void ToviAppBase::TakeScreenshot() {
     // The frame as the display would present it: the image the widgets paint.
-    MemoryImage* frame =
-        mWidgetManager ? dynamic_cast<MemoryImage*>(mWidgetManager->mScreenImage) : nullptr;
+    MemoryImage* frame = mWidgetManager ? dynamic_cast<MemoryImage*>(mWidgetManager->mScreenImage) : nullptr;
     if (frame) SaveScreenshot(frame);
 }
 
@@ -222,8 +223,7 @@ bool ToviAppBase::SaveScreenshot(MemoryImage* image) {
     }
     std::unique_ptr<ImageLib::Image> pixels = image ? PixelsOf(image) : nullptr;
     if (!pixels || highest == INT_MAX) return false;
-    bool saved = ImageLib::SavePNGFile("_screenshots/image" + std::to_string(highest + 1) + ".png",
-                                       *pixels);
+    bool saved = ImageLib::SavePNGFile("_screenshots/image" + std::to_string(highest + 1) + ".png", *pixels);
     ResetUpdateBacklog(false);
     return saved;
 }
@@ -241,8 +241,7 @@ ToviAppBase::ImageMemory ToviAppBase::MemoryOfImage(MemoryImage* image) {
     return m;
 }
 
-std::string ToviAppBase::ImageListHtml(const std::vector<MemoryImage*>& images,
-                                       const std::string& date) {
+std::string ToviAppBase::ImageListHtml(const std::vector<MemoryImage*>& images, const std::string& date) {
     std::vector<ImageMemory> memory;
     ImageMemory sum;
     int64_t total = 0;
@@ -264,17 +263,17 @@ std::string ToviAppBase::ImageListHtml(const std::vector<MemoryImage*>& images,
     auto flag = [](const char* name, bool set) {
         return std::string("<TD>") + (set ? name : "&nbsp;") + "</TD>\n";
     };
-    std::string html = "<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>" + date +
-                       "\n</B></FONT><BR>\n";
+    std::string html = "<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>" + date + "\n</B></FONT><BR>\n";
     html += "Total Image Allocation: " + Commas(total) +
             " bytes<BR><TABLE BORDER=1 CELLSPACING=0 CELLPADDING=4><TR>\n";
     for (size_t k = 0; k < images.size(); ++k) {
         MemoryImage* image = images[k];
         const ImageMemory& m = memory[k];
         if (k > 0) html += "<TR>\n";
-        html += FormatString("<TD><A HREF=img%04d.png><IMG SRC=thumb%04d.jpg WIDTH=%d HEIGHT=%d>"
-                             "</A></TD>\n",
-                             int(k), int(k), kThumbSize, kThumbSize);
+        html += FormatString(
+            "<TD><A HREF=img%04d.png><IMG SRC=thumb%04d.jpg WIDTH=%d HEIGHT=%d>"
+            "</A></TD>\n",
+            int(k), int(k), kThumbSize, kThumbSize);
         html += FormatString("<TD ALIGN=RIGHT>%d x %d<BR>%s bytes</TD>\n", image->GetWidth(),
                              image->GetHeight(), Commas(m.Total()).c_str());
         html += part("mBits<BR>", m.pixels, m.pixels != 0);
@@ -288,16 +287,14 @@ std::string ToviAppBase::ImageListHtml(const std::vector<MemoryImage*>& images,
         html += part("NativeAlpha<BR>", m.nativeAlpha, m.nativeAlpha != 0);
         html += part("RLAlpha<BR>", m.rlAlpha, m.rlAlpha != 0);
         html += part("RLAdditive<BR>", m.rlAdditive, m.rlAdditive != 0);
-        html += "<TD>" + (image->mFileName.empty() ? std::string("&nbsp;") : image->mFileName) +
-                "</TD>\n";
+        html += "<TD>" + (image->mFileName.empty() ? std::string("&nbsp;") : image->mFileName) + "</TD>\n";
         html += "</TR>\n";
     }
     html += "<TD>Totals</TD>\n";
     for (int64_t v : {total, sum.pixels, sum.palette, sum.surface, sum.texture})
         html += "<TD>" + Commas(v) + "</TD>\n";
     for (int i = 0; i < 4; ++i) html += "<TD>&nbsp;</TD>\n";
-    for (int64_t v : {sum.nativeAlpha, sum.rlAlpha, sum.rlAdditive})
-        html += "<TD>" + Commas(v) + "</TD>\n";
+    for (int64_t v : {sum.nativeAlpha, sum.rlAlpha, sum.rlAdditive}) html += "<TD>" + Commas(v) + "</TD>\n";
     html += "<TD>&nbsp;</TD>\n";
     html += "</TABLE></CENTER></BODY></HTML>\n";
     return html;
@@ -354,9 +351,7 @@ void ToviAppBase::ShowVideoStats() {
     // textures yet: those figures are 0.
     int64_t videoTotal = 0, videoFree = 0, textureSum = 0;
     int formatCount[4] = {}, formatBytes[4] = {};
-    const char* verdict = Is3DRecommended() ? "Recommended"
-                          : Is3DAccelerated() ? "Supported"
-                                              : "Unsupported";
+    const char* verdict = Is3DRecommended() ? "Recommended" : Is3DAccelerated() ? "Supported" : "Unsupported";
     std::string text = FormatString("3D-Mode is %s (3D is %s on this system)\r\n\r\n",
                                     Is3DAccelerated() ? "On" : "Off", verdict);
     text += FormatString("Num Images: %d\r\n", int(GetMemoryImageCount()));
@@ -387,4 +382,4 @@ std::string ToviAppBase::ReadClipboard() {
     return text;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -24,37 +24,45 @@ int ApplicationButton(int dialogId, int buttonId) {
 
 MessageBox::Buttons ButtonSet(int flags) {
     switch (flags & 0x0F) {
-    case MsgBoxFlag::OkCancel: return MessageBox::Buttons::OkCancel;
-    case MsgBoxFlag::YesNoCancel: return MessageBox::Buttons::YesNoCancel;
-    case MsgBoxFlag::YesNo: return MessageBox::Buttons::YesNo;
-    case MsgBoxFlag::RetryCancel: return MessageBox::Buttons::RetryCancel;
-    default: return MessageBox::Buttons::Ok;
+        case MsgBoxFlag::OkCancel:
+            return MessageBox::Buttons::OkCancel;
+        case MsgBoxFlag::YesNoCancel:
+            return MessageBox::Buttons::YesNoCancel;
+        case MsgBoxFlag::YesNo:
+            return MessageBox::Buttons::YesNo;
+        case MsgBoxFlag::RetryCancel:
+            return MessageBox::Buttons::RetryCancel;
+        default:
+            return MessageBox::Buttons::Ok;
     }
 }
 
 MessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
-    case MsgBoxFlag::IconError: return MessageBox::Icon::Error;
-    case MsgBoxFlag::IconQuestion: return MessageBox::Icon::Question;
-    case MsgBoxFlag::IconWarning: return MessageBox::Icon::Warning;
-    case MsgBoxFlag::IconInformation: return MessageBox::Icon::Information;
-    default: return MessageBox::Icon::None;
+        case MsgBoxFlag::IconError:
+            return MessageBox::Icon::Error;
+        case MsgBoxFlag::IconQuestion:
+            return MessageBox::Icon::Question;
+        case MsgBoxFlag::IconWarning:
+            return MessageBox::Icon::Warning;
+        case MsgBoxFlag::IconInformation:
+            return MessageBox::Icon::Information;
+        default:
+            return MessageBox::Icon::None;
     }
 }
 
-} // namespace
+}  // namespace
 
 // Dialog registry.
 
-Dialog* ToviAppBase::MakeDialog(int id, bool modal, const std::string& header,
-                                const std::string& lines, const std::string& footer,
-                                int buttonMode) {
+Dialog* ToviAppBase::MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                                const std::string& footer, int buttonMode) {
     return new Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
 }
 
-Dialog* ToviAppBase::ShowDialog(int id, bool modal, const std::string& header,
-                                const std::string& lines, const std::string& footer,
-                                int buttonMode) {
+Dialog* ToviAppBase::ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                                const std::string& footer, int buttonMode) {
     KillDialogById(id);
     Dialog* dialog = MakeDialog(id, modal, header, lines, footer, buttonMode);
     AddDialogWithId(id, dialog);
@@ -66,7 +74,9 @@ Dialog* ToviAppBase::GetDialog(int id) {
     return it == mDialogMap.end() ? nullptr : it->second;
 }
 
-void ToviAppBase::AddDialog(Dialog* dialog) { AddDialogWithId(dialog->mId, dialog); }
+void ToviAppBase::AddDialog(Dialog* dialog) {
+    AddDialogWithId(dialog->mId, dialog);
+}
 
 void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     // The same dialog added again under its own id stays: removing it first
@@ -87,9 +97,13 @@ void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     }
 }
 
-bool ToviAppBase::KillDialog(Dialog* dialog) { return KillDialogById(dialog->mId); }
+bool ToviAppBase::KillDialog(Dialog* dialog) {
+    return KillDialogById(dialog->mId);
+}
 
-bool ToviAppBase::KillDialogById(int id) { return KillDialogEx(id, true, true); }
+bool ToviAppBase::KillDialogById(int id) {
+    return KillDialogEx(id, true, true);
+}
 
 bool ToviAppBase::KillDialogEx(int id, bool removeWidget, bool deleteDialog) {
     auto it = mDialogMap.find(id);
@@ -107,7 +121,9 @@ bool ToviAppBase::KillDialogEx(int id, bool removeWidget, bool deleteDialog) {
     return true;
 }
 
-int ToviAppBase::GetDialogCount() { return int(mDialogList.size()); }
+int ToviAppBase::GetDialogCount() {
+    return int(mDialogList.size());
+}
 
 void ToviAppBase::OnModalOpened() {}
 void ToviAppBase::OnModalClosed() {}
@@ -202,7 +218,9 @@ void ToviAppBase::ShowForeignErrors() {
     for (const std::string& text : errors) FatalErrorNarrow(text);
 }
 
-void ToviAppBase::FatalErrorWide(const std::wstring& text) { FatalErrorNarrow(WideToNarrow(text)); }
+void ToviAppBase::FatalErrorWide(const std::wstring& text) {
+    FatalErrorNarrow(WideToNarrow(text));
+}
 
 void ToviAppBase::ShowResourceError(bool exitAfterwards) {
     FatalErrorNarrow(mResourceManager ? mResourceManager->ErrorText() : std::string());
@@ -222,7 +240,9 @@ bool ToviAppBase::OpenUrl(const std::string& url, bool shutdownWhenOpened) {
     return false;
 }
 
-void ToviAppBase::OnUrlOpenFailed(const std::string&) { mUrlPending = false; }
+void ToviAppBase::OnUrlOpenFailed(const std::string&) {
+    mUrlPending = false;
+}
 
 void ToviAppBase::OnUrlOpened(const std::string&) {
     mUrlPending = false;
@@ -238,4 +258,4 @@ void ToviAppBase::CheckUrlOutcome(uint32_t now) {
         OnUrlOpenFailed(mPendingUrl);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -24,9 +24,13 @@ void ToviAppBase::SwitchScreenMode(bool windowed, bool is3D, bool force) {
     mMainWindow->Raise();
 }
 
-void ToviAppBase::SetWindowed(bool windowed) { SwitchScreenMode(windowed, Is3DAccelerated(), false); }
+void ToviAppBase::SetWindowed(bool windowed) {
+    SwitchScreenMode(windowed, Is3DAccelerated(), false);
+}
 
-void ToviAppBase::ReapplyScreenMode() { SwitchScreenMode(mWindowed, Is3DAccelerated(), true); }
+void ToviAppBase::ReapplyScreenMode() {
+    SwitchScreenMode(mWindowed, Is3DAccelerated(), true);
+}
 
 bool ToviAppBase::Is3DSupported() {
     return mDisplay && mDisplay->mD3DTester && mDisplay->mD3DTester->mFailureReason.empty();
@@ -111,4 +115,4 @@ void ToviAppBase::SetVideoMemoryDrawing(bool on) {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

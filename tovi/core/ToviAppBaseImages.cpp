@@ -83,8 +83,8 @@ DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha, 
     return image;
 }
 
-void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& fileName, const std::string& variant,
-                                 bool* isNewOut, uint32_t alphaImageColor) {
+void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& fileName,
+                                 const std::string& variant, bool* isNewOut, uint32_t alphaImageColor) {
     std::pair<std::string, std::string> key(ToUpperCase(fileName), ToUpperCase(variant));
     SharedImageHandle local;
     SharedImageEntry* entry;
@@ -105,7 +105,7 @@ void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& file
         DDImage* image = nullptr;
         try {
             image = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay)
-                                                               : LoadImage(fileName, false, alphaImageColor);
+                                                            : LoadImage(fileName, false, alphaImageColor);
         } catch (...) {
             std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
             mLoadingSharedImages.erase(entry);
@@ -157,15 +157,27 @@ uint32_t ToviAppBase::HSLToRGB(int h, int s, int l) {
     int falling = std::max(int(std::trunc(v - step)), 0);
     int r, g, b;
     switch (sextant) {
-    case 0: r = v, g = rising, b = m; break;
-    case 1: r = falling, g = v, b = m; break;
-    case 2: r = m, g = v, b = rising; break;
-    case 3: r = m, g = falling, b = v; break;
-    case 4: r = rising, g = m, b = v; break;
-    default: r = v, g = m, b = falling; break;
+        case 0:
+            r = v, g = rising, b = m;
+            break;
+        case 1:
+            r = falling, g = v, b = m;
+            break;
+        case 2:
+            r = m, g = v, b = rising;
+            break;
+        case 3:
+            r = m, g = falling, b = v;
+            break;
+        case 4:
+            r = rising, g = m, b = v;
+            break;
+        default:
+            r = v, g = m, b = falling;
+            break;
     }
     auto clamp = [](int c) { return uint32_t(std::clamp(c, 0, 255)); };
     return 0xFF000000u | (clamp(r) << 16) | (clamp(g) << 8) | clamp(b);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -20,15 +20,31 @@ namespace {
 
 bool IsQueuedMessage(uint32_t m) {
     switch (m) {
-    case Msg::ActivateApp: case Msg::Move: case Msg::Size: case Msg::Close:
-    case Msg::SysColorChange: case Msg::DisplayChange: case Msg::KeyDown: case Msg::KeyUp:
-    case Msg::Char: case Msg::SysKeyDown: case Msg::SysKeyUp: case Msg::Timer:
-    case Msg::MouseMove: case Msg::LButtonDown: case Msg::LButtonUp: case Msg::LButtonDblClk:
-    case Msg::RButtonDown: case Msg::RButtonUp: case Msg::RButtonDblClk: case Msg::MButtonDown:
-    case Msg::MButtonUp: case Msg::MouseWheel:
-        return true;
-    default:
-        return false;
+        case Msg::ActivateApp:
+        case Msg::Move:
+        case Msg::Size:
+        case Msg::Close:
+        case Msg::SysColorChange:
+        case Msg::DisplayChange:
+        case Msg::KeyDown:
+        case Msg::KeyUp:
+        case Msg::Char:
+        case Msg::SysKeyDown:
+        case Msg::SysKeyUp:
+        case Msg::Timer:
+        case Msg::MouseMove:
+        case Msg::LButtonDown:
+        case Msg::LButtonUp:
+        case Msg::LButtonDblClk:
+        case Msg::RButtonDown:
+        case Msg::RButtonUp:
+        case Msg::RButtonDblClk:
+        case Msg::MButtonDown:
+        case Msg::MButtonUp:
+        case Msg::MouseWheel:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -36,24 +52,34 @@ bool IsKeyMessage(uint32_t m) {
     return m == Msg::KeyDown || m == Msg::KeyUp || m == Msg::SysKeyDown || m == Msg::SysKeyUp;
 }
 
-bool IsDisplayMessage(uint32_t m) { return m == Msg::SysColorChange || m == Msg::DisplayChange; }
+bool IsDisplayMessage(uint32_t m) {
+    return m == Msg::SysColorChange || m == Msg::DisplayChange;
+}
 
-} // namespace
+}  // namespace
 
 int ToviAppBase::MouseButtonCode(uint32_t m) {
     switch (m) {
-    case Msg::LButtonDown: case Msg::LButtonUp: return 1;
-    case Msg::LButtonDblClk: return 2;
-    case Msg::RButtonDown: case Msg::RButtonUp: return -1;
-    case Msg::RButtonDblClk: return -2;
-    case Msg::MButtonDown: case Msg::MButtonUp: return 3;
-    default: return 0;
+        case Msg::LButtonDown:
+        case Msg::LButtonUp:
+            return 1;
+        case Msg::LButtonDblClk:
+            return 2;
+        case Msg::RButtonDown:
+        case Msg::RButtonUp:
+            return -1;
+        case Msg::RButtonDblClk:
+            return -2;
+        case Msg::MButtonDown:
+        case Msg::MButtonUp:
+            return 3;
+        default:
+            return 0;
     }
 }
 
-ToviAppBase::Placement ToviAppBase::PlaceWindow(int workLeft, int workTop, int workRight,
-                                                 int workBottom, int w, int h, int preferredX,
-                                                 int preferredY) {
+ToviAppBase::Placement ToviAppBase::PlaceWindow(int workLeft, int workTop, int workRight, int workBottom,
+                                                int w, int h, int preferredX, int preferredY) {
     Placement p{};
     if (preferredX != -1) {
         p.x = std::max(preferredX, workLeft + 4);
@@ -89,9 +115,9 @@ void ToviAppBase::CreateMainWindow() {
         mMainWindow = new Window;
         std::string error;
         if (!mMainWindow->Create(mTitle, client, style, &error)) {
-            FatalErrorNarrow(GetStringProperty("FAILED_INIT_DIRECTDRAW",
-                                               "Failed to initialize the display: ") +
-                             "SDL could not create the window " + error);
+            FatalErrorNarrow(
+                GetStringProperty("FAILED_INIT_DIRECTDRAW", "Failed to initialize the display: ") +
+                "SDL could not create the window " + error);
             Exit(kExitFatal);
         }
     } else {
@@ -171,29 +197,31 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
     bool main = mine && m.window == mMainWindowHandle;
     if (mScreenSaverMode && mine) {
         switch (mScreenSaverFilter.Filter(m, mMainWindowHandle, TickCount())) {
-        case ScreenSaverFilter::Action::Swallow: return 0;
-        case ScreenSaverFilter::Action::Close:
-            mPostedMessages.push_back({mMainWindowHandle, Msg::Close, 0, 0});
-            break;
-        case ScreenSaverFilter::Action::Pass: break;
+            case ScreenSaverFilter::Action::Swallow:
+                return 0;
+            case ScreenSaverFilter::Action::Close:
+                mPostedMessages.push_back({mMainWindowHandle, Msg::Close, 0, 0});
+                break;
+            case ScreenSaverFilter::Action::Pass:
+                break;
         }
     }
     if (main && m.message == Msg::MouseMove) PublishMousePosition(PointX(m.lParam), PointY(m.lParam));
     switch (m.message) {
-    case Msg::Paint:
-        if (mInitialized && !mCrashed && mMainLoopRunning) PresentScreen(0);
-        return 0;
-    case Msg::EndSession:
-        Shutdown();
-        return 0;
-    case Msg::SysChar:
-        IsHandledAltKey(uint32_t(m.wParam));
-        return 0;
-    case Msg::InstanceNotify:
-        HandleInstanceNotify(m.wParam, m.lParam);
-        return 0;
-    default:
-        break;
+        case Msg::Paint:
+            if (mInitialized && !mCrashed && mMainLoopRunning) PresentScreen(0);
+            return 0;
+        case Msg::EndSession:
+            Shutdown();
+            return 0;
+        case Msg::SysChar:
+            IsHandledAltKey(uint32_t(m.wParam));
+            return 0;
+        case Msg::InstanceNotify:
+            HandleInstanceNotify(m.wParam, m.lParam);
+            return 0;
+        default:
+            break;
     }
     if (!IsQueuedMessage(m.message) || !mine) return 0;
     if (m.message == Msg::ActivateApp && main && !mPlayingDemo) mActive = m.wParam != 0;
@@ -213,7 +241,7 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
 
     bool skip = false;
     if (!mDeferredMessages.empty() && mDeferredMessages.back().message == Msg::Close) {
-        skip = true; // nothing after a close
+        skip = true;  // nothing after a close
     } else if (m.message == Msg::Timer && !mDeferredMessages.empty() &&
                mDeferredMessages.back().message == Msg::Timer) {
         skip = true;
@@ -230,29 +258,51 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
 
 void ToviAppBase::HandleDemoKey(char ch) {
     switch (ch) {
-    case '+': mSpeedFactor *= 1.5; break;
-    case '-': mSpeedFactor *= 2.0 / 3.0; break;
-    case '=': mSpeedFactor = 1.0; break;
-    case 'P': case 'p':
-        mPaused = !mPaused;
-        mBacklogClock = TickCount();
-        mUpdateBacklog = 0;
-        break;
-    case 'N': case 'n':
-        mJumpTarget = mUpdateCount + 1;
-        mDrawNow = true;
-        break;
-    case 'M': case 'm': mRunToEnd = true; break;
-    case 'L': case 'l': ShowMarkerList(); break;
-    case 'J': case 'j': ShowJumpToTime(); break;
-    case 'S': case 's': ToggleDemoSound(); break;
-    case '0': mJumpTarget = mDemoLength; break;
-    default:
-        if (ch >= '4' && ch <= '9') {
-            static const int kBack[] = {120000, 90000, 60000, 30000, 10000, 5000};
-            mJumpTarget = mDemoLength - kBack[ch - '4'] / std::max(mUpdateLength, 1);
-        }
-        break;
+        case '+':
+            mSpeedFactor *= 1.5;
+            break;
+        case '-':
+            mSpeedFactor *= 2.0 / 3.0;
+            break;
+        case '=':
+            mSpeedFactor = 1.0;
+            break;
+        case 'P':
+        case 'p':
+            mPaused = !mPaused;
+            mBacklogClock = TickCount();
+            mUpdateBacklog = 0;
+            break;
+        case 'N':
+        case 'n':
+            mJumpTarget = mUpdateCount + 1;
+            mDrawNow = true;
+            break;
+        case 'M':
+        case 'm':
+            mRunToEnd = true;
+            break;
+        case 'L':
+        case 'l':
+            ShowMarkerList();
+            break;
+        case 'J':
+        case 'j':
+            ShowJumpToTime();
+            break;
+        case 'S':
+        case 's':
+            ToggleDemoSound();
+            break;
+        case '0':
+            mJumpTarget = mDemoLength;
+            break;
+        default:
+            if (ch >= '4' && ch <= '9') {
+                static const int kBack[] = {120000, 90000, 60000, 30000, 10000, 5000};
+                mJumpTarget = mDemoLength - kBack[ch - '4'] / std::max(mUpdateLength, 1);
+            }
+            break;
     }
 }
 
@@ -277,69 +327,69 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
     bool main = m.window != 0 && m.window == mMainWindowHandle;
     uint32_t key = uint32_t(m.wParam);
     switch (m.message) {
-    case Msg::ActivateApp:
-        if (!main || mCrashed || mQuit) return;
-        UpdateFocusState();
-        if (mActive && !mWindowFramed && wm) wm->InvalidateSubtree();
-        if (mUrlPending && !mActive) OnUrlOpened(mPendingUrl);
-        return;
-    case Msg::Move:
-        if (main && mWindowed && mMainWindow && !mMainWindow->IsMinimized()) {
-            int top = 0, left = 0, bottom = 0, right = 0;
-            mMainWindow->FrameSize(top, left, bottom, right);
-            mPreferredX = PointX(m.lParam) - left;
-            mPreferredY = PointY(m.lParam) - top;
-        }
-        return;
-    case Msg::Size: {
-        if (!main || mQuit) return;
-        SetMinimized(m.wParam == SizeKind::Minimized);
-        if (m.wParam == SizeKind::Maximized) SetWindowed(false);
-        return;
-    }
-    case Msg::SysColorChange:
-    case Msg::DisplayChange:
-        if (wm) {
-            wm->SysColorsChangedTree();
-            wm->InvalidateSubtree();
-        }
-        return;
-    case Msg::KeyDown:
-    case Msg::SysKeyDown:
-        mLastInputTime = mLastTimerTick;
-        if (m.message == Msg::SysKeyDown && key == VKey::Return) {
-            // Alt+Enter switches the screen mode when it can; the key never
-            // reaches the widgets.
-            if (!mWindowedImpossible && !mFullScreenFailedOnce) {
-                SetWindowed(!mWindowed);
-                ClearKeyState();
+        case Msg::ActivateApp:
+            if (!main || mCrashed || mQuit) return;
+            UpdateFocusState();
+            if (mActive && !mWindowFramed && wm) wm->InvalidateSubtree();
+            if (mUrlPending && !mActive) OnUrlOpened(mPendingUrl);
+            return;
+        case Msg::Move:
+            if (main && mWindowed && mMainWindow && !mMainWindow->IsMinimized()) {
+                int top = 0, left = 0, bottom = 0, right = 0;
+                mMainWindow->FrameSize(top, left, bottom, right);
+                mPreferredX = PointX(m.lParam) - left;
+                mPreferredY = PointY(m.lParam) - top;
             }
             return;
+        case Msg::Size: {
+            if (!main || mQuit) return;
+            SetMinimized(m.wParam == SizeKind::Minimized);
+            if (m.wParam == SizeKind::Maximized) SetWindowed(false);
+            return;
         }
-        if (key == 'D' && wm && wm->mKeyDown[VKey::Control] && wm->mKeyDown[VKey::Menu])
-            mDebugKeysEnabled = !mDebugKeysEnabled;
-        if (mDebugKeysEnabled && HandleDebugKey(key)) return;
-        if (wm) wm->OnKeyPressed(int(key));
-        return;
-    case Msg::KeyUp:
-    case Msg::SysKeyUp:
-        mLastInputTime = mLastTimerTick;
-        if (wm) wm->OnKeyReleased(int(key));
-        return;
-    case Msg::Char:
-        mLastInputTime = mLastTimerTick;
-        if (wm) wm->OnChar(char(key));
-        return;
-    case Msg::Timer:
-        if (!mCrashed && mMainLoopRunning) HandleTimer();
-        return;
-    case Msg::MouseWheel:
-        if (wm) wm->OnWheel(int8_t(int16_t(uint16_t(m.wParam >> 16)) / 120));
-        return;
-    case Msg::Close:
-        return; // ends the run in ProcessDeferredMessages; it is no mouse message
-    default:
-        break;
+        case Msg::SysColorChange:
+        case Msg::DisplayChange:
+            if (wm) {
+                wm->SysColorsChangedTree();
+                wm->InvalidateSubtree();
+            }
+            return;
+        case Msg::KeyDown:
+        case Msg::SysKeyDown:
+            mLastInputTime = mLastTimerTick;
+            if (m.message == Msg::SysKeyDown && key == VKey::Return) {
+                // Alt+Enter switches the screen mode when it can; the key never
+                // reaches the widgets.
+                if (!mWindowedImpossible && !mFullScreenFailedOnce) {
+                    SetWindowed(!mWindowed);
+                    ClearKeyState();
+                }
+                return;
+            }
+            if (key == 'D' && wm && wm->mKeyDown[VKey::Control] && wm->mKeyDown[VKey::Menu])
+                mDebugKeysEnabled = !mDebugKeysEnabled;
+            if (mDebugKeysEnabled && HandleDebugKey(key)) return;
+            if (wm) wm->OnKeyPressed(int(key));
+            return;
+        case Msg::KeyUp:
+        case Msg::SysKeyUp:
+            mLastInputTime = mLastTimerTick;
+            if (wm) wm->OnKeyReleased(int(key));
+            return;
+        case Msg::Char:
+            mLastInputTime = mLastTimerTick;
+            if (wm) wm->OnChar(char(key));
+            return;
+        case Msg::Timer:
+            if (!mCrashed && mMainLoopRunning) HandleTimer();
+            return;
+        case Msg::MouseWheel:
+            if (wm) wm->OnWheel(int8_t(int16_t(uint16_t(m.wParam >> 16)) / 120));
+            return;
+        case Msg::Close:
+            return;  // ends the run in ProcessDeferredMessages; it is no mouse message
+        default:
+            break;
     }
     // Mouse messages.
     if (mCrashed || !wm) return;
@@ -354,8 +404,7 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
     }
     int clicks = MouseButtonCode(m.message);
     if (clicks == 0) return;
-    bool down = m.message != Msg::LButtonUp && m.message != Msg::RButtonUp &&
-                m.message != Msg::MButtonUp;
+    bool down = m.message != Msg::LButtonUp && m.message != Msg::RButtonUp && m.message != Msg::MButtonUp;
     if (down) {
         if (mMainWindow) mMainWindow->CaptureMouse(true);
         wm->OnMouseDown(x, y, clicks);
@@ -374,8 +423,7 @@ void ToviAppBase::HandleTimer() {
     if (!mEvents || !mMainWindow || !mWidgetManager) return;
     Window::Rect client = mMainWindow->ClientRect();
     int mx = mEvents->MouseX(), my = mEvents->MouseY();
-    bool inside = mEvents->MouseInside() && mx >= 0 && my >= 0 && mx < client.width &&
-                  my < client.height;
+    bool inside = mEvents->MouseInside() && mx >= 0 && my >= 0 && mx < client.width && my < client.height;
     if (inside == mMouseInWindow) return;
     RecordDemoCommand(inside ? DemoCommand::MouseEnter : DemoCommand::MouseLeave);
     if (!inside) {
@@ -427,4 +475,4 @@ void ToviAppBase::OnFocusGained() {}
 void ToviAppBase::OnFocusLost() {}
 void ToviAppBase::OnCloseRequested() {}
 
-} // namespace Tovi
+}  // namespace Tovi

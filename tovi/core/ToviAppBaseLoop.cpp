@@ -210,8 +210,7 @@ void ToviAppBase::ResetUpdateBacklog(bool relax) {
 bool ToviAppBase::TryUpdate() {
     if (mSystemSaverRunning) return false;
     if (mPlayingDemo) {
-        if (mLoadingFinished && !mLoadingCompletionHandled && mDemoLoadingComplete)
-            HandleLoadingCompletion();
+        if (mLoadingFinished && !mLoadingCompletionHandled && mDemoLoadingComplete) HandleLoadingCompletion();
         if (mLoadingCompletionHandled != mDemoLoadingComplete) return false;
         if (int64_t(mUpdateCount) == NextDemoRecordTime()) return false;
     } else if (mLoadingFinished && !mLoadingCompletionHandled) {
@@ -325,4 +324,4 @@ void ToviAppBase::ProcessDeferredDeletes() {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

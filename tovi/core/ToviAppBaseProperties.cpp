@@ -12,11 +12,17 @@ void ToviAppBase::SetStringProperty(const std::string& id, const std::wstring& v
     mStringProperties[id] = value;
 }
 
-void ToviAppBase::SetBoolProperty(const std::string& id, bool value) { mBoolProperties[id] = value; }
+void ToviAppBase::SetBoolProperty(const std::string& id, bool value) {
+    mBoolProperties[id] = value;
+}
 
-void ToviAppBase::SetIntegerProperty(const std::string& id, int value) { mIntProperties[id] = value; }
+void ToviAppBase::SetIntegerProperty(const std::string& id, int value) {
+    mIntProperties[id] = value;
+}
 
-void ToviAppBase::SetDoubleProperty(const std::string& id, double value) { mDoubleProperties[id] = value; }
+void ToviAppBase::SetDoubleProperty(const std::string& id, double value) {
+    mDoubleProperties[id] = value;
+}
 
 std::string ToviAppBase::GetStringProperty(const std::string& id, const std::string& defaultValue) const {
     auto it = mStringProperties.find(id);
@@ -28,19 +34,17 @@ bool ToviAppBase::GetBoolProperty(const std::string& id, bool defaultValue) cons
     return it == mBoolProperties.end() ? defaultValue : it->second;
 }
 
-bool ToviAppBase::LoadPropertiesFile(const std::string& fileName, bool required,
-                                     bool checkSignature) {
+bool ToviAppBase::LoadPropertiesFile(const std::string& fileName, bool required, bool checkSignature) {
     Buffer bytes;
     if (!ReadBufferFromFile(fileName, bytes)) {
         if (!required) return true;
-        FatalErrorNarrow(
-            GetStringProperty("UNABLE_OPEN_PROPERTIES", "Unable to open properties file ") +
-            fileName);
+        FatalErrorNarrow(GetStringProperty("UNABLE_OPEN_PROPERTIES", "Unable to open properties file ") +
+                         fileName);
         return false;
     }
     if (checkSignature && !CheckSignature(bytes, fileName)) {
-        FatalErrorNarrow(GetStringProperty("PROPERTIES_SIG_FAILED", "Signature check failed on ") +
-                         fileName + "'");
+        FatalErrorNarrow(GetStringProperty("PROPERTIES_SIG_FAILED", "Signature check failed on ") + fileName +
+                         "'");
         return false;
     }
     PropertiesParser parser(this);
@@ -51,6 +55,8 @@ bool ToviAppBase::LoadPropertiesFile(const std::string& fileName, bool required,
     return true;
 }
 
-bool ToviAppBase::CheckSignature(const Buffer&, const std::string&) { return false; }
+bool ToviAppBase::CheckSignature(const Buffer&, const std::string&) {
+    return false;
+}
 
-} // namespace Tovi
+}  // namespace Tovi

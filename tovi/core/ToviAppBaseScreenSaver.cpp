@@ -21,8 +21,8 @@ void ToviAppBase::LogScreenSaverError(const std::string& text) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::fprintf(f, "%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min,
-                 local.tm_sec, unsigned(TickCount()));
+    std::fprintf(f, "%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min, local.tm_sec,
+                 unsigned(TickCount()));
     std::fclose(f);
 }
 
@@ -53,4 +53,4 @@ void ToviAppBase::SystemSaverCheck(uint32_t now) {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -15,8 +15,7 @@ namespace Tovi {
 
 using Platform::Settings;
 
-bool ToviAppBase::SplitValueName(const std::string& name, std::string& key,
-                                 std::string& value) const {
+bool ToviAppBase::SplitValueName(const std::string& name, std::string& key, std::string& value) const {
     if (mRegistryKey.empty()) return false;
     key = "SOFTWARE\\" + mRegistryKey;
     size_t slash = name.rfind('\\');
@@ -29,8 +28,7 @@ bool ToviAppBase::SplitValueName(const std::string& name, std::string& key,
     return true;
 }
 
-bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const void* data,
-                                uint32_t size) {
+bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const void* data, uint32_t size) {
     std::string key, value;
     if (!SplitValueName(name, key, value)) return false;
     if (mPlayingDemo) {
@@ -41,8 +39,7 @@ bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const vo
     // The real outcome of the write is returned: a value that did not reach
     // the store is reported as a failure.
     bool written = Settings().Write(key, value, type, data, size, &error);
-    if (!written)
-        Platform::Log::Write("Settings: unable to write " + name + ": " + error + "\n");
+    if (!written) Platform::Log::Write("Settings: unable to write " + name + ": " + error + "\n");
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::RegistryWrite);
         mDemoBuffer.WriteBits(written ? 1 : 0, 1);
@@ -66,13 +63,11 @@ bool ToviAppBase::RegistryWriteBoolean(const std::string& name, bool value) {
     return RegistryWriteInteger(name, value ? 1 : 0);
 }
 
-bool ToviAppBase::RegistryRead(const std::string& name, uint32_t& type, void* buffer,
-                               uint32_t& size) {
+bool ToviAppBase::RegistryRead(const std::string& name, uint32_t& type, void* buffer, uint32_t& size) {
     std::string key, value;
     if (!SplitValueName(name, key, value)) return false;
     if (mPlayingDemo) {
-        if (!TakeDemoRecord(DemoCommand::RegistryRead) || mDemoBuffer.ReadBits(1, false) == 0)
-            return false;
+        if (!TakeDemoRecord(DemoCommand::RegistryRead) || mDemoBuffer.ReadBits(1, false) == 0) return false;
         uint32_t storedType = uint32_t(mDemoBuffer.ReadInt32());
         int32_t n = mDemoBuffer.ReadInt32();
         // The recorded value was read into a buffer of this size.
@@ -112,8 +107,7 @@ bool ToviAppBase::RegistryReadInteger(const std::string& name, int32_t& value) {
     uint8_t bytes[4];
     uint32_t size = 4;
     uint32_t type = 0;
-    if (!RegistryRead(name, type, bytes, size) || type != Settings::kNumber || size != 4)
-        return false;
+    if (!RegistryRead(name, type, bytes, size) || type != Settings::kNumber || size != 4) return false;
     uint32_t u = 0;
     for (int i = 0; i < 4; ++i) u |= uint32_t(bytes[i]) << (8 * i);
     value = int32_t(u);
@@ -167,8 +161,10 @@ void ToviAppBase::ReadCommandLine() {
     bool any = true;
     if (!text.empty() && text[0] == '"') {
         size_t close = text.find('"', 1);
-        if (close == std::string::npos) any = false;
-        else start = close + 1;
+        if (close == std::string::npos)
+            any = false;
+        else
+            start = close + 1;
     }
     size_t space = any ? text.find(' ', start) : std::string::npos;
     if (space != std::string::npos) ParseCommandLine(text.substr(space + 1));
@@ -213,7 +209,7 @@ int LeadingNumber(const std::string& text) {
     return int(negative ? -n : n);
 }
 
-} // namespace
+}  // namespace
 
 int ToviAppBase::FindNumberedDemo(const std::string& prefix, int keep, bool recording) {
     return TrimNumberedFiles(prefix, ".dmo", keep, recording);
@@ -247,11 +243,10 @@ void ToviAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;
     } else {
-        FatalErrorNarrow(GetStringProperty("INVALID_COMMANDLINE_PARAM",
-                                           "Invalid command line parameter: ") +
+        FatalErrorNarrow(GetStringProperty("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") +
                          name);
         Exit(kExitBadCommandLine);
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

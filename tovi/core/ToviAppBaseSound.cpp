@@ -31,16 +31,24 @@ void ToviAppBase::PlaySound(int id) {
 // The master volume is the program's own gain in the sound manager; the
 // desktop's mixer is never touched. Before the sound manager exists it reads
 // as full.
-double ToviAppBase::GetMasterVolume() { return mSoundManager ? mSoundManager->WaveOutVolume() : 1.0; }
+double ToviAppBase::GetMasterVolume() {
+    return mSoundManager ? mSoundManager->WaveOutVolume() : 1.0;
+}
 
 void ToviAppBase::SetMasterVolume(double volume) {
     mSfxVolume = volume;
     if (mSoundManager) mSoundManager->SetWaveOutVolume(volume);
 }
 
-double ToviAppBase::GetMusicVolume() { return mMusicVolume; }
-double ToviAppBase::GetSfxVolume() { return mSfxVolume; }
-bool ToviAppBase::IsMuted() { return mMuteCount > 0; }
+double ToviAppBase::GetMusicVolume() {
+    return mMusicVolume;
+}
+double ToviAppBase::GetSfxVolume() {
+    return mSfxVolume;
+}
+bool ToviAppBase::IsMuted() {
+    return mMuteCount > 0;
+}
 
 void ToviAppBase::SetMusicVolume(double volume) {
     mMusicVolume = volume;
@@ -72,4 +80,4 @@ void ToviAppBase::Unmute(bool automatic) {
     SetSfxVolume(mSfxVolume);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

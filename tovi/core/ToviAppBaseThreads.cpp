@@ -47,12 +47,12 @@ constexpr int kRowCount = int(sizeof kHandRows / sizeof kHandRows[0]);
 static_assert(sizeof kDraggingRows / sizeof kDraggingRows[0] == kRowCount);
 
 // System cursors of the numbers 3 to 10.
-constexpr SystemCursor::Kind kSystemKinds[] = {
-    SystemCursor::Kind::IBeam,    SystemCursor::Kind::No,     SystemCursor::Kind::SizeAll,
-    SystemCursor::Kind::SizeNESW, SystemCursor::Kind::SizeNS, SystemCursor::Kind::SizeNWSE,
-    SystemCursor::Kind::SizeWE,   SystemCursor::Kind::Wait};
+constexpr SystemCursor::Kind kSystemKinds[] = {SystemCursor::Kind::IBeam,   SystemCursor::Kind::No,
+                                               SystemCursor::Kind::SizeAll, SystemCursor::Kind::SizeNESW,
+                                               SystemCursor::Kind::SizeNS,  SystemCursor::Kind::SizeNWSE,
+                                               SystemCursor::Kind::SizeWE,  SystemCursor::Kind::Wait};
 
-} // namespace
+}  // namespace
 
 // The loading thread.
 
@@ -151,8 +151,8 @@ void ToviAppBase::CursorThreadLoop() {
 
 void ToviAppBase::CreateBuiltInCursors() {
     if (!mHandCursor)
-        mHandCursor = SystemCursor::Create(
-            SystemCursor::MasksFromRows(kHandRows, kRowCount, kBuiltInFirstRow), 11, 4);
+        mHandCursor =
+            SystemCursor::Create(SystemCursor::MasksFromRows(kHandRows, kRowCount, kBuiltInFirstRow), 11, 4);
     if (!mDraggingCursor)
         mDraggingCursor = SystemCursor::Create(
             SystemCursor::MasksFromRows(kDraggingRows, kRowCount, kBuiltInFirstRow), 15, 10);
@@ -169,10 +169,15 @@ ToviAppBase::CursorChoice ToviAppBase::ChooseCursor(const CursorState& s) {
     if (s.hasImage && (s.playingDemo || s.customCursors || s.number == 12))
         return s.playingDemo ? CursorChoice::ImageOverDemo : CursorChoice::Image;
     switch (s.number) {
-    case 1: return CursorChoice::Hand;
-    case 2: return CursorChoice::Dragging;
-    case 11: case 12: return CursorChoice::None;
-    default: return s.number >= 3 && s.number <= 10 ? CursorChoice::System : CursorChoice::Arrow;
+        case 1:
+            return CursorChoice::Hand;
+        case 2:
+            return CursorChoice::Dragging;
+        case 11:
+        case 12:
+            return CursorChoice::None;
+        default:
+            return s.number >= 3 && s.number <= 10 ? CursorChoice::System : CursorChoice::Arrow;
     }
 }
 
@@ -189,18 +194,30 @@ void ToviAppBase::ApplyCursor() {
     state.number = number;
     CursorChoice choice = ChooseCursor(state);
     switch (choice) {
-    case CursorChoice::Image:
-    case CursorChoice::ImageOverDemo:
-        if (mDisplay->ChangeCursorImage(image)) mForcePresent = true;
-        // During a demo the real mouse has no say over the window.
-        if (choice == CursorChoice::Image) SystemCursor::Hide();
-        else SystemCursor::Show(SystemCursor::Kind::No);
-        return;
-    case CursorChoice::Hand: SystemCursor::Show(mHandCursor); break;
-    case CursorChoice::Dragging: SystemCursor::Show(mDraggingCursor); break;
-    case CursorChoice::System: SystemCursor::Show(kSystemKinds[number - 3]); break;
-    case CursorChoice::None: SystemCursor::Hide(); break;
-    case CursorChoice::Arrow: SystemCursor::Show(SystemCursor::Kind::Arrow); break;
+        case CursorChoice::Image:
+        case CursorChoice::ImageOverDemo:
+            if (mDisplay->ChangeCursorImage(image)) mForcePresent = true;
+            // During a demo the real mouse has no say over the window.
+            if (choice == CursorChoice::Image)
+                SystemCursor::Hide();
+            else
+                SystemCursor::Show(SystemCursor::Kind::No);
+            return;
+        case CursorChoice::Hand:
+            SystemCursor::Show(mHandCursor);
+            break;
+        case CursorChoice::Dragging:
+            SystemCursor::Show(mDraggingCursor);
+            break;
+        case CursorChoice::System:
+            SystemCursor::Show(kSystemKinds[number - 3]);
+            break;
+        case CursorChoice::None:
+            SystemCursor::Hide();
+            break;
+        case CursorChoice::Arrow:
+            SystemCursor::Show(SystemCursor::Kind::Arrow);
+            break;
     }
     if (mDisplay->ChangeCursorImage(nullptr)) mForcePresent = true;
 }
@@ -221,4 +238,4 @@ void ToviAppBase::SetCustomCursors(bool on) {
     ApplyCursor();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

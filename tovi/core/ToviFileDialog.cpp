@@ -40,4 +40,4 @@ bool ToviFileDialog::Show(uint32_t owner) {
     return result;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -16,4 +16,4 @@ public:
     bool Show(uint32_t owner) override;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -19,4 +19,4 @@ struct TuningCell {
     std::deque<std::string> texts;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

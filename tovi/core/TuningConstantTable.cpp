@@ -21,4 +21,4 @@ bool TuningConstantTable::Find(const std::string& name, int32_t& value) const {
     return true;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -20,4 +20,4 @@ private:
     std::map<std::string, int32_t> mValues;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -8,4 +8,4 @@ TuningFileTable& TuningFileTable::Instance() {
     return *table;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

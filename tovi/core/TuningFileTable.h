@@ -27,4 +27,4 @@ private:
     std::map<std::string, Entry> mEntries;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

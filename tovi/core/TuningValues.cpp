@@ -29,14 +29,14 @@ constexpr char kTag[] = "TOVI_TOVIMODVAL";
 constexpr size_t kTagLength = sizeof kTag - 1;
 
 struct TuningState {
-    std::mutex lock; // the tables, cell texts and the times below
+    std::mutex lock;  // the tables, cell texts and the times below
     uint32_t newestTime = 0;
     bool scanned = false;
     TuningMessageHook hook;
 };
 
 TuningState& State() {
-    static TuningState* state = new TuningState; // never destroyed, like the cells
+    static TuningState* state = new TuningState;  // never destroyed, like the cells
     return *state;
 }
 
@@ -59,8 +59,12 @@ void Show(const Message& message) {
     }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Splits "<path><index>,<line>" (the record after its tag).
 bool SplitTuningRecordTail(const char* tail, std::string& path, int32_t& index, int32_t& line) {
@@ -113,7 +117,7 @@ void ScanTuningRecords() {
     if (state.scanned) return;
     state.scanned = true;
     if (!__start_tovi_tuning || !__stop_tovi_tuning) return;
-    std::set<TuningUse*> seen; // a use inlined in several places is listed once per place
+    std::set<TuningUse*> seen;  // a use inlined in several places is listed once per place
     for (TuningUse** p = __start_tovi_tuning; p < __stop_tovi_tuning; ++p) {
         TuningUse* use = *p;
         if (!use || !seen.insert(use).second) continue;
@@ -143,11 +147,20 @@ bool ParseTuningString(std::string_view arg, std::string& out) {
         }
         if (++i >= arg.size()) return false;
         switch (arg[i]) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            default: return false;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            default:
+                return false;
         }
     }
     return false;
@@ -160,13 +173,16 @@ bool ParseTuningInteger(std::string_view arg, int32_t& out) {
         if (TuningConstantTable::Instance().Find(std::string(arg.substr(0, n)), out)) return true;
     }
     size_t i = 0;
-    uint32_t value = 0; // accumulated unsigned: an overlong literal wraps
+    uint32_t value = 0;  // accumulated unsigned: an overlong literal wraps
     bool negative = false;
     int digits = 0;
     if (arg.size() >= 2 && arg[0] == '0' && (arg[1] == 'x' || arg[1] == 'X')) {
         for (i = 2; i < arg.size(); ++i, ++digits) {
             char c = arg[i];
-            int d = IsDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = IsDigit(c)               ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) break;
             value = value * 16u + uint32_t(d);
         }
@@ -248,7 +264,7 @@ bool ScanSourceFile(const std::string& path, const std::string& source, const Tu
         int callsOnLine = 0;
 
         size_t i = 0;
-        size_t codeStart = 0; // where the code after a string or comment resumes
+        size_t codeStart = 0;  // where the code after a string or comment resumes
         if (state == State::kLineComment) {
             if (!endsInBackslash) state = State::kCode;
             continue;
@@ -271,10 +287,11 @@ bool ScanSourceFile(const std::string& path, const std::string& source, const Tu
                     continue;
                 }
                 if (!endsInBackslash) {
-                    error = FormatString("ERROR in %s on line %d: Error parsing quotes", path.c_str(), lineNumber);
+                    error = FormatString("ERROR in %s on line %d: Error parsing quotes", path.c_str(),
+                                         lineNumber);
                     return false;
                 }
-                break; // the string goes on on the next line
+                break;  // the string goes on on the next line
             }
             if (state == State::kBlockComment) {
                 size_t close = line.find("*/", i);
@@ -325,7 +342,8 @@ bool ScanSourceFile(const std::string& path, const std::string& source, const Tu
                         double floating = 0.0;
                         if (!ParseTuningString(arg, text) && !ParseTuningInteger(arg, integer) &&
                             !ParseTuningDecimal(arg, floating)) {
-                            error = FormatString("ERROR in %s on line %d.  Parsing Error.", path.c_str(), lineNumber);
+                            error = FormatString("ERROR in %s on line %d.  Parsing Error.", path.c_str(),
+                                                 lineNumber);
                             return false;
                         }
                         for (TuningUse* use : targets) StoreValue(*use, integer, floating, text);
@@ -352,7 +370,7 @@ bool ScanSourceFile(const std::string& path, const std::string& source, const Tu
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TuningCell* ResolveTuningRecord(TuningUse& use) {
     std::lock_guard<std::mutex> guard(State().lock);
@@ -402,7 +420,8 @@ bool ReparseTuningValues() {
         }
         if (message.text.empty()) {
             if (changed) return true;
-            message = {"WARNING: No file changes detected.  Files parsed: \r\n  " + (parsed.empty() ? "none" : parsed),
+            message = {"WARNING: No file changes detected.  Files parsed: \r\n  " +
+                           (parsed.empty() ? "none" : parsed),
                        "MODVAL WARNING!", false};
         }
     }
@@ -410,4 +429,4 @@ bool ReparseTuningValues() {
     return false;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -41,12 +41,14 @@ inline const TuningCell& TuningCellOf(TuningUse& use) {
 
 inline int32_t TuningInt(TuningUse& use, int32_t defaultValue) {
     const TuningCell& cell = TuningCellOf(use);
-    return cell.set.load(std::memory_order_acquire) ? cell.integer.load(std::memory_order_relaxed) : defaultValue;
+    return cell.set.load(std::memory_order_acquire) ? cell.integer.load(std::memory_order_relaxed)
+                                                    : defaultValue;
 }
 
 inline double TuningDouble(TuningUse& use, double defaultValue) {
     const TuningCell& cell = TuningCellOf(use);
-    return cell.set.load(std::memory_order_acquire) ? cell.floating.load(std::memory_order_relaxed) : defaultValue;
+    return cell.set.load(std::memory_order_acquire) ? cell.floating.load(std::memory_order_relaxed)
+                                                    : defaultValue;
 }
 
 inline float TuningFloat(TuningUse& use, float defaultValue) {
@@ -57,14 +59,23 @@ inline float TuningFloat(TuningUse& use, float defaultValue) {
 // stays valid for the rest of the run.
 inline const char* TuningString(TuningUse& use, const char* defaultValue) {
     const TuningCell& cell = TuningCellOf(use);
-    return cell.set.load(std::memory_order_acquire) ? cell.text.load(std::memory_order_relaxed) : defaultValue;
+    return cell.set.load(std::memory_order_acquire) ? cell.text.load(std::memory_order_relaxed)
+                                                    : defaultValue;
 }
 
 // The accessor of the literal's type.
-inline int32_t TuningValue(TuningUse& use, int32_t value) { return TuningInt(use, value); }
-inline double TuningValue(TuningUse& use, double value) { return TuningDouble(use, value); }
-inline float TuningValue(TuningUse& use, float value) { return TuningFloat(use, value); }
-inline const char* TuningValue(TuningUse& use, const char* value) { return TuningString(use, value); }
+inline int32_t TuningValue(TuningUse& use, int32_t value) {
+    return TuningInt(use, value);
+}
+inline double TuningValue(TuningUse& use, double value) {
+    return TuningDouble(use, value);
+}
+inline float TuningValue(TuningUse& use, float value) {
+    return TuningFloat(use, value);
+}
+inline const char* TuningValue(TuningUse& use, const char* value) {
+    return TuningString(use, value);
+}
 void TuningValue(TuningUse& use, bool value) = delete;
 
 void RegisterTuningConstant(const std::string& name, int32_t value);
@@ -76,10 +87,11 @@ bool ReparseTuningValues();
 
 // Where the reparse's message boxes go ("MODVAL WARNING!", "MODVAL ERROR",
 // "MODVAL ERROR!"). By default they are written to the log. Empty restores it.
-using TuningMessageHook = std::function<void(const std::string& text, const std::string& caption, bool error)>;
+using TuningMessageHook =
+    std::function<void(const std::string& text, const std::string& caption, bool error)>;
 void SetTuningMessageHook(TuningMessageHook hook);
 
-} // namespace Tovi
+}  // namespace Tovi
 
 #define TOVI_TUNING_TEXT2(x) #x
 #define TOVI_TUNING_TEXT(x) TOVI_TUNING_TEXT2(x)
@@ -87,17 +99,18 @@ void SetTuningMessageHook(TuningMessageHook hook);
 // One use: a static record, and a pointer to it in the section "tovi_tuning"
 // (an assembler directive, so that records of inline and template code and of
 // plain functions can share the section).
-#define TOVI_TUNING_USE(index, value)                                                                    \
-    (::Tovi::TuningValue(                                                                                \
-        []() -> ::Tovi::TuningUse& {                                                                     \
-            static ::Tovi::TuningUse use{                                                                \
-                "TOVI_TOVIMODVAL" __FILE__ TOVI_TUNING_TEXT(index) "," TOVI_TUNING_TEXT(__LINE__),       \
-                __BASE_FILE__, {nullptr}};                                                               \
+#define TOVI_TUNING_USE(index, value)                                                                     \
+    (::Tovi::TuningValue(                                                                                 \
+        []() -> ::Tovi::TuningUse& {                                                                      \
+            static ::Tovi::TuningUse use{                                                                 \
+                "TOVI_TOVIMODVAL" __FILE__ TOVI_TUNING_TEXT(index) "," TOVI_TUNING_TEXT(__LINE__),        \
+                __BASE_FILE__,                                                                            \
+                {nullptr}};                                                                               \
             __asm__(".pushsection tovi_tuning,\"awR\",@progbits\n\t.balign 8\n\t.quad %c0\n\t.popsection" \
-                    :                                                                                    \
-                    : "i"(&use));                                                                        \
-            return use;                                                                                  \
-        }(),                                                                                             \
+                    :                                                                                     \
+                    : "i"(&use));                                                                         \
+            return use;                                                                                   \
+        }(),                                                                                              \
         (value)))
 
 #ifndef TOVI_NO_TUNING_MACROS

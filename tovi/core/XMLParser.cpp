@@ -10,7 +10,9 @@ namespace Tovi {
 
 namespace {
 
-bool IsXmlSpace(wchar_t c) { return (c >= 9 && c <= 13) || c == 32; }
+bool IsXmlSpace(wchar_t c) {
+    return (c >= 9 && c <= 13) || c == 32;
+}
 
 template <typename Str>
 Str DecodeEntitiesT(const Str& text) {
@@ -37,23 +39,34 @@ Str DecodeEntitiesT(const Str& text) {
             return n == name.size();
         };
         Ch c = Ch('&');
-        if (is("lt")) c = Ch('<');
-        else if (is("amp")) c = Ch('&');
-        else if (is("gt")) c = Ch('>');
-        else if (is("quot")) c = Ch('"');
-        else if (is("apos")) c = Ch('\'');
-        else if (is("nbsp")) c = Ch(' ');
-        else if (is("cr")) c = Ch('\n');
+        if (is("lt"))
+            c = Ch('<');
+        else if (is("amp"))
+            c = Ch('&');
+        else if (is("gt"))
+            c = Ch('>');
+        else if (is("quot"))
+            c = Ch('"');
+        else if (is("apos"))
+            c = Ch('\'');
+        else if (is("nbsp"))
+            c = Ch(' ');
+        else if (is("cr"))
+            c = Ch('\n');
         out += c;
         i = semi + 1;
     }
     return out;
 }
 
-} // namespace
+}  // namespace
 
-std::string DecodeEntities(const std::string& text) { return DecodeEntitiesT(text); }
-std::wstring DecodeEntitiesWide(const std::wstring& text) { return DecodeEntitiesT(text); }
+std::string DecodeEntities(const std::string& text) {
+    return DecodeEntitiesT(text);
+}
+std::wstring DecodeEntitiesWide(const std::wstring& text) {
+    return DecodeEntitiesT(text);
+}
 
 XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() = default;
@@ -193,9 +206,12 @@ bool XMLParser::NextChar(wchar_t& c) {
         return true;
     }
     switch (mReader) {
-    case Reader::kUtf8: return ReadUtf8Char(c);
-    case Reader::kUtf16: return ReadUtf16Char(c);
-    case Reader::kNone: break;
+        case Reader::kUtf8:
+            return ReadUtf8Char(c);
+        case Reader::kUtf16:
+            return ReadUtf16Char(c);
+        case Reader::kNone:
+            break;
     }
     return false;
 }
@@ -206,13 +222,13 @@ bool XMLParser::ReadNext(XMLToken& token) {
     std::wstring value;        // an instruction's remainder
     std::wstring pendingName;  // the attribute being read
     std::wstring pendingValue;
-    std::string lastAttribute; // the attribute added by the closing '>'
+    std::string lastAttribute;  // the attribute added by the closing '>'
     bool inQuotes = false;
     bool quoteClosed = false;
     bool spaceSeen = false;
     bool inAttributes = false;
     bool equalsSeen = false;
-    wchar_t commentTail[2] = {0, 0}; // the two characters before the current one
+    wchar_t commentTail[2] = {0, 0};  // the two characters before the current one
 
     auto begin = [&] {
         token.Clear();
@@ -251,8 +267,7 @@ bool XMLParser::ReadNext(XMLToken& token) {
             if (!inAttributes) {
                 inAttributes = true;
                 equalsSeen = false;
-            } else if ((equalsSeen && (!pendingValue.empty() || quoteClosed)) ||
-                       (!equalsSeen && c != L'=')) {
+            } else if ((equalsSeen && (!pendingValue.empty() || quoteClosed)) || (!equalsSeen && c != L'=')) {
                 addPending();
             }
             spaceSeen = false;
@@ -382,4 +397,4 @@ bool XMLParser::ReadNext(XMLToken& token) {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -93,4 +93,4 @@ private:
 std::string DecodeEntities(const std::string& text);
 std::wstring DecodeEntitiesWide(const std::wstring& text);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -18,4 +18,4 @@ void XMLToken::Clear() {
     attributeOrder.clear();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

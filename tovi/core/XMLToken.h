@@ -14,7 +14,7 @@ public:
         kEndTag = 2,
         kText = 3,
         kInstruction = 4,
-        kComment = 5, // only while it is read; never delivered
+        kComment = 5,  // only while it is read; never delivered
     };
 
     XMLToken() = default;
@@ -39,4 +39,4 @@ public:
     std::vector<std::string> attributeOrder;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -15,4 +15,4 @@ ActiveFontLayer::~ActiveFontLayer() {
     if (mOwnsImage) delete mImage;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

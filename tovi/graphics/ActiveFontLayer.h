@@ -25,4 +25,4 @@ public:
     Rect mGlyphRects[256];
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -46,8 +46,9 @@ int32_t CellTiming::GetCellForTime(int32_t t) const {
     int32_t total = mTotal > 0 ? mTotal : 1;
     int32_t r = t % total;
     int32_t frame = !mPerFrameDelays.empty() ? FrameAtTime(r) : (r / mFrameDelay) % mFrameCount;
-    if (!mFrameMap.empty() && frame >= 0 && static_cast<size_t>(frame) < mFrameMap.size()) return mFrameMap[frame];
+    if (!mFrameMap.empty() && frame >= 0 && static_cast<size_t>(frame) < mFrameMap.size())
+        return mFrameMap[frame];
     return frame;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -25,4 +25,4 @@ struct CellTiming {
     int32_t GetCellForTime(int32_t t) const;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -43,4 +43,4 @@ private:
     int32_t mCapacity = kInPlace;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -18,7 +18,9 @@ Color Color::ColorFromRGBAndAlpha(uint32_t rgb, int32_t alpha) {
     return c;
 }
 
-Color Color::ColorRGB(int32_t red, int32_t green, int32_t blue) { return ColorRGBA(red, green, blue, 255); }
+Color Color::ColorRGB(int32_t red, int32_t green, int32_t blue) {
+    return ColorRGBA(red, green, blue, 255);
+}
 
 Color Color::ColorRGBA(int32_t red, int32_t green, int32_t blue, int32_t alpha) {
     Color c;
@@ -29,7 +31,9 @@ Color Color::ColorRGBA(int32_t red, int32_t green, int32_t blue, int32_t alpha) 
     return c;
 }
 
-Color Color::ColorFromTriple(const int32_t rgb[3]) { return ColorRGB(rgb[0], rgb[1], rgb[2]); }
+Color Color::ColorFromTriple(const int32_t rgb[3]) {
+    return ColorRGB(rgb[0], rgb[1], rgb[2]);
+}
 
 uint32_t Color::ToARGB() const {
     return (static_cast<uint32_t>(mAlpha) << 24) | (static_cast<uint32_t>(mRed) << 16) |
@@ -40,6 +44,8 @@ bool ColorEquals(const Color& a, const Color& b) {
     return a.mRed == b.mRed && a.mGreen == b.mGreen && a.mBlue == b.mBlue && a.mAlpha == b.mAlpha;
 }
 
-bool ColorDiffers(const Color& a, const Color& b) { return !ColorEquals(a, b); }
+bool ColorDiffers(const Color& a, const Color& b) {
+    return !ColorEquals(a, b);
+}
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -32,4 +32,4 @@ struct Color {
 bool ColorEquals(const Color& a, const Color& b);
 bool ColorDiffers(const Color& a, const Color& b);
 
-} // namespace Tovi
+}  // namespace Tovi

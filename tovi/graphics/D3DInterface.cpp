@@ -37,10 +37,14 @@ Vertex3D MakeVertex(float x, float y, uint32_t color, float u = 0, float v = 0) 
 
 float Component(const Vertex3D& v, int k) {
     switch (k) {
-    case 0: return v.x;
-    case 1: return v.y;
-    case 2: return v.u;
-    default: return v.v;
+        case 0:
+            return v.x;
+        case 1:
+            return v.y;
+        case 2:
+            return v.u;
+        default:
+            return v.v;
     }
 }
 
@@ -69,7 +73,9 @@ void ClipEdge(ClipVertexList& list, int k, float bound, bool keepBelow) {
     if (n == 0) return;
     ClipVertexList out;
     out.Reserve(n * 2);
-    auto inside = [&](const Vertex3D& v) { return keepBelow ? Component(v, k) < bound : Component(v, k) >= bound; };
+    auto inside = [&](const Vertex3D& v) {
+        return keepBelow ? Component(v, k) < bound : Component(v, k) >= bound;
+    };
     for (int32_t i = 0; i < n; ++i) {
         const Vertex3D& a = list[i == 0 ? n - 1 : i - 1];
         const Vertex3D& b = list[i];
@@ -84,8 +90,12 @@ void ClipEdge(ClipVertexList& list, int k, float bound, bool keepBelow) {
     for (int32_t i = 0; i < out.Count(); ++i) list.Add(out[i]);
 }
 
-void ClipEdgeKeepAtLeast(ClipVertexList& list, int k, float bound) { ClipEdge(list, k, bound, false); }
-void ClipEdgeKeepBelow(ClipVertexList& list, int k, float bound) { ClipEdge(list, k, bound, true); }
+void ClipEdgeKeepAtLeast(ClipVertexList& list, int k, float bound) {
+    ClipEdge(list, k, bound, false);
+}
+void ClipEdgeKeepBelow(ClipVertexList& list, int k, float bound) {
+    ClipEdge(list, k, bound, true);
+}
 
 // The source rectangle cut to the image; empty when it lies outside.
 Rect SourceInImage(const MemoryImage* image, const Rect& src) {
@@ -117,7 +127,7 @@ void WalkPieces(const TextureGrid& grid, const Rect& src, Fn&& fn) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void ClipPolygonToUnitSquare(ClipVertexList& list) {
     ClipEdgeKeepAtLeast(list, 2, 0.0f);
@@ -139,7 +149,8 @@ bool D3DInterface::CheckD3DResult(int32_t code, const char* step) {
     // A frame that fails over and over writes the setting once.
     if (mErrorText != mLastRuntimeError) {
         mLastRuntimeError = mErrorText;
-        if (mDisplay && mDisplay->mApp) mDisplay->mApp->RegistryWriteString("Test3D\\RuntimeError", mErrorText);
+        if (mDisplay && mDisplay->mApp)
+            mDisplay->mApp->RegistryWriteString("Test3D\\RuntimeError", mErrorText);
     }
     return true;
 }
@@ -154,14 +165,16 @@ bool D3DInterface::Init(DDInterface* display) {
         return false;
     }
     mDrawSurface7 = display->mDrawSurface;
-    if (CheckD3DResult(mDrawSurface7 ? 0 : Platform::DisplayCode::kGeneric, "Query DrawSurface")) return false;
+    if (CheckD3DResult(mDrawSurface7 ? 0 : Platform::DisplayCode::kGeneric, "Query DrawSurface"))
+        return false;
     if (!CreateDevice()) return false;
     mDrawSurface7->SetLockable(false);
     return true;
 }
 
 bool D3DInterface::CreateDevice() {
-    if (CheckD3DResult(Platform::Device3D::CheckAvailable(mDD7), "QueryInterface IID_IDirect3D7")) return false;
+    if (CheckD3DResult(Platform::Device3D::CheckAvailable(mDD7), "QueryInterface IID_IDirect3D7"))
+        return false;
     mD3D7 = true;
     int32_t result = 0;
     mD3DDevice = Platform::Device3D::Create(mDD7, mDrawSurface7->Width(), mDrawSurface7->Height(), result);
@@ -272,9 +285,12 @@ void D3DInterface::SetTextureFilter(bool linear) {
     mLinearFilter = linear;
 }
 
-void D3DInterface::SetNoTexture() { CheckD3DResult(mD3DDevice->SetTexture(nullptr), "SetTexture NULL"); }
+void D3DInterface::SetNoTexture() {
+    CheckD3DResult(mD3DDevice->SetTexture(nullptr), "SetTexture NULL");
+}
 
-void D3DInterface::DrawPrimitive(Primitive primitive, const Vertex3D* vertices, int32_t count, const char* step) {
+void D3DInterface::DrawPrimitive(Primitive primitive, const Vertex3D* vertices, int32_t count,
+                                 const char* step) {
     CheckD3DResult(mD3DDevice->Draw(primitive, vertices, count), step);
 }
 
@@ -342,7 +358,8 @@ void D3DInterface::ClipAndDrawFan(ClipVertexList& list, const Rect& rect) {
     ClipEdgeKeepAtLeast(list, 1, float(rect.mY));
     ClipEdgeKeepBelow(list, 0, float(rect.mX + rect.mWidth));
     ClipEdgeKeepBelow(list, 1, float(rect.mY + rect.mHeight));
-    if (list.Count() > 2) DrawPrimitive(Primitive::TriangleFan, list.Data(), list.Count(), "DrawPrimitive (Tri) 2");
+    if (list.Count() > 2)
+        DrawPrimitive(Primitive::TriangleFan, list.Data(), list.Count(), "DrawPrimitive (Tri) 2");
 }
 
 bool D3DInterface::BeginTextured(MemoryImage* image, DrawMode mode, bool linear) {
@@ -353,8 +370,8 @@ bool D3DInterface::BeginTextured(MemoryImage* image, DrawMode mode, bool linear)
     return true;
 }
 
-void D3DInterface::Blit(MemoryImage* image, float x, float y, const Rect& src, const Color& color, DrawMode mode,
-                        bool smooth) {
+void D3DInterface::Blit(MemoryImage* image, float x, float y, const Rect& src, const Color& color,
+                        DrawMode mode, bool smooth) {
     if (!mTransformStack.empty()) {
         BlitFloat(image, x, y, src, nullptr, color, mode);
         return;
@@ -364,8 +381,8 @@ void D3DInterface::Blit(MemoryImage* image, float x, float y, const Rect& src, c
     uint32_t c = color.ToARGB();
     float x0 = x + float(s.mX - src.mX), y0 = y + float(s.mY - src.mY);
     WalkPieces(*image->mTextureGrid, s,
-               [&](Platform::Texture3D* texture, int32_t ox, int32_t oy, int32_t w, int32_t h, float l, float t,
-                   float r, float b) {
+               [&](Platform::Texture3D* texture, int32_t ox, int32_t oy, int32_t w, int32_t h, float l,
+                   float t, float r, float b) {
                    float X = x0 + float(ox) - 0.5f, Y = y0 + float(oy) - 0.5f;
                    Vertex3D v[4] = {MakeVertex(X, Y, c, l, t), MakeVertex(X, Y + float(h), c, l, b),
                                     MakeVertex(X + float(w), Y, c, r, t),
@@ -408,34 +425,35 @@ void D3DInterface::DrawWithMatrix(MemoryImage* image, const Rect* clip, uint32_t
     startX += float(s.mX - src.mX);
     startY += float(s.mY - src.mY);
     float offset = centred ? 0.0f : 0.5f;
-    WalkPieces(*image->mTextureGrid, s,
-               [&](Platform::Texture3D* texture, int32_t ox, int32_t oy, int32_t w, int32_t h, float l, float t,
-                   float r, float b) {
-                   float X = startX + float(ox), Y = startY + float(oy);
-                   PointF corners[4] = {matrix.MapPoint(PointF(X, Y)), matrix.MapPoint(PointF(X, Y + float(h))),
-                                        matrix.MapPoint(PointF(X + float(w), Y)),
-                                        matrix.MapPoint(PointF(X + float(w), Y + float(h)))};
-                   float us[4] = {l, l, r, r}, vs[4] = {t, b, t, b};
-                   Vertex3D v[4];
-                   bool outside = false;
-                   for (int i = 0; i < 4; ++i) {
-                       v[i] = MakeVertex(corners[i].mX + tx - offset, corners[i].mY + ty - offset, c, us[i], vs[i]);
-                       if (clip && (v[i].x < float(clip->mX) || v[i].x >= float(clip->mX + clip->mWidth) ||
-                                    v[i].y < float(clip->mY) || v[i].y >= float(clip->mY + clip->mHeight)))
-                           outside = true;
-                   }
-                   CheckD3DResult(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
-                   if (outside) {
-                       ClipVertexList list;
-                       list.Add(v[0]);
-                       list.Add(v[1]);
-                       list.Add(v[3]);
-                       list.Add(v[2]);
-                       ClipAndDrawFan(list, *clip);
-                   } else {
-                       DrawPrimitive(Primitive::TriangleStrip, v, 4, "DrawPrimitive (Tri) 3");
-                   }
-               });
+    WalkPieces(
+        *image->mTextureGrid, s,
+        [&](Platform::Texture3D* texture, int32_t ox, int32_t oy, int32_t w, int32_t h, float l, float t,
+            float r, float b) {
+            float X = startX + float(ox), Y = startY + float(oy);
+            PointF corners[4] = {matrix.MapPoint(PointF(X, Y)), matrix.MapPoint(PointF(X, Y + float(h))),
+                                 matrix.MapPoint(PointF(X + float(w), Y)),
+                                 matrix.MapPoint(PointF(X + float(w), Y + float(h)))};
+            float us[4] = {l, l, r, r}, vs[4] = {t, b, t, b};
+            Vertex3D v[4];
+            bool outside = false;
+            for (int i = 0; i < 4; ++i) {
+                v[i] = MakeVertex(corners[i].mX + tx - offset, corners[i].mY + ty - offset, c, us[i], vs[i]);
+                if (clip && (v[i].x < float(clip->mX) || v[i].x >= float(clip->mX + clip->mWidth) ||
+                             v[i].y < float(clip->mY) || v[i].y >= float(clip->mY + clip->mHeight)))
+                    outside = true;
+            }
+            CheckD3DResult(mD3DDevice->SetTexture(texture), "SetTexture gTexture");
+            if (outside) {
+                ClipVertexList list;
+                list.Add(v[0]);
+                list.Add(v[1]);
+                list.Add(v[3]);
+                list.Add(v[2]);
+                ClipAndDrawFan(list, *clip);
+            } else {
+                DrawPrimitive(Primitive::TriangleStrip, v, 4, "DrawPrimitive (Tri) 3");
+            }
+        });
 }
 
 void D3DInterface::BlitFloat(MemoryImage* image, float x, float y, const Rect& src, const Rect* clip,
@@ -507,7 +525,8 @@ void D3DInterface::BlitTriangles(const TexturedVertex (*triangles)[3], int32_t c
         for (int k = 0; k < 3; ++k) v[k] = vertexOf(triangles[n][k]);
         float minU = std::min({v[0].u, v[1].u, v[2].u}), maxU = std::max({v[0].u, v[1].u, v[2].u});
         float minV = std::min({v[0].v, v[1].v, v[2].v}), maxV = std::max({v[0].v, v[1].v, v[2].v});
-        if (!std::isfinite(minU) || !std::isfinite(maxU) || !std::isfinite(minV) || !std::isfinite(maxV)) continue;
+        if (!std::isfinite(minU) || !std::isfinite(maxU) || !std::isfinite(minV) || !std::isfinite(maxV))
+            continue;
         // The last piece touched is the one before ceil(max): a triangle that
         // reaches the image's edge stops at the last piece of the grid.
         int32_t c0 = int32_t(std::clamp(std::floor(minU), 0.0f, float(grid.mColumns)));
@@ -587,4 +606,4 @@ bool D3DInterface::ReadBackTextures(MemoryImage* image, uint32_t* pixels) {
     return grid->ReadBack(pixels, image->GetWidth(), image->GetHeight(), this);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -20,7 +20,7 @@ namespace Platform {
 class Display;
 class Surface;
 class Window;
-} // namespace Platform
+}  // namespace Platform
 
 class ClipVertexList;
 class DDInterface;
@@ -45,20 +45,21 @@ public:
 
     void FillRect(const Rect& rect, const Color& color, DrawMode mode);
     void DrawLine(double x0, double y0, double x1, double y1, const Color& color, DrawMode mode);
-    void FillPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color& color, DrawMode mode,
-                     int32_t tx, int32_t ty);
+    void FillPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color& color,
+                     DrawMode mode, int32_t tx, int32_t ty);
     void Blit(MemoryImage* image, float x, float y, const Rect& src, const Color& color, DrawMode mode,
               bool smooth);
-    void BlitFloat(MemoryImage* image, float x, float y, const Rect& src, const Rect* clip, const Color& color,
-                   DrawMode mode);
-    void BlitMirrored(MemoryImage* image, float x, float y, const Rect& src, const Color& color, DrawMode mode,
-                      bool smooth);
-    void BlitStretched(MemoryImage* image, const Rect& dest, const Rect& src, const Rect* clip, const Color& color,
-                       DrawMode mode, bool fastStretch, bool mirror);
-    void BlitRotated(MemoryImage* image, float x, float y, const Rect& src, const Rect* clip, const Color& color,
-                     DrawMode mode, double angle, float cx, float cy);
-    void BlitTransformed(MemoryImage* image, const Rect* clip, const Color& color, DrawMode mode, const Rect& src,
-                         const Matrix3x3& matrix, bool smooth, float tx, float ty, bool centred);
+    void BlitFloat(MemoryImage* image, float x, float y, const Rect& src, const Rect* clip,
+                   const Color& color, DrawMode mode);
+    void BlitMirrored(MemoryImage* image, float x, float y, const Rect& src, const Color& color,
+                      DrawMode mode, bool smooth);
+    void BlitStretched(MemoryImage* image, const Rect& dest, const Rect& src, const Rect* clip,
+                       const Color& color, DrawMode mode, bool fastStretch, bool mirror);
+    void BlitRotated(MemoryImage* image, float x, float y, const Rect& src, const Rect* clip,
+                     const Color& color, DrawMode mode, double angle, float cx, float cy);
+    void BlitTransformed(MemoryImage* image, const Rect* clip, const Color& color, DrawMode mode,
+                         const Rect& src, const Matrix3x3& matrix, bool smooth, float tx, float ty,
+                         bool centred);
     void BlitTriangles(const TexturedVertex (*triangles)[3], int32_t count, const Color& color, DrawMode mode,
                        MemoryImage* image, float tx, float ty, bool smooth);
     void PushMatrix(const Matrix3x3& matrix, bool concatenate);
@@ -117,4 +118,4 @@ private:
 // Clips a polygon to 0 <= u < 1 and 0 <= v < 1.
 void ClipPolygonToUnitSquare(ClipVertexList& list);
 
-} // namespace Tovi
+}  // namespace Tovi

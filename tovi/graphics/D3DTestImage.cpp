@@ -76,7 +76,8 @@ int32_t D3DTestImage::CountStripeErrors(int32_t width, int32_t height, int32_t x
     return count;
 }
 
-void D3DTestImage::Draw(Platform::Device3D& device, Texture3D& texture, float x, float y, uint32_t color) const {
+void D3DTestImage::Draw(Platform::Device3D& device, Texture3D& texture, float x, float y,
+                        uint32_t color) const {
     for (int32_t row = 0; row < mHeight; row += 64)
         for (int32_t column = 0; column < mWidth; column += 64)
             DrawTile(device, texture, x + float(column), y + float(row), column, row, 64, 64, color);
@@ -107,8 +108,8 @@ void D3DTestImage::DrawTile(Platform::Device3D& device, Texture3D& texture, floa
 }
 
 template <class Convert>
-void D3DTestImage::CopyToTexture(Texture3D& texture, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t bytes,
-                                 Convert&& convert) const {
+void D3DTestImage::CopyToTexture(Texture3D& texture, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                                 int32_t bytes, Convert&& convert) const {
     Texture3D::LockInfo lock;
     TestDXResult(texture.Lock(lock, false), "Lock Texture");
     int32_t cw = std::min({w, mWidth - sx, texture.Width()});
@@ -124,12 +125,14 @@ void D3DTestImage::CopyToTexture(Texture3D& texture, int32_t sx, int32_t sy, int
     TestDXResult(texture.Unlock(), "Texture Unlock");
 }
 
-void D3DTestImage::CopyToTextureA8R8G8B8(Texture3D& texture, int32_t sx, int32_t sy, int32_t w, int32_t h) const {
+void D3DTestImage::CopyToTextureA8R8G8B8(Texture3D& texture, int32_t sx, int32_t sy, int32_t w,
+                                         int32_t h) const {
     CopyToTexture(texture, sx, sy, w, h, 4, [](uint32_t c) { return c; });
 }
 
-void D3DTestImage::CopyToTextureA4R4G4B4(Texture3D& texture, int32_t sx, int32_t sy, int32_t w, int32_t h) const {
+void D3DTestImage::CopyToTextureA4R4G4B4(Texture3D& texture, int32_t sx, int32_t sy, int32_t w,
+                                         int32_t h) const {
     CopyToTexture(texture, sx, sy, w, h, 2, [](uint32_t c) { return ColorToTexel(c, TEXFMT_A4R4G4B4); });
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -8,7 +8,7 @@ namespace Tovi {
 namespace Platform {
 class Device3D;
 class Texture3D;
-} // namespace Platform
+}  // namespace Platform
 
 // A plain picture of 32-bit ARGB pixels that the 3D hardware test draws
 // with and reads its results into.
@@ -29,15 +29,20 @@ public:
     bool CompareToColor(uint32_t color, int32_t& count, int32_t width, int32_t height) const;
     int32_t CountStripeErrors(int32_t width, int32_t height, int32_t x, int32_t y) const;
     // Draws the picture at (x, y) in 64 x 64 tiles through the texture.
-    void Draw(Platform::Device3D& device, Platform::Texture3D& texture, float x, float y, uint32_t color) const;
+    void Draw(Platform::Device3D& device, Platform::Texture3D& texture, float x, float y,
+              uint32_t color) const;
     void DrawTile(Platform::Device3D& device, Platform::Texture3D& texture, float x, float y, int32_t sx,
                   int32_t sy, int32_t w, int32_t h, uint32_t color) const;
-    void CopyToTextureA8R8G8B8(Platform::Texture3D& texture, int32_t sx, int32_t sy, int32_t w, int32_t h) const;
-    void CopyToTextureA4R4G4B4(Platform::Texture3D& texture, int32_t sx, int32_t sy, int32_t w, int32_t h) const;
+    void CopyToTextureA8R8G8B8(Platform::Texture3D& texture, int32_t sx, int32_t sy, int32_t w,
+                               int32_t h) const;
+    void CopyToTextureA4R4G4B4(Platform::Texture3D& texture, int32_t sx, int32_t sy, int32_t w,
+                               int32_t h) const;
 
     uint32_t* Bits() { return mBits.get(); }
     uint32_t Pixel(int32_t x, int32_t y) const { return mBits[size_t(y) * size_t(mWidth) + size_t(x)]; }
-    void SetPixel(int32_t x, int32_t y, uint32_t color) { mBits[size_t(y) * size_t(mWidth) + size_t(x)] = color; }
+    void SetPixel(int32_t x, int32_t y, uint32_t color) {
+        mBits[size_t(y) * size_t(mWidth) + size_t(x)] = color;
+    }
 
     std::unique_ptr<uint32_t[]> mBits;
     int32_t mWidth = 0;
@@ -54,4 +59,4 @@ int32_t ColorDistanceSquared(uint32_t a, uint32_t b);
 // Index of the highest set bit; 0 for 0.
 int32_t HighestBit(uint32_t mask);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -27,7 +27,9 @@ void TestDXResult(int32_t code, const char* step) {
 
 D3DTester::D3DTester(ToviAppBase* app) : mApp(app), mSettings(std::make_unique<Settings>()) {}
 
-D3DTester::~D3DTester() { Cleanup(); }
+D3DTester::~D3DTester() {
+    Cleanup();
+}
 
 void D3DTester::SetVidMemoryConstraints(int32_t minimum, int32_t recommended) {
     mMinVidMemory = minimum;
@@ -116,7 +118,8 @@ bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
             int32_t width = 0, height = 0;
             mDD7->DesktopSize(width, height);
             uint64_t bits = uint64_t(std::max(Platform::Display::GetFormat().bits, 0));
-            uint64_t megabytes = (total + bits / 8 * uint64_t(std::max(height, 0)) * uint64_t(std::max(width, 0))) >> 20;
+            uint64_t megabytes =
+                (total + bits / 8 * uint64_t(std::max(height, 0)) * uint64_t(std::max(width, 0))) >> 20;
             if (megabytes < uint64_t(std::max(mMinVidMemory, 0))) return Fail("Not enough video memory.");
             if (megabytes < uint64_t(std::max(mRecVidMemory, 0))) Warn("Low video memory.");
         }
@@ -136,7 +139,8 @@ bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
             mDriverYear = int32_t(date.year());
         }
 
-        if (!IsSupportedCard(mDescription)) Warn(FormatString("Unsupported video card: %s", mDescription.c_str()));
+        if (!IsSupportedCard(mDescription))
+            Warn(FormatString("Unsupported video card: %s", mDescription.c_str()));
 
         TestDXResult(Platform::Device3D::CheckAvailable(mDD7), "QueryInterface IID_IDirect3D7");
         mD3D7 = true;
@@ -153,7 +157,8 @@ bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
         TextureFormat format = TEXFMT_A8R8G8B8;
         if (!(formats & TEXFMT_A8R8G8B8)) {
             Warn("A8R8G8B8 texture format not supported.");
-            if (!(formats & TEXFMT_A4R4G4B4)) return Fail("A4R4G4B4 and A8R8G8B8 texture formats not supported.");
+            if (!(formats & TEXFMT_A4R4G4B4))
+                return Fail("A4R4G4B4 and A8R8G8B8 texture formats not supported.");
             format = TEXFMT_A4R4G4B4;
         }
         sTestFormatA8R8G8B8 = format == TEXFMT_A8R8G8B8;
@@ -192,8 +197,8 @@ bool D3DTester::ReadFromRegistry() {
         return false;
     uint8_t guid[16];
     uint32_t size = sizeof(guid), type = 0;
-    if (!mSettings->Read(*mRegKey, "DisplayGUID", type, guid, size) || type != Settings::kBinary || size != 16 ||
-        std::memcmp(guid, mDisplayGUID, 16) != 0)
+    if (!mSettings->Read(*mRegKey, "DisplayGUID", type, guid, size) || type != Settings::kBinary ||
+        size != 16 || std::memcmp(guid, mDisplayGUID, 16) != 0)
         return false;
     if (!readText("FailureReason", mFailureReason) || !readText("Warning", mWarning)) return false;
     mResultsAreNew = false;
@@ -228,7 +233,8 @@ bool D3DTester::FileContains(const std::string& contents, const std::string& des
 
 bool D3DTester::IsSupportedCard(const std::string& description) {
     std::string contents;
-    if (Platform::Files::ReadFile("vhwb.dat", contents, true) && FileContains(contents, description)) return false;
+    if (Platform::Files::ReadFile("vhwb.dat", contents, true) && FileContains(contents, description))
+        return false;
     if (Platform::Files::ReadFile("vhw.dat", contents, true)) return FileContains(contents, description);
     // Only a driver known to be old limits the cards.
     if (mDriverYear != 0 && mDriverYear < 2002)
@@ -244,7 +250,8 @@ bool D3DTester::RunTests() {
 
 void D3DTester::SetBlendStates(uint32_t source, uint32_t dest, const char* sourceStep, const char* destStep) {
     Platform::Device3D& d = *mD3DDevice;
-    TestDXResult(d.SetState(RenderState::AlphaBlendEnable, SV::kTrue), "D3DRENDERSTATE_ALPHABLENDENABLE, TRUE");
+    TestDXResult(d.SetState(RenderState::AlphaBlendEnable, SV::kTrue),
+                 "D3DRENDERSTATE_ALPHABLENDENABLE, TRUE");
     TestDXResult(d.SetState(RenderState::SourceBlend, source), sourceStep);
     TestDXResult(d.SetState(RenderState::DestBlend, dest), destStep);
     TestDXResult(d.SetState(RenderState::CullMode, SV::kCullNone), "D3DRENDERSTATE_CULLMODE, D3DCULL_NONE");
@@ -257,7 +264,8 @@ bool D3DTester::RunBlendTest(const BlendTest& t) {
         TestDXResult(d.BeginScene(), "");
         TestDXResult(d.Clear(0xFF000000u), "Clear");
         SetBlendStates(t.source, t.dest, t.sourceStep, t.destStep);
-        if (t.modulate) TestDXResult(d.SetState(RenderState::AlphaOp, SV::kModulate), "D3DTSS_ALPHAOP, D3DTOP_MODULATE");
+        if (t.modulate)
+            TestDXResult(d.SetState(RenderState::AlphaOp, SV::kModulate), "D3DTSS_ALPHAOP, D3DTOP_MODULATE");
         D3DTestImage picture(64, 64);
         picture.FillRect(0, 0, 64, 64, t.firstPicture);
         picture.Draw(d, *mTextureSurface1, 0, 0, t.firstColor);
@@ -277,28 +285,29 @@ bool D3DTester::RunBlendTest(const BlendTest& t) {
 }
 
 bool D3DTester::TestAlphaBlend() {
-    return RunBlendTest({SV::kBlendSrcAlpha, SV::kBlendInvSrcAlpha, "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
-                         "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA", false, 0xFF0000FFu, 0xFFFFFFFFu,
-                         0x80FF0000u, 0xFFFFFFFFu, 0xFF7F007Fu, "Alpha blend Not Supported",
-                         "Alpha blend test not uniform."});
+    return RunBlendTest(
+        {SV::kBlendSrcAlpha, SV::kBlendInvSrcAlpha, "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
+         "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA", false, 0xFF0000FFu, 0xFFFFFFFFu, 0x80FF0000u,
+         0xFFFFFFFFu, 0xFF7F007Fu, "Alpha blend Not Supported", "Alpha blend test not uniform."});
 }
 
 bool D3DTester::TestAdditiveBlend() {
     return RunBlendTest({SV::kBlendOne, SV::kBlendOne, "D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE",
-                         "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE", false, 0xFF404040u, 0xFFFFFFFFu, 0xFF404040u,
-                         0xFFFFFFFFu, 0xFF808080u, "Additive blend not supported.",
+                         "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE", false, 0xFF404040u, 0xFFFFFFFFu,
+                         0xFF404040u, 0xFFFFFFFFu, 0xFF808080u, "Additive blend not supported.",
                          "Additive blend test not uniform."});
 }
 
 bool D3DTester::TestAlphaAddBlend() {
     return RunBlendTest({SV::kBlendSrcAlpha, SV::kBlendOne, "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
-                         "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE", false, 0xFF404040u, 0xFFFFFFFFu, 0x80808080u,
-                         0xFFFFFFFFu, 0xFF808080u, "AlphaAdd blend not supported.",
+                         "D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE", false, 0xFF404040u, 0xFFFFFFFFu,
+                         0x80808080u, 0xFFFFFFFFu, 0xFF808080u, "AlphaAdd blend not supported.",
                          "AlphaAdd blend test not uniform."});
 }
 
 bool D3DTester::TestAlphaModulatedBlend() {
-    return RunBlendTest({SV::kBlendSrcAlpha, SV::kBlendInvSrcAlpha, "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
+    return RunBlendTest({SV::kBlendSrcAlpha, SV::kBlendInvSrcAlpha,
+                         "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
                          "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA", true, 0xFF0000FFu, 0xFFFFFFFFu,
                          0xFFFF0000u, 0x80FFFFFFu, 0xFF7F007Fu, "AlphaModulated blend not supported.",
                          "AlphaModulated blend test not uniform."});
@@ -310,7 +319,8 @@ bool D3DTester::TestClipping() {
     try {
         TestDXResult(d.BeginScene(), "");
         TestDXResult(d.Clear(0xFF000000u), "Clear");
-        SetBlendStates(SV::kBlendSrcAlpha, SV::kBlendInvSrcAlpha, "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
+        SetBlendStates(SV::kBlendSrcAlpha, SV::kBlendInvSrcAlpha,
+                       "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA",
                        "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA");
         D3DTestImage picture(64, 64);
         picture.FillStripes();
@@ -336,18 +346,19 @@ void D3DTester::CopyPrimary() {
         int32_t high = HighestBit(mask);
         return high < top ? v << (top - high) : v >> (high - top);
     };
-    int32_t w = std::min(mResultImage.mWidth, target.width), h = std::min(mResultImage.mHeight, target.height);
+    int32_t w = std::min(mResultImage.mWidth, target.width),
+            h = std::min(mResultImage.mHeight, target.height);
     int32_t bytes = f.bits / 8;
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* row = target.bits.data() + size_t(y) * size_t(target.pitch);
         for (int32_t x = 0; x < w; ++x) {
             uint32_t p = 0;
             std::memcpy(&p, row + size_t(x) * size_t(bytes), size_t(bytes));
-            uint32_t c = 0xFF000000u | (place(p, f.redMask, 23) & 0xFF0000) | (place(p, f.greenMask, 15) & 0xFF00) |
-                         (place(p, f.blueMask, 7) & 0xFF);
+            uint32_t c = 0xFF000000u | (place(p, f.redMask, 23) & 0xFF0000) |
+                         (place(p, f.greenMask, 15) & 0xFF00) | (place(p, f.blueMask, 7) & 0xFF);
             mResultImage.SetPixel(x, y, c);
         }
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

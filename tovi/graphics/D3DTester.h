@@ -16,7 +16,7 @@ namespace Platform {
 class Display;
 class Settings;
 class Window;
-} // namespace Platform
+}  // namespace Platform
 
 class ToviAppBase;
 
@@ -106,4 +106,4 @@ private:
 // with "DXError - ", the step, ": " and the name of the code.
 void TestDXResult(int32_t code, const char* step);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -15,7 +15,6 @@ namespace Tovi {
 
 namespace {
 
-
 // Conversion between 32-bit ARGB pixels and the values of a surface format.
 struct Channels {
     NativeDisplay f;
@@ -37,21 +36,27 @@ struct Channels {
     }
 };
 
-uint32_t ReadValue(const uint8_t* row, int32_t x, int32_t bits) { return Platform::Surface::ReadPixel(row, x, bits); }
+uint32_t ReadValue(const uint8_t* row, int32_t x, int32_t bits) {
+    return Platform::Surface::ReadPixel(row, x, bits);
+}
 
 void WriteValue(uint8_t* row, int32_t x, int32_t bits, uint32_t value) {
     Platform::Surface::WritePixel(row, x, bits, value);
 }
 
-DDInterface* AppDisplay() { return gToviApp ? gToviApp->mDisplay : nullptr; }
+DDInterface* AppDisplay() {
+    return gToviApp ? gToviApp->mDisplay : nullptr;
+}
 
 // The display's 3D layer when the image is the surface it draws into.
 D3DInterface* Active3D(const DDImage* image) {
     return image->Is3DDrawSurface() && image->mDDInterface->mD3DInterface ? image->mDDInterface->mD3DInterface
-                                                                           : nullptr;
+                                                                          : nullptr;
 }
 
-MemoryImage* AsMemoryImage(Image* image) { return dynamic_cast<MemoryImage*>(image); }
+MemoryImage* AsMemoryImage(Image* image) {
+    return dynamic_cast<MemoryImage*>(image);
+}
 
 // The lowest value whose bit is clear, scanning whole words from the first;
 // the candidate when every value is used.
@@ -61,7 +66,7 @@ uint32_t LowestUnused(const std::vector<uint32_t>& used, uint32_t candidate) {
     return candidate;
 }
 
-} // namespace
+}  // namespace
 
 bool IsDrawSurface3D(const Image* image) {
     auto* surfaceImage = dynamic_cast<const DDImage*>(image);
@@ -250,7 +255,9 @@ void DDImage::UseVideoMemory(bool on) {
     ReleaseSurface();
 }
 
-void DDImage::UpdateColorKeyFromSurface() { GetSurface(); }
+void DDImage::UpdateColorKeyFromSurface() {
+    GetSurface();
+}
 
 void DDImage::SetSize(int32_t width, int32_t height) {
     mPixels.reset();
@@ -408,7 +415,8 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color* 
     }
 }
 
-void DDImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color, DrawMode mode) {
+void DDImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                        DrawMode mode) {
     if (D3DInterface* d3d = Active3D(this)) {
         // The 3D device's target is the frame: everything goes through it.
         source->mDrawn = 1;
@@ -429,8 +437,8 @@ void DDImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, co
         SurfaceBlitAdditive(source, x, y, *src, *color);
 }
 
-void DDImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
-                             DrawMode mode) {
+void DDImage::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                             const Color* color, DrawMode mode) {
     if (D3DInterface* d3d = Active3D(this)) {
         source->mDrawn = 1;
         double x0 = std::max(double(x), double(clip->mX)), y0 = std::max(double(y), double(clip->mY));
@@ -470,7 +478,8 @@ void DDImage::BlitTexturedTriangles(Image* source, const TexturedVertex (*triang
     if (!GetSurface()) return;
     DrawThroughMemory(*clip, [&](MemoryImage& m, int32_t ox, int32_t oy) {
         Rect c(clip->mX - ox, clip->mY - oy, clip->mWidth, clip->mHeight);
-        m.BlitTexturedTriangles(source, triangles, count, &c, color, mode, tx - float(ox), ty - float(oy), smooth);
+        m.BlitTexturedTriangles(source, triangles, count, &c, color, mode, tx - float(ox), ty - float(oy),
+                                smooth);
     });
 }
 
@@ -489,4 +498,4 @@ void DDImage::BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* 
         SurfaceBlitFlippedAdditive(source, x, y, *src, *color);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

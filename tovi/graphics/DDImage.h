@@ -30,10 +30,10 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode) override;
     void BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
                    DrawMode mode) override;
-    void BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
-                        DrawMode mode) override;
-    void BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
-                          DrawMode mode, double angle, float cx, float cy) override;
+    void BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                        const Color* color, DrawMode mode) override;
+    void BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                          const Color* color, DrawMode mode, double angle, float cx, float cy) override;
     void BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                             const Color* color, DrawMode mode, bool quick) override;
     void BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
@@ -63,7 +63,8 @@ public:
     virtual void SurfaceFillRect(const Rect& rect, const Color& color);
     virtual void SurfaceFillRectAdditive(const Rect& rect, const Color& color);
     virtual void SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color);
-    virtual void SurfaceBlitAdditive(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color);
+    virtual void SurfaceBlitAdditive(Image* source, int32_t x, int32_t y, const Rect& src,
+                                     const Color& color);
     virtual void SurfaceDrawLine(double x1, double y1, double x2, double y2, const Color& color);
     virtual void SurfaceDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     virtual void SurfaceBlitFlipped(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color);
@@ -115,8 +116,8 @@ private:
     // around it; false when it could not be locked again.
     bool BltFromSurface(DDImage* source, const Platform::PixelRect& dst, const Platform::PixelRect& src);
     // The run-length blits: additive or normal, mirrored or not.
-    void SurfaceRunBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color, bool additive,
-                        bool mirrored);
+    void SurfaceRunBlit(Image* source, int32_t x, int32_t y, const Rect& src, const Color& color,
+                        bool additive, bool mirrored);
     void SurfaceLine(double x1, double y1, double x2, double y2, const Color& color, bool additive);
     // The nearest-pixel stretch of the source area (x, y, width, height) into
     // the clipped destination, mirrored or not.
@@ -124,4 +125,4 @@ private:
                         DrawMode mode, bool mirrored);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -21,7 +21,9 @@ namespace {
 
 using Modulated = ModulatedColor;
 
-bool IsWhite(const Color& c) { return ModulatedColor::IsWhite(c); }
+bool IsWhite(const Color& c) {
+    return ModulatedColor::IsWhite(c);
+}
 
 // The part of a blit that lies inside both the source image and the
 // destination; every source pixel keeps its place (a mirrored blit puts
@@ -207,8 +209,8 @@ void AlphaRuns(const SurfaceTarget& t, const SurfaceSource& source, const BlitAr
 
 // runs: the source image's run lengths by alpha class, one entry per pixel.
 template <bool Mirrored>
-void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const uint8_t* runs, const BlitArea& a,
-                   const Color& color) {
+void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const uint8_t* runs,
+                   const BlitArea& a, const Color& color) {
     const Modulated mod(color);
     const uint32_t A = mod.A, g = mod.k[0];
     const uint32_t* k = mod.k;
@@ -259,7 +261,9 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
         return;
     }
     auto blend = [&](uint32_t s, uint32_t d) { return t.Colour(s, d, k, A); };
-    auto opaque = [&](uint32_t s, uint32_t d) { return A == 255 ? t.ColourOpaque(s, k) : t.Colour(s, d, k, A); };
+    auto opaque = [&](uint32_t s, uint32_t d) {
+        return A == 255 ? t.ColourOpaque(s, k) : t.Colour(s, d, k, A);
+    };
     if (t.Is16())
         AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, opaque, blend);
     else
@@ -267,14 +271,15 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
 }
 
 template <bool Mirrored>
-void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, const Color& color) {
+void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a,
+                     const Color& color) {
     const Modulated mod(color);
     const bool white = IsWhite(color);
     if (white && ByteChannels(t) && !Mirrored && source.NativeRun(0)) {
-        WalkRuns<SurfaceWord32, false>(t, source, a,
-                                       [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
-                                           if (s & 0xFFFFFF) AddRun32(d0 + i, source.NativeRun(start + size_t(i)), n);
-                                       });
+        WalkRuns<SurfaceWord32, false>(
+            t, source, a, [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
+                if (s & 0xFFFFFF) AddRun32(d0 + i, source.NativeRun(start + size_t(i)), n);
+            });
         return;
     }
     const uint32_t* k = white ? nullptr : mod.k;
@@ -342,7 +347,8 @@ void WalkSurfaceLine(double x1, double y1, double x2, double y2, bool onDoubles,
     const double dMajor = std::fabs(majorX ? dx : dy), dMinor = std::fabs(majorX ? dy : dx);
     const int64_t step = mi2 >= mi1 ? 1 : -1;
     int64_t major = int64_t(ma1), minor = int64_t(mi1);
-    const int64_t minorLo = std::min(int64_t(mi1), int64_t(mi2)), minorHi = std::max(int64_t(mi1), int64_t(mi2));
+    const int64_t minorLo = std::min(int64_t(mi1), int64_t(mi2)),
+                  minorHi = std::max(int64_t(mi1), int64_t(mi2));
     const int64_t inc1 = int64_t(2 * dMinor), inc2 = int64_t(2 * (dMinor - dMajor));
     int64_t e = int64_t((mi1 - std::trunc(mi1)) * double(inc1) + std::trunc(2 * dMinor - dMajor));
     for (;;) {
@@ -362,12 +368,13 @@ void WalkSurfaceLine(double x1, double y1, double x2, double y2, bool onDoubles,
     }
 }
 
-} // namespace
+}  // namespace
 
 // Unlocks a locked surface for a surface-to-surface copy and locks it again
 // afterwards; the memory copies are stale from the copy on, whether or not
 // the relock succeeds. False when the relock failed.
-bool DDImage::BltFromSurface(DDImage* source, const Platform::PixelRect& dst, const Platform::PixelRect& src) {
+bool DDImage::BltFromSurface(DDImage* source, const Platform::PixelRect& dst,
+                             const Platform::PixelRect& src) {
     bool wasLocked = mLockCount > 0;
     if (wasLocked && mSurface) mSurface->Unlock();
     mSurface->Blt(dst, *source->mSurface, src, source->mHasTrans != 0);
@@ -445,9 +452,11 @@ void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, 
     const bool sourceHasSurface = surfaceImage && surfaceImage->HasSurface();
 
     // An opaque or keyed surface image: one surface-to-surface copy.
-    if (!image->mHasAlpha && white && sourceHasSurface && (mUseVideoMemory || !surfaceImage->mUseVideoMemory)) {
+    if (!image->mHasAlpha && white && sourceHasSurface &&
+        (mUseVideoMemory || !surfaceImage->mUseVideoMemory)) {
         if (!GetSurface()) return;
-        BltFromSurface(surfaceImage, {x, y, src.mWidth, src.mHeight}, {src.mX, src.mY, src.mWidth, src.mHeight});
+        BltFromSurface(surfaceImage, {x, y, src.mWidth, src.mHeight},
+                       {src.mX, src.mY, src.mWidth, src.mHeight});
         return;
     }
     if (mNoSoftwareAccess) return;
@@ -529,12 +538,14 @@ void DDImage::SurfaceRunBlit(Image* source, int32_t x, int32_t y, const Rect& sr
     if (mNoSoftwareAccess || !mDDInterface) return;
     image->AnalyseAlpha();
     BlitArea a{x, y, src};
-    if (!ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), mWidth, mHeight, mirrored)) return;
-    SurfaceSource forms(*image, mDDInterface, additive ? SurfaceSource::RUNS_ADDITIVE : SurfaceSource::RUNS_ALPHA);
+    if (!ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), mWidth, mHeight, mirrored))
+        return;
+    SurfaceSource forms(*image, mDDInterface,
+                        additive ? SurfaceSource::RUNS_ADDITIVE : SurfaceSource::RUNS_ALPHA);
     if (!forms.Valid() || !LockSurface()) return;
     SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
-    if (t.Drawable() &&
-        ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), t.Width(), t.Height(), mirrored)) {
+    if (t.Drawable() && ClipBlitArea(a.x, a.y, a.src, image->GetWidth(), image->GetHeight(), t.Width(),
+                                     t.Height(), mirrored)) {
         if (additive && mirrored)
             AdditiveRunPath<true>(t, forms, a, color);
         else if (additive)
@@ -594,4 +605,4 @@ void DDImage::SurfaceLine(double x1, double y1, double x2, double y2, const Colo
     DropMemoryCopies();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

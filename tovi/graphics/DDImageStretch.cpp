@@ -19,13 +19,15 @@ namespace {
 // A source rectangle outside its image draws nothing.
 bool SourceInside(const Image& image, const Rect& src) {
     return src.mX >= 0 && src.mY >= 0 && src.mWidth > 0 && src.mHeight > 0 &&
-           int64_t{src.mX} + src.mWidth <= image.GetWidth() && int64_t{src.mY} + src.mHeight <= image.GetHeight();
+           int64_t{src.mX} + src.mWidth <= image.GetWidth() &&
+           int64_t{src.mY} + src.mHeight <= image.GetHeight();
 }
 
 // Maps the clipped part of a stretch back to the source, in doubles: x, y,
 // width, height. Mirrored, the part cut off at the destination's right is
 // taken from the source's left.
-bool MapStretch(const Rect& src, const Rect& clip, const Rect& dest, bool mirrored, double* out, Rect& clipped) {
+bool MapStretch(const Rect& src, const Rect& clip, const Rect& dest, bool mirrored, double* out,
+                Rect& clipped) {
     clipped = dest.Intersection(clip);
     if (dest.mWidth <= 0 || dest.mHeight <= 0) return false;
     double tx = double(src.mWidth) / dest.mWidth, ty = double(src.mHeight) / dest.mHeight;
@@ -101,7 +103,14 @@ inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V,
     return s;
 }
 
-enum RotatedVariant { ROTATED_565, ROTATED_555, ROTATED_888, ROTATED_WHITE, ROTATED_COLOUR, ROTATED_ADDITIVE };
+enum RotatedVariant {
+    ROTATED_565,
+    ROTATED_555,
+    ROTATED_888,
+    ROTATED_WHITE,
+    ROTATED_COLOUR,
+    ROTATED_ADDITIVE
+};
 
 // The destination pixel d under one sample.
 template <RotatedVariant Variant>
@@ -165,7 +174,7 @@ bool RotatedSpan(int64_t pos, int64_t step, int64_t n, bool isX, int64_t& first,
 
 struct RotatedRows {
     const SurfaceTarget& t;
-    const uint32_t* texels; // the source rectangle's top left
+    const uint32_t* texels;  // the source rectangle's top left
     size_t stride;
     int64_t W, H;
     int64_t firstRow, rowCount, firstColumn, lastIndex;
@@ -212,17 +221,29 @@ struct RotatedRows {
     template <class Word>
     void Draw(RotatedVariant variant) const {
         switch (variant) {
-            case ROTATED_565: Draw<ROTATED_565, Word>(); break;
-            case ROTATED_555: Draw<ROTATED_555, Word>(); break;
-            case ROTATED_888: Draw<ROTATED_888, Word>(); break;
-            case ROTATED_WHITE: Draw<ROTATED_WHITE, Word>(); break;
-            case ROTATED_COLOUR: Draw<ROTATED_COLOUR, Word>(); break;
-            case ROTATED_ADDITIVE: Draw<ROTATED_ADDITIVE, Word>(); break;
+            case ROTATED_565:
+                Draw<ROTATED_565, Word>();
+                break;
+            case ROTATED_555:
+                Draw<ROTATED_555, Word>();
+                break;
+            case ROTATED_888:
+                Draw<ROTATED_888, Word>();
+                break;
+            case ROTATED_WHITE:
+                Draw<ROTATED_WHITE, Word>();
+                break;
+            case ROTATED_COLOUR:
+                Draw<ROTATED_COLOUR, Word>();
+                break;
+            case ROTATED_ADDITIVE:
+                Draw<ROTATED_ADDITIVE, Word>();
+                break;
         }
     }
 };
 
-} // namespace
+}  // namespace
 
 bool DDImage::MapStretchedFlippedRects(const Rect& src, const Rect& clip, const Rect& dest, double* srcOut,
                                        Rect& clippedOut) {
@@ -236,7 +257,8 @@ void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* sr
     // The 3D device draws into its own surface.
     if (Is3DDrawSurface()) {
         if (D3DInterface* d3d = mDDInterface->mD3DInterface)
-            d3d->BlitStretched(dynamic_cast<MemoryImage*>(source), *dest, *src, clip, *color, mode, quick, false);
+            d3d->BlitStretched(dynamic_cast<MemoryImage*>(source), *dest, *src, clip, *color, mode, quick,
+                               false);
         return;
     }
     const bool is3D = mDDInterface && mDDInterface->mIs3D;
@@ -270,7 +292,8 @@ void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* sr
         surfaceImage->AnalyseAlpha();
         if (!surfaceImage->mHasAlpha && surfaceImage->GetSurface()) {
             int32_t x0 = int32_t(area[0]), y0 = int32_t(area[1]);
-            Platform::PixelRect from{x0, y0, int32_t(area[0] + area[2]) - x0, int32_t(area[1] + area[3]) - y0};
+            Platform::PixelRect from{x0, y0, int32_t(area[0] + area[2]) - x0,
+                                     int32_t(area[1] + area[3]) - y0};
             BltFromSurface(surfaceImage, {cd.mX, cd.mY, cd.mWidth, cd.mHeight}, from);
             return;
         }
@@ -284,7 +307,8 @@ void DDImage::BlitImageStretchedFlipped(Image* source, const Rect* dest, const R
     AnalyseAlpha();
     if (Is3DDrawSurface()) {
         if (D3DInterface* d3d = mDDInterface->mD3DInterface)
-            d3d->BlitStretched(dynamic_cast<MemoryImage*>(source), *dest, *src, clip, *color, mode, quick, true);
+            d3d->BlitStretched(dynamic_cast<MemoryImage*>(source), *dest, *src, clip, *color, mode, quick,
+                               true);
         return;
     }
     auto* image = dynamic_cast<MemoryImage*>(source);
@@ -322,7 +346,8 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
     AnalyseAlpha();
     if (Is3DDrawSurface()) {
         if (D3DInterface* d3d = mDDInterface->mD3DInterface)
-            d3d->BlitRotated(dynamic_cast<MemoryImage*>(source), x, y, *src, clip, *color, mode, angle, cx, cy);
+            d3d->BlitRotated(dynamic_cast<MemoryImage*>(source), x, y, *src, clip, *color, mode, angle, cx,
+                             cy);
         return;
     }
     const bool is3D = mDDInterface && mDDInterface->mIs3D;
@@ -420,4 +445,4 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
     DropMemoryCopies();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

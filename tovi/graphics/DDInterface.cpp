@@ -33,12 +33,17 @@ void FillConvertTable(int32_t* table, uint32_t mask) {
     for (uint32_t v = 0; v < 256; ++v) table[v] = int32_t((mask * v / 255) & mask);
 }
 
-} // namespace
+}  // namespace
 
 std::string DisplayResultName(int32_t code) {
-    static const char* const kNames[] = {"RESULT_OK",           "RESULT_FAIL",           "RESULT_DD_CREATE_FAIL",
-                                         "RESULT_SURFACE_FAIL", "RESULT_EXCLUSIVE_FAIL", "RESULT_DISPCHANGE_FAIL",
-                                         "RESULT_INVALID_COLORDEPTH", "RESULT_UNKNOWN"};
+    static const char* const kNames[] = {"RESULT_OK",
+                                         "RESULT_FAIL",
+                                         "RESULT_DD_CREATE_FAIL",
+                                         "RESULT_SURFACE_FAIL",
+                                         "RESULT_EXCLUSIVE_FAIL",
+                                         "RESULT_DISPCHANGE_FAIL",
+                                         "RESULT_INVALID_COLORDEPTH",
+                                         "RESULT_UNKNOWN"};
     if (code < 0 || code > 7) return "RESULT_UNKNOWN";
     return kNames[code];
 }
@@ -72,7 +77,7 @@ bool DDInterface::CheckResult(int32_t code, const char* step) {
 int32_t DDInterface::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Platform::Surface>& out) {
     std::lock_guard<std::recursive_mutex> lock(mCritSect);
     out.reset();
-    if (!mDD) return int32_t(0x800401F0); // not initialised
+    if (!mDD) return int32_t(0x800401F0);  // not initialised
     int32_t result = kOk;
     out = desc.primary ? mDD->CreatePrimary(desc.width, desc.height, result)
                        : mDD->CreateSurface(desc.width, desc.height, desc.videoMemory, result);
@@ -279,7 +284,8 @@ void DDInterface::SetVideoMemoryDrawBuffer(bool on) {
     }
     delete mScreenImage;
     mScreenImage = nullptr;
-    const std::shared_ptr<Platform::Surface>& target = mVideoMemoryDrawBuffer ? mSecondarySurface : mDrawSurface;
+    const std::shared_ptr<Platform::Surface>& target =
+        mVideoMemoryDrawBuffer ? mSecondarySurface : mDrawSurface;
     if (!target) return;
     mScreenImage = WrapSurface(target);
     mScreenImage->mNoSoftwareAccess = mVideoMemoryDrawBuffer;
@@ -375,4 +381,4 @@ Rect DDInterface::GetWindowPresentationRect() const {
     return Rect(x0, y0, mapX(int64_t(p.mX) + p.mWidth) - x0, mapY(int64_t(p.mY) + p.mHeight) - y0);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -20,7 +20,7 @@ namespace Platform {
 class Device3D;
 class Display;
 class Window;
-} // namespace Platform
+}  // namespace Platform
 
 class ToviAppBase;
 class DDImage;
@@ -49,7 +49,7 @@ struct SurfaceDesc {
     int32_t height = 0;
     bool primary = false;
     bool videoMemory = false;
-    bool drawDevice = false; // a surface that a 3D device draws into
+    bool drawDevice = false;  // a surface that a 3D device draws into
 };
 
 // The application's display: the screen of the main window (framed or full
@@ -171,9 +171,9 @@ public:
     int32_t mCursorHeight = 64;
     std::atomic<int32_t> mCursorX{0};
     std::atomic<int32_t> mCursorY{0};
-    std::atomic<int32_t> mCursorDrawnX{0}; // the cursor thread reads them
+    std::atomic<int32_t> mCursorDrawnX{0};  // the cursor thread reads them
     std::atomic<int32_t> mCursorDrawnY{0};
-    MemoryImage* mCursorImage = nullptr; // not owned; only compared
+    MemoryImage* mCursorImage = nullptr;  // not owned; only compared
     // What is drawn: a copy of the cursor image made on the main thread, so
     // that the cursor thread never touches an image that the game draws.
     std::unique_ptr<MemoryImage> mCursorDrawImage;
@@ -200,4 +200,4 @@ private:
     Platform::Device3D* ShownDevice() const;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

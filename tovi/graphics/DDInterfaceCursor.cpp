@@ -11,7 +11,9 @@ namespace Tovi {
 
 namespace {
 
-Platform::PixelRect ToPixelRect(const Rect& r) { return {r.mX, r.mY, r.mWidth, r.mHeight}; }
+Platform::PixelRect ToPixelRect(const Rect& r) {
+    return {r.mX, r.mY, r.mWidth, r.mHeight};
+}
 
 bool Inside(const Platform::Surface& surface, const Rect& r) {
     return r.mWidth > 0 && r.mHeight > 0 && r.mX >= 0 && r.mY >= 0 &&
@@ -20,13 +22,14 @@ bool Inside(const Platform::Surface& surface, const Rect& r) {
 
 // A copy of equal rectangles between two surfaces. Like a blit of the display
 // it fails for a rectangle that is empty or reaches outside its surface.
-int32_t CopyArea(Platform::Surface* target, const Rect& to, const Platform::Surface* source, const Rect& from) {
+int32_t CopyArea(Platform::Surface* target, const Rect& to, const Platform::Surface* source,
+                 const Rect& from) {
     if (!target || !source || !Inside(*target, to) || !Inside(*source, from))
         return Platform::DisplayCode::kInvalidParams;
     return target->Blt(ToPixelRect(to), *source, ToPixelRect(from), false);
 }
 
-} // namespace
+}  // namespace
 
 Rect DDInterface::CursorSaveArea(int x, int y) const {
     return Rect(x - mCursorWidth / 2, y - mCursorHeight / 2, mCursorWidth, mCursorHeight);
@@ -35,8 +38,8 @@ Rect DDInterface::CursorSaveArea(int x, int y) const {
 Rect DDInterface::CursorImageRect(int x, int y) const {
     int32_t w = mCursorDrawImage ? mCursorDrawImage->GetWidth() : 0;
     int32_t h = mCursorDrawImage ? mCursorDrawImage->GetHeight() : 0;
-    return Rect(x - mCursorWidth / 2 + (mCursorWidth - w) / 2, y - mCursorHeight / 2 + (mCursorHeight - h) / 2, w,
-                h);
+    return Rect(x - mCursorWidth / 2 + (mCursorWidth - w) / 2,
+                y - mCursorHeight / 2 + (mCursorHeight - h) / 2, w, h);
 }
 
 bool DDInterface::ChangeCursorImage(MemoryImage* image) {
@@ -55,8 +58,8 @@ bool DDInterface::ChangeCursorImage(MemoryImage* image) {
 bool DDInterface::CanDrawCursor() const {
     // Frames of the 3D device are shown from its target, which the cursor
     // thread can't draw on: there the primary is not the picture shown.
-    return !ShownDevice() && mCursorDrawImage && mPrimarySurface && mOldCursorArea && mNewCursorArea && mOldCursorAreaImage &&
-           mNewCursorAreaImage;
+    return !ShownDevice() && mCursorDrawImage && mPrimarySurface && mOldCursorArea && mNewCursorArea &&
+           mOldCursorAreaImage && mNewCursorAreaImage;
 }
 
 void DDInterface::DrawCursorOn(DDImage* image, int x, int y) {
@@ -83,7 +86,7 @@ void DDInterface::MoveSoftCursor(int x, int y) {
 }
 
 void DDInterface::DrawSoftCursor(Platform::Surface* target, bool screen) {
-    (void)screen; // screen and window coordinates agree (see the header)
+    (void)screen;  // screen and window coordinates agree (see the header)
     if (!target || !CanDrawCursor()) {
         mHasOldCursorArea = false;
         return;
@@ -195,4 +198,4 @@ void DDInterface::WindowToDisplayPoint(int& x, int& y) const {
     y = int((int64_t(y) - view.y) * mDisplayHeight / view.height);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -21,4 +21,4 @@ private:
     bool mIsList;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

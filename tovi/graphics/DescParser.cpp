@@ -7,8 +7,12 @@ namespace Tovi {
 
 namespace {
 
-const SingleDataElement& AsSingle(const DataElement& e) { return static_cast<const SingleDataElement&>(e); }
-const ListDataElement& AsList(const DataElement& e) { return static_cast<const ListDataElement&>(e); }
+const SingleDataElement& AsSingle(const DataElement& e) {
+    return static_cast<const SingleDataElement&>(e);
+}
+const ListDataElement& AsList(const DataElement& e) {
+    return static_cast<const ListDataElement&>(e);
+}
 
 // Nesting depth (0 for a single element) and number of elements.
 void Measure(const DataElement& e, int& depth, size_t& count) {
@@ -26,7 +30,8 @@ void Measure(const DataElement& e, int& depth, size_t& count) {
 
 // Converts each text in order; stops at the first that does not convert.
 template <typename T>
-bool ParseEach(const std::vector<std::string>& texts, std::vector<T>& out, bool (*parse)(const std::string&, T&)) {
+bool ParseEach(const std::vector<std::string>& texts, std::vector<T>& out,
+               bool (*parse)(const std::string&, T&)) {
     out.clear();
     for (const std::string& t : texts) {
         T v{};
@@ -36,7 +41,7 @@ bool ParseEach(const std::vector<std::string>& texts, std::vector<T>& out, bool 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 DescParser::DescParser() = default;
 DescParser::~DescParser() = default;
@@ -144,7 +149,8 @@ bool DescParser::ParseToListAt(const std::string& text, ListDataElement& list, b
     bool inSingle = false, inDouble = false;
     SingleDataElement* value = nullptr;
     auto append = [&](char c) {
-        if (!value) value = static_cast<SingleDataElement*>(list.Append(std::make_unique<SingleDataElement>()));
+        if (!value)
+            value = static_cast<SingleDataElement*>(list.Append(std::make_unique<SingleDataElement>()));
         value->Text() += c;
     };
     while (pos < text.size()) {
@@ -220,7 +226,8 @@ bool DescParser::GetValuesAt(const ListDataElement& source, ListDataElement& des
         if (++elements > kMaxListElements) return ReportError("List Too Large");
         if (e.IsList()) {
             if (depth >= kMaxListDepth) return ReportError("List Nested Too Deeply");
-            auto* nested = static_cast<ListDataElement*>(destination.Append(std::make_unique<ListDataElement>()));
+            auto* nested =
+                static_cast<ListDataElement*>(destination.Append(std::make_unique<ListDataElement>()));
             if (!GetValuesAt(AsList(e), *nested, depth + 1, elements)) return false;
             continue;
         }
@@ -314,4 +321,4 @@ std::string DescParser::DataElementToString(const DataElement& element) {
     return out + ")";
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -94,4 +94,4 @@ private:
                                         bool reportUndefined);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

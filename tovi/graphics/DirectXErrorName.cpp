@@ -212,7 +212,7 @@ constexpr NamedCode kNames[] = {
     {0x887800AAu, "DSERR_UNINITIALIZED"},
 };
 
-} // namespace
+}  // namespace
 
 std::string DirectXErrorName(int32_t code) {
     uint32_t value = uint32_t(code);
@@ -224,4 +224,4 @@ std::string DirectXErrorName(int32_t code) {
     return text;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -8,4 +8,4 @@ namespace Tovi {
 // lowercase hexadecimal ("%x") when it has none; success gives "0".
 std::string DirectXErrorName(int32_t code);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -9,4 +9,4 @@ using DrawMode = int;
 constexpr DrawMode DRAW_NORMAL = 0;
 constexpr DrawMode DRAW_ADDITIVE = 1;
 
-} // namespace Tovi
+}  // namespace Tovi

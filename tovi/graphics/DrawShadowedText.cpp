@@ -13,4 +13,4 @@ void DrawShadowedText(Graphics* g, const std::string& text, int32_t x, int32_t y
     g->DrawText(text, x, y);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

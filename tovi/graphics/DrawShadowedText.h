@@ -12,4 +12,4 @@ class Graphics;
 void DrawShadowedText(Graphics* g, const std::string& text, int32_t x, int32_t y, uint32_t shadowColor,
                       int32_t offset);
 
-} // namespace Tovi
+}  // namespace Tovi

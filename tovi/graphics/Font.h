@@ -39,4 +39,4 @@ public:
     int32_t mLineSpacingOffset = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -13,8 +13,12 @@ namespace Tovi {
 
 namespace {
 
-const std::string& Text(const DataElement& e) { return static_cast<const SingleDataElement&>(e).Text(); }
-const ListDataElement& AsList(const DataElement& e) { return static_cast<const ListDataElement&>(e); }
+const std::string& Text(const DataElement& e) {
+    return static_cast<const SingleDataElement&>(e).Text();
+}
+const ListDataElement& AsList(const DataElement& e) {
+    return static_cast<const ListDataElement&>(e);
+}
 
 size_t CountElements(const DataElement& e) {
     size_t n = 1;
@@ -23,7 +27,9 @@ size_t CountElements(const DataElement& e) {
     return n;
 }
 
-bool InRange(int v) { return v >= -FontData::kMaxValue && v <= FontData::kMaxValue; }
+bool InRange(int v) {
+    return v >= -FontData::kMaxValue && v <= FontData::kMaxValue;
+}
 
 // A single element whose own text is an integer within the bound.
 bool ToInteger(const DataElement& e, int32_t& out) {
@@ -46,7 +52,9 @@ bool IsSimpleFileName(const std::string& name) {
            name.find(':') == std::string::npos;
 }
 
-int32_t FractionToChannel(double f) { return static_cast<int32_t>(std::trunc(std::clamp(f * 255.0, -1e6, 1e6))); }
+int32_t FractionToChannel(double f) {
+    return static_cast<int32_t>(std::trunc(std::clamp(f * 255.0, -1e6, 1e6)));
+}
 
 // The widths file: whitespace-separated words.
 class WordReader {
@@ -68,12 +76,14 @@ public:
     }
 
 private:
-    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+    static bool IsBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    }
     const std::string& mText;
     size_t mPos = 0;
 };
 
-} // namespace
+}  // namespace
 
 const FontData::CommandInfo FontData::kCommands[] = {
     {"Define", 2, &FontData::CmdDefine, nullptr},
@@ -114,7 +124,9 @@ FontData::~FontData() {
     mLayers.clear();
 }
 
-void FontData::AddRef() { mRefCount.fetch_add(1); }
+void FontData::AddRef() {
+    mRefCount.fetch_add(1);
+}
 
 void FontData::Release() {
     if (mRefCount.fetch_sub(1) == 1) delete this;
@@ -187,7 +199,9 @@ bool FontData::ReportError(const std::string& message) {
     return false;
 }
 
-bool FontData::WrongArgument() { return ReportError("Invalid Paramater Type"); }
+bool FontData::WrongArgument() {
+    return ReportError("Invalid Paramater Type");
+}
 
 bool FontData::GetLayer(const DataElement& element, FontLayerSpec*& layer) {
     layer = nullptr;
@@ -292,7 +306,8 @@ bool FontData::CmdSetDefaultPointSize(ListDataElement& args) {
 
 bool FontData::CmdSetCharMap(ListDataElement& args) {
     std::vector<std::string> from, to;
-    if (!DataToStringVector(*args.At(1), from) || !DataToStringVector(*args.At(2), to)) return WrongArgument();
+    if (!DataToStringVector(*args.At(1), from) || !DataToStringVector(*args.At(2), to))
+        return WrongArgument();
     if (from.size() != to.size()) return ReportError("List Size Mismatch");
     bool wrong = false;
     for (size_t i = 0; i < from.size(); ++i) {
@@ -333,14 +348,19 @@ bool FontData::AddTags(ListDataElement& args, bool required) {
     return true;
 }
 
-bool FontData::CmdLayerRequireTags(ListDataElement& args) { return AddTags(args, true); }
+bool FontData::CmdLayerRequireTags(ListDataElement& args) {
+    return AddTags(args, true);
+}
 
-bool FontData::CmdLayerExcludeTags(ListDataElement& args) { return AddTags(args, false); }
+bool FontData::CmdLayerExcludeTags(ListDataElement& args) {
+    return AddTags(args, false);
+}
 
 bool FontData::CmdLayerPointRange(ListDataElement& args) {
     FontLayerSpec* layer = nullptr;
     int32_t smallest = 0, largest = 0;
-    if (!GetLayer(*args.At(1), layer) || !ToInteger(*args.At(2), smallest) || !ToInteger(*args.At(3), largest))
+    if (!GetLayer(*args.At(1), layer) || !ToInteger(*args.At(2), smallest) ||
+        !ToInteger(*args.At(3), largest))
         return WrongArgument();
     layer->mMinPointSize = smallest;
     layer->mMaxPointSize = largest;
@@ -405,9 +425,13 @@ bool FontData::SetColor(ListDataElement& args, Color FontLayerSpec::*field) {
     return true;
 }
 
-bool FontData::CmdLayerSetColorMult(ListDataElement& args) { return SetColor(args, &FontLayerSpec::mColorMult); }
+bool FontData::CmdLayerSetColorMult(ListDataElement& args) {
+    return SetColor(args, &FontLayerSpec::mColorMult);
+}
 
-bool FontData::CmdLayerSetColorAdd(ListDataElement& args) { return SetColor(args, &FontLayerSpec::mColorAdd); }
+bool FontData::CmdLayerSetColorAdd(ListDataElement& args) {
+    return SetColor(args, &FontLayerSpec::mColorAdd);
+}
 
 bool FontData::CmdLayerSetOffset(ListDataElement& args) {
     FontLayerSpec* layer = nullptr;
@@ -425,18 +449,21 @@ bool FontData::ForEachKey(ListDataElement& args, size_t keyLength, EntryHandler 
     std::vector<std::string> keys;
     ListDataElement entries;
     if (!GetLayer(*args.At(1), layer)) return WrongArgument();
-    if (apply == &FontData::ApplyImageRect && !layer->mImage.GetImage()) return ReportError("Layer image not set");
+    if (apply == &FontData::ApplyImageRect && !layer->mImage.GetImage())
+        return ReportError("Layer image not set");
     if (!DataToStringVector(*args.At(2), keys) || !DataToList(*args.At(3), entries)) return WrongArgument();
     if (keys.size() != entries.Size()) return ReportError("List Size Mismatch");
     bool wrong = false;
     for (size_t i = 0; i < keys.size(); ++i) {
-        Entry result = keys[i].size() == keyLength ? (this->*apply)(*layer, keys[i], *entries.At(i)) : Entry::Wrong;
+        Entry result =
+            keys[i].size() == keyLength ? (this->*apply)(*layer, keys[i], *entries.At(i)) : Entry::Wrong;
         if (result == Entry::Failed) return false;
         wrong = wrong || result == Entry::Wrong;
     }
     if (apply == &FontData::ApplyImageRect) {
         int32_t height = layer->mGlyphs[0].mImageRect.mHeight + layer->mGlyphs[0].mOffsetY;
-        for (const GlyphRecord& g : layer->mGlyphs) height = std::max(height, g.mImageRect.mHeight + g.mOffsetY);
+        for (const GlyphRecord& g : layer->mGlyphs)
+            height = std::max(height, g.mImageRect.mHeight + g.mOffsetY);
         layer->mImageMapHeight = height;
     }
     return !wrong || WrongArgument();
@@ -457,7 +484,8 @@ FontData::Entry FontData::ApplyOrder(FontLayerSpec& layer, const std::string& ke
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyOffset(FontLayerSpec& layer, const std::string& key, const DataElement& entry) {
+FontData::Entry FontData::ApplyOffset(FontLayerSpec& layer, const std::string& key,
+                                      const DataElement& entry) {
     int32_t offset[2];
     if (!ToIntegers(entry, 2, offset)) return Entry::Wrong;
     GlyphRecord& glyph = layer.mGlyphs[static_cast<uint8_t>(key[0])];
@@ -466,7 +494,8 @@ FontData::Entry FontData::ApplyOffset(FontLayerSpec& layer, const std::string& k
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyKerning(FontLayerSpec& layer, const std::string& key, const DataElement& entry) {
+FontData::Entry FontData::ApplyKerning(FontLayerSpec& layer, const std::string& key,
+                                       const DataElement& entry) {
     int value = 0;
     if (entry.IsList() || !ParseInteger(Text(entry), value)) return Entry::Wrong;
     layer.mGlyphs[static_cast<uint8_t>(key[0])].mKerning[static_cast<uint8_t>(key[1])] =
@@ -474,7 +503,8 @@ FontData::Entry FontData::ApplyKerning(FontLayerSpec& layer, const std::string& 
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyImageRect(FontLayerSpec& layer, const std::string& key, const DataElement& entry) {
+FontData::Entry FontData::ApplyImageRect(FontLayerSpec& layer, const std::string& key,
+                                         const DataElement& entry) {
     int32_t r[4];
     if (!ToIntegers(entry, 4, r)) return Entry::Wrong;
     const Image* image = layer.mImage.GetImage();
@@ -488,9 +518,13 @@ FontData::Entry FontData::ApplyImageRect(FontLayerSpec& layer, const std::string
     return Entry::Applied;
 }
 
-bool FontData::CmdLayerSetCharWidths(ListDataElement& args) { return ForEachKey(args, 1, &FontData::ApplyWidth); }
+bool FontData::CmdLayerSetCharWidths(ListDataElement& args) {
+    return ForEachKey(args, 1, &FontData::ApplyWidth);
+}
 
-bool FontData::CmdLayerSetImageMap(ListDataElement& args) { return ForEachKey(args, 1, &FontData::ApplyImageRect); }
+bool FontData::CmdLayerSetImageMap(ListDataElement& args) {
+    return ForEachKey(args, 1, &FontData::ApplyImageRect);
+}
 
 bool FontData::CmdLayerSetCharOffsets(ListDataElement& args) {
     return ForEachKey(args, 1, &FontData::ApplyOffset);
@@ -500,6 +534,8 @@ bool FontData::CmdLayerSetKerningPairs(ListDataElement& args) {
     return ForEachKey(args, 2, &FontData::ApplyKerning);
 }
 
-bool FontData::CmdLayerSetCharOrders(ListDataElement& args) { return ForEachKey(args, 1, &FontData::ApplyOrder); }
+bool FontData::CmdLayerSetCharOrders(ListDataElement& args) {
+    return ForEachKey(args, 1, &FontData::ApplyOrder);
+}
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -86,7 +86,8 @@ private:
     };
     // What one entry of a per-character list did.
     enum class Entry { Applied, Wrong, Failed };
-    using EntryHandler = Entry (FontData::*)(FontLayerSpec& layer, const std::string& key, const DataElement& entry);
+    using EntryHandler = Entry (FontData::*)(FontLayerSpec& layer, const std::string& key,
+                                             const DataElement& entry);
     static const CommandInfo kCommands[];
 
     // A new layer at the end of the list, named unless the name is taken.
@@ -134,4 +135,4 @@ private:
     std::map<std::string, std::unique_ptr<MemoryImage>> mLayerImages;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -45,4 +45,4 @@ struct FontLayerSpec {
     int32_t mBaseOrder = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

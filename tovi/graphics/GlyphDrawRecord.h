@@ -22,4 +22,4 @@ struct GlyphDrawRecord {
     GlyphDrawRecord* mNext = nullptr;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

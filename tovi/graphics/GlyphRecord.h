@@ -21,4 +21,4 @@ struct GlyphRecord {
     int32_t mOrder = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -19,14 +19,16 @@ const Color& White() {
     return white;
 }
 
-int32_t Trunc(float v) { return static_cast<int32_t>(v); }
+int32_t Trunc(float v) {
+    return static_cast<int32_t>(v);
+}
 
 bool Inside(const Rect& r, const Rect& clip) {
     return r.mX >= clip.mX && r.mY >= clip.mY && int64_t{r.mX} + r.mWidth <= int64_t{clip.mX} + clip.mWidth &&
            int64_t{r.mY} + r.mHeight <= int64_t{clip.mY} + clip.mHeight;
 }
 
-} // namespace
+}  // namespace
 
 Graphics::Graphics(Image* destination) {
     mDestImage = destination ? destination : &EmptyImage();
@@ -38,9 +40,13 @@ Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}
 
 Graphics::~Graphics() = default;
 
-Graphics* Graphics::Clone() const { return new Graphics(*this); }
+Graphics* Graphics::Clone() const {
+    return new Graphics(*this);
+}
 
-void Graphics::SaveState() { mStateStack.push_back(static_cast<const GraphicsState&>(*this)); }
+void Graphics::SaveState() {
+    mStateStack.push_back(static_cast<const GraphicsState&>(*this));
+}
 
 void Graphics::RestoreState() {
     if (mStateStack.empty()) return;
@@ -57,7 +63,9 @@ void Graphics::NarrowClip(int32_t x, int32_t y, int32_t w, int32_t h) {
     mClipRect = mClipRect.Intersection(Rect(Trunc(x + mTransX), Trunc(y + mTransY), w, h));
 }
 
-const Color& Graphics::ColorOrWhite() const { return mTintImages ? mColor : White(); }
+const Color& Graphics::ColorOrWhite() const {
+    return mTintImages ? mColor : White();
+}
 
 bool Graphics::SourceInside(const Image* image, const Rect& s) {
     return s.mX >= 0 && s.mY >= 0 && s.mWidth >= 0 && s.mHeight >= 0 &&
@@ -121,8 +129,8 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
-    if (convex && mDestImage->FillConvexPolygon3D(points, count, &mClipRect, &mColor, mDrawMode, Trunc(mTransX),
-                                                  Trunc(mTransY), convex))
+    if (convex && mDestImage->FillConvexPolygon3D(points, count, &mClipRect, &mColor, mDrawMode,
+                                                  Trunc(mTransX), Trunc(mTransY), convex))
         return;
     if (count < 1) return;
     const double tx = mTransX, ty = mTransY;
@@ -159,7 +167,8 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
                 }
             }
         }
-        std::stable_sort(active.begin(), active.end(), [](const Edge& a, const Edge& b) { return a.x < b.x; });
+        std::stable_sort(active.begin(), active.end(),
+                         [](const Edge& a, const Edge& b) { return a.x < b.x; });
         for (size_t e = 0; e + 1 < active.size(); e += 2) {
             int32_t xl = std::max(mClipRect.mX, static_cast<int32_t>(std::ceil(active[e].x - 0.5)));
             int32_t xr = std::min(mClipRect.mX + mClipRect.mWidth - 1,
@@ -194,8 +203,9 @@ void Graphics::DrawImageRegion(Image* image, int32_t x, int32_t y, const Rect& s
     if (!image || !SourceInside(image, source)) return;
     int32_t X = Trunc(x + mTransX), Y = Trunc(y + mTransY);
     if (mScaleX != 1 || mScaleY != 1) {
-        Rect dest(Trunc((X - mScaleOrigX) * mScaleX + mScaleOrigX), Trunc((Y - mScaleOrigY) * mScaleY + mScaleOrigY),
-                  Trunc(source.mWidth * mScaleX), Trunc(source.mHeight * mScaleY));
+        Rect dest(Trunc((X - mScaleOrigX) * mScaleX + mScaleOrigX),
+                  Trunc((Y - mScaleOrigY) * mScaleY + mScaleOrigY), Trunc(source.mWidth * mScaleX),
+                  Trunc(source.mHeight * mScaleY));
         mDestImage->BlitImageStretched(image, &dest, &source, &mClipRect, &ColorOrWhite(), mDrawMode,
                                        mQuickStretch != 0);
         return;
@@ -235,10 +245,12 @@ void Graphics::DrawImageStretched(Image* image, int32_t x, int32_t y, int32_t w,
 void Graphics::DrawImageRegionStretched(Image* image, const Rect& dest, const Rect& source) {
     if (!image || !SourceInside(image, source)) return;
     Rect d(Trunc(dest.mX + mTransX), Trunc(dest.mY + mTransY), dest.mWidth, dest.mHeight);
-    mDestImage->BlitImageStretched(image, &d, &source, &mClipRect, &ColorOrWhite(), mDrawMode, mQuickStretch != 0);
+    mDestImage->BlitImageStretched(image, &d, &source, &mClipRect, &ColorOrWhite(), mDrawMode,
+                                   mQuickStretch != 0);
 }
 
-void Graphics::DrawImageRegionStretchedFlipped(Image* image, const Rect& dest, const Rect& source, bool mirror) {
+void Graphics::DrawImageRegionStretchedFlipped(Image* image, const Rect& dest, const Rect& source,
+                                               bool mirror) {
     if (!mirror) {
         DrawImageRegionStretched(image, dest, source);
         return;
@@ -256,7 +268,8 @@ void Graphics::DrawImageFloat(Image* image, float x, float y) {
 
 void Graphics::DrawImageRegionFloat(Image* image, float x, float y, const Rect& source) {
     if (!image || !SourceInside(image, source)) return;
-    mDestImage->BlitImageFloat(image, x + mTransX, y + mTransY, &source, &mClipRect, &ColorOrWhite(), mDrawMode);
+    mDestImage->BlitImageFloat(image, x + mTransX, y + mTransY, &source, &mClipRect, &ColorOrWhite(),
+                               mDrawMode);
 }
 
 void Graphics::DrawImageRotatedFloat(Image* image, float x, float y, double angle, float cx, float cy,
@@ -264,11 +277,12 @@ void Graphics::DrawImageRotatedFloat(Image* image, float x, float y, double angl
     if (!image) return;
     Rect s = source ? *source : Rect(0, 0, image->GetWidth(), image->GetHeight());
     if (!SourceInside(image, s)) return;
-    mDestImage->BlitImageRotated(image, x + mTransX, y + mTransY, &s, &mClipRect, &ColorOrWhite(), mDrawMode, angle,
-                                 cx, cy);
+    mDestImage->BlitImageRotated(image, x + mTransX, y + mTransY, &s, &mClipRect, &ColorOrWhite(), mDrawMode,
+                                 angle, cx, cy);
 }
 
-void Graphics::DrawImageRotatedCenteredFloat(Image* image, float x, float y, double angle, const Rect* source) {
+void Graphics::DrawImageRotatedCenteredFloat(Image* image, float x, float y, double angle,
+                                             const Rect* source) {
     if (!image) return;
     float cx = source ? source->mWidth * 0.5f : image->GetWidth() * 0.5f;
     float cy = source ? source->mHeight * 0.5f : image->GetHeight() * 0.5f;
@@ -283,15 +297,15 @@ void Graphics::DrawImageRotated(Image* image, int32_t x, int32_t y, double angle
 
 void Graphics::DrawImageMatrix(Image* image, const Matrix3x3& matrix, const Rect& source, float x, float y) {
     if (!image || !SourceInside(image, source)) return;
-    mDestImage->BlitImageMatrix(image, x + mTransX, y + mTransY, &matrix, &mClipRect, &ColorOrWhite(), mDrawMode,
-                                &source, mSmoothFilter != 0);
+    mDestImage->BlitImageMatrix(image, x + mTransX, y + mTransY, &matrix, &mClipRect, &ColorOrWhite(),
+                                mDrawMode, &source, mSmoothFilter != 0);
 }
 
 void Graphics::DrawTexturedTriangle(Image* image, const TexturedVertex vertices[3]) {
     if (!image) return;
     TexturedVertex triangle[1][3] = {{vertices[0], vertices[1], vertices[2]}};
-    mDestImage->BlitTexturedTriangles(image, triangle, 1, &mClipRect, &ColorOrWhite(), mDrawMode, mTransX, mTransY,
-                                      mSmoothFilter != 0);
+    mDestImage->BlitTexturedTriangles(image, triangle, 1, &mClipRect, &ColorOrWhite(), mDrawMode, mTransX,
+                                      mTransY, mSmoothFilter != 0);
 }
 
 void Graphics::DrawImageCell(Image* image, int32_t x, int32_t y, int32_t column, int32_t row) {
@@ -306,7 +320,8 @@ void Graphics::DrawImageCellIndex(Image* image, int32_t x, int32_t y, int32_t ce
 
 void Graphics::DrawImageTransformed(Image* image, SpriteTransform& transform, float x, float y) {
     if (!image) return;
-    DrawImageTransformedCore(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y, false);
+    DrawImageTransformedCore(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y,
+                             false);
 }
 
 void Graphics::DrawImageTransformedFloat(Image* image, SpriteTransform& transform, float x, float y) {
@@ -314,8 +329,8 @@ void Graphics::DrawImageTransformedFloat(Image* image, SpriteTransform& transfor
     DrawImageTransformedCore(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y, true);
 }
 
-void Graphics::DrawImageRegionTransformed(Image* image, SpriteTransform& transform, const Rect& source, float x,
-                                          float y) {
+void Graphics::DrawImageRegionTransformed(Image* image, SpriteTransform& transform, const Rect& source,
+                                          float x, float y) {
     if (!image) return;
     DrawImageTransformedCore(image, transform, source, x, y, false);
 }
@@ -344,7 +359,8 @@ void Graphics::DrawImageTransformedCore(Image* image, SpriteTransform& t, const 
             DrawImageRegionStretchedFlipped(image, dest, s, t.mScaleX == -1);
         }
     } else {
-        float px = x + t.mTransX1 + t.mTransX2 - halfX + 0.5f, py = y + t.mTransY1 + t.mTransY2 - halfY + 0.5f;
+        float px = x + t.mTransX1 + t.mTransX2 - halfX + 0.5f,
+              py = y + t.mTransY1 + t.mTransY2 - halfY + 0.5f;
         if (subPixel)
             DrawImageRegionFloat(image, px, py, s);
         else
@@ -364,7 +380,8 @@ void Graphics::DrawNinePartImageRegion(const Rect& S, const Rect& D, Image* imag
     DrawImageRegion(image, D.mX, D.mY, Rect(S.mX, S.mY, cw, ch));
     DrawImageRegion(image, D.mX + D.mWidth - cw, D.mY, Rect(S.mX + cw + mw, S.mY, cw, ch));
     DrawImageRegion(image, D.mX, D.mY + D.mHeight - ch, Rect(S.mX, S.mY + ch + mh, cw, ch));
-    DrawImageRegion(image, D.mX + D.mWidth - cw, D.mY + D.mHeight - ch, Rect(S.mX + cw + mw, S.mY + ch + mh, cw, ch));
+    DrawImageRegion(image, D.mX + D.mWidth - cw, D.mY + D.mHeight - ch,
+                    Rect(S.mX + cw + mw, S.mY + ch + mh, cw, ch));
     int32_t across = (D.mWidth - 2 * cw + mw - 1) / mw;
     int32_t down = (D.mHeight - 2 * ch + mh - 1) / mh;
     {
@@ -372,7 +389,8 @@ void Graphics::DrawNinePartImageRegion(const Rect& S, const Rect& D, Image* imag
         g.NarrowClip(D.mX + cw, D.mY, D.mWidth - 2 * cw, D.mHeight);
         for (int32_t i = 0; i < across; ++i) {
             g.DrawImageRegion(image, D.mX + cw + i * mw, D.mY, Rect(S.mX + cw, S.mY, mw, ch));
-            g.DrawImageRegion(image, D.mX + cw + i * mw, D.mY + D.mHeight - ch, Rect(S.mX + cw, S.mY + ch + mh, mw, ch));
+            g.DrawImageRegion(image, D.mX + cw + i * mw, D.mY + D.mHeight - ch,
+                              Rect(S.mX + cw, S.mY + ch + mh, mw, ch));
         }
     }
     {
@@ -380,7 +398,8 @@ void Graphics::DrawNinePartImageRegion(const Rect& S, const Rect& D, Image* imag
         g.NarrowClip(D.mX, D.mY + ch, D.mWidth, D.mHeight - 2 * ch);
         for (int32_t j = 0; j < down; ++j) {
             g.DrawImageRegion(image, D.mX, D.mY + ch + j * mh, Rect(S.mX, S.mY + ch, cw, mh));
-            g.DrawImageRegion(image, D.mX + D.mWidth - cw, D.mY + ch + j * mh, Rect(S.mX + cw + mw, S.mY + ch, cw, mh));
+            g.DrawImageRegion(image, D.mX + D.mWidth - cw, D.mY + ch + j * mh,
+                              Rect(S.mX + cw + mw, S.mY + ch, cw, mh));
         }
     }
     {
@@ -388,8 +407,9 @@ void Graphics::DrawNinePartImageRegion(const Rect& S, const Rect& D, Image* imag
         g.NarrowClip(D.mX + cw, D.mY + ch, D.mWidth - 2 * cw, D.mHeight - 2 * ch);
         for (int32_t i = 0; i < across; ++i)
             for (int32_t j = 0; j < down; ++j)
-                g.DrawImageRegion(image, D.mX + cw + i * mw, D.mY + ch + j * mh, Rect(S.mX + cw, S.mY + ch, mw, mh));
+                g.DrawImageRegion(image, D.mX + cw + i * mw, D.mY + ch + j * mh,
+                                  Rect(S.mX + cw, S.mY + ch, mw, mh));
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -65,7 +65,8 @@ public:
     // The centre (cx, cy) is measured from the source's top-left corner.
     void DrawImageRotatedFloat(Image* image, float x, float y, double angle, float cx, float cy,
                                const Rect* source = nullptr);
-    void DrawImageRotatedCenteredFloat(Image* image, float x, float y, double angle, const Rect* source = nullptr);
+    void DrawImageRotatedCenteredFloat(Image* image, float x, float y, double angle,
+                                       const Rect* source = nullptr);
     void DrawImageRotated(Image* image, int32_t x, int32_t y, double angle, int32_t cx, int32_t cy,
                           const Rect* source = nullptr);
     void DrawImageMatrix(Image* image, const Matrix3x3& matrix, const Rect& source, float x, float y);
@@ -80,8 +81,8 @@ public:
     void DrawNinePartImageRegion(const Rect& source, const Rect& dest, Image* image);
 
     // Text with colour markup and word wrap.
-    int32_t WriteMarkupText(const std::string& text, int32_t x, int32_t y, int32_t width, int32_t justification,
-                            bool draw, int32_t start, int32_t count, int32_t oldColor);
+    int32_t WriteMarkupText(const std::string& text, int32_t x, int32_t y, int32_t width,
+                            int32_t justification, bool draw, int32_t start, int32_t count, int32_t oldColor);
     int32_t WriteText(const std::string& text, int32_t x, int32_t y, int32_t oldColor = -1);
     int32_t WriteWrappedText(const Rect& rect, const std::string& text, int32_t lineSpacing,
                              int32_t justification, int32_t* maxWidth = nullptr, int32_t limit = -1);
@@ -97,10 +98,10 @@ private:
     const Color& ColorOrWhite() const;
     // A source rectangle must lie inside its image.
     static bool SourceInside(const Image* image, const Rect& source);
-    void DrawImageTransformedCore(Image* image, SpriteTransform& transform, const Rect& source, float x, float y,
-                                  bool subPixel);
+    void DrawImageTransformedCore(Image* image, SpriteTransform& transform, const Rect& source, float x,
+                                  float y, bool subPixel);
 
     std::vector<GraphicsState> mStateStack;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

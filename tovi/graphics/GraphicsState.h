@@ -34,4 +34,4 @@ struct GraphicsState {
     void CopyState(const GraphicsState& other) { *this = other; }
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -27,7 +27,7 @@ Color MarkupColor(const std::string& text, size_t i, uint32_t oldColor, int32_t 
     return Color::ColorRGBA(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5], alpha);
 }
 
-} // namespace
+}  // namespace
 
 int32_t Graphics::WriteMarkupText(const std::string& text, int32_t x, int32_t y, int32_t width,
                                   int32_t justification, bool draw, int32_t start, int32_t count,
@@ -56,7 +56,8 @@ int32_t Graphics::WriteMarkupText(const std::string& text, int32_t x, int32_t y,
             continue;
         }
         if (i > end - 8) break;
-        Color next = MarkupColor(text, static_cast<size_t>(i), static_cast<uint32_t>(oldColor), mColor.mAlpha);
+        Color next =
+            MarkupColor(text, static_cast<size_t>(i), static_cast<uint32_t>(oldColor), mColor.mAlpha);
         if (draw) {
             DrawText(segment, x + total, y);
             mColor = next;
@@ -74,7 +75,8 @@ int32_t Graphics::WriteText(const std::string& text, int32_t x, int32_t y, int32
 }
 
 int32_t Graphics::WriteTextRange(const std::string& text, int32_t start, int32_t count, int32_t x, int32_t y,
-                                 int32_t width, int32_t justification, bool draw, int32_t oldColor, int32_t limit) {
+                                 int32_t width, int32_t justification, bool draw, int32_t oldColor,
+                                 int32_t limit) {
     if (int64_t{start} + count > limit) count = limit - start;
     // Only the limit ends the output; an empty line is simply empty.
     if (start >= limit) return -1;
@@ -105,10 +107,10 @@ int32_t Graphics::WriteWrappedText(const Rect& rect, const std::string& text, in
             lineWidth = rect.mWidth + 1;
         } else if (ch == '^' && mWriteColoredString && j + 1 < length) {
             if (text[j + 1] != '^') {
-                j += 7; // the markup is not measured
+                j += 7;  // the markup is not measured
                 continue;
             }
-            ++j; // two carets measure as one
+            ++j;  // two carets measure as one
         }
         lineWidth += mFont->MeasureCharAfter(ch, previous);
         previous = ch;
@@ -123,7 +125,7 @@ int32_t Graphics::WriteWrappedText(const Rect& rect, const std::string& text, in
             lineStart = next;
         } else {
             int32_t stop = j;
-            if (stop == lineStart) ++stop; // a line holds at least one character
+            if (stop == lineStart) ++stop;  // a line holds at least one character
             written = WriteTextRange(text, lineStart, stop - lineStart, rect.mX, rect.mY + y, rect.mWidth,
                                      justification, true, static_cast<int32_t>(old), limit);
             lineStart = stop;
@@ -140,8 +142,8 @@ int32_t Graphics::WriteWrappedText(const Rect& rect, const std::string& text, in
         j = lineStart - 1;
     }
     if (!limitReached && lineStart < length) {
-        int32_t written = WriteTextRange(text, lineStart, length - lineStart, rect.mX, rect.mY + y, rect.mWidth,
-                                         justification, true, static_cast<int32_t>(old), limit);
+        int32_t written = WriteTextRange(text, lineStart, length - lineStart, rect.mX, rect.mY + y,
+                                         rect.mWidth, justification, true, static_cast<int32_t>(old), limit);
         if (written != -1) {
             widest = std::max(widest, written);
             y += lineSpacing;
@@ -160,4 +162,4 @@ int32_t Graphics::MeasureWrappedTextHeight(int32_t width, const std::string& tex
     return scratch.WriteWrappedText(Rect(0, 0, width, 0), text, lineSpacing, -1, maxWidth, -1);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -9,8 +9,8 @@ Image::Image(const Image& other)
 
 Image::~Image() = default;
 
-bool Image::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode, int32_t, int32_t,
-                                bool) {
+bool Image::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode, int32_t,
+                                int32_t, bool) {
     return false;
 }
 
@@ -41,19 +41,23 @@ void Image::FillSpans(const Span* spans, int32_t count, const Color* color, Draw
 
 void Image::BlitImage(Image*, int32_t, int32_t, const Rect*, const Color*, DrawMode) {}
 void Image::BlitImageFloat(Image*, float, float, const Rect*, const Rect*, const Color*, DrawMode) {}
-void Image::BlitImageRotated(Image*, float, float, const Rect*, const Rect*, const Color*, DrawMode, double, float,
-                             float) {}
+void Image::BlitImageRotated(Image*, float, float, const Rect*, const Rect*, const Color*, DrawMode, double,
+                             float, float) {}
 void Image::BlitImageStretched(Image*, const Rect*, const Rect*, const Rect*, const Color*, DrawMode, bool) {}
 void Image::BlitImageMatrix(Image*, float, float, const Matrix3x3*, const Rect*, const Color*, DrawMode,
                             const Rect*, bool) {}
 void Image::BlitTexturedTriangles(Image*, const TexturedVertex (*)[3], int32_t, const Rect*, const Color*,
                                   DrawMode, float, float, bool) {}
 void Image::BlitImageFlipped(Image*, int32_t, int32_t, const Rect*, const Color*, DrawMode) {}
-void Image::BlitImageStretchedFlipped(Image*, const Rect*, const Rect*, const Rect*, const Color*, DrawMode, bool) {
-}
+void Image::BlitImageStretchedFlipped(Image*, const Rect*, const Rect*, const Rect*, const Color*, DrawMode,
+                                      bool) {}
 
-int32_t Image::GetCellWidth() const { return mColumns > 0 ? mWidth / mColumns : 0; }
-int32_t Image::GetCellHeight() const { return mRows > 0 ? mHeight / mRows : 0; }
+int32_t Image::GetCellWidth() const {
+    return mColumns > 0 ? mWidth / mColumns : 0;
+}
+int32_t Image::GetCellHeight() const {
+    return mRows > 0 ? mHeight / mRows : 0;
+}
 
 Rect Image::GetCellRect(int32_t cell) const {
     int32_t columns = mColumns > 0 ? mColumns : 1;
@@ -78,4 +82,4 @@ void Image::CopyCellLayout(const Image& other) {
     mCellTiming = other.mCellTiming ? std::make_unique<CellTiming>(*other.mCellTiming) : nullptr;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

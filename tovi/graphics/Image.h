@@ -40,14 +40,15 @@ public:
     virtual ~Image();
 
     // Returns false: only the 3D drawing surface fills polygons itself.
-    virtual bool FillConvexPolygon3D(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
-                                     DrawMode mode, int32_t tx, int32_t ty, bool convex);
+    virtual bool FillConvexPolygon3D(const int32_t* points, int32_t count, const Rect* clip,
+                                     const Color* color, DrawMode mode, int32_t tx, int32_t ty, bool convex);
     virtual void FillRect(const Rect* rect, const Color* color, DrawMode mode);
     virtual void DrawRect(const Rect* rect, const Color* color, DrawMode mode);
     virtual void ClearRect(const Rect* rect);
     virtual void DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode);
     virtual void FillSpans(const Span* spans, int32_t count, const Color* color, DrawMode mode);
-    virtual void BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color, DrawMode mode);
+    virtual void BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                           DrawMode mode);
     virtual void BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
                                 const Color* color, DrawMode mode);
     virtual void BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
@@ -57,8 +58,8 @@ public:
     virtual void BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
                                  const Color* color, DrawMode mode, const Rect* src, bool smooth);
     virtual void BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3], int32_t count,
-                                       const Rect* clip, const Color* color, DrawMode mode, float tx, float ty,
-                                       bool smooth);
+                                       const Rect* clip, const Color* color, DrawMode mode, float tx,
+                                       float ty, bool smooth);
     virtual void BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
                                   DrawMode mode);
     virtual void BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
@@ -84,4 +85,4 @@ public:
     std::unique_ptr<CellTiming> mCellTiming;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -38,14 +38,16 @@ int32_t ScaledTrunc(double v) {
     return static_cast<int32_t>(std::trunc(std::clamp(v, -kScaledBound, kScaledBound)));
 }
 
-int32_t ClampToInt(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t ClampToInt(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 int32_t Channel(int32_t add, int32_t mult, int32_t color) {
     int64_t v = int64_t{add} + int64_t{mult} * color / 255;
     return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255));
 }
 
-} // namespace
+}  // namespace
 
 ImageFont::ImageFont(ToviAppBase* app, const std::string& descriptorPath) {
     mFontData = new FontData();
@@ -68,11 +70,16 @@ void ImageFont::Start() {
 }
 
 ImageFont::ImageFont(const ImageFont& other)
-    : Font(other), mFontData(other.mFontData), mPointSize(other.mPointSize), mTags(other.mTags),
-      mActiveLayersValid(other.mActiveLayersValid), mScale(other.mScale) {
+    : Font(other),
+      mFontData(other.mFontData),
+      mPointSize(other.mPointSize),
+      mTags(other.mTags),
+      mActiveLayersValid(other.mActiveLayersValid),
+      mScale(other.mScale) {
     mFontData->AddRef();
     if (mActiveLayersValid)
-        for (const auto& layer : other.mActiveLayers) mActiveLayers.push_back(std::make_unique<ActiveFontLayer>(*layer));
+        for (const auto& layer : other.mActiveLayers)
+            mActiveLayers.push_back(std::make_unique<ActiveFontLayer>(*layer));
 }
 
 ImageFont::~ImageFont() {
@@ -80,7 +87,9 @@ ImageFont::~ImageFont() {
     mFontData->Release();
 }
 
-Font* ImageFont::Clone() { return new ImageFont(*this); }
+Font* ImageFont::Clone() {
+    return new ImageFont(*this);
+}
 
 double ImageFont::LayerFactor(const ActiveFontLayer& active) const {
     const int32_t layerPoints = active.mLayer->mPointSize;
@@ -96,7 +105,9 @@ void ImageFont::BuildActiveLayers() {
         const FontLayerSpec& layer = *spec;
         if (mPointSize < layer.mMinPointSize) continue;
         if (layer.mMaxPointSize != -1 && layer.mMaxPointSize < mPointSize) continue;
-        auto hasTag = [&](const std::string& t) { return std::find(mTags.begin(), mTags.end(), t) != mTags.end(); };
+        auto hasTag = [&](const std::string& t) {
+            return std::find(mTags.begin(), mTags.end(), t) != mTags.end();
+        };
         if (!std::all_of(layer.mRequiredTags.begin(), layer.mRequiredTags.end(), hasTag)) continue;
         if (std::any_of(layer.mExcludedTags.begin(), layer.mExcludedTags.end(), hasTag)) continue;
 
@@ -127,7 +138,8 @@ void ImageFont::BuildActiveLayers() {
                     Graphics g(image);
                     for (int i = 0; i < 256; ++i)
                         if (active->mGlyphRects[i].mWidth > 0 && active->mGlyphRects[i].mHeight > 0)
-                            g.DrawImageRegionStretched(source, active->mGlyphRects[i], layer.mGlyphs[i].mImageRect);
+                            g.DrawImageRegionStretched(source, active->mGlyphRects[i],
+                                                       layer.mGlyphs[i].mImageRect);
                 }
                 image->ConvertToPalette();
                 active->mImage = image;
@@ -170,7 +182,9 @@ void ImageFont::SetScale(double scale) {
     mActiveLayersValid = false;
 }
 
-int32_t ImageFont::GetDefaultPointSize() { return mFontData->mDefaultPointSize; }
+int32_t ImageFont::GetDefaultPointSize() {
+    return mFontData->mDefaultPointSize;
+}
 
 bool ImageFont::AddTag(const std::string& tag) {
     const std::string upper = ToUpperCase(tag);
@@ -188,14 +202,18 @@ bool ImageFont::RemoveTag(const std::string& tag) {
     return true;
 }
 
-bool ImageFont::HasTag(const std::string& tag) { return std::find(mTags.begin(), mTags.end(), tag) != mTags.end(); }
+bool ImageFont::HasTag(const std::string& tag) {
+    return std::find(mTags.begin(), mTags.end(), tag) != mTags.end();
+}
 
 std::string ImageFont::LookUpDefine(const std::string& name) {
     const DataElement* define = mFontData->LookUpDefine(name);
     return define ? DescParser::DataElementToString(*define) : std::string();
 }
 
-int32_t ImageFont::MeasureChar(char ch) { return MeasureCharAfter(ch, 0); }
+int32_t ImageFont::MeasureChar(char ch) {
+    return MeasureCharAfter(ch, 0);
+}
 
 int32_t ImageFont::MeasureCharAfter(char ch, char previous) {
     EnsureActiveLayers();
@@ -229,8 +247,9 @@ void ImageFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string&
     RenderTextDetailed(g, x, y, text, color, clip, nullptr, nullptr);
 }
 
-void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std::string& text, const Color& color,
-                                   const Rect&, std::vector<Rect>* rects, int32_t* width) {
+void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std::string& text,
+                                   const Color& color, const Rect&, std::vector<Rect>* rects,
+                                   int32_t* width) {
     Renderer& r = TheRenderer();
     std::lock_guard<std::recursive_mutex> lock(r.lock);
     std::fill(std::begin(r.first), std::end(r.first), nullptr);
@@ -260,9 +279,11 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
             const FontLayerSpec& layer = *active->mLayer;
             const GlyphRecord& glyph = layer.mGlyphs[ch];
             const double f = LayerFactor(*active);
-            const int32_t drawX = ClampToInt(pen + ScaledTrunc(f * (static_cast<double>(layer.mOffsetX) + glyph.mOffsetX)));
-            const int32_t drawY =
-                ClampToInt(int64_t{y} - ScaledTrunc(f * (static_cast<double>(layer.mAscent) - glyph.mOffsetY - layer.mOffsetY)));
+            const int32_t drawX =
+                ClampToInt(pen + ScaledTrunc(f * (static_cast<double>(layer.mOffsetX) + glyph.mOffsetX)));
+            const int32_t drawY = ClampToInt(
+                int64_t{y} -
+                ScaledTrunc(f * (static_cast<double>(layer.mAscent) - glyph.mOffsetY - layer.mOffsetY)));
             const int32_t advance = ScaledTrunc(f * glyph.mWidth);
             const int32_t kerning = next ? ScaledTrunc(f * (glyph.mKerning[next] + layer.mSpacing)) : 0;
 
@@ -272,15 +293,18 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
             rec.mY = drawY;
             rec.mSource = active->mGlyphRects[ch];
             rec.mDrawMode = layer.mDrawMode;
-            rec.mColor = Color::ColorRGBA(Channel(layer.mColorAdd.mRed, layer.mColorMult.mRed, color.mRed),
-                                          Channel(layer.mColorAdd.mGreen, layer.mColorMult.mGreen, color.mGreen),
-                                          Channel(layer.mColorAdd.mBlue, layer.mColorMult.mBlue, color.mBlue),
-                                          Channel(layer.mColorAdd.mAlpha, layer.mColorMult.mAlpha, color.mAlpha));
+            rec.mColor =
+                Color::ColorRGBA(Channel(layer.mColorAdd.mRed, layer.mColorMult.mRed, color.mRed),
+                                 Channel(layer.mColorAdd.mGreen, layer.mColorMult.mGreen, color.mGreen),
+                                 Channel(layer.mColorAdd.mBlue, layer.mColorMult.mBlue, color.mBlue),
+                                 Channel(layer.mColorAdd.mAlpha, layer.mColorMult.mAlpha, color.mAlpha));
             rec.mNext = nullptr;
             const int64_t order = int64_t{layer.mBaseOrder} + glyph.mOrder + 128;
             const size_t bucket = static_cast<size_t>(std::clamp<int64_t>(order, 0, 255));
-            if (r.last[bucket]) r.last[bucket]->mNext = &rec;
-            else r.first[bucket] = &rec;
+            if (r.last[bucket])
+                r.last[bucket]->mNext = &rec;
+            else
+                r.first[bucket] = &rec;
             r.last[bucket] = &rec;
 
             if (rects) rects->push_back(Rect(drawX, drawY, rec.mSource.mWidth, rec.mSource.mHeight));
@@ -304,4 +328,4 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
     g->SetTintImages(tint);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -42,8 +42,9 @@ public:
     // Draws the text with its baseline at y; fills rects with the rectangle
     // of every glyph drawn and width with the advance of the whole text,
     // when given.
-    virtual void RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std::string& text, const Color& color,
-                                    const Rect& clip, std::vector<Rect>* rects, int32_t* width);
+    virtual void RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std::string& text,
+                                    const Color& color, const Rect& clip, std::vector<Rect>* rects,
+                                    int32_t* width);
     virtual void SetPointSize(int32_t pointSize);
     virtual int32_t GetPointSize() { return mPointSize; }
     virtual void SetScale(double scale);
@@ -75,4 +76,4 @@ private:
     void Start();
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -26,4 +26,4 @@ DataElement* ListDataElement::Append(std::unique_ptr<DataElement> element) {
     return mElements.back().get();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

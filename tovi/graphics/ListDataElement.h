@@ -28,4 +28,4 @@ private:
     std::vector<std::unique_ptr<DataElement>> mElements;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -52,4 +52,4 @@ void Matrix3x3::PreScale(float sx, float sy) {
     *this = op.Multiply(*this);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

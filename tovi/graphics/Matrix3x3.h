@@ -29,4 +29,4 @@ struct Matrix3x3 {
     void PreScale(float sx, float sy);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -37,9 +37,11 @@ uint32_t FromNativeChannel(uint32_t v, uint32_t a, uint32_t mask, int32_t bits, 
     return value & 0xFF;
 }
 
-int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 1 : 2); }
+int AlphaClass(uint32_t alpha) {
+    return alpha == 0 ? 0 : (alpha == 255 ? 1 : 2);
+}
 
-} // namespace
+}  // namespace
 
 MemoryImage::MemoryImage() : MemoryImage(gToviApp) {}
 
@@ -190,7 +192,9 @@ uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* format) {
             return (t[im.mPaletteIndices[i]] & 0xFFFFFF) != 0 ? 1 : 0;
         };
     else
-        classOf = [](const MemoryImage&, size_t i, const uint32_t* t) { return (t[i] & 0xFFFFFF) != 0 ? 1 : 0; };
+        classOf = [](const MemoryImage&, size_t i, const uint32_t* t) {
+            return (t[i] & 0xFFFFFF) != 0 ? 1 : 0;
+        };
     auto runs = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
     BuildRunLengths(runs.get(), classOf, native);
     mRLAdditive = std::move(runs);
@@ -323,7 +327,9 @@ void MemoryImage::ForceAlphaFlags(bool hasTrans, bool hasAlpha) {
     mHasAlpha = hasAlpha ? 1 : 0;
 }
 
-void MemoryImage::SetVolatile(bool isVolatile) { mVolatile = isVolatile ? 1 : 0; }
+void MemoryImage::SetVolatile(bool isVolatile) {
+    mVolatile = isVolatile ? 1 : 0;
+}
 
 bool MemoryImage::ConvertToPalette() {
     AnalyseAlpha();
@@ -344,7 +350,8 @@ bool MemoryImage::ConvertToPalette() {
     return false;
 }
 
-bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* indices, uint32_t* palette) {
+bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* indices,
+                  uint32_t* palette) {
     struct Found {
         uint32_t value;
         uint8_t index;
@@ -368,7 +375,8 @@ bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t
             continue;
         }
         if (count == 256) return false;
-        sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(lo), Found{v, static_cast<uint8_t>(count)});
+        sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(lo),
+                      Found{v, static_cast<uint8_t>(count)});
         palette[count] = v;
         indices[i] = static_cast<uint8_t>(count);
         ++count;
@@ -379,4 +387,4 @@ bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t
     return true;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

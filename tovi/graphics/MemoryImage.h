@@ -38,10 +38,10 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode) override;
     void BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
                    DrawMode mode) override;
-    void BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
-                        DrawMode mode) override;
-    void BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip, const Color* color,
-                          DrawMode mode, double angle, float cx, float cy) override;
+    void BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                        const Color* color, DrawMode mode) override;
+    void BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                          const Color* color, DrawMode mode, double angle, float cx, float cy) override;
     void BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                             const Color* color, DrawMode mode, bool quick) override;
     void BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
@@ -113,12 +113,12 @@ private:
     void StretchBlitQuick(MemoryImage* source, const Rect& cd, double sx, double sy, double sw, double sh,
                           const Color& color);
     void StretchBlitSmooth(MemoryImage* source, const Rect& cd, double sx, double sy, double sw, double sh);
-    void DrawTriangleStrip(MemoryImage* source, const TexturedVertex* vertices, int32_t count, const Rect* clip,
-                           const Color* color, bool smooth, bool vertexColors);
+    void DrawTriangleStrip(MemoryImage* source, const TexturedVertex* vertices, int32_t count,
+                           const Rect* clip, const Color* color, bool smooth, bool vertexColors);
 };
 
 // Gathers the distinct ARGB values of the pixels into the palette (at most 256)
 // and the index of each pixel; false when there are more than 256.
 bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t* indices, uint32_t* palette);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -15,7 +15,9 @@ namespace {
 
 const Color kWhite = Color::ColorRGBA(255, 255, 255, 255);
 
-bool IsWhite(const Color& c) { return ColorEquals(c, kWhite); }
+bool IsWhite(const Color& c) {
+    return ColorEquals(c, kWhite);
+}
 
 // Reads a source pixel through the palette or straight from the pixels.
 struct SourceReader {
@@ -72,12 +74,15 @@ bool ClipBlit(int32_t& x, int32_t& y, Rect& src, int32_t dstW, int32_t dstH, int
     return src.mWidth > 0 && src.mHeight > 0;
 }
 
-double Frac(double v) { return v - std::floor(v); }
+double Frac(double v) {
+    return v - std::floor(v);
+}
 
 // A source rectangle outside its image draws nothing.
 bool SourceInside(const Image& image, const Rect& src) {
     return src.mX >= 0 && src.mY >= 0 && src.mWidth > 0 && src.mHeight > 0 &&
-           int64_t{src.mX} + src.mWidth <= image.GetWidth() && int64_t{src.mY} + src.mHeight <= image.GetHeight();
+           int64_t{src.mX} + src.mWidth <= image.GetWidth() &&
+           int64_t{src.mY} + src.mHeight <= image.GetHeight();
 }
 
 // A bilinear sample under a colour: every weight times the colour's alpha >> 8,
@@ -105,7 +110,7 @@ Filtered BilinearTinted(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, 
     return f;
 }
 
-} // namespace
+}  // namespace
 
 void MemoryImage::FillRect(const Rect* rect, const Color* color, DrawMode) {
     Rect r = rect->Intersection(Rect(0, 0, mWidth, mHeight));
@@ -199,7 +204,7 @@ void WalkLine(double x1, double y1, double x2, double y2, int32_t width, int32_t
     }
 }
 
-} // namespace
+}  // namespace
 
 void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color) {
     uint32_t* pixels = GetPixels();
@@ -257,7 +262,8 @@ void MemoryImage::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src
     PixelsChanged();
 }
 
-void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color) {
+void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src,
+                                  const Color& color) {
     uint32_t* dst = GetPixels();
     const int32_t sw = source->GetWidth();
     std::vector<uint32_t> scratch;
@@ -399,7 +405,7 @@ bool AxisRange(int64_t pos, int64_t step, int64_t w, bool isX, int64_t& first, i
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
                                    const Color* color, DrawMode mode, double angle, float cx, float cy) {
@@ -480,11 +486,10 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
             const uint32_t* t = corner + (py >> 16) * imgW + (px >> 16);
             uint32_t fx = (static_cast<uint32_t>(px) & 0xFFFF) | 1;
             uint32_t fy = (static_cast<uint32_t>(py) & 0xFFFF) | 1;
-            Filtered f = white || additive
-                             ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
-                             : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
+            Filtered f = white || additive ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
+                                           : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
             uint32_t& dp = d[i];
-            if (f.a == 0) continue; // nothing to draw, in either mode
+            if (f.a == 0) continue;  // nothing to draw, in either mode
             if (additive) {
                 uint32_t ch[3] = {f.r, f.g, f.b};
                 if (!white)
@@ -633,14 +638,15 @@ public:
                 __m128i r = _mm_packus_epi16(MixChannels(v0, d0), MixChannels(v1, d1));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_or_si128(r, alphaMask));
             } else {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(Blend(v0, d0), Blend(v1, d1)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j),
+                                 _mm_packus_epi16(Blend(v0, d0), Blend(v1, d1)));
             }
         }
         for (; j < n; ++j) {
             alignas(16) int32_t values[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(values), Values(j));
-            const int64_t sums[4] = {int64_t{values[0]} << 16, int64_t{values[1]} << 16, int64_t{values[2]} << 16,
-                                     int64_t{values[3]} << 16};
+            const int64_t sums[4] = {int64_t{values[0]} << 16, int64_t{values[1]} << 16,
+                                     int64_t{values[2]} << 16, int64_t{values[3]} << 16};
             d[j] = BlendStretched(d[j], sums);
         }
     }
@@ -657,7 +663,7 @@ private:
     // the destination pixels dv, both in 16-bit lanes.
     static __m128i Blend(__m128i v, __m128i dv) {
         const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081)); // x / 255 = (x 0x8081) >> 23
+        const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));  // x / 255 = (x 0x8081) >> 23
         __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
         __m128i ch = MixChannels(v, dv);
         __m128i dA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(dv, 0xFF), 0xFF);
@@ -689,7 +695,7 @@ private:
 };
 #endif
 
-} // namespace
+}  // namespace
 
 void MemoryImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                                      const Color* color, DrawMode, bool quick) {
@@ -891,9 +897,9 @@ void MemoryImage::DrawTriangleStrip(MemoryImage* source, const TexturedVertex* v
     int32_t layout = (mForced && !mHasAlpha && !mHasTrans) ? LAYOUT_888 : LAYOUT_8888;
     Rect c = clip->Intersection(Rect(0, 0, mWidth, mHeight));
     if (c.mWidth <= 0 || c.mHeight <= 0) return;
-    RasterizeTriangles(vertices, count, source, *color, DRAW_NORMAL, c, GetPixels(), mWidth * 4, layout, smooth,
-                       vertexColors);
+    RasterizeTriangles(vertices, count, source, *color, DRAW_NORMAL, c, GetPixels(), mWidth * 4, layout,
+                       smooth, vertexColors);
     PixelsChanged();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

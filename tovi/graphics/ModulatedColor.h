@@ -22,4 +22,4 @@ struct ModulatedColor {
     static bool IsWhite(const Color& c) { return ColorEquals(c, Color::ColorRGBA(255, 255, 255, 255)); }
 };
 
-} // namespace Tovi
+}  // namespace Tovi

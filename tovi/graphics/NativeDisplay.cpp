@@ -15,7 +15,7 @@ void MaskInfo(uint32_t mask, int32_t& bits, int32_t& shift) {
     shift = low;
 }
 
-} // namespace
+}  // namespace
 
 void NativeDisplay::SetPixelFormat(int32_t rgbBits, uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
     mRGBBits = rgbBits;
@@ -27,4 +27,4 @@ void NativeDisplay::SetPixelFormat(int32_t rgbBits, uint32_t redMask, uint32_t g
     MaskInfo(blueMask, mBlueBits, mBlueShift);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

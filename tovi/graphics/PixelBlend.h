@@ -12,8 +12,12 @@
 
 namespace Tovi {
 
-inline uint32_t Saturate(int32_t v) { return static_cast<uint32_t>(v < 255 ? v : 255); }
-inline uint32_t Saturate(uint32_t v) { return v < 255 ? v : 255; }
+inline uint32_t Saturate(int32_t v) {
+    return static_cast<uint32_t>(v < 255 ? v : 255);
+}
+inline uint32_t Saturate(uint32_t v) {
+    return v < 255 ? v : 255;
+}
 
 // Source colour (sr, sg, sb) with alpha a (1 to 255) over the destination d,
 // which has an alpha of its own:
@@ -53,7 +57,7 @@ inline __m128i BlendFourOpaque(__m128i sv, __m128i dv) {
     return _mm_or_si128(r, _mm_andnot_si128(clear, alphaMask));
 }
 
-} // namespace Sse2
+}  // namespace Sse2
 #endif
 
 // One pixel of the run-length blit onto an opaque destination (see BlendFourOpaque).
@@ -95,7 +99,7 @@ inline void CopyEight(uint32_t* d, const uint32_t* s) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), b);
 }
 
-} // namespace Sse2
+}  // namespace Sse2
 #endif
 
 // A row of the run-length blit: the runs (pixels to the end of each pixel's alpha
@@ -148,9 +152,13 @@ inline void BlendRuns(Word* d, const uint32_t* s, const uint8_t* runs, int32_t n
 // The arithmetic of the memory image's run-length blit onto an opaque destination.
 struct OpaqueMix {
 #if defined(__SSE2__)
-    static __m128i Four(__m128i sv, __m128i dv) { return Sse2::BlendFourOpaque(sv, dv); }
+    static __m128i Four(__m128i sv, __m128i dv) {
+        return Sse2::BlendFourOpaque(sv, dv);
+    }
 #endif
-    static uint32_t One(uint32_t dp, uint32_t sp) { return BlendOpaque(dp, sp); }
+    static uint32_t One(uint32_t dp, uint32_t sp) {
+        return BlendOpaque(dp, sp);
+    }
 };
 
 inline void BlendRunsOpaque(uint32_t* d, const uint32_t* s, const uint8_t* runs, int32_t n) {
@@ -219,7 +227,7 @@ inline bool AllOpaque(__m128i a, __m128i b) {
     return _mm_movemask_epi8(_mm_cmpeq_epi32(both, alphaMask)) == 0xFFFF;
 }
 
-} // namespace Sse2
+}  // namespace Sse2
 #endif
 
 // CompositeTinted over a row, for a white tint or one whose channels and alpha lie
@@ -285,7 +293,7 @@ inline __m128i ScaleFourByAlpha(__m128i sv) {
     return _mm_or_si128(rb, g);
 }
 
-} // namespace Sse2
+}  // namespace Sse2
 #endif
 
 // out := ScaleByAlpha(s) over a row.
@@ -361,9 +369,11 @@ inline Filtered Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11,
     Filtered f;
     f.a = w00 + w01 + w10 + w11;
     f.r = (w00 * ((t00 >> 16) & 0xFF) + w01 * ((t01 >> 16) & 0xFF) + w10 * ((t10 >> 16) & 0xFF) +
-           w11 * ((t11 >> 16) & 0xFF)) >> 8;
+           w11 * ((t11 >> 16) & 0xFF)) >>
+          8;
     f.g = (w00 * ((t00 >> 8) & 0xFF) + w01 * ((t01 >> 8) & 0xFF) + w10 * ((t10 >> 8) & 0xFF) +
-           w11 * ((t11 >> 8) & 0xFF)) >> 8;
+           w11 * ((t11 >> 8) & 0xFF)) >>
+          8;
     f.b = (w00 * (t00 & 0xFF) + w01 * (t01 & 0xFF) + w10 * (t10 & 0xFF) + w11 * (t11 & 0xFF)) >> 8;
     return f;
 }
@@ -372,8 +382,7 @@ inline Filtered Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11,
 //   h = 256 - ((256 - dA)(256 - A) >> 8),
 //   channel = (f 256 + (d dA / 256)(256 - A)) / h, alpha = h - 1.
 inline uint32_t BlendFiltered(uint32_t d, const Filtered& f, uint32_t opaqueFrom) {
-    if (f.a >= opaqueFrom)
-        return 0xFF000000 | (Saturate(f.r) << 16) | (Saturate(f.g) << 8) | Saturate(f.b);
+    if (f.a >= opaqueFrom) return 0xFF000000 | (Saturate(f.r) << 16) | (Saturate(f.g) << 8) | Saturate(f.b);
     uint32_t dA = d >> 24;
     uint32_t iA = 256 - f.a;
     uint32_t h = 256 - (((256 - dA) * iA) >> 8);
@@ -383,4 +392,4 @@ inline uint32_t BlendFiltered(uint32_t d, const Filtered& f, uint32_t opaqueFrom
     return ((h - 1) << 24) | (Saturate(r) << 16) | (Saturate(g) << 8) | Saturate(b);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -12,4 +12,4 @@ struct Point {
     Point(int32_t x, int32_t y) : mX(x), mY(y) {}
 };
 
-} // namespace Tovi
+}  // namespace Tovi

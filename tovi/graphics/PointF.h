@@ -10,4 +10,4 @@ struct PointF {
     PointF(float x, float y) : mX(x), mY(y) {}
 };
 
-} // namespace Tovi
+}  // namespace Tovi

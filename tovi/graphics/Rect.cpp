@@ -15,4 +15,4 @@ Rect Rect::Intersection(const Rect& other) const {
                 static_cast<int32_t>(bottom - top));
 }
 
-} // namespace Tovi
+}  // namespace Tovi

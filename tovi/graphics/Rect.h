@@ -12,7 +12,8 @@ struct Rect {
     int32_t mHeight = 0;
 
     Rect() = default;
-    Rect(int32_t x, int32_t y, int32_t width, int32_t height) : mX(x), mY(y), mWidth(width), mHeight(height) {}
+    Rect(int32_t x, int32_t y, int32_t width, int32_t height)
+        : mX(x), mY(y), mWidth(width), mHeight(height) {}
 
     // The overlap; (0, 0, 0, 0) when apart, a 0-wide rectangle when the two only touch.
     Rect Intersection(const Rect& other) const;
@@ -22,4 +23,4 @@ struct Rect {
     }
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -15,4 +15,4 @@ struct SharedImageEntry {
     std::atomic<int32_t> mUseCount{0};
 };
 
-} // namespace Tovi
+}  // namespace Tovi

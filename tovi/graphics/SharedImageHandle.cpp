@@ -5,7 +5,9 @@
 
 namespace Tovi {
 
-SharedImageHandle::SharedImageHandle(SharedImageEntry* entry) { Refer(entry); }
+SharedImageHandle::SharedImageHandle(SharedImageEntry* entry) {
+    Refer(entry);
+}
 
 SharedImageHandle::SharedImageHandle(const SharedImageHandle& other) : mUnsharedImage(other.mUnsharedImage) {
     Refer(other.mEntry);
@@ -22,7 +24,9 @@ SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other) 
     return *this;
 }
 
-SharedImageHandle::~SharedImageHandle() { Release(); }
+SharedImageHandle::~SharedImageHandle() {
+    Release();
+}
 
 void SharedImageHandle::Refer(SharedImageEntry* entry) {
     mEntry = entry;
@@ -55,13 +59,17 @@ void SharedImageHandle::AssignUnshared(MemoryImage* image) {
     mUnsharedImage = image;
 }
 
-MemoryImage* SharedImageHandle::GetSharedImage() const { return mEntry ? mEntry->mImage : nullptr; }
+MemoryImage* SharedImageHandle::GetSharedImage() const {
+    return mEntry ? mEntry->mImage : nullptr;
+}
 
-Image* SharedImageHandle::GetImage() const { return GetMemoryImage(); }
+Image* SharedImageHandle::GetImage() const {
+    return GetMemoryImage();
+}
 
 MemoryImage* SharedImageHandle::GetMemoryImage() const {
     if (mUnsharedImage) return mUnsharedImage;
     return mEntry ? mEntry->mImage : nullptr;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -39,4 +39,4 @@ private:
     void Refer(SharedImageEntry* entry);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -6,4 +6,4 @@ std::unique_ptr<DataElement> SingleDataElement::Duplicate() const {
     return std::make_unique<SingleDataElement>(*this);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -22,4 +22,4 @@ private:
     std::string mText;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -48,7 +48,8 @@ void SpriteTransform::Scale(float sx, float sy) {
         mMatrix.PreScale(sx, sy);
         return;
     }
-    bool staysSimple = !mRotated && mTransX1 == 0 && mTransY1 == 0 && sy >= 0 && (sx >= 0 || sx * mScaleX == -1);
+    bool staysSimple =
+        !mRotated && mTransX1 == 0 && mTransY1 == 0 && sy >= 0 && (sx >= 0 || sx * mScaleX == -1);
     if (staysSimple) {
         mScaleX *= sx;
         mScaleY *= sy;
@@ -86,4 +87,4 @@ const Matrix3x3& SpriteTransform::GetMatrix() {
     return mMatrix;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

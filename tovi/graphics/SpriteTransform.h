@@ -31,4 +31,4 @@ struct SpriteTransform {
     const Matrix3x3& GetMatrix();
 };
 
-} // namespace Tovi
+}  // namespace Tovi

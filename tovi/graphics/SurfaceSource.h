@@ -39,4 +39,4 @@ private:
     int32_t mWidth = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -23,7 +23,8 @@ public:
     // layout goes through the per-channel formulas.
     enum Layout { LAYOUT_OTHER, LAYOUT_565, LAYOUT_555 };
 
-    SurfaceTarget(const Platform::Surface::LockInfo& lock, int32_t width, int32_t height, const DDInterface& display)
+    SurfaceTarget(const Platform::Surface::LockInfo& lock, int32_t width, int32_t height,
+                  const DDInterface& display)
         : mBits(lock.bits), mWidth(width), mHeight(height), mDepth(lock.format.bits) {
         mPixelsPerRow = mDepth == 16 ? lock.pitch / 2 : lock.pitch / 4;
         mMask[0] = lock.format.redMask;
@@ -109,7 +110,8 @@ public:
     uint32_t Add(uint32_t s, uint32_t d, const uint32_t* k) const {
         uint32_t out = 0;
         for (int c = 0; c < 3; ++c) {
-            uint32_t sum = k ? Channel(c, d) + k[c] * Channel(c, s) / 256 : ((d & mMask[c]) + (s & mMask[c])) >> mShift[c];
+            uint32_t sum = k ? Channel(c, d) + k[c] * Channel(c, s) / 256
+                             : ((d & mMask[c]) + (s & mMask[c])) >> mShift[c];
             out |= Saturated(c, sum) << mShift[c];
         }
         return out;
@@ -130,4 +132,4 @@ private:
     Layout mLayout = LAYOUT_OTHER;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

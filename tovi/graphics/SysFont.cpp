@@ -13,7 +13,9 @@ namespace Tovi {
 
 namespace {
 
-int32_t TruncSum(float a, double b) { return static_cast<int32_t>(std::trunc(static_cast<double>(a) + b)); }
+int32_t TruncSum(float a, double b) {
+    return static_cast<int32_t>(std::trunc(static_cast<double>(a) + b));
+}
 
 // Lays the coverage over the pixels at (left, top) in the colour, inside the area.
 void BlendCoverage(MemoryImage& image, const Platform::SystemFont::Coverage& cov, int32_t left, int32_t top,
@@ -28,13 +30,15 @@ void BlendCoverage(MemoryImage& image, const Platform::SystemFont::Coverage& cov
         const uint8_t* src = &cov.alpha[size_t(y - top) * size_t(cov.width) + size_t(r.mX - left)];
         uint32_t* dst = pixels + size_t(y) * size_t(image.GetWidth()) + size_t(r.mX);
         for (int32_t i = 0; i < r.mWidth; ++i) {
-            if (src[i] == 255) dst[i] = opaque;
-            else if (src[i]) dst[i] = Composite(dst[i], src[i], red, green, blue);
+            if (src[i] == 255)
+                dst[i] = opaque;
+            else if (src[i])
+                dst[i] = Composite(dst[i], src[i], red, green, blue);
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 SysFont::SysFont(const std::string& faceName, int32_t pointSize, bool bold, bool italic, bool underline)
     : SysFont(gToviApp, faceName, pointSize, kDefaultDotsPerInch, 0, bold, italic, underline) {}
@@ -45,7 +49,12 @@ SysFont::SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSiz
 
 SysFont::SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSize, int32_t dotsPerInch,
                  int32_t charSet, bool bold, bool italic, bool underline)
-    : mApp(app), mFaceName(faceName), mPointSize(pointSize), mCharSet(charSet), mBold(bold), mItalic(italic),
+    : mApp(app),
+      mFaceName(faceName),
+      mPointSize(pointSize),
+      mCharSet(charSet),
+      mBold(bold),
+      mItalic(italic),
       mUnderline(underline) {
     InitFont(dotsPerInch);
 }
@@ -61,7 +70,9 @@ int32_t SysFont::PixelSizeFor(int32_t pointSize, int32_t dotsPerInch) {
 
 // Text here is drawn at the logical resolution that the desktop reports to
 // programs by default.
-int32_t SysFont::ScreenDotsPerInch(ToviAppBase*) { return kDefaultDotsPerInch; }
+int32_t SysFont::ScreenDotsPerInch(ToviAppBase*) {
+    return kDefaultDotsPerInch;
+}
 
 void SysFont::InitFont(int32_t dotsPerInch) {
     mPixelSize = PixelSizeFor(mPointSize, dotsPerInch);
@@ -74,16 +85,26 @@ void SysFont::InitFont(int32_t dotsPerInch) {
     mDoubleDraw = false;
 }
 
-std::string SysFont::GetChosenFace() const { return mSystemFont ? mSystemFont->Family() : std::string(); }
+std::string SysFont::GetChosenFace() const {
+    return mSystemFont ? mSystemFont->Family() : std::string();
+}
 
 SysFont::SysFont(const SysFont& other)
-    : Font(other), mApp(other.mApp), mFaceName(other.mFaceName), mPointSize(other.mPointSize),
-      mPixelSize(other.mPixelSize), mCharSet(other.mCharSet), mBold(other.mBold), mItalic(other.mItalic),
+    : Font(other),
+      mApp(other.mApp),
+      mFaceName(other.mFaceName),
+      mPointSize(other.mPointSize),
+      mPixelSize(other.mPixelSize),
+      mCharSet(other.mCharSet),
+      mBold(other.mBold),
+      mItalic(other.mItalic),
       mUnderline(other.mUnderline) {
     mSystemFont = Platform::SystemFont::Open(mFaceName, mPixelSize, mBold, mItalic, mUnderline);
 }
 
-Font* SysFont::Clone() { return new SysFont(*this); }
+Font* SysFont::Clone() {
+    return new SysFont(*this);
+}
 
 int32_t SysFont::MeasureText(const std::string& text) {
     return mSystemFont ? mSystemFont->MeasureText(text) : 0;
@@ -101,8 +122,8 @@ void SysFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string& t
 
     const double cellTop = static_cast<double>(y) - mAscent + 1;
     auto draw = [&](int32_t dx, int32_t dy, const Color& c) {
-        BlendCoverage(*image, cov, TruncSum(g->mTransX, static_cast<double>(x) + dx), TruncSum(g->mTransY, cellTop + dy), area,
-                      c);
+        BlendCoverage(*image, cov, TruncSum(g->mTransX, static_cast<double>(x) + dx),
+                      TruncSum(g->mTransY, cellTop + dy), area, c);
     };
     if (mDropShadow) {
         const Color black = Color::ColorRGB(0, 0, 0);
@@ -114,4 +135,4 @@ void SysFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string& t
     image->PixelsChanged();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

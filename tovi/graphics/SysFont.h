@@ -51,8 +51,8 @@ public:
     bool mDoubleDraw = false;
 
 protected:
-    SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSize, int32_t dotsPerInch, int32_t charSet,
-            bool bold, bool italic, bool underline);
+    SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSize, int32_t dotsPerInch,
+            int32_t charSet, bool bold, bool italic, bool underline);
     void InitFont(int32_t dotsPerInch);
 
 private:
@@ -69,4 +69,4 @@ private:
     bool mUnderline = false;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

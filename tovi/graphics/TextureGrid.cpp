@@ -15,31 +15,37 @@ namespace {
 
 int32_t BytesPerTexel(TextureFormat format) {
     switch (format) {
-    case TEXFMT_PALETTE8: return 1;
-    case TEXFMT_A4R4G4B4:
-    case TEXFMT_R5G6B5: return 2;
-    default: return 4;
+        case TEXFMT_PALETTE8:
+            return 1;
+        case TEXFMT_A4R4G4B4:
+        case TEXFMT_R5G6B5:
+            return 2;
+        default:
+            return 4;
     }
 }
 
-} // namespace
+}  // namespace
 
 uint32_t ColorToTexel(uint32_t c, TextureFormat format) {
     switch (format) {
-    case TEXFMT_A4R4G4B4:
-        return ((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F);
-    case TEXFMT_R5G6B5: return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F);
-    default: return c;
+        case TEXFMT_A4R4G4B4:
+            return ((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F);
+        case TEXFMT_R5G6B5:
+            return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F);
+        default:
+            return c;
     }
 }
 
 uint32_t TexelToColor(uint32_t t, TextureFormat format) {
     switch (format) {
-    case TEXFMT_A4R4G4B4:
-        return ((t & 0xF000) << 16) | ((t & 0x0F00) << 12) | ((t & 0x00F0) << 8) | ((t & 0x000F) << 4);
-    case TEXFMT_R5G6B5:
-        return 0xFF000000u | (((t >> 11) & 0x1F) << 19) | (((t >> 5) & 0x3F) << 10) | ((t & 0x1F) << 3);
-    default: return t;
+        case TEXFMT_A4R4G4B4:
+            return ((t & 0xF000) << 16) | ((t & 0x0F00) << 12) | ((t & 0x00F0) << 8) | ((t & 0x000F) << 4);
+        case TEXFMT_R5G6B5:
+            return 0xFF000000u | (((t >> 11) & 0x1F) << 19) | (((t >> 5) & 0x3F) << 10) | ((t & 0x1F) << 3);
+        default:
+            return t;
     }
 }
 
@@ -88,7 +94,7 @@ const int32_t* GoodSizeTable() {
     return table.data();
 }
 
-} // namespace
+}  // namespace
 
 int32_t NextPowerOfTwo(int32_t n) {
     int32_t p = 1;
@@ -96,9 +102,13 @@ int32_t NextPowerOfTwo(int32_t n) {
     return p;
 }
 
-bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+bool IsPowerOfTwo(int32_t n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
-int32_t GoodPieceSize(int32_t length) { return GoodSizeTable()[std::clamp(length, 0, 1023)]; }
+int32_t GoodPieceSize(int32_t length) {
+    return GoodSizeTable()[std::clamp(length, 0, 1023)];
+}
 
 void PieceSize(int32_t& w, int32_t& h, bool exact, uint32_t flags, const TextureLimits& limits) {
     if (flags & 2) {
@@ -126,11 +136,16 @@ void PieceSize(int32_t& w, int32_t& h, bool exact, uint32_t flags, const Texture
 
 TexelFormat MakeTexturePixelFormat(TextureFormat format) {
     switch (format) {
-    case TEXFMT_A8R8G8B8: return TexelFormat::A8R8G8B8();
-    case TEXFMT_A4R4G4B4: return TexelFormat::A4R4G4B4();
-    case TEXFMT_R5G6B5: return TexelFormat::R5G6B5();
-    case TEXFMT_PALETTE8: return TexelFormat{8, 0, 0, 0, 0, true};
-    default: return TexelFormat{};
+        case TEXFMT_A8R8G8B8:
+            return TexelFormat::A8R8G8B8();
+        case TEXFMT_A4R4G4B4:
+            return TexelFormat::A4R4G4B4();
+        case TEXFMT_R5G6B5:
+            return TexelFormat::R5G6B5();
+        case TEXFMT_PALETTE8:
+            return TexelFormat{8, 0, 0, 0, 0, true};
+        default:
+            return TexelFormat{};
     }
 }
 
@@ -144,7 +159,9 @@ TextureFormat TextureFormatOf(const TexelFormat& format) {
 
 TextureGrid::TextureGrid() = default;
 
-TextureGrid::~TextureGrid() { ReleaseTextures(); }
+TextureGrid::~TextureGrid() {
+    ReleaseTextures();
+}
 
 void TextureGrid::ReleaseTextures() {
     mPieces.clear();
@@ -224,8 +241,8 @@ void TextureGrid::Build(MemoryImage* image, D3DInterface* d3d) {
             format = TEXFMT_A4R4G4B4;
         }
     }
-    bool recreate = image->GetWidth() != mImageWidth || image->GetHeight() != mImageHeight || format != mFormat ||
-                    image->mTextureFlags != mImageFlags || mPieces.empty();
+    bool recreate = image->GetWidth() != mImageWidth || image->GetHeight() != mImageHeight ||
+                    format != mFormat || image->mTextureFlags != mImageFlags || mPieces.empty();
     if (recreate) {
         ReleaseTextures();
         mFormat = format;
@@ -254,8 +271,8 @@ void TextureGrid::Build(MemoryImage* image, D3DInterface* d3d) {
     mBitsChangedCount = image->mChangeCount;
 }
 
-void TextureGrid::FillPiece(int32_t y, MemoryImage* image, Texture3D* texture, int32_t x, int32_t w, int32_t h,
-                            TextureFormat format, D3DInterface* d3d) {
+void TextureGrid::FillPiece(int32_t y, MemoryImage* image, Texture3D* texture, int32_t x, int32_t w,
+                            int32_t h, TextureFormat format, D3DInterface* d3d) {
     if (!texture) return;
     Texture3D::LockInfo lock;
     if (d3d->CheckD3DResult(texture->Lock(lock, false), "Lock Texture")) return;
@@ -288,14 +305,14 @@ void TextureGrid::FillPiece(int32_t y, MemoryImage* image, Texture3D* texture, i
             if (cw < w && cw < texture->Width()) WriteTexel(out, cw, bytes, texel);
         }
         if (ch < h && ch < texture->Height())
-            std::memcpy(lock.bits + size_t(ch) * size_t(lock.pitch), lock.bits + size_t(ch - 1) * size_t(lock.pitch),
-                        size_t(lock.pitch));
+            std::memcpy(lock.bits + size_t(ch) * size_t(lock.pitch),
+                        lock.bits + size_t(ch - 1) * size_t(lock.pitch), size_t(lock.pitch));
     }
     d3d->CheckD3DResult(texture->Unlock(), "Texture Unlock");
 }
 
-Texture3D* TextureGrid::GetPiece(int32_t x, int32_t y, int32_t& w, int32_t& h, float& left, float& top, float& right,
-                                 float& bottom) const {
+Texture3D* TextureGrid::GetPiece(int32_t x, int32_t y, int32_t& w, int32_t& h, float& left, float& top,
+                                 float& right, float& bottom) const {
     if (mPieceWidth <= 0 || mPieceHeight <= 0 || x < 0 || y < 0) return nullptr;
     size_t index = size_t(x / mPieceWidth) + size_t(y / mPieceHeight) * size_t(mColumns);
     if (x / mPieceWidth >= mColumns || index >= mPieces.size()) return nullptr;
@@ -313,7 +330,8 @@ Texture3D* TextureGrid::GetPiece(int32_t x, int32_t y, int32_t& w, int32_t& h, f
 }
 
 bool TextureGrid::ReadBack(uint32_t* pixels, int32_t width, int32_t height, D3DInterface* d3d) {
-    if (mFormat == TEXFMT_NONE || mFormat == TEXFMT_PALETTE8 || width != mImageWidth || height != mImageHeight)
+    if (mFormat == TEXFMT_NONE || mFormat == TEXFMT_PALETTE8 || width != mImageWidth ||
+        height != mImageHeight)
         return false;
     int32_t bytes = BytesPerTexel(mFormat);
     for (int32_t i = 0; i < mRows; ++i) {
@@ -328,7 +346,8 @@ bool TextureGrid::ReadBack(uint32_t* pixels, int32_t width, int32_t height, D3DI
             for (int32_t row = 0; row < bh; ++row) {
                 const uint8_t* in = lock.bits + size_t(row) * size_t(lock.pitch);
                 uint32_t* out = pixels + size_t(y + row) * size_t(width) + size_t(x);
-                for (int32_t col = 0; col < bw; ++col) out[col] = TexelToColor(ReadTexel(in, col, bytes), mFormat);
+                for (int32_t col = 0; col < bw; ++col)
+                    out[col] = TexelToColor(ReadTexel(in, col, bytes), mFormat);
             }
             d3d->CheckD3DResult(piece.texture->Unlock(), "Texture Unlock");
         }
@@ -336,4 +355,4 @@ bool TextureGrid::ReadBack(uint32_t* pixels, int32_t width, int32_t height, D3DI
     return true;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

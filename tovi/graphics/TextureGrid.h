@@ -54,13 +54,13 @@ public:
     void ReleaseTextures();
     // The texture under a point of the image; width and height are clipped to
     // the piece and the texture coordinates of the clipped part given.
-    Platform::Texture3D* GetPiece(int32_t x, int32_t y, int32_t& width, int32_t& height, float& left, float& top,
-                                  float& right, float& bottom) const;
+    Platform::Texture3D* GetPiece(int32_t x, int32_t y, int32_t& width, int32_t& height, float& left,
+                                  float& top, float& right, float& bottom) const;
     // Fills the image's 32-bit pixels from the textures.
     bool ReadBack(uint32_t* pixels, int32_t width, int32_t height, D3DInterface* d3d);
 
     std::vector<TexturePiece> mPieces;
-    bool mPalette = false; // palettes are never made on this system
+    bool mPalette = false;  // palettes are never made on this system
     int32_t mImageWidth = 0;
     int32_t mImageHeight = 0;
     int32_t mColumns = 0;
@@ -87,4 +87,4 @@ uint32_t TexelToColor(uint32_t texel, TextureFormat format);
 int32_t NextPowerOfTwo(int32_t n);
 bool IsPowerOfTwo(int32_t n);
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -14,4 +14,4 @@ struct TexturedVertex {
     uint32_t mColor = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

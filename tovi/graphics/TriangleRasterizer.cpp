@@ -59,12 +59,13 @@ int32_t ClipSide(const TexturedVertex* in, int32_t n, TexturedVertex* out, Insid
     return m;
 }
 
-} // namespace
+}  // namespace
 
 int32_t SpanDrawerIndex(bool textured, bool blended, bool vertexColors, bool modulated, int32_t layout,
                         bool filtered) {
-    return (textured ? SPAN_TEXTURED : 0) | (blended ? SPAN_BLENDED : 0) | (vertexColors ? SPAN_VERTEX_COLORS : 0) |
-           (modulated ? SPAN_MODULATED : 0) | (filtered ? SPAN_FILTERED : 0) | LayoutBits(layout);
+    return (textured ? SPAN_TEXTURED : 0) | (blended ? SPAN_BLENDED : 0) |
+           (vertexColors ? SPAN_VERTEX_COLORS : 0) | (modulated ? SPAN_MODULATED : 0) |
+           (filtered ? SPAN_FILTERED : 0) | LayoutBits(layout);
 }
 
 void RegisterSpanDrawer(bool textured, bool blended, bool vertexColors, bool modulated, int32_t layout,
@@ -86,12 +87,13 @@ void ClearSpanDrawers() {
 void DispatchSpanDrawer(bool textured, bool blended, bool vertexColors, bool modulated, bool filtered,
                         const RasterVertex* a, const RasterVertex* b, const RasterVertex* c, void* dest,
                         int32_t pitch, const TextureInfo* texture, const Color& color, int32_t layout) {
-    SpanDrawer drawer = gSpanDrawers[SpanDrawerIndex(textured, blended, vertexColors, modulated, layout, filtered)];
+    SpanDrawer drawer =
+        gSpanDrawers[SpanDrawerIndex(textured, blended, vertexColors, modulated, layout, filtered)];
     if (drawer) drawer(a, b, c, dest, pitch, texture, color.mAlpha, color.mRed, color.mGreen, color.mBlue);
 }
 
-int32_t ClipTriangle(const TexturedVertex* triangle, TexturedVertex* output, float left, float right, float top,
-                     float bottom) {
+int32_t ClipTriangle(const TexturedVertex* triangle, TexturedVertex* output, float left, float right,
+                     float top, float bottom) {
     TexturedVertex scratch[kPoolSize];
     auto atX = [](float bound) {
         return [bound](const TexturedVertex& o, const TexturedVertex& i) {
@@ -103,19 +105,23 @@ int32_t ClipTriangle(const TexturedVertex* triangle, TexturedVertex* output, flo
             return Interpolate(o, i, (bound - o.mY) / (i.mY - o.mY));
         };
     };
-    int32_t n = ClipSide(triangle, 3, scratch, [&](const TexturedVertex& v) { return v.mX >= left; }, atX(left));
+    int32_t n = ClipSide(
+        triangle, 3, scratch, [&](const TexturedVertex& v) { return v.mX >= left; }, atX(left));
     if (n < 3) return 0;
-    n = ClipSide(scratch, n, output, [&](const TexturedVertex& v) { return v.mX <= right; }, atX(right));
+    n = ClipSide(
+        scratch, n, output, [&](const TexturedVertex& v) { return v.mX <= right; }, atX(right));
     if (n < 3) return 0;
-    n = ClipSide(output, n, scratch, [&](const TexturedVertex& v) { return v.mY >= top; }, atY(top));
+    n = ClipSide(
+        output, n, scratch, [&](const TexturedVertex& v) { return v.mY >= top; }, atY(top));
     if (n < 3) return 0;
-    n = ClipSide(scratch, n, output, [&](const TexturedVertex& v) { return v.mY <= bottom; }, atY(bottom));
+    n = ClipSide(
+        scratch, n, output, [&](const TexturedVertex& v) { return v.mY <= bottom; }, atY(bottom));
     return n < 3 ? 0 : n;
 }
 
-void RasterizeTriangles(const TexturedVertex* vertices, int32_t count, MemoryImage* source, const Color& color,
-                        DrawMode, const Rect& clip, void* dest, int32_t pitch, int32_t layout, bool filtered,
-                        bool vertexColors) {
+void RasterizeTriangles(const TexturedVertex* vertices, int32_t count, MemoryImage* source,
+                        const Color& color, DrawMode, const Rect& clip, void* dest, int32_t pitch,
+                        int32_t layout, bool filtered, bool vertexColors) {
     TextureInfo texture{};
     bool textured = source != nullptr;
     bool blended = false;
@@ -161,8 +167,8 @@ void RasterizeTriangles(const TexturedVertex* vertices, int32_t count, MemoryIma
             }
         }
         for (int32_t i = 2; i < n; ++i)
-            DispatchSpanDrawer(textured, blended, vertexColors, modulated, filtered, &raster[0], &raster[i - 1],
-                               &raster[i], dest, pitch, &texture, color, layout);
+            DispatchSpanDrawer(textured, blended, vertexColors, modulated, filtered, &raster[0],
+                               &raster[i - 1], &raster[i], dest, pitch, &texture, color, layout);
     }
 }
 
@@ -175,7 +181,9 @@ int32_t Slope(int64_t delta, int64_t d) {
     return static_cast<int32_t>(std::clamp<int64_t>(slope, INT32_MIN, INT32_MAX));
 }
 
-int32_t Ceil16(int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) + 0xFFFF) >> 16); }
+int32_t Ceil16(int32_t v) {
+    return static_cast<int32_t>((static_cast<int64_t>(v) + 0xFFFF) >> 16);
+}
 
 // Destination pixel access by layout: Load gives 0xAARRGGBB (alpha 255 where the
 // layout has none), Store writes the layout's bits.
@@ -193,20 +201,24 @@ struct Layout565 {
     using Pixel = uint16_t;
     static uint32_t Load(uint16_t p) {
         uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-        return 0xFF000000 | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+        return 0xFF000000 | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
+               ((b << 3) | (b >> 2));
     }
     static uint16_t Store(uint32_t v) {
-        return static_cast<uint16_t>((((v >> 19) & 0x1F) << 11) | (((v >> 10) & 0x3F) << 5) | ((v >> 3) & 0x1F));
+        return static_cast<uint16_t>((((v >> 19) & 0x1F) << 11) | (((v >> 10) & 0x3F) << 5) |
+                                     ((v >> 3) & 0x1F));
     }
 };
 struct Layout555 {
     using Pixel = uint16_t;
     static uint32_t Load(uint16_t p) {
         uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
-        return 0xFF000000 | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+        return 0xFF000000 | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) |
+               ((b << 3) | (b >> 2));
     }
     static uint16_t Store(uint32_t v) {
-        return static_cast<uint16_t>((((v >> 19) & 0x1F) << 10) | (((v >> 11) & 0x1F) << 5) | ((v >> 3) & 0x1F));
+        return static_cast<uint16_t>((((v >> 19) & 0x1F) << 10) | (((v >> 11) & 0x1F) << 5) |
+                                     ((v >> 3) & 0x1F));
     }
 };
 
@@ -249,9 +261,7 @@ void DrawFilteredSpans(const RasterVertex* a, const RasterVertex* b, const Raste
     const uint32_t* tex = texture->mPixels;
     const uint32_t size = static_cast<uint32_t>(texture->mSize);
     const int32_t width = texture->mWidth;
-    auto texel = [&](int64_t index) {
-        return static_cast<uint64_t>(index) < size ? tex[index] : 0u;
-    };
+    auto texel = [&](int64_t index) { return static_cast<uint64_t>(index) < size ? tex[index] : 0u; };
     auto* base = static_cast<uint8_t*>(dest);
     for (int32_t y = yStart; y < yEnd; ++y) {
         if (y == yMid) {
@@ -284,7 +294,7 @@ void DrawFilteredSpans(const RasterVertex* a, const RasterVertex* b, const Raste
     }
 }
 
-} // namespace
+}  // namespace
 
 void DrawSpansTexturedBlendedFiltered(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c,
                                       void* dest, int32_t pitch, const TextureInfo* texture, int32_t, int32_t,
@@ -293,21 +303,21 @@ void DrawSpansTexturedBlendedFiltered(const RasterVertex* a, const RasterVertex*
 }
 
 void DrawSpansTexturedBlendedFiltered888(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c,
-                                         void* dest, int32_t pitch, const TextureInfo* texture, int32_t, int32_t,
-                                         int32_t, int32_t) {
+                                         void* dest, int32_t pitch, const TextureInfo* texture, int32_t,
+                                         int32_t, int32_t, int32_t) {
     DrawFilteredSpans<Layout888>(a, b, c, dest, pitch, texture);
 }
 
 void DrawSpansTexturedBlendedFiltered565(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c,
-                                         void* dest, int32_t pitch, const TextureInfo* texture, int32_t, int32_t,
-                                         int32_t, int32_t) {
+                                         void* dest, int32_t pitch, const TextureInfo* texture, int32_t,
+                                         int32_t, int32_t, int32_t) {
     DrawFilteredSpans<Layout565>(a, b, c, dest, pitch, texture);
 }
 
 void DrawSpansTexturedBlendedFiltered555(const RasterVertex* a, const RasterVertex* b, const RasterVertex* c,
-                                         void* dest, int32_t pitch, const TextureInfo* texture, int32_t, int32_t,
-                                         int32_t, int32_t) {
+                                         void* dest, int32_t pitch, const TextureInfo* texture, int32_t,
+                                         int32_t, int32_t, int32_t) {
     DrawFilteredSpans<Layout555>(a, b, c, dest, pitch, texture);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -12,4 +12,4 @@ struct Vector3 {
     Vector3(float x, float y, float z) : mX(x), mY(y), mZ(z) {}
 };
 
-} // namespace Tovi
+}  // namespace Tovi

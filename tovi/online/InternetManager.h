@@ -33,4 +33,4 @@ protected:
     std::string mUpdateUrl;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

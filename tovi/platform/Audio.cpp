@@ -44,7 +44,9 @@ inline float Sample(const uint8_t* p) {
 
 // The interpolation weight of the next source frame: the top 31 bits of the
 // position's fractional part.
-inline float Fraction(uint64_t pos) { return float(int32_t(uint32_t(pos) >> 1)) * (1.0f / 2147483648.0f); }
+inline float Fraction(uint64_t pos) {
+    return float(int32_t(uint32_t(pos) >> 1)) * (1.0f / 2147483648.0f);
+}
 
 // The one mixing formula: v = s0 + (s1 - s0) * f between the current and the
 // next source frame, times the side's gain, added to the accumulator.
@@ -149,7 +151,8 @@ uint64_t MixStepSse2(const uint8_t* __restrict data, uint64_t pos, uint64_t step
     // The low halves of the positions of four frames, which wrap as the full
     // positions' fractional parts do.
     const uint32_t lo = uint32_t(pos), inc = uint32_t(step);
-    __m128i frac = _mm_setr_epi32(int32_t(lo), int32_t(lo + inc), int32_t(lo + 2 * inc), int32_t(lo + 3 * inc));
+    __m128i frac =
+        _mm_setr_epi32(int32_t(lo), int32_t(lo + inc), int32_t(lo + 2 * inc), int32_t(lo + 3 * inc));
     const __m128i fracStep = _mm_set1_epi32(int32_t(inc * 4));
     size_t k = 0;
     for (; k + 4 <= n; k += 4) {
@@ -208,7 +211,8 @@ uint64_t MixRun(const uint8_t* __restrict data, uint64_t pos, uint64_t step, flo
 // interpolation. Answers false when a non-looping sound ran out.
 template <int Bits, int Channels>
 bool MixFrames(const uint8_t* __restrict data, size_t frameCount, size_t loopStart, bool looping,
-               uint64_t& position, uint64_t step, float gainL, float gainR, float* __restrict acc, size_t frames) {
+               uint64_t& position, uint64_t step, float gainL, float gainR, float* __restrict acc,
+               size_t frames) {
     constexpr size_t kAlign = size_t(Channels) * Bits / 8;
     const uint64_t end = uint64_t(frameCount) << 32;
     uint64_t pos = position;
@@ -279,7 +283,7 @@ void ClipBlock(const float* acc, int16_t* out, size_t samples, float master) {
 #endif
     for (; i < samples; ++i) out[i] = Clip(acc[i], master);
 }
-} // namespace
+}  // namespace
 
 float Audio::VolumeGain(int32_t hundredthsDb) {
     if (hundredthsDb <= -10000) return 0.0f;
@@ -291,7 +295,9 @@ float Audio::VolumeGain(int32_t hundredthsDb) {
 AudioVoice::AudioVoice(std::shared_ptr<Audio> engine, std::shared_ptr<const PcmData> data)
     : mEngine(std::move(engine)), mData(std::move(data)), mFrequency(mData ? mData->rate : Audio::kRate) {}
 
-AudioVoice::~AudioVoice() { mEngine->RemoveVoice(this); }
+AudioVoice::~AudioVoice() {
+    mEngine->RemoveVoice(this);
+}
 
 void AudioVoice::UpdateGains() {
     float gain = Audio::VolumeGain(mVolume);
@@ -385,11 +391,21 @@ bool AudioVoice::IsPlaying() const {
 
 // ---- engine ----
 
-void Audio::SetOfflineMode(bool offline) { gOffline = offline; }
-void Audio::SetPortableMixer(bool portable) { gPortable = portable; }
-bool Audio::OfflineMode() { return gOffline; }
-uint32_t Audio::MasterVolume() { return gMasterVolume; }
-void Audio::SetMasterVolume(uint32_t volume) { gMasterVolume = std::min<uint32_t>(volume, 65535); }
+void Audio::SetOfflineMode(bool offline) {
+    gOffline = offline;
+}
+void Audio::SetPortableMixer(bool portable) {
+    gPortable = portable;
+}
+bool Audio::OfflineMode() {
+    return gOffline;
+}
+uint32_t Audio::MasterVolume() {
+    return gMasterVolume;
+}
+void Audio::SetMasterVolume(uint32_t volume) {
+    gMasterVolume = std::min<uint32_t>(volume, 65535);
+}
 
 std::shared_ptr<Audio> Audio::Current() {
     std::lock_guard<std::mutex> guard(gEngineLock);
@@ -474,13 +490,15 @@ void Audio::MixVoice(AudioVoice& v, float* acc, size_t frames) {
     const uint8_t* p = d.bytes.data();
     bool alive;
     if (d.bits == 8) {
-        alive = d.channels == 1
-                    ? MixFrames<8, 1>(p, count, start, v.mLooping, v.mPos, step, v.mGainL, v.mGainR, acc, frames)
-                    : MixFrames<8, 2>(p, count, start, v.mLooping, v.mPos, step, v.mGainL, v.mGainR, acc, frames);
+        alive =
+            d.channels == 1
+                ? MixFrames<8, 1>(p, count, start, v.mLooping, v.mPos, step, v.mGainL, v.mGainR, acc, frames)
+                : MixFrames<8, 2>(p, count, start, v.mLooping, v.mPos, step, v.mGainL, v.mGainR, acc, frames);
     } else {
-        alive = d.channels == 1
-                    ? MixFrames<16, 1>(p, count, start, v.mLooping, v.mPos, step, v.mGainL, v.mGainR, acc, frames)
-                    : MixFrames<16, 2>(p, count, start, v.mLooping, v.mPos, step, v.mGainL, v.mGainR, acc, frames);
+        alive = d.channels == 1 ? MixFrames<16, 1>(p, count, start, v.mLooping, v.mPos, step, v.mGainL,
+                                                   v.mGainR, acc, frames)
+                                : MixFrames<16, 2>(p, count, start, v.mLooping, v.mPos, step, v.mGainL,
+                                                   v.mGainR, acc, frames);
     }
     if (!alive) v.mPlaying = false;
 }
@@ -502,4 +520,4 @@ void Audio::Render(int16_t* out, size_t frames) {
     }
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -121,4 +121,4 @@ private:
     std::vector<AudioSource*> mSources;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

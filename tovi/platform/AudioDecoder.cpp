@@ -52,4 +52,4 @@ bool AudioDecoder::DecodeAll(AudioDecoder& decoder, PcmData& out, size_t maxByte
     return !out.bytes.empty();
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

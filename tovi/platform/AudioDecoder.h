@@ -32,4 +32,4 @@ public:
     static bool DecodeAll(AudioDecoder& decoder, PcmData& out, size_t maxBytes);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -22,8 +22,8 @@ using ChannelSetFlags = uint32_t (*)(uint32_t handle, uint32_t flags);
 using ChannelSlideAttributes = int32_t (*)(uint32_t handle, int32_t freq, int32_t volume, int32_t pan,
                                            uint32_t time);
 using ChannelIsSliding = uint32_t (*)(uint32_t handle);
-using MusicLoad = uint32_t (*)(int32_t memory, const void* file, uint32_t offset, uint32_t length, uint32_t flags,
-                               uint32_t freq);
+using MusicLoad = uint32_t (*)(int32_t memory, const void* file, uint32_t offset, uint32_t length,
+                               uint32_t flags, uint32_t freq);
 using MusicLoadOld = uint32_t (*)(int32_t memory, const void* file, uint32_t offset, uint32_t length,
                                   uint32_t flags);
 using MusicFree = void (*)(uint32_t handle);
@@ -41,6 +41,6 @@ constexpr uint32_t kConfigBuffer = 0;
 constexpr uint32_t kConfigStreamVolume = 5;
 constexpr uint32_t kConfigMusicVolume = 6;
 constexpr uint32_t kMusicAttribAmplify = 0;
-} // namespace Bass
+}  // namespace Bass
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

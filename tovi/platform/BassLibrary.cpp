@@ -18,7 +18,9 @@ std::unique_ptr<MusicPlayer> gPlayer;
 uint32_t gStreamVolume = 100;
 uint32_t gMusicVolume = 100;
 
-MusicPlayer* Player() { return gPlayer.get(); }
+MusicPlayer* Player() {
+    return gPlayer.get();
+}
 
 void ApplyGroupGains() {
     if (gPlayer) gPlayer->SetGroupGains(float(gStreamVolume) / 100.0f, float(gMusicVolume) / 100.0f);
@@ -53,7 +55,9 @@ int32_t Start() {
     return 1;
 }
 
-int32_t SetVolume(uint32_t volume) { return volume <= 100 ? 1 : 0; }
+int32_t SetVolume(uint32_t volume) {
+    return volume <= 100 ? 1 : 0;
+}
 
 uint32_t SetConfig(uint32_t option, uint32_t value) {
     std::lock_guard<std::mutex> guard(gLock);
@@ -120,8 +124,12 @@ uint32_t ChannelSetFlags(uint32_t handle, uint32_t flags) {
     return flags;
 }
 
-int32_t ChannelSlideAttributes(uint32_t, int32_t, int32_t, int32_t, uint32_t) { return 0; }
-uint32_t ChannelIsSliding(uint32_t) { return 0; }
+int32_t ChannelSlideAttributes(uint32_t, int32_t, int32_t, int32_t, uint32_t) {
+    return 0;
+}
+uint32_t ChannelIsSliding(uint32_t) {
+    return 0;
+}
 
 uint32_t MusicLoad(int32_t memory, const void* file, uint32_t, uint32_t, uint32_t flags, uint32_t) {
     std::lock_guard<std::mutex> guard(gLock);
@@ -139,7 +147,9 @@ void MusicFree(uint32_t handle) {
     if (Player() && Player()->IsModule(handle)) Player()->Free(handle);
 }
 
-uint32_t MusicGetAttribute(uint32_t, uint32_t) { return 0xFFFFFFFFu; }
+uint32_t MusicGetAttribute(uint32_t, uint32_t) {
+    return 0xFFFFFFFFu;
+}
 
 // Amplification 0..100 (50 is the default): the module's master gain, 0 dB at 50.
 void MusicSetAttribute(uint32_t handle, uint32_t attribute, uint32_t value) {
@@ -161,14 +171,18 @@ void StreamFree(uint32_t handle) {
     if (Player() && !Player()->IsModule(handle)) Player()->Free(handle);
 }
 
-uint32_t MusicGetOrders(uint32_t) { return 0xFFFFFFFFu; }
-uint32_t MusicGetOrderPosition(uint32_t) { return 0xFFFFFFFFu; }
+uint32_t MusicGetOrders(uint32_t) {
+    return 0xFFFFFFFFu;
+}
+uint32_t MusicGetOrderPosition(uint32_t) {
+    return 0xFFFFFFFFu;
+}
 
 template <typename Fn>
 void* Entry(Fn fn) {
     return reinterpret_cast<void*>(fn);
 }
-} // namespace
+}  // namespace
 
 Library::Table BassLibraryTable() {
     return {
@@ -198,4 +212,4 @@ Library::Table BassLibraryTable() {
     };
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

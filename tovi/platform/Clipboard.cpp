@@ -11,12 +11,14 @@ namespace Tovi::Platform {
 namespace {
 
 std::mutex gMutex;
-std::string gLocalText; // UTF-8
+std::string gLocalText;  // UTF-8
 bool gLocalHasText = false;
 
-bool SystemClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool SystemClipboard() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
-} // namespace
+}  // namespace
 
 bool Clipboard::SetText(const std::string& text) {
     std::string utf8 = TextCodec::Cp1252ToUtf8(text);
@@ -45,4 +47,4 @@ bool Clipboard::GetText(std::string& text) {
     return true;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

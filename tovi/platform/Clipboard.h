@@ -14,4 +14,4 @@ public:
     static bool GetText(std::string& text);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

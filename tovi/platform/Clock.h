@@ -24,7 +24,11 @@ public:
 };
 
 // Shorthands for the clock in use.
-inline uint32_t TickCount() { return Clock::Get().Milliseconds(); }
-inline void SleepMs(uint32_t milliseconds) { Clock::Get().Sleep(milliseconds); }
+inline uint32_t TickCount() {
+    return Clock::Get().Milliseconds();
+}
+inline void SleepMs(uint32_t milliseconds) {
+    Clock::Get().Sleep(milliseconds);
+}
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -11,7 +11,7 @@ std::mutex gMutex;
 std::vector<std::string> gArguments;
 bool gHasText = false;
 std::string gText;
-} // namespace
+}  // namespace
 
 std::string CommandLine::Join(const std::vector<std::string>& arguments) {
     std::string text;
@@ -64,4 +64,4 @@ std::string CommandLine::Text() {
     return Join(arguments);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -25,4 +25,4 @@ public:
     static std::string Join(const std::vector<std::string>& arguments);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -91,7 +91,8 @@ public:
             result = Device3DCode::kTextureCreateFailed;
             return nullptr;
         }
-        SDL_Texture* native = SDL_CreateTexture(mRenderer, sdlFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_Texture* native =
+            SDL_CreateTexture(mRenderer, sdlFormat, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!native) {
             result = Device3DCode::kTextureCreateFailed;
             return nullptr;
@@ -125,12 +126,21 @@ public:
     }
     int32_t SetState(RenderState state, uint32_t value) override {
         switch (state) {
-        case RenderState::AlphaBlendEnable: mBlendEnabled = value != StateValue::kFalse; break;
-        case RenderState::SourceBlend: mSourceBlend = value; break;
-        case RenderState::DestBlend: mDestBlend = value; break;
-        case RenderState::MinFilter:
-        case RenderState::MagFilter: mLinear = value == StateValue::kFilterLinear; break;
-        default: break; // no lighting, dithering, depth or culling here
+            case RenderState::AlphaBlendEnable:
+                mBlendEnabled = value != StateValue::kFalse;
+                break;
+            case RenderState::SourceBlend:
+                mSourceBlend = value;
+                break;
+            case RenderState::DestBlend:
+                mDestBlend = value;
+                break;
+            case RenderState::MinFilter:
+            case RenderState::MagFilter:
+                mLinear = value == StateValue::kFilterLinear;
+                break;
+            default:
+                break;  // no lighting, dithering, depth or culling here
         }
         return 0;
     }
@@ -146,11 +156,13 @@ public:
         SDL_BlendMode mode = BlendMode();
         if (primitive == Primitive::LineStrip) {
             std::vector<SDL_FPoint> points(static_cast<size_t>(count));
-            for (int32_t i = 0; i < count; ++i) points[size_t(i)] = {vertices[i].x + 0.5f, vertices[i].y + 0.5f};
+            for (int32_t i = 0; i < count; ++i)
+                points[size_t(i)] = {vertices[i].x + 0.5f, vertices[i].y + 0.5f};
             SDL_Color c = ToSdlColor(vertices[0].color);
             SDL_SetRenderDrawBlendMode(mRenderer, mode);
             SDL_SetRenderDrawColor(mRenderer, c.r, c.g, c.b, c.a);
-            return SDL_RenderDrawLinesF(mRenderer, points.data(), count) == 0 ? 0 : Device3DCode::kInvalidDevice;
+            return SDL_RenderDrawLinesF(mRenderer, points.data(), count) == 0 ? 0
+                                                                              : Device3DCode::kInvalidDevice;
         }
         SDL_Texture* native = nullptr;
         if (mTexture) {
@@ -162,7 +174,8 @@ public:
                 mTexture->ClearDirty();
             }
             SDL_SetTextureScaleMode(native, mLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            if (SDL_SetTextureBlendMode(native, mode) != 0) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_ADD);
+            if (SDL_SetTextureBlendMode(native, mode) != 0)
+                SDL_SetTextureBlendMode(native, SDL_BLENDMODE_ADD);
         } else if (SDL_SetRenderDrawBlendMode(mRenderer, mode) != 0) {
             SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_ADD);
         }
@@ -236,10 +249,14 @@ private:
         if (mSourceBlend == kBlendSrcAlpha && mDestBlend == kBlendOne) return SDL_BLENDMODE_ADD;
         auto factor = [](uint32_t v) {
             switch (v) {
-            case kBlendZero: return SDL_BLENDFACTOR_ZERO;
-            case kBlendOne: return SDL_BLENDFACTOR_ONE;
-            case kBlendSrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
-            default: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+                case kBlendZero:
+                    return SDL_BLENDFACTOR_ZERO;
+                case kBlendOne:
+                    return SDL_BLENDFACTOR_ONE;
+                case kBlendSrcAlpha:
+                    return SDL_BLENDFACTOR_SRC_ALPHA;
+                default:
+                    return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
             }
         };
         // Renderers that take only the predefined modes refuse this one;
@@ -262,11 +279,15 @@ private:
     bool mLinear = false;
 };
 
-} // namespace
+}  // namespace
 
 Texture3D::Texture3D(int32_t width, int32_t height, const TexelFormat& format)
-    : mWidth(width), mHeight(height), mFormat(format), mPitch(width * std::max(format.bits / 8, 1)),
-      mBits(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * size_t(std::max(format.bits / 8, 1))) {}
+    : mWidth(width),
+      mHeight(height),
+      mFormat(format),
+      mPitch(width * std::max(format.bits / 8, 1)),
+      mBits(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * size_t(std::max(format.bits / 8, 1))) {
+}
 
 Texture3D::~Texture3D() = default;
 
@@ -291,7 +312,9 @@ void Device3D::SetFactoryForTesting(const Factory* factory) {
     gFactory = factory ? std::make_unique<Factory>(*factory) : nullptr;
 }
 
-void Device3D::SetVideoMemoryMegabytes(uint32_t megabytes) { gVideoMemoryMegabytes = megabytes; }
+void Device3D::SetVideoMemoryMegabytes(uint32_t megabytes) {
+    gVideoMemoryMegabytes = megabytes;
+}
 
 int32_t Device3D::CheckAvailable(Display* display) {
     Factory test;
@@ -316,7 +339,8 @@ std::unique_ptr<Device3D> Device3D::Create(Display* display, int32_t width, int3
         result = Device3DCode::kInvalidDevice;
         return nullptr;
     }
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) {
         result = Device3DCode::kInvalidDevice;
         return nullptr;
@@ -337,14 +361,15 @@ int32_t Device3D::Identify(Display* display, AdapterInfo& out) {
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return Device3DCode::kNoHardware;
     out = AdapterInfo();
     const char* driver = SDL_GetCurrentVideoDriver();
-    out.description = std::string(info.name ? info.name : "unknown") + " renderer on " + (driver ? driver : "no video");
+    out.description =
+        std::string(info.name ? info.name : "unknown") + " renderer on " + (driver ? driver : "no video");
     out.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     if (info.name && std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext()) {
         using GetString = const unsigned char* (*)(unsigned int);
         auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
         if (getString) {
-            const unsigned char* vendor = getString(0x1F00);   // vendor
-            const unsigned char* renderName = getString(0x1F01); // renderer
+            const unsigned char* vendor = getString(0x1F00);      // vendor
+            const unsigned char* renderName = getString(0x1F01);  // renderer
             if (vendor) out.description += std::string(", ") + reinterpret_cast<const char*>(vendor);
             if (renderName) out.description += std::string(" ") + reinterpret_cast<const char*>(renderName);
         }
@@ -370,4 +395,4 @@ int32_t Device3D::AvailableVideoMemory(Display* display, uint64_t& bytes) {
     return 0;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

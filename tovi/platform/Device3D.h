@@ -13,13 +13,13 @@ class Display;
 
 // Result codes of the 3D device, in the numbering of the display codes.
 namespace Device3DCode {
-constexpr int32_t kNoHardware = int32_t(0x88760233u);       // no accelerated device
-constexpr int32_t kInvalidDevice = int32_t(0x887602C1u);    // the renderer can't draw into textures
+constexpr int32_t kNoHardware = int32_t(0x88760233u);     // no accelerated device
+constexpr int32_t kInvalidDevice = int32_t(0x887602C1u);  // the renderer can't draw into textures
 constexpr int32_t kTextureCreateFailed = int32_t(0x887602D1u);
 constexpr int32_t kTextureLockFailed = int32_t(0x887602D3u);
 constexpr int32_t kTextureUnlockFailed = int32_t(0x887602D4u);
-constexpr int32_t kNotInScene = int32_t(0x88760357u);       // drawing outside a scene
-} // namespace Device3DCode
+constexpr int32_t kNotInScene = int32_t(0x88760357u);  // drawing outside a scene
+}  // namespace Device3DCode
 
 // The layout of a texel: bits per texel and the four channel masks, or an
 // 8-bit palette index.
@@ -36,8 +36,8 @@ struct TexelFormat {
     static TexelFormat R5G6B5() { return {16, 0, 0xF800, 0x07E0, 0x001F, false}; }
 
     bool operator==(const TexelFormat& o) const {
-        return bits == o.bits && alphaMask == o.alphaMask && redMask == o.redMask && greenMask == o.greenMask &&
-               blueMask == o.blueMask && paletteIndexed == o.paletteIndexed;
+        return bits == o.bits && alphaMask == o.alphaMask && redMask == o.redMask &&
+               greenMask == o.greenMask && blueMask == o.blueMask && paletteIndexed == o.paletteIndexed;
     }
 };
 
@@ -55,7 +55,7 @@ struct DeviceCaps {
 // A vertex already in target pixels: pixel centres at whole numbers.
 struct Vertex3D {
     float x = 0, y = 0, z = 0, rhw = 1;
-    uint32_t color = 0; // ARGB, modulates the texture
+    uint32_t color = 0;  // ARGB, modulates the texture
     uint32_t specular = 0;
     float u = 0, v = 0;
 };
@@ -93,7 +93,7 @@ constexpr uint32_t kFilterLinear = 2;
 constexpr uint32_t kCullNone = 1;
 constexpr uint32_t kModulate = 4;
 constexpr uint32_t kClamp = 3;
-} // namespace StateValue
+}  // namespace StateValue
 
 // A texture of a device with a copy of its texels in memory: the device
 // can't give texels back, so reads come from the copy, and what is written
@@ -154,7 +154,7 @@ public:
     // What the device runs on.
     struct AdapterInfo {
         std::string description;
-        std::string driver; // a file whose date tells the driver's age; "" when unknown
+        std::string driver;  // a file whose date tells the driver's age; "" when unknown
         uint8_t identifier[16] = {};
         bool accelerated = false;
     };
@@ -203,4 +203,4 @@ public:
     virtual void* NativeTarget() const { return nullptr; }
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

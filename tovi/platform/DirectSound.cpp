@@ -9,7 +9,7 @@ namespace Tovi::Platform {
 namespace {
 std::atomic<int32_t> gDuplicateFault{DS_OK};
 std::atomic<bool> gRefusePriority{false};
-} // namespace
+}  // namespace
 
 int32_t DirectSoundCreate(const void* guid, DirectSound** out, void* outer) {
     if (!out) return DSERR_INVALIDPARAM;
@@ -21,11 +21,16 @@ int32_t DirectSoundCreate(const void* guid, DirectSound** out, void* outer) {
     return DS_OK;
 }
 
-void DirectSound::SetDuplicateFault(int32_t code) { gDuplicateFault = code; }
-void DirectSound::SetRefusePriority(bool refuse) { gRefusePriority = refuse; }
+void DirectSound::SetDuplicateFault(int32_t code) {
+    gDuplicateFault = code;
+}
+void DirectSound::SetRefusePriority(bool refuse) {
+    gRefusePriority = refuse;
+}
 
 int32_t DirectSound::SetCooperativeLevel(uint32_t window, uint32_t level) {
-    if (!window || (level != DSSCL_NORMAL && level != DSSCL_PRIORITY && level != 3)) return DSERR_INVALIDPARAM;
+    if (!window || (level != DSSCL_NORMAL && level != DSSCL_PRIORITY && level != 3))
+        return DSERR_INVALIDPARAM;
     if (level == DSSCL_PRIORITY && gRefusePriority) return DSERR_ALLOCATED;
     mLevel = level;
     return DS_OK;
@@ -195,4 +200,4 @@ uint32_t SoundBuffer::Release() {
     return 0;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

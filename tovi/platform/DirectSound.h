@@ -53,8 +53,8 @@ struct SoundBufferDesc {
 // result codes; a refused setting keeps the old value.
 class SoundBuffer {
 public:
-    int32_t Lock(uint32_t offset, uint32_t bytes, void** ptr1, uint32_t* bytes1, void** ptr2, uint32_t* bytes2,
-                 uint32_t flags);
+    int32_t Lock(uint32_t offset, uint32_t bytes, void** ptr1, uint32_t* bytes1, void** ptr2,
+                 uint32_t* bytes2, uint32_t flags);
     int32_t Unlock(void* ptr1, uint32_t bytes1, void* ptr2, uint32_t bytes2);
     // size is the room in format; written (when given) receives the bytes that
     // the format needs, and format may be null to ask for that size only.
@@ -114,4 +114,4 @@ private:
 using DirectSoundCreateFn = int32_t (*)(const void* guid, DirectSound** out, void* outer);
 int32_t DirectSoundCreate(const void* guid, DirectSound** out, void* outer);
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

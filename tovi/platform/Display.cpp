@@ -20,7 +20,7 @@ int32_t gTestDesktopWidth = 1024;
 int32_t gTestDesktopHeight = 768;
 int32_t gTestRefresh = 60;
 
-} // namespace
+}  // namespace
 
 PixelFormat Display::GetFormat() {
     std::lock_guard<std::mutex> lock(gSettingsLock);
@@ -32,7 +32,9 @@ void Display::SetFormat(const PixelFormat& format) {
     gFormat = format;
 }
 
-void Display::SetLostForTesting(bool lost) { gLost.store(lost); }
+void Display::SetLostForTesting(bool lost) {
+    gLost.store(lost);
+}
 
 void Display::SetDesktopForTesting(int32_t width, int32_t height, int32_t refreshRate) {
     std::lock_guard<std::mutex> lock(gSettingsLock);
@@ -48,7 +50,9 @@ Display::Display(Window* window) : mWindow(window && window->Exists() ? window :
     if (mWindow) EnsureRenderer();
 }
 
-Display::~Display() { DropRenderer(); }
+Display::~Display() {
+    DropRenderer();
+}
 
 void Display::DesktopSize(int32_t& width, int32_t& height) const {
     if (mWindow) {
@@ -130,7 +134,8 @@ void Display::DropRenderer() {
     mRenderer = nullptr;
 }
 
-int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth) {
+int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
+                         bool smooth) {
     if (gLost.load()) return DisplayCode::kSurfaceLost;
     if (!frame.HasStorage()) return DisplayCode::kInvalidParams;
     ++mPresentCount;
@@ -138,7 +143,8 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
     if (!EnsureRenderer()) return DisplayCode::kSurfaceLost;
 
     const PixelFormat& f = frame.Format();
-    if (!mTexture || mTextureWidth != frame.Width() || mTextureHeight != frame.Height() || !(mTextureFormat == f)) {
+    if (!mTexture || mTextureWidth != frame.Width() || mTextureHeight != frame.Height() ||
+        !(mTextureFormat == f)) {
         if (mTexture) SDL_DestroyTexture(mTexture);
         uint32_t sdlFormat = SDL_MasksToPixelFormatEnum(f.bits, f.redMask, f.greenMask, f.blueMask, 0);
         mTexture = SDL_CreateTexture(mRenderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
@@ -148,7 +154,8 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureHeight = frame.Height();
         mTextureFormat = f;
     }
-    if (SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch()) != 0) return DisplayCode::kSurfaceLost;
+    if (SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch()) != 0)
+        return DisplayCode::kSurfaceLost;
     return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
 }
 
@@ -182,14 +189,16 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     auto mapY = [&](int64_t y) { return int(((view.y + y * view.height / dh)) * sy); };
     SDL_Rect src{srcRect.x, srcRect.y, srcRect.width, srcRect.height};
     int x0 = mapX(dstRect.x), y0 = mapY(dstRect.y);
-    SDL_Rect dst{x0, y0, mapX(int64_t(dstRect.x) + dstRect.width) - x0, mapY(int64_t(dstRect.y) + dstRect.height) - y0};
+    SDL_Rect dst{x0, y0, mapX(int64_t(dstRect.x) + dstRect.width) - x0,
+                 mapY(int64_t(dstRect.y) + dstRect.height) - y0};
 
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
     SDL_RenderClear(mRenderer);
     if (SDL_RenderCopy(mRenderer, texture, &src, &dst) != 0) return DisplayCode::kSurfaceLost;
     if (mCapture && outW > 0 && outH > 0) {
         mCaptured.assign(size_t(outW) * size_t(outH), 0);
-        if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), outW * 4) == 0) {
+        if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), outW * 4) ==
+            0) {
             mCapturedWidth = outW;
             mCapturedHeight = outH;
         } else {
@@ -201,4 +210,4 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     return DisplayCode::kOk;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

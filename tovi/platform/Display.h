@@ -66,7 +66,8 @@ public:
     // Main thread only.
     int32_t Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth);
     // The same with the render target of a 3D device of this display.
-    int32_t PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth);
+    int32_t PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
+                          bool smooth);
     int32_t PresentCount() const { return mPresentCount; }
     // The window's renderer, made when there is none; none without a window.
     // Main thread only.
@@ -104,4 +105,4 @@ private:
     int32_t mCapturedHeight = 0;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -56,4 +56,4 @@ private:
     int mMouseX = 0, mMouseY = 0;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

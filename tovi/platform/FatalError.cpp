@@ -11,7 +11,7 @@ namespace Tovi::Platform {
 namespace {
 std::mutex gLock;
 std::function<void(const std::string&, const std::string&, int)> gHook;
-} // namespace
+}  // namespace
 
 void FatalError::SetHook(std::function<void(const std::string&, const std::string&, int)> hook) {
     std::lock_guard<std::mutex> guard(gLock);
@@ -32,4 +32,4 @@ void FatalError::Show(const std::string& caption, const std::string& text, int e
     std::exit(exitCode);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

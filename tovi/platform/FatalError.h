@@ -10,7 +10,8 @@ namespace Tovi::Platform {
 class FatalError {
 public:
     [[noreturn]] static void Show(const std::string& caption, const std::string& text, int exitCode = 1);
-    static void SetHook(std::function<void(const std::string& caption, const std::string& text, int exitCode)> hook);
+    static void SetHook(
+        std::function<void(const std::string& caption, const std::string& text, int exitCode)> hook);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

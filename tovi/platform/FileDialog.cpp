@@ -15,7 +15,9 @@ FileDialog::Hook gHook;
 
 constexpr char kSeparator = '\n';
 
-std::string Utf8(const std::string& text) { return TextCodec::Cp1252ToUtf8(text); }
+std::string Utf8(const std::string& text) {
+    return TextCodec::Cp1252ToUtf8(text);
+}
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -30,7 +32,7 @@ std::string DirectoryOf(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> FileDialog::ZenityArguments(const Request& request) {
     std::vector<std::string> args{"zenity", "--file-selection"};
@@ -62,8 +64,7 @@ std::vector<std::string> FileDialog::ZenityArguments(const Request& request) {
     return args;
 }
 
-bool FileDialog::ParseZenityOutput(const std::string& output, bool multiSelect,
-                                   std::string& result) {
+bool FileDialog::ParseZenityOutput(const std::string& output, bool multiSelect, std::string& result) {
     result.clear();
     std::vector<std::string> paths;
     size_t start = 0;
@@ -81,7 +82,7 @@ bool FileDialog::ParseZenityOutput(const std::string& output, bool multiSelect,
     std::string folder = DirectoryOf(paths[0]);
     result = folder + '\0';
     for (const std::string& path : paths) {
-        if (DirectoryOf(path) != folder) continue; // one folder per choice
+        if (DirectoryOf(path) != folder) continue;  // one folder per choice
         result += path.substr(folder.size() + 1) + '\0';
     }
     result += '\0';
@@ -108,4 +109,4 @@ void FileDialog::SetHook(Hook hook) {
     gHook = std::move(hook);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -23,8 +23,8 @@ public:
         std::vector<std::pair<std::string, std::string>> filters;
         std::string title;
         std::string okText;
-        std::string fileName;  // put into the name field
-        std::string directory; // start folder; empty for none
+        std::string fileName;   // put into the name field
+        std::string directory;  // start folder; empty for none
     };
 
     // Runs the dialog. True when something was chosen; result is then one
@@ -41,8 +41,7 @@ public:
     // The zenity command line of a request, and its answer in the form of
     // Show (false for no name).
     static std::vector<std::string> ZenityArguments(const Request& request);
-    static bool ParseZenityOutput(const std::string& output, bool multiSelect,
-                                  std::string& result);
+    static bool ParseZenityOutput(const std::string& output, bool multiSelect, std::string& result);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -51,7 +51,7 @@ bool EraseTreeAt(const fs::path& dir) {
     if (rmdir(dir.c_str()) != 0) ok = false;
     return ok;
 }
-} // namespace
+}  // namespace
 
 bool Files::ReadFile(std::string_view path, std::string& out, bool text) {
     out.clear();
@@ -91,8 +91,8 @@ bool Files::ReadFile(std::string_view path, std::string& out, bool text) {
 bool Files::WriteFile(std::string_view path, std::string_view data, std::string* error) {
     fs::path target = Paths::ForWrite(path);
     fs::path folder = target.parent_path();
-    std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." +
-                       target.filename().string() + ".XXXXXX";
+    std::string tmpl =
+        (folder.empty() ? fs::path(".") : folder).string() + "/." + target.filename().string() + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = Fault("open") ? -1 : mkstemp(name.data());
@@ -182,9 +182,8 @@ bool Files::MatchWildcard(std::string_view pattern, std::string_view name) {
             star = p++;
             mark = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' ||
-                    std::tolower(static_cast<unsigned char>(pattern[p])) ==
-                        std::tolower(static_cast<unsigned char>(name[n])))) {
+                   (pattern[p] == '?' || std::tolower(static_cast<unsigned char>(pattern[p])) ==
+                                             std::tolower(static_cast<unsigned char>(name[n])))) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {
@@ -231,4 +230,4 @@ void Files::SetFaultHook(std::function<bool(std::string_view step)> hook) {
     gFaultHook = std::move(hook);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -51,4 +51,4 @@ public:
     static void SetFaultHook(std::function<bool(std::string_view step)> hook);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

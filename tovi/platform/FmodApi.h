@@ -16,8 +16,8 @@ using SetHWND = int8_t (*)(uint32_t window);
 using Init = int8_t (*)(int32_t mixRate, int32_t channels, uint32_t flags);
 using Close = void (*)();
 using SampleLoad = Sample (*)(int32_t index, const char* name, uint32_t mode, int32_t length);
-using SampleAlloc = Sample (*)(int32_t index, int32_t length, uint32_t mode, int32_t frequency, int32_t volume,
-                               int32_t pan, int32_t priority);
+using SampleAlloc = Sample (*)(int32_t index, int32_t length, uint32_t mode, int32_t frequency,
+                               int32_t volume, int32_t pan, int32_t priority);
 using SampleFree = void (*)(Sample sample);
 using SampleLock = int8_t (*)(Sample sample, int32_t offset, int32_t length, void** ptr1, void** ptr2,
                               uint32_t* length1, uint32_t* length2);
@@ -49,6 +49,6 @@ constexpr uint32_t k16Bits = 0x10;
 constexpr uint32_t kMono = 0x20;
 constexpr uint32_t kStereo = 0x40;
 constexpr int32_t kChannels = 64;
-} // namespace Fmod
+}  // namespace Fmod
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

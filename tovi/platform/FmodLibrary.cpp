@@ -50,17 +50,24 @@ Fmod::Sample Keep(FmodSample* s) {
     return s;
 }
 
-FmodSample* S(Fmod::Sample s) { return static_cast<FmodSample*>(s); }
+FmodSample* S(Fmod::Sample s) {
+    return static_cast<FmodSample*>(s);
+}
 FmodChannel* Channel(int32_t channel) {
     return channel >= 0 && channel < Fmod::kChannels ? &gChannels[channel] : nullptr;
 }
 
 uint32_t ModeOf(const PcmData& d, uint32_t loop) {
-    return (d.channels == 1 ? Fmod::kMono : Fmod::kStereo) | (d.bits == 8 ? Fmod::k8Bits : Fmod::k16Bits) | loop;
+    return (d.channels == 1 ? Fmod::kMono : Fmod::kStereo) | (d.bits == 8 ? Fmod::k8Bits : Fmod::k16Bits) |
+           loop;
 }
 
-int8_t SetBufferSize(int32_t milliseconds) { return milliseconds >= 25 && milliseconds <= 2000 ? 1 : 0; }
-int8_t SetHWND(uint32_t window) { return window ? 1 : 0; }
+int8_t SetBufferSize(int32_t milliseconds) {
+    return milliseconds >= 25 && milliseconds <= 2000 ? 1 : 0;
+}
+int8_t SetHWND(uint32_t window) {
+    return window ? 1 : 0;
+}
 
 int8_t Init(int32_t mixRate, int32_t channels, uint32_t) {
     std::lock_guard<std::recursive_mutex> guard(gLock);
@@ -96,8 +103,8 @@ Fmod::Sample SampleLoad(int32_t, const char* name, uint32_t, int32_t) {
     return Keep(s);
 }
 
-Fmod::Sample SampleAlloc(int32_t, int32_t length, uint32_t mode, int32_t frequency, int32_t volume, int32_t pan,
-                         int32_t priority) {
+Fmod::Sample SampleAlloc(int32_t, int32_t length, uint32_t mode, int32_t frequency, int32_t volume,
+                         int32_t pan, int32_t priority) {
     auto data = std::make_shared<PcmData>();
     data->channels = (mode & Fmod::kMono) ? 1 : 2;
     data->bits = (mode & Fmod::k8Bits) ? 8 : 16;
@@ -144,13 +151,16 @@ int8_t SampleUnlock(Fmod::Sample sample, void*, void*, uint32_t, uint32_t) {
 
 int8_t SampleSetLoopPoints(Fmod::Sample sample, int32_t start, int32_t length) {
     FmodSample* s = S(sample);
-    if (!s || start < 0 || length <= 0 || uint64_t(start) + uint64_t(length) > s->data->FrameCount()) return 0;
+    if (!s || start < 0 || length <= 0 || uint64_t(start) + uint64_t(length) > s->data->FrameCount())
+        return 0;
     s->loopStart = uint32_t(start);
     s->loopLength = uint32_t(length);
     return 1;
 }
 
-uint32_t SampleGetLength(Fmod::Sample sample) { return S(sample) ? uint32_t(S(sample)->data->FrameCount()) : 0; }
+uint32_t SampleGetLength(Fmod::Sample sample) {
+    return S(sample) ? uint32_t(S(sample)->data->FrameCount()) : 0;
+}
 
 int8_t SampleGetDefaults(Fmod::Sample sample, int32_t* frequency, int32_t* volume, int32_t* pan,
                          int32_t* priority) {
@@ -163,7 +173,9 @@ int8_t SampleGetDefaults(Fmod::Sample sample, int32_t* frequency, int32_t* volum
     return 1;
 }
 
-uint32_t SampleGetMode(Fmod::Sample sample) { return S(sample) ? S(sample)->mode : 0; }
+uint32_t SampleGetMode(Fmod::Sample sample) {
+    return S(sample) ? S(sample)->mode : 0;
+}
 
 void ApplyVolume(FmodChannel& c) {
     if (!c.voice) return;
@@ -230,11 +242,19 @@ int8_t IsPlaying(int32_t channel) {
 }
 
 // Streams are not offered: the music classes use samples and modules.
-void* StreamOpenFile(const char*, uint32_t, int32_t) { return nullptr; }
-int8_t StreamClose(void*) { return 0; }
-int32_t StreamPlay(int32_t, void*) { return -1; }
+void* StreamOpenFile(const char*, uint32_t, int32_t) {
+    return nullptr;
+}
+int8_t StreamClose(void*) {
+    return 0;
+}
+int32_t StreamPlay(int32_t, void*) {
+    return -1;
+}
 
-uint32_t H(Fmod::Module m) { return m ? static_cast<FmodModule*>(m)->handle : 0; }
+uint32_t H(Fmod::Module m) {
+    return m ? static_cast<FmodModule*>(m)->handle : 0;
+}
 
 Fmod::Module MusicLoadSong(const char* name) {
     std::lock_guard<std::recursive_mutex> guard(gLock);
@@ -286,7 +306,7 @@ template <typename Fn>
 void* Entry(Fn fn) {
     return reinterpret_cast<void*>(fn);
 }
-} // namespace
+}  // namespace
 
 Library::Table FmodLibraryTable() {
     return {
@@ -323,4 +343,4 @@ Library::Table FmodLibraryTable() {
     };
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -15,8 +15,12 @@ constexpr uint8_t kCodeStreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
 constexpr uint64_t kMaxTiles = 4096;
 constexpr uint32_t kMaxComponents = 4;
 
-uint32_t Big32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint32_t Big16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t Big32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint32_t Big16(const uint8_t* p) {
+    return uint32_t(p[0]) << 8 | p[1];
+}
 
 // The code stream inside a JP2 file: the content of its top-level "jp2c" box.
 bool FindCodeStream(const uint8_t* data, size_t size, size_t& offset) {
@@ -100,8 +104,10 @@ void Quiet(const char*, void*) {}
 inline uint32_t Sample(const opj_image_comp_t& c, size_t i) {
     int64_t v = c.data[i];
     if (c.sgnd) v += int64_t(1) << (c.prec - 1);
-    if (c.prec > 8) v >>= (c.prec - 8);
-    else if (c.prec < 8) v = v * 255 / ((int64_t(1) << c.prec) - 1);
+    if (c.prec > 8)
+        v >>= (c.prec - 8);
+    else if (c.prec < 8)
+        v = v * 255 / ((int64_t(1) << c.prec) - 1);
     return v < 0 ? 0u : v > 255 ? 255u : uint32_t(v);
 }
 
@@ -128,9 +134,11 @@ bool ToPixels(const opj_image_t& image, int width, int height, uint32_t* out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool ImageCodecs::HasJpeg2000() { return true; }
+bool ImageCodecs::HasJpeg2000() {
+    return true;
+}
 
 bool ImageCodecs::DecodeJpeg2000(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels,
                                  const PixelBuffer& allocate) {
@@ -169,8 +177,8 @@ bool ImageCodecs::DecodeJpeg2000(const uint8_t* data, size_t size, int maxSide, 
     if (ok) {
         uint64_t w = image->x1 > image->x0 ? image->x1 - image->x0 : 0;
         uint64_t h = image->y1 > image->y0 ? image->y1 - image->y0 : 0;
-        ok = w > 0 && h > 0 && w <= uint64_t(maxSide) && h <= uint64_t(maxSide) && w * h <= uint64_t(maxPixels) &&
-             image->numcomps >= 1 && image->numcomps <= kMaxComponents;
+        ok = w > 0 && h > 0 && w <= uint64_t(maxSide) && h <= uint64_t(maxSide) &&
+             w * h <= uint64_t(maxPixels) && image->numcomps >= 1 && image->numcomps <= kMaxComponents;
         width = int(w);
         height = int(h);
     }
@@ -183,4 +191,4 @@ bool ImageCodecs::DecodeJpeg2000(const uint8_t* data, size_t size, int maxSide, 
     return ok;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

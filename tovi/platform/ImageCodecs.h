@@ -26,4 +26,4 @@ public:
                                const PixelBuffer& allocate);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

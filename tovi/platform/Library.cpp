@@ -25,7 +25,7 @@ std::optional<Library::Table> BuiltIn(const std::string& key) {
     if (key == "fmod.dll") return FmodLibraryTable();
     return std::nullopt;
 }
-} // namespace
+}  // namespace
 
 Library::Table DirectSoundLibraryTable() {
     return {{"DirectSoundCreate", reinterpret_cast<void*>(&DirectSoundCreate)}};
@@ -43,7 +43,9 @@ Library* Library::Load(const std::string& fileName) {
     return new Library(key, std::move(*table));
 }
 
-void Library::Free(Library* library) { delete library; }
+void Library::Free(Library* library) {
+    delete library;
+}
 
 void* Library::Symbol(const std::string& name) const {
     auto it = mTable.find(name);
@@ -65,4 +67,4 @@ void Library::Restore(const std::string& fileName) {
     gOverrides.erase(Key(fileName));
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -43,4 +43,4 @@ Library::Table DirectSoundLibraryTable();
 Library::Table BassLibraryTable();
 Library::Table FmodLibraryTable();
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

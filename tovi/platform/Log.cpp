@@ -15,10 +15,10 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState* state = new LogState; // never destroyed: logging may happen during exit
+    static LogState* state = new LogState;  // never destroyed: logging may happen during exit
     return *state;
 }
-} // namespace
+}  // namespace
 
 void Log::Write(std::string_view text) {
     LogState& s = State();
@@ -62,4 +62,4 @@ void Log::SetQuiet(bool quiet) {
     s.quiet = quiet;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

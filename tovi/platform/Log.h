@@ -19,4 +19,4 @@ public:
     static void SetQuiet(bool quiet);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

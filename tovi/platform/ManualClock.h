@@ -27,4 +27,4 @@ private:
     std::atomic<uint64_t> mSlept{0};
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

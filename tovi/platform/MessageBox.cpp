@@ -19,17 +19,19 @@ bool CanShowBoxes() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
-} // namespace
+}  // namespace
 
-bool MessageBox::CanShow() { return CanShowBoxes(); }
+bool MessageBox::CanShow() {
+    return CanShowBoxes();
+}
 
 void MessageBox::SetHandler(Handler handler) {
     std::lock_guard<std::mutex> lock(gMutex);
     gHandler = std::move(handler);
 }
 
-int MessageBox::Show(const std::string& text, const std::string& caption, Icon icon,
-                     Buttons buttons, SDL_Window* owner) {
+int MessageBox::Show(const std::string& text, const std::string& caption, Icon icon, Buttons buttons,
+                     SDL_Window* owner) {
     Handler handler;
     {
         std::lock_guard<std::mutex> lock(gMutex);
@@ -50,11 +52,20 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
     const Choice* set = kOkSet;
     int count = 1;
     switch (buttons) {
-    case Buttons::Ok: break;
-    case Buttons::YesNo: set = kYesNoSet, count = 2; break;
-    case Buttons::OkCancel: set = kOkCancelSet, count = 2; break;
-    case Buttons::YesNoCancel: set = kYesNoCancelSet, count = 3; break;
-    case Buttons::RetryCancel: set = kRetryCancelSet, count = 2; break;
+        case Buttons::Ok:
+            break;
+        case Buttons::YesNo:
+            set = kYesNoSet, count = 2;
+            break;
+        case Buttons::OkCancel:
+            set = kOkCancelSet, count = 2;
+            break;
+        case Buttons::YesNoCancel:
+            set = kYesNoCancelSet, count = 3;
+            break;
+        case Buttons::RetryCancel:
+            set = kRetryCancelSet, count = 2;
+            break;
     }
     int fallback = set[0].answer;
     std::string utf8Text = TextCodec::Cp1252ToUtf8(text);
@@ -78,12 +89,11 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
         data.buttons = sdlButtons;
         int answer = 0;
         // A box closed without a button counts as the escape answer.
-        if (SDL_ShowMessageBox(&data, &answer) == 0)
-            return answer > 0 ? answer : set[count - 1].answer;
+        if (SDL_ShowMessageBox(&data, &answer) == 0) return answer > 0 ? answer : set[count - 1].answer;
     }
     std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
     std::fflush(stderr);
     return fallback;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -29,9 +29,9 @@ public:
     static bool CanShow();
 
     // Tests: answers every box instead of showing it (null restores).
-    using Handler = std::function<int(const std::string& text, const std::string& caption,
-                                      Icon icon, Buttons buttons)>;
+    using Handler =
+        std::function<int(const std::string& text, const std::string& caption, Icon icon, Buttons buttons)>;
     static void SetHandler(Handler handler);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

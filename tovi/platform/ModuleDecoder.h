@@ -30,4 +30,4 @@ private:
     void* mModule = nullptr;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -7,8 +7,10 @@
 namespace Tovi::Platform {
 
 namespace {
-mpg123_handle* H(void* p) { return static_cast<mpg123_handle*>(p); }
-} // namespace
+mpg123_handle* H(void* p) {
+    return static_cast<mpg123_handle*>(p);
+}
+}  // namespace
 
 Mp3Decoder::~Mp3Decoder() {
     if (mHandle) {
@@ -30,7 +32,8 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(const std::string& path) {
     const long* rates = nullptr;
     size_t count = 0;
     mpg123_rates(&rates, &count);
-    for (size_t i = 0; i < count; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if (mpg123_open(h, path.c_str()) != MPG123_OK) return nullptr;
     long rate = 0;
     int channels = 0, encoding = 0;
@@ -66,8 +69,12 @@ long Mp3Decoder::Read(int16_t* out, size_t frames) {
     return long(done / align);
 }
 
-bool Mp3Decoder::Rewind() { return mpg123_seek(H(mHandle), 0, SEEK_SET) >= 0; }
+bool Mp3Decoder::Rewind() {
+    return mpg123_seek(H(mHandle), 0, SEEK_SET) >= 0;
+}
 
-bool Mp3Decoder::SeekFrame(uint64_t frame) { return mpg123_seek(H(mHandle), off_t(frame), SEEK_SET) >= 0; }
+bool Mp3Decoder::SeekFrame(uint64_t frame) {
+    return mpg123_seek(H(mHandle), off_t(frame), SEEK_SET) >= 0;
+}
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -27,4 +27,4 @@ private:
     uint32_t mRate = 0;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

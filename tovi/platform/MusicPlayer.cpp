@@ -13,7 +13,7 @@ namespace Tovi::Platform {
 namespace {
 constexpr size_t kDecodeFrames = 2048;
 constexpr size_t kMaxCapacity = 44100 * 10;
-} // namespace
+}  // namespace
 
 struct MusicPlayer::Channel {
     bool module = false;
@@ -256,7 +256,8 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
         }
         if (room == 0 || !c.pending.empty()) return;
         long n = c.decoder->Read(chunk.data(), kDecodeFrames);
-        if (n == 0 && looping && !c.module && c.decoder->Rewind()) n = c.decoder->Read(chunk.data(), kDecodeFrames);
+        if (n == 0 && looping && !c.module && c.decoder->Rewind())
+            n = c.decoder->Read(chunk.data(), kDecodeFrames);
         if (n <= 0) {
             // The end (or a decoding error): what is buffered still plays.
             c.pending.push_back(c.prevL);
@@ -306,4 +307,4 @@ void MusicPlayer::Mix(float* acc, size_t frames) {
     }
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

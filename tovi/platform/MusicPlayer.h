@@ -78,4 +78,4 @@ private:
     bool mQuit = false;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

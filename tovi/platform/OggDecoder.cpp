@@ -10,7 +10,9 @@ struct OggDecoder::State {
 
 OggDecoder::OggDecoder() : mState(std::make_unique<State>()) {}
 
-OggDecoder::~OggDecoder() { ov_clear(&mState->vf); }
+OggDecoder::~OggDecoder() {
+    ov_clear(&mState->vf);
+}
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file) {
     if (!file) return nullptr;
@@ -22,13 +24,16 @@ std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file) {
         return nullptr;
     }
     vorbis_info* info = ov_info(&d->mState->vf, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 100 || info->rate > 100000) return nullptr;
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 100 || info->rate > 100000)
+        return nullptr;
     d->mChannels = info->channels;
     d->mRate = uint32_t(info->rate);
     return d;
 }
 
-int64_t OggDecoder::TotalFrames() const { return ov_pcm_total(&mState->vf, -1); }
+int64_t OggDecoder::TotalFrames() const {
+    return ov_pcm_total(&mState->vf, -1);
+}
 
 long OggDecoder::ReadBytes(char* out, int bytes) {
     int bitstream = 0;
@@ -56,8 +61,12 @@ long OggDecoder::Read(int16_t* out, size_t frames) {
     return long(done / align);
 }
 
-bool OggDecoder::Rewind() { return ov_pcm_seek(&mState->vf, 0) == 0; }
+bool OggDecoder::Rewind() {
+    return ov_pcm_seek(&mState->vf, 0) == 0;
+}
 
-bool OggDecoder::SeekFrame(uint64_t frame) { return ov_pcm_seek(&mState->vf, ogg_int64_t(frame)) == 0; }
+bool OggDecoder::SeekFrame(uint64_t frame) {
+    return ov_pcm_seek(&mState->vf, ogg_int64_t(frame)) == 0;
+}
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

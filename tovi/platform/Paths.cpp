@@ -36,12 +36,12 @@ bool IsInside(const fs::path& path, const fs::path& root) {
     auto r = root.lexically_normal();
     auto pi = p.begin();
     for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
-        if (ri->empty()) continue; // trailing separator
+        if (ri->empty()) continue;  // trailing separator
         if (pi == p.end() || *pi != *ri) return false;
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 fs::path Paths::ProgramPath() {
     std::error_code ec;
@@ -159,4 +159,4 @@ bool Paths::IsSimpleName(std::string_view name) {
     return true;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

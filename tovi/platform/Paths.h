@@ -49,4 +49,4 @@ public:
     static bool IsSimpleName(std::string_view name);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -22,4 +22,4 @@ struct PcmData {
     }
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

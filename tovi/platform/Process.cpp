@@ -69,6 +69,8 @@ bool Process::IsInstalled(const std::string& program) {
     return false;
 }
 
-uint32_t Process::CurrentThreadId() { return uint32_t(syscall(SYS_gettid)); }
+uint32_t Process::CurrentThreadId() {
+    return uint32_t(syscall(SYS_gettid));
+}
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

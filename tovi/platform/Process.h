@@ -22,4 +22,4 @@ public:
     static uint32_t CurrentThreadId();
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

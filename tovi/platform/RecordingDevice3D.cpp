@@ -29,8 +29,8 @@ int32_t RecordingDevice3D::EnumTextureFormats(std::vector<TexelFormat>& out) {
     return r;
 }
 
-std::shared_ptr<Texture3D> RecordingDevice3D::CreateTexture(int32_t width, int32_t height, const TexelFormat& format,
-                                                            int32_t& result) {
+std::shared_ptr<Texture3D> RecordingDevice3D::CreateTexture(int32_t width, int32_t height,
+                                                            const TexelFormat& format, int32_t& result) {
     result = Result("CreateTexture");
     if (result < 0 || width <= 0 || height <= 0) {
         if (result >= 0) result = Device3DCode::kTextureCreateFailed;
@@ -41,7 +41,9 @@ std::shared_ptr<Texture3D> RecordingDevice3D::CreateTexture(int32_t width, int32
     return made;
 }
 
-int32_t RecordingDevice3D::SetRenderTarget() { return Result("SetRenderTarget"); }
+int32_t RecordingDevice3D::SetRenderTarget() {
+    return Result("SetRenderTarget");
+}
 
 int32_t RecordingDevice3D::BeginScene() {
     int32_t r = Result("BeginScene");
@@ -95,7 +97,8 @@ int32_t RecordingDevice3D::Draw(Primitive primitive, const Vertex3D* vertices, i
                   inScene,
                   {}};
     if (keepTexels && texture)
-        call.texels.assign(texture->Bits(), texture->Bits() + size_t(texture->Pitch()) * size_t(texture->Height()));
+        call.texels.assign(texture->Bits(),
+                           texture->Bits() + size_t(texture->Pitch()) * size_t(texture->Height()));
     draws.push_back(std::move(call));
     return inScene ? 0 : Device3DCode::kNotInScene;
 }
@@ -112,4 +115,4 @@ int32_t RecordingDevice3D::ReadTarget(TargetPixels& out) {
     return 0;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

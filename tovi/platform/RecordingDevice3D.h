@@ -23,7 +23,7 @@ public:
         uint32_t destBlend;
         bool linear;
         bool inScene;
-        std::vector<uint8_t> texels; // the texture's texels at the draw, when kept
+        std::vector<uint8_t> texels;  // the texture's texels at the draw, when kept
     };
 
     RecordingDevice3D(int32_t width, int32_t height);
@@ -75,4 +75,4 @@ private:
     int32_t mHeight;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

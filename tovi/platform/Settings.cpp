@@ -43,8 +43,7 @@ const char kHex[] = "0123456789abcdef";
 std::string Escape(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' || c == ']' || c == ';' ||
-            c == '#') {
+        if (c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' || c == ']' || c == ';' || c == '#') {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -150,7 +149,7 @@ public:
         }
     }
     ~FileLock() {
-        if (mFd >= 0) close(mFd); // closing releases the lock
+        if (mFd >= 0) close(mFd);  // closing releases the lock
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -160,7 +159,7 @@ private:
     int mFd = -1;
 };
 
-} // namespace
+}  // namespace
 
 Settings::Settings(Root root)
     : mFile(Paths::ConfigDir() /
@@ -188,8 +187,7 @@ bool Settings::Parse(std::string_view text, Tree& tree, std::string* error) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             std::string path;
-            if (line.back() != ']' || line.size() < 2 ||
-                !Unescape(line.substr(1, line.size() - 2), path)) {
+            if (line.back() != ']' || line.size() < 2 || !Unescape(line.substr(1, line.size() - 2), path)) {
                 problem("Malformed key");
                 current = nullptr;
                 continue;
@@ -372,4 +370,4 @@ bool Settings::ReadNumber(std::string_view key, std::string_view name, int32_t& 
     return true;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

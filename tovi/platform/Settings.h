@@ -39,15 +39,15 @@ public:
     enum class Root { LocalMachine, CurrentUser };
 
     struct Value {
-        std::string name; // as first written
+        std::string name;  // as first written
         uint32_t type = kBinary;
         std::string bytes;
     };
     struct Key {
-        std::string path; // as first written
-        std::map<std::string, Value> values; // by lower-cased name
+        std::string path;                     // as first written
+        std::map<std::string, Value> values;  // by lower-cased name
     };
-    using Tree = std::map<std::string, Key>; // by lower-cased path
+    using Tree = std::map<std::string, Key>;  // by lower-cased path
 
     // The store of a root, in Paths::ConfigDir() ("LocalMachine.settings",
     // "CurrentUser.settings").
@@ -60,14 +60,13 @@ public:
     // Sets a value, creating its key. False when the store could not be read
     // or written, or when a number is not exactly 4 bytes; error (when given)
     // then names the failed step.
-    bool Write(std::string_view key, std::string_view name, uint32_t type, const void* data,
-               size_t size, std::string* error = nullptr);
+    bool Write(std::string_view key, std::string_view name, uint32_t type, const void* data, size_t size,
+               std::string* error = nullptr);
     // Reads a value into a buffer of capacity bytes. size gives the capacity
     // and receives the stored length. False when the value is missing, or
     // when it is larger than the capacity (size then holds the length needed
     // and the buffer is untouched).
-    bool Read(std::string_view key, std::string_view name, uint32_t& type, void* buffer,
-              uint32_t& size);
+    bool Read(std::string_view key, std::string_view name, uint32_t& type, void* buffer, uint32_t& size);
     // Removes a value; false when it did not exist or the store failed.
     bool Erase(std::string_view key, std::string_view name);
     bool KeyExists(std::string_view key);
@@ -93,4 +92,4 @@ private:
     std::filesystem::path mFile;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -39,7 +39,7 @@ bool Spawn(const std::vector<std::string>& args) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool Shell::IsWebAddress(std::string_view url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
@@ -61,4 +61,4 @@ void Shell::SetLauncher(Launcher launcher) {
     gLauncher = std::move(launcher);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -20,4 +20,4 @@ public:
     static void SetLauncher(Launcher launcher);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -27,7 +27,7 @@ bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address) {
     std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
     return true;
 }
-} // namespace
+}  // namespace
 
 SingleInstance::SingleInstance(std::string name, std::filesystem::path folder) {
     if (folder.empty()) folder = Paths::RuntimeDir();
@@ -161,7 +161,7 @@ std::vector<std::string> SingleInstance::Poll() {
         int fd = accept4(mListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR) continue;
-            break; // EAGAIN: nobody else waiting
+            break;  // EAGAIN: nobody else waiting
         }
         // Only copies run by the same user may hand over files.
         ucred peer{};
@@ -207,4 +207,4 @@ std::vector<std::string> SingleInstance::Poll() {
     return messages;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

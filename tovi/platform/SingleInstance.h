@@ -55,4 +55,4 @@ private:
     std::string mError;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

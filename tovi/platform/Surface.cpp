@@ -85,7 +85,8 @@ int32_t Surface::Blt(const PixelRect& dstRect, const Surface& source, const Pixe
     bool keyed = useKey && source.mHasColorKey;
     bool stretch = dstRect.width != srcRect.width || dstRect.height != srcRect.height;
     int32_t x0 = std::max(dstRect.x, 0), y0 = std::max(dstRect.y, 0);
-    int32_t x1 = std::min(dstRect.x + dstRect.width, mWidth), y1 = std::min(dstRect.y + dstRect.height, mHeight);
+    int32_t x1 = std::min(dstRect.x + dstRect.width, mWidth),
+            y1 = std::min(dstRect.y + dstRect.height, mHeight);
     for (int32_t y = y0; y < y1; ++y) {
         int64_t sy = srcRect.y + (stretch ? int64_t(y - dstRect.y) * srcRect.height / dstRect.height
                                           : int64_t(y - dstRect.y));
@@ -113,6 +114,8 @@ int32_t Surface::Blt(const PixelRect& dstRect, const Surface& source, const Pixe
     return DisplayCode::kOk;
 }
 
-void Surface::Clear() { std::fill(mBits.begin(), mBits.end(), uint8_t(0)); }
+void Surface::Clear() {
+    std::fill(mBits.begin(), mBits.end(), uint8_t(0));
+}
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -17,7 +17,7 @@ constexpr int32_t kInvalidPixelFormat = int32_t(0x88760000u | 145);
 constexpr int32_t kCantLockSurface = int32_t(0x88760000u | 435);
 constexpr int32_t kSurfaceLost = int32_t(0x88760000u | 450);
 constexpr int32_t kNotLocked = int32_t(0x88760000u | 584);
-} // namespace DisplayCode
+}  // namespace DisplayCode
 
 // Bits per pixel and the three channel masks of a surface.
 struct PixelFormat {
@@ -45,7 +45,7 @@ public:
 
     struct LockInfo {
         uint8_t* bits = nullptr;
-        int32_t pitch = 0; // bytes per row
+        int32_t pitch = 0;  // bytes per row
         PixelFormat format;
     };
 
@@ -109,4 +109,4 @@ private:
     std::vector<uint8_t> mBits;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

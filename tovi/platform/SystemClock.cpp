@@ -23,7 +23,7 @@ void SystemClock::Sleep(uint32_t milliseconds) {
 namespace {
 SystemClock gSystemClock;
 std::atomic<Clock*> gClock{nullptr};
-} // namespace
+}  // namespace
 
 Clock& Clock::Get() {
     Clock* clock = gClock.load(std::memory_order_acquire);
@@ -34,4 +34,4 @@ void Clock::Install(Clock* clock) {
     gClock.store(clock, std::memory_order_release);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

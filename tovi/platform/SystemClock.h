@@ -12,4 +12,4 @@ public:
     void Sleep(uint32_t milliseconds) override;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -8,19 +8,30 @@ namespace Tovi::Platform {
 
 namespace {
 
-bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool VideoRunning() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 SDL_SystemCursor SdlKind(SystemCursor::Kind kind) {
     switch (kind) {
-    case SystemCursor::Kind::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
-    case SystemCursor::Kind::No: return SDL_SYSTEM_CURSOR_NO;
-    case SystemCursor::Kind::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case SystemCursor::Kind::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case SystemCursor::Kind::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
-    case SystemCursor::Kind::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case SystemCursor::Kind::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case SystemCursor::Kind::Wait: return SDL_SYSTEM_CURSOR_WAIT;
-    case SystemCursor::Kind::Arrow: break;
+        case SystemCursor::Kind::IBeam:
+            return SDL_SYSTEM_CURSOR_IBEAM;
+        case SystemCursor::Kind::No:
+            return SDL_SYSTEM_CURSOR_NO;
+        case SystemCursor::Kind::SizeAll:
+            return SDL_SYSTEM_CURSOR_SIZEALL;
+        case SystemCursor::Kind::SizeNESW:
+            return SDL_SYSTEM_CURSOR_SIZENESW;
+        case SystemCursor::Kind::SizeNS:
+            return SDL_SYSTEM_CURSOR_SIZENS;
+        case SystemCursor::Kind::SizeNWSE:
+            return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case SystemCursor::Kind::SizeWE:
+            return SDL_SYSTEM_CURSOR_SIZEWE;
+        case SystemCursor::Kind::Wait:
+            return SDL_SYSTEM_CURSOR_WAIT;
+        case SystemCursor::Kind::Arrow:
+            break;
     }
     return SDL_SYSTEM_CURSOR_ARROW;
 }
@@ -28,10 +39,9 @@ SDL_SystemCursor SdlKind(SystemCursor::Kind kind) {
 // One cursor of each system kind for the run, made on first use.
 SDL_Cursor* gSystemCursors[SDL_NUM_SYSTEM_CURSORS] = {};
 
-} // namespace
+}  // namespace
 
-SystemCursor::Masks SystemCursor::MasksFromRows(const char* const* rows, int rowCount,
-                                                int firstRow) {
+SystemCursor::Masks SystemCursor::MasksFromRows(const char* const* rows, int rowCount, int firstRow) {
     Masks m;
     for (int r = 0; r < rowCount; ++r) {
         int y = firstRow + r;
@@ -85,4 +95,4 @@ void SystemCursor::Hide() {
     if (VideoRunning()) SDL_ShowCursor(SDL_DISABLE);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -32,4 +32,4 @@ public:
     static void ReleaseAll();
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

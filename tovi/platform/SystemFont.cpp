@@ -31,11 +31,13 @@ bool StartLibrary() {
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+bool SameName(const char* a, const char* b) {
+    return a && b && strcasecmp(a, b) == 0;
+}
 
 bool IsGenericFamily(const char* name) {
-    static const char* const kGeneric[] = {"sans-serif", "serif", "monospace", "sans", "mono",
-                                           "system-ui",  "cursive", "fantasy", "emoji", "math"};
+    static const char* const kGeneric[] = {"sans-serif", "serif",   "monospace", "sans",  "mono",
+                                           "system-ui",  "cursive", "fantasy",   "emoji", "math"};
     for (const char* g : kGeneric)
         if (SameName(name, g)) return true;
     return false;
@@ -111,7 +113,7 @@ std::string ToUtf8(std::string_view text) {
     return TextCodec::Cp1252ToUtf8(text.substr(0, std::min(text.size(), SystemFont::kMaxTextLength)));
 }
 
-} // namespace
+}  // namespace
 
 struct SystemFont::Impl {
     TTF_Font* font = nullptr;
@@ -125,8 +127,8 @@ SystemFont::SystemFont(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
 SystemFont::~SystemFont() = default;
 
-std::unique_ptr<SystemFont> SystemFont::Open(const std::string& family, int32_t pixelSize, bool bold, bool italic,
-                                             bool underline) {
+std::unique_ptr<SystemFont> SystemFont::Open(const std::string& family, int32_t pixelSize, bool bold,
+                                             bool italic, bool underline) {
     std::lock_guard<std::recursive_mutex> lock(LibraryLock());
     if (!StartLibrary()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
@@ -174,7 +176,8 @@ bool SystemFont::RenderText(std::string_view text, Coverage& out) {
     if (utf8.empty()) return false;
     std::lock_guard<std::recursive_mutex> lock(LibraryLock());
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(mImpl->font, utf8.c_str(), &w, &h) != 0 || int64_t{w} * h > kMaxRenderPixels) return false;
+    if (TTF_SizeUTF8(mImpl->font, utf8.c_str(), &w, &h) != 0 || int64_t{w} * h > kMaxRenderPixels)
+        return false;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(mImpl->font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return false;
     bool ok = surface->format->BytesPerPixel == 4 && surface->w > 0 && surface->h > 0 &&
@@ -186,8 +189,8 @@ bool SystemFont::RenderText(std::string_view text, Coverage& out) {
         const uint32_t aMask = surface->format->Amask;
         const uint8_t aShift = surface->format->Ashift;
         for (int32_t y = 0; y < out.height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                y * surface->pitch);
             uint8_t* dst = &out.alpha[size_t(y) * size_t(out.width)];
             for (int32_t x = 0; x < out.width; ++x) dst[x] = static_cast<uint8_t>((row[x] & aMask) >> aShift);
         }
@@ -198,4 +201,4 @@ bool SystemFont::RenderText(std::string_view text, Coverage& out) {
     return ok;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -24,8 +24,8 @@ public:
     // without one is made bold or slanted by the library), pixelSize pixels
     // to the em. A family the system does not know falls back to DejaVu Sans.
     // None only when no font at all can be opened.
-    static std::unique_ptr<SystemFont> Open(const std::string& family, int32_t pixelSize, bool bold, bool italic,
-                                            bool underline);
+    static std::unique_ptr<SystemFont> Open(const std::string& family, int32_t pixelSize, bool bold,
+                                            bool italic, bool underline);
     ~SystemFont();
     SystemFont(const SystemFont&) = delete;
     SystemFont& operator=(const SystemFont&) = delete;
@@ -61,4 +61,4 @@ private:
     std::string mFile;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

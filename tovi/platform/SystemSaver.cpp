@@ -31,7 +31,7 @@ Display* SaverDisplay() {
     return display;
 }
 
-} // namespace
+}  // namespace
 
 bool SystemSaver::Query(State& state) {
     state = State();
@@ -56,6 +56,8 @@ bool SystemSaver::Query(State& state) {
     return ok;
 }
 
-void SystemSaver::SetHook(std::function<bool(State&)> hook) { Hook() = std::move(hook); }
+void SystemSaver::SetHook(std::function<bool(State&)> hook) {
+    Hook() = std::move(hook);
+}
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -10,10 +10,10 @@ namespace Tovi::Platform {
 class SystemSaver {
 public:
     struct State {
-        int timeoutSeconds = 0; // idle time before the saver starts; 0 when off
-        bool active = false;    // the saver is switched on
-        bool running = false;   // it covers the screen now
-        uint32_t idleMs = 0;    // time since the user's last input
+        int timeoutSeconds = 0;  // idle time before the saver starts; 0 when off
+        bool active = false;     // the saver is switched on
+        bool running = false;    // it covers the screen now
+        uint32_t idleMs = 0;     // time since the user's last input
     };
 
     // False when the system cannot tell. Main thread only.
@@ -22,4 +22,4 @@ public:
     static void SetHook(std::function<bool(State&)> hook);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

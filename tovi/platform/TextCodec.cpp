@@ -4,11 +4,11 @@ namespace Tovi::Platform {
 
 namespace {
 // Code points of the bytes 0x80..0x9F; 0 marks the unassigned ones.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-} // namespace
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
 
 char32_t TextCodec::Cp1252ToCodePoint(unsigned char byte) {
     if (byte < 0x80 || byte >= 0xA0) return byte;
@@ -51,22 +51,37 @@ bool TextCodec::DecodeUtf8(std::string_view s, size_t& pos, char32_t& cp) {
         ++pos;
         return true;
     } else if ((c & 0xE0) == 0xC0) {
-        extra = 1; cp = c & 0x1F; min = 0x80;
+        extra = 1;
+        cp = c & 0x1F;
+        min = 0x80;
     } else if ((c & 0xF0) == 0xE0) {
-        extra = 2; cp = c & 0x0F; min = 0x800;
+        extra = 2;
+        cp = c & 0x0F;
+        min = 0x800;
     } else if ((c & 0xF8) == 0xF0) {
-        extra = 3; cp = c & 0x07; min = 0x10000;
+        extra = 3;
+        cp = c & 0x07;
+        min = 0x10000;
     } else {
         ++pos;
         return false;
     }
     for (int i = 1; i <= extra; ++i) {
-        if (pos + i >= s.size()) { ++pos; return false; }
+        if (pos + i >= s.size()) {
+            ++pos;
+            return false;
+        }
         unsigned char n = static_cast<unsigned char>(s[pos + i]);
-        if ((n & 0xC0) != 0x80) { ++pos; return false; }
+        if ((n & 0xC0) != 0x80) {
+            ++pos;
+            return false;
+        }
         cp = (cp << 6) | (n & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++pos; return false; }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return false;
+    }
     pos += extra + 1;
     return true;
 }
@@ -110,4 +125,4 @@ std::wstring TextCodec::Utf8ToWide(std::string_view utf8) {
     return out;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -27,4 +27,4 @@ public:
     static void AppendUtf8(std::string& out, char32_t cp);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

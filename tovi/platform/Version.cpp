@@ -14,4 +14,4 @@ std::string Version::ProductVersion(const std::string& path) {
     return ZUBO_VERSION;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -12,4 +12,4 @@ public:
     static std::string ProductVersion(const std::string& path);
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -40,4 +40,4 @@ bool WaveDecoder::SeekFrame(uint64_t frame) {
     return true;
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

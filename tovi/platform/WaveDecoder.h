@@ -30,4 +30,4 @@ private:
     uint32_t mRate = 0;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

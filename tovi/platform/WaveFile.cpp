@@ -31,4 +31,4 @@ bool WaveFile::Parse(std::string_view file, Info& info, const ChunkFn& onChunk) 
     }
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -34,4 +34,4 @@ public:
     }
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

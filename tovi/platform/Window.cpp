@@ -29,8 +29,7 @@ Window::~Window() {
     if (mWindow) SDL_DestroyWindow(mWindow);
 }
 
-bool Window::Create(const std::string& title, const Rect& client, const Style& style,
-                    std::string* error) {
+bool Window::Create(const std::string& title, const Rect& client, const Style& style, std::string* error) {
     if (mWindow) {
         Reconfigure(client, style);
         SetTitle(title);
@@ -38,8 +37,7 @@ bool Window::Create(const std::string& title, const Rect& client, const Style& s
     }
     uint32_t flags = SDL_WINDOW_HIDDEN;
     if (style.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    mWindow = SDL_CreateWindow(title.c_str(), client.x, client.y, client.width, client.height,
-                               flags);
+    mWindow = SDL_CreateWindow(title.c_str(), client.x, client.y, client.width, client.height, flags);
     if (!mWindow) {
         if (error) *error = SDL_GetError();
         return false;
@@ -60,7 +58,9 @@ void Window::Reconfigure(const Rect& client, const Style& style) {
     SDL_SetWindowPosition(mWindow, client.x, client.y);
 }
 
-uint32_t Window::Id() const { return mWindow ? SDL_GetWindowID(mWindow) : 0; }
+uint32_t Window::Id() const {
+    return mWindow ? SDL_GetWindowID(mWindow) : 0;
+}
 void Window::Show() {
     if (mWindow) SDL_ShowWindow(mWindow);
 }
@@ -98,20 +98,24 @@ void Window::FrameSize(int& top, int& left, int& bottom, int& right) const {
         top = left = bottom = right = 0;
 }
 
-void Window::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+void Window::CaptureMouse(bool capture) {
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
 
 void Window::AllowScreenSaver(bool allow) {
-    if (allow) SDL_EnableScreenSaver();
-    else SDL_DisableScreenSaver();
+    if (allow)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 void Window::SetIcon(const uint32_t* pixels, int width, int height) {
     if (!mWindow || !pixels || width <= 0 || height <= 0) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;
     SDL_SetWindowIcon(mWindow, surface);
     SDL_FreeSurface(surface);
 }
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

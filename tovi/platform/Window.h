@@ -64,4 +64,4 @@ private:
     SDL_Window* mWindow = nullptr;
 };
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

@@ -47,14 +47,14 @@ inline constexpr uint32_t MouseWheel = 0x020A;
 // Sent at once (never queued) when another copy of the program asks this one
 // to come to the front.
 inline constexpr uint32_t InstanceNotify = 0xC000;
-} // namespace Msg
+}  // namespace Msg
 
 // The wParam of Msg::Size.
 namespace SizeKind {
 inline constexpr uint32_t Restored = 0;
 inline constexpr uint32_t Minimized = 1;
 inline constexpr uint32_t Maximized = 2;
-} // namespace SizeKind
+}  // namespace SizeKind
 
 // Virtual-key numbers. Letters and digits are their upper-case characters.
 namespace VKey {
@@ -64,7 +64,7 @@ inline constexpr uint32_t Clear = 12;
 inline constexpr uint32_t Return = 13;
 inline constexpr uint32_t Shift = 16;
 inline constexpr uint32_t Control = 17;
-inline constexpr uint32_t Menu = 18; // Alt
+inline constexpr uint32_t Menu = 18;  // Alt
 inline constexpr uint32_t Pause = 19;
 inline constexpr uint32_t Capital = 20;
 inline constexpr uint32_t Escape = 27;
@@ -92,23 +92,23 @@ inline constexpr uint32_t Add = 107;
 inline constexpr uint32_t Subtract = 109;
 inline constexpr uint32_t Decimal = 110;
 inline constexpr uint32_t Divide = 111;
-inline constexpr uint32_t F1 = 112; // F1..F24 follow in order
+inline constexpr uint32_t F1 = 112;  // F1..F24 follow in order
 inline constexpr uint32_t F4 = 115;
 inline constexpr uint32_t F10 = 121;
 inline constexpr uint32_t NumLock = 144;
 inline constexpr uint32_t Scroll = 145;
-inline constexpr uint32_t OemSemicolon = 0xBA; // ;:
-inline constexpr uint32_t OemPlus = 0xBB;      // =+
+inline constexpr uint32_t OemSemicolon = 0xBA;  // ;:
+inline constexpr uint32_t OemPlus = 0xBB;       // =+
 inline constexpr uint32_t OemComma = 0xBC;
 inline constexpr uint32_t OemMinus = 0xBD;
 inline constexpr uint32_t OemPeriod = 0xBE;
-inline constexpr uint32_t OemSlash = 0xBF;     // /?
-inline constexpr uint32_t OemTilde = 0xC0;     // `~
-inline constexpr uint32_t OemOpen = 0xDB;      // [{
+inline constexpr uint32_t OemSlash = 0xBF;  // /?
+inline constexpr uint32_t OemTilde = 0xC0;  // `~
+inline constexpr uint32_t OemOpen = 0xDB;   // [{
 inline constexpr uint32_t OemBackslash = 0xDC;
-inline constexpr uint32_t OemClose = 0xDD;     // ]}
+inline constexpr uint32_t OemClose = 0xDD;  // ]}
 inline constexpr uint32_t OemQuote = 0xDE;
-} // namespace VKey
+}  // namespace VKey
 
 // Flags of system message boxes.
 namespace MsgBoxFlag {
@@ -121,14 +121,18 @@ inline constexpr int IconError = 0x10;
 inline constexpr int IconQuestion = 0x20;
 inline constexpr int IconWarning = 0x30;
 inline constexpr int IconInformation = 0x40;
-} // namespace MsgBoxFlag
+}  // namespace MsgBoxFlag
 
 // Mouse coordinates packed as in the messages: x in the low 16 bits, y in the
 // next 16, each signed.
 inline int64_t PackPoint(int x, int y) {
     return int64_t((uint32_t(uint16_t(int16_t(x)))) | (uint32_t(uint16_t(int16_t(y))) << 16));
 }
-inline int PointX(int64_t lParam) { return int16_t(uint16_t(uint64_t(lParam) & 0xFFFF)); }
-inline int PointY(int64_t lParam) { return int16_t(uint16_t((uint64_t(lParam) >> 16) & 0xFFFF)); }
+inline int PointX(int64_t lParam) {
+    return int16_t(uint16_t(uint64_t(lParam) & 0xFFFF));
+}
+inline int PointY(int64_t lParam) {
+    return int16_t(uint16_t((uint64_t(lParam) >> 16) & 0xFFFF));
+}
 
-} // namespace Tovi::Platform
+}  // namespace Tovi::Platform

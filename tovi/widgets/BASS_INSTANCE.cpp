@@ -17,11 +17,15 @@ void Bind(Platform::Library* library, const char* name, Fn& fn, bool required = 
     if (!library->Bind(name, fn) && required)
         Platform::FatalError::Show("Error", FormatString("%s function not found in bass.dll", name));
 }
-} // namespace
+}  // namespace
 
-BASS_INSTANCE::~BASS_INSTANCE() { Platform::Library::Free(module); }
+BASS_INSTANCE::~BASS_INSTANCE() {
+    Platform::Library::Free(module);
+}
 
-BASS_INSTANCE* BASS_INSTANCE::Get() { return gBinding.Get(); }
+BASS_INSTANCE* BASS_INSTANCE::Get() {
+    return gBinding.Get();
+}
 
 void AcquireBass() {
     gBinding.Acquire([] {
@@ -36,7 +40,8 @@ void AcquireBass() {
         Bind(m, "BASS_SetGlobalVolumes", b->BASS_SetGlobalVolumes, false);
         Bind(m, "BASS_SetVolume", b->BASS_SetVolume, false);
         if (!b->BASS_SetGlobalVolumes && !b->BASS_SetVolume)
-            Platform::FatalError::Show("Error", "Neither BASS_SetGlobalVolumes or BASS_SetVolume found in bass.dll");
+            Platform::FatalError::Show("Error",
+                                       "Neither BASS_SetGlobalVolumes or BASS_SetVolume found in bass.dll");
         Bind(m, "BASS_SetConfig", b->BASS_SetConfig, false);
         b->newerForms = b->BASS_SetConfig != nullptr;
         Bind(m, "BASS_ChannelStop", b->BASS_ChannelStop);
@@ -60,6 +65,8 @@ void AcquireBass() {
     });
 }
 
-void ReleaseBass() { gBinding.Release(); }
+void ReleaseBass() {
+    gBinding.Release();
+}
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -48,4 +48,4 @@ public:
 void AcquireBass();
 void ReleaseBass();
 
-} // namespace Tovi
+}  // namespace Tovi

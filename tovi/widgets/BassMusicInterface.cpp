@@ -66,7 +66,8 @@ bool BassMusicInterface::LoadSong(int trackId, const std::string& path) {
             track.module =
                 reinterpret_cast<Bass::MusicLoad>(mBass->BASS_MusicLoad)(0, path.c_str(), 0, 0, 0x204, 0);
         } else {
-            track.module = reinterpret_cast<Bass::MusicLoadOld>(mBass->BASS_MusicLoad)(0, path.c_str(), 0, 0, 4);
+            track.module =
+                reinterpret_cast<Bass::MusicLoadOld>(mBass->BASS_MusicLoad)(0, path.c_str(), 0, 0, 4);
         }
         if (!track.module) return false;
     }
@@ -213,7 +214,8 @@ void BassMusicInterface::SetMusicVolume(double volume) {
 }
 
 void BassMusicInterface::SetSongAmplify(int trackId, double amplify) {
-    if (BassTrack* t = Find(trackId)) mBass->BASS_MusicSetAttribute(t->Channel(), 0, uint32_t(TruncateToInt(amplify * 100.0)));
+    if (BassTrack* t = Find(trackId))
+        mBass->BASS_MusicSetAttribute(t->Channel(), 0, uint32_t(TruncateToInt(amplify * 100.0)));
 }
 
 void BassMusicInterface::Update() {
@@ -224,4 +226,4 @@ void BassMusicInterface::Update() {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -55,4 +55,4 @@ private:
     int mGlobalVolumeScale = 40;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -24,4 +24,4 @@ public:
     virtual ~ButtonListener() = default;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -15,7 +15,7 @@ const int kButtonColors[6][3] = {
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
 };
 
-} // namespace
+}  // namespace
 
 ButtonWidget::ButtonWidget(int id, ButtonListener* listener) : mId(id), mListener(listener) {
     mSeeThrough = true;
@@ -31,14 +31,18 @@ void ButtonWidget::DrawFaceImage(Graphics* g, Image* image, const Rect& cel, int
         g->DrawImage(image, x, y);
 }
 
-void ButtonWidget::SetLabelFont(Font* font) { mLabelFont.reset(font ? font->Clone() : nullptr); }
+void ButtonWidget::SetLabelFont(Font* font) {
+    mLabelFont.reset(font ? font->Clone() : nullptr);
+}
 
-bool ButtonWidget::ShowsPressed() { return mIsDown && mIsOver && !mDisabled; }
+bool ButtonWidget::ShowsPressed() {
+    return mIsDown && mIsOver && !mDisabled;
+}
 
 bool ButtonWidget::EnsureLabelFont(int32_t points, int32_t charset) {
     if (!mLabelFont)
-        mLabelFont.reset(ControlFont::Make(mManager ? mManager->mApp : nullptr, ControlFont::kFace, points, charset,
-                                           false, false, false));
+        mLabelFont.reset(ControlFont::Make(mManager ? mManager->mApp : nullptr, ControlFont::kFace, points,
+                                           charset, false, false, false));
     return mLabelFont != nullptr;
 }
 
@@ -61,12 +65,14 @@ void ButtonWidget::OnMouseLeave() {
     if (mHoverFadeOutStep == 0 && mHoverAlpha > 0)
         mHoverAlpha = 0;
     else if (mHoverFadeOutStep > 0 && mHoverAlpha == 0)
-        mHoverAlpha = 1; // a fade-out without fade-in starts from the full hover look
+        mHoverAlpha = 1;  // a fade-out without fade-in starts from the full hover look
     RepaintForHoverChange();
     mListener->OnButtonLeave(mId);
 }
 
-void ButtonWidget::OnMouseMove(int x, int y) { mListener->OnButtonHover(mId, x, y); }
+void ButtonWidget::OnMouseMove(int x, int y) {
+    mListener->OnButtonHover(mId, x, y);
+}
 
 void ButtonWidget::OnMouseDown(int x, int y, int clicks) {
     Widget::OnMouseDown(x, y, clicks);
@@ -179,4 +185,4 @@ void ButtonWidget::Paint(Graphics* g) {
     if (mLabelFont) g->DrawText(mLabel, x, y);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -48,7 +48,7 @@ public:
 
     int mId;
     std::string mLabel;
-    int mLabelAlign = 0; // 0 centred, 1 right, other left
+    int mLabelAlign = 0;  // 0 centred, 1 right, other left
     Image* mFaceImage = nullptr;
     Image* mHoverImage = nullptr;
     Image* mPressedImage = nullptr;
@@ -75,4 +75,4 @@ private:
     void FadeIn();
 };
 
-} // namespace Tovi
+}  // namespace Tovi

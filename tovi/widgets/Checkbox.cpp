@@ -18,7 +18,9 @@ void Checkbox::SetTicked(bool ticked, bool tell) {
     Invalidate();
 }
 
-bool Checkbox::IsTicked() { return mTicked; }
+bool Checkbox::IsTicked() {
+    return mTicked;
+}
 
 void Checkbox::OnMouseDown(int x, int y, int clicks) {
     Widget::OnMouseDown(x, y, clicks);
@@ -46,4 +48,4 @@ void Checkbox::Paint(Graphics* g) {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -36,4 +36,4 @@ public:
     Color mTickColor = Color::ColorRGB(255, 255, 0);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

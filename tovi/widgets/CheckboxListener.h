@@ -10,4 +10,4 @@ public:
     virtual ~CheckboxListener() = default;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -13,7 +13,7 @@ Font* MakeSystemFont(ToviAppBase* app, const std::string& face, int32_t points, 
 
 ControlFont::Maker gMaker = &MakeSystemFont;
 
-} // namespace
+}  // namespace
 
 ControlFont::Maker ControlFont::SetMaker(Maker maker) {
     Maker previous = gMaker;
@@ -26,4 +26,4 @@ Font* ControlFont::Make(ToviAppBase* app, const std::string& face, int32_t point
     return gMaker ? gMaker(app, face, points, charset, bold, italic, underline) : nullptr;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -19,8 +19,8 @@ public:
     static constexpr int32_t DEFAULT_CHARSET = 1;
     static constexpr const char* kFace = "Arial Unicode MS";
 
-    using Maker = Font* (*)(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
-                            bool italic, bool underline);
+    using Maker = Font* (*)(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset,
+                            bool bold, bool italic, bool underline);
 
     // Replaces the maker; returns the previous one.
     static Maker SetMaker(Maker maker);
@@ -29,4 +29,4 @@ public:
                       bool italic, bool underline);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

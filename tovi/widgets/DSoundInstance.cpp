@@ -14,17 +14,24 @@ using namespace Platform;
 namespace {
 const char* ErrorName(int32_t code) {
     switch (code) {
-        case DSERR_ALLOCATED: return "DSERR_ALLOCATED";
-        case DSERR_INVALIDCALL: return "DSERR_INVALIDCALL";
-        case DSERR_UNINITIALIZED: return "DSERR_UNINITIALIZED";
-        case DSERR_OUTOFMEMORY: return "DSERR_OUTOFMEMORY";
-        case DSERR_INVALIDPARAM: return "DSERR_INVALIDPARAM";
-        default: return nullptr;
+        case DSERR_ALLOCATED:
+            return "DSERR_ALLOCATED";
+        case DSERR_INVALIDCALL:
+            return "DSERR_INVALIDCALL";
+        case DSERR_UNINITIALIZED:
+            return "DSERR_UNINITIALIZED";
+        case DSERR_OUTOFMEMORY:
+            return "DSERR_OUTOFMEMORY";
+        case DSERR_INVALIDPARAM:
+            return "DSERR_INVALIDPARAM";
+        default:
+            return nullptr;
     }
 }
-} // namespace
+}  // namespace
 
-DSoundInstance::DSoundInstance(DSoundManager* manager, SoundBuffer* source) : mManager(manager), mSource(source) {
+DSoundInstance::DSoundInstance(DSoundManager* manager, SoundBuffer* source)
+    : mManager(manager), mSource(source) {
     if (mSource) {
         int32_t result = manager->DirectSoundObject()->DuplicateSoundBuffer(mSource, &mBuffer);
         if (result != DS_OK) {
@@ -129,6 +136,8 @@ bool DSoundInstance::IsDisposed() {
     return mDisposed;
 }
 
-double DSoundInstance::Volume() { return mVolume; }
+double DSoundInstance::Volume() {
+    return mVolume;
+}
 
-} // namespace Tovi
+}  // namespace Tovi

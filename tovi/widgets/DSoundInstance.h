@@ -55,4 +55,4 @@ private:
     uint32_t mBaseFrequency = 44100;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -21,8 +21,10 @@ namespace Tovi {
 using namespace Platform;
 
 namespace {
-bool ValidId(int id) { return id >= 0 && id < DSoundManager::kSlots; }
-} // namespace
+bool ValidId(int id) {
+    return id >= 0 && id < DSoundManager::kSlots;
+}
+}  // namespace
 
 DSoundManager::DSoundManager(uint32_t window, bool useFmod, Library* dsoundModule) : mUseFmod(useFmod) {
     if (!window || !dsoundModule) return;
@@ -69,7 +71,9 @@ DSoundManager::~DSoundManager() {
     }
 }
 
-bool DSoundManager::IsReady() { return mDirectSound != nullptr; }
+bool DSoundManager::IsReady() {
+    return mDirectSound != nullptr;
+}
 
 int DSoundManager::LoadSoundFile(const std::string& fileName) {
     int free = -1;
@@ -336,7 +340,9 @@ void DSoundManager::FreeAllChannels() {
     }
 }
 
-double DSoundManager::WaveOutVolume() { return double(Audio::MasterVolume()) / 65535.0; }
+double DSoundManager::WaveOutVolume() {
+    return double(Audio::MasterVolume()) / 65535.0;
+}
 
 void DSoundManager::SetWaveOutVolume(double volume) {
     double v = volume * 65535.0;
@@ -383,4 +389,4 @@ uint32_t DSoundManager::SlotDataSize(int id) {
     return mSlots[id].dataSize;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -11,7 +11,7 @@ namespace Platform {
 class DirectSound;
 class Library;
 class SoundBuffer;
-} // namespace Platform
+}  // namespace Platform
 class DSoundInstance;
 
 // The sound manager on the layer's sound device ("dsound.dll").
@@ -81,4 +81,4 @@ private:
     bool mUseFmod;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -16,7 +16,8 @@ namespace Tovi {
 namespace {
 
 const int kDialogColors[7][3] = {
-    {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {80, 80, 80}, {255, 255, 255},
+    {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255},
+    {255, 255, 255}, {80, 80, 80},  {255, 255, 255},
 };
 
 constexpr int kArrowCursor = 0;
@@ -26,7 +27,7 @@ constexpr int kSeparator = 8;
 // own edges the grab point may lie.
 constexpr int kDragMargin = 8;
 
-} // namespace
+}  // namespace
 
 std::string Dialog::sYesLabel = "YES";
 std::string Dialog::sNoLabel = "NO";
@@ -35,24 +36,34 @@ std::string Dialog::sCancelLabel = "CANCEL";
 
 Dialog::Dialog(Image* boxImage, Image* buttonImage, int id, bool modal, const std::string& header,
                const std::string& lines, const std::string& footer, int buttonMode)
-    : mDialogListener(gToviApp), mBoxImage(boxImage), mHeader(header), mFooter(footer), mLines(lines),
-      mButtonMode(buttonMode), mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24), mId(id), mModal(modal) {
+    : mDialogListener(gToviApp),
+      mBoxImage(boxImage),
+      mHeader(header),
+      mFooter(footer),
+      mLines(lines),
+      mButtonMode(buttonMode),
+      mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24),
+      mId(id),
+      mModal(modal) {
     auto makeButton = [&](int buttonId, const std::string& label) {
         auto* button = new DialogButton(buttonImage, buttonId, this);
         button->mLabel = label;
         return button;
     };
     switch (buttonMode) {
-    case 1:
-        mYesButton = makeButton(kYesButton, sYesLabel);
-        mNoButton = makeButton(kNoButton, sNoLabel);
-        break;
-    case 2:
-        mYesButton = makeButton(kYesButton, sOkLabel);
-        mNoButton = makeButton(kNoButton, sCancelLabel);
-        break;
-    case 3: mYesButton = makeButton(kYesButton, footer); break;
-    default: break;
+        case 1:
+            mYesButton = makeButton(kYesButton, sYesLabel);
+            mNoButton = makeButton(kNoButton, sNoLabel);
+            break;
+        case 2:
+            mYesButton = makeButton(kYesButton, sOkLabel);
+            mNoButton = makeButton(kNoButton, sCancelLabel);
+            break;
+        case 3:
+            mYesButton = makeButton(kYesButton, footer);
+            break;
+        default:
+            break;
     }
     mSeeThrough = true;
     mHasTransparency = true;
@@ -80,9 +91,13 @@ void Dialog::SetButtonFont(Font* font) {
         if (button) button->SetLabelFont(font);
 }
 
-void Dialog::SetTitleFont(Font* font) { mHeaderFont.reset(font ? font->Clone() : nullptr); }
+void Dialog::SetTitleFont(Font* font) {
+    mHeaderFont.reset(font ? font->Clone() : nullptr);
+}
 
-void Dialog::SetBodyFont(Font* font) { mLinesFont.reset(font ? font->Clone() : nullptr); }
+void Dialog::SetBodyFont(Font* font) {
+    mLinesFont.reset(font ? font->Clone() : nullptr);
+}
 
 void Dialog::EnsureFonts() {
     ToviAppBase* app = mManager && mManager->mApp ? mManager->mApp : gToviApp;
@@ -94,7 +109,9 @@ void Dialog::EnsureFonts() {
             ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false));
 }
 
-int Dialog::BodyLineSpacing() { return (mLinesFont ? mLinesFont->GetLineSpacing() : 0) + mExtraLineSpacing; }
+int Dialog::BodyLineSpacing() {
+    return (mLinesFont ? mLinesFont->GetLineSpacing() : 0) + mExtraLineSpacing;
+}
 
 int Dialog::HeightForWidth(int width) {
     EnsureFonts();
@@ -126,7 +143,9 @@ int Dialog::HeightForWidth(int width) {
     return h;
 }
 
-bool Dialog::IsModalDialog() { return mModal; }
+bool Dialog::IsModalDialog() {
+    return mModal;
+}
 
 int Dialog::WaitForClose(bool removeWhenDone) {
     ToviAppBase* app = mManager && mManager->mApp ? mManager->mApp : gToviApp;
@@ -211,7 +230,8 @@ void Dialog::Paint(Graphics* g) {
     g->SetFont(mLinesFont.get());
     g->SetColor(ColorAt(1));
     const int left = mTextInsets.mLeft + mBoxInsets.mLeft + 2;
-    const int textWidth = w - mTextInsets.mRight - mTextInsets.mLeft - mBoxInsets.mRight - mBoxInsets.mLeft - 4;
+    const int textWidth =
+        w - mTextInsets.mRight - mTextInsets.mLeft - mBoxInsets.mRight - mBoxInsets.mLeft - 4;
     y += DrawWrappedText(g, Rect(left, y, textWidth, 0), mLines, BodyLineSpacing(), mLinesAlign);
     if (!mFooter.empty() && mButtonMode != 3 && header) {
         y += header->GetLineSpacing() + kSeparator;
@@ -270,4 +290,4 @@ void Dialog::OnButtonRelease(int buttonId) {
     if (mDialogListener) mDialogListener->OnDialogButtonRelease(mId, buttonId);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -111,4 +111,4 @@ private:
     std::shared_ptr<Life> mLife = std::make_shared<Life>();
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -12,7 +12,7 @@ const int kDialogButtonColors[6][3] = {
     {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
 };
 
-} // namespace
+}  // namespace
 
 DialogButton::DialogButton(Image* componentImage, int id, ButtonListener* listener)
     : ButtonWidget(id, listener), mComponentImage(componentImage) {
@@ -64,4 +64,4 @@ void DialogButton::Paint(Graphics* g) {
     if (pressed) g->Translate(-mPressOffsetX, -mPressOffsetY);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

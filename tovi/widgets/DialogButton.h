@@ -22,4 +22,4 @@ public:
     int mLabelOffsetX = 0, mLabelOffsetY = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -12,4 +12,4 @@ public:
     virtual ~DialogListener() = default;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

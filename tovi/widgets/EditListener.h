@@ -28,4 +28,4 @@ public:
     virtual ~EditListener() = default;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

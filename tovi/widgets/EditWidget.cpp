@@ -30,7 +30,7 @@ constexpr int kArrowCursor = 0;
 constexpr int kTextCursor = 3;
 constexpr int kTextLeft = 4;
 
-} // namespace
+}  // namespace
 
 EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mListener(listener) {
     SetColorTableRgb(kEditColors, 5);
@@ -60,7 +60,9 @@ int EditWidget::DisplayWidth(int from, int to) {
     return mFont->MeasureText(display.substr(size_t(from), size_t(to - from)));
 }
 
-bool EditWidget::KeyHeld(int key) const { return mManager && mManager->mKeyDown[key]; }
+bool EditWidget::KeyHeld(int key) const {
+    return mManager && mManager->mKeyDown[key];
+}
 
 void EditWidget::SelectionRange(int& low, int& high) const {
     const int length = int(mText.size());
@@ -146,7 +148,8 @@ void EditWidget::EnforceLimits() {
         while (!mText.empty() && font->MeasureText(mText) > limit) mText.pop_back();
     };
     if (!mWidthLimits.empty()) {
-        for (WidthLimit& entry : mWidthLimits) trim(entry.mFont.get(), entry.mMaxWidth > 0 ? entry.mMaxWidth : mMaxPixels);
+        for (WidthLimit& entry : mWidthLimits)
+            trim(entry.mFont.get(), entry.mMaxWidth > 0 ? entry.mMaxWidth : mMaxPixels);
     } else if (mFont) {
         trim(mFont.get(), mMaxPixels);
     }
@@ -204,7 +207,8 @@ void EditWidget::ApplyKey(int key, char ch) {
             const int from = std::min(mCaret, mAnchor), count = std::abs(mCaret - mAnchor);
             const std::string& display = DisplayText();
             if (ToviAppBase* app = mManager ? mManager->mApp : nullptr)
-                app->CopyToClipboard(display.substr(size_t(std::clamp(from, 0, int(display.size()))), size_t(count)));
+                app->CopyToClipboard(
+                    display.substr(size_t(std::clamp(from, 0, int(display.size()))), size_t(count)));
             if (ch == kCopy) {
                 dropSelection = false;
             } else {
@@ -223,54 +227,64 @@ void EditWidget::ApplyKey(int key, char ch) {
     } else {
         const int length = int(mText.size());
         switch (key) {
-        case kBackspaceKey:
-            if (mText.empty()) break;
-            if (HasSelection()) {
-                ReplaceSelection("");
-                undoable = true;
-                break;
-            }
-            if (mCaret > 0 && mCaret <= length) mText.erase(size_t(mCaret - 1), 1);
-            --mCaret;
-            mAnchor = -1;
-            if (mCaret != mUndoGroupPos) undoable = true;
-            mUndoGroupPos = mCaret - 1;
-            break;
-        case kDeleteKey:
-            if (mText.empty()) break;
-            if (HasSelection()) {
-                ReplaceSelection("");
-                undoable = true;
-            } else if (mCaret >= 0 && mCaret < length) {
-                mText.erase(size_t(mCaret), 1);
-                if (mCaret != mUndoGroupPos) undoable = true;
-                mUndoGroupPos = mCaret;
-            }
-            break;
-        case kEnterKey: mListener->OnEditEntered(mId, mText); break;
-        case kEndKey: mCaret = length; break;
-        case kHomeKey: mCaret = 0; break;
-        case kLeftKey:
-            if (control) {
-                while (mCaret > 0 && mCaret <= length && !IsWordChar(mText[size_t(mCaret - 1)])) --mCaret;
-                while (mCaret > 0 && mCaret <= length && IsWordChar(mText[size_t(mCaret - 1)])) --mCaret;
-            } else if (!shift && mAnchor != -1) {
-                mCaret = std::min(mCaret, mAnchor);
-            } else {
+            case kBackspaceKey:
+                if (mText.empty()) break;
+                if (HasSelection()) {
+                    ReplaceSelection("");
+                    undoable = true;
+                    break;
+                }
+                if (mCaret > 0 && mCaret <= length) mText.erase(size_t(mCaret - 1), 1);
                 --mCaret;
-            }
-            break;
-        case kRightKey:
-            if (control) {
-                while (mCaret >= 0 && mCaret < length - 1 && IsWordChar(mText[size_t(mCaret + 1)])) ++mCaret;
-                while (mCaret >= 0 && mCaret < length - 1 && !IsWordChar(mText[size_t(mCaret + 1)])) ++mCaret;
-            }
-            if (!shift && mAnchor != -1)
-                mCaret = std::max(mCaret, mAnchor);
-            else
-                ++mCaret;
-            break;
-        default: InsertChar(ch, dropSelection, undoable); break;
+                mAnchor = -1;
+                if (mCaret != mUndoGroupPos) undoable = true;
+                mUndoGroupPos = mCaret - 1;
+                break;
+            case kDeleteKey:
+                if (mText.empty()) break;
+                if (HasSelection()) {
+                    ReplaceSelection("");
+                    undoable = true;
+                } else if (mCaret >= 0 && mCaret < length) {
+                    mText.erase(size_t(mCaret), 1);
+                    if (mCaret != mUndoGroupPos) undoable = true;
+                    mUndoGroupPos = mCaret;
+                }
+                break;
+            case kEnterKey:
+                mListener->OnEditEntered(mId, mText);
+                break;
+            case kEndKey:
+                mCaret = length;
+                break;
+            case kHomeKey:
+                mCaret = 0;
+                break;
+            case kLeftKey:
+                if (control) {
+                    while (mCaret > 0 && mCaret <= length && !IsWordChar(mText[size_t(mCaret - 1)])) --mCaret;
+                    while (mCaret > 0 && mCaret <= length && IsWordChar(mText[size_t(mCaret - 1)])) --mCaret;
+                } else if (!shift && mAnchor != -1) {
+                    mCaret = std::min(mCaret, mAnchor);
+                } else {
+                    --mCaret;
+                }
+                break;
+            case kRightKey:
+                if (control) {
+                    while (mCaret >= 0 && mCaret < length - 1 && IsWordChar(mText[size_t(mCaret + 1)]))
+                        ++mCaret;
+                    while (mCaret >= 0 && mCaret < length - 1 && !IsWordChar(mText[size_t(mCaret + 1)]))
+                        ++mCaret;
+                }
+                if (!shift && mAnchor != -1)
+                    mCaret = std::max(mCaret, mAnchor);
+                else
+                    ++mCaret;
+                break;
+            default:
+                InsertChar(ch, dropSelection, undoable);
+                break;
         }
     }
 
@@ -356,7 +370,9 @@ void EditWidget::SetBounds(int x, int y, int width, int height) {
     ScrollToCaret(false);
 }
 
-bool EditWidget::AcceptsFocus() { return true; }
+bool EditWidget::AcceptsFocus() {
+    return true;
+}
 
 void EditWidget::OnFocusGained() {
     Widget::OnFocusGained();
@@ -371,7 +387,9 @@ void EditWidget::OnFocusLost() {
     Invalidate();
 }
 
-void EditWidget::OnChar(char ch) { ApplyKey(0, ch); }
+void EditWidget::OnChar(char ch) {
+    ApplyKey(0, ch);
+}
 
 void EditWidget::OnKeyPress(int key) {
     // Letters arrive as characters.
@@ -379,9 +397,13 @@ void EditWidget::OnKeyPress(int key) {
     Widget::OnKeyPress(key);
 }
 
-void EditWidget::OnMouseEnter() { SetAppCursor(kTextCursor); }
+void EditWidget::OnMouseEnter() {
+    SetAppCursor(kTextCursor);
+}
 
-void EditWidget::OnMouseLeave() { SetAppCursor(kArrowCursor); }
+void EditWidget::OnMouseLeave() {
+    SetAppCursor(kArrowCursor);
+}
 
 void EditWidget::OnMouseDown(int x, int y, int clicks) {
     Widget::OnMouseDown(x, y, clicks);
@@ -414,4 +436,4 @@ void EditWidget::OnMouseUp(int x, int y, int clicks) {
     Invalidate();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -114,4 +114,4 @@ private:
     void Paste(bool& undoable);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -17,11 +17,15 @@ void Bind(Platform::Library* library, const char* name, Fn& fn, bool required = 
     if (!library->Bind(name, fn) && required)
         Platform::FatalError::Show("Error", FormatString("\"%s\" function not found in fmod.dll", name));
 }
-} // namespace
+}  // namespace
 
-FMOD_INSTANCE::~FMOD_INSTANCE() { Platform::Library::Free(module); }
+FMOD_INSTANCE::~FMOD_INSTANCE() {
+    Platform::Library::Free(module);
+}
 
-FMOD_INSTANCE* FMOD_INSTANCE::Get() { return gBinding.Get(); }
+FMOD_INSTANCE* FMOD_INSTANCE::Get() {
+    return gBinding.Get();
+}
 
 void AcquireFmod() {
     gBinding.Acquire([] {
@@ -63,6 +67,8 @@ void AcquireFmod() {
     });
 }
 
-void ReleaseFmod() { gBinding.Release(); }
+void ReleaseFmod() {
+    gBinding.Release();
+}
 
-} // namespace Tovi
+}  // namespace Tovi

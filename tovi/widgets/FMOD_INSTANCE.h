@@ -56,4 +56,4 @@ public:
 void AcquireFmod();
 void ReleaseFmod();
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -13,7 +13,9 @@ namespace Tovi {
 using namespace Platform;
 
 namespace {
-uint32_t FrameBytes(uint32_t mode) { return ((mode & Fmod::kMono) ? 1 : 2) * ((mode & Fmod::k8Bits) ? 1 : 2); }
+uint32_t FrameBytes(uint32_t mode) {
+    return ((mode & Fmod::kMono) ? 1 : 2) * ((mode & Fmod::k8Bits) ? 1 : 2);
+}
 
 // A cache file is used only when it holds exactly what its header says.
 bool CacheFileIntact(const std::string& path) {
@@ -27,7 +29,7 @@ bool CacheFileIntact(const std::string& path) {
            info.dataSize % (uint32_t(info.channels) * info.bits / 8) == 0;
 }
 
-} // namespace
+}  // namespace
 
 FModMusicInterface::FModMusicInterface(uint32_t) {
     AcquireFmod();
@@ -122,8 +124,8 @@ Fmod::Sample FModMusicInterface::LoadSampleCached(const std::string& path) {
     return sample;
 }
 
-bool FModMusicInterface::LoadIntroAndLoop(int trackId, const std::string& introPath, const std::string& loopPath,
-                                          bool loop) {
+bool FModMusicInterface::LoadIntroAndLoop(int trackId, const std::string& introPath,
+                                          const std::string& loopPath, bool loop) {
     if (Find(trackId)) return false;
     Fmod::Sample intro = LoadSampleCached(introPath);
     Fmod::Sample tail = intro ? LoadSampleCached(loopPath) : nullptr;
@@ -148,13 +150,14 @@ bool FModMusicInterface::LoadIntroAndLoop(int trackId, const std::string& introP
         freeBoth();
         return false;
     }
-    Fmod::Sample joined = mFmod->FSOUND_Sample_Alloc(-1, int32_t(total), introMode | Fmod::kLoopNormal, introRate,
-                                                     255, 128, 0);
+    Fmod::Sample joined =
+        mFmod->FSOUND_Sample_Alloc(-1, int32_t(total), introMode | Fmod::kLoopNormal, introRate, 255, 128, 0);
     // Each part must arrive whole, or the track is not made.
     auto copyPart = [&](Fmod::Sample part, uint32_t frames, char* to) {
         void *p1 = nullptr, *p2 = nullptr;
         uint32_t n1 = 0, n2 = 0;
-        if (!mFmod->FSOUND_Sample_Lock(part, 0, int32_t(uint64_t(frames) * b), &p1, &p2, &n1, &n2)) return false;
+        if (!mFmod->FSOUND_Sample_Lock(part, 0, int32_t(uint64_t(frames) * b), &p1, &p2, &n1, &n2))
+            return false;
         const bool whole = p1 && n1 == uint64_t(frames) * b;
         if (whole) std::memcpy(to, p1, n1);
         mFmod->FSOUND_Sample_Unlock(part, p1, p2, n1, n2);
@@ -290,4 +293,4 @@ void FModMusicInterface::SetMusicVolume(double volume) {
     for (auto& [id, t] : mTracks) ApplyVolume(id, t);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

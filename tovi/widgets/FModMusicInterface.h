@@ -58,4 +58,4 @@ private:
     int mSampleVolumeScale = 100;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

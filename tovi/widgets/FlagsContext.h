@@ -13,4 +13,4 @@ struct FlagsContext {
     int Effective() const { return mPastModal ? mFlags : mBelowModalFlags; }
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -34,4 +34,4 @@ void HyperlinkWidget::OnMouseLeave() {
     InvalidateFull();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -18,8 +18,8 @@ public:
 
     Color mLinkColor = Color::ColorRGBA(255, 255, 255, 255);
     Color mLinkHoverColor = Color::ColorRGBA(255, 255, 255, 255);
-    int mUnderlineThickness = 1; // one-pixel rows
-    int mUnderlineOffset = 3;    // from the base line to the first row
+    int mUnderlineThickness = 1;  // one-pixel rows
+    int mUnderlineOffset = 3;     // from the base line to the first row
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -10,4 +10,4 @@ struct Insets {
     int mBottom = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

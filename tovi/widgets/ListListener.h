@@ -12,4 +12,4 @@ public:
     virtual ~ListListener() = default;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

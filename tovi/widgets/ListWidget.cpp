@@ -20,7 +20,7 @@ const int kListColors[6][3] = {
 constexpr int kMargin = 4;
 constexpr int kWheelStep = 5;
 
-} // namespace
+}  // namespace
 
 ListWidget::ListWidget(int id, Font* font, ListListener* listener)
     : mId(id), mFont(font), mListener(listener), mLineHeight(font ? font->GetHeight() : -1) {
@@ -81,18 +81,22 @@ void ListWidget::SortLines(bool ascending) {
     });
 }
 
-std::string ListWidget::LineAt(int index) { return ValidIndex(index) ? mLines[size_t(index)] : std::string(); }
+std::string ListWidget::LineAt(int index) {
+    return ValidIndex(index) ? mLines[size_t(index)] : std::string();
+}
 
 int ListWidget::AppendLine(const std::string& text, bool sorted) {
     size_t index = mLines.size();
     if (sorted) {
-        auto greater = std::find_if(mLines.begin(), mLines.end(), [&](const std::string& s) { return s > text; });
+        auto greater =
+            std::find_if(mLines.begin(), mLines.end(), [&](const std::string& s) { return s > text; });
         index = size_t(greater - mLines.begin());
     }
     const Color color = ColorAt(2);
     ForEachColumn([&](ListWidget* column) {
         const size_t at = std::min(index, column->mLines.size());
-        column->mLines.insert(column->mLines.begin() + ptrdiff_t(at), column == this ? text : std::string("-"));
+        column->mLines.insert(column->mLines.begin() + ptrdiff_t(at),
+                              column == this ? text : std::string("-"));
         const size_t colorAt = std::min(at, column->mLineColors.size());
         column->mLineColors.insert(column->mLineColors.begin() + ptrdiff_t(colorAt), color);
         column->Invalidate();
@@ -107,7 +111,9 @@ void ListWidget::ReplaceLine(int index, const std::string& text) {
     Invalidate();
 }
 
-int ListWidget::LineCount() { return int(mLines.size()); }
+int ListWidget::LineCount() {
+    return int(mLines.size());
+}
 
 int ListWidget::FindLine(const std::string& text) {
     auto it = std::find(mLines.begin(), mLines.end(), text);
@@ -155,7 +161,9 @@ int ListWidget::OptimalWidth() {
     return widest + 16;
 }
 
-int ListWidget::OptimalHeight() { return EffectiveLineHeight() * LineCount() + 8; }
+int ListWidget::OptimalHeight() {
+    return EffectiveLineHeight() * LineCount() + 8;
+}
 
 void ListWidget::SelectLine(int index) {
     ForEachColumn([&](ListWidget* column) {
@@ -246,7 +254,9 @@ void ListWidget::Paint(Graphics* g) {
                 color = size_t(i) < mLineColors.size() ? mLineColors[size_t(i)] : ColorAt(2);
             const std::string& line = mLines[size_t(i)];
             const int textWidth = mFont->MeasureText(line);
-            const int x = mJustify == 0 ? kMargin : mJustify == 1 ? (w - textWidth) / 2 : w - textWidth - kMargin;
+            const int x = mJustify == 0   ? kMargin
+                          : mJustify == 1 ? (w - textWidth) / 2
+                                          : w - textWidth - kMargin;
             text.SetColor(color);
             text.DrawText(line, x, y + mFont->GetAscent() + d);
         }
@@ -257,4 +267,4 @@ void ListWidget::Paint(Graphics* g) {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

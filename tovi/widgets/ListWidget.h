@@ -93,4 +93,4 @@ private:
     bool ValidIndex(int index) const { return index >= 0 && size_t(index) < mLines.size(); }
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -14,4 +14,4 @@ struct ModalRecord {
     int mBelowModalFlagsRemove = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

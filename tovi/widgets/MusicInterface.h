@@ -61,4 +61,4 @@ protected:
     }
 };
 
-} // namespace Tovi
+}  // namespace Tovi

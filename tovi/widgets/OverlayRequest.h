@@ -10,4 +10,4 @@ struct OverlayRequest {
     int mPriority = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -22,7 +22,9 @@ namespace Tovi {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // The leading decimal number from pos on, read as atoi does (blanks and a sign
 // first; no number gives 0), held to the 32-bit range.
@@ -84,7 +86,9 @@ const std::string* Attribute(const XMLToken& element, const char* name) {
     return it == element.attributes.end() ? nullptr : &it->second;
 }
 
-bool HasAttribute(const XMLToken& element, const char* name) { return Attribute(element, name) != nullptr; }
+bool HasAttribute(const XMLToken& element, const char* name) {
+    return Attribute(element, name) != nullptr;
+}
 
 std::string WithoutTrailingSlash(const std::string& text) {
     if (!text.empty() && (text.back() == '\\' || text.back() == '/')) return text.substr(0, text.size() - 1);
@@ -100,9 +104,11 @@ std::string BaseName(const std::string& path) {
     return path.substr(start, end - start);
 }
 
-bool IsImageLoaded(const ResourceManager::ImageRes* res) { return res->mImage.GetSharedImage() != nullptr; }
+bool IsImageLoaded(const ResourceManager::ImageRes* res) {
+    return res->mImage.GetSharedImage() != nullptr;
+}
 
-} // namespace
+}  // namespace
 
 // Entries.
 
@@ -256,7 +262,8 @@ bool ResourceManager::ParseSetDefaults(XMLToken& element) {
         mDefaultPath = WithoutTrailingSlash(*path);
         if (!mDefaultPath.empty()) mDefaultPath += '/';
     }
-    if (const std::string* prefix = Attribute(element, "idprefix")) mDefaultIdPrefix = WithoutTrailingSlash(*prefix);
+    if (const std::string* prefix = Attribute(element, "idprefix"))
+        mDefaultIdPrefix = WithoutTrailingSlash(*prefix);
     return true;
 }
 
@@ -322,7 +329,8 @@ bool ResourceManager::ParseImageResource(XMLToken& element) {
     if (kind != ANIM_NONE) {
         CellTiming& timing = res->mCellTiming;
         int32_t beginDelay = 0, endDelay = 0;
-        if (const std::string* delay = Attribute(element, "framedelay")) timing.mFrameDelay = LeadingInt(*delay);
+        if (const std::string* delay = Attribute(element, "framedelay"))
+            timing.mFrameDelay = LeadingInt(*delay);
         if (const std::string* delay = Attribute(element, "begindelay")) beginDelay = LeadingInt(*delay);
         if (const std::string* delay = Attribute(element, "enddelay")) endDelay = LeadingInt(*delay);
         if (const std::string* delays = Attribute(element, "perframedelay")) {
@@ -389,21 +397,21 @@ bool ResourceManager::LoadNextResource() {
         BaseRes* res = *mCurResGroupListItr++;
         if (res->mFromProgram) continue;
         switch (res->mType) {
-        case kImage: {
-            auto* image = static_cast<ImageRes*>(res);
-            if (IsImageLoaded(image)) continue;
-            return LoadImageResource(image);
-        }
-        case kSound: {
-            auto* sound = static_cast<SoundRes*>(res);
-            if (sound->mSoundId != -1) continue;
-            return LoadSoundResource(sound);
-        }
-        default: {
-            auto* font = static_cast<FontRes*>(res);
-            if (font->mFont) continue;
-            return LoadFontResource(font);
-        }
+            case kImage: {
+                auto* image = static_cast<ImageRes*>(res);
+                if (IsImageLoaded(image)) continue;
+                return LoadImageResource(image);
+            }
+            case kSound: {
+                auto* sound = static_cast<SoundRes*>(res);
+                if (sound->mSoundId != -1) continue;
+                return LoadSoundResource(sound);
+            }
+            default: {
+                auto* font = static_cast<FontRes*>(res);
+                if (font->mFont) continue;
+                return LoadFontResource(font);
+            }
         }
     }
     return false;
@@ -455,7 +463,8 @@ bool ResourceManager::LoadImageResource(ImageRes* res) {
     if (res->mA4R4G4B4) image->mTextureFlags |= TEXTURE_A4R4G4B4;
     if (res->mA8R8G8B8) image->mTextureFlags |= TEXTURE_A8R8G8B8;
     if (res->mMinSubdivide) image->mTextureFlags |= TEXTURE_MIN_SUBDIVIDE;
-    if (res->mCellTiming.mKind != ANIM_NONE) image->mCellTiming = std::make_unique<CellTiming>(res->mCellTiming);
+    if (res->mCellTiming.mKind != ANIM_NONE)
+        image->mCellTiming = std::make_unique<CellTiming>(res->mCellTiming);
     image->mRows = res->mRows;
     image->mColumns = res->mCols;
     if (image->mReleasePixels) image->ReleasePixels();
@@ -491,7 +500,8 @@ bool ResourceManager::ApplyAlphaGrid(ImageRes* res, MemoryImage* image) {
     for (int32_t row = 0; row < res->mRows; ++row) {
         for (int32_t col = 0; col < res->mCols; ++col) {
             for (int32_t y = 0; y < cellHeight; ++y) {
-                uint32_t* line = pixels + size_t(row * cellHeight + y) * size_t(width) + size_t(col * cellWidth);
+                uint32_t* line =
+                    pixels + size_t(row * cellHeight + y) * size_t(width) + size_t(col * cellWidth);
                 const uint32_t* alphaLine = source + size_t(y) * size_t(cellWidth);
                 for (int32_t x = 0; x < cellWidth; ++x)
                     line[x] = (line[x] & 0x00FFFFFFu) | (alphaLine[x] & 0xFFu) << 24;
@@ -525,7 +535,8 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
     Font* font = nullptr;
     MemoryImage* glyphImage = nullptr;
     if (res->mSysFont) {
-        auto* sysFont = new SysFont(res->mPath.substr(5), res->mSize, res->mBold, res->mItalic, res->mUnderline);
+        auto* sysFont =
+            new SysFont(res->mPath.substr(5), res->mSize, res->mBold, res->mItalic, res->mUnderline);
         sysFont->mDropShadow = res->mShadow;
         font = sysFont;
     } else if (!res->mImagePath.empty()) {
@@ -657,4 +668,4 @@ void ResourceManager::DeleteResourceMap(ResMap& map, const std::string& group) {
         if (group.empty() || res->mResGroup == group) res->FreeContents();
 }
 
-} // namespace Tovi
+}  // namespace Tovi

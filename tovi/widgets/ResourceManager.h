@@ -208,8 +208,8 @@ private:
     BaseRes* Lookup(ResMap& map, const std::string& id);
 
     std::atomic<std::thread::id> mUser{};
-    int mUseDepth = 0; // touched only by the thread in mUser
+    int mUseDepth = 0;  // touched only by the thread in mUser
     std::atomic<bool> mOverlapSeen{false};
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -15,4 +15,4 @@ public:
     std::string mText;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

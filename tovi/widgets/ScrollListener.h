@@ -10,4 +10,4 @@ public:
     virtual ~ScrollListener() = default;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

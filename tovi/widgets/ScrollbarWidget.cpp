@@ -10,12 +10,16 @@ namespace Tovi {
 
 namespace {
 
-Color Grey(int level) { return Color::ColorRGB(level, level, level); }
+Color Grey(int level) {
+    return Color::ColorRGB(level, level, level);
+}
 
-} // namespace
+}  // namespace
 
 ScrollbarWidget::ScrollbarWidget(int id, ScrollListener* listener)
-    : mUpButton(new ScrollbuttonWidget(0, this, 0)), mDownButton(new ScrollbuttonWidget(1, this, 0)), mId(id),
+    : mUpButton(new ScrollbuttonWidget(0, this, 0)),
+      mDownButton(new ScrollbuttonWidget(1, this, 0)),
+      mId(id),
       mListener(listener) {
     for (ScrollbuttonWidget* arrow : {mUpButton, mDownButton}) {
         arrow->SetDisabledState(true);
@@ -79,7 +83,9 @@ void ScrollbarWidget::SetBoundsWithButtons(int x, int y, int w, int h) {
     }
 }
 
-bool ScrollbarWidget::IsAtEnd() { return mTotal - mPageSize - mValue <= 1; }
+bool ScrollbarWidget::IsAtEnd() {
+    return mTotal - mPageSize - mValue <= 1;
+}
 
 void ScrollbarWidget::ScrollToEnd() {
     mValue = mTotal - mPageSize;
@@ -87,7 +93,9 @@ void ScrollbarWidget::ScrollToEnd() {
     SetScrollPos(mValue);
 }
 
-int ScrollbarWidget::TrackLength() { return (mHorizontal ? mWidth : mHeight) - 2 * mUpButton->mWidth; }
+int ScrollbarWidget::TrackLength() {
+    return (mHorizontal ? mWidth : mHeight) - 2 * mUpButton->mWidth;
+}
 
 int ScrollbarWidget::ThumbLength() {
     if (mPageSize > mTotal) return 0;
@@ -121,7 +129,8 @@ void ScrollbarWidget::ClampAndRefresh() {
     if (mValue > mTotal - mPageSize) mValue = mTotal - mPageSize;
     if (mValue < 0) mValue = 0;
     const bool scrollable = mPageSize < mTotal;
-    for (Widget* w : {static_cast<Widget*>(this), static_cast<Widget*>(mUpButton), static_cast<Widget*>(mDownButton)}) {
+    for (Widget* w :
+         {static_cast<Widget*>(this), static_cast<Widget*>(mUpButton), static_cast<Widget*>(mDownButton)}) {
         w->SetDisabledState(!scrollable);
         if (mAutoHide) w->SetShown(scrollable);
     }
@@ -132,22 +141,22 @@ void ScrollbarWidget::OnMouseDown(int x, int y, int clicks) {
     Widget::OnMouseDown(x, y, clicks);
     if (!mDisabled) {
         switch (PartAt(x, y)) {
-        case -1:
-            SetScrollPos(mValue - mPageSize);
-            mPagingPart = 1;
-            mPageRepeat = 0;
-            break;
-        case 1:
-            SetScrollPos(mValue + mPageSize);
-            mPagingPart = 2;
-            mPageRepeat = 0;
-            break;
-        default:
-            mDraggingThumb = true;
-            mGrabThumbOffset = ThumbOffset();
-            mGrabX = x;
-            mGrabY = y;
-            break;
+            case -1:
+                SetScrollPos(mValue - mPageSize);
+                mPagingPart = 1;
+                mPageRepeat = 0;
+                break;
+            case 1:
+                SetScrollPos(mValue + mPageSize);
+                mPagingPart = 2;
+                mPageRepeat = 0;
+                break;
+            default:
+                mDraggingThumb = true;
+                mGrabThumbOffset = ThumbOffset();
+                mGrabX = x;
+                mGrabY = y;
+                break;
         }
     }
     mLastMouseX = x;
@@ -224,4 +233,4 @@ void ScrollbarWidget::PaintThumb(Graphics* g, int x, int y, int w, int h) {
     g->FillRect(x + w - 2, y + 1, 1, h - 2);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

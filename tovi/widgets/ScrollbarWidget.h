@@ -77,4 +77,4 @@ private:
     void Report();
 };
 
-} // namespace Tovi
+}  // namespace Tovi

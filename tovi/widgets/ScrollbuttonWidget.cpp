@@ -46,4 +46,4 @@ void ScrollbuttonWidget::Paint(Graphics* g) {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

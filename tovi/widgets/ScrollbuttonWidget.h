@@ -19,4 +19,4 @@ public:
     int mArrowType;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

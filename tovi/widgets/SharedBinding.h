@@ -35,4 +35,4 @@ private:
     int mCount = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -13,7 +13,7 @@ namespace {
 constexpr int kArrowCursor = 0;
 constexpr int kDraggingCursor = 2;
 
-} // namespace
+}  // namespace
 
 Slider::Slider(Image* trackImage, Image* thumbImage, int id, SliderListener* listener)
     : mListener(listener), mId(id), mTrackImage(trackImage), mThumbImage(thumbImage) {}
@@ -25,14 +25,18 @@ void Slider::SetPosition(double value) {
     InvalidateFull();
 }
 
-bool Slider::NeedsBackdrop() { return true; }
+bool Slider::NeedsBackdrop() {
+    return true;
+}
 
 int Slider::TravelLength() {
     const int thumb = mThumbImage ? (mHorizontal ? mThumbImage->GetWidth() : mThumbImage->GetHeight()) : 0;
     return (mHorizontal ? mWidth : mHeight) - thumb;
 }
 
-int Slider::ThumbOffset() { return int(TravelLength() * mValue); }
+int Slider::ThumbOffset() {
+    return int(TravelLength() * mValue);
+}
 
 bool Slider::IsOnThumb(int x, int y) {
     const int thumb = mThumbImage ? (mHorizontal ? mThumbImage->GetWidth() : mThumbImage->GetHeight()) : 0;
@@ -50,7 +54,9 @@ void Slider::OnMouseDown(int x, int y, int) {
     mDragging = true;
 }
 
-void Slider::OnMouseMove(int x, int y) { SetAppCursor(IsOnThumb(x, y) ? kDraggingCursor : kArrowCursor); }
+void Slider::OnMouseMove(int x, int y) {
+    SetAppCursor(IsOnThumb(x, y) ? kDraggingCursor : kArrowCursor);
+}
 
 void Slider::OnMouseDrag(int x, int y) {
     if (!mDragging) return;
@@ -84,7 +90,8 @@ void Slider::Paint(Graphics* g) {
                 Graphics middle(*g);
                 middle.NarrowClip(a, y0, w - 2 * a, b);
                 const int copies = (w - a - 1) / a;
-                for (int i = 0; i < copies; ++i) middle.DrawImageRegion(track, a * (i + 1), y0, Rect(a, 0, a, b));
+                for (int i = 0; i < copies; ++i)
+                    middle.DrawImageRegion(track, a * (i + 1), y0, Rect(a, 0, a, b));
             }
             g->DrawImageRegion(track, w - a, y0, Rect(2 * a, 0, a, b));
         } else {
@@ -94,7 +101,8 @@ void Slider::Paint(Graphics* g) {
                 Graphics middle(*g);
                 middle.NarrowClip(0, b, a, h - 2 * b);
                 const int copies = (h - b - 1) / b;
-                for (int i = 0; i < copies; ++i) middle.DrawImageRegion(track, 0, b * (i + 1), Rect(0, b, a, b));
+                for (int i = 0; i < copies; ++i)
+                    middle.DrawImageRegion(track, 0, b * (i + 1), Rect(0, b, a, b));
             }
             g->DrawImageRegion(track, 0, h - b, Rect(0, 2 * b, a, b));
         }
@@ -107,4 +115,4 @@ void Slider::Paint(Graphics* g) {
     }
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -45,4 +45,4 @@ private:
     bool IsOnThumb(int x, int y);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -10,4 +10,4 @@ public:
     virtual ~SliderListener() = default;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

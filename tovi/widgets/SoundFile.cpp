@@ -26,7 +26,7 @@ void Put32(std::string& out, uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
-} // namespace
+}  // namespace
 
 bool SoundFile::ReadWave(std::string_view file, Pcm& out, const TimeFn& timeOf) {
     auto onChunk = [&](std::string_view id, uint32_t, std::string_view rest) {
@@ -159,13 +159,15 @@ std::string BuildWave(const SoundFile::Pcm& pcm, const std::string* sourcePath, 
     out += pcm.bytes;
     return out;
 }
-} // namespace
+}  // namespace
 
 std::string SoundFile::CachedWave(const Pcm& pcm, const std::string& sourcePath, uint64_t sourceTime) {
     return BuildWave(pcm, &sourcePath, sourceTime);
 }
 
-std::string SoundFile::PlainWave(const Pcm& pcm) { return BuildWave(pcm, nullptr, 0); }
+std::string SoundFile::PlainWave(const Pcm& pcm) {
+    return BuildWave(pcm, nullptr, 0);
+}
 
 uint64_t SoundFile::SourceFileTime(const std::string& path) {
     namespace fs = std::filesystem;
@@ -175,8 +177,9 @@ uint64_t SoundFile::SourceFileTime(const std::string& path) {
     auto written = fs::last_write_time(real, ec);
     if (ec) return 0;
     auto since1970 = std::chrono::file_clock::to_sys(written).time_since_epoch();
-    auto ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(since1970);
+    auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(since1970);
     return uint64_t(ticks.count() + 116444736000000000LL);
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -40,4 +40,4 @@ public:
     static uint64_t SourceFileTime(const std::string& path);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -22,4 +22,4 @@ public:
     virtual double Volume() = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

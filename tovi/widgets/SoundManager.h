@@ -33,4 +33,4 @@ public:
     virtual int LoadedSoundCount() = 0;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -22,11 +22,13 @@ const Color& OpaqueBlack() {
     return black;
 }
 
-} // namespace
+}  // namespace
 
 Widget::~Widget() = default;
 
-void Widget::Tick() { ++mUpdateCount; }
+void Widget::Tick() {
+    ++mUpdateCount;
+}
 
 void Widget::OnZOrderChanged() {}
 
@@ -77,13 +79,17 @@ void Widget::SetDisabledState(bool disabled) {
         mManager->MouseMoveTo(mManager->mMouseX, mManager->mMouseY);
 }
 
-void Widget::ShowHandCursor(bool hand) { SetAppCursor(hand ? 1 : 0); }
+void Widget::ShowHandCursor(bool hand) {
+    SetAppCursor(hand ? 1 : 0);
+}
 
 void Widget::SetAppCursor(int number) {
     if (mManager && mManager->mApp) mManager->mApp->SetCursor(number);
 }
 
-void Widget::SetBoundsRect(const Rect& rect) { SetBounds(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
+void Widget::SetBoundsRect(const Rect& rect) {
+    SetBounds(rect.mX, rect.mY, rect.mWidth, rect.mHeight);
+}
 
 void Widget::SetBounds(int x, int y, int width, int height) {
     if (x == mX && y == mY && width == mWidth && height == mHeight) return;
@@ -96,15 +102,23 @@ void Widget::SetBounds(int x, int y, int width, int height) {
     if (mManager) mManager->RecheckMouse();
 }
 
-void Widget::MoveTo(int x, int y) { SetBounds(x, y, mWidth, mHeight); }
+void Widget::MoveTo(int x, int y) {
+    SetBounds(x, y, mWidth, mHeight);
+}
 
-bool Widget::AcceptsFocus() { return mWantsFocus; }
+bool Widget::AcceptsFocus() {
+    return mWantsFocus;
+}
 
 void Widget::PaintOverlay(Graphics*) {}
 
-void Widget::OnFocusGained() { mHasFocus = true; }
+void Widget::OnFocusGained() {
+    mHasFocus = true;
+}
 
-void Widget::OnFocusLost() { mHasFocus = false; }
+void Widget::OnFocusLost() {
+    mHasFocus = false;
+}
 
 void Widget::OnChar(char) {}
 
@@ -145,7 +159,9 @@ void Widget::OnMouseUpAt(int, int) {}
 void Widget::OnMouseDrag(int, int) {}
 void Widget::OnMouseWheel(int) {}
 
-bool Widget::AcceptsPointAt(int, int) { return true; }
+bool Widget::AcceptsPointAt(int, int) {
+    return true;
+}
 
 Rect Widget::DrawCenteredLineShadowed(Graphics* g, int y, const std::string& text, const Color& color,
                                       const Color& shadowColor, const Point& offset) {
@@ -157,8 +173,8 @@ Rect Widget::DrawCenteredLineShadowed(Graphics* g, int y, const std::string& tex
     g->DrawText(text, x + offset.mX, y + offset.mY);
     g->SetColor(color);
     g->DrawText(text, x, y);
-    return Rect(x + std::min(offset.mX, 0), y + std::min(offset.mY, 0) - font->GetAscent(), w + std::abs(offset.mX),
-                font->GetHeight() + std::abs(offset.mY));
+    return Rect(x + std::min(offset.mX, 0), y + std::min(offset.mY, 0) - font->GetAscent(),
+                w + std::abs(offset.mX), font->GetHeight() + std::abs(offset.mY));
 }
 
 Rect Widget::DrawCenteredLine(Graphics* g, int y, const std::string& text) {
@@ -221,7 +237,9 @@ void Widget::DrawDigitStripNumber(Graphics* g, int value, int x, int y, Image* s
     }
 }
 
-bool Widget::ContainsPoint(int x, int y) { return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight; }
+bool Widget::ContainsPoint(int x, int y) {
+    return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
+}
 
 Rect Widget::InnerRect() {
     return Rect(mX + mInsets.mLeft, mY + mInsets.mTop, mWidth - mInsets.mLeft - mInsets.mRight,
@@ -244,27 +262,68 @@ void Widget::PlaceRelative(int flags, WidgetContainer* other, int dx, int dy, in
     int x = mX, y = mY, w = mWidth, h = mHeight;
     for (int bit = 1; bit <= PLACE_CENTER_Y; bit <<= 1) {
         switch (flags & bit) {
-        case PLACE_WIDTH_OF: w = ow + dw; break;
-        case PLACE_HEIGHT_OF: h = oh + dh; break;
-        case PLACE_X: x = dx; break;
-        case PLACE_Y: y = dy; break;
-        case PLACE_WIDTH: w = dw; break;
-        case PLACE_HEIGHT: h = dh; break;
-        case PLACE_ABOVE: y = oy - h + dy; break;
-        case PLACE_BELOW: y = oy + oh + dy; break;
-        case PLACE_RIGHT_OF: x = ox + ow + dx; break;
-        case PLACE_LEFT_OF: x = ox - w + dx; break;
-        case PLACE_ALIGN_LEFT: x = ox + dx; break;
-        case PLACE_ALIGN_RIGHT: x = ox + ow - w + dx; break;
-        case PLACE_ALIGN_TOP: y = oy + dy; break;
-        case PLACE_ALIGN_BOTTOM: y = oy + oh - h + dy; break;
-        case PLACE_STRETCH_TO_RIGHT: w = ox + ow - x + dw; break;
-        case PLACE_STRETCH_TO_LEFT: w = ox - x + dw; break;
-        case PLACE_STRETCH_TO_TOP: h = oy - y + dh; break;
-        case PLACE_STRETCH_TO_BOTTOM: h = oy + oh - y + dh; break;
-        case PLACE_CENTER_X: x = ox + (ow - w) / 2 + dx; break;
-        case PLACE_CENTER_Y: y = oy + (oh - h) / 2 + dy; break;
-        default: break;
+            case PLACE_WIDTH_OF:
+                w = ow + dw;
+                break;
+            case PLACE_HEIGHT_OF:
+                h = oh + dh;
+                break;
+            case PLACE_X:
+                x = dx;
+                break;
+            case PLACE_Y:
+                y = dy;
+                break;
+            case PLACE_WIDTH:
+                w = dw;
+                break;
+            case PLACE_HEIGHT:
+                h = dh;
+                break;
+            case PLACE_ABOVE:
+                y = oy - h + dy;
+                break;
+            case PLACE_BELOW:
+                y = oy + oh + dy;
+                break;
+            case PLACE_RIGHT_OF:
+                x = ox + ow + dx;
+                break;
+            case PLACE_LEFT_OF:
+                x = ox - w + dx;
+                break;
+            case PLACE_ALIGN_LEFT:
+                x = ox + dx;
+                break;
+            case PLACE_ALIGN_RIGHT:
+                x = ox + ow - w + dx;
+                break;
+            case PLACE_ALIGN_TOP:
+                y = oy + dy;
+                break;
+            case PLACE_ALIGN_BOTTOM:
+                y = oy + oh - h + dy;
+                break;
+            case PLACE_STRETCH_TO_RIGHT:
+                w = ox + ow - x + dw;
+                break;
+            case PLACE_STRETCH_TO_LEFT:
+                w = ox - x + dw;
+                break;
+            case PLACE_STRETCH_TO_TOP:
+                h = oy - y + dh;
+                break;
+            case PLACE_STRETCH_TO_BOTTOM:
+                h = oy + oh - y + dh;
+                break;
+            case PLACE_CENTER_X:
+                x = ox + (ow - w) / 2 + dx;
+                break;
+            case PLACE_CENTER_Y:
+                y = oy + (oh - h) / 2 + dy;
+                break;
+            default:
+                break;
         }
     }
     SetBounds(x, y, w, h);
@@ -288,4 +347,4 @@ void Widget::DropFromManager() {
     mManager = nullptr;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

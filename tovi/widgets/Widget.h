@@ -15,26 +15,26 @@ class Image;
 
 // Placement bits of PlaceRelative, applied in ascending order. ox, oy, ow, oh
 // are the other widget's rectangle (ox, oy = 0 when it is the parent).
-constexpr int PLACE_WIDTH_OF = 1;              // width = ow + dw
-constexpr int PLACE_HEIGHT_OF = 2;             // height = oh + dh
-constexpr int PLACE_X = 16;                    // x = dx
-constexpr int PLACE_Y = 32;                    // y = dy
-constexpr int PLACE_WIDTH = 64;                // width = dw
-constexpr int PLACE_HEIGHT = 128;              // height = dh
-constexpr int PLACE_ABOVE = 256;               // y = oy - height + dy
-constexpr int PLACE_BELOW = 512;               // y = oy + oh + dy
-constexpr int PLACE_RIGHT_OF = 1024;           // x = ox + ow + dx
-constexpr int PLACE_LEFT_OF = 2048;            // x = ox - width + dx
-constexpr int PLACE_ALIGN_LEFT = 4096;         // x = ox + dx
-constexpr int PLACE_ALIGN_RIGHT = 8192;        // x = ox + ow - width + dx
-constexpr int PLACE_ALIGN_TOP = 16384;         // y = oy + dy
-constexpr int PLACE_ALIGN_BOTTOM = 32768;      // y = oy + oh - height + dy
-constexpr int PLACE_STRETCH_TO_RIGHT = 65536;  // width = ox + ow - x + dw
-constexpr int PLACE_STRETCH_TO_LEFT = 131072;  // width = ox - x + dw
-constexpr int PLACE_STRETCH_TO_TOP = 262144;   // height = oy - y + dh
-constexpr int PLACE_STRETCH_TO_BOTTOM = 524288; // height = oy + oh - y + dh
-constexpr int PLACE_CENTER_X = 1048576;        // x = ox + (ow - width) / 2 + dx
-constexpr int PLACE_CENTER_Y = 2097152;        // y = oy + (oh - height) / 2 + dy
+constexpr int PLACE_WIDTH_OF = 1;                // width = ow + dw
+constexpr int PLACE_HEIGHT_OF = 2;               // height = oh + dh
+constexpr int PLACE_X = 16;                      // x = dx
+constexpr int PLACE_Y = 32;                      // y = dy
+constexpr int PLACE_WIDTH = 64;                  // width = dw
+constexpr int PLACE_HEIGHT = 128;                // height = dh
+constexpr int PLACE_ABOVE = 256;                 // y = oy - height + dy
+constexpr int PLACE_BELOW = 512;                 // y = oy + oh + dy
+constexpr int PLACE_RIGHT_OF = 1024;             // x = ox + ow + dx
+constexpr int PLACE_LEFT_OF = 2048;              // x = ox - width + dx
+constexpr int PLACE_ALIGN_LEFT = 4096;           // x = ox + dx
+constexpr int PLACE_ALIGN_RIGHT = 8192;          // x = ox + ow - width + dx
+constexpr int PLACE_ALIGN_TOP = 16384;           // y = oy + dy
+constexpr int PLACE_ALIGN_BOTTOM = 32768;        // y = oy + oh - height + dy
+constexpr int PLACE_STRETCH_TO_RIGHT = 65536;    // width = ox + ow - x + dw
+constexpr int PLACE_STRETCH_TO_LEFT = 131072;    // width = ox - x + dw
+constexpr int PLACE_STRETCH_TO_TOP = 262144;     // height = oy - y + dh
+constexpr int PLACE_STRETCH_TO_BOTTOM = 524288;  // height = oy + oh - y + dh
+constexpr int PLACE_CENTER_X = 1048576;          // x = ox + (ow - width) / 2 + dx
+constexpr int PLACE_CENTER_Y = 2097152;          // y = oy + (oh - height) / 2 + dy
 
 // A visible element of the tree: visibility, enabled state, focus, the mouse
 // states that the manager sets, a colour table, inner margins, tab links and
@@ -89,8 +89,8 @@ public:
                                           const Color& shadowColor, const Point& offset);
     virtual Rect DrawCenteredLine(Graphics* g, int y, const std::string& text);
     // The colour-markup writer; returns the width written.
-    virtual int DrawTextAligned(Graphics* g, const std::string& text, int x, int y, int width, int justification,
-                                bool draw, int first, int length);
+    virtual int DrawTextAligned(Graphics* g, const std::string& text, int x, int y, int width,
+                                int justification, bool draw, int first, int length);
     // The word-wrapping writer; returns the height used.
     virtual int DrawWrappedText(Graphics* g, const Rect& rect, const std::string& text, int lineSpacing,
                                 int justification);
@@ -129,4 +129,4 @@ public:
     Widget* mTabNext = nullptr;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -10,7 +10,9 @@ namespace Tovi {
 
 WidgetContainer::~WidgetContainer() = default;
 
-Rect WidgetContainer::GetBounds() { return Rect(mX, mY, mWidth, mHeight); }
+Rect WidgetContainer::GetBounds() {
+    return Rect(mX, mY, mWidth, mHeight);
+}
 
 bool WidgetContainer::Overlaps(WidgetContainer* other) {
     Rect a = GetBounds(), b = other->GetBounds();
@@ -94,7 +96,9 @@ void WidgetContainer::OnDetachedFromManager(WidgetManager* manager) {
     if (manager->mPopup == this) manager->mPopup = nullptr;
 }
 
-void WidgetContainer::Tick() { ++mUpdateCount; }
+void WidgetContainer::Tick() {
+    ++mUpdateCount;
+}
 
 int WidgetContainer::ApplyMasks(FlagsContext& context) const {
     context.mFlags = (context.mFlags | mFlagsAdd) & ~mFlagsRemove;
@@ -260,8 +264,8 @@ Widget* WidgetContainer::HitTest(int x, int y, int flags, int* outX, int* outY) 
             if (Widget* hit = child->HitTest(cx, cy, flags, outX, outY)) return hit;
             if (child->mMouseVisible) {
                 Rect inner = child->InnerRect();
-                if (x >= inner.mX && x < inner.mX + inner.mWidth && y >= inner.mY && y < inner.mY + inner.mHeight &&
-                    child->AcceptsPointAt(cx, cy)) {
+                if (x >= inner.mX && x < inner.mX + inner.mWidth && y >= inner.mY &&
+                    y < inner.mY + inner.mHeight && child->AcceptsPointAt(cx, cy)) {
                     *outX = cx;
                     *outY = cy;
                     return child;
@@ -274,4 +278,4 @@ Widget* WidgetContainer::HitTest(int x, int y, int flags, int* outX, int* outY) 
     return nullptr;
 }
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -102,4 +102,4 @@ private:
     friend class WidgetManager;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

@@ -24,9 +24,11 @@ int SearchOrder(const WidgetContainer* container, const Widget* widget, const Wi
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-WidgetManager::WidgetManager(ToviAppBase* app) : mApp(app) { mManager = this; }
+WidgetManager::WidgetManager(ToviAppBase* app) : mApp(app) {
+    mManager = this;
+}
 
 WidgetManager::~WidgetManager() = default;
 
@@ -388,7 +390,9 @@ void WidgetManager::ForgetDetachedWidget(Widget* widget) {
     if (widget == mCtrlTabWidget) mCtrlTabWidget = nullptr;
 }
 
-bool WidgetManager::IsBehindModal(Widget* widget, Widget* modal) { return SearchOrder(this, widget, modal) == 1; }
+bool WidgetManager::IsBehindModal(Widget* widget, Widget* modal) {
+    return SearchOrder(this, widget, modal) == 1;
+}
 
 void WidgetManager::SetModalState(Widget* modal, int flagsAdd, int flagsRemove) {
     mBaseModal = modal;
@@ -461,8 +465,12 @@ void WidgetManager::Reorder(Widget* widget, Widget* other) {
     widget->OnZOrderChanged();
 }
 
-void WidgetManager::RaiseWidget(Widget* widget) { Reorder(widget, nullptr); }
+void WidgetManager::RaiseWidget(Widget* widget) {
+    Reorder(widget, nullptr);
+}
 
-void WidgetManager::PlaceInFrontOf(Widget* widget, Widget* other) { Reorder(widget, other); }
+void WidgetManager::PlaceInFrontOf(Widget* widget, Widget* other) {
+    Reorder(widget, other);
+}
 
-} // namespace Tovi
+}  // namespace Tovi

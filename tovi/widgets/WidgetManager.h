@@ -125,4 +125,4 @@ private:
     void Reorder(Widget* widget, Widget* other);
 };
 
-} // namespace Tovi
+}  // namespace Tovi

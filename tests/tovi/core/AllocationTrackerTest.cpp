@@ -27,12 +27,12 @@ protected:
     }
     void TearDown() override { Tovi::Platform::Log::SetSink(nullptr); }
 
-    ZuboTest::ScopedRoots roots; // outlives the trackers of the tests
+    ZuboTest::ScopedRoots roots;  // outlives the trackers of the tests
     std::string log;
-    char blocks[16] = {}; // addresses in ascending order
+    char blocks[16] = {};  // addresses in ascending order
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AllocationTrackerTest, ReportListsHeldBlocksByAddressToFileAndLog) {
     AllocationTracker tracker;
@@ -92,8 +92,8 @@ TEST_F(AllocationTrackerTest, NoReportWhenNothingWasEverRecorded) {
 TEST_F(AllocationTrackerTest, RecordsAreReplacedAndUnknownReleasesIgnored) {
     AllocationTracker tracker;
     tracker.Add(&blocks[0], 4, "Old.cpp", 1);
-    tracker.Add(&blocks[0], 6, "New.cpp", 2); // same address again: the latest counts
-    tracker.Remove(&blocks[5]);               // never recorded
+    tracker.Add(&blocks[0], 6, "New.cpp", 2);  // same address again: the latest counts
+    tracker.Remove(&blocks[5]);                // never recorded
     tracker.Remove(nullptr);
     std::string longName(300, 'x');
     tracker.Add(&blocks[1], 1, longName.c_str(), 3);
@@ -136,7 +136,7 @@ struct Throws {
 struct Holder {
     int value[4] = {1, 2, 3, 4};
 };
-} // namespace
+}  // namespace
 
 // The process-wide tracker records only where the global allocation
 // functions are replaced (not in sanitizer builds).

@@ -30,8 +30,9 @@ std::string Png(int width, int height) {
 
 // Three groups of images; the loading thread loads two of them.
 void WriteContent(const ZuboTest::ScopedRoots& roots) {
-    std::string xml = "<ResourceManifest>\n<Resources id=\"Init\"><Image id=\"I0\" path=\"images/i0.png\"/>"
-                      "</Resources>\n";
+    std::string xml =
+        "<ResourceManifest>\n<Resources id=\"Init\"><Image id=\"I0\" path=\"images/i0.png\"/>"
+        "</Resources>\n";
     for (const char* group : {"Game", "Menu"}) {
         xml += std::string("<Resources id=\"") + group + "\">\n";
         for (int i = 0; i < 6; ++i) {
@@ -166,4 +167,4 @@ TEST(AppResources, OverlappingUseIsNoticed) {
     loader.join();
 }
 
-} // namespace
+}  // namespace

@@ -49,7 +49,7 @@ public:
     explicit FakeSoundManager(Calls& c) : calls(c) {}
     void SetOverallVolume(double v) override { calls.overall = v; }
     Tovi::SoundInstance* NewInstance(int id) override {
-        if (id < 0 || id > 255 || id == 13) return nullptr; // 13: nothing loaded
+        if (id < 0 || id > 255 || id == 13) return nullptr;  // 13: nothing loaded
         instances.push_back(std::make_unique<FakeInstance>(calls, id));
         return instances.back().get();
     }
@@ -102,18 +102,14 @@ TEST_F(AppSoundTest, MuteSequencesApplySilenceAndKeepTheVolumes) {
     // 5 music volume 0.5.
     struct Case {
         const char* steps;
-        double music, sfx; // applied
+        double music, sfx;  // applied
         int count, automatic;
     };
     const Case cases[] = {
-        {"MM", 0, 0, 2, 2},
-        {"MMU", 0, 0, 1, 1},
-        {"MMUU", 0.85, 0.85, 0, 0},
-        {"m5", 0, 0, 1, 0},
-        {"m5u", 0.5, 0.85, 0, 0},
-        {"u", 0.85, 0.85, 0, 0},     // nothing to undo
-        {"Mu", 0.85, 0.85, 0, 0},    // the automatic count follows the count down
-        {"Mum", 0, 0, 1, 0},         // so the player's mute is the player's
+        {"MM", 0, 0, 2, 2},       {"MMU", 0, 0, 1, 1},      {"MMUU", 0.85, 0.85, 0, 0},
+        {"m5", 0, 0, 1, 0},       {"m5u", 0.5, 0.85, 0, 0}, {"u", 0.85, 0.85, 0, 0},  // nothing to undo
+        {"Mu", 0.85, 0.85, 0, 0},  // the automatic count follows the count down
+        {"Mum", 0, 0, 1, 0},       // so the player's mute is the player's
         {"mMU", 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
@@ -124,11 +120,21 @@ TEST_F(AppSoundTest, MuteSequencesApplySilenceAndKeepTheVolumes) {
         app.SetSfxVolume(0.85);
         for (const char* s = c.steps; *s; ++s) {
             switch (*s) {
-            case 'M': app.Mute(true); break;
-            case 'm': app.Mute(false); break;
-            case 'U': app.Unmute(true); break;
-            case 'u': app.Unmute(false); break;
-            case '5': app.SetMusicVolume(0.5); break;
+                case 'M':
+                    app.Mute(true);
+                    break;
+                case 'm':
+                    app.Mute(false);
+                    break;
+                case 'U':
+                    app.Unmute(true);
+                    break;
+                case 'u':
+                    app.Unmute(false);
+                    break;
+                case '5':
+                    app.SetMusicVolume(0.5);
+                    break;
             }
         }
         EXPECT_DOUBLE_EQ(calls.music, c.music);
@@ -144,10 +150,10 @@ TEST_F(AppSoundTest, MuteAndVolumesPersistAcrossARestart) {
         SoundApp app(clock, calls);
         app.SetMusicVolume(0.4);
         app.SetSfxVolume(0.6);
-        app.Mute(true);   // focus lost
-        app.Unmute(false); // the player unmutes in the options
-        app.Mute(false);  // and mutes again
-        app.Mute(true);   // focus lost again
+        app.Mute(true);     // focus lost
+        app.Unmute(false);  // the player unmutes in the options
+        app.Mute(false);    // and mutes again
+        app.Mute(true);     // focus lost again
         app.SaveSettings();
     }
     Calls next;
@@ -155,7 +161,7 @@ TEST_F(AppSoundTest, MuteAndVolumesPersistAcrossARestart) {
     app.LoadSettings();
     EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.4);
     EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.6);
-    EXPECT_TRUE(app.IsMuted()); // the player's own mute came back
+    EXPECT_TRUE(app.IsMuted());  // the player's own mute came back
     app.SetSfxVolume(app.GetSfxVolume());
     EXPECT_DOUBLE_EQ(next.overall, 0);
     app.Unmute(false);
@@ -170,8 +176,8 @@ TEST_F(AppSoundTest, SoundsPlayOnceAndMasterVolumeStaysInTheProgram) {
     SoundApp app(clock, calls);
     app.PlaySound(3);
     app.PlaySoundPanned(4, -500);
-    app.PlaySound(13);  // nothing loaded: skipped
-    app.PlaySound(300); // no such id
+    app.PlaySound(13);   // nothing loaded: skipped
+    app.PlaySound(300);  // no such id
     std::vector<std::string> expected = {"play 3 auto", "pan -500", "play 4 auto"};
     EXPECT_EQ(calls.log, expected);
 
@@ -179,7 +185,7 @@ TEST_F(AppSoundTest, SoundsPlayOnceAndMasterVolumeStaysInTheProgram) {
     EXPECT_DOUBLE_EQ(app.GetMasterVolume(), 0.7);
     app.SetMasterVolume(0.3);
     EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.3);
-    EXPECT_DOUBLE_EQ(calls.overall, 0.85); // not re-applied
+    EXPECT_DOUBLE_EQ(calls.overall, 0.85);  // not re-applied
     EXPECT_DOUBLE_EQ(app.GetMasterVolume(), 0.3);
 
     // Before the players exist the setters only store.
@@ -190,4 +196,4 @@ TEST_F(AppSoundTest, SoundsPlayOnceAndMasterVolumeStaysInTheProgram) {
     EXPECT_DOUBLE_EQ(bare.GetMasterVolume(), 1.0);
 }
 
-} // namespace
+}  // namespace

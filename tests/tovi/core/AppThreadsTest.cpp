@@ -18,7 +18,6 @@ using Choice = ToviAppBase::CursorChoice;
 
 namespace {
 
-
 // Loading work that waits for the test's go, builds a table and counts its
 // steps; the completion hook notes its thread and what it sees.
 class LoadingApp : public TestApp {
@@ -39,7 +38,7 @@ public:
     }
     std::atomic<bool> go{false};
     bool fail = false;
-    std::vector<int> built; // plain data, published by the end of loading
+    std::vector<int> built;  // plain data, published by the end of loading
     int finished = 0;
     size_t seen = 0;
     std::thread::id finishedOn;
@@ -48,9 +47,9 @@ public:
 TEST(AppThreads, LoadingFinishesWhileTheMainLoopPolls) {
     ManualClock clock(1000);
     LoadingApp app(clock);
-    EXPECT_EQ(app.GetLoadingProgress(), 0.0); // never started
+    EXPECT_EQ(app.GetLoadingProgress(), 0.0);  // never started
     app.StartLoadingThread();
-    app.StartLoadingThread(); // once per run
+    app.StartLoadingThread();  // once per run
     ASSERT_TRUE(Eventually([&] { return app.mLoadingDone == 1; }));
     EXPECT_EQ(app.GetLoadingProgress(), 0.25);
     for (int i = 0; i < 200; ++i) app.LoopStep(nullptr);
@@ -67,7 +66,7 @@ TEST(AppThreads, LoadingFinishesWhileTheMainLoopPolls) {
     EXPECT_EQ(app.finishedOn, std::this_thread::get_id());
     EXPECT_EQ(app.seen, 1000u);
     EXPECT_FALSE(app.mLoadingRunning);
-    EXPECT_EQ(app.GetLoadingProgress(), 1.0); // handled, though 3 of 4 were counted
+    EXPECT_EQ(app.GetLoadingProgress(), 1.0);  // handled, though 3 of 4 were counted
     app.WaitForLoadingThread();
 }
 
@@ -100,8 +99,8 @@ TEST(AppThreads, LoadingProgressTable) {
         int done, total;
         double progress;
     };
-    const Case cases[] = {{false, 3, 4, 0}, {true, 3, 4, 0.75}, {true, 5, 4, 1},
-                          {true, 2, 0, 0},  {true, -1, 4, 0}};
+    const Case cases[] = {
+        {false, 3, 4, 0}, {true, 3, 4, 0.75}, {true, 5, 4, 1}, {true, 2, 0, 0}, {true, -1, 4, 0}};
     ManualClock clock(1000);
     for (const Case& c : cases) {
         LoadingApp app(clock);
@@ -118,7 +117,7 @@ TEST(AppThreads, AnEscapeFromTheLoadingWorkReachesTheMainThread) {
     app.fail = true;
     app.go = true;
     app.StartLoadingThread();
-    app.WaitForLoadingThread(); // returns: the thread did end
+    app.WaitForLoadingThread();  // returns: the thread did end
     EXPECT_TRUE(app.mLoadingFinished);
     EXPECT_THROW(
         {
@@ -139,11 +138,11 @@ TEST(AppThreads, CursorChoiceTable) {
         {false, false, true, true, false, 12, Choice::Arrow},
         {false, true, false, false, false, 0, Choice::Arrow},
         {false, true, false, false, false, 1, Choice::Hand},
-        {false, true, true, false, false, 1, Choice::Hand}, // custom cursors off
+        {false, true, true, false, false, 1, Choice::Hand},  // custom cursors off
         {false, true, true, true, false, 1, Choice::Image},
         {false, true, true, false, true, 2, Choice::ImageOverDemo},
         {false, true, false, false, true, 2, Choice::Dragging},
-        {false, true, true, false, false, 12, Choice::Image}, // 12 always uses its image
+        {false, true, true, false, false, 12, Choice::Image},  // 12 always uses its image
         {false, true, false, false, false, 12, Choice::None},
         {false, true, false, false, false, 11, Choice::None},
         {false, true, false, false, false, 3, Choice::System},
@@ -171,17 +170,17 @@ TEST(AppThreads, CursorImagesReachTheDisplay) {
     cursor.SetPixels(pixels, 2, 2, true);
     Tovi::MemoryImage* image = &cursor;
     app.mMouseInWindow = true;
-    app.SetCursorImage(13, image); // no such number
+    app.SetCursorImage(13, image);  // no such number
     EXPECT_FALSE(app.mForcePresent);
     app.SetCursorImage(12, image);
-    EXPECT_EQ(app.display->mCursorImage, nullptr); // number 0 shows the arrow
+    EXPECT_EQ(app.display->mCursorImage, nullptr);  // number 0 shows the arrow
     app.SetCursor(12);
     EXPECT_EQ(app.display->mCursorImage, image);
     EXPECT_TRUE(app.mForcePresent);
     app.mForcePresent = false;
-    app.ApplyCursor(); // unchanged: nothing to present
+    app.ApplyCursor();  // unchanged: nothing to present
     EXPECT_FALSE(app.mForcePresent);
-    app.CleanupAfterCrash(); // only the arrow after a crash
+    app.CleanupAfterCrash();  // only the arrow after a crash
     EXPECT_EQ(app.display->mCursorImage, nullptr);
     EXPECT_TRUE(app.mForcePresent);
 }
@@ -218,4 +217,4 @@ TEST(AppThreads, CursorThreadFollowsTheMouseUntilQuit) {
     EXPECT_FALSE(app.mCursorThreadRunning);
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,7 @@ Buffer FromBytes(const std::string& bytes) {
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BufferTest, ValuesContinueAtTheExactBit) {
     Buffer b;
@@ -69,16 +69,24 @@ TEST(BufferTest, MixedWritesAtRandomOffsetsReadBackIdentically) {
         for (int i = 0; i < 60; ++i) {
             uint32_t r = random();
             switch (random() % 6) {
-                case 0: written.emplace_back(r & 0xFF), b.WriteUInt8(r); break;
+                case 0:
+                    written.emplace_back(r & 0xFF), b.WriteUInt8(r);
+                    break;
                 case 1: {
                     int n = int(random() % 33);
                     uint32_t v = n == 32 ? r : r & ((1u << n) - 1);
                     written.emplace_back(std::make_pair(v, n)), b.WriteBits(v, n);
                     break;
                 }
-                case 2: written.emplace_back(int16_t(r)), b.WriteInt16(int32_t(r)); break;
-                case 3: written.emplace_back(int32_t(r)), b.WriteInt32(int32_t(r)); break;
-                case 4: written.emplace_back(bool(r & 1)), b.WriteBool(r & 1); break;
+                case 2:
+                    written.emplace_back(int16_t(r)), b.WriteInt16(int32_t(r));
+                    break;
+                case 3:
+                    written.emplace_back(int32_t(r)), b.WriteInt32(int32_t(r));
+                    break;
+                case 4:
+                    written.emplace_back(bool(r & 1)), b.WriteBool(r & 1);
+                    break;
                 default: {
                     size_t n = random() % 8 == 0 ? 65535 : random() % 40;
                     std::string s(n, '\0');
@@ -120,18 +128,24 @@ TEST(BufferTest, Utf8TextStopsAtTheFirstBadSequence) {
         std::string bytes;
         std::wstring text;
     } cases[] = {
-        {"\xC3\xA9" "A", L"\u00E9A"},
-        {"A\xC0\x80" "B", L"A"},            // overlong two-byte form
-        {"\xE0\x80\x80", L""},              // overlong three-byte form
-        {"\xED\xA0\x80", L""},              // surrogate
-        {"\xEF\xBF\xBE", L""},              // U+FFFE
-        {"\xEF\xBB\xBF" "A", L"\uFEFFA"},   // the signature is a character
-        {"A\xE2\x82", L"A"},                // cut short at the end
+        {"\xC3\xA9"
+         "A",
+         L"\u00E9A"},
+        {"A\xC0\x80"
+         "B",
+         L"A"},                 // overlong two-byte form
+        {"\xE0\x80\x80", L""},  // overlong three-byte form
+        {"\xED\xA0\x80", L""},  // surrogate
+        {"\xEF\xBF\xBE", L""},  // U+FFFE
+        {"\xEF\xBB\xBF"
+         "A",
+         L"\uFEFFA"},         // the signature is a character
+        {"A\xE2\x82", L"A"},  // cut short at the end
         {"\xF0\x9F\x98\x80!", L"\U0001F600!"},
-        {"\xF0\x8F\xBF\xBF", L""},          // overlong four-byte form
+        {"\xF0\x8F\xBF\xBF", L""},            // overlong four-byte form
         {"\xF8\x88\x80\x80\x80", L"\uFFFD"},  // five-byte form beyond Unicode
-        {"\xF8\x87\xBF\xBF\xBF", L""},      // overlong five-byte form
-        {"\xFC\x80\x80\x80\x80\x80", L""},  // six-byte forms are not accepted
+        {"\xF8\x87\xBF\xBF\xBF", L""},        // overlong five-byte form
+        {"\xFC\x80\x80\x80\x80\x80", L""},    // six-byte forms are not accepted
         {"\x80", L""},
         {"", L""},
     };

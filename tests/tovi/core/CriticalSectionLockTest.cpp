@@ -21,7 +21,7 @@ TEST(CriticalSectionLockTest, HolderMayEnterAgainOthersWait) {
     {
         CriticalSectionGuard outer(lock);
         {
-            CriticalSectionGuard inner(lock); // re-entered on the same thread
+            CriticalSectionGuard inner(lock);  // re-entered on the same thread
             EXPECT_FALSE(otherThreadEnters());
         }
         EXPECT_FALSE(otherThreadEnters()) << "still held by the outer guard";

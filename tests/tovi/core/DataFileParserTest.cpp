@@ -45,7 +45,7 @@ std::vector<std::string> Walk(const std::vector<std::pair<std::string, std::stri
 using Files = std::vector<std::pair<std::string, std::string>>;
 using Elements = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 TEST(DataFileParser, ElementTable) {
     struct Case {
@@ -57,29 +57,35 @@ TEST(DataFileParser, ElementTable) {
         {"keys split by ';'", {{"a.cfg", "A: 1; B: two words\n"}}, {"K A=1", "K B=two words"}},
         {"line comment after a value", {{"a.cfg", "A: 1 // note\nB: 2\n"}}, {"K A=1", "K B=2"}},
         {"backslash continues", {{"a.cfg", "A: 1, \\\n   2\r\nB: 3"}}, {"K A=1,    2", "K B=3"}},
-        {"block comment on one line stays in the value",
-         {{"a.cfg", "A: x /* c */ y\n"}},
-         {"K A=x  y"}},
+        {"block comment on one line stays in the value", {{"a.cfg", "A: x /* c */ y\n"}}, {"K A=x  y"}},
         {"block comment over lines ends the value",
          {{"a.cfg", "A: x /* c\n c */ B: 2\n"}},
          {"K A=x", "K B=2"}},
-        {"brace on the next line", {{"a.cfg", "Stage\n{\n  Name: one\n}\n"}}, {"G Stage|", "K Name=one", "E"}},
+        {"brace on the next line",
+         {{"a.cfg", "Stage\n{\n  Name: one\n}\n"}},
+         {"G Stage|", "K Name=one", "E"}},
         {"brace right after the type", {{"a.cfg", "Stage{ }"}}, {"G Stage|", "E"}},
-        {"quoted label unquoted", {{"a.cfg", "Stage \"a \\\"b\\\"\"+ \"c\" {\n}\n"}}, {"G Stage|a \"b\"c", "E"}},
-        {"raw label keeps blanks before the brace", {{"a.cfg", "Stage  raw label  {\n}"}}, {"G Stage|raw label  ", "E"}},
+        {"quoted label unquoted",
+         {{"a.cfg", "Stage \"a \\\"b\\\"\"+ \"c\" {\n}\n"}},
+         {"G Stage|a \"b\"c", "E"}},
+        {"raw label keeps blanks before the brace",
+         {{"a.cfg", "Stage  raw label  {\n}"}},
+         {"G Stage|raw label  ", "E"}},
         {"nested groups", {{"a.cfg", "A {\n B x {\n K: v\n }\n}\n"}}, {"G A|", "G B|x ", "K K=v", "E", "E"}},
         {"key before a closing brace", {{"a.cfg", "A { K: v }"}}, {"G A|", "K K=v ", "E"}},
         {"quoted value keeps ; and //", {{"a.cfg", "A: \"x;y//z\" ; B: 1"}}, {"K A=\"x;y//z\"", "K B=1"}},
         {"list ends at its closing line",
          {{"a.cfg", "L: [ 1, 2 // c\n 3 ]  \nNext: 4\n"}},
          {"K L=1, 2 \n 3", "K Next=4"}},
-        {"']' inside a list line is ordinary",
-         {{"a.cfg", "L: [a] b\n]\nN: 1"}},
-         {"K L=a] b", "K N=1"}},
+        {"']' inside a list line is ordinary", {{"a.cfg", "L: [a] b\n]\nN: 1"}}, {"K L=a] b", "K N=1"}},
         {"two words and a colon", {{"a.cfg", "two words: x\n"}}, {"ERR Expecting { (a.cfg:2)"}},
         {"stray brace", {{"a.cfg", "A: 1\n}\n"}}, {"K A=1", "ERR Unexpected } (a.cfg:2)"}},
-        {"line feed in a quote", {{"a.cfg", "A: \"x\ny\"\n"}}, {"ERR Carriage return found in quote (a.cfg:2)"}},
-        {"unclosed group", {{"a.cfg", "Stage {\n  A: 1\n"}}, {"G Stage|", "K A=1", "ERR Unexpected end of file - Stage (a.cfg:3)"}},
+        {"line feed in a quote",
+         {{"a.cfg", "A: \"x\ny\"\n"}},
+         {"ERR Carriage return found in quote (a.cfg:2)"}},
+        {"unclosed group",
+         {{"a.cfg", "Stage {\n  A: 1\n"}},
+         {"G Stage|", "K A=1", "ERR Unexpected end of file - Stage (a.cfg:3)"}},
         {"include continues after its line",
          {{"a.cfg", "A: 1\nIncludeFile: sub/b.cfg\nC: 3\n"}, {"sub/b.cfg", "B: 2\n"}},
          {"K A=1", "K B=2", "K C=3"}},
@@ -89,11 +95,15 @@ TEST(DataFileParser, ElementTable) {
         {"error inside an include names both files",
          {{"a.cfg", "A: 1\n\nIncludeFile: b.cfg\nD: 4\n"}, {"b.cfg", "B: 2\n}\n"}},
          {"K A=1", "K B=2", "ERR Unexpected } (a.cfg:4)(b.cfg:2)"}},
-        {"missing include", {{"a.cfg", "IncludeFile: none.cfg\n"}}, {"ERR File not found: none.cfg\n (a.cfg:2)"}},
+        {"missing include",
+         {{"a.cfg", "IncludeFile: none.cfg\n"}},
+         {"ERR File not found: none.cfg\n (a.cfg:2)"}},
         {"include climbing out of the root",
          {{"a.cfg", "IncludeFile: x/../../../../../../../../../../a.cfg\n"}},
          {"ERR Invalid include path: x/../../../../../../../../../../a.cfg\n (a.cfg:2)"}},
-        {"absolute include", {{"a.cfg", "IncludeFile: /etc/passwd\n"}}, {"ERR Invalid include path: /etc/passwd\n (a.cfg:2)"}},
+        {"absolute include",
+         {{"a.cfg", "IncludeFile: /etc/passwd\n"}},
+         {"ERR Invalid include path: /etc/passwd\n (a.cfg:2)"}},
         {"empty file", {{"a.cfg", ""}}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Walk(c.files), c.expected) << c.name;
@@ -198,14 +208,10 @@ TEST(DataFileValueReader, IntegerTable) {
         const char* error;
         const char* rest;
     } cases[] = {
-        {"0x1F", 31, "", ""},
-        {" -0x1f,", -31, "", ","},
-        {"-12abc", -12, "", "abc"},
-        {"0x", 0, "Expecting Integer", ""},
-        {"-", 0, "", ""},
-        {"abc", 0, "Expecting Integer", "abc"},
-        {"4294967297", 1, "", ""},
-        {"-2147483648", INT32_MIN, "", ""},
+        {"0x1F", 31, "", ""},       {" -0x1f,", -31, "", ","},
+        {"-12abc", -12, "", "abc"}, {"0x", 0, "Expecting Integer", ""},
+        {"-", 0, "", ""},           {"abc", 0, "Expecting Integer", "abc"},
+        {"4294967297", 1, "", ""},  {"-2147483648", INT32_MIN, "", ""},
     };
     for (const auto& c : cases) {
         DataFileValueReader reader(c.text);
@@ -256,12 +262,9 @@ TEST(DataFileValueReader, TextBoolAndCharTable) {
         const char* value;
         const char* error;
     } texts[] = {
-        {"  one   two\tthree  ", "one two three", ""},
-        {"End.   Next. \n Last", "End.  Next.  Last", ""},
-        {"line  \\\n   two", "line\ntwo", ""},
-        {"back\\\\slash", "back\\slash", ""},
-        {"bad \\x", "bad", "Invalid escape char: \\x"},
-        {" \"quoted  text\"", "quoted  text", ""},
+        {"  one   two\tthree  ", "one two three", ""},  {"End.   Next. \n Last", "End.  Next.  Last", ""},
+        {"line  \\\n   two", "line\ntwo", ""},          {"back\\\\slash", "back\\slash", ""},
+        {"bad \\x", "bad", "Invalid escape char: \\x"}, {" \"quoted  text\"", "quoted  text", ""},
     };
     for (const auto& c : texts) {
         DataFileValueReader reader(c.text);
@@ -271,7 +274,8 @@ TEST(DataFileValueReader, TextBoolAndCharTable) {
         EXPECT_EQ(reader.ErrorText(), c.error) << c.text;
     }
 
-    const std::map<std::string, int> bools = {{"Y", 1}, {" TRUE", 1}, {"false ", 0}, {"n", 0}, {"yes", -1}, {"", -1}};
+    const std::map<std::string, int> bools = {{"Y", 1}, {" TRUE", 1}, {"false ", 0},
+                                              {"n", 0}, {"yes", -1},  {"", -1}};
     for (const auto& [text, expected] : bools) {
         DataFileValueReader reader(text);
         bool value = reader.ReadBool();

@@ -24,7 +24,9 @@ std::string Bytes(std::initializer_list<int> values) {
     return s;
 }
 
-std::string MemoryBytes(const DataWriter& w) { return std::string(reinterpret_cast<const char*>(w.Data()), w.Size()); }
+std::string MemoryBytes(const DataWriter& w) {
+    return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
+}
 
 struct GoldenCase {
     const char* name;
@@ -56,7 +58,10 @@ std::vector<GoldenCase> GoldenCases() {
              w.WriteInt32(int32_t(bits));
          },
          Bytes({0x00, 0x00, 0x80, 0x3F}), [](DataReader& r) { EXPECT_EQ(r.ReadFloat(), 1.0f); }},
-        {"strings", [](DataWriter& w) { w.WriteString("abc"), w.WriteString(""), w.WriteString(std::string("a\0b", 3)); },
+        {"strings",
+         [](DataWriter& w) {
+             w.WriteString("abc"), w.WriteString(""), w.WriteString(std::string("a\0b", 3));
+         },
          Bytes({3, 0, 'a', 'b', 'c', 0, 0, 3, 0, 'a', 0, 'b'}),
          [](DataReader& r) {
              std::string s;
@@ -67,7 +72,8 @@ std::vector<GoldenCase> GoldenCases() {
              r.ReadString(s);
              EXPECT_EQ(s, std::string("a\0b", 3));
          }},
-        {"bit run ended by EndBits", [](DataWriter& w) { w.WriteBit(1), w.WriteBit(0), w.WriteBit(1), w.EndBits(), w.WriteBit(1); },
+        {"bit run ended by EndBits",
+         [](DataWriter& w) { w.WriteBit(1), w.WriteBit(0), w.WriteBit(1), w.EndBits(), w.WriteBit(1); },
          Bytes({0x05, 0x01}),
          [](DataReader& r) {
              EXPECT_TRUE(r.ReadBit());
@@ -76,7 +82,8 @@ std::vector<GoldenCase> GoldenCases() {
              r.EndBits();
              EXPECT_TRUE(r.ReadBit());
          }},
-        {"bit run ended by a byte write", [](DataWriter& w) { w.WriteBit(1), w.WriteBit(0), w.WriteBit(1), w.WriteInt8(0xFF); },
+        {"bit run ended by a byte write",
+         [](DataWriter& w) { w.WriteBit(1), w.WriteBit(0), w.WriteBit(1), w.WriteInt8(0xFF); },
          Bytes({0x05, 0xFF}),
          [](DataReader& r) {
              EXPECT_TRUE(r.ReadBit());
@@ -84,7 +91,10 @@ std::vector<GoldenCase> GoldenCases() {
              EXPECT_TRUE(r.ReadBit());
              EXPECT_EQ(r.ReadUInt8(), 0xFF);
          }},
-        {"nine bits, ended only by Close", [](DataWriter& w) { for (int i = 0; i < 9; ++i) w.WriteBit(1); },
+        {"nine bits, ended only by Close",
+         [](DataWriter& w) {
+             for (int i = 0; i < 9; ++i) w.WriteBit(1);
+         },
          Bytes({0xFF, 0x01}),
          [](DataReader& r) {
              for (int i = 0; i < 9; ++i) EXPECT_TRUE(r.ReadBit()) << i;
@@ -98,7 +108,7 @@ protected:
     ZuboTest::ScopedRoots roots;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DataStreamTest, GoldenBytesInMemoryAndFileModeReadBackBothWays) {
     for (const GoldenCase& c : GoldenCases()) {

@@ -29,8 +29,8 @@ public:
         mAscent = 9;
         mHeight = 12;
     }
-    void RenderText(Tovi::Graphics*, int32_t x, int32_t y, const std::string& text,
-                    const Tovi::Color&, const Tovi::Rect&) override {
+    void RenderText(Tovi::Graphics*, int32_t x, int32_t y, const std::string& text, const Tovi::Color&,
+                    const Tovi::Rect&) override {
         drawn.push_back(text + "@" + std::to_string(x) + "," + std::to_string(y));
     }
     Font* Clone() override { return new NotingFont(*this); }
@@ -41,8 +41,8 @@ class DevToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
-        MessageBox::SetHandler([this](const std::string& text, const std::string& caption,
-                                      MessageBox::Icon, MessageBox::Buttons) {
+        MessageBox::SetHandler([this](const std::string& text, const std::string& caption, MessageBox::Icon,
+                                      MessageBox::Buttons) {
             boxes.push_back(caption + "|" + text);
             return MessageBox::kOk;
         });
@@ -84,7 +84,7 @@ TEST_F(DevToolsTest, DebugKeyTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestApp app(clock);
-        app.mStepMode = c.key == VKey::F10 && c.shift ? 2 : 0; // Shift+F10 leaves the hold
+        app.mStepMode = c.key == VKey::F10 && c.shift ? 2 : 0;  // Shift+F10 leaves the hold
         app.mSpeedFactor = c.speedBefore;
         Hold(app, c.shift, c.ctrl, c.alt);
         EXPECT_EQ(app.HandleDebugKey(c.key), c.consumed);
@@ -120,7 +120,7 @@ TEST_F(DevToolsTest, FpsDisplayModesAndOverlays) {
     Hold(app, true, false, false);
     app.HandleDebugKey(kF3);
     EXPECT_TRUE(app.mShowFps);
-    EXPECT_EQ(app.mFpsMode, 1); // mouse position first
+    EXPECT_EQ(app.mFpsMode, 1);  // mouse position first
     app.widgets->OnMouseMove(123, 45);
     app.DrawDevOverlays();
     EXPECT_EQ(font.drawn.back(), "123,45@2,9");
@@ -131,15 +131,15 @@ TEST_F(DevToolsTest, FpsDisplayModesAndOverlays) {
     app.HandleDebugKey(kF3);
     EXPECT_EQ(app.mFpsMode, 0);
     EXPECT_TRUE(app.mShowFps);
-    app.DrawDevOverlays(); // the first refresh shows 0
+    app.DrawDevOverlays();  // the first refresh shows 0
     EXPECT_EQ(font.drawn.back(), "FPS: 0@2,9");
     for (int i = 0; i < 59; ++i) {
         clock.Advance(16);
         app.DrawDevOverlays();
     }
-    EXPECT_EQ(font.drawn.back(), "FPS: 0@2,9"); // under a second: unchanged
+    EXPECT_EQ(font.drawn.back(), "FPS: 0@2,9");  // under a second: unchanged
     clock.Advance(1000 - 59 * 16);
-    app.DrawDevOverlays(); // 60 frames in exactly 1000 ms
+    app.DrawDevOverlays();  // 60 frames in exactly 1000 ms
     EXPECT_EQ(font.drawn.back(), "FPS: 60@2,9");
 
     Hold(app, false, false, false);
@@ -265,7 +265,7 @@ TEST_F(DevToolsTest, ImageDumpMemoryTableAndFiles) {
         EXPECT_EQ(thumb->GetWidth(), 64);
     }
     EXPECT_FALSE(std::filesystem::exists(roots.user / "_dump/img0003.png"));
-    EXPECT_TRUE(both.HasPalette()); // the dump leaves the images as they were
+    EXPECT_TRUE(both.HasPalette());  // the dump leaves the images as they were
 }
 
 TEST_F(DevToolsTest, ClipboardPassesThroughTheDemo) {
@@ -295,4 +295,4 @@ TEST_F(DevToolsTest, ProductVersionOfTheProgramItself) {
     EXPECT_EQ(app.ReadProductVersion(""), "");
 }
 
-} // namespace
+}  // namespace

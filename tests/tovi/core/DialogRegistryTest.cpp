@@ -43,8 +43,8 @@ public:
 class RegistryApp : public TestApp {
 public:
     using TestApp::TestApp;
-    Dialog* MakeDialog(int id, bool modal, const std::string&, const std::string&,
-                       const std::string&, int) override {
+    Dialog* MakeDialog(int id, bool modal, const std::string&, const std::string&, const std::string&,
+                       int) override {
         return new NotingDialog(id, modal, &deletions);
     }
     void OnButtonPress(int id) override { events.push_back("press " + std::to_string(id)); }
@@ -126,8 +126,7 @@ TEST_F(DialogRegistryTest, ShowAddReplaceKillAndLookup) {
     EXPECT_TRUE(app.KillDialog(second));
     EXPECT_EQ(app.widgets->mBaseModal, nullptr);
     EXPECT_EQ(app.GetDialogCount(), 0);
-    std::vector<std::string> modal = {"modal opened", "modal closed", "modal opened",
-                                      "modal closed"};
+    std::vector<std::string> modal = {"modal opened", "modal closed", "modal opened", "modal closed"};
     EXPECT_EQ(app.events, modal);
 
     // What is still registered goes with the application.
@@ -182,8 +181,8 @@ TEST_F(DialogRegistryTest, DeferredDeletesWaitForTheirLoopDepth) {
 TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
     RegistryApp app(clock);
     std::vector<std::string> shown;
-    MessageBox::SetHandler([&](const std::string& text, const std::string& caption,
-                               MessageBox::Icon icon, MessageBox::Buttons buttons) {
+    MessageBox::SetHandler([&](const std::string& text, const std::string& caption, MessageBox::Icon icon,
+                               MessageBox::Buttons buttons) {
         shown.push_back(caption + "|" + text + "|" + std::to_string(int(icon)) + "|" +
                         std::to_string(int(buttons)));
         return buttons == MessageBox::Buttons::YesNoCancel ? MessageBox::kCancel : MessageBox::kNo;
@@ -232,11 +231,11 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
 TEST_F(DialogRegistryTest, ScreenSaverPopupsGoToTheLog) {
     RegistryApp app(clock);
     bool shown = false;
-    MessageBox::SetHandler([&](const std::string&, const std::string&, MessageBox::Icon,
-                               MessageBox::Buttons) {
-        shown = true;
-        return MessageBox::kNo;
-    });
+    MessageBox::SetHandler(
+        [&](const std::string&, const std::string&, MessageBox::Icon, MessageBox::Buttons) {
+            shown = true;
+            return MessageBox::kNo;
+        });
     app.mScreenSaverMode = true;
     EXPECT_EQ(app.MessageBoxNarrow("Keep it?", "Zubo", MsgBoxFlag::YesNo), MessageBox::kOk);
     app.FatalErrorWide(L"Gone");
@@ -255,13 +254,13 @@ TEST_F(DialogRegistryTest, OpenUrlOnlyOpensWebAddressesOnce) {
     EXPECT_TRUE(app.OpenUrl("https://example.com/a b;c", false));
     uint32_t openedAt = app.mUrlOpenTime;
     clock.Advance(500);
-    EXPECT_TRUE(app.OpenUrl("https://example.com/a b;c", false)); // pending: no second open
+    EXPECT_TRUE(app.OpenUrl("https://example.com/a b;c", false));  // pending: no second open
     EXPECT_EQ(app.mUrlOpenTime, openedAt);
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.com/a b;c"}));
 
-    for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:x", "-h",
-                                "httpx://a", ""}) {
+    for (const char* refused :
+         {"file:///etc/passwd", "/usr/bin/xterm", "javascript:x", "-h", "httpx://a", ""}) {
         EXPECT_FALSE(app.OpenUrl(refused, false)) << refused;
         EXPECT_FALSE(app.mUrlPending);
     }
@@ -313,4 +312,4 @@ TEST_F(DialogRegistryTest, OpenedPageIsNoticedFromActivationAndTiming) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -58,9 +58,11 @@ struct Editable : EditValObj {
     bool SetOutside() { return SetExchangedNumber(1); }
 };
 
-PropertyValue Text(const char* t) { return PropertyValue::PropertyValueFromText(t); }
+PropertyValue Text(const char* t) {
+    return PropertyValue::PropertyValueFromText(t);
+}
 
-} // namespace
+}  // namespace
 
 TEST(CountedRefTest, ReferencesKeepTheObjectAliveExactlyAsLongAsNeeded) {
     gDeleted = 0;

@@ -41,7 +41,7 @@ TEST_F(FileDialogTest, FoldersAndNamesAreRemembered) {
     {
         ToviFileDialog first(false);
         first.SetRegistryLocation(kKey, "LevelFile");
-        first.SetInitialDirectory("levels", false); // nothing remembered yet
+        first.SetInitialDirectory("levels", false);  // nothing remembered yet
         first.AddFilter("*.dat;*.lvl", "Levels");
         answer = "/home/player/levels/one.dat";
         ASSERT_TRUE(first.Show(0));
@@ -62,7 +62,7 @@ TEST_F(FileDialogTest, FoldersAndNamesAreRemembered) {
     again.SetRegistryLocation(kKey, "LevelFile");
     again.SetInitialDirectory("levels", false);
     again.SetOverwritePrompt(true);
-    answer.clear(); // cancel
+    answer.clear();  // cancel
     EXPECT_FALSE(again.Show(0));
     EXPECT_EQ(requests.back().directory, "/home/player/levels");
     EXPECT_EQ(requests.back().fileName, "one.dat");
@@ -70,7 +70,7 @@ TEST_F(FileDialogTest, FoldersAndNamesAreRemembered) {
     EXPECT_FALSE(requests.back().mustExist);
     EXPECT_TRUE(again.mResults.empty());
     EXPECT_TRUE(store.ReadText(kKey, "LevelFile_file", text));
-    EXPECT_EQ(text, "one.dat"); // a cancel writes nothing
+    EXPECT_EQ(text, "one.dat");  // a cancel writes nothing
     again.SetInitialDirectory("levels", true);
     again.SetDefaultFileName("two.dat");
     again.Show(0);
@@ -90,8 +90,7 @@ TEST_F(FileDialogTest, MultiSelectAnswersAndLongNames) {
               (std::vector<std::string>{"dir/a", "dir/b"}));
     EXPECT_EQ(FileDialog::SplitAnswer(std::string("/full/path.dat\0\0", 16), true),
               (std::vector<std::string>{"/full/path.dat"}));
-    EXPECT_EQ(FileDialog::SplitAnswer("/full/path.dat", false),
-              (std::vector<std::string>{"/full/path.dat"}));
+    EXPECT_EQ(FileDialog::SplitAnswer("/full/path.dat", false), (std::vector<std::string>{"/full/path.dat"}));
 
     ToviFileDialog multi(false);
     multi.mMultiSelect = true;
@@ -103,7 +102,7 @@ TEST_F(FileDialogTest, MultiSelectAnswersAndLongNames) {
     std::string text;
     EXPECT_TRUE(store.ReadText(kKey, "ImageFile_dir", text));
     EXPECT_EQ(text, "/pics");
-    EXPECT_FALSE(store.ReadText(kKey, "ImageFile_file", text)); // no name with multi-select
+    EXPECT_FALSE(store.ReadText(kKey, "ImageFile_file", text));  // no name with multi-select
 
     // Names beyond the dialog's buffer are cut going in and refused coming out.
     ToviFileDialog longName(false);
@@ -122,9 +121,8 @@ TEST_F(FileDialogTest, ZenityCommandLineAndAnswers) {
     request.fileName = "new.dat";
     request.filters = {{"*.dat;*.lvl", "Levels"}};
     EXPECT_EQ(FileDialog::ZenityArguments(request),
-              (std::vector<std::string>{"zenity", "--file-selection", "--save",
-                                        "--confirm-overwrite", "--title=Save Level",
-                                        "--filename=levels/mine/new.dat",
+              (std::vector<std::string>{"zenity", "--file-selection", "--save", "--confirm-overwrite",
+                                        "--title=Save Level", "--filename=levels/mine/new.dat",
                                         "--file-filter=Levels | *.dat *.lvl"}));
     FileDialog::Request folders;
     folders.pickFolder = true;
@@ -167,7 +165,7 @@ TEST_F(FileDialogTest, DemoReplaysTheOutcomeWithoutTheDialog) {
     ToviFileDialog cancelled(false);
     EXPECT_FALSE(cancelled.Show(0));
     EXPECT_TRUE(cancelled.mResults.empty());
-    EXPECT_EQ(requests.size(), shown); // no dialog during playback
+    EXPECT_EQ(requests.size(), shown);  // no dialog during playback
     EXPECT_TRUE(play.DemoStreamExhausted());
 }
 
@@ -192,4 +190,4 @@ TEST_F(FileDialogTest, AHugeCountFromADemoIsBounded) {
     EXPECT_EQ(pick.mResults, (std::vector<std::string>{"/one"}));
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,7 @@ TEST(MathUtil, LerpsAndRotation) {
     EXPECT_FLOAT_EQ(LerpBySteps(5, 10, 0, 100), 50);
     EXPECT_FLOAT_EQ(LerpBySteps(12, 10, 0, 100), 100);
     EXPECT_FLOAT_EQ(LerpBySteps(0, 0, 3, 7), 7);
-    EXPECT_FLOAT_EQ(Lerp(0.25f, 8, 4), 5); // end before start
+    EXPECT_FLOAT_EQ(Lerp(0.25f, 8, 4), 5);  // end before start
     float x = 2, y = 1;
     RotatePoint(x, y, 1, 1, float(M_PI / 2));
     EXPECT_NEAR(x, 1, 1e-6);

@@ -40,7 +40,8 @@ TEST(PathUtil, ResolvePathFromTable) {
         {"../x", "../y", "../x"},
         {"../x", "..", "../../x"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ResolvePathFrom(c.path, c.base), c.result) << c.path << " " << c.base;
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvePathFrom(c.path, c.base), c.result) << c.path << " " << c.base;
 }
 
 TEST(PathUtil, CollapseParentDirs) {
@@ -85,5 +86,5 @@ TEST(PathUtil, DeleteDirectoryTreeAndMakeDirectories) {
     EXPECT_FALSE(DeleteDirectoryTree("_"));  // too short
     EXPECT_TRUE(DeleteDirectoryTree("_dump"));
     EXPECT_FALSE(PathExists("_dump"));
-    EXPECT_FALSE(DeleteDirectoryTree("_dump")); // nothing there
+    EXPECT_FALSE(DeleteDirectoryTree("_dump"));  // nothing there
 }

@@ -38,7 +38,7 @@ TEST_F(ProductLayerTest, UpdateCheckIsDueAfterSevenDaysOrAnUncleanEnd) {
     struct Case {
         const char* name;
         bool dontUpdateStored, dontUpdateProperty, clean;
-        int64_t lastCheck; // -1: none stored
+        int64_t lastCheck;  // -1: none stored
         bool due;
     } cases[] = {
         {"604800 s ago", false, false, true, now - 604800, false},
@@ -57,7 +57,8 @@ TEST_F(ProductLayerTest, UpdateCheckIsDueAfterSevenDaysOrAnUncleanEnd) {
         app.mRegistryKey = std::string("Ombrix\\Update\\") + c.name;
         if (c.dontUpdateStored) app.RegistryWriteInteger("DontUpdate", 1);
         if (c.dontUpdateProperty) app.SetBoolProperty("DontUpdate", true);
-        if (c.lastCheck >= 0) app.RegistryWriteInteger("LastVerCheckQueryTime", int32_t(uint32_t(c.lastCheck)));
+        if (c.lastCheck >= 0)
+            app.RegistryWriteInteger("LastVerCheckQueryTime", int32_t(uint32_t(c.lastCheck)));
         if (!c.clean) app.RegistryWriteInteger("InProgress", 1);
         app.LoadSettings();
         EXPECT_EQ(app.ShouldCheckForUpdate(), c.due);
@@ -72,7 +73,7 @@ TEST_F(ProductLayerTest, SettingsRoundTripAndPropertiesWin) {
     app.SetStringProperty("ReferId", L"partner");
     app.LoadSettings();
     EXPECT_EQ(app.mReferId, "partner");
-    EXPECT_EQ(app.mLastVerCheckQueryTime, 1234u); // absent: now
+    EXPECT_EQ(app.mLastVerCheckQueryTime, 1234u);  // absent: now
     app.mUnixTimeSource = [] { return int64_t(5678); };
     app.RecordUpdateCheckTime();
     app.SaveSettings();
@@ -85,7 +86,7 @@ TEST_F(ProductLayerTest, BuildTextsParse) {
     std::string shipped = ToviApp::BuildText();
     ASSERT_EQ(shipped.size(), 80u);
     EXPECT_EQ(shipped.substr(0, 8), "00000000");
-    EXPECT_EQ(shipped.find('\0'), std::string::npos); // the placeholder fills the field
+    EXPECT_EQ(shipped.find('\0'), std::string::npos);  // the placeholder fills the field
     EXPECT_EQ(ToviApp::ParseBuildNumber(shipped.data(), shipped.size()), 0);
     EXPECT_EQ(ToviApp::ParseBuildDate(shipped.data(), shipped.size()), "");
     EXPECT_EQ(ToviApp::SignatureBuildText(), std::string(80, '\0'));
@@ -97,7 +98,7 @@ TEST_F(ProductLayerTest, BuildTextsParse) {
     EXPECT_EQ(ToviApp::ParseBuildNumber("1234", 4), 0);
     std::string full(80, 'A');
     full.replace(0, 8, "00000009");
-    EXPECT_EQ(ToviApp::ParseBuildDate(full.data(), 80), std::string(72, 'A')); // no zero byte
+    EXPECT_EQ(ToviApp::ParseBuildDate(full.data(), 80), std::string(72, 'A'));  // no zero byte
 
     ToviApp app;
     EXPECT_EQ(app.mBuildNum, 0);
@@ -115,7 +116,7 @@ TEST_F(ProductLayerTest, CrashInfoText) {
         app.mProductVersion = "1.2";
         app.mWindowed = false;
         app.mMainThreadNumber = 0xBEEF;
-        clock.Advance(3723000); // 1 h 2 min 3 s
+        clock.Advance(3723000);  // 1 h 2 min 3 s
         const std::string base =
             "Product: Zubo\r\nVersion: 1.2\r\nTime Loaded: 01:02:03\r\nFullscreen: Yes\r\n"
             "Primary ThreadId: BEEF\r\n";
@@ -141,7 +142,7 @@ TEST_F(ProductLayerTest, ExitAdvertisementFollowsTheFlagsAndTheRandomParity) {
             auto* internet = new FakeInternet;
             delete app.mInternetManager;
             app.mInternetManager = internet;
-            if (variant == 1) app.mNoExitAd = true; // screen-saver mode sets it
+            if (variant == 1) app.mNoExitAd = true;  // screen-saver mode sets it
             if (variant == 2) {
                 // A page opened with shut-down-when-opened.
                 app.mShutdownWhenUrlOpened = true;
@@ -161,13 +162,13 @@ TEST_F(ProductLayerTest, ExitAdvertisementFollowsTheFlagsAndTheRandomParity) {
 TEST_F(ProductLayerTest, InitGivesTheCrashReporterItsTexts) {
     ToviApp app;
     app.SetStringProperty("PLEASE_HELP", L"Tell us more");
-    app.mQuit = true; // the base initialisation stops at once
+    app.mQuit = true;  // the base initialisation stops at once
     app.Init();
     EXPECT_EQ(Tovi::CrashReporter::PleaseHelpText(), L"Tell us more");
     EXPECT_EQ(Tovi::CrashReporter::ConnectFailedText().substr(0, 36),
               L"Failed to connect to Ombrix servers.");
     EXPECT_NE(Tovi::CrashReporter::ErrorText().find(L"support@ombrix.example."), std::wstring::npos);
-    EXPECT_EQ(Tovi::CrashReporter::ReportHost(), ""); // no server unless the settings name one
+    EXPECT_EQ(Tovi::CrashReporter::ReportHost(), "");  // no server unless the settings name one
 }
 
-} // namespace
+}  // namespace

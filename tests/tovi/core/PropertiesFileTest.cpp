@@ -29,8 +29,8 @@ class PropertiesFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
-        MessageBox::SetHandler([this](const std::string& text, const std::string& caption,
-                                      MessageBox::Icon, MessageBox::Buttons) {
+        MessageBox::SetHandler([this](const std::string& text, const std::string& caption, MessageBox::Icon,
+                                      MessageBox::Buttons) {
             popups.push_back(caption + "|" + text);
             return MessageBox::kOk;
         });
@@ -55,9 +55,9 @@ TEST_F(PropertiesFileTest, EveryKindLandsInTheStore) {
     PropertiesApp app;
     EXPECT_EQ(app.GetStringProperty("DIALOG_BUTTON_OK", "x"), "OK");
     EXPECT_TRUE(app.LoadPropertiesFile("properties\\game.xml", true, false));
-    EXPECT_TRUE(app.checked.empty()); // no check asked
+    EXPECT_TRUE(app.checked.empty());  // no check asked
     EXPECT_EQ(app.GetStringProperty("DIALOG_BUTTON_OK", "x"), "Fine");
-    EXPECT_EQ(app.GetStringProperty("Empty", "default"), ""); // present and empty
+    EXPECT_EQ(app.GetStringProperty("Empty", "default"), "");  // present and empty
     EXPECT_EQ(app.GetStringProperty("Absent", "default"), "default");
     EXPECT_EQ(app.mStringArrayProperties["Names"], (std::vector<std::wstring>{L"a", L"b"}));
     EXPECT_FALSE(app.GetBoolProperty("DefaultWindowed", true));
@@ -69,10 +69,10 @@ TEST_F(PropertiesFileTest, EveryKindLandsInTheStore) {
 
 TEST_F(PropertiesFileTest, LongTextComesBackWhole) {
     std::string longText(300, 'x');
-    longText += "\xC3\xA9 end";   // U+00E9 keeps its byte
-    longText += "\xE2\x82\xAC";   // U+20AC has none: '?'
-    roots.content.Write("p.xml", "<Properties><String id=\"UNEXPECTED_ERROR\">" + longText +
-                                     "</String></Properties>");
+    longText += "\xC3\xA9 end";  // U+00E9 keeps its byte
+    longText += "\xE2\x82\xAC";  // U+20AC has none: '?'
+    roots.content.Write("p.xml",
+                        "<Properties><String id=\"UNEXPECTED_ERROR\">" + longText + "</String></Properties>");
     PropertiesApp app;
     ASSERT_TRUE(app.LoadPropertiesFile("p.xml", true, false));
     EXPECT_EQ(app.GetStringProperty("UNEXPECTED_ERROR", ""), std::string(300, 'x') + "\xE9 end?");
@@ -80,17 +80,18 @@ TEST_F(PropertiesFileTest, LongTextComesBackWhole) {
 
 TEST_F(PropertiesFileTest, FailuresAreShownAndTheRunGoesOn) {
     roots.content.Write("signed.xml", "<Properties><String id=\"Title\">Signed</String></Properties>");
-    roots.content.Write("broken.xml", "<Properties>\n"
-                                      "<Integer id=\"one\">1</Integer>\n"
-                                      "<Integer id=\"two\">2</Integer>\n"
-                                      "<Integer id=\"three\">many</Integer>\n"
-                                      "<Integer id=\"four\">4</Integer>\n"
-                                      "</Properties>\n");
+    roots.content.Write("broken.xml",
+                        "<Properties>\n"
+                        "<Integer id=\"one\">1</Integer>\n"
+                        "<Integer id=\"two\">2</Integer>\n"
+                        "<Integer id=\"three\">many</Integer>\n"
+                        "<Integer id=\"four\">4</Integer>\n"
+                        "</Properties>\n");
     struct Case {
         const char* file;
         bool required, check;
         bool result;
-        const char* popup; // "" when none
+        const char* popup;  // "" when none
     };
     const Case cases[] = {
         {"missing.xml", true, false, false, "FATAL ERROR|Unable to open properties file missing.xml"},
@@ -115,10 +116,10 @@ TEST_F(PropertiesFileTest, FailuresAreShownAndTheRunGoesOn) {
     PropertiesApp app;
     app.signatureGood = false;
     app.LoadPropertiesFile("signed.xml", false, true);
-    EXPECT_EQ(app.GetStringProperty("Title", "none"), "none"); // nothing applied
+    EXPECT_EQ(app.GetStringProperty("Title", "none"), "none");  // nothing applied
 
     app.LoadPropertiesFile("broken.xml", false, false);
-    EXPECT_EQ(app.mIntProperties.count("one"), 1u); // items before the error stay
+    EXPECT_EQ(app.mIntProperties.count("one"), 1u);  // items before the error stay
     EXPECT_EQ(app.mIntProperties.count("two"), 1u);
     EXPECT_EQ(app.mIntProperties.count("four"), 0u);
     EXPECT_NE(popups.back().find("Line 4"), std::string::npos) << popups.back();
@@ -131,9 +132,9 @@ TEST_F(PropertiesFileTest, ScreenSaverModeSkipsTheCheckAndLogsInsteadOfShowing) 
     roots.content.Write("properties/partner.xml",
                         "<Properties><String id=\"ProdName\">Saver</String><Bad></Properties>");
     app.LoadProperties();
-    EXPECT_TRUE(app.checked.empty()); // no signature check in screen-saver mode
-    EXPECT_EQ(app.mProductName, "Saver"); // items before the parse error stay
-    EXPECT_TRUE(popups.empty());          // the error went to the log
+    EXPECT_TRUE(app.checked.empty());      // no signature check in screen-saver mode
+    EXPECT_EQ(app.mProductName, "Saver");  // items before the parse error stay
+    EXPECT_TRUE(popups.empty());           // the error went to the log
 }
 
 TEST_F(PropertiesFileTest, PartnerFileSetsStartUpChoicesThatStoredSettingsOverride) {
@@ -147,7 +148,7 @@ TEST_F(PropertiesFileTest, PartnerFileSetsStartUpChoicesThatStoredSettingsOverri
         SCOPED_TRACE(stored);
         PropertiesApp app;
         app.mRegistryKey = stored ? "Test\\Stored" : "Test\\Fresh";
-        if (stored) app.RegistryWriteInteger("ScreenMode", 0); // windowed
+        if (stored) app.RegistryWriteInteger("ScreenMode", 0);  // windowed
         app.mProductVersion = "1.0";
         app.LoadProperties();
         EXPECT_EQ(app.mProductName, "Puzzle Deluxe");
@@ -158,4 +159,4 @@ TEST_F(PropertiesFileTest, PartnerFileSetsStartUpChoicesThatStoredSettingsOverri
     }
 }
 
-} // namespace
+}  // namespace

@@ -18,12 +18,13 @@ namespace {
 // parse failed.
 std::string ParseAndDescribe(const std::string& document) {
     ToviAppBase app;
-    app.mStringProperties.clear(); // only what the document sets
+    app.mStringProperties.clear();  // only what the document sets
     PropertiesParser parser(&app);
     bool ok = parser.ParseUtf8(document);
     std::string out;
     auto add = [&out](const std::string& item) { out += (out.empty() ? "" : " ") + item; };
-    for (auto& [id, v] : app.mStringProperties) add("S:" + id + "=" + Tovi::Platform::TextCodec::WideToUtf8(v));
+    for (auto& [id, v] : app.mStringProperties)
+        add("S:" + id + "=" + Tovi::Platform::TextCodec::WideToUtf8(v));
     for (auto& [id, list] : app.mStringArrayProperties) {
         std::string items;
         for (auto& v : list) items += (items.empty() ? "" : ",") + Tovi::Platform::TextCodec::WideToUtf8(v);
@@ -69,7 +70,8 @@ TEST(PropertiesParser, DocumentTable) {
         // Structure errors.
         {"\n\n<Settings><String id=\"a\">x</String></Settings>", "!Invalid Section 'Settings' on Line 3"},
         {"<Properties><Text id=\"a\">x</Text></Properties>", "!Invalid Section 'Text' on Line 1"},
-        {"<Properties><String id=\"a\">x<b>y</b></String></Properties>", "!Unexpected Section: 'b' on Line 1"},
+        {"<Properties><String id=\"a\">x<b>y</b></String></Properties>",
+         "!Unexpected Section: 'b' on Line 1"},
         {"<Properties>loose text<String id=\"a\">x</String></Properties>",
          "!Element Not Expected 'loose text' on Line 1"},
         {"stray<Properties/>", "!Element Not Expected 'stray' on Line 1"},
@@ -97,7 +99,8 @@ TEST(PropertiesParser, DocumentTable) {
         {"<Properties><String id=\"a\">1", "!Unexpected End of File on Line 1"},
         // A UTF-8 signature is skipped; CRLF is read as LF; characters up to
         // U+00FF are kept, those above become '?'.
-        {"\xef\xbb\xbf<Properties>\r\n<String id=\"a\">\"x\r\ny\" caf\xc3\xa9 \xe2\x82\xac</String>\r\n</Properties>\r\n",
+        {"\xef\xbb\xbf<Properties>\r\n<String id=\"a\">\"x\r\ny\" caf\xc3\xa9 "
+         "\xe2\x82\xac</String>\r\n</Properties>\r\n",
          "S:a=\"x\ny\" caf\xc3\xa9 ?"},
         // Bytes that are not UTF-8 end the input: inside a token that is an
         // unexpected end; between tokens an error on the line of the bad byte,
@@ -124,11 +127,12 @@ TEST(PropertiesParser, ReusedParserStartsAfresh) {
 TEST(PropertiesParser, ParsesAWholeFileBuffer) {
     ToviAppBase app;
     PropertiesParser parser(&app);
-    const std::string file = "\xEF\xBB\xBF<Properties>\r\n<Integer id=\"Lives\">0x10</Integer>\r\n</Properties>";
+    const std::string file =
+        "\xEF\xBB\xBF<Properties>\r\n<Integer id=\"Lives\">0x10</Integer>\r\n</Properties>";
     Tovi::Buffer buffer;
     buffer.AssignBytes(file.data(), file.size());
     EXPECT_TRUE(parser.ParseBuffer(buffer)) << parser.ErrorText();
     EXPECT_EQ(app.mIntProperties["Lives"], 16);
 }
 
-} // namespace
+}  // namespace

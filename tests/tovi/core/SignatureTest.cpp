@@ -98,7 +98,7 @@ TEST(BigIntTest, ArithmeticAgreesWithNativeIntegers) {
 }
 
 TEST(BigIntTest, EdgesOfTheDefinition) {
-    EXPECT_EQ(ToU128(BigInt::FromHex("0x1F")), 31u); // the x counts as a 0 digit
+    EXPECT_EQ(ToU128(BigInt::FromHex("0x1F")), 31u);  // the x counts as a 0 digit
     EXPECT_EQ(BigInt::FromHex("DEADbeef0123").ToHex(), "DEADBEEF0123");
     EXPECT_TRUE(BigInt(5) == BigInt(-5));
     EXPECT_TRUE(BigInt(-5) < BigInt(5));
@@ -135,11 +135,11 @@ TEST(SignatureDigestTest, BlanksAreLeftOutAndTheBuildNumberComesFirst) {
     const std::string a = "<Properties>\r\n\t<String id=\"x\">\xE9</String>\n</Properties>\n";
     const std::string b = "<Properties><String\vid=\"x\">\xE9</String></Properties>  \f";
     auto message = [](int32_t build, const std::string& text) {
-        return Tovi::SignatureMessage(build, reinterpret_cast<const uint8_t*>(text.data()),
-                                      text.size());
+        return Tovi::SignatureMessage(build, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     };
     EXPECT_EQ(message(0, a), message(0, b));
-    EXPECT_EQ(message(0x01020304, "a b"), std::string("\x04\x03\x02\x01" "ab"));
+    EXPECT_EQ(message(0x01020304, "a b"), std::string("\x04\x03\x02\x01"
+                                                      "ab"));
 }
 
 // Through the project's signing tool and the application's check.
@@ -147,11 +147,11 @@ class SignedPropertiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
-        MessageBox::SetHandler([this](const std::string& text, const std::string&,
-                                      MessageBox::Icon, MessageBox::Buttons) {
-            popups.push_back(text);
-            return MessageBox::kOk;
-        });
+        MessageBox::SetHandler(
+            [this](const std::string& text, const std::string&, MessageBox::Icon, MessageBox::Buttons) {
+                popups.push_back(text);
+                return MessageBox::kOk;
+            });
     }
     void TearDown() override { MessageBox::SetHandler(nullptr); }
 
@@ -255,4 +255,4 @@ TEST_F(SignedPropertiesTest, PartnerFileLoadsOnlyWithItsSignature) {
     EXPECT_EQ(popups[0], "Signature check failed on properties\\partner.xml'");
 }
 
-} // namespace
+}  // namespace

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SyncStreamTest, ValuesAndContainersHaveTheirWireForm) {
     CountedRef<SyncNode> node = new SyncNode();
@@ -82,7 +82,12 @@ TEST_F(SyncStreamTest, ValuesAndContainersHaveTheirWireForm) {
         std::function<void(SyncStream&)> sync;
         std::string bytes;
     } cases[] = {
-        {"null reference", [](SyncStream& s) { CountedRef<SyncNode> none; SyncObjectRef(s, none); }, Ints({0})},
+        {"null reference",
+         [](SyncStream& s) {
+             CountedRef<SyncNode> none;
+             SyncObjectRef(s, none);
+         },
+         Ints({0})},
         {"new object then back-reference",
          [&](SyncStream& s) { SyncObjectRef(s, node), SyncObjectRef(s, node); },
          Ints({1, 1}) + body + Ints({3})},
@@ -201,12 +206,18 @@ TEST_F(SyncStreamTest, MalformedStreamsRaiseDataReaderException) {
         std::string data;
         std::function<void(SyncStream&)> sync;
     };
-    auto objectRef = [](SyncStream& s) { CountedRef<EditValObj> r; SyncObjectRef(s, r); };
+    auto objectRef = [](SyncStream& s) {
+        CountedRef<EditValObj> r;
+        SyncObjectRef(s, r);
+    };
     auto twoObjectRefs = [](SyncStream& s) {
         CountedRef<EditValObj> a, b;
         SyncObjectRef(s, a), SyncObjectRef(s, b);
     };
-    auto leafRef = [](SyncStream& s) { CountedRef<SyncLeaf> r; SyncObjectRef(s, r); };
+    auto leafRef = [](SyncStream& s) {
+        CountedRef<SyncLeaf> r;
+        SyncObjectRef(s, r);
+    };
     Case cases[] = {
         {"id 2", Ints({2}), objectRef},
         {"negative id", Ints({-1}), objectRef},
@@ -242,7 +253,8 @@ TEST_F(SyncStreamTest, MalformedStreamsRaiseDataReaderException) {
              std::set<int32_t> set;
              SyncIntSet(s, set);
          }},
-        {"body cut short", Ints({1, 2}) + std::string(1, '\0') + Ints({4, 0}) + std::string(3, '\0'), objectRef},
+        {"body cut short", Ints({1, 2}) + std::string(1, '\0') + Ints({4, 0}) + std::string(3, '\0'),
+         objectRef},
         {"bytes longer than the data", Ints({1}),
          [](SyncStream& s) {
              char sink[8];
@@ -280,7 +292,8 @@ TEST_F(SyncStreamTest, EveryTruncationOfAGraphFailsCleanly) {
 TEST_F(SyncStreamTest, NestingAndMissingFamilyAreRefused) {
     // Each node's first child is a new node: nesting deeper than the limit.
     std::string deep;
-    for (int i = 0; i <= SyncStream::kMaxObjectNesting; ++i) deep += Ints({1, 1}) + std::string(1, '\0') + Ints({0, 1});
+    for (int i = 0; i <= SyncStream::kMaxObjectNesting; ++i)
+        deep += Ints({1, 1}) + std::string(1, '\0') + Ints({0, 1});
     {
         SyncStream s;
         s.ReadFromMemory(deep.data(), deep.size());

@@ -43,8 +43,7 @@ public:
         return true;
     }
     bool OnMouseDown(int x, int y, int clicks) override {
-        log.push_back("down " + std::to_string(x) + "," + std::to_string(y) + " " +
-                      std::to_string(clicks));
+        log.push_back("down " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(clicks));
         return WidgetManager::OnMouseDown(x, y, clicks);
     }
     void OnWheel(int notches) override { log.push_back("wheel " + std::to_string(notches)); }
@@ -145,4 +144,4 @@ private:
     bool& mDeleted;
 };
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

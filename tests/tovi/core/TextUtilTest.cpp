@@ -23,10 +23,20 @@ TEST(TextUtil, ParseIntegerTable) {
         bool ok;
         int value;
     } cases[] = {
-        {"0", true, 0},        {"12", true, 12},        {"-12", true, -12},     {"0x1F", true, 31},
-        {"0Xff", true, 255},   {"-", true, 0},          {"", false, 0},         {"-0x1F", false, 0},
-        {"12a", false, 0},     {" 1", false, 0},        {"+1", false, 0},       {"2147483647", true, 2147483647},
-        {"-2147483648", true, int(0x80000000u)},        {"4294967297", true, 1}, // wraps, defined
+        {"0", true, 0},
+        {"12", true, 12},
+        {"-12", true, -12},
+        {"0x1F", true, 31},
+        {"0Xff", true, 255},
+        {"-", true, 0},
+        {"", false, 0},
+        {"-0x1F", false, 0},
+        {"12a", false, 0},
+        {" 1", false, 0},
+        {"+1", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, int(0x80000000u)},
+        {"4294967297", true, 1},  // wraps, defined
         {"0xFFFFFFFF", true, -1},
     };
     for (const auto& c : cases) {
@@ -35,7 +45,7 @@ TEST(TextUtil, ParseIntegerTable) {
         EXPECT_EQ(out, c.value) << c.text;
     }
     int out = 5;
-    EXPECT_FALSE(ParseInteger(std::wstring{L'1', wchar_t(0x0131)}, out)); // no digit above 255
+    EXPECT_FALSE(ParseInteger(std::wstring{L'1', wchar_t(0x0131)}, out));  // no digit above 255
     EXPECT_EQ(out, 0);
 }
 
@@ -45,8 +55,8 @@ TEST(TextUtil, ParseDoubleTable) {
         bool ok;
         double value;
     } cases[] = {
-        {"1.5", true, 1.5}, {"-0.25", true, -0.25}, {"3", true, 3.0},   {"1e3", false, 0},
-        {"+1", false, 0},   {"1.2.3", false, 0},    {"", false, 0},     {".5", true, 0.5},
+        {"1.5", true, 1.5}, {"-0.25", true, -0.25}, {"3", true, 3.0}, {"1e3", false, 0},
+        {"+1", false, 0},   {"1.2.3", false, 0},    {"", false, 0},   {".5", true, 0.5},
     };
     for (const auto& c : cases) {
         double out = 99;
@@ -62,7 +72,7 @@ TEST(TextUtil, CommasCaseAndTrim) {
     EXPECT_EQ(FormatWithCommas(1234567), "1,234,567");
     EXPECT_EQ(FormatWithCommas(-5), "");
 
-    EXPECT_EQ(ToUpperCase("abz\xe9"), "ABZ\xe9"); // only ASCII letters change
+    EXPECT_EQ(ToUpperCase("abz\xe9"), "ABZ\xe9");  // only ASCII letters change
     EXPECT_EQ(ToLowerCase("ABZ\xc9"), "abz\xc9");
     EXPECT_EQ(TrimWhitespace("  a b\t\r\n"), "a b");
     EXPECT_EQ(TrimWhitespace("   "), "");

@@ -23,10 +23,10 @@ uint64_t FakeTicks() {
     return gFakeTicks;
 }
 int64_t FakeRate() {
-    return 1000; // one tick per millisecond
+    return 1000;  // one tick per millisecond
 }
 
-} // namespace
+}  // namespace
 
 TEST(TickRateTest, WithoutCounterRateIsOneAndMeasuredOnce) {
     NoCounterClock noCounter;
@@ -53,7 +53,7 @@ TEST(HighResTimerTest, MeasuresOnTheClockUntilStopped) {
     EXPECT_FALSE(timer.IsRunning());
     clock.Advance(1000);
     EXPECT_DOUBLE_EQ(timer.Milliseconds(), 1001.234567);
-    timer.Stop(); // stopping again changes nothing
+    timer.Stop();  // stopping again changes nothing
     EXPECT_DOUBLE_EQ(timer.Milliseconds(), 1001.234567);
     timer.Clear();
     EXPECT_EQ(timer.Milliseconds(), 0.0);
@@ -77,7 +77,7 @@ TEST(SectionProfilerTest, NestedCallsCountOnceAndSectionsAreReportedByName) {
     at(0);
     profiler.Start();
     at(10), profiler.BeginSection("update");
-    at(12), profiler.BeginSection("update"); // nested: timed with the outer call
+    at(12), profiler.BeginSection("update");  // nested: timed with the outer call
     at(15), profiler.EndSection("update");
     at(30), profiler.EndSection("update");
     at(40), profiler.BeginSection("update");

@@ -139,11 +139,11 @@ class DemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
-        MessageBox::SetHandler([this](const std::string& text, const std::string&, MessageBox::Icon,
-                                      MessageBox::Buttons) {
-            boxes.push_back(text);
-            return MessageBox::kOk;
-        });
+        MessageBox::SetHandler(
+            [this](const std::string& text, const std::string&, MessageBox::Icon, MessageBox::Buttons) {
+                boxes.push_back(text);
+                return MessageBox::kOk;
+            });
     }
     void TearDown() override {
         MessageBox::SetHandler(nullptr);
@@ -154,7 +154,7 @@ protected:
     std::vector<std::string> boxes;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DemoTest, RecordedRunReplaysTheSameUpdatesInputsAndOutcomes) {
     using Tovi::Platform::PackPoint;
@@ -166,7 +166,7 @@ TEST_F(DemoTest, RecordedRunReplaysTheSameUpdatesInputsAndOutcomes) {
         {6, Msg::MouseMove, 0, PackPoint(372, 68)},
         {8, Msg::RButtonDblClk, 0, PackPoint(372, 68)},
         {9, Msg::RButtonUp, 0, PackPoint(372, 68)},
-        {10, Msg::MouseMove, 0, PackPoint(-20, -10)}, // dragged out above and left
+        {10, Msg::MouseMove, 0, PackPoint(-20, -10)},  // dragged out above and left
         {11, Msg::MouseWheel, uint64_t(uint16_t(int16_t(-120))) << 16, 0},
         {14, Msg::KeyDown, 'A', 0},
         {14, Msg::Char, 'a', 0},
@@ -235,24 +235,27 @@ TEST_F(DemoTest, RecordCodecTable) {
     struct Case {
         const char* name;
         int update;
-        std::vector<Input> inputs; // inputs[i].update unused
+        std::vector<Input> inputs;  // inputs[i].update unused
         int64_t bits;
         const char* replay;
     } cases[] = {
-        {"gap 40: two fillers and a delta of 10", 40, {{0, Msg::KeyDown, 'K', 0}}, 2 * 10 + 18,
+        {"gap 40: two fillers and a delta of 10",
+         40,
+         {{0, Msg::KeyDown, 'K', 0}},
+         2 * 10 + 18,
          "u40 key 75|"},
-        {"move (31,-31) is relative", 0, {{0, Msg::MouseMove, 0, PackPoint(31, -31)}}, 18,
-         "u0 move 31,-31|"},
-        {"move (32,0) is absolute", 0, {{0, Msg::MouseMove, 0, PackPoint(32, 0)}}, 34,
-         "u0 move 32,0|"},
+        {"move (31,-31) is relative", 0, {{0, Msg::MouseMove, 0, PackPoint(31, -31)}}, 18, "u0 move 31,-31|"},
+        {"move (32,0) is absolute", 0, {{0, Msg::MouseMove, 0, PackPoint(32, 0)}}, 34, "u0 move 32,0|"},
         {"absolute (-5,12) keeps its sign",
          0,
          {{0, Msg::MouseMove, 0, PackPoint(100, 100)}, {0, Msg::MouseMove, 0, PackPoint(-5, 12)}},
          68,
          "u0 move 100,100|u0 move -5,12|"},
-        {"right double click is button -2", 0, {{0, Msg::RButtonDblClk, 0, 0}}, 10,
-         "u0 down 0,0 -2|"},
-        {"wheel -1", 0, {{0, Msg::MouseWheel, uint64_t(uint16_t(int16_t(-120))) << 16, 0}}, 18,
+        {"right double click is button -2", 0, {{0, Msg::RButtonDblClk, 0, 0}}, 10, "u0 down 0,0 -2|"},
+        {"wheel -1",
+         0,
+         {{0, Msg::MouseWheel, uint64_t(uint16_t(int16_t(-120))) << 16, 0}},
+         18,
          "u0 wheel -1|"},
         {"char 0xE9", 0, {{0, Msg::Char, 0xE9, 0}}, 19, "u0 char 233|"},
     };
@@ -263,7 +266,8 @@ TEST_F(DemoTest, RecordCodecTable) {
             ScriptApp rec(clock);
             rec.mRecordingDemo = true;
             rec.mUpdateCount = c.update;
-            for (const Input& in : c.inputs) rec.RecordDemoMessage({TestApp::kWindow, in.message, in.wParam, in.lParam});
+            for (const Input& in : c.inputs)
+                rec.RecordDemoMessage({TestApp::kWindow, in.message, in.wParam, in.lParam});
             EXPECT_EQ(rec.mDemoBuffer.BitLength(), c.bits) << c.name;
             stream.AssignBytes(rec.mDemoBuffer.Data(), rec.mDemoBuffer.ByteLength());
         }
@@ -295,9 +299,9 @@ TEST_F(DemoTest, DemoFileHeaderTable) {
         valid = rec.DemoFileBytes();
     }
     const std::string version = ZUBO_VERSION;
-    const size_t m = 14 + version.size();         // the marker block's length
+    const size_t m = 14 + version.size();  // the marker block's length
     const size_t markerEnd = m + 4 + 4 + 2 + 5 + 4 + 2 + 3 + 4;
-    ASSERT_EQ(valid.size(), markerEnd + 4 + 3);   // demo length, then 18 bits of records
+    ASSERT_EQ(valid.size(), markerEnd + 4 + 3);  // demo length, then 18 bits of records
 
     // Version 1: no marker block, the demo length follows the version text.
     std::string v1 = valid.substr(0, m) + valid.substr(markerEnd);
@@ -314,7 +318,7 @@ TEST_F(DemoTest, DemoFileHeaderTable) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* error; // "" for a good file
+        const char* error;  // "" for a good file
     } cases[] = {
         {"version 2", valid, ""},
         {"version 1 without markers", v1, ""},
@@ -332,8 +336,7 @@ TEST_F(DemoTest, DemoFileHeaderTable) {
         bool ok = play.ReadDemoBytes(c.bytes, error);
         if (std::string(c.name) == "other product") {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(error, "This demo file appears to be for '" +
-                                 std::string(version.size(), 'x') + "'");
+            EXPECT_EQ(error, "This demo file appears to be for '" + std::string(version.size(), 'x') + "'");
             continue;
         }
         EXPECT_EQ(error, c.error) << c.name;
@@ -443,8 +446,7 @@ TEST_F(DemoTest, RecordsThatDoNotFitStopThePlaybackWithAnError) {
              b.WriteBits(0, 12);
          },
          [](ToviAppBase& a) { EXPECT_TRUE(a.FileExists("x")); }},
-        {"an operation after the last record",
-         [&](Buffer& b) { b.WriteBits(0, 3); },
+        {"an operation after the last record", [&](Buffer& b) { b.WriteBits(0, 3); },
          [](ToviAppBase& a) { EXPECT_TRUE(a.FileExists("x")); }},
         {"a payload record that its operation never took",
          [&](Buffer& b) {
@@ -477,7 +479,7 @@ TEST_F(DemoTest, DemoAwareOperationsAfterTheWindowClosedAndWhilePlaying) {
     TestApp app(clock);
     app.mRegistryKey = "Ombrix\\DemoTest";
     app.mPlayingDemo = true;
-    app.mDemoBuffer.WriteBits(0x3FF, 10); // a record nobody may take
+    app.mDemoBuffer.WriteBits(0x3FF, 10);  // a record nobody may take
     EXPECT_TRUE(app.EraseFile("keep.txt"));
     EXPECT_TRUE(std::filesystem::exists(roots.user / "keep.txt"));
 
@@ -589,7 +591,7 @@ public:
     bool OverrideWorkingDirectory(const std::string&) override { return true; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DemoTest, StartUpRecordsAndReplaysSettingsAndScreenMode) {
     Settings().WriteNumber("SOFTWARE\\Ombrix\\DemoTest", "MusicVolume", 30);

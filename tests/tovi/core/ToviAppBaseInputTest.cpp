@@ -17,7 +17,7 @@ TEST(ToviAppBaseInputTest, QueueCoalescingTable) {
         {{Msg::Timer, Msg::KeyDown, Msg::Timer}, {Msg::Timer, Msg::KeyDown, Msg::Timer}},
         {{Msg::Close, Msg::KeyDown, Msg::Char, Msg::Timer}, {Msg::Close}},
         {{Msg::SysColorChange, Msg::KeyDown, Msg::DisplayChange}, {Msg::SysColorChange, Msg::KeyDown}},
-        {{Msg::Paint, Msg::SysChar, Msg::MouseMove}, {Msg::MouseMove}}, // handled at once
+        {{Msg::Paint, Msg::SysChar, Msg::MouseMove}, {Msg::MouseMove}},  // handled at once
     };
     for (const Case& c : cases) {
         ManualClock clock(1000);
@@ -45,8 +45,7 @@ TEST(ToviAppBaseInputTest, QueuedInputReachesTheWidgetsOneMessageAtATime) {
     EXPECT_TRUE(app.ProcessDeferredMessages(true));
     EXPECT_EQ(app.widgets->log, std::vector<std::string>({"down 20,40 2"}));
     EXPECT_FALSE(app.ProcessDeferredMessages(false));
-    EXPECT_EQ(app.widgets->log,
-              std::vector<std::string>({"down 20,40 2", "char z", "wheel -2"}));
+    EXPECT_EQ(app.widgets->log, std::vector<std::string>({"down 20,40 2", "char z", "wheel -2"}));
 }
 
 TEST(ToviAppBaseInputTest, AltEnterNeverReachesTheWidgetsAndCtrlAltDTogglesDebugKeys) {
@@ -63,7 +62,7 @@ TEST(ToviAppBaseInputTest, AltEnterNeverReachesTheWidgetsAndCtrlAltDTogglesDebug
     app.Send(Msg::SysKeyDown, VKey::Return);
     app.ProcessDeferredMessages(false);
     EXPECT_FALSE(app.mWindowed);
-    EXPECT_FALSE(app.widgets->mKeyDown[VKey::Control]); // key state cleared
+    EXPECT_FALSE(app.widgets->mKeyDown[VKey::Control]);  // key state cleared
     EXPECT_EQ(app.widgets->log, std::vector<std::string>({"key 17"}));
 
     app.Send(Msg::KeyDown, VKey::Control);
@@ -109,7 +108,7 @@ TEST(ToviAppBaseInputTest, MouseMappingTable) {
     } cases[] = {
         {{0, 0, 800, 600}, {0, 0, 800, 600}, 13, 17, 13, 17},
         {{10, 20, 800, 600}, {0, 0, 400, 300}, 13, 17, 36, 54},
-        {{0, 0, 800, 600}, {0, 0, 0, 0}, 13, 17, 13, 17}, // minimised: unchanged
+        {{0, 0, 800, 600}, {0, 0, 0, 0}, 13, 17, 13, 17},  // minimised: unchanged
     };
     for (const Case& c : cases) {
         WidgetManager wm(nullptr);

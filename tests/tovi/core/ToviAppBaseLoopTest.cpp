@@ -22,13 +22,13 @@ void PlayDemoWithRecordAt(TestApp& app, int update) {
     app.mPlayingDemo = true;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ToviAppBaseLoopTest, SchedulerTableOfStallsAndSpeeds) {
     struct Case {
         double speed;
         uint32_t stallMs;
-        const char* trace; // updates (U), draws (D) and sleeps (S<ms>) after the stall
+        const char* trace;  // updates (U), draws (D) and sleeps (S<ms>) after the stall
     } cases[] = {
         // A 35 ms backlog: three updates, a draw, then sleep out the 5 ms left.
         {1.0, 35, "U U U D S5 "},
@@ -37,11 +37,9 @@ TEST(ToviAppBaseLoopTest, SchedulerTableOfStallsAndSpeeds) {
         {0.5, 100, "U U U U D U D S20 "},
         // A 2 s stall is capped at 200 ms: exactly 20 updates, drawn every
         // ten update-wanted steps.
-        {1.0, 2000,
-         "U U U U U U U U U D U U U U U U U U U D U U D S10 "},
+        {1.0, 2000, "U U U U U U U U U D U U U U U U U U U D U U D S10 "},
         // Double speed: 5 ms frames; the draw is forced on the twentieth step.
-        {2.0, 100,
-         "U U U U U U U U U U U U U U U U U U U D U D S5 "},
+        {2.0, 100, "U U U U U U U U U U U U U U U U U U U D U D S5 "},
     };
     for (const Case& c : cases) {
         ManualClock clock(1000);
@@ -81,7 +79,7 @@ TEST(ToviAppBaseLoopTest, WhilePausedMessagesDrainAndTheResumeKeyGetsThrough) {
     for (int i = 0; i < 20; ++i) app.LoopStep(nullptr);
     EXPECT_EQ(app.widgets->updates, 0);
     EXPECT_TRUE(deleted);
-    EXPECT_GE(clock.SleptMs(), 90u); // sleeping, not spinning
+    EXPECT_GE(clock.SleptMs(), 90u);  // sleeping, not spinning
 
     // The resume key arrives through the message drain of the paused loop.
     app.Send(Msg::Char, 'p');
@@ -95,7 +93,7 @@ TEST(ToviAppBaseLoopTest, FastForwardHandsBackToTheMessageDrainAtEachDraw) {
     TestApp app(clock);
     PlayDemoWithRecordAt(app, 100000);
     app.mDemoLoadingComplete = true;
-    app.widgets->updateCostMs = 5; // 200 updates a second of real time
+    app.widgets->updateCostMs = 5;  // 200 updates a second of real time
     app.mJumpTarget = 100000;
     app.mLoopState = 1;
     app.LoopStep(nullptr);
@@ -174,7 +172,7 @@ TEST(ToviAppBaseLoopTest, LostDisplayRetriesAndRecoversAtMostOncePerSecondWhileI
     EXPECT_EQ(firstRecovery, 5000u);
     for (int i = 0; i < 10; ++i) {
         clock.Advance(50);
-        EXPECT_FALSE(app.DrawFrame()); // only retries the presentation
+        EXPECT_FALSE(app.DrawFrame());  // only retries the presentation
     }
     EXPECT_EQ(app.mLastRecoveryTime, firstRecovery);
     clock.Advance(600);

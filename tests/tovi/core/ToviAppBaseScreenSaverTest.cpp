@@ -41,24 +41,24 @@ std::string MaskClocks(const std::string& log) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ScreenSaverTest, FilterTable) {
     const Action P = Action::Pass, W = Action::Swallow, C = Action::Close;
     struct Case {
         const char* name;
-        bool monitorPower; // the monitor powered up just before
+        bool monitorPower;  // the monitor powered up just before
         std::vector<Step> steps;
     } cases[] = {
         {"three moves pass, the fourth ends",
          false,
          {{Msg::MouseMove, 0, PackPoint(5, 5), W},
           {Msg::MouseMove, 0, PackPoint(6, 5), W},
-          {Msg::MouseMove, 0, PackPoint(6, 5), W}, // the same place is no move
+          {Msg::MouseMove, 0, PackPoint(6, 5), W},  // the same place is no move
           {Msg::MouseMove, 0, PackPoint(7, 5), W},
           {Msg::MouseMove, 0, PackPoint(8, 5), W},
           {Msg::MouseMove, 0, PackPoint(9, 5), C},
-          {Msg::KeyDown, 'A', 0, P}}}, // closing: nothing more is looked at
+          {Msg::KeyDown, 'A', 0, P}}},  // closing: nothing more is looked at
         {"a key ends at once", false, {{Msg::KeyDown, 'A', 0, C}}},
         {"a button ends at once", false, {{Msg::RButtonDown, 0, 0, C}}},
         {"activation passes, deactivation ends",
@@ -124,8 +124,7 @@ TEST(ScreenSaverTest, TheRunEndsOnInputAfterTheGracePeriodAndPopupsGoToTheLog) {
 
 TEST(ScreenSaverTest, SystemSaverDelayTable) {
     const int table[][2] = {{0, 1000}, {1, 1000}, {2, 1000}, {3, 1000}, {4, 2000}, {60, 58000}};
-    for (const auto& row : table)
-        EXPECT_EQ(TestApp::SystemSaverDelayMs(row[0]), uint32_t(row[1])) << row[0];
+    for (const auto& row : table) EXPECT_EQ(TestApp::SystemSaverDelayMs(row[0]), uint32_t(row[1])) << row[0];
 }
 
 TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
@@ -140,7 +139,7 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
 
     ManualClock clock(20000);
     TestApp app(clock);
-    system.idleMs = 58000; // not beyond the delay of 58 s
+    system.idleMs = 58000;  // not beyond the delay of 58 s
     app.SystemSaverCheck(20000);
     EXPECT_FALSE(app.mSystemSaverRunning);
     system.idleMs = 58001;
@@ -148,10 +147,10 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
     EXPECT_TRUE(app.mSystemSaverRunning);
     EXPECT_FALSE(app.TryUpdate());
     system.running = true;
-    system.idleMs = 0; // the system saver still covers the screen
+    system.idleMs = 0;  // the system saver still covers the screen
     app.SystemSaverCheck(22000);
     EXPECT_TRUE(app.mSystemSaverRunning);
-    system.running = false; // the user is back
+    system.running = false;  // the user is back
     app.SystemSaverCheck(23000);
     EXPECT_FALSE(app.mSystemSaverRunning);
     EXPECT_TRUE(app.TryUpdate());

@@ -71,7 +71,7 @@ public:
     std::atomic<bool> loaded{false};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StartupTest, SettingsRoundTripThroughSaveAndLoad) {
     ManualClock clock(1000);
@@ -80,7 +80,7 @@ TEST_F(StartupTest, SettingsRoundTripThroughSaveAndLoad) {
         app.mRegistryKey = "Ombrix\\Test";
         app.mMusicVolume = 0.85;
         app.mSfxVolume = 0.5;
-        app.Mute(true); // from focus loss only: not stored as muted
+        app.Mute(true);  // from focus loss only: not stored as muted
         app.mWindowed = false;
         app.mPreferredX = 120;
         app.mWaitForVSync = true;
@@ -95,7 +95,7 @@ TEST_F(StartupTest, SettingsRoundTripThroughSaveAndLoad) {
     EXPECT_EQ(app.mMuteCount, 0);
     EXPECT_FALSE(app.mWindowed);
     EXPECT_EQ(app.mPreferredX, 120);
-    EXPECT_EQ(app.mPreferredY, -1); // stored as text: ignored
+    EXPECT_EQ(app.mPreferredY, -1);  // stored as text: ignored
     EXPECT_TRUE(app.mWaitForVSync);
     EXPECT_TRUE(app.mLastRunEndedCleanly);
     int32_t inProgress = 0;
@@ -145,7 +145,7 @@ TEST_F(StartupTest, CommandLineParsingTable) {
         {"zubo -demofile=a=b", {"-demofile|ab"}},
         {"zubo -recnum=3", {"-recnum|3"}},
         {"\"/opt/zubo -play", {}},
-        {"zubo =x -play", {}}, // the value carries over and swallows -play
+        {"zubo =x -play", {}},  // the value carries over and swallows -play
         {"zubo -a  -b=\"\" \"-c=d e\"", {"-a|", "-b|", "-c|d e"}},
     };
     ManualClock clock(1000);
@@ -191,8 +191,7 @@ TEST_F(StartupTest, FatalStartsExitNonZeroWithTheirTextOnStandardError) {
             TestApp app(clock);
             app.HandleCommandLineParam("-PLAY", "");
         },
-        ::testing::ExitedWithCode(ToviAppBase::kExitBadCommandLine),
-        "Invalid command line parameter: -PLAY");
+        ::testing::ExitedWithCode(ToviAppBase::kExitBadCommandLine), "Invalid command line parameter: -PLAY");
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
@@ -214,14 +213,14 @@ TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
         // A close request queued before the run ends it.
         app.AppWindowProc({app.mMainWindowHandle, Msg::Close, 0, 0});
         app.Start();
-        EXPECT_TRUE(app.loaded); // the loading thread ran and was waited for
-        app.Shutdown();         // the second call does nothing
+        EXPECT_TRUE(app.loaded);  // the loading thread ran and was waited for
+        app.Shutdown();           // the second call does nothing
         log.push_back("after Shutdown");
     }
-    std::vector<std::string> expected = {
-        "LoadProperties", "LoadSettings", "BeforeCreateWindow", "CreateMainWindow", "AfterInit",
-        "BeforeShutdown", "SaveSettings", "AfterRun", "SaveSettings",
-        "after Shutdown", "destroyed"};
+    std::vector<std::string> expected = {"LoadProperties",   "LoadSettings", "BeforeCreateWindow",
+                                         "CreateMainWindow", "AfterInit",    "BeforeShutdown",
+                                         "SaveSettings",     "AfterRun",     "SaveSettings",
+                                         "after Shutdown",   "destroyed"};
     EXPECT_EQ(log, expected);
     int32_t inProgress = 1;
     EXPECT_TRUE(Settings().ReadNumber("SOFTWARE\\Test\\App", "InProgress", inProgress));
@@ -229,8 +228,10 @@ TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
 }
 
 namespace {
-Tovi::Font* FixedTestFont(ToviAppBase*, const std::string&, int32_t, int32_t, bool, bool, bool) { return nullptr; }
-} // namespace
+Tovi::Font* FixedTestFont(ToviAppBase*, const std::string&, int32_t, int32_t, bool, bool, bool) {
+    return nullptr;
+}
+}  // namespace
 
 // Init makes the sound manager (silent without a sound device) and the music
 // player (none that plays without sound), and gives the controls system
@@ -252,7 +253,8 @@ TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
             EXPECT_FALSE(app.mSoundManager->IsReady()) << noSound;
             EXPECT_EQ(dynamic_cast<Tovi::BassMusicInterface*>(app.mMusicInterface) != nullptr, !noSound);
             ASSERT_NE(app.mMusicInterface, nullptr);
-            std::unique_ptr<Tovi::Font> font(Tovi::ControlFont::Make(&app, "DejaVu Sans", 10, 0, false, false, false));
+            std::unique_ptr<Tovi::Font> font(
+                Tovi::ControlFont::Make(&app, "DejaVu Sans", 10, 0, false, false, false));
             EXPECT_EQ(dynamic_cast<Tovi::SysFont*>(font.get()) != nullptr, !noSound) << noSound;
             app.Shutdown();
             EXPECT_FALSE(Tovi::ImageLib::JPEG2000CodecLoaded());

@@ -4,6 +4,8 @@
 
 #define ITEM(x) (x)
 
+// The layout below is the test's data: keep the formatter off it.
+// clang-format off
 namespace TuningFixture {
 // The line numbers below are those of the text the test writes.
 #line 1 "tuning-fixture.txt"

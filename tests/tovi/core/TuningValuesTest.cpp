@@ -69,7 +69,7 @@ const char* const kEdited =
     "/* a block comment M(1)\n"
     "*/ int Block() { return M(160); }\n";
 
-} // namespace
+}  // namespace
 
 TEST_F(TuningTest, DefaultsThenValuesReadFromTheSource) {
     using namespace TuningFixture;
@@ -83,7 +83,7 @@ TEST_F(TuningTest, DefaultsThenValuesReadFromTheSource) {
     TuningUse use{"TOVI_TOVIMODVALtuning-fixture.txt900,900", "", {nullptr}};
     const char* fallback = "fallback";
     EXPECT_EQ(TuningString(use, fallback), fallback);
-    delete use.cell.load(); // a record of the test's own: its cell goes with it
+    delete use.cell.load();  // a record of the test's own: its cell goes with it
     for (auto* f : {AfterString, Edited, Constant, Hex, Underscore, InComment, Block}) f();
     CharQuote('a');
     RegisterTuningConstant("TEST_CONSTANT_ID", 77);
@@ -98,9 +98,9 @@ TEST_F(TuningTest, DefaultsThenValuesReadFromTheSource) {
     EXPECT_STREQ(Text(), "say \"hi\"\n");
     EXPECT_EQ(PairFirst(), 10);
     EXPECT_EQ(PairSecond(), 20);
-    EXPECT_EQ(Tricky(), 7 + 30);     // ITEM(, M10( and M0( are no tuning calls
-    EXPECT_EQ(AfterString(), 40);    // "M(" and \" inside a string do not count
-    EXPECT_EQ(Edited(), 0);          // a decimal literal leaves the integer 0
+    EXPECT_EQ(Tricky(), 7 + 30);   // ITEM(, M10( and M0( are no tuning calls
+    EXPECT_EQ(AfterString(), 40);  // "M(" and \" inside a string do not count
+    EXPECT_EQ(Edited(), 0);        // a decimal literal leaves the integer 0
     EXPECT_EQ(Constant(), 77);
     EXPECT_EQ(Hex(), 31);
     EXPECT_EQ(Underscore(), 110);
@@ -143,10 +143,10 @@ TEST_F(TuningTest, DefaultsThenValuesReadFromTheSource) {
         EXPECT_TRUE(boxes[0].error);
     }
     EXPECT_EQ(Int(), 51);
-    EXPECT_STREQ(stored, "say \"hi\"\n"); // a text handed out stays valid
+    EXPECT_STREQ(stored, "say \"hi\"\n");  // a text handed out stays valid
 
     // A changed file makes the reparse report a change again.
-    text.replace(text.find("M(51)"), 5, "M(0x7FFFFFFF1)"); // too long: wraps, no overflow
+    text.replace(text.find("M(51)"), 5, "M(0x7FFFFFFF1)");  // too long: wraps, no overflow
     WriteSource(text, later + std::chrono::hours(1));
     EXPECT_TRUE(ReparseTuningValues());
     EXPECT_EQ(Int(), int32_t(0xFFFFFFF1u));
@@ -166,7 +166,8 @@ TEST(TuningValues, FirstUseFromTwoThreadsAtOnce) {
     // Records of the fixture file on lines that no source line reaches.
     constexpr int kUses = 2000;
     std::vector<std::string> records;
-    for (int i = 0; i < kUses; ++i) records.push_back("TOVI_TOVIMODVALtuning-fixture.txt" + std::to_string(1000 + i) + ",9999");
+    for (int i = 0; i < kUses; ++i)
+        records.push_back("TOVI_TOVIMODVALtuning-fixture.txt" + std::to_string(1000 + i) + ",9999");
     std::vector<TuningUse> uses(kUses);
     for (int i = 0; i < kUses; ++i) uses[size_t(i)].record = records[size_t(i)].c_str();
 

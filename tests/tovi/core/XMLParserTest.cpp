@@ -20,21 +20,29 @@ std::string Describe(XMLParser& parser) {
     while (parser.ReadNext(token)) {
         if (!out.empty()) out += ' ';
         switch (token.kind) {
-        case XMLToken::kStartTag: {
-            out += "S:" + token.name;
-            if (token.attributeOrder.empty()) break;
-            out += '[';
-            for (size_t i = 0; i < token.attributeOrder.size(); ++i) {
-                const std::string& n = token.attributeOrder[i];
-                out += (i ? "," : "") + n + "=" + token.attributes.at(n);
+            case XMLToken::kStartTag: {
+                out += "S:" + token.name;
+                if (token.attributeOrder.empty()) break;
+                out += '[';
+                for (size_t i = 0; i < token.attributeOrder.size(); ++i) {
+                    const std::string& n = token.attributeOrder[i];
+                    out += (i ? "," : "") + n + "=" + token.attributes.at(n);
+                }
+                out += ']';
+                break;
             }
-            out += ']';
-            break;
-        }
-        case XMLToken::kEndTag: out += "E:" + token.name; break;
-        case XMLToken::kText: out += "T:" + token.name; break;
-        case XMLToken::kInstruction: out += "P:" + token.name + "|" + token.value; break;
-        default: out += "?"; break;
+            case XMLToken::kEndTag:
+                out += "E:" + token.name;
+                break;
+            case XMLToken::kText:
+                out += "T:" + token.name;
+                break;
+            case XMLToken::kInstruction:
+                out += "P:" + token.name + "|" + token.value;
+                break;
+            default:
+                out += "?";
+                break;
         }
     }
     if (parser.HasError()) out += "!" + parser.ErrorText() + "@" + std::to_string(parser.CurrentLine());
@@ -64,7 +72,7 @@ TEST(XMLParser, TokenTable) {
         {L"<a x=\"1\" y=2 z>", "S:a[x=1,y=2,z=]"},
         {L"<a x = \"1\"  y= 2>", "S:a[x=1,y=2]"},
         {L"<a x=\"1 2\" y=\"\">", "S:a[x=1 2,y=]"},
-        {L"<a x=1 x=2>", "S:a[x=2,x=2]"}, // the map keeps the last value, the order lists both
+        {L"<a x=1 x=2>", "S:a[x=2,x=2]"},  // the map keeps the last value, the order lists both
         // The empty-element spellings give a start and an end tag.
         {L"<a x=\"1\"/>", "S:a[x=1] E:a"},
         {L"<a x=2/>", "S:a[x=2] E:a"},
@@ -112,7 +120,8 @@ TEST(XMLParser, TokenTable) {
         {L"<!-- open", "!Unexpected End of File@1"},
         {L"<a>\n<b>\n</c>", "S:a S:b!End 'c' Doesn't Match Start 'b'@3"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Parse(c.input), c.tokens) << "input: " << Tovi::Platform::TextCodec::WideToUtf8(c.input);
+    for (const Case& c : cases)
+        EXPECT_EQ(Parse(c.input), c.tokens) << "input: " << Tovi::Platform::TextCodec::WideToUtf8(c.input);
 }
 
 TEST(XMLParser, SectionsAndAttributeOrder) {
@@ -138,8 +147,8 @@ TEST(XMLParser, SectionsAndAttributeOrder) {
 TEST(XMLParser, EntityDecoding) {
     EXPECT_EQ(Tovi::DecodeEntities("&lt;&amp;&foo;&cr;"), "<&&\n");
     EXPECT_EQ(Tovi::DecodeEntities("a&nbsp;b&apos;&quot;&gt;"), "a b'\">");
-    EXPECT_EQ(Tovi::DecodeEntities("x & y"), "x & y"); // no ';' after the '&'
-    EXPECT_EQ(Tovi::DecodeEntities("x & y;z"), "x &z"); // " y" names no entity
+    EXPECT_EQ(Tovi::DecodeEntities("x & y"), "x & y");   // no ';' after the '&'
+    EXPECT_EQ(Tovi::DecodeEntities("x & y;z"), "x &z");  // " y" names no entity
     EXPECT_EQ(Tovi::DecodeEntitiesWide(L"&lt;\u20ac&gt;"), L"<\u20ac>");
 }
 
@@ -154,8 +163,8 @@ TEST(XMLParser, Utf8Source) {
     // unexpected end, between tokens it is reported on its line.
     EXPECT_EQ(ParseUtf8("<a>x\xff</a>"), "S:a!Unexpected End of File@1");
     EXPECT_EQ(ParseUtf8("<a>x</a>\n\n\xe9<b/>"), "S:a T:x E:a!Invalid UTF-8@3");
-    EXPECT_EQ(ParseUtf8("<a/>\xef\xbf\xbe"), "S:a E:a!Invalid UTF-8@1"); // U+FFFE
-    EXPECT_EQ(ParseUtf8("<a/>\xc0\x80"), "S:a E:a!Invalid UTF-8@1");     // overlong
+    EXPECT_EQ(ParseUtf8("<a/>\xef\xbf\xbe"), "S:a E:a!Invalid UTF-8@1");  // U+FFFE
+    EXPECT_EQ(ParseUtf8("<a/>\xc0\x80"), "S:a E:a!Invalid UTF-8@1");      // overlong
 }
 
 std::string Utf16(const std::wstring& text, bool bigEndian, bool signature = true) {
@@ -189,7 +198,10 @@ TEST(XMLParser, FileEncodings) {
         {Utf16(L"<a x=\"\u00e9\r\n\">\U0001F600\u20ac</a>\r\n", false), "S:a[x=\xe9\n] T:?? E:a"},
         {Utf16(L"<a>\n<b>\n</c>", true), "S:a S:b!End 'c' Doesn't Match Start 'b'@3"},
         // An unpaired high surrogate, and an odd byte at the end.
-        {Utf16(L"<a/>", false) + std::string("\x00\xd8" "a\x00", 4), "S:a E:a!Invalid UTF-16@1"},
+        {Utf16(L"<a/>", false) + std::string("\x00\xd8"
+                                             "a\x00",
+                                             4),
+         "S:a E:a!Invalid UTF-16@1"},
         {Utf16(L"<a/>", false) + "x", "S:a E:a!Invalid UTF-16@1"},
         {"\xff\xfe", ""},
     };
@@ -213,4 +225,4 @@ TEST(XMLParser, MissingFile) {
     EXPECT_FALSE(parser.ReadNext(token));
 }
 
-} // namespace
+}  // namespace

@@ -32,7 +32,7 @@ TEST(BlitterTest, FillAndLinePixels) {
     for (const Case& c : fills) {
         Pic d(1, 1, c.dest);
         Rect r(0, 0, 1, 1);
-        d.image.FillRect(&r, &c.color, DRAW_ADDITIVE); // the mode is not consulted
+        d.image.FillRect(&r, &c.color, DRAW_ADDITIVE);  // the mode is not consulted
         EXPECT_EQ(d.At(0, 0), c.expected) << std::hex << c.dest;
     }
     // Normal diagonal line of opaque white, and of half-transparent red.
@@ -61,7 +61,8 @@ TEST(BlitterTest, LineWalk) {
     d.image.DrawLine(0, 0, 7, 3, &kWhite, DRAW_NORMAL);
     const char* expected[] = {"XX......", "..XX....", "....XX..", "......XX"};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(d.At(x, y) != 0xFF000000, expected[y][x] == 'X') << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(d.At(x, y) != 0xFF000000, expected[y][x] == 'X') << x << "," << y;
 }
 
 TEST(BlitterTest, BlitCasesPerPixel) {
@@ -81,11 +82,13 @@ TEST(BlitterTest, BlitCasesPerPixel) {
         {"white half", 0x00000000, 0x80FF0000, kWhite, DRAW_NORMAL, 0x80FE0000},
         {"grey", 0xFF000000, 0xFF8040C0, Color::ColorRGBA(128, 128, 128, 255), DRAW_NORMAL, 0xFF3F1F5F},
         {"coloured", 0xFF000000, 0xFFFFFFFF, Color::ColorRGBA(255, 0, 128, 128), DRAW_NORMAL, 0xFF7F003F},
-        {"coloured clear", 0xFF000000, 0x01FFFFFF, Color::ColorRGBA(255, 0, 128, 128), DRAW_NORMAL, 0xFF000000},
+        {"coloured clear", 0xFF000000, 0x01FFFFFF, Color::ColorRGBA(255, 0, 128, 128), DRAW_NORMAL,
+         0xFF000000},
         // Additive: saturating, destination alpha kept.
         {"add white", 0x80C8C8C8, 0xFF646464, kWhite, DRAW_ADDITIVE, 0x80FFFFFF},
         {"add white alpha", 0xFF0A0A0A, 0x80C80000, kWhite, DRAW_ADDITIVE, 0xFF6E0A0A},
-        {"add coloured", 0xFF000000, 0xFF640000, Color::ColorRGBA(255, 255, 255, 128), DRAW_ADDITIVE, 0xFF320000},
+        {"add coloured", 0xFF000000, 0xFF640000, Color::ColorRGBA(255, 255, 255, 128), DRAW_ADDITIVE,
+         0xFF320000},
         {"add coloured alpha", 0xFF000000, 0x80C8C8C8, Color::ColorRGBA(128, 255, 0, 255), DRAW_ADDITIVE,
          0xFF326300},
         {"other mode", 0xFF000000, 0xFFFFFFFF, kWhite, 7, 0xFF000000},
@@ -211,5 +214,5 @@ TEST(BlitterTest, Stretches) {
     EXPECT_EQ(half.At(0, 0), 0xFF950000u);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -90,5 +90,5 @@ TEST(CellTimingTest, ImageCellsAndCopies) {
     EXPECT_FALSE(copy.mCellTiming);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

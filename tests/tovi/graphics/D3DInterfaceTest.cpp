@@ -63,9 +63,12 @@ TEST(D3DInterfaceTest, SetUpFailuresGiveTheStepAndFallBack) {
     ZuboTest::DisplayApp app;
     app.mDisplay->mIs3D = true;
     EXPECT_EQ(app.mDisplay->Init(nullptr, true), RESULT_UNKNOWN);
-    EXPECT_EQ(app.mDisplay->mErrorString, "3D init error: CreateDevice IID_IDirect3DHALDevice: D3DERR_INVALID_DEVICE");
+    EXPECT_EQ(app.mDisplay->mErrorString,
+              "3D init error: CreateDevice IID_IDirect3DHALDevice: D3DERR_INVALID_DEVICE");
     devices.createResult = 0;
-    devices.adjust = [](RecordingDevice3D& d) { d.failures["GetCaps"] = Platform::Device3DCode::kInvalidDevice; };
+    devices.adjust = [](RecordingDevice3D& d) {
+        d.failures["GetCaps"] = Platform::Device3DCode::kInvalidDevice;
+    };
     EXPECT_EQ(app.mDisplay->Init(nullptr, true), RESULT_UNKNOWN);
     // The capability query has no step name of its own.
     EXPECT_EQ(app.mDisplay->mErrorString, "3D init error: : D3DERR_INVALID_DEVICE");
@@ -82,7 +85,7 @@ TEST(D3DInterfaceTest, UntexturedDrawsSendTheirVerticesAndBlendStates) {
     d.FillPolygon(square, 4, nullptr, red, DRAW_NORMAL, 5, 7);
     Rect clip(0, 0, 8, 100);
     d.FillPolygon(square, 4, &clip, red, DRAW_NORMAL, 0, 0);
-    d.FillPolygon(square, 2, nullptr, red, DRAW_NORMAL, 0, 0); // too few points
+    d.FillPolygon(square, 2, nullptr, red, DRAW_NORMAL, 0, 0);  // too few points
 
     auto& draws = a.Device().draws;
     ASSERT_EQ(draws.size(), 4u);
@@ -177,8 +180,8 @@ TEST(D3DInterfaceTest, TransformedBlitsClipOnlyQuadsThatCrossTheClip) {
 
     // Stretched to 64 x 16 at (100, 200).
     draws.clear();
-    d.BlitStretched(image.get(), Rect(100, 200, 64, 16), Rect(0, 0, 32, 32), nullptr, kWhite, DRAW_NORMAL, true,
-                    false);
+    d.BlitStretched(image.get(), Rect(100, 200, 64, 16), Rect(0, 0, 32, 32), nullptr, kWhite, DRAW_NORMAL,
+                    true, false);
     ASSERT_EQ(draws.size(), 1u);
     ExpectCorners(draws[0], 99.5f, 199.5f, 163.5f, 215.5f);
     EXPECT_FALSE(draws[0].linear);
@@ -186,7 +189,8 @@ TEST(D3DInterfaceTest, TransformedBlitsClipOnlyQuadsThatCrossTheClip) {
     // A matrix blit is centred on its position with no half-pixel offset.
     draws.clear();
     Matrix3x3 identity;
-    d.BlitTransformed(image.get(), nullptr, kWhite, DRAW_NORMAL, Rect(0, 0, 32, 32), identity, false, 50, 60, true);
+    d.BlitTransformed(image.get(), nullptr, kWhite, DRAW_NORMAL, Rect(0, 0, 32, 32), identity, false, 50, 60,
+                      true);
     ASSERT_EQ(draws.size(), 1u);
     ExpectCorners(draws[0], 34, 44, 66, 76);
 }
@@ -197,7 +201,7 @@ TEST(D3DInterfaceTest, TheTransformStackMovesEveryDraw) {
     auto image = SolidImage(&a.app, 16, 16, 0xFFFFFFFF);
     Matrix3x3 move;
     move.PreTranslate(100, 50);
-    d.PushMatrix(move, true); // concatenating onto an empty stack pushes it as it is
+    d.PushMatrix(move, true);  // concatenating onto an empty stack pushes it as it is
     ASSERT_EQ(d.mTransformStack.size(), 1u);
     EXPECT_FLOAT_EQ(d.mTransformStack.back().m[0][2], 100);
     d.PushMatrix(move, true);
@@ -213,7 +217,7 @@ TEST(D3DInterfaceTest, TheTransformStackMovesEveryDraw) {
     ExpectCorners(draws[1], 100.5f, 51.5f, 116.5f, 67.5f);
     EXPECT_TRUE(draws[1].linear);
     d.PopMatrix();
-    d.PopMatrix(); // nothing left: no effect
+    d.PopMatrix();  // nothing left: no effect
     EXPECT_TRUE(d.mTransformStack.empty());
 }
 
@@ -224,8 +228,9 @@ TEST(D3DInterfaceTest, TrianglesOfAGridStayInsideIt) {
     // One piece: batches of 100 triangles as lists.
     auto small = SolidImage(&a.app, 64, 64, 0xFFFFFFFF);
     std::vector<std::array<TexturedVertex, 3>> many(150);
-    for (auto& t : many) t = {TexturedVertex{0, 0, 0, 0, 0}, TexturedVertex{64, 0, 1, 0, 0xFF00FF00u},
-                              TexturedVertex{0, 64, 0, 1, 0}};
+    for (auto& t : many)
+        t = {TexturedVertex{0, 0, 0, 0, 0}, TexturedVertex{64, 0, 1, 0, 0xFF00FF00u},
+             TexturedVertex{0, 64, 0, 1, 0}};
     d.BlitTriangles(reinterpret_cast<const TexturedVertex(*)[3]>(many.data()), 150, kWhite, DRAW_NORMAL,
                     small.get(), 1, 2, false);
     ASSERT_EQ(draws.size(), 2u);
@@ -234,7 +239,7 @@ TEST(D3DInterfaceTest, TrianglesOfAGridStayInsideIt) {
     EXPECT_EQ(draws[1].vertices.size(), 150u);
     EXPECT_FLOAT_EQ(draws[0].vertices[1].x, 65);
     EXPECT_FLOAT_EQ(draws[0].vertices[2].y, 66);
-    EXPECT_EQ(draws[0].vertices[0].color, 0xFFFFFFFFu); // 0: the given colour
+    EXPECT_EQ(draws[0].vertices[0].color, 0xFFFFFFFFu);  // 0: the given colour
     EXPECT_EQ(draws[0].vertices[1].color, 0xFF00FF00u);
 
     // The whole image over a 2 x 2 grid: every piece at most twice, never one past the grid.
@@ -285,7 +290,7 @@ TEST(D3DInterfaceTest, ClippingInterpolatesPositionsTexturesAndColours) {
         if (list[i].u == 0.0f && list[i].v == 0.0f) {
             crossing = true;
             EXPECT_FLOAT_EQ(list[i].x, 5);
-            EXPECT_EQ(list[i].color, 0xFF640032u); // each channel halfway, truncated
+            EXPECT_EQ(list[i].color, 0xFF640032u);  // each channel halfway, truncated
         }
     }
     EXPECT_TRUE(crossing);
@@ -362,5 +367,5 @@ TEST(D3DInterfaceTest, TheScreenImageRoutesItsDrawingToTheDevice) {
     EXPECT_EQ(image->mTextureGrid, nullptr);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -97,7 +97,7 @@ TEST(D3DTesterTest, ResultsAreCachedPerAdapterAndLimits) {
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.warning, "");
     EXPECT_TRUE(run.resultsAreNew);
-    EXPECT_EQ(run.drawn, 5); // the five tests each read the target back
+    EXPECT_EQ(run.drawn, 5);  // the five tests each read the target back
 
     // The same machine again: the cache answers, nothing is drawn.
     run.Run(*app);
@@ -128,7 +128,8 @@ TEST(D3DTesterTest, ResultsAreCachedPerAdapterAndLimits) {
     EXPECT_FALSE(run.resultsAreNew);
     EXPECT_EQ(run.failure, "");
     std::string stored = "x";
-    Platform::Settings(store / "machine.settings").ReadText("SOFTWARE\\Ombrix\\Zubo\\Test3D", "FailureReason", stored);
+    Platform::Settings(store / "machine.settings")
+        .ReadText("SOFTWARE\\Ombrix\\Zubo\\Test3D", "FailureReason", stored);
     EXPECT_EQ(stored, "");
 
     // No settings key: every start tests, and the results are new.
@@ -149,10 +150,11 @@ TEST(D3DTesterTest, VideoMemoryDecidesFailureOrWarning) {
         const char* warning;
         int drawn;
     } cases[] = {
-        {200ll << 20, 203, 203, "", "", 5},                          // 200 + 3 MB of desktop = 203
+        {200ll << 20, 203, 203, "", "", 5},  // 200 + 3 MB of desktop = 203
         {200ll << 20, 6, 204, "", "Low video memory.", 5},
         {200ll << 20, 204, 300, "Not enough video memory.", "", 0},
-        {Platform::Device3DCode::kNoHardware, 6, 14, "", "GetAvailableVidMem failed: DDERR_NODIRECTDRAWHW", 5},
+        {Platform::Device3DCode::kNoHardware, 6, 14, "", "GetAvailableVidMem failed: DDERR_NODIRECTDRAWHW",
+         5},
     };
     for (const Case& c : cases) {
         ZuboTest::TempDir store;
@@ -203,7 +205,7 @@ void SetYear(const std::filesystem::path& path, int year) {
 TEST(D3DTesterTest, CardListsAndDriverDates) {
     struct Case {
         const char* description;
-        int driverYear; // 0: no driver file
+        int driverYear;  // 0: no driver file
         const char* vhw;
         const char* vhwb;
         bool supported;
@@ -214,7 +216,7 @@ TEST(D3DTesterTest, CardListsAndDriverDates) {
         {"Flatiron 9000", 2001, nullptr, nullptr, false},
         {"Foo Graphics", 2003, nullptr, nullptr, true},
         {"ATI Rage", 2003, nullptr, nullptr, true},
-        {"Foo Graphics", 0, nullptr, nullptr, true}, // unknown date is not old
+        {"Foo Graphics", 0, nullptr, nullptr, true},  // unknown date is not old
         {"Foo Graphics", 2003, "bar\n  foo graph  \n", nullptr, true},
         {"Foo Graphics", 2003, "bar\r\nbaz\r\n", nullptr, false},
         {"Foo Graphics", 2003, "foo\n", "  GRAPHICS\n", false},
@@ -258,16 +260,20 @@ TEST(D3DTesterTest, BlendResultsAreClassified) {
         {"pure red",
          [](RecordingDevice3D& d, Platform::TargetPixels& out) {
              d.draws.clear();
-             for (size_t i = 0; i + 3 < out.bits.size(); i += 4) std::memcpy(&out.bits[i], "\x00\x00\xFF\xFF", 4);
+             for (size_t i = 0; i + 3 < out.bits.size(); i += 4)
+                 std::memcpy(&out.bits[i], "\x00\x00\xFF\xFF", 4);
          },
          "Alpha blend Not Supported", ""},
         {"off by one in the first test",
          [](RecordingDevice3D& d, Platform::TargetPixels& out) {
-             PaintLikeTheDevice(d, out, std::count(d.calls.begin(), d.calls.end(), "ReadTarget") == 1 ? 3 : 0);
+             PaintLikeTheDevice(d, out,
+                                std::count(d.calls.begin(), d.calls.end(), "ReadTarget") == 1 ? 3 : 0);
          },
          "", "Alpha blend test not uniform."},
         {"24 bits",
-         [](RecordingDevice3D& d, Platform::TargetPixels&) { d.targetFormat = {24, 0xFF0000, 0xFF00, 0xFF}; },
+         [](RecordingDevice3D& d, Platform::TargetPixels&) {
+             d.targetFormat = {24, 0xFF0000, 0xFF00, 0xFF};
+         },
          "Can't test 24-bit mode.", ""},
     };
     for (const Case& c : cases) {
@@ -300,7 +306,9 @@ TEST(D3DTesterTest, DeviceFailuresNameTheirStep) {
     for (const Case& c : cases) {
         ZuboTest::TempDir store;
         ScopedRecordingDevices devices;
-        devices.adjust = [&](RecordingDevice3D& d) { d.failures[c.call] = Platform::Device3DCode::kInvalidDevice; };
+        devices.adjust = [&](RecordingDevice3D& d) {
+            d.failures[c.call] = Platform::Device3DCode::kInvalidDevice;
+        };
         std::unique_ptr<ZuboTest::DisplayApp> app(NewApp());
         D3DTester tester(app.get());
         tester.mSettings = std::make_unique<Platform::Settings>(store / "machine.settings");
@@ -332,7 +340,9 @@ TEST(D3DTesterTest, TheDisplayDecidesFromTheTest) {
     ScopedRecordingDevices devices;
     devices.adjust = [](RecordingDevice3D& d) {
         d.keepTexels = true;
-        d.paint = [](RecordingDevice3D& dev, Platform::TargetPixels& out) { PaintLikeTheDevice(dev, out, 0); };
+        d.paint = [](RecordingDevice3D& dev, Platform::TargetPixels& out) {
+            PaintLikeTheDevice(dev, out, 0);
+        };
     };
     ZuboTest::DisplayApp app;
     app.mRegistryKey = "Ombrix\\DecideTest";
@@ -349,5 +359,5 @@ TEST(D3DTesterTest, TheDisplayDecidesFromTheTest) {
     Platform::Settings().Erase("SOFTWARE\\Ombrix\\DecideTest\\Test3D", "Version");
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -26,8 +26,8 @@ class RoutedImage : public DDImage {
 public:
     using DDImage::DDImage;
     void SurfaceFillRect(const Rect& r, const Color& c) override {
-        log.push_back("fill " + std::to_string(r.mX) + "," + std::to_string(r.mY) + "," + std::to_string(r.mWidth) +
-                      "," + std::to_string(r.mHeight));
+        log.push_back("fill " + std::to_string(r.mX) + "," + std::to_string(r.mY) + "," +
+                      std::to_string(r.mWidth) + "," + std::to_string(r.mHeight));
         DDImage::SurfaceFillRect(r, c);
     }
     void SurfaceFillRectAdditive(const Rect& r, const Color& c) override {
@@ -173,10 +173,10 @@ TEST(DDImageTest, RoutingOfTheDrawingOperations) {
     image.BlitImage(&sprite, 12, 12, &all, &red, DRAW_ADDITIVE);
     EXPECT_EQ(image.Log(), "fill 1,1,2,2;fill+;fill 3,5,8,1;fill 2,4,1,6;line;blit;blit+;");
     EXPECT_TRUE(image.HasSurface());
-    EXPECT_FALSE(image.HasPixels()); // the memory copies are stale and gone
+    EXPECT_FALSE(image.HasPixels());  // the memory copies are stale and gone
     EXPECT_EQ(image.GetSurface()->PixelAt(5, 5), 0xF800u);
-    EXPECT_EQ(image.GetSurface()->PixelAt(10, 10), 0xF800u); // the sprite's red
-    EXPECT_EQ(image.GetSurface()->PixelAt(11, 10), 0x0000u); // its transparent pixel left the black
+    EXPECT_EQ(image.GetSurface()->PixelAt(10, 10), 0xF800u);  // the sprite's red
+    EXPECT_EQ(image.GetSurface()->PixelAt(11, 10), 0x0000u);  // its transparent pixel left the black
     EXPECT_TRUE(sprite.mDrawn);
 
     // One pixel of alpha 128: never a surface; drawing goes to memory.
@@ -211,7 +211,7 @@ TEST(DDImageTest, BackBufferKeepsItsSurfaceThroughMemoryDrawing) {
     Platform::Surface* surface = app.mDisplay->mDrawSurface.get();
     ASSERT_EQ(back->GetSurface(), surface);
     Rect r(10, 20, 4, 4);
-    back->ClearRect(&r); // a memory-route operation on the display's own surface
+    back->ClearRect(&r);  // a memory-route operation on the display's own surface
     const Color blue = Color::ColorRGBA(0, 0, 255, 255);
     Graphics g(back);
     g.SetColor(blue);
@@ -223,5 +223,5 @@ TEST(DDImageTest, BackBufferKeepsItsSurfaceThroughMemoryDrawing) {
     EXPECT_EQ(back->GetSurface(), surface);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -45,8 +45,8 @@ TEST(DDInterfaceTest, RefreshRateIsClamped) {
     struct Case {
         int32_t monitor, rate, ms;
         bool unreliable;
-    } cases[] = {{0, 60, 16, true}, {50, 60, 16, true}, {60, 60, 16, false}, {75, 75, 13, false},
-                 {100, 100, 10, false}, {120, 100, 10, true}};
+    } cases[] = {{0, 60, 16, true},   {50, 60, 16, true},    {60, 60, 16, false},
+                 {75, 75, 13, false}, {100, 100, 10, false}, {120, 100, 10, true}};
     for (const Case& c : cases) {
         ScopedDisplayFormat scoped(Display::FormatX8R8G8B8());
         Display::SetDesktopForTesting(1024, 768, c.monitor);
@@ -84,18 +84,18 @@ TEST(DDInterfaceTest, WidescreenCorrectionOnlyWith3D) {
     DisplayApp app;
     app.mDisplay->mIs3D = true;
     app.mDisplay->Init(nullptr, false);
-    EXPECT_FALSE(app.mDisplay->mIsWidescreen); // 4:3 desktop
+    EXPECT_FALSE(app.mDisplay->mIsWidescreen);  // 4:3 desktop
 }
 
 TEST(DDInterfaceTest, FailuresAnswerWithResultsAndNames) {
     ScopedDisplayFormat scoped(Display::FormatX8R8G8B8());
     DisplayApp app;
     DDInterface& d = *app.mDisplay;
-    EXPECT_FALSE(d.PresentFrame()); // before Init
+    EXPECT_FALSE(d.PresentFrame());  // before Init
 
     Display::SetFormat({24, 0xFF0000, 0xFF00, 0xFF});
     EXPECT_EQ(d.Init(nullptr, true), RESULT_INVALID_COLORDEPTH);
-    EXPECT_EQ(d.mErrorString, ""); // windowed: no text
+    EXPECT_EQ(d.mErrorString, "");  // windowed: no text
     EXPECT_FALSE(d.PresentFrame());
     EXPECT_EQ(d.Init(nullptr, false), RESULT_SURFACE_FAIL);
     EXPECT_EQ(d.mErrorString, "CreateSurface FullScreen Primary: DDERR_INVALIDPIXELFORMAT");
@@ -118,7 +118,7 @@ TEST(DDInterfaceTest, ImagesOutliveTheDisplay) {
     auto* image = new DDImage(app.mDisplay);
     image->SetPixels(pixels, 2, 2, true);
     ASSERT_NE(image->GetSurface(), nullptr);
-    image->ReleasePixels(); // the surface alone holds the picture
+    image->ReleasePixels();  // the surface alone holds the picture
     delete app.mDisplay;
     app.mDisplay = nullptr;
     EXPECT_EQ(image->mDDInterface, nullptr);
@@ -128,5 +128,5 @@ TEST(DDInterfaceTest, ImagesOutliveTheDisplay) {
     delete image;
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -79,9 +79,10 @@ TEST(DescParser, TokeniserTable) {
     // Deep nesting is refused instead of exhausting the stack.
     RecordingParser p;
     EXPECT_EQ(p.Tokens("Cmd " + std::string(100000, '(')), "!List Nested Too Deeply");
-    EXPECT_EQ(p.Tokens(std::string(DescParser::kMaxListDepth, '(') + std::string(DescParser::kMaxListDepth, ')'))
-                  .size(),
-              size_t(2 * DescParser::kMaxListDepth + 2));
+    EXPECT_EQ(
+        p.Tokens(std::string(DescParser::kMaxListDepth, '(') + std::string(DescParser::kMaxListDepth, ')'))
+            .size(),
+        size_t(2 * DescParser::kMaxListDepth + 2));
 }
 
 TEST(DescParser, HandleCommandText) {
@@ -101,7 +102,8 @@ TEST(DescParser, UnquoteAndLiterals) {
     EXPECT_EQ(DescParser::Unquote("'''"), "'");
     EXPECT_EQ(DescParser::Unquote("plain'x'"), "plain'x'");
     EXPECT_EQ(DescParser::Unquote(""), "");
-    for (const char* literal : {"0", "9x", "-1", "+2", "'a'", "\"b\""}) EXPECT_TRUE(DescParser::IsLiteral(literal));
+    for (const char* literal : {"0", "9x", "-1", "+2", "'a'", "\"b\""})
+        EXPECT_TRUE(DescParser::IsLiteral(literal));
     for (const char* name : {"", "a1", ".5", "_x"}) EXPECT_FALSE(DescParser::IsLiteral(name));
 }
 
@@ -110,7 +112,7 @@ TEST(DescParser, ValuesAndReaders) {
     ASSERT_TRUE(p.HandleCommandText("Define Widths (1 0x10 -3)"));
     ASSERT_TRUE(p.HandleCommandText("Define Name 'Big Font'"));
     ASSERT_TRUE(p.HandleCommandText("Define Nested (7 (2 3))"));
-    ASSERT_TRUE(p.HandleCommandText("Define Alias name")); // a copy of the define Name
+    ASSERT_TRUE(p.HandleCommandText("Define Alias name"));  // a copy of the define Name
     ASSERT_TRUE(p.HandleCommandText("Define Reals (1.5 -2 Widths)"));
 
     // GetValues: names resolve (case ignored), quotes go, numbers stay.
@@ -144,23 +146,23 @@ TEST(DescParser, ValuesAndReaders) {
     ASSERT_TRUE(p.HandleCommandText("Define x 6"));
     EXPECT_TRUE(p.DataToIntVector(src, ints));
     EXPECT_EQ(ints, (std::vector<int>{4, 5, 6}));
-    EXPECT_FALSE(p.DataToIntVector(SingleDataElement("Reals"), ints)); // 1.5 is no integer
+    EXPECT_FALSE(p.DataToIntVector(SingleDataElement("Reals"), ints));  // 1.5 is no integer
     EXPECT_TRUE(ints.empty());
     EXPECT_FALSE(p.DataToIntVector(SingleDataElement("Missing"), ints));
     EXPECT_EQ(p.ErrorText(), "Unable to Dereference \"Missing\"");
-    EXPECT_FALSE(p.DataToIntVector(SingleDataElement("Name"), ints)); // not a list
+    EXPECT_FALSE(p.DataToIntVector(SingleDataElement("Name"), ints));  // not a list
 
     std::vector<std::string> texts;
-    EXPECT_FALSE(p.DataToStringVector(SingleDataElement("Nested"), texts)); // holds a list
+    EXPECT_FALSE(p.DataToStringVector(SingleDataElement("Nested"), texts));  // holds a list
     EXPECT_TRUE(texts.empty());
     std::vector<double> reals;
-    EXPECT_FALSE(p.DataToDoubleVector(SingleDataElement("Reals"), reals)); // a list inside
+    EXPECT_FALSE(p.DataToDoubleVector(SingleDataElement("Reals"), reals));  // a list inside
     src.Clear();
     pos = 0;
     ASSERT_TRUE(p.ParseToList("1.5 -2 3 x7", src, false, pos));
     ASSERT_TRUE(p.HandleCommandText("Define x7 2e3"));
     EXPECT_FALSE(p.DataToDoubleVector(src, reals));
-    EXPECT_EQ(reals, (std::vector<double>{1.5, -2, 3})); // partly filled
+    EXPECT_EQ(reals, (std::vector<double>{1.5, -2, 3}));  // partly filled
 
     ListDataElement list;
     EXPECT_TRUE(p.DataToList(SingleDataElement("nested"), list));
@@ -199,7 +201,7 @@ TEST(DescParser, ListCopiesAreDeep) {
     ListDataElement b(a);
     static_cast<SingleDataElement*>(inner->At(0))->Text() = "changed";
     EXPECT_EQ(DescParser::DataElementToString(b), "(x, (y))");
-    b = *inner; // assigning from a list that b does not own
+    b = *inner;  // assigning from a list that b does not own
     EXPECT_EQ(DescParser::DataElementToString(b), "(changed)");
     std::unique_ptr<DataElement> copy = a.Duplicate();
     a.Clear();
@@ -255,4 +257,4 @@ TEST(DescParser, LoadStopsAtTheFirstFailedCommand) {
     EXPECT_TRUE(missing.commands.empty());
 }
 
-} // namespace
+}  // namespace

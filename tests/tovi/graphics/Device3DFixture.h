@@ -58,8 +58,8 @@ struct App3D {
 };
 
 // An image of the application filled with one colour.
-inline std::unique_ptr<Tovi::MemoryImage> SolidImage(Tovi::ToviAppBase* app, int32_t w, int32_t h, uint32_t argb,
-                                                     uint32_t textureFlags = 0) {
+inline std::unique_ptr<Tovi::MemoryImage> SolidImage(Tovi::ToviAppBase* app, int32_t w, int32_t h,
+                                                     uint32_t argb, uint32_t textureFlags = 0) {
     auto image = std::make_unique<Tovi::MemoryImage>(app);
     std::vector<uint32_t> pixels(size_t(w) * size_t(h), argb);
     image->SetPixels(pixels.data(), w, h, true);
@@ -67,4 +67,4 @@ inline std::unique_ptr<Tovi::MemoryImage> SolidImage(Tovi::ToviAppBase* app, int
     return image;
 }
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

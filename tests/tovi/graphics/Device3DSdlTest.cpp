@@ -52,13 +52,13 @@ TEST_F(SdlDeviceTest, DrawsATexturedBlendedQuadIntoItsTarget) {
     ASSERT_EQ(texture->Lock(lock, false), 0);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            uint32_t texel = 0x80FF0000u; // red, half covering
+            uint32_t texel = 0x80FF0000u;  // red, half covering
             std::memcpy(lock.bits + size_t(y) * size_t(lock.pitch) + size_t(x) * 4, &texel, 4);
         }
     ASSERT_EQ(texture->Unlock(), 0);
 
     ASSERT_EQ(device->SetRenderTarget(), 0);
-    ASSERT_EQ(device->Clear(0xFF0000FFu), 0); // blue
+    ASSERT_EQ(device->Clear(0xFF0000FFu), 0);  // blue
     ASSERT_EQ(device->BeginScene(), 0);
     device->SetState(RenderState::AlphaBlendEnable, SV::kTrue);
     device->SetState(RenderState::SourceBlend, SV::kBlendSrcAlpha);
@@ -118,5 +118,5 @@ TEST_F(SdlDeviceTest, TheHardwareTestPassesOnTheSoftwareRenderer) {
     }
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

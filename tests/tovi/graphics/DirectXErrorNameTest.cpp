@@ -11,9 +11,9 @@ TEST(DirectXErrorNameTest, Table) {
         uint32_t code;
         const char* name;
     } cases[] = {
-        {0x80070057, "DDERR_INVALIDPARAMS"},    // E_INVALIDARG
-        {0x80004001, "DDERR_UNSUPPORTED"},      // E_NOTIMPL
-        {0x80004005, "DSERR_GENERIC"},          // E_FAIL
+        {0x80070057, "DDERR_INVALIDPARAMS"},  // E_INVALIDARG
+        {0x80004001, "DDERR_UNSUPPORTED"},    // E_NOTIMPL
+        {0x80004005, "DSERR_GENERIC"},        // E_FAIL
         {0x8007000E, "E_OUTOFMEMORY"},
         {0x800401F0, "DDERR_NOTINITIALIZED"},
         {0x88760000u | 450, "DDERR_SURFACELOST"},
@@ -24,9 +24,9 @@ TEST(DirectXErrorNameTest, Table) {
         {0x88760000u | 2102, "D3DERR_NOTINBEGINSTATEBLOCK"},
         {0x88780000u | 150, "DSERR_BUFFERLOST"},
         {0x88780000u | 170, "DSERR_UNINITIALIZED"},
-        {0x8007001E, "8007001e"},               // an input error: hexadecimal
-        {0x88760000u | 603, "8876025b"},        // a display code outside the table
-        {0, "0"},                               // success
+        {0x8007001E, "8007001e"},         // an input error: hexadecimal
+        {0x88760000u | 603, "8876025b"},  // a display code outside the table
+        {0, "0"},                         // success
         {1, "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(DirectXErrorName(int32_t(c.code)), c.name) << std::hex << c.code;
@@ -40,5 +40,5 @@ TEST(DirectXErrorNameTest, DisplayResultNames) {
     EXPECT_EQ(DisplayResultName(-1), "RESULT_UNKNOWN");
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -54,7 +54,7 @@ TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
         for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 0;
         DDImage keyed(app.mDisplay);
         keyed.SetPixels(pixels.data(), 64, 48, true);
-        keyed.ReleasePixels(); // drawn from its surface
+        keyed.ReleasePixels();  // drawn from its surface
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (pixels[i] & 0xFFFFFF) | 0x80000000u;
         MemoryImage translucent(&app);
         translucent.SetPixels(pixels.data(), 64, 48, true);
@@ -88,11 +88,11 @@ TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
                 ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << " shown " << std::hex << shown[i]
                               << " drawn " << expected[i];
         EXPECT_EQ(mismatches, 0);
-        EXPECT_NE(shown[size_t(100) * 800 + 100], shown[0]); // something was drawn
+        EXPECT_NE(shown[size_t(100) * 800 + 100], shown[0]);  // something was drawn
     }
     // Video stays up until the process ends: stopping it unloads the X
     // libraries, whose kept allocations the leak checker could then no longer name.
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

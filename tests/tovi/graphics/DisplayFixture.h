@@ -67,12 +67,13 @@ public:
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 5; ++x)
                     if (((c * 37 + y * 11) >> x) & 1)
-                        pixels[size_t(y) * 256 * 6 + size_t(c) * 6 + size_t(x)] = y == 7 ? 0x80FFFFFF : 0xFFFFFFFF;
+                        pixels[size_t(y) * 256 * 6 + size_t(c) * 6 + size_t(x)] =
+                            y == 7 ? 0x80FFFFFF : 0xFFFFFFFF;
         mSheet->SetPixels(pixels.data(), 256 * 6, 8, true);
     }
     int32_t MeasureText(const std::string& text) override { return 6 * int32_t(text.size()); }
-    void RenderText(Tovi::Graphics* g, int32_t x, int32_t y, const std::string& text, const Tovi::Color& color,
-                    const Tovi::Rect&) override {
+    void RenderText(Tovi::Graphics* g, int32_t x, int32_t y, const std::string& text,
+                    const Tovi::Color& color, const Tovi::Rect&) override {
         Tovi::Graphics local(*g);
         local.SetColor(color);
         local.SetTintImages(true);
@@ -86,4 +87,4 @@ private:
     std::shared_ptr<Tovi::MemoryImage> mSheet;
 };
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

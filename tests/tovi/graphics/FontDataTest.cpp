@@ -26,7 +26,9 @@ protected:
         EXPECT_TRUE(data->Load(&app, "fonts/f.txt"));
         return data;
     }
-    static FontLayerSpec& Layer(FontData& data, const std::string& name) { return *data.mLayerNames.at(name); }
+    static FontLayerSpec& Layer(FontData& data, const std::string& name) {
+        return *data.mLayerNames.at(name);
+    }
 
     ZuboTest::ScopedRoots roots;
     RecordingApp app;
@@ -62,14 +64,14 @@ TEST_F(FontDataTest, CommandsBuildLayersGlyphsAndKerning) {
 
     FontLayerSpec& main = Layer(*data, "MAIN");
     ASSERT_NE(main.mImage.GetMemoryImage(), nullptr);
-    EXPECT_TRUE(main.mImage.GetMemoryImage()->HasPalette()); // palettised when first loaded
+    EXPECT_TRUE(main.mImage.GetMemoryImage()->HasPalette());  // palettised when first loaded
     EXPECT_EQ(main.mGlyphs[uint8_t('B')].mImageRect, Rect(10, 0, 10, 12));
     EXPECT_EQ(main.mGlyphs[uint8_t('C')].mImageRect, Rect(20, 0, 10, 12));
     EXPECT_EQ(main.mGlyphs[uint8_t('C')].mWidth, 8);
     EXPECT_EQ(main.mGlyphs[uint8_t('A')].mOffsetY, -2);
-    EXPECT_EQ(main.mImageMapHeight, 12); // the map came before the offsets
+    EXPECT_EQ(main.mImageMapHeight, 12);  // the map came before the offsets
     EXPECT_EQ(main.mGlyphs[uint8_t('A')].mKerning[uint8_t('V')], -2);
-    EXPECT_EQ(main.mGlyphs[uint8_t('T')].mKerning[uint8_t('o')], -1); // the low 8 bits, signed
+    EXPECT_EQ(main.mGlyphs[uint8_t('T')].mKerning[uint8_t('o')], -1);  // the low 8 bits, signed
     EXPECT_EQ(main.mGlyphs[uint8_t('B')].mOrder, 3);
     EXPECT_EQ(main.mColorMult.ToARGB(), Color::ColorRGBA(255, 127, 0, 255).ToARGB());
     EXPECT_EQ(main.mColorAdd.ToARGB(), 0xFFFF0000u);
@@ -145,7 +147,7 @@ TEST_F(FontDataTest, ErrorBoxText) {
     const std::string head = "Font Descriptor Error in fonts/f.txt\r\n";
     EXPECT_EQ(app.errors[0], head + "Undefined Layer on Line 4:\r\n\r\nLayerSetAscent\nNope 3");
     EXPECT_EQ(app.errors[1], head + "Invalid Paramater Type on Line 4:\r\n\r\nLayerSetAscent\nNope 3");
-    EXPECT_EQ(data->mLayerNames.count("NEVER"), 0u); // reading stopped
+    EXPECT_EQ(data->mLayerNames.count("NEVER"), 0u);  // reading stopped
 
     // Without an application nothing is shown.
     FontData quiet;
@@ -167,14 +169,17 @@ TEST_F(FontDataTest, PartialListsApplyTheirGoodEntries) {
 
 TEST_F(FontDataTest, ImageMapBounds) {
     // The strip is 40 x 12: a rect ending at the edge fits, one pixel more does not.
-    auto data = Load("CreateLayer L; LayerSetImage L glyphs.png; LayerSetImageMap L ('A' 'B') ((30 0 10 12) (0 2 1 10));");
+    auto data = Load(
+        "CreateLayer L; LayerSetImage L glyphs.png; LayerSetImageMap L ('A' 'B') ((30 0 10 12) (0 2 1 10));");
     ASSERT_TRUE(data->mLoaded);
     EXPECT_EQ(Layer(*data, "L").mImageMapHeight, 12);
 
     for (const char* rect : {"(31 0 10 12)", "(0 1 1 12)", "(-1 0 1 1)", "(5 0 -2 3)"}) {
         app.errors.clear();
-        data = Load(std::string("CreateLayer L; LayerSetImage L glyphs.png;\nLayerSetImageMap L ('A' 'B') ((0 0 1 1) ") +
-                    rect + ");");
+        data =
+            Load(std::string(
+                     "CreateLayer L; LayerSetImage L glyphs.png;\nLayerSetImageMap L ('A' 'B') ((0 0 1 1) ") +
+                 rect + ");");
         EXPECT_FALSE(data->mLoaded) << rect;
         EXPECT_EQ(data->ErrorText(), "Image rectangle out of bounds") << rect;
         EXPECT_EQ(Layer(*data, "L").mGlyphs[uint8_t('A')].mImageRect, Rect(0, 0, 1, 1)) << rect;
@@ -230,11 +235,11 @@ TEST_F(FontDataTest, FontFromImageAndWidths) {
     EXPECT_EQ(data.mCharMap[uint8_t('A')], 'a');
     EXPECT_EQ(data.mCharMap[uint8_t('b')], 'B');
     EXPECT_EQ(data.mCharMap[uint8_t('c')], 'c');
-    EXPECT_FALSE(data.LoadFromImage(&image, "fonts/w.txt")); // loaded once
+    EXPECT_FALSE(data.LoadFromImage(&image, "fonts/w.txt"));  // loaded once
 
     // Widths that are negative or reach past the image, and malformed files, are refused.
-    for (const char* widths : {"6 10\na -3\nb 4\n", "6 10\na 30\nb 11\n", "-1 10\n", "6 10\nab 3\n", "6\n",
-                               "6 10\na\n"}) {
+    for (const char* widths :
+         {"6 10\na -3\nb 4\n", "6 10\na 30\nb 11\n", "-1 10\n", "6 10\nab 3\n", "6\n", "6 10\na\n"}) {
         FontData bad;
         roots.content.Write("fonts/bad.txt", widths);
         EXPECT_FALSE(bad.LoadFromImage(&image, "fonts/bad.txt")) << widths;
@@ -244,4 +249,4 @@ TEST_F(FontDataTest, FontFromImageAndWidths) {
     EXPECT_FALSE(missing.LoadFromImage(&image, "fonts/none.txt"));
 }
 
-} // namespace
+}  // namespace

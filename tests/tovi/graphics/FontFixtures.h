@@ -19,7 +19,9 @@ public:
 
 // A glyph strip: glyph i covers x from 10 i to 10 i + 9, all rows, in an
 // opaque colour of its own (red 0x10 (i + 1), blue 0xFF).
-inline uint32_t StripColor(int glyph) { return 0xFF000000u | uint32_t(0x10 * (glyph + 1)) << 16 | 0x0000FF; }
+inline uint32_t StripColor(int glyph) {
+    return 0xFF000000u | uint32_t(0x10 * (glyph + 1)) << 16 | 0x0000FF;
+}
 
 inline std::string StripPng(int glyphs, int height) {
     auto image = Tovi::ImageLib::Image::Create(10 * glyphs, height);
@@ -51,4 +53,4 @@ public:
     std::vector<Blit> blits;
 };
 
-} // namespace FontTest
+}  // namespace FontTest

@@ -19,19 +19,20 @@ std::vector<uint32_t> Pixels(const Image& image) {
     return std::vector<uint32_t>(image.GetBits(), image.GetBits() + image.PixelCount());
 }
 
-} // namespace
+}  // namespace
 
 TEST(GifReader, DecodesIndicesThroughTheTableInUse) {
     auto image = Decode(Gif(kColours, "GIF87a").Image(3, 2, {0, 1, 2, 3, 4, 7}, 3).Trailer().bytes);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetWidth(), 3);
     EXPECT_EQ(image->GetHeight(), 2);
-    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF111111,
-                                                    0xFF444444}));
+    EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                                     0xFF111111, 0xFF444444}));
 
     // A local table wins over the global one; minimum code size 2 with a
     // four-entry table.
-    auto local = Decode(Gif(kColours).Image(2, 1, {1, 3}, 2, false, {0xFF0A0B0C, 0xFF010203, 0, 0xFFFFFFFF}).bytes);
+    auto local =
+        Decode(Gif(kColours).Image(2, 1, {1, 3}, 2, false, {0xFF0A0B0C, 0xFF010203, 0, 0xFFFFFFFF}).bytes);
     ASSERT_TRUE(local);
     EXPECT_EQ(Pixels(*local), (std::vector<uint32_t>{0xFF010203, 0xFFFFFFFF}));
 }
@@ -42,7 +43,8 @@ TEST(GifReader, LongImagesWidenCodesAndClearTheTable) {
     for (int i = 0; i < 5000; ++i) indices.push_back((i * 7) % 8);
     auto image = Decode(Gif(kColours).Image(100, 50, indices, 8).bytes);
     ASSERT_TRUE(image);
-    for (size_t i = 0; i < indices.size(); ++i) ASSERT_EQ(image->GetBits()[i], kColours[size_t(indices[i])]) << i;
+    for (size_t i = 0; i < indices.size(); ++i)
+        ASSERT_EQ(image->GetBits()[i], kColours[size_t(indices[i])]) << i;
 }
 
 TEST(GifReader, TransparentIndexGivesClearPixelsAndOnlyTheFirstFrameIsRead) {
@@ -73,14 +75,16 @@ TEST(GifReader, InterlacedRowsFollowTheFourPasses) {
         ASSERT_TRUE(image);
         // The k-th decoded row carries index k.
         for (int k = 0; k < c.height; ++k)
-            EXPECT_EQ(image->GetBits()[c.rowOrder[size_t(k)]], 0xFF000000u | uint32_t(k)) << c.height << " " << k;
+            EXPECT_EQ(image->GetBits()[c.rowOrder[size_t(k)]], 0xFF000000u | uint32_t(k))
+                << c.height << " " << k;
     }
 }
 
 TEST(GifReader, StringCodesIncludingTheNextFreeCode) {
     // m = 2: clear 4, end 5. Codes 0, 6 (= next free: "00"), 7 ("000"); the
     // width grows to 4 bits when the next free code reaches 8.
-    auto image = Decode(Gif(kColours).ImageWithCodes(3, 2, 2, {{4, 3}, {1, 3}, {6, 3}, {7, 3}, {5, 4}}).bytes);
+    auto image =
+        Decode(Gif(kColours).ImageWithCodes(3, 2, 2, {{4, 3}, {1, 3}, {6, 3}, {7, 3}, {5, 4}}).bytes);
     ASSERT_TRUE(image);
     EXPECT_EQ(Pixels(*image), std::vector<uint32_t>(6, 0xFFFF0000));
 }
@@ -114,7 +118,9 @@ TEST(GifReader, RefusesWhatItCannotRead) {
     std::string badSignature = good.bytes;
     badSignature[3] = '9';
     badSignature[4] = '0';
-    auto withSize = [](int width, int height, int m = 8) { return Gif(kColours).Image(width, height, {1}, m).bytes; };
+    auto withSize = [](int width, int height, int m = 8) {
+        return Gif(kColours).Image(width, height, {1}, m).bytes;
+    };
     struct Case {
         const char* name;
         std::string bytes;

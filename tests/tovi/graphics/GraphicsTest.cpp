@@ -13,11 +13,11 @@ TEST(GraphicsTest, FillsRectanglesAndLines) {
     g.SetColor(Color::ColorRGBA(1, 2, 3, 0));
     g.FillRect(0, 0, 5, 5);
     g.DrawRect(0, 0, 5, 5);
-    EXPECT_TRUE(dest.calls.empty()); // alpha 0 draws nothing
+    EXPECT_TRUE(dest.calls.empty());  // alpha 0 draws nothing
     g.SetColor(Color());
     g.FillRect(20, 20, 5, 5);
     ASSERT_EQ(dest.calls.size(), 1u);
-    EXPECT_EQ(dest.calls[0].rect, Rect()); // outside the clip: an empty rectangle still arrives
+    EXPECT_EQ(dest.calls[0].rect, Rect());  // outside the clip: an empty rectangle still arrives
     dest.calls.clear();
     g.DrawRect(0, 0, 9, 9);
     ASSERT_EQ(dest.calls.size(), 1u);
@@ -27,15 +27,15 @@ TEST(GraphicsTest, FillsRectanglesAndLines) {
     g.DrawRect(0, 0, 9, 9);
     ASSERT_EQ(dest.calls.size(), 4u);
     EXPECT_EQ(dest.calls[0].rect, Rect(0, 0, 9, 1));
-    EXPECT_EQ(dest.calls[1].rect, Rect(0, 9, 9, 0)); // touches the clip: 0 high
+    EXPECT_EQ(dest.calls[1].rect, Rect(0, 9, 9, 0));  // touches the clip: 0 high
     EXPECT_EQ(dest.calls[2].rect, Rect(0, 1, 1, 8));
     dest.calls.clear();
 
     Graphics l(&dest);
     l.DrawLine(-5, 3, 20, 3);
-    l.DrawLine(-5, -5, -1, 20); // wholly left of the clip
+    l.DrawLine(-5, -5, -1, 20);  // wholly left of the clip
     l.Translate(1, 1);
-    l.DrawLine(-11, -1, 9, 9); // clipped at the left and then the top
+    l.DrawLine(-11, -1, 9, 9);  // clipped at the left and then the top
     ASSERT_EQ(dest.calls.size(), 2u);
     EXPECT_DOUBLE_EQ(dest.calls[0].line[0], 0);
     EXPECT_DOUBLE_EQ(dest.calls[0].line[2], 9);
@@ -87,7 +87,7 @@ TEST(GraphicsTest, ImageDrawsAndSourceTests) {
 
     g.DrawImageRegionFlipped(&image, -3, 0, Rect(0, 0, 10, 4), true);
     EXPECT_EQ(dest.calls[0].rect, Rect(0, 0, 7, 4));
-    EXPECT_EQ(dest.calls[0].src, Rect(0, 0, 7, 4)); // the left cut removes the source's right side
+    EXPECT_EQ(dest.calls[0].src, Rect(0, 0, 7, 4));  // the left cut removes the source's right side
     dest.calls.clear();
 
     Graphics s(&dest);
@@ -116,7 +116,7 @@ TEST(GraphicsTest, NinePartTiles) {
         if (c.src.mX == 10 && c.src.mY == 0) top.push_back(c.rect);
     ASSERT_EQ(top.size(), 8u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(top[i], Rect(10 + 10 * i, 0, 10, 10));
-    EXPECT_EQ(top[7], Rect(80, 0, 5, 10)); // cut at x = 85 by the narrowed clip
+    EXPECT_EQ(top[7], Rect(80, 0, 5, 10));  // cut at x = 85 by the narrowed clip
     int corners = 0;
     for (const auto& c : dest.calls)
         if (c.rect == Rect(85, 30, 10, 10) && c.src == Rect(20, 20, 10, 10)) ++corners;
@@ -132,7 +132,7 @@ TEST(GraphicsTest, TransformedDraws) {
     g.DrawImageTransformedFloat(&image, rotation, 100, 100);
     ASSERT_EQ(dest.calls.size(), 1u);
     EXPECT_EQ(dest.calls[0].op, "rotated");
-    EXPECT_EQ(dest.calls[0].rect, Rect(905, 955, 100, 50)); // drawn at (90.5, 95.5) about (10, 5)
+    EXPECT_EQ(dest.calls[0].rect, Rect(905, 955, 100, 50));  // drawn at (90.5, 95.5) about (10, 5)
     dest.calls.clear();
 
     SpriteTransform plain;
@@ -153,7 +153,7 @@ TEST(GraphicsTest, TransformedDraws) {
 TEST(GraphicsTest, StateStackAndEmptyContext) {
     RecordingImage dest(50, 50);
     Graphics g(&dest);
-    g.RestoreState(); // nothing saved: nothing changes
+    g.RestoreState();  // nothing saved: nothing changes
     g.SaveState();
     g.Translate(5, 5);
     g.NarrowClip(0, 0, 10, 10);
@@ -171,5 +171,5 @@ TEST(GraphicsTest, StateStackAndEmptyContext) {
     EXPECT_EQ(none.mClipRect, Rect());
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

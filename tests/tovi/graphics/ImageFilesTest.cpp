@@ -40,7 +40,7 @@ protected:
     ZuboTest::ScopedRoots roots;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ImageFilesTest, AlphaImageBesideTheColourImage) {
     auto colour = MakeImage(2, 2, 0xFF102030);
@@ -48,7 +48,8 @@ TEST_F(ImageFilesTest, AlphaImageBesideTheColourImage) {
     roots.content.Write("images/_ball.jpg", S::Jpeg(2, 2, 1, {0x80, 0x80, 0x80, 0x80}));
     auto image = LoadImageFile("images\\ball", true);
     ASSERT_TRUE(image);
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(image->GetBits()[i], (colour->GetBits()[i] & 0xFFFFFF) | 0x80000000);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(image->GetBits()[i], (colour->GetBits()[i] & 0xFFFFFF) | 0x80000000);
 
     // Without the lookup the colour image comes as it is.
     EXPECT_EQ(Pixels(*LoadImageFile("images/ball", false)), Pixels(*colour));
@@ -95,12 +96,10 @@ TEST_F(ImageFilesTest, ExtensionsPickTheReader) {
         const char* path;
         bool found;
     } cases[] = {
-        {"pics/a.b/photo", true},      // the dot in the folder is no extension
-        {"pics/a.b/photo.png", true},  // any case on disk
-        {"pics\\a.b\\photo.Png", true},
-        {"pics/shot.jpeg", false},     // not one of the six suffixes
-        {"pics/shot", false},
-        {"pics/wrong.png", false},     // a known extension tries nothing else
+        {"pics/a.b/photo", true},                                   // the dot in the folder is no extension
+        {"pics/a.b/photo.png", true},                               // any case on disk
+        {"pics\\a.b\\photo.Png", true}, {"pics/shot.jpeg", false},  // not one of the six suffixes
+        {"pics/shot", false},           {"pics/wrong.png", false},  // a known extension tries nothing else
         {"pics/missing", false},
     };
     for (const Case& c : cases) EXPECT_EQ(bool(LoadImageFile(c.path, true)), c.found) << c.path;
@@ -187,9 +186,12 @@ TEST(DamagedImageFiles, GiveNullOrAPictureOfTheDeclaredSize) {
         size_t headerSize;  // cuts inside this always give null
         bool cutBodyIsNull;
     } formats[] = {
-        {"png", DecodePNGImage, png, 33, true},         {"jpg", DecodeJPEGImage, jpg, 20, false},
-        {"gif", DecodeGIFImage, gif, 13 + 12 + 11, false}, {"tga", DecodeTGAImage, tga, 18, false},
-        {"j2k", DecodeJPEG2000Image, j2k, 42, false},   {"jp2", DecodeJPEG2000Image, jp2, 40, false},
+        {"png", DecodePNGImage, png, 33, true},
+        {"jpg", DecodeJPEGImage, jpg, 20, false},
+        {"gif", DecodeGIFImage, gif, 13 + 12 + 11, false},
+        {"tga", DecodeTGAImage, tga, 18, false},
+        {"j2k", DecodeJPEG2000Image, j2k, 42, false},
+        {"jp2", DecodeJPEG2000Image, jp2, 40, false},
     };
     for (const Format& f : formats) {
         const auto* data = reinterpret_cast<const uint8_t*>(f.bytes.data());

@@ -41,12 +41,13 @@ protected:
         return font;
     }
     // Draws with the recorder and returns the width output.
-    int32_t Draw(ImageFont& font, const std::string& text, const Color& color, std::vector<Rect>* rects = nullptr) {
+    int32_t Draw(ImageFont& font, const std::string& text, const Color& color,
+                 std::vector<Rect>* rects = nullptr) {
         Graphics g(&recorder);
         g.SetColor(Color::ColorRGBA(1, 2, 3, 4));
         int32_t width = -1;
         font.RenderTextDetailed(&g, 0, 100, text, color, Rect(), rects, &width);
-        EXPECT_EQ(g.GetColor().ToARGB(), Color::ColorRGBA(1, 2, 3, 4).ToARGB()); // put back
+        EXPECT_EQ(g.GetColor().ToARGB(), Color::ColorRGBA(1, 2, 3, 4).ToARGB());  // put back
         EXPECT_FALSE(g.GetTintImages());
         return width;
     }
@@ -68,7 +69,7 @@ TEST_F(ImageFontTest, KerningAndSpacingMeasureAndDrawAlike) {
     EXPECT_EQ(Draw(*font, "AV", Color::ColorRGB(255, 255, 255)), font->MeasureText("AV"));
     ASSERT_EQ(recorder.blits.size(), 2u);
     EXPECT_EQ(recorder.blits[0].x, 0);
-    EXPECT_EQ(recorder.blits[0].y, 90); // the top of the ascent
+    EXPECT_EQ(recorder.blits[0].y, 90);  // the top of the ascent
     EXPECT_EQ(recorder.blits[0].src, Rect(0, 0, 10, 12));
     EXPECT_EQ(recorder.blits[1].x, 9);
     EXPECT_EQ(recorder.blits[1].src, Rect(10, 0, 10, 12));
@@ -86,7 +87,7 @@ TEST_F(ImageFontTest, ScalingToThePointSize) {
     EXPECT_EQ(Draw(*font, "AV", Color::ColorRGB(255, 255, 255)), font->MeasureText("AV"));
     ASSERT_EQ(recorder.blits.size(), 2u);
     EXPECT_EQ(recorder.blits[0].src, Rect(0, 0, 15, 18));
-    EXPECT_EQ(recorder.blits[1].src, Rect(30, 0, 15, 18)); // in code order: A T V o
+    EXPECT_EQ(recorder.blits[1].src, Rect(30, 0, 15, 18));  // in code order: A T V o
     EXPECT_EQ(recorder.blits[1].x, 14);
     EXPECT_EQ(recorder.blits[0].y, 85);
 
@@ -103,8 +104,8 @@ TEST_F(ImageFontTest, ScalingToThePointSize) {
     for (int shift : {0, 8, 16})
         EXPECT_NEAR(int(p[12 * 40 + 7] >> shift & 0xFF), int(FontTest::StripColor(0) >> shift & 0xFF), 1);
     EXPECT_EQ(p[12 * 40 + 14] >> 24, 0xFFu);
-    EXPECT_EQ(p[12 * 40 + 15], 0u); // 15 pixels wide
-    EXPECT_EQ(p[4 * 40 + 7], 0u);   // from y 20 - 15 on
+    EXPECT_EQ(p[12 * 40 + 15], 0u);  // 15 pixels wide
+    EXPECT_EQ(p[4 * 40 + 7], 0u);    // from y 20 - 15 on
     EXPECT_EQ(p[5 * 40 + 7] >> 24, 0xFFu);
 
     // A scale alone scales too; a copy owns a copy of the scaled image.
@@ -115,7 +116,7 @@ TEST_F(ImageFontTest, ScalingToThePointSize) {
     EXPECT_EQ(copied->GetFontData(), font->GetFontData());
     EXPECT_NE(copied->mActiveLayers[0]->mImage, font->mActiveLayers[0]->mImage);
     font.reset();
-    EXPECT_EQ(copy->MeasureText("AV"), 30 + 30 - 3); // factor 2 x 24 / 16
+    EXPECT_EQ(copy->MeasureText("AV"), 30 + 30 - 3);  // factor 2 x 24 / 16
     Graphics g2(&recorder);
     copy->RenderText(&g2, 0, 100, "A", Color::ColorRGB(255, 255, 255), Rect());
 }
@@ -177,8 +178,9 @@ TEST_F(ImageFontTest, OrderModesAndColours) {
     ASSERT_EQ(rects.size(), 6u);
     EXPECT_EQ(rects[0], Rect(0, 90, 10, 12));
     EXPECT_EQ(rects[1], Rect(2, 91, 10, 12));
-    EXPECT_EQ(font->LookUpDefine("hello"), "'x y'"); // as written
-    EXPECT_EQ(font->LookUpDefine("strip"), "((0, 0, 10, 12), (10, 0, 10, 12), (20, 0, 10, 12), (30, 0, 10, 12))");
+    EXPECT_EQ(font->LookUpDefine("hello"), "'x y'");  // as written
+    EXPECT_EQ(font->LookUpDefine("strip"),
+              "((0, 0, 10, 12), (10, 0, 10, 12), (20, 0, 10, 12), (30, 0, 10, 12))");
     EXPECT_EQ(font->LookUpDefine("none"), "");
 }
 
@@ -221,4 +223,4 @@ TEST_F(ImageFontTest, FontFromImage) {
     EXPECT_EQ(font.GetHeight(), 8);
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,9 @@ namespace S = ImageSamples;
 
 namespace {
 
-const uint8_t* Data(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* Data(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 std::vector<uint32_t> Pixels(const Image& image) {
     return std::vector<uint32_t>(image.GetBits(), image.GetBits() + image.PixelCount());
@@ -21,18 +23,19 @@ std::vector<uint32_t> Pattern(int width, int height) {
     std::vector<uint32_t> p;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            p.push_back(uint32_t((x * 37 + y * 11) & 0xFF) << 24 | uint32_t(x * 20) << 16 | uint32_t(y * 30) << 8 |
-                        uint32_t((x * y) & 0xFF));
+            p.push_back(uint32_t((x * 37 + y * 11) & 0xFF) << 24 | uint32_t(x * 20) << 16 |
+                        uint32_t(y * 30) << 8 | uint32_t((x * y) & 0xFF));
     return p;
 }
 
 std::vector<uint8_t> RgbaSamples(const std::vector<uint32_t>& pixels) {
     std::vector<uint8_t> s;
-    for (uint32_t p : pixels) s.insert(s.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+    for (uint32_t p : pixels)
+        s.insert(s.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TgaReader, ReadsTopDown32BitFilesOnly) {
     auto pixels = Pattern(3, 2);
@@ -42,7 +45,8 @@ TEST(TgaReader, ReadsTopDown32BitFilesOnly) {
     EXPECT_EQ(image->GetHeight(), 2);
     EXPECT_EQ(Pixels(*image), pixels);
 
-    for (auto [depth, descriptor] : {std::pair<uint8_t, uint8_t>{24, 0x28}, {32, 0x08}, {32, 0x20}, {16, 0x28}}) {
+    for (auto [depth, descriptor] :
+         {std::pair<uint8_t, uint8_t>{24, 0x28}, {32, 0x08}, {32, 0x20}, {16, 0x28}}) {
         std::string bytes = S::Tga(3, 2, pixels, depth, descriptor);
         EXPECT_FALSE(DecodeTGAImage(Data(bytes), bytes.size())) << int(depth) << " " << int(descriptor);
     }
@@ -156,7 +160,8 @@ TEST(Jpeg2000Reader, CodeStreamsAndJp2FilesDecodeLosslessly) {
         bytes = S::Jpeg2000(w, h, 1, grey, jp2);
         image = DecodeJPEG2000Image(Data(bytes), bytes.size());
         ASSERT_TRUE(image) << jp2;
-        for (size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(image->GetBits()[i], 0xFF000000u | grey[i] * 0x010101u);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            EXPECT_EQ(image->GetBits()[i], 0xFF000000u | grey[i] * 0x010101u);
     }
 }
 
@@ -171,10 +176,10 @@ TEST(Jpeg2000Reader, DeclaredSizesAreCheckedBeforeDecoding) {
         return b;
     };
     const std::string cases[] = {
-        patch({{8, 100000}}),          // too wide
-        patch({{12, 0xFFFFFFFF}}),     // too high
-        patch({{8, 0}}),               // empty
-        patch({{8, 8192}, {24, 1}}),   // 8192 tiles across
+        patch({{8, 100000}}),                                // too wide
+        patch({{12, 0xFFFFFFFF}}),                           // too high
+        patch({{8, 0}}),                                     // empty
+        patch({{8, 8192}, {24, 1}}),                         // 8192 tiles across
         patch({{8, 4096}, {12, 4096}, {24, 16}, {28, 16}}),  // 65536 tiles
     };
     for (const std::string& b : cases) EXPECT_FALSE(DecodeJPEG2000Image(Data(b), b.size()));

@@ -50,7 +50,7 @@ struct BitWriter {
     }
 };
 
-} // namespace
+}  // namespace
 
 std::string Png(int width, int height, const std::vector<uint8_t>& samples, const PngOptions& options) {
     std::string out;
@@ -70,7 +70,8 @@ std::string Png(int width, int height, const std::vector<uint8_t>& samples, cons
     png_write_info(png, info);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     size_t rowBytes = png_get_rowbytes(png, info);
-    for (int y = 0; y < height; ++y) rows[size_t(y)] = const_cast<png_bytep>(samples.data()) + size_t(y) * rowBytes;
+    for (int y = 0; y < height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(samples.data()) + size_t(y) * rowBytes;
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -93,7 +94,8 @@ std::string Jpeg(int width, int height, int components, const std::vector<uint8_
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data()) + size_t(cinfo.next_scanline) * width * components;
+        JSAMPROW row =
+            const_cast<JSAMPROW>(samples.data()) + size_t(cinfo.next_scanline) * width * components;
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -129,9 +131,11 @@ OPJ_BOOL J2kSeek(OPJ_OFF_T position, void* user) {
     if (sink->data.size() < sink->position) sink->data.resize(sink->position);
     return OPJ_TRUE;
 }
-void J2kMessage(const char* text, void*) { std::fprintf(stderr, "OpenJPEG: %s", text); }
+void J2kMessage(const char* text, void*) {
+    std::fprintf(stderr, "OpenJPEG: %s", text);
+}
 
-} // namespace
+}  // namespace
 
 std::string Jpeg2000(int width, int height, int components, const std::vector<uint8_t>& samples, bool jp2) {
     std::vector<opj_image_cmptparm_t> parms(static_cast<size_t>(components));
@@ -143,8 +147,8 @@ std::string Jpeg2000(int width, int height, int components, const std::vector<ui
         p.prec = 8;
         p.sgnd = 0;
     }
-    opj_image_t* image =
-        opj_image_create(OPJ_UINT32(components), parms.data(), components >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
+    opj_image_t* image = opj_image_create(OPJ_UINT32(components), parms.data(),
+                                          components >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
     image->x1 = OPJ_UINT32(width);
     image->y1 = OPJ_UINT32(height);
     for (int c = 0; c < components; ++c)
@@ -166,7 +170,8 @@ std::string Jpeg2000(int width, int height, int components, const std::vector<ui
     opj_stream_set_write_function(stream, J2kWrite);
     opj_stream_set_skip_function(stream, J2kSkip);
     opj_stream_set_seek_function(stream, J2kSeek);
-    bool ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) && opj_end_compress(codec, stream);
+    bool ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+              opj_end_compress(codec, stream);
     opj_stream_destroy(stream);
     opj_destroy_codec(codec);
     opj_image_destroy(image);
@@ -174,7 +179,8 @@ std::string Jpeg2000(int width, int height, int components, const std::vector<ui
     return out.data;
 }
 
-std::string Tga(int width, int height, const std::vector<uint32_t>& pixels, uint8_t depth, uint8_t descriptor) {
+std::string Tga(int width, int height, const std::vector<uint32_t>& pixels, uint8_t depth,
+                uint8_t descriptor) {
     std::string s(12, '\0');
     s[2] = 2;  // uncompressed true colour
     Put16(s, width);
@@ -221,7 +227,8 @@ void Gif::Descriptor(int width, int height, bool interlaced, const std::vector<u
     Put16(bytes, 0);
     Put16(bytes, width);
     Put16(bytes, height);
-    bytes += char((interlaced ? 0x40 : 0) | (localColours.empty() ? 0 : 0x80 | TableBits(localColours.size())));
+    bytes +=
+        char((interlaced ? 0x40 : 0) | (localColours.empty() ? 0 : 0x80 | TableBits(localColours.size())));
     for (uint32_t c : localColours) {
         bytes += char((c >> 16) & 0xFF);
         bytes += char((c >> 8) & 0xFF);
@@ -284,4 +291,4 @@ Gif& Gif::Trailer() {
     return *this;
 }
 
-} // namespace ImageSamples
+}  // namespace ImageSamples

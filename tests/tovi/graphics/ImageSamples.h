@@ -11,7 +11,10 @@ namespace ImageSamples {
 struct PngOptions {
     PngOptions(int colourType_ = 6 /* RGB with alpha */, int bitDepth_ = 8, bool interlaced_ = false,
                std::vector<uint8_t> palette_ = {}, std::vector<uint8_t> transparency_ = {})
-        : colourType(colourType_), bitDepth(bitDepth_), interlaced(interlaced_), palette(std::move(palette_)),
+        : colourType(colourType_),
+          bitDepth(bitDepth_),
+          interlaced(interlaced_),
+          palette(std::move(palette_)),
           transparency(std::move(transparency_)) {}
     int colourType;
     int bitDepth;
@@ -23,7 +26,8 @@ struct PngOptions {
 std::string Png(int width, int height, const std::vector<uint8_t>& samples, const PngOptions& options = {});
 
 // components 1 (grey), 3 (RGB) or 4 (CMYK); samples interleaved.
-std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples, int quality = 100);
+std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
+                 int quality = 100);
 
 // A code stream (.j2k) or a JP2 file, lossless; samples interleaved 8-bit.
 std::string Jpeg2000(int width, int height, int components, const std::vector<uint8_t>& samples, bool jp2);
@@ -54,4 +58,4 @@ private:
     void Blocks(const std::vector<uint8_t>& data);
 };
 
-} // namespace ImageSamples
+}  // namespace ImageSamples

@@ -19,7 +19,7 @@ TEST(MemoryImageTest, NativeAlphaPerDisplayFormat) {
         NativeDisplay format;
         uint32_t pixel;
         uint32_t native;
-        uint32_t back; // GetPixels rebuilt from the native copy alone
+        uint32_t back;  // GetPixels rebuilt from the native copy alone
     } cases[] = {
         {NativeDisplay::Format565(), 0x80FF0000, 0x80008000, 0x80F80000},
         {NativeDisplay::Format565(), 0xFF112233, 0xFF001106, 0xFF102030},
@@ -49,7 +49,7 @@ TEST(MemoryImageTest, AlphaRunLengths) {
     } cases[] = {
         {5, 1, {255, 255, 0, 0, 0}, {2, 1, 3, 2, 1}},
         {2, 1, {0, 128}, {1, 1}},
-        {3, 2, {128, 7, 255, 255, 255, 0}, {2, 1, 1, 2, 1, 1}}, // runs never cross rows
+        {3, 2, {128, 7, 255, 255, 255, 0}, {2, 1, 1, 2, 1, 1}},  // runs never cross rows
         {1, 3, {255, 255, 255}, {1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -67,7 +67,7 @@ TEST(MemoryImageTest, AlphaRunLengths) {
     for (int i = 0; i < 46; ++i) EXPECT_EQ(rl[i], 255) << i;
     for (int i = 46; i < 300; ++i) EXPECT_EQ(rl[i], 300 - i) << i;
     const uint8_t* additive = wide.GetRLAdditive(nullptr);
-    EXPECT_EQ(additive[299], 1); // black adds nothing, one class all along
+    EXPECT_EQ(additive[299], 1);  // black adds nothing, one class all along
 }
 
 TEST(MemoryImageTest, AlphaAnalysis) {
@@ -94,7 +94,7 @@ TEST(MemoryImageTest, AlphaAnalysis) {
     ASSERT_TRUE(palettized.ConvertToPalette());
     palettized.PixelsChanged();
     palettized.AnalyseAlpha();
-    EXPECT_EQ(palettized.mHasAlpha, 0); // the unused entries are fixed, not left uninitialised
+    EXPECT_EQ(palettized.mHasAlpha, 0);  // the unused entries are fixed, not left uninitialised
     EXPECT_EQ(palettized.mHasTrans, 0);
     palettized.mPalette[200] = 0x80FFFFFF;
     palettized.PixelsChanged();
@@ -112,11 +112,11 @@ TEST(MemoryImageTest, PaletteRoundTrip) {
     ASSERT_TRUE(image.ConvertToPalette());
     EXPECT_FALSE(image.HasPixels());
     EXPECT_EQ(image.mPalettize, 1);
-    EXPECT_TRUE(image.ConvertToPalette()); // already palettized
+    EXPECT_TRUE(image.ConvertToPalette());  // already palettized
     EXPECT_EQ(PixelsOf(image), pixels);
     EXPECT_FALSE(image.HasPalette());
 
-    pixels[3] = 0x12345678; // the 257th colour
+    pixels[3] = 0x12345678;  // the 257th colour
     MemoryImage many(nullptr);
     many.SetPixels(pixels.data(), 32, 16, true);
     EXPECT_FALSE(many.ConvertToPalette());
@@ -150,7 +150,7 @@ TEST(MemoryImageTest, SetPixelsAfterContentWasDropped) {
 TEST(MemoryImageTest, RegistrationAndCopies) {
     ToviAppBase app;
     {
-        MemoryImage image; // the application of the run
+        MemoryImage image;  // the application of the run
         EXPECT_TRUE(app.ContainsMemoryImage(&image));
         const uint32_t px[] = {0x80102030, 0xFF405060};
         image.SetPixels(px, 2, 1, true);
@@ -174,5 +174,5 @@ TEST(MemoryImageTest, RegistrationAndCopies) {
     EXPECT_EQ(app.GetMemoryImageCount(), 0u);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -37,8 +37,8 @@ TEST(PrimitivesTest, RectIntersection) {
         Rect a, b, expected;
     } cases[] = {
         {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}}, // touching: a 0-wide rectangle at the edge
-        {{0, 0, 10, 10}, {11, 0, 5, 5}, {0, 0, 0, 0}},  // apart
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},  // touching: a 0-wide rectangle at the edge
+        {{0, 0, 10, 10}, {11, 0, 5, 5}, {0, 0, 0, 0}},   // apart
         {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},
         {{0, 0, -5, 10}, {0, 0, 10, 10}, {0, 0, 0, 0}},
     };
@@ -100,5 +100,5 @@ TEST(PrimitivesTest, SpriteTransformKeepsSimpleCasesInFields) {
     EXPECT_FALSE(scaled.mScaled);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

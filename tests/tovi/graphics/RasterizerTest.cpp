@@ -39,7 +39,8 @@ TEST_F(RasterizerTest, OneToOneQuadSamplesTexelCentres) {
         for (int32_t x = 0; x < w - 1; ++x) {
             uint32_t s = pixels[y * w + x];
             uint32_t expected = 0xFF000000;
-            for (int shift = 0; shift < 24; shift += 8) expected |= ((254 * ((s >> shift) & 0xFF)) >> 8) << shift;
+            for (int shift = 0; shift < 24; shift += 8)
+                expected |= ((254 * ((s >> shift) & 0xFF)) >> 8) << shift;
             EXPECT_EQ(out[y * w + x], expected) << x << "," << y;
         }
     EXPECT_EQ(out[(h - 1) * w], 0u);
@@ -49,8 +50,8 @@ TEST_F(RasterizerTest, OnlyRegisteredCombinationsDraw) {
     MemoryImage src(nullptr);
     auto pixels = Gradient(4, 4);
     src.SetPixels(pixels.data(), 4, 4, true);
-    TexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 0, 0}, {3.5f, -0.5f, 1, 0, 0}, {-0.5f, 3.5f, 0, 1, 0},
-                              {3.5f, 3.5f, 1, 1, 0}};
+    TexturedVertex quad[4] = {
+        {-0.5f, -0.5f, 0, 0, 0}, {3.5f, -0.5f, 1, 0, 0}, {-0.5f, 3.5f, 0, 1, 0}, {3.5f, 3.5f, 1, 1, 0}};
     const Color white = Color::ColorRGBA(255, 255, 255, 255);
     struct Case {
         const char* name;
@@ -78,8 +79,8 @@ TEST_F(RasterizerTest, OnlyRegisteredCombinationsDraw) {
     }
     // Texel (1, 1) of the gradient is (20, 20, 0x40); 254 x c >> 8 per channel, packed 5-6-5.
     std::vector<uint16_t> dest16(16, 0);
-    RasterizeTriangles(quad, 4, &src, white, DRAW_NORMAL, Rect(0, 0, 4, 4), dest16.data(), 8, LAYOUT_565, true,
-                       false);
+    RasterizeTriangles(quad, 4, &src, white, DRAW_NORMAL, Rect(0, 0, 4, 4), dest16.data(), 8, LAYOUT_565,
+                       true, false);
     EXPECT_EQ(dest16[1 * 4 + 1], (19 >> 3) << 11 | (19 >> 2) << 5 | (63 >> 3));
 }
 
@@ -91,10 +92,10 @@ TEST_F(RasterizerTest, ClippingAndDegenerateTriangles) {
     std::vector<uint32_t> dest(20 * 20, 0);
     TexturedVertex outside[3] = {{30, 30, 0, 0, 0}, {40, 30, 1, 0, 0}, {30, 40, 0, 1, 0}};
     TexturedVertex flat[3] = {{1, 5, 0, 0, 0}, {9, 5, 1, 0, 0}, {4, 5, 0, 1, 0}};
-    RasterizeTriangles(outside, 3, &src, white, DRAW_NORMAL, Rect(0, 0, 20, 20), dest.data(), 80, LAYOUT_8888, true,
-                       false);
-    RasterizeTriangles(flat, 3, &src, white, DRAW_NORMAL, Rect(0, 0, 20, 20), dest.data(), 80, LAYOUT_8888, true,
-                       false);
+    RasterizeTriangles(outside, 3, &src, white, DRAW_NORMAL, Rect(0, 0, 20, 20), dest.data(), 80, LAYOUT_8888,
+                       true, false);
+    RasterizeTriangles(flat, 3, &src, white, DRAW_NORMAL, Rect(0, 0, 20, 20), dest.data(), 80, LAYOUT_8888,
+                       true, false);
     for (uint32_t p : dest) ASSERT_EQ(p, 0u);
 
     TexturedVertex big[3] = {{-10, -10, 0, 0, 0}, {25, 2, 1, 0, 0}, {3, 30, 0, 1, 0}};
@@ -123,7 +124,7 @@ TEST_F(RasterizerTest, SharedEdgesHaveNoGapsAndNoOverlap) {
     const Color white = Color::ColorRGBA(255, 255, 255, 255);
     // A fan of triangles around an off-grid centre.
     const float cx = 20.37f, cy = 19.81f;
-    const float ring[][2] = {{3.2f, 2.7f}, {21.9f, 1.3f}, {38.6f, 6.1f}, {37.3f, 24.4f},
+    const float ring[][2] = {{3.2f, 2.7f},   {21.9f, 1.3f},  {38.6f, 6.1f}, {37.3f, 24.4f},
                              {33.1f, 38.2f}, {14.7f, 37.9f}, {1.6f, 25.2f}};
     const int n = 7;
     std::vector<std::vector<uint32_t>> layers;
@@ -132,8 +133,8 @@ TEST_F(RasterizerTest, SharedEdgesHaveNoGapsAndNoOverlap) {
         TexturedVertex tri[3] = {{cx, cy, 0.5f, 0.5f, 0},
                                  {ring[i][0], ring[i][1], 0, 0, 0},
                                  {ring[(i + 1) % n][0], ring[(i + 1) % n][1], 1, 1, 0}};
-        RasterizeTriangles(tri, 3, &src, white, DRAW_NORMAL, Rect(0, 0, 40, 40), dest.data(), 160, LAYOUT_8888,
-                           true, false);
+        RasterizeTriangles(tri, 3, &src, white, DRAW_NORMAL, Rect(0, 0, 40, 40), dest.data(), 160,
+                           LAYOUT_8888, true, false);
         layers.push_back(dest);
     }
     for (int y = 0; y < 40; ++y) {
@@ -145,10 +146,11 @@ TEST_F(RasterizerTest, SharedEdgesHaveNoGapsAndNoOverlap) {
             if (count) covered.insert(x);
         }
         if (!covered.empty()) {
-            EXPECT_EQ(*covered.rbegin() - *covered.begin() + 1, static_cast<int>(covered.size())) << "row " << y;
+            EXPECT_EQ(*covered.rbegin() - *covered.begin() + 1, static_cast<int>(covered.size()))
+                << "row " << y;
         }
     }
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

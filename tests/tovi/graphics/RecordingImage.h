@@ -42,11 +42,13 @@ public:
                             bool) override {
         calls.push_back({"stretch", *dest, *src});
     }
-    void BlitImageFloat(Image*, float x, float y, const Rect* src, const Rect*, const Color*, DrawMode) override {
-        calls.push_back({"float", Rect(static_cast<int32_t>(x * 10), static_cast<int32_t>(y * 10), 0, 0), *src});
+    void BlitImageFloat(Image*, float x, float y, const Rect* src, const Rect*, const Color*,
+                        DrawMode) override {
+        calls.push_back(
+            {"float", Rect(static_cast<int32_t>(x * 10), static_cast<int32_t>(y * 10), 0, 0), *src});
     }
-    void BlitImageRotated(Image*, float x, float y, const Rect* src, const Rect*, const Color*, DrawMode, double,
-                          float cx, float cy) override {
+    void BlitImageRotated(Image*, float x, float y, const Rect* src, const Rect*, const Color*, DrawMode,
+                          double, float cx, float cy) override {
         calls.push_back({"rotated",
                          Rect(static_cast<int32_t>(x * 10), static_cast<int32_t>(y * 10),
                               static_cast<int32_t>(cx * 10), static_cast<int32_t>(cy * 10)),
@@ -59,4 +61,4 @@ public:
     std::vector<Call> calls;
 };
 
-} // namespace Tovi
+}  // namespace Tovi

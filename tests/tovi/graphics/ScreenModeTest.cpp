@@ -19,7 +19,7 @@ TEST(ScreenModeTest, HSLToRGB) {
     struct Case {
         int h, s, l;
         uint32_t rgb;
-    } cases[] = {{0, 255, 127, 0xFFFE0000}, {0, 255, 128, 0xFFFF0101}, {0, 0, 128, 0xFF808080},
+    } cases[] = {{0, 255, 127, 0xFFFE0000},   {0, 255, 128, 0xFFFF0101},   {0, 0, 128, 0xFF808080},
                  {128, 255, 127, 0xFF00FEFE}, {255, 255, 255, 0xFFFFFFFF}, {0, 0, 0, 0xFF000000}};
     for (const Case& c : cases) EXPECT_EQ(ToviAppBase::HSLToRGB(c.h, c.s, c.l), c.rgb) << c.h << " " << c.l;
 }
@@ -56,7 +56,8 @@ TEST(ScreenModeTest, SharedImages) {
     DisplayApp app;
     ASSERT_EQ(app.ReinitDisplay(), 0);
     static std::atomic<int> decodes{0};
-    ToviAppBase::sImageFileDecoder = [](const std::string& name, std::vector<uint32_t>& pixels, int& w, int& h) {
+    ToviAppBase::sImageFileDecoder = [](const std::string& name, std::vector<uint32_t>& pixels, int& w,
+                                        int& h) {
         ++decodes;
         if (name.find("missing") != std::string::npos) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -95,7 +96,7 @@ TEST(ScreenModeTest, SharedImages) {
     }
     size_t images = app.GetMemoryImageCount();
     app.mCleanSharedImages = false;
-    app.CleanSharedImages(); // no request: nothing goes
+    app.CleanSharedImages();  // no request: nothing goes
     EXPECT_EQ(app.GetMemoryImageCount(), images);
     app.mCleanSharedImages = true;
     app.CleanSharedImages();
@@ -140,7 +141,7 @@ TEST(ScreenModeTest, ModeSwitchAndLostDisplayWithImagesFromTwoThreads) {
         DDImage held(app.mDisplay);
         held.SetPixels(pixels, 2, 2, true);
         ASSERT_NE(held.GetSurface(), nullptr);
-        held.ReleasePixels(); // the surface alone holds it
+        held.ReleasePixels();  // the surface alone holds it
 
         std::atomic<bool> stop{false};
         std::atomic<int> made{0};
@@ -180,9 +181,9 @@ TEST(ScreenModeTest, ModeSwitchAndLostDisplayWithImagesFromTwoThreads) {
         EXPECT_EQ(std::vector<uint32_t>(held.GetPixels(), held.GetPixels() + 4),
                   std::vector<uint32_t>({0xFFF80000, 0, 0xFF0000F8, 0xFFF8F8F8}))
             << f.name;
-        EXPECT_EQ(app.mDisplay->GetImageCount(), 4u); // back buffer, two cursor areas, held
+        EXPECT_EQ(app.mDisplay->GetImageCount(), 4u);  // back buffer, two cursor areas, held
     }
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -21,12 +21,12 @@ TEST(SharedImageTest, OwningAndCopies) {
         EXPECT_EQ(copy.mOwnsUnshared, 0);
         EXPECT_EQ(copy.GetMemoryImage(), image);
     }
-    EXPECT_TRUE(app.ContainsMemoryImage(image)); // the copy's end left it alive
+    EXPECT_TRUE(app.ContainsMemoryImage(image));  // the copy's end left it alive
 
     SharedImageHandle other;
     other.AssignHandle(owner);
-    EXPECT_EQ(other.GetImage(), nullptr); // the unshared image is not taken
-    other.Release();                      // an empty handle: nothing
+    EXPECT_EQ(other.GetImage(), nullptr);  // the unshared image is not taken
+    other.Release();                       // an empty handle: nothing
     owner.Release();
     EXPECT_FALSE(app.ContainsMemoryImage(image));
 }
@@ -69,5 +69,5 @@ TEST(SharedImageTest, UseCountsAndCleanupFlag) {
     EXPECT_TRUE(app.mCleanSharedImages.load());
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

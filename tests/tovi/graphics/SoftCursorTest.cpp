@@ -66,13 +66,14 @@ std::string Difference(const Surface& a, const Surface& b) {
     for (int32_t y = 0; y < a.Height(); ++y)
         for (int32_t x = 0; x < a.Width(); ++x)
             if (a.PixelAt(x, y) != b.PixelAt(x, y))
-                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.PixelAt(x, y)) +
-                       " vs " + std::to_string(b.PixelAt(x, y));
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       std::to_string(a.PixelAt(x, y)) + " vs " + std::to_string(b.PixelAt(x, y));
     return "";
 }
 
 struct CursorDisplay {
-    explicit CursorDisplay(bool windowed, int32_t w = 800, int32_t h = 600, int32_t cw = 32, int32_t ch = 32) {
+    explicit CursorDisplay(bool windowed, int32_t w = 800, int32_t h = 600, int32_t cw = 32,
+                           int32_t ch = 32) {
         app.mWidth = w;
         app.mHeight = h;
         EXPECT_EQ(d.Init(nullptr, windowed), RESULT_OK);
@@ -94,7 +95,7 @@ TEST(SoftCursor, PlacesAndSaveAreas) {
 
     // At (0, 0) only the quarter on the screen is saved, at (32, 32) of the area.
     DrawPattern(d, 1);
-    d.mCursorX = -500; // off the picture: the frame is shown without a cursor
+    d.mCursorX = -500;  // off the picture: the frame is shown without a cursor
     ASSERT_TRUE(d.PresentFrame());
     EXPECT_FALSE(d.mHasOldCursorArea);
     auto frame = CopyOf(*d.mDrawSurface);
@@ -124,7 +125,7 @@ TEST(SoftCursor, PlacesAndSaveAreas) {
 // presentation leaves the draw buffer without a cursor.
 TEST(SoftCursor, MovesLeaveNoResidue) {
     const int moves[][2] = {{400, 300}, {401, 300}, {410, 305}, {395, 290}, {430, 330}, {600, 100},
-                            {10, 10},   {0, 0},     {-20, 5},   {-70, -70}, {5, -20},  {799, 599},
+                            {10, 10},   {0, 0},     {-20, 5},   {-70, -70}, {5, -20},   {799, 599},
                             {790, 560}, {820, 610}, {400, 599}, {463, 599}, {464, 300}, {300, 300}};
     struct Case {
         const char* name;
@@ -254,5 +255,5 @@ TEST(SoftCursor, CursorThreadMovesAgainstPresents) {
     EXPECT_EQ(Difference(*d.mPrimarySurface, *FrameWithCursor(d, *presented, lastX, lastY)), "");
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

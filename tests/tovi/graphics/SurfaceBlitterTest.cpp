@@ -21,7 +21,9 @@ const Color kWhite = Color::ColorRGBA(255, 255, 255, 255);
 // The display's conversion between ARGB and a surface format.
 struct Format {
     NativeDisplay n;
-    explicit Format(const Platform::PixelFormat& f) { n.SetPixelFormat(f.bits, f.redMask, f.greenMask, f.blueMask); }
+    explicit Format(const Platform::PixelFormat& f) {
+        n.SetPixelFormat(f.bits, f.redMask, f.greenMask, f.blueMask);
+    }
     uint32_t ToSurface(uint32_t p) const {
         return ((p >> (8 - n.mBlueBits)) << n.mBlueShift & n.mBlueMask) |
                ((p >> (16 - n.mGreenBits)) << n.mGreenShift & n.mGreenMask) |
@@ -39,12 +41,15 @@ struct Format {
         const int32_t shifts[3] = {n.mRedShift, n.mGreenShift, n.mBlueShift};
         int32_t worst = 0;
         for (int c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int32_t((a & masks[c]) >> shifts[c]) - int32_t((b & masks[c]) >> shifts[c])));
+            worst = std::max(
+                worst, std::abs(int32_t((a & masks[c]) >> shifts[c]) - int32_t((b & masks[c]) >> shifts[c])));
         return worst;
     }
 };
 
-uint32_t Hash(uint32_t i) { return (i * 2654435761u) ^ (i >> 7) * 40503u; }
+uint32_t Hash(uint32_t i) {
+    return (i * 2654435761u) ^ (i >> 7) * 40503u;
+}
 
 // The pictures the operations draw: a sprite with clear, opaque and partly
 // transparent pixels, an opaque keyed one, the sprite palettised, and a
@@ -63,8 +68,13 @@ struct Sources {
     }
 
     explicit Sources(DisplayApp& app)
-        : alpha(&app), mirroredAlpha(&app), palettised(&app), opaque(&app), solid(&app),
-          volatileImage(&app), surfaceKeyed(app.mDisplay) {
+        : alpha(&app),
+          mirroredAlpha(&app),
+          palettised(&app),
+          opaque(&app),
+          solid(&app),
+          volatileImage(&app),
+          surfaceKeyed(app.mDisplay) {
         for (int32_t y = 0; y < H; ++y)
             for (int32_t x = 0; x < W; ++x) {
                 uint32_t h = Hash(uint32_t(y * W + x));
@@ -75,7 +85,7 @@ struct Sources {
         alpha.SetPixels(sprite.data(), W, H, true);
         mirroredAlpha.SetPixels(Mirror(sprite).data(), W, H, true);
         std::vector<uint32_t> few(sprite);
-        for (uint32_t& p : few) p &= 0xC0C0C080; // at most 256 colours
+        for (uint32_t& p : few) p &= 0xC0C0C080;  // at most 256 colours
         palettised.SetPixels(few.data(), W, H, true);
         EXPECT_TRUE(palettised.ConvertToPalette());
         opaque.SetPixels(keyed.data(), W, H, true);
@@ -95,7 +105,7 @@ struct Sources {
 struct Operation {
     const char* name;
     std::function<void(Image& dest, Sources& s, bool surface)> draw;
-    int32_t tolerance32; // per channel, in the channel's units
+    int32_t tolerance32;  // per channel, in the channel's units
     int32_t tolerance16;
 };
 
@@ -107,39 +117,76 @@ std::vector<Operation> Operations() {
     const Color red = Color::ColorRGBA(255, 0, 0, 255);
     const Color half = Color::ColorRGBA(40, 200, 90, 128);
     const Rect all(0, 0, Sources::W, Sources::H), part(3, 2, 17, 11);
-    const Rect clip(10, 6, 37, 29); // cuts every drawing below
+    const Rect clip(10, 6, 37, 29);  // cuts every drawing below
     return {
-        {"fill opaque", [](Image& d, Sources&, bool) { Rect r(5, 4, 30, 20); Color c = Color::ColorRGBA(200, 100, 7, 255); d.FillRect(&r, &c, DRAW_NORMAL); }, 0, 1},
-        {"fill translucent", [=](Image& d, Sources&, bool) { Rect r(5, 4, 30, 20); d.FillRect(&r, &half, DRAW_NORMAL); }, 1, 1},
+        {"fill opaque",
+         [](Image& d, Sources&, bool) {
+             Rect r(5, 4, 30, 20);
+             Color c = Color::ColorRGBA(200, 100, 7, 255);
+             d.FillRect(&r, &c, DRAW_NORMAL);
+         },
+         0, 1},
+        {"fill translucent",
+         [=](Image& d, Sources&, bool) {
+             Rect r(5, 4, 30, 20);
+             d.FillRect(&r, &half, DRAW_NORMAL);
+         },
+         1, 1},
         {"fill additive",
          [=](Image& d, Sources&, bool surface) {
              Rect r(5, 4, 30, 20);
              if (surface) return d.FillRect(&r, &half, DRAW_ADDITIVE);
              // A memory image fills additively only by adding a picture of the colour.
              std::vector<uint32_t> solid(30 * 20, 0xFF000000 | uint32_t(40 * 128 / 255) << 16 |
-                                                      uint32_t(200 * 128 / 255) << 8 | uint32_t(90 * 128 / 255));
+                                                      uint32_t(200 * 128 / 255) << 8 |
+                                                      uint32_t(90 * 128 / 255));
              MemoryImage m(nullptr);
              m.SetPixels(solid.data(), 30, 20, true);
              Rect src(0, 0, 30, 20);
              d.BlitImage(&m, 5, 4, &src, &kWhite, DRAW_ADDITIVE);
          },
          0, 1},
-        {"line opaque", [=](Image& d, Sources&, bool) { d.DrawLine(3.0, 40.0, 60.0, 3.0, &red, DRAW_NORMAL); }, 0, 1},
-        {"line steep translucent", [=](Image& d, Sources&, bool) { d.DrawLine(12.0, 1.0, 30.0, 46.0, &half, DRAW_NORMAL); }, 1, 1},
-        {"line additive", [=](Image& d, Sources&, bool) { d.DrawLine(60.0, 45.0, 1.0, 10.0, &half, DRAW_ADDITIVE); }, 0, 1},
-        {"blit white", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &kWhite, DRAW_NORMAL); }, 1, 2},
-        {"blit white part", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 30, 20, &part, &kWhite, DRAW_NORMAL); }, 1, 2},
-        {"blit keyed", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.opaque, 7, 9, &all, &kWhite, DRAW_NORMAL); }, 0, 1},
-        {"blit keyed surface", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.surfaceKeyed, 40, 30, &all, &kWhite, DRAW_NORMAL); }, 0, 0},
-        {"blit palettised", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.palettised, 7, 9, &all, &kWhite, DRAW_NORMAL); }, 1, 2},
-        {"blit volatile", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.volatileImage, 7, 9, &all, &kWhite, DRAW_NORMAL); }, 2, 2},
-        {"blit grey", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &grey, DRAW_NORMAL); }, 2, 2},
-        {"blit grey opaque", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.opaque, 7, 9, &all, &grey, DRAW_NORMAL); }, 1, 2},
-        {"blit tinted", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &tint, DRAW_NORMAL); }, 2, 2},
-        {"blit red palettised", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.palettised, 7, 9, &all, &red, DRAW_NORMAL); }, 1, 2},
-        {"blit additive", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &kWhite, DRAW_ADDITIVE); }, 1, 1},
-        {"blit additive tinted", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &tint, DRAW_ADDITIVE); }, 1, 1},
-        {"blit additive opaque", [=](Image& d, Sources& s, bool) { d.BlitImage(&s.opaque, 7, 9, &part, &half, DRAW_ADDITIVE); }, 1, 1},
+        {"line opaque",
+         [=](Image& d, Sources&, bool) { d.DrawLine(3.0, 40.0, 60.0, 3.0, &red, DRAW_NORMAL); }, 0, 1},
+        {"line steep translucent",
+         [=](Image& d, Sources&, bool) { d.DrawLine(12.0, 1.0, 30.0, 46.0, &half, DRAW_NORMAL); }, 1, 1},
+        {"line additive",
+         [=](Image& d, Sources&, bool) { d.DrawLine(60.0, 45.0, 1.0, 10.0, &half, DRAW_ADDITIVE); }, 0, 1},
+        {"blit white",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &kWhite, DRAW_NORMAL); }, 1, 2},
+        {"blit white part",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 30, 20, &part, &kWhite, DRAW_NORMAL); }, 1,
+         2},
+        {"blit keyed",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.opaque, 7, 9, &all, &kWhite, DRAW_NORMAL); }, 0, 1},
+        {"blit keyed surface",
+         [=](Image& d, Sources& s, bool) {
+             d.BlitImage(&s.surfaceKeyed, 40, 30, &all, &kWhite, DRAW_NORMAL);
+         },
+         0, 0},
+        {"blit palettised",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.palettised, 7, 9, &all, &kWhite, DRAW_NORMAL); }, 1,
+         2},
+        {"blit volatile",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.volatileImage, 7, 9, &all, &kWhite, DRAW_NORMAL); },
+         2, 2},
+        {"blit grey",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &grey, DRAW_NORMAL); }, 2, 2},
+        {"blit grey opaque",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.opaque, 7, 9, &all, &grey, DRAW_NORMAL); }, 1, 2},
+        {"blit tinted",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &tint, DRAW_NORMAL); }, 2, 2},
+        {"blit red palettised",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.palettised, 7, 9, &all, &red, DRAW_NORMAL); }, 1,
+         2},
+        {"blit additive",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &kWhite, DRAW_ADDITIVE); }, 1,
+         1},
+        {"blit additive tinted",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.alpha, 7, 9, &all, &tint, DRAW_ADDITIVE); }, 1, 1},
+        {"blit additive opaque",
+         [=](Image& d, Sources& s, bool) { d.BlitImage(&s.opaque, 7, 9, &part, &half, DRAW_ADDITIVE); }, 1,
+         1},
         // A mirrored blit is the ordinary blit of the mirrored picture.
         {"mirrored",
          [=](Image& d, Sources& s, bool surface) {
@@ -161,32 +208,79 @@ std::vector<Operation> Operations() {
              d.BlitImage(&s.mirroredAlpha, 30, 20, &m, &kWhite, DRAW_ADDITIVE);
          },
          1, 1},
-        {"stretch quick 2x clipped", [=](Image& d, Sources& s, bool) { Rect r(4, 2, 48, 32); d.BlitImageStretched(&s.alpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, true); }, 1, 2},
-        {"stretch quick half", [=](Image& d, Sources& s, bool) { Rect r(40, 30, 12, 8); d.BlitImageStretched(&s.alpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, true); }, 1, 2},
+        {"stretch quick 2x clipped",
+         [=](Image& d, Sources& s, bool) {
+             Rect r(4, 2, 48, 32);
+             d.BlitImageStretched(&s.alpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, true);
+         },
+         1, 2},
+        {"stretch quick half",
+         [=](Image& d, Sources& s, bool) {
+             Rect r(40, 30, 12, 8);
+             d.BlitImageStretched(&s.alpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, true);
+         },
+         1, 2},
         // The surface-to-surface copy stretches by itself: an exact 2x here (the
         // memory stretch blends even opaque pixels, off by one).
-        {"stretch quick keyed surface", [=](Image& d, Sources& s, bool) { Rect r(-6, -4, 48, 32), even(10, 6, 36, 28); d.BlitImageStretched(&s.surfaceKeyed, &r, &all, &even, &kWhite, DRAW_NORMAL, true); }, 1, 1},
+        {"stretch quick keyed surface",
+         [=](Image& d, Sources& s, bool) {
+             Rect r(-6, -4, 48, 32), even(10, 6, 36, 28);
+             d.BlitImageStretched(&s.surfaceKeyed, &r, &all, &even, &kWhite, DRAW_NORMAL, true);
+         },
+         1, 1},
         {"stretch quick additive 1:1",
          [=](Image& d, Sources& s, bool surface) {
              Rect r(7, 9, Sources::W, Sources::H), everywhere(0, 0, kDestW, kDestH);
-             if (surface) return d.BlitImageStretched(&s.alpha, &r, &all, &everywhere, &tint, DRAW_ADDITIVE, true);
+             if (surface)
+                 return d.BlitImageStretched(&s.alpha, &r, &all, &everywhere, &tint, DRAW_ADDITIVE, true);
              d.BlitImage(&s.alpha, 7, 9, &all, &tint, DRAW_ADDITIVE);
          },
          1, 1},
         // Resampled in memory, then blitted: the same as the memory stretch for an opaque picture.
-        {"stretch smooth clipped", [=](Image& d, Sources& s, bool) { Rect r(4, 2, 36, 24); Rect src(0, 0, 23, 15); d.BlitImageStretched(&s.solid, &r, &src, &clip, &kWhite, DRAW_NORMAL, false); }, 1, 1},
+        {"stretch smooth clipped",
+         [=](Image& d, Sources& s, bool) {
+             Rect r(4, 2, 36, 24);
+             Rect src(0, 0, 23, 15);
+             d.BlitImageStretched(&s.solid, &r, &src, &clip, &kWhite, DRAW_NORMAL, false);
+         },
+         1, 1},
         {"mirrored stretch 1:1 clipped",
          [=](Image& d, Sources& s, bool surface) {
              Rect r(20, 25, Sources::W, Sources::H);
-             if (surface) return d.BlitImageStretchedFlipped(&s.alpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, true);
+             if (surface)
+                 return d.BlitImageStretchedFlipped(&s.alpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, true);
              d.BlitImageStretched(&s.mirroredAlpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, true);
          },
          1, 2},
-        {"rotated 30 clipped", [=](Image& d, Sources& s, bool) { d.BlitImageRotated(&s.alpha, 20.5f, 12.25f, &all, &clip, &kWhite, DRAW_NORMAL, M_PI / 6, 12.0f, 8.0f); }, 4, 3},
-        {"rotated opaque -100", [=](Image& d, Sources& s, bool) { Rect everywhere(0, 0, kDestW, kDestH); d.BlitImageRotated(&s.opaque, 30.0f, 20.0f, &all, &everywhere, &kWhite, DRAW_NORMAL, -1.75, 3.0f, 9.0f); }, 4, 2},
-        {"rotated tinted", [=](Image& d, Sources& s, bool) { d.BlitImageRotated(&s.alpha, 20.5f, 12.25f, &all, &clip, &tint, DRAW_NORMAL, 2.5, 12.0f, 8.0f); }, 2, 1},
-        {"rotated additive", [=](Image& d, Sources& s, bool) { d.BlitImageRotated(&s.palettised, 15.0f, 10.0f, &part, &clip, &tint, DRAW_ADDITIVE, 0.4, 0.0f, 0.0f); }, 1, 1},
-        {"float position", [=](Image& d, Sources& s, bool) { d.BlitImageFloat(&s.alpha, 20.6f, 12.3f, &all, &clip, &kWhite, DRAW_NORMAL); }, 4, 3},
+        {"rotated 30 clipped",
+         [=](Image& d, Sources& s, bool) {
+             d.BlitImageRotated(&s.alpha, 20.5f, 12.25f, &all, &clip, &kWhite, DRAW_NORMAL, M_PI / 6, 12.0f,
+                                8.0f);
+         },
+         4, 3},
+        {"rotated opaque -100",
+         [=](Image& d, Sources& s, bool) {
+             Rect everywhere(0, 0, kDestW, kDestH);
+             d.BlitImageRotated(&s.opaque, 30.0f, 20.0f, &all, &everywhere, &kWhite, DRAW_NORMAL, -1.75, 3.0f,
+                                9.0f);
+         },
+         4, 2},
+        {"rotated tinted",
+         [=](Image& d, Sources& s, bool) {
+             d.BlitImageRotated(&s.alpha, 20.5f, 12.25f, &all, &clip, &tint, DRAW_NORMAL, 2.5, 12.0f, 8.0f);
+         },
+         2, 1},
+        {"rotated additive",
+         [=](Image& d, Sources& s, bool) {
+             d.BlitImageRotated(&s.palettised, 15.0f, 10.0f, &part, &clip, &tint, DRAW_ADDITIVE, 0.4, 0.0f,
+                                0.0f);
+         },
+         1, 1},
+        {"float position",
+         [=](Image& d, Sources& s, bool) {
+             d.BlitImageFloat(&s.alpha, 20.6f, 12.3f, &all, &clip, &kWhite, DRAW_NORMAL);
+         },
+         4, 3},
     };
 }
 
@@ -332,7 +426,8 @@ TEST(SurfaceBlitterTest, RowWalkOfTheWhiteBlitMatchesThePixelWalk) {
         size_t differing = 0;
         for (int32_t y = 0; y < DH; ++y)
             for (int32_t x = 0; x < DW; ++x)
-                differing += direct.image->GetSurface()->PixelAt(x, y) != walked.image->GetSurface()->PixelAt(x, y);
+                differing +=
+                    direct.image->GetSurface()->PixelAt(x, y) != walked.image->GetSurface()->PixelAt(x, y);
         EXPECT_EQ(differing, 0u);
     }
 }
@@ -444,7 +539,7 @@ TEST(SurfaceBlitterTest, QuickStretchOfASurfaceImageIsOneCopy) {
     const Color red = Color::ColorRGBA(255, 0, 0, 255);
     Rect right(8, 0, 8, 8);
     dest.BlitImageStretched(&source, &right, &src, &clip, &red, DRAW_NORMAL, true);
-    EXPECT_EQ(dest.locks, 1); // the nearest-pixel stretch: green under red is black
+    EXPECT_EQ(dest.locks, 1);  // the nearest-pixel stretch: green under red is black
     EXPECT_EQ(dest.GetSurface()->PixelAt(15, 7), 0x0000u);
     EXPECT_EQ(dest.GetSurface()->PixelAt(7, 7), 0x07E0u);
 
@@ -462,7 +557,7 @@ TEST(SurfaceBlitterTest, QuickStretchOfASurfaceImageIsOneCopy) {
     dest.GetSurface()->SetLockable(true);
     while (dest.UnlockSurface()) {
     }
-    EXPECT_EQ(dest.GetPixels()[3 * 16 + 3], 0xFF00FC00u); // read back from the surface: the copy
+    EXPECT_EQ(dest.GetPixels()[3 * 16 + 3], 0xFF00FC00u);  // read back from the surface: the copy
 }
 
 TEST(SurfaceBlitterTest, MirroredStretchAndRotationMargins) {
@@ -475,7 +570,7 @@ TEST(SurfaceBlitterTest, MirroredStretchAndRotationMargins) {
         Rect to(2, 0, 4, 1), src(0, 0, 4, 1), clip(0, 0, 8, 6);
         t.image->BlitImageStretchedFlipped(&source, &to, &src, &clip, &kWhite, DRAW_NORMAL, false);
         EXPECT_EQ(t.Row(0), (std::vector<uint32_t>{0, 0, f.ToSurface(row[3]), f.ToSurface(row[2]),
-                                                  f.ToSurface(row[1]), f.ToSurface(row[0]), 0, 0}));
+                                                   f.ToSurface(row[1]), f.ToSurface(row[0]), 0, 0}));
 
         // At angle 0, centre (0, 0): the box's first and last column and its last row stay undrawn.
         std::vector<uint32_t> grey(16, 0xFF808080);
@@ -530,7 +625,8 @@ TEST(SurfaceBlitterTest, ClippingKeepsWhatEachPixelShows) {
             for (int32_t y = 0; y < 22; ++y)
                 for (int32_t x = 0; x < 28; ++x) {
                     size_t n = size_t(y * 28 + x);
-                    bool in = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight;
+                    bool in = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY &&
+                              y < clip.mY + clip.mHeight;
                     EXPECT_EQ(got[n], in ? expected[n] : 0u) << "draw " << i << " at " << x << "," << y;
                     inside += in && got[n] != 0;
                 }
@@ -559,5 +655,5 @@ TEST(SurfaceBlitterTest, SmoothStretchIntoAKeyedImageIsDrawnInMemory) {
     EXPECT_GE(dest.GetPixels()[0] & 0xFFu, 0xFEu);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -53,8 +53,8 @@ struct Canvas {
 TEST(SysFontTest, SizesAndMetrics) {
     EXPECT_EQ(SysFont::PixelSizeFor(12, 96), 16);
     EXPECT_EQ(SysFont::PixelSizeFor(12, 120), 20);
-    EXPECT_EQ(SysFont::PixelSizeFor(10, 96), 13); // 13.33 rounds down
-    EXPECT_EQ(SysFont::PixelSizeFor(11, 96), 15); // 14.67 rounds up
+    EXPECT_EQ(SysFont::PixelSizeFor(10, 96), 13);  // 13.33 rounds down
+    EXPECT_EQ(SysFont::PixelSizeFor(11, 96), 15);  // 14.67 rounds up
 
     SysFont font("DejaVu Sans", 12);
     EXPECT_EQ(font.GetPixelSize(), 16);
@@ -67,7 +67,7 @@ TEST(SysFontTest, SizesAndMetrics) {
     EXPECT_LE(font.GetHeight(), 22);
     EXPECT_GT(font.GetAscent(), font.GetHeight() / 2);
     EXPECT_LT(font.GetAscent(), font.GetHeight());
-    EXPECT_EQ(font.GetDescent(), font.GetHeight()); // the full height
+    EXPECT_EQ(font.GetDescent(), font.GetHeight());  // the full height
     EXPECT_EQ(font.GetAscentPadding(), 0);
     EXPECT_EQ(font.GetLineSpacing(), font.GetHeight());
 }
@@ -79,7 +79,8 @@ TEST(SysFontTest, FacesByNameWithFallback) {
     EXPECT_EQ(unknown.GetChosenFace(), "DejaVu Sans");
     EXPECT_GT(unknown.MeasureText("abc"), 0);
     // Bold and italic faces are wider or slanted: at least never narrower.
-    EXPECT_GE(SysFont("DejaVu Sans", 12, true).MeasureText("Hello"), SysFont("DejaVu Sans", 12).MeasureText("Hello"));
+    EXPECT_GE(SysFont("DejaVu Sans", 12, true).MeasureText("Hello"),
+              SysFont("DejaVu Sans", 12).MeasureText("Hello"));
 }
 
 TEST(SysFontTest, Measuring) {
@@ -105,7 +106,7 @@ TEST(SysFontTest, DrawsIntoMemoryImageAtTheBaseline) {
     Canvas canvas(&app);
     Graphics g(&canvas.image);
     g.SetFont(&font);
-    g.SetColor(Color::ColorRGBA(255, 255, 255, 0)); // the alpha is not used
+    g.SetColor(Color::ColorRGBA(255, 255, 255, 0));  // the alpha is not used
     g.DrawText("Hello", 10, 25);
     const Rect box = canvas.Changed();
     // H and l reach from the top of the capitals to the baseline, one pixel under y.
@@ -116,7 +117,7 @@ TEST(SysFontTest, DrawsIntoMemoryImageAtTheBaseline) {
     EXPECT_LE(box.mX, 12);
     EXPECT_LE(box.mX + box.mWidth, 10 + font.MeasureText("Hello"));
     EXPECT_GE(box.mX + box.mWidth, 10 + font.MeasureText("Hello") - 3);
-    EXPECT_TRUE(canvas.Has(0xFFFFFFFF)); // the stems are fully covered
+    EXPECT_TRUE(canvas.Has(0xFFFFFFFF));  // the stems are fully covered
 
     // A translated context moves the text; a narrow clip keeps it inside.
     Canvas moved(&app);
@@ -145,10 +146,10 @@ TEST(SysFontTest, ShadowDoubleDrawAndClone) {
     Graphics g2(&shadowed.image);
     font.RenderText(&g2, 10, 25, "Il", Color::ColorRGB(255, 0, 0), g2.mClipRect);
     const Rect both = shadowed.Changed();
-    EXPECT_TRUE(shadowed.Has(0xFF000000));        // the shadow is black
-    EXPECT_TRUE(shadowed.Has(0xFFFF0000));        // the face is red
-    EXPECT_EQ(both.mX, box.mX);                   // the face starts where it did
-    EXPECT_EQ(both.mX + both.mWidth, box.mX + box.mWidth + 2); // shadow and double draw reach 2 further
+    EXPECT_TRUE(shadowed.Has(0xFF000000));                      // the shadow is black
+    EXPECT_TRUE(shadowed.Has(0xFFFF0000));                      // the face is red
+    EXPECT_EQ(both.mX, box.mX);                                 // the face starts where it did
+    EXPECT_EQ(both.mX + both.mWidth, box.mX + box.mWidth + 2);  // shadow and double draw reach 2 further
     EXPECT_EQ(both.mY + both.mHeight, box.mY + box.mHeight + 1);
 
     std::unique_ptr<Tovi::Font> clone(font.Clone());
@@ -164,4 +165,4 @@ TEST(SysFontTest, ShadowDoubleDrawAndClone) {
     font.RenderText(&none, 10, 25, "Il", Color::ColorRGB(255, 0, 0), none.mClipRect);
 }
 
-} // namespace
+}  // namespace

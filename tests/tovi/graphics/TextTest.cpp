@@ -81,14 +81,10 @@ TEST(TextTest, WrapTable) {
         int32_t limit;
         std::vector<std::string> lines;
     } cases[] = {
-        {"one two", 1000, -1, {"one two"}},
-        {"one\ntwo", 1000, -1, {"one", "two"}},
-        {"x   y", 40, -1, {"x  ", "y"}},
-        {"abcdefgh", 30, -1, {"abc", "def", "gh"}},
-        {"abc", 5, -1, {"a", "b", "c"}},
-        {"hello world", 60, 8, {"hello", "wo"}},
-        {"a\n\nb", 1000, -1, {"a", "b"}},
-        {"a^FF0000^bc d", 30, -1, {"abc", "d"}},
+        {"one two", 1000, -1, {"one two"}}, {"one\ntwo", 1000, -1, {"one", "two"}},
+        {"x   y", 40, -1, {"x  ", "y"}},    {"abcdefgh", 30, -1, {"abc", "def", "gh"}},
+        {"abc", 5, -1, {"a", "b", "c"}},    {"hello world", 60, 8, {"hello", "wo"}},
+        {"a\n\nb", 1000, -1, {"a", "b"}},   {"a^FF0000^bc d", 30, -1, {"abc", "d"}},
     };
     for (const Case& c : cases) {
         FixedFont font;
@@ -138,5 +134,5 @@ TEST(TextTest, ShadowedText) {
     EXPECT_EQ(font.drawn[1].color, 0xFF00FF00u);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -203,9 +203,12 @@ TEST_F(OfflineAudio, BlockMixerGivesThePlainFormulaInEveryFormatAndPitch) {
         auto pick = [&](uint32_t lo, uint32_t hi) { return lo + uint32_t(random() % (hi - lo + 1)); };
         auto pickFrequency = [&](const PcmData& d) {
             switch (pick(0, 2)) {
-                case 0: return d.rate;
-                case 1: return 44100u;
-                default: return pick(100, 100000);
+                case 0:
+                    return d.rate;
+                case 1:
+                    return 44100u;
+                default:
+                    return pick(100, 100000);
             }
         };
         std::vector<std::shared_ptr<AudioVoice>> voices;
@@ -255,7 +258,8 @@ TEST_F(OfflineAudio, BlockMixerGivesThePlainFormulaInEveryFormatAndPitch) {
                     ASSERT_EQ(out[2 * i + c], want) << "block " << block << " frame " << i << " side " << c;
                 }
             }
-            for (size_t v = 0; v < voices.size(); ++v) EXPECT_EQ(voices[v]->IsPlaying(), plain[v].playing) << v;
+            for (size_t v = 0; v < voices.size(); ++v)
+                EXPECT_EQ(voices[v]->IsPlaying(), plain[v].playing) << v;
             // A pitch change in mid-sound leaves a fraction that pitch 1 then keeps.
             const size_t v = pick(0, uint32_t(voices.size() - 1));
             plain[v].frequency = pickFrequency(*plain[v].data);
@@ -277,9 +281,8 @@ TEST_F(OfflineAudio, SoundBuffersRefuseWhatDirectSoundRefuses) {
         uint32_t rate, bytes;
         bool ok;
     } cases[] = {
-        {1, 16, 44100, 100, true}, {2, 8, 100, 2, true},     {1, 16, 44100, 0, false},
-        {3, 16, 44100, 6, false},  {1, 24, 44100, 6, false}, {1, 16, 99, 2, false},
-        {1, 16, 100001, 2, false}, {0, 16, 44100, 2, false},
+        {1, 16, 44100, 100, true}, {2, 8, 100, 2, true},  {1, 16, 44100, 0, false},  {3, 16, 44100, 6, false},
+        {1, 24, 44100, 6, false},  {1, 16, 99, 2, false}, {1, 16, 100001, 2, false}, {0, 16, 44100, 2, false},
     };
     for (const Case& c : cases) {
         WaveFormat f;
@@ -327,4 +330,4 @@ TEST(Audio, NoEngineOnTheDummyDriver) {
     EXPECT_EQ(Audio::Acquire(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -60,32 +60,40 @@ struct Expected {
     uint64_t wParam;
 };
 
-} // namespace
+}  // namespace
 
 TEST(EventsTest, TranslationTable) {
     struct Case {
         const char* name;
         SDL_Event event;
-        uint16_t modState; // keyboard state while text arrives
+        uint16_t modState;  // keyboard state while text arrives
         std::vector<Expected> expected;
     };
     const uint64_t wheelDown = uint64_t(uint16_t(int16_t(-120))) << 16;
     std::vector<Case> cases = {
-        {"left double click", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 5, 6), 0,
+        {"left double click",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 5, 6),
+         0,
          {{Msg::LButtonDblClk, 0}}},
-        {"left triple click is a press", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 5, 6), 0,
+        {"left triple click is a press",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 5, 6),
+         0,
          {{Msg::LButtonDown, 0}}},
-        {"right double click", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 0, 0), 0,
+        {"right double click",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 0, 0),
+         0,
          {{Msg::RButtonDblClk, 0}}},
-        {"quick middle press stays a press", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 2, 0, 0),
-         0, {{Msg::MButtonDown, 0}}},
-        {"middle release", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 0, 0), 0,
-         {{Msg::MButtonUp, 0}}},
+        {"quick middle press stays a press",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 2, 0, 0),
+         0,
+         {{Msg::MButtonDown, 0}}},
+        {"middle release", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 0, 0), 0, {{Msg::MButtonUp, 0}}},
         {"tab", Key(SDL_KEYDOWN, SDLK_TAB), 0, {{Msg::KeyDown, VKey::Tab}, {Msg::Char, 9}}},
-        {"backspace", Key(SDL_KEYDOWN, SDLK_BACKSPACE), 0,
-         {{Msg::KeyDown, VKey::Back}, {Msg::Char, 8}}},
+        {"backspace", Key(SDL_KEYDOWN, SDLK_BACKSPACE), 0, {{Msg::KeyDown, VKey::Back}, {Msg::Char, 8}}},
         {"enter", Key(SDL_KEYDOWN, SDLK_RETURN), 0, {{Msg::KeyDown, VKey::Return}, {Msg::Char, 13}}},
-        {"escape repeat", Key(SDL_KEYDOWN, SDLK_ESCAPE, 0, 1), 0,
+        {"escape repeat",
+         Key(SDL_KEYDOWN, SDLK_ESCAPE, 0, 1),
+         0,
          {{Msg::KeyDown, VKey::Escape}, {Msg::Char, 27}}},
         {"ctrl+c", Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL), 0, {{Msg::KeyDown, 'C'}, {Msg::Char, 3}}},
         {"alt+d", Key(SDL_KEYDOWN, SDLK_d, KMOD_LALT), 0, {{Msg::SysKeyDown, 0x44}}},
@@ -96,15 +104,15 @@ TEST(EventsTest, TranslationTable) {
         {"shift", Key(SDL_KEYDOWN, SDLK_RSHIFT), 0, {{Msg::KeyDown, VKey::Shift}}},
         {"arrow", Key(SDL_KEYDOWN, SDLK_DOWN), 0, {{Msg::KeyDown, VKey::Down}}},
         {"key without a number", Key(SDL_KEYDOWN, SDLK_AUDIOMUTE), 0, {}},
-        {"text as bytes", Text("a\xc3\xa9\xe2\x82\xac\xe4\xb8\xad"), 0,
+        {"text as bytes",
+         Text("a\xc3\xa9\xe2\x82\xac\xe4\xb8\xad"),
+         0,
          {{Msg::Char, 'a'}, {Msg::Char, 0xE9}, {Msg::Char, 0x80}}},
         {"text with alt held", Text("x"), KMOD_LALT, {{Msg::SysChar, 'x'}}},
         {"wheel down", Wheel(-1), 0, {{Msg::MouseWheel, wheelDown}}},
         {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 0, {{Msg::ActivateApp, 0}}},
-        {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), 0,
-         {{Msg::Size, SizeKind::Minimized}}},
-        {"maximised", WindowEvent(SDL_WINDOWEVENT_MAXIMIZED), 0,
-         {{Msg::Size, SizeKind::Maximized}}},
+        {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), 0, {{Msg::Size, SizeKind::Minimized}}},
+        {"maximised", WindowEvent(SDL_WINDOWEVENT_MAXIMIZED), 0, {{Msg::Size, SizeKind::Maximized}}},
         {"close button", WindowEvent(SDL_WINDOWEVENT_CLOSE), 0, {{Msg::Close, 0}}},
         {"exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), 0, {{Msg::Paint, 0}}},
         {"moved", WindowEvent(SDL_WINDOWEVENT_MOVED, 30, 40), 0, {{Msg::Move, 0}}},
@@ -123,8 +131,7 @@ TEST(EventsTest, TranslationTable) {
         for (size_t i = 0; i < out.size(); ++i) {
             EXPECT_EQ(out[i].window, 9u) << c.name;
             EXPECT_EQ(out[i].message, c.expected[i].message) << c.name;
-            bool mouse = c.expected[i].message >= Msg::MouseMove &&
-                         c.expected[i].message < Msg::MouseWheel;
+            bool mouse = c.expected[i].message >= Msg::MouseMove && c.expected[i].message < Msg::MouseWheel;
             if (c.expected[i].message != Msg::Move && !mouse) {
                 EXPECT_EQ(out[i].wParam, c.expected[i].wParam) << c.name;
             }
@@ -161,7 +168,7 @@ TEST(EventsTest, PollTakesPushedEventsAndAddsTimerTicks) {
     events.SetMainWindow(3);
     events.SetTimer(10);
     std::vector<DeferredMessage> out;
-    events.Poll(out); // drop whatever the driver queued itself
+    events.Poll(out);  // drop whatever the driver queued itself
     out.clear();
 
     SDL_Event close = WindowEvent(SDL_WINDOWEVENT_CLOSE);

@@ -21,7 +21,7 @@ protected:
     ZuboTest::ScopedRoots roots;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FilesTest, ReadsPlayerCopyFirstThenContentWithAnyCaseAndSeparator) {
     roots.content.Write("Levels/Stage1.DAT", "content");
@@ -94,7 +94,7 @@ TEST_F(FilesTest, ListMergesBothRootsWithWildcards) {
     for (const auto& e : Files::List("Levels\\*.dat")) names.push_back(e.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"B.DAT", "a.dat", "c.dat"}));
-    EXPECT_EQ(Files::List("levels/*.*").size(), 4u); // "*.*" also matches "readme"
+    EXPECT_EQ(Files::List("levels/*.*").size(), 4u);  // "*.*" also matches "readme"
 }
 
 TEST(Wildcard, Table) {
@@ -103,9 +103,15 @@ TEST(Wildcard, Table) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*", "abc", true},      {"*.*", "abc", true},      {"*.*", "a.b", true},
-        {"a?c", "ABC", true},    {"a?c", "ac", false},      {"*.png", "x.png.bak", false},
-        {"auto*.dat", "autosave12.dat", true}, {"*b*", "aaa", false}, {"", "", true},
+        {"*", "abc", true},
+        {"*.*", "abc", true},
+        {"*.*", "a.b", true},
+        {"a?c", "ABC", true},
+        {"a?c", "ac", false},
+        {"*.png", "x.png.bak", false},
+        {"auto*.dat", "autosave12.dat", true},
+        {"*b*", "aaa", false},
+        {"", "", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Files::MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

@@ -19,7 +19,7 @@ protected:
     Settings store{dir / "store.settings"};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SettingsTest, TypedValuesRoundTripAcrossInstancesAndWrongTypesReadAsMissing) {
     ASSERT_TRUE(store.WriteNumber("SOFTWARE\\Ombrix\\Zubo", "MusicVolume", -85));
@@ -94,9 +94,9 @@ TEST_F(SettingsTest, ParseKeepsGoodLinesAndReportsTheFirstBadOne) {
     } cases[] = {
         {"[K]\nA=dword:1\nB=sz:x%41\nC=hex:00ff\nD=hex(7):01\n", true, 4},
         {"; comment\r\n[K]\r\nA=dword:2147483647\r\n", true, 1},
-        {"[K]\n%3bA=dword:1\n%23B=sz:x\n", true, 2}, // names that look like comments
-        {"A=dword:1\n[K]\nB=dword:2\n", false, 1},     // value outside a key
-        {"[K]\nA=dword:2147483648\nB=dword:3\n", false, 1}, // out of range
+        {"[K]\n%3bA=dword:1\n%23B=sz:x\n", true, 2},         // names that look like comments
+        {"A=dword:1\n[K]\nB=dword:2\n", false, 1},           // value outside a key
+        {"[K]\nA=dword:2147483648\nB=dword:3\n", false, 1},  // out of range
         {"[K]\nA=hex:0\nB=hex:zz\nC=sz:%4\nD=sz:ok\n", false, 1},
         {"[K]\nA=qword:1\nnoequals\n=dword:1\nE=dword:x\n", false, 0},
         {"[K\nA=dword:1\n", false, 0},

@@ -27,7 +27,7 @@ int Connect(const std::filesystem::path& socketPath) {
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
     ZuboTest::TempDir dir;
@@ -40,7 +40,7 @@ TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
     EXPECT_FALSE(second.Acquire());
     EXPECT_FALSE(second.IsRunningCopy());
     EXPECT_TRUE(second.Send("replays/My Game.rpl")) << second.Error();
-    EXPECT_TRUE(second.Send("")); // just bring the first copy forward
+    EXPECT_TRUE(second.Send(""));  // just bring the first copy forward
     EXPECT_EQ(first.Poll(), (std::vector<std::string>{"replays/My Game.rpl", ""}));
     EXPECT_TRUE(first.Poll().empty());
 

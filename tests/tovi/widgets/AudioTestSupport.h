@@ -30,9 +30,8 @@ public:
         Tovi::Platform::Audio::SetOfflineMode(true);
         Tovi::Platform::Audio::SetMasterVolume(65535);
         Tovi::Platform::Clock::Install(&clock);
-        Tovi::Platform::FatalError::SetHook([](const std::string& caption, const std::string& text, int code) {
-            throw FatalRaised(caption, text, code);
-        });
+        Tovi::Platform::FatalError::SetHook([](const std::string& caption, const std::string& text,
+                                               int code) { throw FatalRaised(caption, text, code); });
         dsound = Tovi::Platform::Library::Load("dsound.dll");
     }
     ~AudioScope() {
@@ -50,7 +49,8 @@ public:
     }
 
     // A 16-bit mono WAV of the given samples at a rate.
-    static std::string Wave(const std::vector<int16_t>& samples, uint32_t rate = 44100, uint16_t channels = 1) {
+    static std::string Wave(const std::vector<int16_t>& samples, uint32_t rate = 44100,
+                            uint16_t channels = 1) {
         Tovi::SoundFile::Pcm pcm;
         pcm.channels = channels;
         pcm.rate = rate;
@@ -73,4 +73,4 @@ public:
     uint32_t window = 1;
 };
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

@@ -47,7 +47,7 @@ TEST(ButtonWidgetTest, PressDragOffAndReleaseOutsideReportsNoRelease) {
     manager.OnMouseDown(15, 15, 2);
     manager.RunUpdate();
     EXPECT_EQ(listener.Take(), "enter 7; hover 7 5,5; press 7; held 7");
-    manager.OnMouseMove(100, 100); // dragged off: no held reports
+    manager.OnMouseMove(100, 100);  // dragged off: no held reports
     manager.RunUpdate();
     manager.OnMouseUp(100, 100, 1);
     EXPECT_EQ(listener.Take(), "leave 7");
@@ -56,7 +56,7 @@ TEST(ButtonWidgetTest, PressDragOffAndReleaseOutsideReportsNoRelease) {
     manager.OnMouseUp(16, 15, -1);
     EXPECT_EQ(listener.Take(), "enter 7; hover 7 5,5; press 7; release 7; hover 7 6,5");
 
-    manager.OnAppDeactivated(); // a release while inactive reports nothing
+    manager.OnAppDeactivated();  // a release while inactive reports nothing
     manager.OnMouseDown(15, 15, 1);
     manager.OnMouseUp(15, 15, 1);
     EXPECT_EQ(listener.Take(), "hover 7 5,5; press 7");
@@ -84,13 +84,13 @@ TEST(ButtonWidgetTest, HoverFadeTable) {
     struct Case {
         double fadeIn, fadeOut;
         const char* events;
-        std::vector<double> alphas; // after each T
+        std::vector<double> alphas;  // after each T
     } cases[] = {
         {0, 0, "ETTLT", {0, 0, 0}},
-        {0.4, 0, "ETTTLT", {0.4, 0.8, 1, 0}},         // clamped at 1; no fade-out drops at once
-        {0, 0.3, "ELTTTTE", {0.7, 0.4, 0.1, 0}},      // fade-out only starts from 1, clamped at 0
+        {0.4, 0, "ETTTLT", {0.4, 0.8, 1, 0}},     // clamped at 1; no fade-out drops at once
+        {0, 0.3, "ELTTTTE", {0.7, 0.4, 0.1, 0}},  // fade-out only starts from 1, clamped at 0
         {0.5, 0.5, "ETLTETT", {0.5, 0, 0.5, 1}},
-        {0.5, 0, "EDTLTETUT", {0.5, 0, 0.5, 1}},        // held: the fade goes on only while over
+        {0.5, 0, "EDTLTETUT", {0.5, 0, 0.5, 1}},  // held: the fade goes on only while over
     };
     for (const Case& c : cases) {
         LogListener listener;
@@ -100,18 +100,27 @@ TEST(ButtonWidgetTest, HoverFadeTable) {
         std::vector<double> alphas;
         for (const char* e = c.events; *e; ++e) {
             switch (*e) {
-            case 'E': button.mIsOver = true, button.OnMouseEnter(); break;
-            case 'L': button.mIsOver = false, button.OnMouseLeave(); break;
-            case 'D': button.mIsDown = true; break;
-            case 'U': button.mIsDown = false; break;
-            case 'T':
-                button.Tick();
-                alphas.push_back(button.mHoverAlpha);
-                break;
+                case 'E':
+                    button.mIsOver = true, button.OnMouseEnter();
+                    break;
+                case 'L':
+                    button.mIsOver = false, button.OnMouseLeave();
+                    break;
+                case 'D':
+                    button.mIsDown = true;
+                    break;
+                case 'U':
+                    button.mIsDown = false;
+                    break;
+                case 'T':
+                    button.Tick();
+                    alphas.push_back(button.mHoverAlpha);
+                    break;
             }
         }
         ASSERT_EQ(alphas.size(), c.alphas.size()) << c.events;
-        for (size_t i = 0; i < alphas.size(); ++i) EXPECT_NEAR(alphas[i], c.alphas[i], 1e-9) << c.events << " " << i;
+        for (size_t i = 0; i < alphas.size(); ++i)
+            EXPECT_NEAR(alphas[i], c.alphas[i], 1e-9) << c.events << " " << i;
     }
 }
 
@@ -135,18 +144,18 @@ struct LookScene {
         uint32_t p = screen.GetPixels()[size_t(y * 12 + x)];
         return p == 0 ? 0 : int((p & 0xFF) + 8) / 0x10;
     }
-    MemoryImage screen{nullptr}, looks[4] = {MemoryImage{nullptr}, MemoryImage{nullptr}, MemoryImage{nullptr},
-                                             MemoryImage{nullptr}};
+    MemoryImage screen{nullptr},
+        looks[4] = {MemoryImage{nullptr}, MemoryImage{nullptr}, MemoryImage{nullptr}, MemoryImage{nullptr}};
     MemoryImage sheet{nullptr};
 };
 
 TEST(ButtonWidgetTest, LookSelectionTable) {
     struct Case {
         const char* name;
-        bool cels;        // cels from the face sheet instead of separate images
-        int available;    // bits: 1 face, 2 hover, 4 pressed, 8 disabled
+        bool cels;      // cels from the face sheet instead of separate images
+        int available;  // bits: 1 face, 2 hover, 4 pressed, 8 disabled
         bool over, down, disabled, invert;
-        int look, offset; // the look drawn, and at (0, 0) or (1, 1)
+        int look, offset;  // the look drawn, and at (0, 0) or (1, 1)
     } cases[] = {
         {"idle", false, 15, false, false, false, false, 1, 0},
         {"hover", false, 15, true, false, false, false, 2, 0},
@@ -166,7 +175,8 @@ TEST(ButtonWidgetTest, LookSelectionTable) {
         LogListener listener;
         ButtonWidget button(1, &listener);
         button.mWidth = 6, button.mHeight = 6;
-        Image** images[4] = {&button.mFaceImage, &button.mHoverImage, &button.mPressedImage, &button.mDisabledImage};
+        Image** images[4] = {&button.mFaceImage, &button.mHoverImage, &button.mPressedImage,
+                             &button.mDisabledImage};
         Rect* cels[4] = {&button.mFaceCel, &button.mHoverCel, &button.mPressedCel, &button.mDisabledCel};
         for (int i = 0; i < 4; ++i) {
             if (!(c.available & (1 << i))) continue;
@@ -193,8 +203,8 @@ TEST(ButtonWidgetTest, HalfFadedHoverLookIsBlendedOverTheIdleLook) {
     LookScene scene;
     LogListener listener;
     ButtonWidget button(1, &listener);
-    button.mFaceImage = &scene.looks[0];  // blue 0x10
-    button.mHoverImage = &scene.looks[3]; // blue 0x40
+    button.mFaceImage = &scene.looks[0];   // blue 0x10
+    button.mHoverImage = &scene.looks[3];  // blue 0x40
     button.mHoverAlpha = 0.5;
     Graphics g(&scene.screen);
     button.Paint(&g);
@@ -213,7 +223,7 @@ TEST(ButtonWidgetTest, ImagelessBevelAndLabelPlacement) {
         int labelX, labelY;
         uint32_t topLeft, bottomRight;
     } cases[] = {
-        {false, 0, 11, 14, 0xFFFFFFFF, 0xFF000000}, // x = (40 - 18) / 2, y = (20 - 1 + 10 - 1) / 2
+        {false, 0, 11, 14, 0xFFFFFFFF, 0xFF000000},  // x = (40 - 18) / 2, y = (20 - 1 + 10 - 1) / 2
         {true, 0, 12, 15, 0xFF000000, 0xFFFFFFFF},
         {false, 1, 22, 14, 0xFFFFFFFF, 0xFF000000},
         {false, 2, 0, 14, 0xFFFFFFFF, 0xFF000000},
@@ -236,7 +246,7 @@ TEST(ButtonWidgetTest, ImagelessBevelAndLabelPlacement) {
         EXPECT_EQ(font->drawn[0].color, 0xFF000000u);
         EXPECT_EQ(screen.GetPixels()[0], c.topLeft);
         EXPECT_EQ(screen.GetPixels()[40 * 20 - 1], c.bottomRight);
-        EXPECT_EQ(screen.GetPixels()[40 * 16 + 36], 0xFFD4D4D4u); // face fill
+        EXPECT_EQ(screen.GetPixels()[40 * 16 + 36], 0xFFD4D4D4u);  // face fill
     }
     EXPECT_EQ(ScopedTestFonts::made[0], "Arial Unicode MS 10 0");
 
@@ -252,7 +262,7 @@ TEST(ButtonWidgetTest, ImagelessBevelAndLabelPlacement) {
         Graphics g(&screen);
         button.Paint(&g);
         EXPECT_EQ(screen.GetPixels()[0], 0u);
-        EXPECT_EQ(screen.GetPixels()[40 * 5 + 12] != 0, !skipPaint); // inside the first letter's box
+        EXPECT_EQ(screen.GetPixels()[40 * 5 + 12] != 0, !skipPaint);  // inside the first letter's box
     }
 }
 
@@ -279,7 +289,7 @@ TEST(ButtonWidgetTest, DialogButtonLooksAndPressOffsets) {
         EXPECT_EQ(int((at(19, 13) & 0xFF) + 8) / 0x10, pressed ? 3 : 1);
         EXPECT_EQ(at(4, 0) == 0xFFFFFFFFu, !pressed);
         EXPECT_EQ(at(9, 10) == 0xFFFFFFFFu, pressed);
-        EXPECT_EQ(g.mTransX, 0); // translated back
+        EXPECT_EQ(g.mTransX, 0);  // translated back
     }
     EXPECT_EQ(ScopedTestFonts::made[0], "Arial Unicode MS 12 1");
 }
@@ -358,5 +368,5 @@ TEST(ButtonWidgetTest, ScrollArrowDirectionTable) {
     }
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

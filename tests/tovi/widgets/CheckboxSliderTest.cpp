@@ -71,7 +71,7 @@ TEST(CheckboxTest, LooksFromImagesCelsOrThePlainBox) {
         Image* unticked;
         Image* ticked;
         bool useCels;
-        char untickedHue, tickedHue; // at (4, 4)
+        char untickedHue, tickedHue;  // at (4, 4)
     };
     const Case cases[] = {
         {"two images", &red, &blue, false, 'R', 'B'},
@@ -92,7 +92,8 @@ TEST(CheckboxTest, LooksFromImagesCelsOrThePlainBox) {
             ZuboTest::Blank(screen, 9, 9);
             Graphics g(&screen);
             box.Paint(&g);
-            EXPECT_EQ(Hue(PixelAt(screen, 4, 4)), ticked ? c.tickedHue : c.untickedHue) << c.name << " " << ticked;
+            EXPECT_EQ(Hue(PixelAt(screen, 4, 4)), ticked ? c.tickedHue : c.untickedHue)
+                << c.name << " " << ticked;
             if (!c.unticked && !c.ticked) {
                 EXPECT_EQ(PixelAt(screen, 0, 0), 0xFFFFFFFFu) << "outline";
             }
@@ -109,20 +110,39 @@ TEST(SliderTest, MouseSequencesLeaveValueReportsAndCursor) {
         int width;
         bool horizontal;
         double start;
-        std::vector<std::pair<int, int>> path; // press, drags, release at the last
+        std::vector<std::pair<int, int>> path;  // press, drags, release at the last
         std::vector<double> reports;
         double value;
     };
     const Case cases[] = {
         {"drag past both ends holds at 0 and 1, reports changes, release reports again",
-         110, true, 0.0, {{15, 15}, {65, 15}, {-40, 15}, {-50, 15}, {210, 15}, {300, 15}},
-         {0.5, 0.0, 1.0, 1.0}, 1.0},
+         110,
+         true,
+         0.0,
+         {{15, 15}, {65, 15}, {-40, 15}, {-50, 15}, {210, 15}, {300, 15}},
+         {0.5, 0.0, 1.0, 1.0},
+         1.0},
         {"press on the track beside the thumb: no drag, release reports the value",
-         110, true, 0.25, {{90, 15}, {100, 15}, {20, 15}}, {0.25}, 0.25},
-        {"grab point kept: thumb at 30 grabbed at its 5th pixel", 110, true, 0.3, {{45, 15}, {46, 15}},
-         {0.31, 0.31}, 0.31},
+         110,
+         true,
+         0.25,
+         {{90, 15}, {100, 15}, {20, 15}},
+         {0.25},
+         0.25},
+        {"grab point kept: thumb at 30 grabbed at its 5th pixel",
+         110,
+         true,
+         0.3,
+         {{45, 15}, {46, 15}},
+         {0.31, 0.31},
+         0.31},
         {"vertical: y drives the value", 110, false, 0.0, {{15, 15}, {15, 15 + 36}}, {0.4, 0.4}, 0.4},
-        {"a slider no wider than its thumb stays at 0", 10, true, 0.0, {{15, 15}, {60, 15}, {-20, 15}}, {0.0},
+        {"a slider no wider than its thumb stays at 0",
+         10,
+         true,
+         0.0,
+         {{15, 15}, {60, 15}, {-20, 15}},
+         {0.0},
          0.0},
     };
     for (const Case& c : cases) {
@@ -133,7 +153,7 @@ TEST(SliderTest, MouseSequencesLeaveValueReportsAndCursor) {
         if (c.horizontal)
             slider.SetBounds(10, 10, c.width, 20);
         else
-            slider.SetBounds(10, 10, 20, c.width); // the thumb image is 20 high: it travels 90
+            slider.SetBounds(10, 10, 20, c.width);  // the thumb image is 20 high: it travels 90
         slider.SetPosition(c.start);
         bench.Attach(slider);
         bench.manager.OnMouseMove(c.path.front().first, c.path.front().second);
@@ -142,10 +162,12 @@ TEST(SliderTest, MouseSequencesLeaveValueReportsAndCursor) {
         if (dragging) {
             EXPECT_EQ(bench.Cursor(), 2) << c.name;
         }
-        for (size_t i = 1; i < c.path.size(); ++i) bench.manager.OnMouseMove(c.path[i].first, c.path[i].second);
+        for (size_t i = 1; i < c.path.size(); ++i)
+            bench.manager.OnMouseMove(c.path[i].first, c.path[i].second);
         bench.manager.OnMouseUp(c.path.back().first, c.path.back().second, 1);
         ASSERT_EQ(listener.values.size(), c.reports.size()) << c.name;
-        for (size_t i = 0; i < c.reports.size(); ++i) EXPECT_NEAR(listener.values[i], c.reports[i], 1e-9) << c.name;
+        for (size_t i = 0; i < c.reports.size(); ++i)
+            EXPECT_NEAR(listener.values[i], c.reports[i], 1e-9) << c.name;
         EXPECT_NEAR(slider.mValue, c.value, 1e-9) << c.name;
         EXPECT_FALSE(slider.mDragging) << c.name;
         EXPECT_EQ(bench.Cursor(), 0) << c.name;
@@ -173,7 +195,7 @@ TEST(SliderTest, SetPositionClampsSilentlyAndHoverShowsTheDragCursor) {
     bench.manager.OnMouseMove(50, 5);
     EXPECT_EQ(bench.Cursor(), 0);
     bench.manager.OnMouseMove(5, 5);
-    bench.manager.OnMouseMove(150, 5); // left the slider
+    bench.manager.OnMouseMove(150, 5);  // left the slider
     EXPECT_EQ(bench.Cursor(), 0);
     bench.Detach(slider);
 }
@@ -204,5 +226,5 @@ TEST(SliderTest, PaintTilesTheTrackAndPlacesTheThumb) {
     EXPECT_EQ(PixelAt(screen, 0, 1), 0u) << "the track is centred vertically";
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -53,4 +53,4 @@ inline char Hue(uint32_t argb) {
     return '?';
 }
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

@@ -67,7 +67,7 @@ TEST(DialogTest, ButtonsByModeLayoutAndColours) {
     // (200 - 10 - 48 - 8) / 2 = 67 wide, at the bottom inset.
     EXPECT_EQ(two.mYesButton->GetBounds(), Rect(10 + 24 + 5, 20 + 100 - 24 - 24, 67, 24));
     EXPECT_EQ(two.mNoButton->GetBounds(), Rect(39 + 67 + 8, 72, 67, 24));
-    two.MoveTo(0, 0); // the buttons follow every move
+    two.MoveTo(0, 0);  // the buttons follow every move
     EXPECT_EQ(two.mYesButton->GetBounds(), Rect(29, 52, 67, 24));
 
     Dialog one(nullptr, nullptr, 1, false, "", "", "Done", 3);
@@ -115,17 +115,25 @@ TEST(DialogTest, DraggingIsClampedToEightPixelsOutside) {
     struct Case {
         const char* name;
         int clicks;
-        std::vector<std::pair<int, int>> path; // manager points: press, drags, release
+        std::vector<std::pair<int, int>> path;  // manager points: press, drags, release
         Rect bounds;
         int grabX, grabY;
     };
     // A dialog of 100 x 60 at (50, 40) in a manager of 200 x 150, pressed at its (10, 10).
     const Case cases[] = {
         {"a plain move", 1, {{60, 50}, {70, 65}}, Rect(60, 55, 100, 60), 10, 10},
-        {"up and left: 8 outside, grab point kept 8 inside", 1, {{60, 50}, {-100, -100}}, Rect(-8, -8, 100, 60),
-         8, 8},
+        {"up and left: 8 outside, grab point kept 8 inside",
+         1,
+         {{60, 50}, {-100, -100}},
+         Rect(-8, -8, 100, 60),
+         8,
+         8},
         {"down and right: 8 outside, grab point at most W - 9",
-         1, {{60, 50}, {-100, -100}, {300, 300}}, Rect(108, 98, 100, 60), 91, 51},
+         1,
+         {{60, 50}, {-100, -100}, {300, 300}},
+         Rect(108, 98, 100, 60),
+         91,
+         51},
         {"a right click does not drag", -1, {{60, 50}, {90, 90}}, Rect(50, 40, 100, 60), 0, 0},
         {"a double click does not drag", 2, {{60, 50}, {90, 90}}, Rect(50, 40, 100, 60), 0, 0},
         {"a middle click does not drag", 3, {{60, 50}, {90, 90}}, Rect(50, 40, 100, 60), 0, 0},
@@ -138,7 +146,8 @@ TEST(DialogTest, DraggingIsClampedToEightPixelsOutside) {
         bench.manager.OnMouseMove(c.path[0].first, c.path[0].second);
         bench.manager.OnMouseDown(c.path[0].first, c.path[0].second, c.clicks);
         EXPECT_EQ(bench.Cursor(), c.clicks == 1 ? 2 : 0) << c.name;
-        for (size_t i = 1; i < c.path.size(); ++i) bench.manager.OnMouseMove(c.path[i].first, c.path[i].second);
+        for (size_t i = 1; i < c.path.size(); ++i)
+            bench.manager.OnMouseMove(c.path[i].first, c.path[i].second);
         EXPECT_EQ(d.GetBounds(), c.bounds) << c.name;
         EXPECT_EQ(d.mGrabX, c.grabX) << c.name;
         EXPECT_EQ(d.mGrabY, c.grabY) << c.name;
@@ -160,7 +169,7 @@ TEST(DialogTest, PaintPlacesHeaderBodyAndFooter) {
     d.SetBounds(0, 0, 200, d.HeightForWidth(200));
     auto& h = static_cast<TestFont*>(d.GetTitleFont())->drawn;
     auto& b = static_cast<TestFont*>(d.GetBodyFont())->drawn;
-    b.clear(); // measuring wrote into a scratch context
+    b.clear();  // measuring wrote into a scratch context
     MemoryImage screen(nullptr);
     ZuboTest::Blank(screen, 200, d.mHeight);
     Graphics g(&screen);
@@ -198,7 +207,7 @@ public:
         TestApp::UpdateApp();
         ++updates;
         if (onUpdate) onUpdate(updates);
-        if (updates > 500) Shutdown(); // a wait that never ends fails instead of hanging
+        if (updates > 500) Shutdown();  // a wait that never ends fails instead of hanging
     }
     void OnButtonPress(int id) override { events.push_back("press " + std::to_string(id)); }
     void OnButtonRelease(int id) override { events.push_back("release " + std::to_string(id)); }
@@ -214,7 +223,7 @@ TEST(DialogTest, WaitForCloseEndsWithTheAnswerOrWhenTheDialogGoes) {
     struct Case {
         const char* name;
         bool removeWhenDone;
-        std::function<void(WaitApp&, Dialog*)> during; // run at the 3rd update
+        std::function<void(WaitApp&, Dialog*)> during;  // run at the 3rd update
         int result;
         std::vector<std::string> events;
         bool registered, deletedDuringWait;
@@ -226,15 +235,40 @@ TEST(DialogTest, WaitForCloseEndsWithTheAnswerOrWhenTheDialogGoes) {
         app.widgets->OnMouseUp(x, y, 1);
     };
     const Case cases[] = {
-        {"yes released, then removed", true, [&](WaitApp& a, Dialog* d) { click(a, d->mYesButton); },
-         Dialog::kYesButton, {"press 2007", "release 2007"}, false, false},
-        {"no released, kept", false, [&](WaitApp& a, Dialog* d) { click(a, d->mNoButton); }, Dialog::kNoButton,
-         {"press 3007", "release 3007"}, true, false},
-        {"removed and deleted by someone else", true, [](WaitApp& a, Dialog*) { a.KillDialogById(7); },
-         Dialog::kNoResult, {}, false, true},
-        {"taken off the manager", false, [](WaitApp& a, Dialog*) { a.KillDialogEx(7, true, false); },
-         Dialog::kNoResult, {}, false, false},
-        {"the application stops", false, [](WaitApp& a, Dialog*) { a.Shutdown(); }, Dialog::kNoResult, {}, true,
+        {"yes released, then removed",
+         true,
+         [&](WaitApp& a, Dialog* d) { click(a, d->mYesButton); },
+         Dialog::kYesButton,
+         {"press 2007", "release 2007"},
+         false,
+         false},
+        {"no released, kept",
+         false,
+         [&](WaitApp& a, Dialog* d) { click(a, d->mNoButton); },
+         Dialog::kNoButton,
+         {"press 3007", "release 3007"},
+         true,
+         false},
+        {"removed and deleted by someone else",
+         true,
+         [](WaitApp& a, Dialog*) { a.KillDialogById(7); },
+         Dialog::kNoResult,
+         {},
+         false,
+         true},
+        {"taken off the manager",
+         false,
+         [](WaitApp& a, Dialog*) { a.KillDialogEx(7, true, false); },
+         Dialog::kNoResult,
+         {},
+         false,
+         false},
+        {"the application stops",
+         false,
+         [](WaitApp& a, Dialog*) { a.Shutdown(); },
+         Dialog::kNoResult,
+         {},
+         true,
          false},
     };
     for (const Case& c : cases) {
@@ -260,7 +294,9 @@ TEST(DialogTest, WaitForCloseEndsWithTheAnswerOrWhenTheDialogGoes) {
 
 TEST(DialogTest, PressAndReleaseReportOnlyTheTwoButtons) {
     struct Log : DialogListener {
-        void OnDialogButtonPress(int d, int b) override { log.push_back("press " + std::to_string(d * 10000 + b)); }
+        void OnDialogButtonPress(int d, int b) override {
+            log.push_back("press " + std::to_string(d * 10000 + b));
+        }
         void OnDialogButtonRelease(int d, int b) override {
             log.push_back("release " + std::to_string(d * 10000 + b));
         }
@@ -276,5 +312,5 @@ TEST(DialogTest, PressAndReleaseReportOnlyTheTwoButtons) {
     EXPECT_EQ(listener.log, (std::vector<std::string>{"press 31001", "release 31000"}));
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -26,8 +26,12 @@ struct In {
     char ch;
     bool shift = false, ctrl = false;
 };
-In Key(int key, bool shift = false, bool ctrl = false) { return {key, 0, shift, ctrl}; }
-In Char(char ch) { return {0, ch}; }
+In Key(int key, bool shift = false, bool ctrl = false) {
+    return {key, 0, shift, ctrl};
+}
+In Char(char ch) {
+    return {0, ch};
+}
 
 constexpr int kBack = 8, kEnter = 13, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46;
 
@@ -77,7 +81,7 @@ TEST(EditWidgetTest, EditingStepsTable) {
         std::string text;
         int caret, anchor;
         std::vector<In> steps;
-        std::string state; // "text caret anchor"
+        std::string state;  // "text caret anchor"
         std::string clipboardBefore = "", clipboardAfter = "";
     };
     const std::string words = "foo bar_baz  qux";
@@ -87,10 +91,20 @@ TEST(EditWidgetTest, EditingStepsTable) {
         {"right collapses to the right end", "hello", 1, 4, {Key(kRight)}, "hello 4 -1"},
         {"shift+left extends", "hello", 3, -1, {Key(kLeft, true), Key(kLeft, true)}, "hello 1 3"},
         {"ctrl+left by words", words, 16, -1, {Key(kLeft, false, true)}, words + " 13 -1"},
-        {"ctrl+left twice", words, 16, -1, {Key(kLeft, false, true), Key(kLeft, false, true)}, words + " 4 -1"},
+        {"ctrl+left twice",
+         words,
+         16,
+         -1,
+         {Key(kLeft, false, true), Key(kLeft, false, true)},
+         words + " 4 -1"},
         {"ctrl+left stops at 0", words, 2, -1, {Key(kLeft, false, true)}, words + " 0 -1"},
         {"ctrl+right by words", words, 0, -1, {Key(kRight, false, true)}, words + " 4 -1"},
-        {"ctrl+right twice", words, 0, -1, {Key(kRight, false, true), Key(kRight, false, true)}, words + " 13 -1"},
+        {"ctrl+right twice",
+         words,
+         0,
+         -1,
+         {Key(kRight, false, true), Key(kRight, false, true)},
+         words + " 13 -1"},
         {"ctrl+right to the end", words, 13, -1, {Key(kRight, false, true)}, words + " 16 -1"},
         {"home and end", "abc", 1, -1, {Key(kHome)}, "abc 0 -1"},
         {"backspace at 0 changes nothing", "abc", 0, -1, {Key(kBack)}, "abc 0 -1"},
@@ -101,14 +115,24 @@ TEST(EditWidgetTest, EditingStepsTable) {
         {"delete removes the selection", "hello", 1, 4, {Key(kDelete)}, "ho 1 -1"},
         {"a typed character replaces the selection", "hello", 1, 4, {Char('X')}, "hXo 2 -1"},
         {"a typed character at the caret", "hello", 2, -1, {Char('X')}, "heXllo 3 -1"},
-        {"control characters are not typed and keep the selection", "hello", 1, 4, {Char(1), Char(9)},
+        {"control characters are not typed and keep the selection",
+         "hello",
+         1,
+         4,
+         {Char(1), Char(9)},
          "hello 1 4"},
         {"a refused character keeps the selection", "hello", 1, 4, {Char('#')}, "hello 1 4"},
         {"letter keys do nothing (they come as characters)", "abc", 1, -1, {Key('A')}, "abc 1 -1"},
         {"a refused key does nothing", "abc", 1, 2, {Key(112)}, "abc 1 2"},
         {"high characters are typed", "ab", 2, -1, {Char(char(0xE9))}, "ab\xE9 3 -1"},
-        {"paste stops at the line end and drops refused characters", "hello", 1, 4, {Char(22)}, "haco 3 -1",
-         "a#c\r\nzz", "a#c\r\nzz"},
+        {"paste stops at the line end and drops refused characters",
+         "hello",
+         1,
+         4,
+         {Char(22)},
+         "haco 3 -1",
+         "a#c\r\nzz",
+         "a#c\r\nzz"},
         {"paste of high characters", "", 0, -1, {Char(22)}, "\xE9t\xE9 3 -1", "\xE9t\xE9", "\xE9t\xE9"},
         {"a paste that keeps nothing removes the selection", "hello", 1, 4, {Char(22)}, "ho 1 -1", "#", "#"},
         {"paste of an empty clipboard changes no text", "hello", 1, 4, {Char(22)}, "hello 1 -1"},
@@ -152,9 +176,15 @@ TEST(EditWidgetTest, UndoIsOneStepThatGroupsRunsAndRedoes) {
     const Case cases[] = {
         {"a typed run", "", {Char('a'), Char('b'), Char('c')}, " 0 -1", "abc 3 -1"},
         {"a run of backspaces", "abcdef", {Key(kBack), Key(kBack), Key(kBack)}, "abcdef 6 -1", "abc 3 -1"},
-        {"a run of deletes", "abcdef", {Key(kLeft), Key(kLeft), Key(kLeft), Key(kDelete), Key(kDelete)},
-         "abcdef 3 -1", "abcf 3 -1"},
-        {"typing elsewhere starts a new step", "", {Char('a'), Char('b'), Key(kHome), Char('x')}, "ab 0 -1",
+        {"a run of deletes",
+         "abcdef",
+         {Key(kLeft), Key(kLeft), Key(kLeft), Key(kDelete), Key(kDelete)},
+         "abcdef 3 -1",
+         "abcf 3 -1"},
+        {"typing elsewhere starts a new step",
+         "",
+         {Char('a'), Char('b'), Key(kHome), Char('x')},
+         "ab 0 -1",
          "xab 1 -1"},
         {"replacing a selection is a step", "hello", {Key(kHome, true), Char('J')}, "hello 0 5", "J 1 -1"},
     };
@@ -172,7 +202,7 @@ TEST(EditWidgetTest, UndoIsOneStepThatGroupsRunsAndRedoes) {
 TEST(EditWidgetTest, LimitsTrimFromTheEnd) {
     struct Case {
         const char* name;
-        int maxChars, maxPixels, limitWidth; // limitWidth 0: no width-limit entry
+        int maxChars, maxPixels, limitWidth;  // limitWidth 0: no width-limit entry
         std::string expected;
     };
     // "abcde" with the caret at 2, then 'X' typed (6 pixels a character).
@@ -224,13 +254,13 @@ TEST(EditWidgetTest, MouseSelectsByCharactersAndWords) {
     const Case cases[] = {
         {{{7, 5}}, 1, "0 -1"},
         {{{8, 5}}, 1, "1 -1"},
-        {{{20, 5}, {44, 5}}, 1, "7 3"},      // a drag selects
-        {{{44, 5}, {20, 5}}, 1, "3 7"},      // backwards too
-        {{{32, 5}}, 2, "11 4"},              // a double click selects the word
-        {{{8, 5}}, 3, "3 0"},                // so does the middle button
-        {{{32, 5}, {80, 5}}, 2, "15 12"},    // released over another word: that word
-        {{{32, 5}, {70, 5}}, 2, "15 4"},     // released on the space: the words on both sides
-        {{{190, 5}}, 1, "15 -1"},            // beyond the end
+        {{{20, 5}, {44, 5}}, 1, "7 3"},    // a drag selects
+        {{{44, 5}, {20, 5}}, 1, "3 7"},    // backwards too
+        {{{32, 5}}, 2, "11 4"},            // a double click selects the word
+        {{{8, 5}}, 3, "3 0"},              // so does the middle button
+        {{{32, 5}, {80, 5}}, 2, "15 12"},  // released over another word: that word
+        {{{32, 5}, {70, 5}}, 2, "15 4"},   // released on the space: the words on both sides
+        {{{190, 5}}, 1, "15 -1"},          // beyond the end
     };
     for (const Case& c : cases) {
         b.DragThrough(c.path, c.clicks);
@@ -250,9 +280,9 @@ TEST(EditWidgetTest, ScrollingFollowsTheCaret) {
     b.edit.SetTextFont(&font, nullptr);
     b.edit.SetBounds(0, 0, 100, 20);
     const std::string text(50, 'a');
-    b.edit.SetContent(text, false); // 300 pixels: scrolled in steps of 10 until the caret shows
+    b.edit.SetContent(text, false);  // 300 pixels: scrolled in steps of 10 until the caret shows
     EXPECT_EQ(b.edit.mFirstVisible, 40);
-    b.manager.OnMouseDown(2, 5, 1); // left of the first visible character: index 0, back to the start
+    b.manager.OnMouseDown(2, 5, 1);  // left of the first visible character: index 0, back to the start
     b.manager.OnMouseUp(2, 5, 1);
     EXPECT_EQ(b.edit.mCaret, 0);
     EXPECT_EQ(b.edit.mFirstVisible, 0);
@@ -266,7 +296,7 @@ TEST(EditWidgetTest, ScrollingFollowsTheCaret) {
     b.Do(Key(kLeft));
     EXPECT_EQ(b.edit.mFirstVisible, 40);
 
-    b.edit.SetBounds(0, 0, 8, 20); // too narrow to scroll right
+    b.edit.SetBounds(0, 0, 8, 20);  // too narrow to scroll right
     b.edit.SetContent(text, true);
     b.Do(Key(kEnd));
     EXPECT_EQ(b.edit.mFirstVisible, 0);
@@ -316,5 +346,5 @@ TEST(EditWidgetTest, PaintDrawsTheTextAndTheHighlight) {
     EXPECT_EQ(ZuboTest::PixelAt(screen, 0, 0), 0xFF000000u) << "outline";
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

@@ -27,7 +27,9 @@ std::vector<std::string> gCalls;
 std::map<uint32_t, uint32_t> gActive;
 uint32_t gNextHandle = 100;
 
-void Log(const std::string& s) { gCalls.push_back(s); }
+void Log(const std::string& s) {
+    gCalls.push_back(s);
+}
 int32_t FakeInit(int32_t d, uint32_t f, uint32_t fl, uint32_t, const void*) {
     Log(FormatString("Init(%d,%u,%u)", d, f, fl));
     return 1;
@@ -36,9 +38,15 @@ int32_t FakeInitOld(int32_t d, uint32_t f, uint32_t fl, uint32_t) {
     Log(FormatString("InitOld(%d,%u,%u)", d, f, fl));
     return 1;
 }
-int32_t FakeFree() { return Log("Free"), 1; }
-int32_t FakeStop() { return Log("Stop"), 1; }
-int32_t FakeStart() { return Log("Start"), 1; }
+int32_t FakeFree() {
+    return Log("Free"), 1;
+}
+int32_t FakeStop() {
+    return Log("Stop"), 1;
+}
+int32_t FakeStart() {
+    return Log("Start"), 1;
+}
 int32_t FakeGlobalVolumes(int32_t a, int32_t b, int32_t c) {
     Log(FormatString("SetGlobalVolumes(%d,%d,%d)", a, b, c));
     return 1;
@@ -47,19 +55,33 @@ uint32_t FakeSetConfig(uint32_t o, uint32_t v) {
     Log(FormatString("SetConfig(%u,%u)", o, v));
     return v;
 }
-int32_t FakeChannelStop(uint32_t h) { return Log(FormatString("ChannelStop(%u)", h)), 1; }
-int32_t FakeChannelPause(uint32_t h) { return Log(FormatString("ChannelPause(%u)", h)), 1; }
-int32_t FakeChannelPlay(uint32_t h, int32_t r) { return Log(FormatString("ChannelPlay(%u,%d)", h, r)), 1; }
+int32_t FakeChannelStop(uint32_t h) {
+    return Log(FormatString("ChannelStop(%u)", h)), 1;
+}
+int32_t FakeChannelPause(uint32_t h) {
+    return Log(FormatString("ChannelPause(%u)", h)), 1;
+}
+int32_t FakeChannelPlay(uint32_t h, int32_t r) {
+    return Log(FormatString("ChannelPlay(%u,%d)", h, r)), 1;
+}
 int32_t FakeSetAttributes(uint32_t h, int32_t f, int32_t v, int32_t p) {
     return Log(FormatString("SetAttributes(%u,%d,%d,%d)", h, f, v, p)), 1;
 }
 int32_t FakeSetPosition(uint32_t h, uint64_t p) {
     return Log(FormatString("SetPosition(%u,%llx)", h, static_cast<unsigned long long>(p))), 1;
 }
-uint32_t FakeIsActive(uint32_t h) { return gActive[h]; }
-uint32_t FakeSetFlags(uint32_t h, uint32_t f) { return Log(FormatString("SetFlags(%u,%x)", h, f)), f; }
-int32_t FakeSlide(uint32_t, int32_t, int32_t, int32_t, uint32_t) { return 0; }
-uint32_t FakeIsSliding(uint32_t) { return 0; }
+uint32_t FakeIsActive(uint32_t h) {
+    return gActive[h];
+}
+uint32_t FakeSetFlags(uint32_t h, uint32_t f) {
+    return Log(FormatString("SetFlags(%u,%x)", h, f)), f;
+}
+int32_t FakeSlide(uint32_t, int32_t, int32_t, int32_t, uint32_t) {
+    return 0;
+}
+uint32_t FakeIsSliding(uint32_t) {
+    return 0;
+}
 uint32_t FakeMusicLoad(int32_t, const void* file, uint32_t, uint32_t, uint32_t flags, uint32_t) {
     Log(FormatString("MusicLoad(%s,%x)", static_cast<const char*>(file), flags));
     return ++gNextHandle;
@@ -68,15 +90,25 @@ uint32_t FakeMusicLoadOld(int32_t, const void* file, uint32_t, uint32_t, uint32_
     Log(FormatString("MusicLoadOld(%s,%x)", static_cast<const char*>(file), flags));
     return ++gNextHandle;
 }
-void FakeMusicFree(uint32_t h) { Log(FormatString("MusicFree(%u)", h)); }
-uint32_t FakeGetAttribute(uint32_t, uint32_t) { return 0; }
-void FakeSetAttribute(uint32_t h, uint32_t a, uint32_t v) { Log(FormatString("MusicSetAttribute(%u,%u,%u)", h, a, v)); }
+void FakeMusicFree(uint32_t h) {
+    Log(FormatString("MusicFree(%u)", h));
+}
+uint32_t FakeGetAttribute(uint32_t, uint32_t) {
+    return 0;
+}
+void FakeSetAttribute(uint32_t h, uint32_t a, uint32_t v) {
+    Log(FormatString("MusicSetAttribute(%u,%u,%u)", h, a, v));
+}
 uint32_t FakeStreamCreate(int32_t, const void* file, uint32_t, uint32_t, uint32_t) {
     Log(FormatString("StreamCreateFile(%s)", static_cast<const char*>(file)));
     return ++gNextHandle;
 }
-void FakeStreamFree(uint32_t h) { Log(FormatString("StreamFree(%u)", h)); }
-uint32_t FakeOrders(uint32_t) { return 0; }
+void FakeStreamFree(uint32_t h) {
+    Log(FormatString("StreamFree(%u)", h));
+}
+uint32_t FakeOrders(uint32_t) {
+    return 0;
+}
 
 template <typename Fn>
 void* E(Fn fn) {
@@ -135,8 +167,9 @@ TEST_F(BassRecording, StartUpAndLoadDispatch) {
     ASSERT_TRUE(music->LoadSong(1, "music\\1.MP3"));
     ASSERT_TRUE(music->LoadSong(2, "music\\tune.it"));
     ASSERT_TRUE(music->LoadSong(3, "music\\noextension"));
-    EXPECT_EQ(Take(), (std::vector<std::string>{"StreamCreateFile(music\\1.MP3)", "MusicLoad(music\\tune.it,204)",
-                                                "MusicLoad(music\\noextension,204)"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"StreamCreateFile(music\\1.MP3)", "MusicLoad(music\\tune.it,204)",
+                                        "MusicLoad(music\\noextension,204)"}));
     // A taken id keeps its track; the new handle is freed.
     const uint32_t first = music->Track(1)->stream;
     EXPECT_FALSE(music->LoadSong(1, "music\\other.ogg"));
@@ -150,16 +183,17 @@ TEST_F(BassRecording, StartSongCalls) {
     const uint32_t s = music->Track(1)->stream, m = music->Track(2)->module;
     Take();
     music->StartSong(2, 3, false);
-    EXPECT_EQ(Take(), (std::vector<std::string>{
-                          FormatString("SetAttributes(%u,-1,100,-101)", m), FormatString("ChannelStop(%u)", m),
-                          FormatString("ChannelStop(%u)", m), FormatString("SetPosition(%u,ffffffff80000003)", m),
-                          FormatString("SetFlags(%u,204)", m), FormatString("ChannelPlay(%u,0)", m)}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{
+                  FormatString("SetAttributes(%u,-1,100,-101)", m), FormatString("ChannelStop(%u)", m),
+                  FormatString("ChannelStop(%u)", m), FormatString("SetPosition(%u,ffffffff80000003)", m),
+                  FormatString("SetFlags(%u,204)", m), FormatString("ChannelPlay(%u,0)", m)}));
     music->SetSongVolumeCap(1, 0.5);
     Take();
     music->StartSong(1, 0, true);
-    EXPECT_EQ(Take(), (std::vector<std::string>{FormatString("SetAttributes(%u,-1,50,-101)", s),
-                                                FormatString("ChannelStop(%u)", s), FormatString("SetFlags(%u,0)", s),
-                                                FormatString("ChannelPlay(%u,1)", s)}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{
+                          FormatString("SetAttributes(%u,-1,50,-101)", s), FormatString("ChannelStop(%u)", s),
+                          FormatString("SetFlags(%u,0)", s), FormatString("ChannelPlay(%u,1)", s)}));
     music->StartSong(1, 4410, false);
     EXPECT_EQ(Take().back(), FormatString("SetPosition(%u,113a)", s));
 }
@@ -496,4 +530,4 @@ TEST_F(FmodMusic, ModuleTracks) {
     EXPECT_FALSE(music->IsSongPlaying(1));
 }
 
-} // namespace
+}  // namespace

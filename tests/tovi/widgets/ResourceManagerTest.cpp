@@ -65,9 +65,11 @@ protected:
         Write("images/ball.png", Png(4, 4, 0xFF102030));
         // A 40 x 60 grid of 3 rows and 2 columns of 20 x 20 cells.
         Write("images/grid.png", Png(40, 60, 0xFFC0C0C0));
-        Write("images/grid_a.png", Png(20, 20, [](int x, int y) { return 0xFF000000u | uint32_t(x + 10 * y); }));
+        Write("images/grid_a.png",
+              Png(20, 20, [](int x, int y) { return 0xFF000000u | uint32_t(x + 10 * y); }));
         Write("images/panel.png", Png(3, 2, 0xFF00FF00));
-        Write("images/panel_a.png", Png(3, 2, [](int x, int y) { return 0xFF000000u | uint32_t(40 * x + y); }));
+        Write("images/panel_a.png",
+              Png(3, 2, [](int x, int y) { return 0xFF000000u | uint32_t(40 * x + y); }));
         // An image that exists only as its alpha file.
         Write("images/_glow.png", Png(2, 2, 0xFF808080));
         Write("fonts/glyphs.png", Png(20, 12, 0xFFFFFFFF));
@@ -111,7 +113,7 @@ TEST_F(ResourceManagerTest, GroupsLoadStepByStepWithProgress) {
     // Everything is loaded already: no step loads, and the group is fine.
     EXPECT_EQ(StepThrough("Game"), 0);
     EXPECT_TRUE(manager.LoadGroup("Game"));
-    EXPECT_FALSE(manager.LoadNextResource()); // after the end
+    EXPECT_FALSE(manager.LoadNextResource());  // after the end
     // An unknown group is empty.
     EXPECT_EQ(StepThrough("Nowhere"), 0);
     EXPECT_FALSE(manager.HasError());
@@ -123,7 +125,8 @@ TEST_F(ResourceManagerTest, GroupsLoadStepByStepWithProgress) {
     EXPECT_EQ(ball->mCellTiming, nullptr);
     MemoryImage* grid = Image("IMAGE_GRID");
     EXPECT_FALSE(grid->HasPalette());
-    EXPECT_EQ(grid->mTextureFlags, Tovi::TEXTURE_A4R4G4B4 | Tovi::TEXTURE_A8R8G8B8 | Tovi::TEXTURE_MIN_SUBDIVIDE);
+    EXPECT_EQ(grid->mTextureFlags,
+              Tovi::TEXTURE_A4R4G4B4 | Tovi::TEXTURE_A8R8G8B8 | Tovi::TEXTURE_MIN_SUBDIVIDE);
     EXPECT_EQ(grid->mRows, 3);
     EXPECT_EQ(grid->mColumns, 2);
     EXPECT_EQ(grid->GetCellWidth(), 20);
@@ -145,7 +148,8 @@ TEST_F(ResourceManagerTest, GroupsLoadStepByStepWithProgress) {
         for (int col = 0; col < 2; ++col)
             for (int y : {0, 7, 19})
                 for (int x : {0, 13, 19})
-                    EXPECT_EQ(gridPixels[(row * 20 + y) * 40 + col * 20 + x], uint32_t(x + 10 * y) << 24 | 0xC0C0C0)
+                    EXPECT_EQ(gridPixels[(row * 20 + y) * 40 + col * 20 + x],
+                              uint32_t(x + 10 * y) << 24 | 0xC0C0C0)
                         << row << " " << col << " " << x << " " << y;
     const uint32_t* panel = Image("IMAGE_PANEL")->GetPixels();
     for (int y = 0; y < 2; ++y)
@@ -221,18 +225,22 @@ TEST_F(ResourceManagerTest, LoadFailures) {
         const char* error;
     } cases[] = {
         {R"(<Image path="images/nothere.png"/>)", "Failed to load image: images/nothere.png"},
-        {R"(<Image path="images/panel.png" alphaimage="images/none.png"/>)", "Failed to load image: images/none.png"},
+        {R"(<Image path="images/panel.png" alphaimage="images/none.png"/>)",
+         "Failed to load image: images/none.png"},
         {R"(<Image path="images/panel.png" alphaimage="images/ball.png"/>)",
          "AlphaImage size mismatch between images/panel.png and images/ball.png"},
         {R"(<Image path="images/grid.png" rows="2" cols="2" alphagrid="images/grid_a.png"/>)",
          "GridAlphaImage size mismatch between images/grid.png and images/grid_a.png"},
-        {R"(<Image path="images/grid.png" alphagrid="images/gone.png"/>)", "Failed to load image: images/gone.png"},
+        {R"(<Image path="images/grid.png" alphagrid="images/gone.png"/>)",
+         "Failed to load image: images/gone.png"},
         {R"(<Sound path="missing"/>)", "Failed to load sound: missing"},
         {R"(<Sound path="broken"/>)", "Failed to load sound: broken"},
         // The source of a copy must be loaded first.
-        {R"(<Font id="COPY" path="!ref:BIG"/><Font id="BIG" path="fonts/big.txt"/>)", "Ref font not found: BIG"},
+        {R"(<Font id="COPY" path="!ref:BIG"/><Font id="BIG" path="fonts/big.txt"/>)",
+         "Ref font not found: BIG"},
         {R"(<Font id="BAD" path="fonts/nothere.txt"/>)", "Failed to load font: fonts/nothere.txt"},
-        {R"(<Font id="BAD" path="fonts/strip.txt" image="fonts/none.png"/>)", "Failed to load image: fonts/none.png"},
+        {R"(<Font id="BAD" path="fonts/strip.txt" image="fonts/none.png"/>)",
+         "Failed to load image: fonts/none.png"},
         {R"(<Font id="BAD" path="fonts/nothere.txt" image="fonts/strip.png"/>)",
          "Failed to load font: fonts/nothere.txt"},
     };
@@ -247,7 +255,7 @@ TEST_F(ResourceManagerTest, LoadFailures) {
         EXPECT_EQ(manager.ErrorText(), c.error);
         // The rest of the group is not loaded.
         EXPECT_THROW(manager.GetImageThrow("AFTER"), ResourceManagerException) << c.declarations;
-        EXPECT_EQ(manager.ErrorText(), c.error); // the first error stays
+        EXPECT_EQ(manager.ErrorText(), c.error);  // the first error stays
         // A failed sound leaves its id free.
         EXPECT_EQ(caseApp.sounds->LoadedSoundCount(), 0) << c.declarations;
         // A new group load starts a new series.
@@ -275,7 +283,7 @@ TEST_F(ResourceManagerTest, SoundIds) {
     } catch (const ResourceManagerException& e) {
         EXPECT_EQ(e.mText, "Failed to load sound: broken");
     }
-    app.sounds->reserved = 254; // ids 0 and 1 only
+    app.sounds->reserved = 254;  // ids 0 and 1 only
     manager.BeginGroupLoad("H");
     EXPECT_TRUE(manager.LoadNextResource());
     EXPECT_EQ(manager.GetSoundThrow("B"), 1);
@@ -299,12 +307,12 @@ TEST_F(ResourceManagerTest, ThrowingLookupsCarryTheFirstError) {
         const char* error;
     } cases[] = {
         {[&] { manager.GetImageThrow("IMAGE_NONE"); }, "Image resource not found: IMAGE_NONE"},
-        {[&] { manager.GetImageThrow("IMAGE_ball"); }, "Image resource not found: IMAGE_ball"}, // not loaded
+        {[&] { manager.GetImageThrow("IMAGE_ball"); }, "Image resource not found: IMAGE_ball"},  // not loaded
         {[&] { manager.GetSoundThrow("SOUND_click"); }, "Sound resource not found: SOUND_click"},
         {[&] { manager.GetFontThrow("FONT_NONE"); }, "Font resource not found: FONT_NONE"},
     };
     for (const Case& c : cases) {
-        manager.BeginGroupLoad("Nowhere"); // a new series
+        manager.BeginGroupLoad("Nowhere");  // a new series
         for (int i = 0; i < 2; ++i) {
             try {
                 c.lookup();
@@ -329,7 +337,7 @@ TEST_F(ResourceManagerTest, OnDemandLookupsSwapsAndDrops) {
     EXPECT_EQ(manager.FindImage("IMAGE_ball").GetSharedImage(), ball.GetSharedImage());
     EXPECT_EQ(StepThrough("Init"), 1);
     EXPECT_EQ(manager.FindImage("IMAGE_NONE").GetMemoryImage(), nullptr);
-    EXPECT_EQ(manager.FindImage("IMAGE_LOGO").GetMemoryImage(), nullptr); // the program's own
+    EXPECT_EQ(manager.FindImage("IMAGE_LOGO").GetMemoryImage(), nullptr);  // the program's own
     EXPECT_FALSE(manager.HasError());
 
     // A dropped image is read from its file again by the next lookup.
@@ -345,7 +353,7 @@ TEST_F(ResourceManagerTest, OnDemandLookupsSwapsAndDrops) {
     auto* made = new MemoryImage(&app);
     EXPECT_TRUE(manager.SwapImage("IMAGE_LOGO", made));
     EXPECT_EQ(Image("IMAGE_LOGO"), made);
-    EXPECT_TRUE(manager.SwapImage("IMAGE_LOGO", new MemoryImage(&app))); // the first is deleted
+    EXPECT_TRUE(manager.SwapImage("IMAGE_LOGO", new MemoryImage(&app)));  // the first is deleted
     EXPECT_FALSE(manager.SwapImage("IMAGE_NONE", nullptr));
     EXPECT_FALSE(manager.DropFont("FONT_NONE"));
 
@@ -382,7 +390,7 @@ TEST_F(ResourceManagerTest, ACopiedFontOutlivesItsSource) {
     canvas.SetSize(40, 20);
     Tovi::Graphics g(&canvas);
     copy->RenderText(&g, 0, 12, "AV", Tovi::Color::ColorRGB(255, 255, 255), Tovi::Rect(0, 0, 40, 20));
-    EXPECT_EQ(canvas.GetPixels()[5 * 40 + 3] >> 24, 0xFFu); // drawn
+    EXPECT_EQ(canvas.GetPixels()[5 * 40 + 3] >> 24, 0xFFu);  // drawn
     // And the source loads again.
     ASSERT_TRUE(manager.LoadGroup("A"));
     EXPECT_NE(manager.GetLoadedFont("STRIP"), nullptr);
@@ -427,4 +435,4 @@ TEST_F(ResourceManagerTest, FreeingGroupsKeepsTheDeclarations) {
     EXPECT_EQ(StepThrough("Game"), 9);
 }
 
-} // namespace
+}  // namespace

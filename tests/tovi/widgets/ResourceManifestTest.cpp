@@ -84,8 +84,9 @@ TEST_F(ManifestTest, EveryKindAndAttributeIsRecorded) {
     // Groups in manifest order; a repeated group appends.
     // The defaults of the last group still hold in the repeated one.
     EXPECT_EQ(Ids("Init"), "IMAGE_Ball IMAGE_PANEL IMAGE_LOGO IMAGE_!program FONT_LATE");
-    EXPECT_EQ(Ids("Game"),
-              "IMAGE_SPIN IMAGE_WALK IMAGE_STILL SOUND_click SOUND_PANEL FONT_BIG FONT_SANS FONT_COPY FONT_STRIP");
+    EXPECT_EQ(
+        Ids("Game"),
+        "IMAGE_SPIN IMAGE_WALK IMAGE_STILL SOUND_click SOUND_PANEL FONT_BIG FONT_SANS FONT_COPY FONT_STRIP");
     ASSERT_NE(manager->GroupList("Empty"), nullptr);
     EXPECT_EQ(Ids("Empty"), "");
     EXPECT_EQ(manager->GroupList("Nowhere"), nullptr);
@@ -100,7 +101,8 @@ TEST_F(ManifestTest, EveryKindAndAttributeIsRecorded) {
     EXPECT_EQ(ball.mPath, "images/Ball.png");
     EXPECT_EQ(ball.mResGroup, "Init");
     EXPECT_TRUE(ball.mPalettize);
-    EXPECT_FALSE(ball.mA4R4G4B4 || ball.mA8R8G8B8 || ball.mMinSubdivide || ball.mWantDDSurface || ball.mFreePixels);
+    EXPECT_FALSE(ball.mA4R4G4B4 || ball.mA8R8G8B8 || ball.mMinSubdivide || ball.mWantDDSurface ||
+                 ball.mFreePixels);
     EXPECT_EQ(ball.mRows, 1);
     EXPECT_EQ(ball.mCols, 1);
     EXPECT_EQ(ball.mAlphaColor, 0xFFFFFFu);
@@ -134,7 +136,7 @@ TEST_F(ManifestTest, EveryKindAndAttributeIsRecorded) {
     EXPECT_EQ(walk.mPerFrameDelays, (std::vector<int32_t>{3, 1, 10}));
     EXPECT_EQ(walk.GetCellForTime(0), 2);
     EXPECT_EQ(walk.GetCellForTime(3), 1);
-    EXPECT_EQ(walk.GetCellForTime(100), 0); // once: stays on the last
+    EXPECT_EQ(walk.GetCellForTime(100), 0);  // once: stays on the last
     // Without an animation the timing attributes are not read.
     const Tovi::CellTiming& still = Image("IMAGE_STILL").mCellTiming;
     EXPECT_EQ(still.mKind, Tovi::ANIM_NONE);
@@ -173,7 +175,7 @@ TEST_F(ManifestTest, AttributeValuesAreReadLeniently) {
         uint32_t alphaColor;
         std::vector<int32_t> frameMap;
     } cases[] = {
-        {R"(rows="abc" cols="0")", 1, 1, 0xFFFFFF, {}}, // no number, or below one: one row
+        {R"(rows="abc" cols="0")", 1, 1, 0xFFFFFF, {}},  // no number, or below one: one row
         {R"(rows=" -3" cols="+4x")", 1, 4, 0xFFFFFF, {}},
         {R"(rows="99999999999" cols="2.9")", INT32_MAX, 2, 0xFFFFFF, {}},
         {R"(alphacolor="0x00ff00")", 1, 1, 0x00FF00, {}},
@@ -184,8 +186,9 @@ TEST_F(ManifestTest, AttributeValuesAreReadLeniently) {
         {R"(anim="Loop" framemap=",7,x,")", 1, 1, 0xFFFFFF, {0, 7, 0, 0}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Read(std::string("<ResourceManifest><Resources id=\"G\"><Image id=\"A\" path=\"a.png\" ") +
-                         c.attributes + "/></Resources></ResourceManifest>"))
+        ASSERT_TRUE(
+            Read(std::string("<ResourceManifest><Resources id=\"G\"><Image id=\"A\" path=\"a.png\" ") +
+                 c.attributes + "/></Resources></ResourceManifest>"))
             << c.attributes << ": " << manager->ErrorText();
         ImageRes& a = Image("A");
         EXPECT_EQ(a.mRows, c.rows) << c.attributes;
@@ -288,7 +291,8 @@ TEST_F(ManifestTest, ErrorTexts) {
          "<Resources id=\"H\"><Font id=\"A\" path=\"b\"/>",
          "Resource already defined. on Line 2", "A"},
         // A failing attribute leaves the entry declared.
-        {"<ResourceManifest><Resources id=\"G\"><Image path=\"a.png\" anim=\"bounce\"/><Image path=\"b.png\"/>",
+        {"<ResourceManifest><Resources id=\"G\"><Image path=\"a.png\" anim=\"bounce\"/><Image "
+         "path=\"b.png\"/>",
          "Invalid animation type. on Line 1", "a"},
         {"<ResourceManifest><Resources id=\"G\"><Font id=\"F\" path=\"!sys:Serif\" size=\"0\"/>",
          "SysFont needs point size on Line 1", "F"},
@@ -308,9 +312,10 @@ TEST_F(ManifestTest, ErrorTexts) {
 }
 
 TEST_F(ManifestTest, TheLineOfAnErrorDeepInTheFile) {
-    EXPECT_FALSE(Read("<?xml version=\"1.0\"?>\r\n<ResourceManifest>\r\n  <Resources id=\"Init\">\r\n"
-                      "    <SetDefaults path=\"images\" idprefix=\"IMAGE_\"/>\r\n"
-                      "    <Image path=\"a.png\"/>\r\n\r\n    <Image path=\"b.png\" anim=\"bounce\"/>\r\n"));
+    EXPECT_FALSE(
+        Read("<?xml version=\"1.0\"?>\r\n<ResourceManifest>\r\n  <Resources id=\"Init\">\r\n"
+             "    <SetDefaults path=\"images\" idprefix=\"IMAGE_\"/>\r\n"
+             "    <Image path=\"a.png\"/>\r\n\r\n    <Image path=\"b.png\" anim=\"bounce\"/>\r\n"));
     EXPECT_EQ(manager->ErrorText(), std::string("Invalid animation type. on Line 7 in File '") + kFile + "'");
 }
 
@@ -318,7 +323,8 @@ TEST_F(ManifestTest, FileAndParserErrors) {
     manager = std::make_unique<ResourceManager>(&app);
     EXPECT_FALSE(manager->LoadManifest("properties\\nothere.xml"));
     // No line for a file that could not be opened.
-    EXPECT_EQ(manager->ErrorText(), "Resource file not found: properties\\nothere.xml in File 'properties\\nothere.xml'");
+    EXPECT_EQ(manager->ErrorText(),
+              "Resource file not found: properties\\nothere.xml in File 'properties\\nothere.xml'");
 
     // The XML reader's own text is the one held.
     EXPECT_FALSE(Read("<ResourceManifest>\n<Resources id=\"G\">\n<Image path=\"a.png\"\n"));
@@ -333,4 +339,4 @@ TEST_F(ManifestTest, FileAndParserErrors) {
     EXPECT_EQ(Ids("G"), "w");
 }
 
-} // namespace
+}  // namespace

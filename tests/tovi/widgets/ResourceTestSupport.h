@@ -68,7 +68,7 @@ public:
 
     Slot slots[256];
     std::vector<int> freed;
-    int reserved = 0; // slots at the top that count as used
+    int reserved = 0;  // slots at the top that count as used
 };
 
 // An application with the fake sound manager, whose fatal errors are only
@@ -96,4 +96,4 @@ inline std::string Png(int width, int height, uint32_t color) {
     return Png(width, height, [color](int, int) { return color; });
 }
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

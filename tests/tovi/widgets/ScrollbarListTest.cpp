@@ -19,7 +19,9 @@ struct ScrollLog : ScrollListener {
 };
 
 // A vertical bar of 16 x height at (0, 0): arrows of 16, track height - 32.
-void PlaceBar(ScrollbarWidget& bar, int height) { bar.SetBoundsWithButtons(0, 0, 16, height); }
+void PlaceBar(ScrollbarWidget& bar, int height) {
+    bar.SetBoundsWithButtons(0, 0, 16, height);
+}
 
 TEST(ScrollbarTest, GeometryTable) {
     struct Case {
@@ -29,13 +31,13 @@ TEST(ScrollbarTest, GeometryTable) {
         bool disabled;
     };
     const Case cases[] = {
-        {100, 10, 0, 132, 10, 16, false},   // track 100: thumb 10 at the arrow
-        {100, 10, 45, 132, 10, 61, false},  // halfway: 90 * 45 / 90 + 16
-        {100, 10, 90, 132, 10, 106, false}, // at the end
-        {1000, 10, 0, 132, 8, 16, false},   // 1 pixel by the ratio: at least 8
-        {10, 10, 0, 132, 100, 16, true},    // equal: the thumb fills the track, disabled
-        {5, 10, 0, 132, 0, 16, true},       // the page is larger: no thumb
-        {0, 0, 0, 132, 100, 16, true},      // nothing at all: as equal, no division by nothing
+        {100, 10, 0, 132, 10, 16, false},    // track 100: thumb 10 at the arrow
+        {100, 10, 45, 132, 10, 61, false},   // halfway: 90 * 45 / 90 + 16
+        {100, 10, 90, 132, 10, 106, false},  // at the end
+        {1000, 10, 0, 132, 8, 16, false},    // 1 pixel by the ratio: at least 8
+        {10, 10, 0, 132, 100, 16, true},     // equal: the thumb fills the track, disabled
+        {5, 10, 0, 132, 0, 16, true},        // the page is larger: no thumb
+        {0, 0, 0, 132, 100, 16, true},       // nothing at all: as equal, no division by nothing
     };
     for (const Case& c : cases) {
         ScrollLog log;
@@ -63,11 +65,11 @@ TEST(ScrollbarTest, ValueIsClampedAndReported) {
     PlaceBar(bar, 132);
     bar.SetTotal(100);
     bar.SetPageExtent(10);
-    bar.SetScrollPos(500); // clamped: heard from the clamp and from the set
+    bar.SetScrollPos(500);  // clamped: heard from the clamp and from the set
     EXPECT_EQ(log.values, (std::vector<double>{90, 90}));
     EXPECT_TRUE(bar.IsAtEnd());
     log.values.clear();
-    bar.SetTotal(50); // the clamp alone reports
+    bar.SetTotal(50);  // the clamp alone reports
     EXPECT_EQ(log.values, (std::vector<double>{40}));
     bar.SetScrollPos(-3);
     EXPECT_EQ(bar.mValue, 0);
@@ -100,7 +102,7 @@ TEST(ScrollbarTest, HoldsRepeatOnTheirSchedule) {
         const char* name;
         int pressY;
         int updates;
-        std::vector<std::pair<int, double>> reports; // (update count, value)
+        std::vector<std::pair<int, double>> reports;  // (update count, value)
         int pagingAfter;
     };
     const Case cases[] = {
@@ -190,7 +192,8 @@ struct Table {
     }
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        for (int i = 0; i < a.LineCount(); ++i) rows.push_back(a.LineAt(i) + "|" + b.LineAt(i) + "|" + c.LineAt(i));
+        for (int i = 0; i < a.LineCount(); ++i)
+            rows.push_back(a.LineAt(i) + "|" + b.LineAt(i) + "|" + c.LineAt(i));
         return rows;
     }
     TestFont font;
@@ -257,7 +260,7 @@ TEST(ListWidgetTest, SortingUsesPaddedCombinedKeysInEveryColumn) {
             t.b.ReplaceLine(i, row.substr(row.find('|') + 1, 1));
             t.c.ReplaceLine(i, row.substr(row.size() - 1));
         }
-        t.a.SetLineColor(3, Color::ColorRGB(7, 7, 7)); // goes with its row
+        t.a.SetLineColor(3, Color::ColorRGB(7, 7, 7));  // goes with its row
         t.a.mSortPadWidth = c.pad;
         t.a.mChildKeyFirst = c.childFirst;
         t.a.SortLines(c.ascending);
@@ -295,28 +298,28 @@ TEST(ListWidgetTest, MouseHilitesClicksAndScrolls) {
     bench.Attach(t.b);
     bench.Attach(bar);
 
-    bench.manager.OnMouseMove(10, 2); // the top margin belongs to line 0
+    bench.manager.OnMouseMove(10, 2);  // the top margin belongs to line 0
     EXPECT_EQ(t.a.mHilite, 0);
     EXPECT_EQ(t.b.mHilite, 0);
     EXPECT_EQ(bench.Cursor(), 1);
     EXPECT_EQ(logA.Take() + "; " + logB.Take(), "a hilite -1>0; b hilite -1>0");
-    bench.manager.OnMouseMove(70, 4 + 13 * 2); // over b's line 2
+    bench.manager.OnMouseMove(70, 4 + 13 * 2);  // over b's line 2
     EXPECT_EQ(t.a.mHilite, 2);
     bench.manager.OnMouseDown(70, 30, 2);
     bench.manager.OnMouseUp(70, 30, 2);
-    EXPECT_EQ(logB.Take(), "b hilite 0>-1; b hilite -1>2; b click 2 2"); // left a, entered b
+    EXPECT_EQ(logB.Take(), "b hilite 0>-1; b hilite -1>2; b click 2 2");  // left a, entered b
     EXPECT_EQ(t.b.mSelected, -1) << "a click does not select";
 
     bench.manager.GiveFocus(&t.b);
-    bench.manager.OnWheel(-1); // b has no bar: nothing moves
+    bench.manager.OnWheel(-1);  // b has no bar: nothing moves
     EXPECT_EQ(t.a.mPosition, 0);
     bench.manager.GiveFocus(&t.a);
-    bench.manager.OnWheel(-1); // a's bar: five lines down, for every column
+    bench.manager.OnWheel(-1);  // a's bar: five lines down, for every column
     EXPECT_EQ(bar.mValue, 5);
     EXPECT_EQ(t.a.mPosition, 5);
     EXPECT_EQ(t.b.mPosition, 5);
     EXPECT_EQ(t.c.mPosition, 5);
-    bench.manager.OnMouseMove(10, 30); // scrolled: line 5 + 2
+    bench.manager.OnMouseMove(10, 30);  // scrolled: line 5 + 2
     bench.manager.OnWheel(1);
     EXPECT_EQ(t.b.mPosition, 0);
     bench.manager.OnWheel(-1);
@@ -325,7 +328,7 @@ TEST(ListWidgetTest, MouseHilitesClicksAndScrolls) {
     bench.manager.OnMouseMove(10, 31);
     EXPECT_EQ(bench.Cursor(), 0);
     logA.Take();
-    bench.manager.OnMouseMove(300, 100); // out of the list
+    bench.manager.OnMouseMove(300, 100);  // out of the list
     EXPECT_EQ(t.b.mHilite, -1);
     EXPECT_EQ(logA.Take(), "a hilite 7>-1");
 
@@ -366,5 +369,5 @@ TEST(ListWidgetTest, OptimalSizeAndPaintedLines) {
     EXPECT_EQ(ZuboTest::PixelAt(screen, 1, 30), 0xFF000080u) << "selection fill";
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

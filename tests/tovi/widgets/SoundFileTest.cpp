@@ -13,15 +13,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string U16(uint32_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string U32(uint32_t v) { return U16(v & 0xFFFF) + U16(v >> 16); }
-std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Chunk(const std::string& id, const std::string& body) { return id + U32(uint32_t(body.size())) + body; }
+std::string U16(uint32_t v) {
+    return {char(v & 0xFF), char(v >> 8)};
+}
+std::string U32(uint32_t v) {
+    return U16(v & 0xFFFF) + U16(v >> 16);
+}
+std::string Be32(uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string Chunk(const std::string& id, const std::string& body) {
+    return id + U32(uint32_t(body.size())) + body;
+}
 std::string Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
     return Chunk("fmt ", U16(tag) + U16(channels) + U32(rate) + U32(rate * channels * bits / 8) +
                              U16(channels * bits / 8) + U16(bits));
 }
-std::string Riff(const std::string& chunks) { return "RIFF" + U32(uint32_t(chunks.size() + 4)) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+    return "RIFF" + U32(uint32_t(chunks.size() + 4)) + "WAVE" + chunks;
+}
 std::string Au(uint32_t offset, uint32_t size, uint32_t encoding, uint32_t rate, uint32_t channels,
                const std::string& data) {
     std::string h = ".snd" + Be32(offset) + Be32(size) + Be32(encoding) + Be32(rate) + Be32(channels);
@@ -44,7 +54,8 @@ TEST(SoundFile, WaveReaderCases) {
         uint32_t rate;
     } cases[] = {
         {"plain", Riff(Fmt(1, 2, 11025, 8) + data), true, 11025},
-        {"other chunk between fmt and data", Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abcd") + data), true, 8000},
+        {"other chunk between fmt and data", Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abcd") + data), true,
+         8000},
         {"data before fmt takes the defaults", Riff(data + Fmt(1, 2, 8000, 8)), true, 22050},
         {"float format", Riff(Fmt(3, 1, 8000, 32) + data), false, 0},
         {"fresh dep", Riff(Fmt(1, 1, 8000, 16) + Dep("src.ogg", 77, 7) + data), true, 8000},
@@ -79,13 +90,22 @@ TEST(SoundFile, MuLawTable) {
     struct Case {
         uint8_t code;
         int16_t sample;
-    } cases[] = {{0xFF, 0},      {0x7F, 0},       {0xF0, 120},     {0x70, -120},   {0xE0, 368},
-                 {0x81, 30592},  {0x01, -30592},  {0x90, 15744},   {0xA0, 7808},
+    } cases[] = {{0xFF, 0},
+                 {0x7F, 0},
+                 {0xF0, 120},
+                 {0x70, -120},
+                 {0xE0, 368},
+                 {0x81, 30592},
+                 {0x01, -30592},
+                 {0x90, 15744},
+                 {0xA0, 7808},
                  // The loudest codes, continuing the 0x81..0x8F rule.
-                 {0x80, 31616}, {0x00, -31616}};
+                 {0x80, 31616},
+                 {0x00, -31616}};
     for (const Case& c : cases) EXPECT_EQ(SoundFile::MuLaw(c.code), c.sample) << int(c.code);
     // Louder codes never decode quieter than their neighbours.
-    for (int q = 0x81; q <= 0xFF; ++q) EXPECT_GE(SoundFile::MuLaw(uint8_t(q - 1)), SoundFile::MuLaw(uint8_t(q)));
+    for (int q = 0x81; q <= 0xFF; ++q)
+        EXPECT_GE(SoundFile::MuLaw(uint8_t(q - 1)), SoundFile::MuLaw(uint8_t(q)));
 }
 
 TEST(SoundFile, AuReaderCases) {
@@ -160,7 +180,8 @@ TEST_F(SoundLoading, MalformedFilesLeaveTheSlotEmpty) {
 }
 
 TEST_F(SoundLoading, CacheNameRules) {
-    for (const char* name : {"ab", "\\x", "/x", "c:x", "c:\\sounds\\x"}) EXPECT_EQ(DSoundManager::CachePath(name), "") << name;
+    for (const char* name : {"ab", "\\x", "/x", "c:x", "c:\\sounds\\x"})
+        EXPECT_EQ(DSoundManager::CachePath(name), "") << name;
     EXPECT_EQ(DSoundManager::CachePath("abc"), "cached\\abc.wav");
     EXPECT_EQ(DSoundManager::CachePath("sounds\\peghit"), "cached\\sounds\\peghit.wav");
 
@@ -237,4 +258,4 @@ TEST_F(SoundLoading, Mp3EffectsThroughFmod) {
     EXPECT_TRUE(fs::exists(scope.roots.user / "cached/music.wav"));
 }
 
-} // namespace
+}  // namespace

@@ -45,9 +45,9 @@ TEST(SoundVolumeLaw, AttenuationInHundredthsOfDecibel) {
     struct Case {
         double v;
         int32_t a;
-    } cases[] = {{1, 0},           {0.75, -258},     {0.5, -605},     {0.25, -1138},   {0.1, -1682},
-                 {0.05, -1956},    {0.0431, -2000},  {0.0433, -1999}, {0.043, -10000}, {0, -10000},
-                 {-5, -10000},     {1.5, 0},         {1e300, 0}};
+    } cases[] = {{1, 0},        {0.75, -258},    {0.5, -605},     {0.25, -1138},   {0.1, -1682},
+                 {0.05, -1956}, {0.0431, -2000}, {0.0433, -1999}, {0.043, -10000}, {0, -10000},
+                 {-5, -10000},  {1.5, 0},        {1e300, 0}};
     for (const Case& c : cases) EXPECT_EQ(DSoundInstance::Attenuation(c.v), c.a) << c.v;
 }
 
@@ -207,4 +207,4 @@ TEST(SilentSoundManager, WithoutWindowOrDevice) {
     Platform::Library::Free(dsound);
 }
 
-} // namespace
+}  // namespace

@@ -31,8 +31,8 @@ struct Scene {
     std::vector<std::string> log;
     WidgetManager manager{nullptr};
     LogWidget back{log, "back", 0, 0, 200, 150}, panel{log, "panel", 20, 20, 100, 100},
-        btn{log, "btn", 10, 10, 30, 20}, front{log, "front", 150, 100, 40, 40}, off{log, "off", 160, 10, 30, 30},
-        ghost{log, "ghost", 0, 0, 200, 150};
+        btn{log, "btn", 10, 10, 30, 20}, front{log, "front", 150, 100, 40, 40},
+        off{log, "off", 160, 10, 30, 30}, ghost{log, "ghost", 0, 0, 200, 150};
 };
 
 TEST(WidgetManagerTest, MouseRoutingTable) {
@@ -44,22 +44,26 @@ TEST(WidgetManagerTest, MouseRoutingTable) {
         {[](WidgetManager& m) { m.OnMouseMove(35, 35); }, "btn enter; btn move 5,5"},
         {[](WidgetManager& m) { m.OnMouseMove(36, 35); }, "btn move 6,5"},
         {[](WidgetManager& m) { m.OnMouseMove(25, 25); }, "btn leave; panel enter; panel move 5,5"},
-        {[](WidgetManager& m) { m.OnMouseMove(152, 102); }, "panel leave; back enter; back move 152,102"}, // inset
+        {[](WidgetManager& m) { m.OnMouseMove(152, 102); },
+         "panel leave; back enter; back move 152,102"},  // inset
         {[](WidgetManager& m) { m.OnMouseMove(156, 106); }, "back leave; front enter; front move 6,6"},
-        {[](WidgetManager& m) { m.OnMouseMove(170, 20); }, "front leave"}, // disabled swallows the mouse
+        {[](WidgetManager& m) { m.OnMouseMove(170, 20); }, "front leave"},  // disabled swallows the mouse
         {[](WidgetManager& m) { m.OnMouseDown(170, 20, 1); }, ""},
         {[](WidgetManager& m) { m.OnMouseUp(170, 20, 1); }, ""},
         // Capture: the press on btn keeps every button and drag on btn.
-        {[](WidgetManager& m) { m.OnMouseDown(35, 35, 1); }, "btn enter; btn move 5,5; btn down 5,5 1; btn button 0x1"},
-                // The widget under the mouse is updated first; the capture widget gets
+        {[](WidgetManager& m) { m.OnMouseDown(35, 35, 1); },
+         "btn enter; btn move 5,5; btn down 5,5 1; btn button 0x1"},
+        // The widget under the mouse is updated first; the capture widget gets
         // the point as converted for that widget.
         {[](WidgetManager& m) { m.OnMouseDown(100, 100, -2); },
          "btn leave; panel enter; panel move 80,80; btn down 80,80 -2; btn button 1x2"},
         {[](WidgetManager& m) { m.OnMouseMove(100, 100); }, "panel leave; btn drag 70,70"},
         {[](WidgetManager& m) { m.OnMouseMove(36, 36); }, "btn drag 6,6; btn enter"},
-        {[](WidgetManager& m) { m.OnMouseUp(36, 36, 3); }, ""},     // middle is not held on btn
-        {[](WidgetManager& m) { m.OnMouseUp(36, 36, 1); }, "btn up 26,26 1"}, // relative to its place in its parent
-        {[](WidgetManager& m) { m.OnMouseUp(100, 100, -1); }, "btn up 90,90 -1; btn leave; panel enter; panel move 80,80"},
+        {[](WidgetManager& m) { m.OnMouseUp(36, 36, 3); }, ""},  // middle is not held on btn
+        {[](WidgetManager& m) { m.OnMouseUp(36, 36, 1); },
+         "btn up 26,26 1"},  // relative to its place in its parent
+        {[](WidgetManager& m) { m.OnMouseUp(100, 100, -1); },
+         "btn up 90,90 -1; btn leave; panel enter; panel move 80,80"},
         {[](WidgetManager& m) { m.OnMouseLeftWindow(0, 0); }, "panel leave"},
     };
     int i = 0;
@@ -82,7 +86,8 @@ TEST(WidgetManagerTest, PopupClosesOnAClickOutsideBeforeTheClickIsRouted) {
     EXPECT_EQ(s.manager.mPopup, &popup);
     s.Take();
     s.manager.OnMouseDown(5, 5, 1);
-    EXPECT_EQ(s.Take(), "popup leave; back enter; back move 5,5; popup detached; back down 5,5 1; back button 0x1");
+    EXPECT_EQ(s.Take(),
+              "popup leave; back enter; back move 5,5; popup detached; back down 5,5 1; back button 0x1");
     EXPECT_EQ(s.manager.mPopup, nullptr);
     EXPECT_FALSE(s.manager.HasChild(&popup));
 }
@@ -96,7 +101,7 @@ TEST(WidgetManagerTest, KeysWheelFocusAndTabLinks) {
     s.manager.OnMouseDown(35, 35, 1);
     s.manager.OnMouseUp(35, 35, 1);
     s.Take();
-    s.manager.OnMouseMove(170, 120); // over front; the wheel still goes to the focus
+    s.manager.OnMouseMove(170, 120);  // over front; the wheel still goes to the focus
     s.Take();
     s.manager.OnWheel(-2);
     s.manager.OnChar('a');
@@ -116,10 +121,10 @@ TEST(WidgetManagerTest, KeysWheelFocusAndTabLinks) {
 
     s.manager.GiveFocus(&s.btn);
     s.manager.OnKeyPressed(16);
-    s.manager.OnKeyPressed(9); // Shift+Tab goes back
+    s.manager.OnKeyPressed(9);  // Shift+Tab goes back
     EXPECT_EQ(s.Take(), "front blur; btn focus; btn key 16; btn key 9; btn blur; panel focus");
     s.manager.OnKeyReleased(16);
-    s.manager.OnKeyPressed(300); // outside the table: passed on, not kept
+    s.manager.OnKeyPressed(300);  // outside the table: passed on, not kept
     s.manager.GiveFocus(&other);  // not attached: no focus
     EXPECT_EQ(s.Take(), "panel keyup 16; panel key 300; panel blur");
     EXPECT_EQ(s.manager.mFocusWidget, nullptr);
@@ -132,7 +137,7 @@ TEST(WidgetManagerTest, DeactivationReleasesHeldKeysInOrderAndActivationRestores
     s.manager.OnMouseDown(5, 5, 1);
     s.Take();
     s.manager.OnAppDeactivated();
-    EXPECT_EQ(s.Take(), "front keyup 16; front keyup 17; front blur"); // Tab went with Ctrl held
+    EXPECT_EQ(s.Take(), "front keyup 16; front keyup 17; front blur");  // Tab went with Ctrl held
     EXPECT_EQ(s.manager.mHeldButtons, 0);
     EXPECT_EQ(s.manager.mFocusWidget, &s.front);
     s.manager.OnAppDeactivated();
@@ -148,7 +153,7 @@ TEST(WidgetManagerTest, ModalDialogTakesMouseCaptureAndFocusFromWhatLiesBehind) 
     LogWidget dialog(s.log, "dialog", 100, 0, 60, 60), field(s.log, "field", 5, 5, 20, 20);
     dialog.AttachChild(&field);
     s.btn.mWantsFocus = true;
-    s.front.mPriority = 1; // stays in front of the dialog
+    s.front.mPriority = 1;  // stays in front of the dialog
     s.manager.RaiseWidget(&s.front);
     s.manager.OnMouseDown(35, 35, 1);
     s.Take();
@@ -169,9 +174,10 @@ TEST(WidgetManagerTest, ModalDialogTakesMouseCaptureAndFocusFromWhatLiesBehind) 
 
     // Walks: widgets behind keep update and draw.
     s.manager.RunUpdate();
-    EXPECT_EQ(s.Take(), "back tick; panel tick; btn tick; off tick; ghost tick; dialog tick; field tick; front tick");
+    EXPECT_EQ(s.Take(),
+              "back tick; panel tick; btn tick; off tick; ghost tick; dialog tick; field tick; front tick");
 
-    s.manager.PopModal(&s.btn); // not on top: nothing
+    s.manager.PopModal(&s.btn);  // not on top: nothing
     s.manager.PopModal(&dialog);
     EXPECT_EQ(s.Take(), "btn focus");
     EXPECT_EQ(s.manager.mBaseModal, nullptr);
@@ -192,7 +198,7 @@ TEST(WidgetManagerTest, PoppingUnwindsRecordsOfDetachedModalWidgets) {
     s.manager.PopModal(&second);
     EXPECT_TRUE(s.manager.mModalStack.empty());
     EXPECT_EQ(s.manager.mBaseModal, nullptr);
-    EXPECT_EQ(s.Take(), "front focus"); // the focus saved by the first push
+    EXPECT_EQ(s.Take(), "front focus");  // the focus saved by the first push
     s.manager.DetachChild(&second);
 }
 
@@ -213,15 +219,16 @@ TEST(WidgetManagerTest, PaintPassPaintsDirtyTopLevelWidgetsBackToFrontWithOverla
     s.panel.AttachChild(&asker);
 
     EXPECT_TRUE(s.manager.PaintDirty());
-    EXPECT_EQ(s.Take(),
-              "back paint; panel paint; btn paint; asker paint; front paint; off paint; asker overlay; late paint; "
-              "asker overlay");
+    EXPECT_EQ(
+        s.Take(),
+        "back paint; panel paint; btn paint; asker paint; front paint; off paint; asker overlay; late paint; "
+        "asker overlay");
     EXPECT_FALSE(s.manager.PaintDirty());
     EXPECT_EQ(s.Take(), "");
     s.front.Invalidate();
     EXPECT_TRUE(s.manager.PaintDirty());
     EXPECT_EQ(s.Take(), "front paint");
-    EXPECT_TRUE(s.manager.RunUpdate()); // the manager's own flag stays set
+    EXPECT_TRUE(s.manager.RunUpdate());  // the manager's own flag stays set
 
     // A redraw flag repaints after every update; removing draw paints nothing
     // but still clears the dirty flags.
@@ -259,14 +266,18 @@ TEST(WidgetManagerTest, PaintsIntoTheScreenImageClippedToEachWidget) {
     FillWidget base(0xFF0000AA, 0, 0, 12, 4), box(0xFF00BB00, 2, 1, 3, 2), inner(0xFFCC0000, 1, 0, 1, 1),
         loose(0xFF0000DD, 8, 1, 2, 2);
     box.AttachChild(&inner);
-    loose.mClips = false; // paints beyond its own rectangle, within the screen
+    loose.mClips = false;  // paints beyond its own rectangle, within the screen
     for (Widget* w : {&base, &box, &loose}) manager.AttachChild(w);
     auto rows = [&] {
         std::string s;
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 12; ++x) {
                 uint32_t p = screen.GetPixels()[size_t(y * 12 + x)];
-                s += p == 0xFF0000AA ? 'a' : p == 0xFF00BB00 ? 'b' : p == 0xFFCC0000 ? 'c' : p == 0xFF0000DD ? 'd' : '?';
+                s += p == 0xFF0000AA   ? 'a'
+                     : p == 0xFF00BB00 ? 'b'
+                     : p == 0xFFCC0000 ? 'c'
+                     : p == 0xFF0000DD ? 'd'
+                                       : '?';
             }
             s += '/';
         }
@@ -280,5 +291,5 @@ TEST(WidgetManagerTest, PaintsIntoTheScreenImageClippedToEachWidget) {
     manager.DetachAllChildren(false, false);
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

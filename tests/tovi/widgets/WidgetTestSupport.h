@@ -30,8 +30,8 @@ public:
         mHeight = 13;
     }
     int32_t MeasureText(const std::string& text) override { return 6 * static_cast<int32_t>(text.size()); }
-    void RenderText(Tovi::Graphics* g, int32_t x, int32_t y, const std::string& text, const Tovi::Color& color,
-                    const Tovi::Rect&) override {
+    void RenderText(Tovi::Graphics* g, int32_t x, int32_t y, const std::string& text,
+                    const Tovi::Color& color, const Tovi::Rect&) override {
         drawn.push_back({x, y, text, color.ToARGB()});
         for (size_t i = 0; i < text.size(); ++i) g->FillRect(x + 6 * int(i), y - mAscent, 5, mAscent);
     }
@@ -42,8 +42,8 @@ public:
 // The controls' default fonts are test fonts while one of these lives; the
 // fonts asked for are noted as "<face> <points> <charset>".
 struct ScopedTestFonts {
-    static Tovi::Font* Make(Tovi::ToviAppBase*, const std::string& face, int32_t points, int32_t charset, bool,
-                            bool, bool) {
+    static Tovi::Font* Make(Tovi::ToviAppBase*, const std::string& face, int32_t points, int32_t charset,
+                            bool, bool, bool) {
         made.push_back(face + " " + std::to_string(points) + " " + std::to_string(charset));
         return new TestFont;
     }
@@ -95,7 +95,9 @@ public:
     void OnButtonDown(int, int, int button, int count) override {
         Note("button " + std::to_string(button) + "x" + std::to_string(count));
     }
-    void OnMouseUp(int x, int y, int clicks) override { Note("up " + Pt(x, y) + " " + std::to_string(clicks)); }
+    void OnMouseUp(int x, int y, int clicks) override {
+        Note("up " + Pt(x, y) + " " + std::to_string(clicks));
+    }
     void OnMouseDrag(int x, int y) override { Note("drag " + Pt(x, y)); }
     void OnMouseWheel(int notches) override { Note("wheel " + std::to_string(notches)); }
     void OnDetachedFromManager(Tovi::WidgetManager* manager) override {
@@ -129,4 +131,4 @@ inline std::string Join(const std::vector<std::string>& log) {
     return s;
 }
 
-} // namespace ZuboTest
+}  // namespace ZuboTest

@@ -17,16 +17,20 @@ TEST(WidgetTreeTest, UpdateWalkSurvivesChangesDuringTick) {
     // exactly once and the walk ends.
     struct Case {
         const char* name;
-        std::function<void(WidgetManager&, LogWidget*[4])> change;
-        std::vector<int> ticks; // A, B, C, D
+        std::function<void(WidgetManager&, LogWidget* [4])> change;
+        std::vector<int> ticks;  // A, B, C, D
     } cases[] = {
         {"B detaches itself", [](WidgetManager& m, LogWidget* w[4]) { m.DetachChild(w[1]); }, {1, 1, 1, 1}},
         {"B detaches C", [](WidgetManager& m, LogWidget* w[4]) { m.DetachChild(w[2]); }, {1, 1, 0, 1}},
-        {"B raised to the front", [](WidgetManager& m, LogWidget* w[4]) { m.RaiseWidget(w[1]); }, {1, 1, 1, 1}},
+        {"B raised to the front",
+         [](WidgetManager& m, LogWidget* w[4]) { m.RaiseWidget(w[1]); },
+         {1, 1, 1, 1}},
         // Moved behind the walk before its turn: it waits for the next update.
-        {"C placed behind A", [](WidgetManager& m, LogWidget* w[4]) { w[2]->mPriority = -1, m.RaiseWidget(w[2]); },
+        {"C placed behind A",
+         [](WidgetManager& m, LogWidget* w[4]) { w[2]->mPriority = -1, m.RaiseWidget(w[2]); },
          {1, 1, 0, 1}},
-        {"B detaches A (already walked)", [](WidgetManager& m, LogWidget* w[4]) { m.DetachChild(w[0]); },
+        {"B detaches A (already walked)",
+         [](WidgetManager& m, LogWidget* w[4]) { m.DetachChild(w[0]); },
          {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -52,7 +56,7 @@ TEST(WidgetTreeTest, NestedWidgetDetachingItselfAndDetachedSubtreesAreNotTicked)
     parent.AttachChild(&first);
     parent.AttachChild(&second);
     manager.AttachChild(&parent);
-    loose.AttachChild(&looseChild); // never attached to the manager
+    loose.AttachChild(&looseChild);  // never attached to the manager
     first.onTick = [&] { parent.DetachChild(&first); };
     manager.RunUpdate();
     EXPECT_EQ(Join(log), "P tick; 1 tick; 1 detached; 2 tick");
@@ -71,7 +75,7 @@ TEST(WidgetTreeTest, PriorityOrderAndReordering) {
     manager.AttachChild(&top);
     manager.AttachChild(&b);
     manager.AttachChild(&c);
-    manager.AttachChild(&b); // already a child: unchanged
+    manager.AttachChild(&b);  // already a child: unchanged
     auto order = [&] {
         std::string s;
         for (Widget* w : manager.Children()) s += static_cast<LogWidget*>(w)->mName + " ";
@@ -84,7 +88,7 @@ TEST(WidgetTreeTest, PriorityOrderAndReordering) {
     EXPECT_EQ(order(), "b a c top ");
     EXPECT_EQ(Join(log), "a zorder; a zorder");
     manager.DetachChild(&c);
-    manager.DetachChild(&c); // not a child: nothing
+    manager.DetachChild(&c);  // not a child: nothing
     EXPECT_EQ(order(), "b a top ");
     manager.DetachAllChildren(false, false);
 }
@@ -98,25 +102,29 @@ TEST(WidgetTreeTest, DirtyFlagsTable) {
     } cases[] = {
         {"invalidate mid", [](auto& w) { w["mid"]->Invalidate(); }, "mid front"},
         {"full mid: cover hides back", [](auto& w) { w["mid"]->InvalidateFull(); }, "cover mid front"},
-        {"full mid: transparent cover", [](auto& w) { w["cover"]->mHasTransparency = true, w["mid"]->InvalidateFull(); },
+        {"full mid: transparent cover",
+         [](auto& w) { w["cover"]->mHasTransparency = true, w["mid"]->InvalidateFull(); },
          "back cover mid front"},
         {"full mid: hidden cover", [](auto& w) { w["cover"]->mVisible = false, w["mid"]->InvalidateFull(); },
          "back mid front"},
-        {"see-through mid", [](auto& w) { w["mid"]->mSeeThrough = true, w["mid"]->Invalidate(); }, "cover mid front"},
+        {"see-through mid", [](auto& w) { w["mid"]->mSeeThrough = true, w["mid"]->Invalidate(); },
+         "cover mid front"},
         {"same bounds", [](auto& w) { w["mid"]->SetBounds(50, 50, 50, 50); }, ""},
         {"hide front", [](auto& w) { w["front"]->SetShown(false); }, "mid front"},
         {"move mid off the cover", [](auto& w) { w["mid"]->MoveTo(150, 100); }, "cover mid front"},
         {"nested child", [](auto& w) { w["child"]->Invalidate(); }, "child mid front"},
-        {"colour", [](auto& w) { w["back"]->SetColorAt(2, Color::ColorRGB(1, 2, 3)); }, "back cover mid front"},
+        {"colour", [](auto& w) { w["back"]->SetColorAt(2, Color::ColorRGB(1, 2, 3)); },
+         "back cover mid front"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> log;
         WidgetManager manager(nullptr);
         ZuboTest::SizeManager(manager);
         LogWidget back(log, "back", 0, 0, 200, 150), cover(log, "cover", 40, 40, 80, 80),
-            mid(log, "mid", 50, 50, 50, 50), front(log, "front", 60, 60, 20, 20), child(log, "child", 1, 1, 5, 5);
-        std::map<std::string, LogWidget*> w{{"back", &back}, {"cover", &cover}, {"mid", &mid}, {"front", &front},
-                                            {"child", &child}};
+            mid(log, "mid", 50, 50, 50, 50), front(log, "front", 60, 60, 20, 20),
+            child(log, "child", 1, 1, 5, 5);
+        std::map<std::string, LogWidget*> w{
+            {"back", &back}, {"cover", &cover}, {"mid", &mid}, {"front", &front}, {"child", &child}};
         for (LogWidget* x : {&back, &cover, &mid, &front}) manager.AttachChild(x);
         mid.AttachChild(&child);
         for (auto& [name, x] : w) x->mDirty = false;
@@ -139,23 +147,26 @@ TEST(WidgetTreeTest, PlaceRelativeTable) {
         Rect expected;
     } cases[] = {
         {PLACE_CENTER_X | PLACE_BELOW, false, 0, 5, 0, 0, Rect(35, 85, 10, 8)},
-        {PLACE_CENTER_X | PLACE_CENTER_Y, true, 0, 0, 0, 0, Rect(145, 96, 10, 8)}, // parent's position not added
+        {PLACE_CENTER_X | PLACE_CENTER_Y, true, 0, 0, 0, 0,
+         Rect(145, 96, 10, 8)},  // parent's position not added
         {PLACE_WIDTH_OF | PLACE_LEFT_OF, false, 0, 0, 2, 0, Rect(-22, 7, 42, 8)},  // size before position
         {PLACE_WIDTH | PLACE_ALIGN_RIGHT, false, 1, 0, 30, 0, Rect(31, 7, 30, 8)},
         {PLACE_X | PLACE_STRETCH_TO_RIGHT, false, 5, 0, -1, 0, Rect(5, 7, 54, 8)},
         {PLACE_HEIGHT | PLACE_ABOVE, false, 0, -2, 0, 12, Rect(3, 16, 10, 12)},
         {PLACE_HEIGHT_OF | PLACE_ALIGN_BOTTOM | PLACE_RIGHT_OF, false, 1, 0, 0, -10, Rect(61, 40, 10, 40)},
         {PLACE_Y | PLACE_STRETCH_TO_BOTTOM | PLACE_ALIGN_LEFT, false, 4, 10, 0, 0, Rect(24, 10, 10, 70)},
-        {PLACE_STRETCH_TO_LEFT | PLACE_STRETCH_TO_TOP | PLACE_ALIGN_TOP, false, 0, 0, 1, 1, Rect(3, 30, 18, 1)},
-        {8 | 4, false, 9, 9, 9, 9, Rect(3, 7, 10, 8)}, // bits without effect
+        {PLACE_STRETCH_TO_LEFT | PLACE_STRETCH_TO_TOP | PLACE_ALIGN_TOP, false, 0, 0, 1, 1,
+         Rect(3, 30, 18, 1)},
+        {8 | 4, false, 9, 9, 9, 9, Rect(3, 7, 10, 8)},  // bits without effect
     };
     for (const Case& c : cases) {
         std::vector<std::string> log;
-        LogWidget parent(log, "P", 100, 100, 300, 200), other(log, "O", 20, 30, 40, 50), w(log, "W", 3, 7, 10, 8);
+        LogWidget parent(log, "P", 100, 100, 300, 200), other(log, "O", 20, 30, 40, 50),
+            w(log, "W", 3, 7, 10, 8);
         parent.AttachChild(&other);
         parent.AttachChild(&w);
-        w.PlaceRelative(c.flags, c.parentIsOther ? static_cast<WidgetContainer*>(&parent) : &other, c.dx, c.dy,
-                        c.dw, c.dh);
+        w.PlaceRelative(c.flags, c.parentIsOther ? static_cast<WidgetContainer*>(&parent) : &other, c.dx,
+                        c.dy, c.dw, c.dh);
         EXPECT_EQ(w.GetBounds(), c.expected) << c.flags;
     }
 }
@@ -190,15 +201,16 @@ TEST(WidgetTreeTest, DetachingTellsTheWidgetWhatItLosesBeforeItIsDetached) {
     manager.OnMouseDown(15, 15, -1);
     log.clear();
     manager.DetachChild(&dialog);
-    EXPECT_EQ(Join(log),
-              "field leave; field up 5,5 1; field up 5,5 -1; field blur; field detached; dialog detached; field "
-              "detached");
+    EXPECT_EQ(
+        Join(log),
+        "field leave; field up 5,5 1; field up 5,5 -1; field blur; field detached; dialog detached; field "
+        "detached");
     EXPECT_EQ(manager.mOverWidget, nullptr);
     EXPECT_EQ(manager.mCaptureWidget, nullptr);
     EXPECT_EQ(manager.mFocusWidget, nullptr);
     EXPECT_EQ(manager.mDownButtons, 0);
     EXPECT_EQ(field.mManager, nullptr);
-    EXPECT_EQ(field.mParent, &dialog); // the subtree keeps its shape
+    EXPECT_EQ(field.mParent, &dialog);  // the subtree keeps its shape
 }
 
 TEST(WidgetTreeTest, DigitCountAndDigitStrip) {
@@ -215,7 +227,7 @@ TEST(WidgetTreeTest, DigitCountAndDigitStrip) {
     stripImage.SetPixels(strip.data(), 40, 3, true);
     struct Case {
         int value;
-        std::string row; // the cells drawn at x = 2, spacing 1: the digit + 1, '.' for untouched
+        std::string row;  // the cells drawn at x = 2, spacing 1: the digit + 1, '.' for untouched
     } cases[] = {{0, "..1111.........."}, {105, "..2222.1111.6666"}};
     for (const Case& c : cases) {
         MemoryImage dest(nullptr);
@@ -229,9 +241,9 @@ TEST(WidgetTreeTest, DigitCountAndDigitStrip) {
             row += p == 0 ? '.' : char('0' + ((p & 0xFF) + 10) / 20);
         }
         EXPECT_EQ(row, c.row) << c.value;
-        EXPECT_EQ(dest.GetPixels()[0 * 16 + 3], 0u) << c.value; // nothing above the strip
+        EXPECT_EQ(dest.GetPixels()[0 * 16 + 3], 0u) << c.value;  // nothing above the strip
     }
 }
 
-} // namespace
-} // namespace Tovi
+}  // namespace
+}  // namespace Tovi

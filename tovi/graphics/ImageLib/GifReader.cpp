@@ -106,7 +106,10 @@ private:
 class PixelWriter {
 public:
     PixelWriter(Image& image, bool interlaced)
-        : mBits(image.GetBits()), mWidth(image.GetWidth()), mHeight(image.GetHeight()), mInterlaced(interlaced) {}
+        : mBits(image.GetBits()),
+          mWidth(image.GetWidth()),
+          mHeight(image.GetHeight()),
+          mInterlaced(interlaced) {}
     // False once every row is full.
     bool Put(uint32_t pixel) {
         if (mY >= mHeight) return false;
@@ -203,7 +206,7 @@ void DecodeLzw(ByteReader& in, int minimumCodeSize, const uint32_t* colours, int
     }
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Image> DecodeGIFImage(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
@@ -253,4 +256,4 @@ std::unique_ptr<Image> DecodeGIFImage(const uint8_t* data, size_t size) {
     return image;
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

@@ -22,4 +22,4 @@ std::unique_ptr<Image> Image::Create(int width, int height) {
     return image;
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

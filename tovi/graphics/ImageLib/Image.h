@@ -39,4 +39,4 @@ private:
     std::unique_ptr<uint32_t[]> mBits;
 };
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

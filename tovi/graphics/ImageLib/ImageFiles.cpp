@@ -23,7 +23,7 @@ struct Format {
 
 // The order in which a name without an extension tries the formats.
 const Format kFormats[] = {
-    {".tga", LoadTGAImage}, {".jpg", LoadJPEGImage}, {".png", LoadPNGImage},
+    {".tga", LoadTGAImage}, {".jpg", LoadJPEGImage},     {".png", LoadPNGImage},
     {".gif", LoadGIFImage}, {".j2k", LoadJPEG2000Image}, {".jp2", LoadJPEG2000Image},
 };
 
@@ -66,12 +66,20 @@ std::unique_ptr<Image> LoadAlphaImage(std::string_view path) {
     return LoadImageFile(second, false);
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<Image> LoadTGAImage(std::string_view path) { return ReadAndDecode(path, DecodeTGAImage); }
-std::unique_ptr<Image> LoadJPEGImage(std::string_view path) { return ReadAndDecode(path, DecodeJPEGImage); }
-std::unique_ptr<Image> LoadPNGImage(std::string_view path) { return ReadAndDecode(path, DecodePNGImage); }
-std::unique_ptr<Image> LoadGIFImage(std::string_view path) { return ReadAndDecode(path, DecodeGIFImage); }
+std::unique_ptr<Image> LoadTGAImage(std::string_view path) {
+    return ReadAndDecode(path, DecodeTGAImage);
+}
+std::unique_ptr<Image> LoadJPEGImage(std::string_view path) {
+    return ReadAndDecode(path, DecodeJPEGImage);
+}
+std::unique_ptr<Image> LoadPNGImage(std::string_view path) {
+    return ReadAndDecode(path, DecodePNGImage);
+}
+std::unique_ptr<Image> LoadGIFImage(std::string_view path) {
+    return ReadAndDecode(path, DecodeGIFImage);
+}
 std::unique_ptr<Image> LoadJPEG2000Image(std::string_view path) {
     // Without the codec the file is not even opened.
     if (!JPEG2000CodecLoaded()) return nullptr;
@@ -98,4 +106,4 @@ std::unique_ptr<Image> LoadImageFile(std::string_view path, bool lookForAlpha, u
     return alpha;
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

@@ -57,4 +57,4 @@ bool LoadJPEG2000Codec();
 int UnloadJPEG2000Codec();
 bool JPEG2000CodecLoaded();
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

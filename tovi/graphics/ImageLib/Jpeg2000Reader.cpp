@@ -11,16 +11,20 @@ namespace {
 
 std::atomic<bool> gCodecLoaded{false};
 
-} // namespace
+}  // namespace
 
 bool LoadJPEG2000Codec() {
     gCodecLoaded = Platform::ImageCodecs::HasJpeg2000();
     return gCodecLoaded;
 }
 
-int UnloadJPEG2000Codec() { return gCodecLoaded.exchange(false) ? 1 : 0; }
+int UnloadJPEG2000Codec() {
+    return gCodecLoaded.exchange(false) ? 1 : 0;
+}
 
-bool JPEG2000CodecLoaded() { return gCodecLoaded; }
+bool JPEG2000CodecLoaded() {
+    return gCodecLoaded;
+}
 
 std::unique_ptr<Image> DecodeJPEG2000Image(const uint8_t* data, size_t size) {
     std::unique_ptr<Image> image;
@@ -33,4 +37,4 @@ std::unique_ptr<Image> DecodeJPEG2000Image(const uint8_t* data, size_t size) {
     return image;
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

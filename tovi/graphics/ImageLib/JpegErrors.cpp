@@ -20,7 +20,7 @@ void JPEGErrorExit(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
 }
 
-} // namespace
+}  // namespace
 
 jpeg_error_mgr* InstallJpegErrorManager(JpegErrorManager* errors) {
     jpeg_error_mgr* base = jpeg_std_error(&errors->base);
@@ -29,4 +29,4 @@ jpeg_error_mgr* InstallJpegErrorManager(JpegErrorManager* errors) {
     return base;
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

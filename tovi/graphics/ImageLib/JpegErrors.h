@@ -16,4 +16,4 @@ struct JpegErrorManager {
 
 jpeg_error_mgr* InstallJpegErrorManager(JpegErrorManager* errors);
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

@@ -28,7 +28,8 @@ Image* DecodeScanlines(const uint8_t* data, size_t size) {
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     // Refused before libjpeg allocates anything of the picture's size.
-    if (!Image::SizeAllowed(cinfo.image_width, cinfo.image_height)) ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, Image::kMaxSide);
+    if (!Image::SizeAllowed(cinfo.image_width, cinfo.image_height))
+        ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, Image::kMaxSide);
     jpeg_start_decompress(&cinfo);
     int components = cinfo.output_components;
     if (components != 1 && components != 3) ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
@@ -53,11 +54,11 @@ Image* DecodeScanlines(const uint8_t* data, size_t size) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Image> DecodeJPEGImage(const uint8_t* data, size_t size) {
     if (size == 0) return nullptr;
     return std::unique_ptr<Image>(DecodeScanlines(data, size));
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

@@ -58,7 +58,7 @@ bool CompressRows(const Image* image, unsigned char** buffer, unsigned long* len
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool EncodeJPEG(const Image& image, std::string& out) {
     out.clear();
@@ -76,4 +76,4 @@ bool SaveJPEGFile(std::string_view path, const Image& image) {
     return EncodeJPEG(image, bytes) && Platform::Files::WriteFile(path, bytes);
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

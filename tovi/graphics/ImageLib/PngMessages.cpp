@@ -12,13 +12,15 @@ void Write(const char* kind, png_const_charp message) {
     Platform::Log::Write("\n");
 }
 
-} // namespace
+}  // namespace
 
 void PngError(png_structp png, png_const_charp message) {
     Write("libpng error: ", message);
     png_longjmp(png, 1);
 }
 
-void PngWarning(png_structp, png_const_charp message) { Write("libpng warning: ", message); }
+void PngWarning(png_structp, png_const_charp message) {
+    Write("libpng warning: ", message);
+}
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

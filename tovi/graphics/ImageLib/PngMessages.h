@@ -9,4 +9,4 @@ namespace Tovi::ImageLib {
 [[noreturn]] void PngError(png_structp png, png_const_charp message);
 void PngWarning(png_structp png, png_const_charp message);
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

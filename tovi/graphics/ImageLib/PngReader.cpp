@@ -73,11 +73,11 @@ Image* DecodeRows(MemoryReader* reader) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Image> DecodePNGImage(const uint8_t* data, size_t size) {
     MemoryReader reader{data, size, 0};
     return std::unique_ptr<Image>(DecodeRows(&reader));
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

@@ -56,7 +56,7 @@ bool WriteRows(const Image* image, std::string* out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool EncodePNG(const Image& image, std::string& out) {
     out.clear();
@@ -69,4 +69,4 @@ bool SavePNGFile(std::string_view path, const Image& image) {
     return EncodePNG(image, bytes) && Platform::Files::WriteFile(path, bytes);
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib

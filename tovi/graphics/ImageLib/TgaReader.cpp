@@ -26,4 +26,4 @@ std::unique_ptr<Image> DecodeTGAImage(const uint8_t* data, size_t size) {
     return image;
 }
 
-} // namespace Tovi::ImageLib
+}  // namespace Tovi::ImageLib
