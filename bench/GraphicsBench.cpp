@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PixmanTransforms.h"
 #include "SpriteSheet.h"
 #include "tovi/graphics/MemoryImage.h"
 
@@ -119,10 +120,7 @@ void BM_ToviStretchSmooth1_5(benchmark::State& state) {
 }
 void BM_PixmanBilinearScale1_5(benchmark::State& state) {
     PixmanImages p;
-    pixman_transform_t m;
-    pixman_transform_init_scale(&m, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
-    pixman_image_set_transform(p.src, &m);
-    pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    BenchSprites::SetPixmanStretch(p.src, 1.5);
     for (auto _ : state)
         pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
@@ -137,15 +135,7 @@ void BM_ToviRotate30(benchmark::State& state) {
 }
 void BM_PixmanBilinearRotate30(benchmark::State& state) {
     PixmanImages p;
-    pixman_f_transform_t f;
-    pixman_f_transform_init_identity(&f);
-    pixman_f_transform_translate(&f, nullptr, -kW / 2.0, -kH / 2.0);
-    pixman_f_transform_rotate(&f, nullptr, std::cos(M_PI / 6), std::sin(M_PI / 6));
-    pixman_f_transform_translate(&f, nullptr, kW / 2.0, kH / 2.0);
-    pixman_transform_t m;
-    pixman_transform_from_pixman_f_transform(&m, &f);
-    pixman_image_set_transform(p.src, &m);
-    pixman_image_set_filter(p.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    BenchSprites::SetPixmanRotation(p.src, M_PI / 6);
     for (auto _ : state)
         pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
     Count(state);
