@@ -185,6 +185,52 @@ TEST(JpegReader, FourComponentFilesAreRefused) {
     EXPECT_FALSE(DecodeJPEGImage(Data(bytes), bytes.size()));
 }
 
+TEST(JpegReader, FilesThatEndBeforeTheirPictureAreRefused) {
+    // Noise, so that the scan data is most of the file.
+    std::vector<uint8_t> rgb;
+    uint32_t seed = 7;
+    for (int i = 0; i < 64 * 64 * 3; ++i)
+        rgb.push_back(uint8_t((seed = seed * 1664525u + 1013904223u) >> 24));
+    for (bool progressive : {false, true}) {
+        std::string whole = S::Jpeg(64, 64, 3, rgb, 95, progressive);
+        auto reference = DecodeJPEGImage(Data(whole), whole.size());
+        ASSERT_TRUE(reference);
+        // Without its end-of-image marker the picture is whole.
+        std::string noEnd = whole.substr(0, whole.size() - 2);
+        auto image = DecodeJPEGImage(Data(noEnd), noEnd.size());
+        ASSERT_TRUE(image) << progressive;
+        EXPECT_EQ(Pixels(*image), Pixels(*reference));
+        // Cut in the middle of its longest scan.
+        std::vector<size_t> scans;
+        for (size_t p = whole.find("\xFF\xDA"); p != std::string::npos; p = whole.find("\xFF\xDA", p + 2))
+            scans.push_back(p);
+        scans.push_back(whole.size());
+        size_t cut = 0, longest = 0;
+        for (size_t i = 0; i + 1 < scans.size(); ++i)
+            if (scans[i + 1] - scans[i] > longest) {
+                longest = scans[i + 1] - scans[i];
+                cut = scans[i] + longest / 2;
+            }
+        EXPECT_FALSE(DecodeJPEGImage(Data(whole), cut)) << progressive;
+    }
+}
+
+TEST(JpegReader, AHugeDeclaredSizeWithAlmostNoDataIsRefused) {
+    // A valid header whose frame declares 8192 x 8192, then a few bytes of
+    // scan data: refused as truncated before the picture is made.
+    for (bool progressive : {false, true}) {
+        std::string bytes = S::Jpeg(8, 8, 1, std::vector<uint8_t>(64, 0x40), 90, progressive);
+        size_t frame = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
+        ASSERT_NE(frame, std::string::npos);
+        for (size_t offset : {frame + 5, frame + 7}) bytes.replace(offset, 2, std::string("\x20\x00", 2));
+        size_t scan = bytes.find("\xFF\xDA");
+        ASSERT_NE(scan, std::string::npos);
+        size_t scanHeader = size_t(uint8_t(bytes[scan + 2])) << 8 | uint8_t(bytes[scan + 3]);
+        std::string cut = bytes.substr(0, scan + 2 + scanHeader + 4) + "\xFF\xD9";
+        EXPECT_FALSE(DecodeJPEGImage(Data(cut), cut.size())) << progressive;
+    }
+}
+
 TEST(Jpeg2000Reader, CodeStreamsAndJp2FilesDecodeLosslessly) {
     const int w = 5, h = 3;
     auto pixels = Pattern(w, h);

@@ -78,7 +78,8 @@ std::string Png(int width, int height, const std::vector<uint8_t>& samples, cons
     return out;
 }
 
-std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples, int quality) {
+std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples, int quality,
+                 bool progressive) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
@@ -92,6 +93,7 @@ std::string Jpeg(int width, int height, int components, const std::vector<uint8_
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row =

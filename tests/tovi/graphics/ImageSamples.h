@@ -27,7 +27,7 @@ std::string Png(int width, int height, const std::vector<uint8_t>& samples, cons
 
 // components 1 (grey), 3 (RGB) or 4 (CMYK); samples interleaved.
 std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
-                 int quality = 100);
+                 int quality = 100, bool progressive = false);
 
 // A code stream (.j2k) or a JP2 file, lossless; samples interleaved 8-bit.
 std::string Jpeg2000(int width, int height, int components, const std::vector<uint8_t>& samples, bool jp2);
