@@ -11,10 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BenchFiles.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 
 using namespace Tovi::ImageLib;
@@ -42,13 +42,9 @@ const std::string& SamplePath() {
                                                   channel(light * 0.8 + texture + 30) << 8 |
                                                   channel(light * 0.6 - disc * 0.5 + 20);
             }
-        std::string p = (std::filesystem::temp_directory_path() / "zubo-bench-1024.jpg").string();
         std::string bytes;
         EncodeJPEG(*image, bytes);
-        FILE* f = std::fopen(p.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        return p;
+        return BenchFiles::WriteTemp("zubo-bench-1024.jpg", bytes);
     }();
     return path;
 }
