@@ -4,10 +4,10 @@
 #include <png.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/platform/Files.h"
 
@@ -30,13 +30,9 @@ const std::string& SamplePath() {
                 bits[y * 1024 + x] = alpha << 24 | uint32_t((x / 4 + noise) & 0xFF) << 16 |
                                      uint32_t((y / 4 + noise) & 0xFF) << 8 | uint32_t(((x + y) / 8) & 0xFF);
             }
-        std::string p = (std::filesystem::temp_directory_path() / "zubo-bench-1024.png").string();
         std::string bytes;
         EncodePNG(*image, bytes);
-        FILE* f = std::fopen(p.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        return p;
+        return BenchFiles::WriteTemp("zubo-bench-1024.png", bytes);
     }();
     return path;
 }

@@ -224,7 +224,11 @@ bool XMLParser::ReadNext(XMLToken& token) {
     std::wstring pendingValue;
     std::string lastAttribute;  // the attribute added by the closing '>'
     bool inQuotes = false;
+    wchar_t quote = 0;  // the quote character that opened the quoted stretch
     bool quoteClosed = false;
+    // The last character of a start tag other than white space was a '/'
+    // outside quotes: only such a slash makes an empty-element tag.
+    bool slashOutside = false;
     bool spaceSeen = false;
     bool inAttributes = false;
     bool equalsSeen = false;
@@ -238,7 +242,8 @@ bool XMLParser::ReadNext(XMLToken& token) {
         pendingName.clear();
         pendingValue.clear();
         lastAttribute.clear();
-        inQuotes = quoteClosed = spaceSeen = inAttributes = equalsSeen = false;
+        inQuotes = quoteClosed = spaceSeen = inAttributes = equalsSeen = slashOutside = false;
+        quote = 0;
         commentTail[0] = commentTail[1] = 0;
     };
     auto addPending = [&] {
@@ -298,6 +303,14 @@ bool XMLParser::ReadNext(XMLToken& token) {
         if (c == L'\n') ++mLine;
 
         bool complete = false;
+        // Double quotes delimit a stretch in a tag or in text; in a start tag
+        // a single quote does too where it begins an attribute value (so an
+        // apostrophe inside an unquoted value or in text is a character).
+        const bool opensQuote = !inQuotes && (c == L'"' || (c == L'\'' && token.kind == XMLToken::kStartTag &&
+                                                            equalsSeen && pendingValue.empty()));
+        const bool closesQuote = inQuotes && c == quote;
+        if (token.kind == XMLToken::kStartTag && c != L'>' && !IsXmlSpace(c))
+            slashOutside = c == L'/' && !inQuotes;
         if (token.kind == XMLToken::kComment) {
             complete = c == L'>' && commentTail[0] == L'-' && commentTail[1] == L'-';
             commentTail[0] = commentTail[1];
@@ -309,11 +322,14 @@ bool XMLParser::ReadNext(XMLToken& token) {
                 target.resize(target.size() - 2);
                 complete = true;
             }
-        } else if (c == L'"') {
-            inQuotes = !inQuotes;
-            if (!inQuotes) quoteClosed = true;
+        } else if (opensQuote || closesQuote) {
+            inQuotes = opensQuote;
+            quote = opensQuote ? c : 0;
+            if (closesQuote) quoteClosed = true;
             if (token.kind != XMLToken::kStartTag && token.kind != XMLToken::kEndTag) store(c, true);
-        } else if (inQuotes) {
+        } else if (inQuotes && !(c == L'<' && token.kind == XMLToken::kText)) {
+            // Quotes matter inside tags; in text a quoted stretch keeps its
+            // blanks but a '<' still starts the next tag.
             store(c, true);
         } else if (c == L'<') {
             if (token.kind == XMLToken::kText) {
@@ -322,6 +338,8 @@ bool XMLParser::ReadNext(XMLToken& token) {
             } else if (token.kind == XMLToken::kNone) {
                 token.kind = XMLToken::kStartTag;
             } else {
+                // Also where a DOCTYPE's internal subset begins: DTDs are not
+                // read, so such a file is refused here.
                 SetError("Unexpected '<'");
                 return false;
             }
@@ -330,16 +348,17 @@ bool XMLParser::ReadNext(XMLToken& token) {
                 quoteClosed = false;
                 bool emptyElement = false;
                 if (pendingName == L"/") {
-                    emptyElement = true;
+                    emptyElement = slashOutside;
                 } else {
                     if (!pendingName.empty()) lastAttribute = addPending();
                     if (!lastAttribute.empty()) {
+                        // A '/' inside quotes is part of the value.
                         std::string& v = token.attributes[lastAttribute];
-                        if (!v.empty() && v.back() == '/') {
+                        if (slashOutside && !v.empty() && v.back() == '/') {
                             v = DecodeEntities(v.substr(0, v.size() - 1));
                             emptyElement = true;
                         }
-                    } else if (!name.empty() && name.back() == L'/') {
+                    } else if (slashOutside && !name.empty() && name.back() == L'/') {
                         name.pop_back();
                         emptyElement = true;
                     }

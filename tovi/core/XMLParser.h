@@ -9,13 +9,16 @@
 namespace Tovi {
 
 // A small pull parser for the framework's XML files (the resource manifest,
-// properties files). It accepts a simple dialect, not full XML: quotes are
-// honoured in tags and kept in text, text white space collapses to single
-// blanks, unquoted attribute values end at white space, a bare attribute gets
-// the empty value, a tag closed by "/>" (in any spelling) is delivered as a
-// start tag followed by its end tag, and comments need white space after
-// "<!--". The first error stops parsing and is kept as a text without line or
-// file; callers add those.
+// properties files). It accepts a simple dialect, not full XML: attribute
+// values are quoted with double or single quotes, or unquoted up to white
+// space; a bare attribute gets the empty value; text white space collapses to
+// single blanks except inside a double-quoted stretch, whose quotes are kept
+// (a quote in text never hides the '<' of the next tag); a tag closed by a
+// '/' outside quotes before its '>' (in any spelling) is delivered as a start
+// tag followed by its end tag; comments need white space after "<!--". A
+// DOCTYPE with an internal subset is refused (its '<' inside the tag is an
+// error), as are DTDs in general. The first error stops parsing and is kept
+// as a text without line or file; callers add those.
 //
 // Characters are read as Unicode code points. Tag names, text and attribute
 // values are byte strings: a character up to U+00FF becomes the byte of the

@@ -114,6 +114,8 @@ inline uint32_t Sample(const opj_image_comp_t& c, size_t i) {
 bool ToPixels(const opj_image_t& image, int width, int height, uint32_t* out) {
     uint32_t count = image.numcomps;
     if (count < 1 || count > kMaxComponents) return false;
+    // Every component must cover the whole picture: a subsampled one (even
+    // the only one of a grey picture) is refused here, not stretched.
     for (uint32_t c = 0; c < count; ++c) {
         const opj_image_comp_t& comp = image.comps[c];
         if (!comp.data || comp.w != uint32_t(width) || comp.h != uint32_t(height) || comp.prec < 1 ||

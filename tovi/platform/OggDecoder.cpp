@@ -24,6 +24,7 @@ std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file) {
         return nullptr;
     }
     vorbis_info* info = ov_info(&d->mState->vf, -1);
+    // Sound buffers hold one or two channels: a 5.1 stream is refused, not mixed down.
     if (!info || info->channels < 1 || info->channels > 2 || info->rate < 100 || info->rate > 100000)
         return nullptr;
     d->mChannels = info->channels;

@@ -16,7 +16,8 @@ struct PcmData {
 
     uint32_t BlockAlign() const { return uint32_t(channels) * bits / 8; }
     size_t FrameCount() const { return BlockAlign() ? bytes.size() / BlockAlign() : 0; }
-    // The formats a sound buffer accepts.
+    // The formats a sound buffer accepts: 24- and 32-bit samples and more
+    // than two channels (a 6-channel Ogg stream, say) are refused here.
     static bool ValidFormat(uint32_t channels, uint32_t bits, uint32_t rate) {
         return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= 100 && rate <= 100000;
     }

@@ -2,6 +2,18 @@
 
 namespace Tovi::Platform {
 
+namespace {
+
+// Chunk ids are four printable ASCII characters.
+bool LooksLikeChunkId(std::string_view file, size_t pos) {
+    if (file.size() - pos < 4) return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (file[pos + i] < 0x20 || file[pos + i] > 0x7E) return false;
+    return true;
+}
+
+}  // namespace
+
 bool WaveFile::Parse(std::string_view file, Info& info, const ChunkFn& onChunk) {
     auto bytes = reinterpret_cast<const unsigned char*>(file.data());
     const size_t size = file.size();
@@ -18,6 +30,9 @@ bool WaveFile::Parse(std::string_view file, Info& info, const ChunkFn& onChunk) 
             info.channels = U16(bytes + body + 2);
             info.rate = U32(bytes + body + 4);
             info.bits = U16(bytes + body + 14);
+            // Plain PCM only: float, compressed and extensible (0xFFFE)
+            // files are refused here, 24- and 32-bit PCM by the sound layer's
+            // format check.
             if (info.formatTag != 1) return false;
         } else if (id == "data") {
             info.dataOffset = body;
@@ -28,6 +43,10 @@ bool WaveFile::Parse(std::string_view file, Info& info, const ChunkFn& onChunk) 
         }
         if (uint64_t(body) + chunkSize > size) return false;
         pos = body + chunkSize;
+        // RIFF pads a chunk of odd size with one byte; the framework's own
+        // files leave it out, so the pad is skipped only where no chunk id
+        // follows directly.
+        if ((chunkSize & 1) && pos < size && !LooksLikeChunkId(file, pos)) ++pos;
     }
 }
 

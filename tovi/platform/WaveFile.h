@@ -5,8 +5,8 @@
 
 namespace Tovi::Platform {
 
-// The chunk walk of a RIFF WAVE file as the framework writes and reads it: no
-// pad byte follows a chunk of odd length.
+// The chunk walk of a RIFF WAVE file. The framework writes no pad byte after
+// a chunk of odd length; files from elsewhere have one, and it is skipped.
 class WaveFile {
 public:
     struct Info {

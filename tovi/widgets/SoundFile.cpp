@@ -83,6 +83,8 @@ bool SoundFile::ReadAu(std::string_view file, Pcm& out) {
     const uint32_t encoding = BigEndian32(p + 12);
     const uint32_t rate = BigEndian32(p + 16);
     const uint32_t channels = BigEndian32(p + 20);
+    // 8-bit mu-law and 8-bit linear only: 16-, 24- and 32-bit linear, float
+    // and the other AU encodings are refused.
     if (encoding != 1 && encoding != 2) return false;
     // Sizes in 64 bits, checked against the file before anything is made.
     if (offset < 24 || uint64_t(offset) + size > file.size()) return false;

@@ -83,11 +83,21 @@ TEST(XMLParser, TokenTable) {
         // Text collapses white space outside quotes and keeps quoted stretches.
         {L"<a>  one \t\n two  </a>", "S:a T:one two E:a"},
         {L"<a> say \"a  b\" now</a>", "S:a T:say \"a  b\" now E:a"},
-        {L"<a>\"<b>\"</a>", "S:a T:\"<b>\" E:a"},
-        // A quoted value keeps '=', '<' and '>'; a last value ending in '/'
-        // closes the element.
+        // Quotes in text never hide a tag; a lone quote is a character.
+        {L"<a>11\" screen</a><b/>", "S:a T:11\" screen E:a S:b E:b"},
+        {L"<a>\"<b>\"</a>", "S:a T:\" S:b T:\"!End 'a' Doesn't Match Start 'b'@1"},
+        // A quoted value keeps '=', '<', '>' and a '/' at its end; a slash
+        // outside quotes before '>' closes the element.
         {L"<a u=\"p?a=b\" v=\"<>\">", "S:a[u=p?a=b,v=<>]"},
-        {L"<a w=\"x/\">", "S:a[w=x] E:a"},
+        {L"<a w=\"x/\">", "S:a[w=x/]"},
+        {L"<a p=\"x/\"><b/></a>", "S:a[p=x/] S:b E:b E:a"},
+        {L"<a p=\"images/\"/>", "S:a[p=images/] E:a"},
+        {L"<a p=x//>", "S:a[p=x/] E:a"},
+        // Single quotes delimit a value as double quotes do; elsewhere an
+        // apostrophe is a character.
+        {L"<a w='x y' v='say \"hi\"' e=''>", "S:a[w=x y,v=say \"hi\",e=]"},
+        {L"<a w = 'x/'/>", "S:a[w=x/] E:a"},
+        {L"<a t=don't u=1>it's</a>", "S:a[t=don't,u=1] T:it's E:a"},
         // Comments need a blank after their opening.
         {L"<!-- a -- b --><a/>", "S:a E:a"},
         {L"<a><!-- x --></a>", "S:a E:a"},
@@ -113,6 +123,7 @@ TEST(XMLParser, TokenTable) {
         {L"</a>", "!Unexpected End@1"},
         {L"<a/></a>", "S:a E:a!Unexpected End@1"},
         {L"<a <b>", "!Unexpected '<'@1"},
+        {L"<!DOCTYPE a [<!ENTITY e \"x\">]><a/>", "!Unexpected '<'@1"},
         {L"<a>\x01</a>", "S:a!Illegal Character@1"},
         {L"<a>x\x01y</a>", "S:a!Illegal Character@1"},
         {L"<a>text", "S:a!Unexpected End of File@1"},

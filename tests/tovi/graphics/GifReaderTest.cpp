@@ -47,6 +47,19 @@ TEST(GifReader, LongImagesWidenCodesAndClearTheTable) {
         ASSERT_EQ(image->GetBits()[i], kColours[size_t(indices[i])]) << i;
 }
 
+TEST(GifReader, AFullTableIsUsedAsItStandsUntilTheNextClear) {
+    // m = 8: the table fills after 3839 codes; the rest are read with it as
+    // it stands, 12 bits each, up to a late clear or to the end.
+    std::vector<int> indices;
+    for (int i = 0; i < 64 * 80; ++i) indices.push_back((i * 5 + i / 64) % 8);
+    for (int codesOnFullTable : {100, 1000000}) {
+        auto image = Decode(Gif(kColours).Image(64, 80, indices, 8, false, {}, codesOnFullTable).bytes);
+        ASSERT_TRUE(image);
+        for (size_t i = 0; i < indices.size(); ++i)
+            ASSERT_EQ(image->GetBits()[i], kColours[size_t(indices[i])]) << codesOnFullTable << " " << i;
+    }
+}
+
 TEST(GifReader, TransparentIndexGivesClearPixelsAndOnlyTheFirstFrameIsRead) {
     Gif gif(kColours);
     gif.Comment("made by the test").GraphicControl(5).Image(3, 1, {5, 1, 5}, 3);

@@ -52,20 +52,67 @@ TEST(TgaReader, ReadsTopDown32BitFilesOnly) {
     }
 }
 
-TEST(TgaReader, ShortFilesKeepTheirSizeAndHugeOnesAreRefused) {
-    auto pixels = Pattern(4, 4);
-    std::string bytes = S::Tga(4, 4, pixels);
-    bytes.resize(18 + 5 * 4 + 2);  // five whole pixels and half of one
-    auto image = DecodeTGAImage(Data(bytes), bytes.size());
-    ASSERT_TRUE(image);
-    ASSERT_EQ(image->PixelCount(), 16u);
-    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(image->GetBits()[i], i < 5 ? pixels[i] : 0u) << i;
+// A 32-bit top-down TGA header of the given image type with an image ID and,
+// with mapEntries, a colour map of that many 3-byte entries, then data.
+std::string TgaWith(int width, int height, uint8_t type, const std::string& id, const std::string& data,
+                    int mapEntries = 0) {
+    std::string s = S::Tga(width, height, {});
+    s[0] = char(id.size());
+    s[2] = char(type);
+    if (mapEntries) {
+        s[1] = 1;
+        s[5] = char(mapEntries);
+        s[7] = 24;
+    }
+    return s + id + std::string(size_t(mapEntries) * 3, '\x7F') + data;
+}
 
-    EXPECT_FALSE(DecodeTGAImage(Data(bytes), 17));
-    std::string huge = S::Tga(65535, 65535, {});
-    EXPECT_FALSE(DecodeTGAImage(Data(huge), huge.size()));
-    std::string empty = S::Tga(0, 5, {});
-    EXPECT_FALSE(DecodeTGAImage(Data(empty), empty.size()));
+std::string Bgra(std::initializer_list<uint32_t> pixels) {
+    std::string s;
+    for (uint32_t p : pixels)
+        for (int shift = 0; shift < 32; shift += 8) s += char((p >> shift) & 0xFF);
+    return s;
+}
+
+TEST(TgaReader, RunLengthFilesIdFieldsAndColourMapsAreRead) {
+    const uint32_t R = 0xFFFF0000, G = 0x8000FF00, B = 0xFF0000FF, W = 0xFFFFFFFF;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        {"one run", TgaWith(4, 1, 10, "", "\x83" + Bgra({R})), {R, R, R, R}},
+        {"runs and raw packets across rows",
+         TgaWith(3, 2, 10, "", "\x82" + Bgra({R}) + "\x01" + Bgra({G, B}) + "\x80" + Bgra({W})),
+         {R, R, R, G, B, W}},
+        {"a run past the last pixel ends it", TgaWith(2, 1, 10, "", "\x85" + Bgra({B})), {B, B}},
+        {"run-length with an ID", TgaWith(2, 1, 10, "made by a test", "\x81" + Bgra({G})), {G, G}},
+        {"raw with an ID", TgaWith(2, 1, 2, "id", Bgra({R, G})), {R, G}},
+        {"raw with a colour map", TgaWith(2, 1, 2, "", Bgra({B, W}), 2), {B, W}},
+    };
+    for (const Case& c : cases) {
+        auto image = DecodeTGAImage(Data(c.bytes), c.bytes.size());
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_EQ(Pixels(*image), c.pixels) << c.name;
+    }
+}
+
+TEST(TgaReader, OtherTypesTruncatedFilesAndHugeOnesAreRefused) {
+    const std::string red = Bgra({0xFFFF0000});
+    std::string raw = S::Tga(4, 4, Pattern(4, 4));
+    std::vector<std::pair<const char*, std::string>> cases = {
+        {"header cut short", raw.substr(0, 17)},
+        {"raw pixels cut short", raw.substr(0, 18 + 5 * 4 + 2)},
+        {"ID longer than the file", TgaWith(1, 1, 2, std::string(40, 'i'), "").substr(0, 30)},
+        {"run-length packet cut short", TgaWith(4, 1, 10, "", "\x83" + red.substr(0, 3))},
+        {"raw packet cut short", TgaWith(4, 1, 10, "", "\x03" + red + red + red)},
+        {"too few packets", TgaWith(4, 1, 10, "", "\x82" + red)},
+        {"8192 square from a few runs", TgaWith(8192, 8192, 10, "", "\xFF" + red + "\xFF" + red)},
+        {"65535 square", S::Tga(65535, 65535, {})},
+        {"empty", S::Tga(0, 5, {})},
+    };
+    for (uint8_t type : {0, 1, 3, 9, 11}) cases.push_back({"other image type", TgaWith(1, 1, type, "", red)});
+    for (const auto& [name, bytes] : cases) EXPECT_FALSE(DecodeTGAImage(Data(bytes), bytes.size())) << name;
 }
 
 TEST(PngReader, EveryColourTypeArrivesAsArgb) {
@@ -136,6 +183,52 @@ TEST(JpegReader, ColourAndGreyFilesAreOpaque) {
 TEST(JpegReader, FourComponentFilesAreRefused) {
     std::string bytes = S::Jpeg(8, 8, 4, std::vector<uint8_t>(8 * 8 * 4, 9));
     EXPECT_FALSE(DecodeJPEGImage(Data(bytes), bytes.size()));
+}
+
+TEST(JpegReader, FilesThatEndBeforeTheirPictureAreRefused) {
+    // Noise, so that the scan data is most of the file.
+    std::vector<uint8_t> rgb;
+    uint32_t seed = 7;
+    for (int i = 0; i < 64 * 64 * 3; ++i)
+        rgb.push_back(uint8_t((seed = seed * 1664525u + 1013904223u) >> 24));
+    for (bool progressive : {false, true}) {
+        std::string whole = S::Jpeg(64, 64, 3, rgb, 95, progressive);
+        auto reference = DecodeJPEGImage(Data(whole), whole.size());
+        ASSERT_TRUE(reference);
+        // Without its end-of-image marker the picture is whole.
+        std::string noEnd = whole.substr(0, whole.size() - 2);
+        auto image = DecodeJPEGImage(Data(noEnd), noEnd.size());
+        ASSERT_TRUE(image) << progressive;
+        EXPECT_EQ(Pixels(*image), Pixels(*reference));
+        // Cut in the middle of its longest scan.
+        std::vector<size_t> scans;
+        for (size_t p = whole.find("\xFF\xDA"); p != std::string::npos; p = whole.find("\xFF\xDA", p + 2))
+            scans.push_back(p);
+        scans.push_back(whole.size());
+        size_t cut = 0, longest = 0;
+        for (size_t i = 0; i + 1 < scans.size(); ++i)
+            if (scans[i + 1] - scans[i] > longest) {
+                longest = scans[i + 1] - scans[i];
+                cut = scans[i] + longest / 2;
+            }
+        EXPECT_FALSE(DecodeJPEGImage(Data(whole), cut)) << progressive;
+    }
+}
+
+TEST(JpegReader, AHugeDeclaredSizeWithAlmostNoDataIsRefused) {
+    // A valid header whose frame declares 8192 x 8192, then a few bytes of
+    // scan data: refused as truncated before the picture is made.
+    for (bool progressive : {false, true}) {
+        std::string bytes = S::Jpeg(8, 8, 1, std::vector<uint8_t>(64, 0x40), 90, progressive);
+        size_t frame = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
+        ASSERT_NE(frame, std::string::npos);
+        for (size_t offset : {frame + 5, frame + 7}) bytes.replace(offset, 2, std::string("\x20\x00", 2));
+        size_t scan = bytes.find("\xFF\xDA");
+        ASSERT_NE(scan, std::string::npos);
+        size_t scanHeader = size_t(uint8_t(bytes[scan + 2])) << 8 | uint8_t(bytes[scan + 3]);
+        std::string cut = bytes.substr(0, scan + 2 + scanHeader + 4) + "\xFF\xD9";
+        EXPECT_FALSE(DecodeJPEGImage(Data(cut), cut.size())) << progressive;
+    }
 }
 
 TEST(Jpeg2000Reader, CodeStreamsAndJp2FilesDecodeLosslessly) {

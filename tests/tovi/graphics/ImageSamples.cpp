@@ -78,7 +78,8 @@ std::string Png(int width, int height, const std::vector<uint8_t>& samples, cons
     return out;
 }
 
-std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples, int quality) {
+std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples, int quality,
+                 bool progressive) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
@@ -92,6 +93,7 @@ std::string Jpeg(int width, int height, int components, const std::vector<uint8_
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row =
@@ -246,27 +248,33 @@ void Gif::Blocks(const std::vector<uint8_t>& data) {
 }
 
 Gif& Gif::Image(int width, int height, const std::vector<int>& indices, int m, bool interlaced,
-                const std::vector<uint32_t>& localColours) {
+                const std::vector<uint32_t>& localColours, int codesOnFullTable) {
     Descriptor(width, height, interlaced, localColours);
     bytes += char(m);
     // Literals only, tracking the table the decoder builds so that the code
-    // width follows it, with a clear before the table fills.
+    // width follows it.
     BitWriter w;
     const int clear = 1 << m;
-    int width_ = m + 1, next = clear + 2;
+    int width_ = m + 1, next = clear + 2, onFullTable = 0;
     bool first = true;
     w.Put(clear, width_);
     for (int index : indices) {
-        if (next >= 4095) {
+        bool full = codesOnFullTable < 0 ? next >= 4095 : next == 4096 && onFullTable == codesOnFullTable;
+        if (full) {
             w.Put(clear, width_);
             width_ = m + 1;
             next = clear + 2;
+            onFullTable = 0;
             first = true;
         }
         w.Put(index, width_);
         if (!first) {
-            ++next;
-            if (next == (1 << width_) && width_ < 12) ++width_;
+            if (next < 4096) {
+                ++next;
+                if (next == (1 << width_) && width_ < 12) ++width_;
+            } else {
+                ++onFullTable;
+            }
         }
         first = false;
     }

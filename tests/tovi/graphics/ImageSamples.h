@@ -27,7 +27,7 @@ std::string Png(int width, int height, const std::vector<uint8_t>& samples, cons
 
 // components 1 (grey), 3 (RGB) or 4 (CMYK); samples interleaved.
 std::string Jpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
-                 int quality = 100);
+                 int quality = 100, bool progressive = false);
 
 // A code stream (.j2k) or a JP2 file, lossless; samples interleaved 8-bit.
 std::string Jpeg2000(int width, int height, int components, const std::vector<uint8_t>& samples, bool jp2);
@@ -45,9 +45,11 @@ public:
     Gif& GraphicControl(int transparentIndex);  // -1: the flag bit clear
     Gif& Comment(const std::string& text);
     // An image descriptor (and local table when given) and its data: the
-    // indices coded as LZW literals with minimum code size m.
+    // indices coded as LZW literals with minimum code size m. The table is
+    // cleared before it fills, or, with codesOnFullTable >= 0, only after
+    // that many codes have been read with the full table.
     Gif& Image(int width, int height, const std::vector<int>& indices, int m = 8, bool interlaced = false,
-               const std::vector<uint32_t>& localColours = {});
+               const std::vector<uint32_t>& localColours = {}, int codesOnFullTable = -1);
     // An image descriptor followed by hand-made codes of the given widths.
     Gif& ImageWithCodes(int width, int height, int m, const std::vector<std::pair<int, int>>& codeAndWidth);
     Gif& Trailer();

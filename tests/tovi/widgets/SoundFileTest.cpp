@@ -57,7 +57,13 @@ TEST(SoundFile, WaveReaderCases) {
         {"other chunk between fmt and data", Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abcd") + data), true,
          8000},
         {"data before fmt takes the defaults", Riff(data + Fmt(1, 2, 8000, 8)), true, 22050},
+        // An odd chunk followed by its RIFF pad byte, or directly by the next
+        // chunk as the framework writes it.
+        {"odd chunk and pad byte", Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abc") + '\0' + data), true,
+         8000},
+        {"odd chunk without pad byte", Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abc") + data), true, 8000},
         {"float format", Riff(Fmt(3, 1, 8000, 32) + data), false, 0},
+        {"extensible format", Riff(Fmt(0xFFFE, 2, 8000, 24) + data), false, 0},
         {"fresh dep", Riff(Fmt(1, 1, 8000, 16) + Dep("src.ogg", 77, 7) + data), true, 8000},
         {"stale dep", Riff(Fmt(1, 1, 8000, 16) + Dep("src.ogg", 78, 7) + data), false, 0},
         // A length of 300 reads 255 name bytes, then the time.

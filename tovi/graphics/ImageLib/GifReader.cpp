@@ -174,8 +174,9 @@ void DecodeLzw(ByteReader& in, int minimumCodeSize, const uint32_t* colours, int
             if (code >= clear) return;
             stack[depth++] = uint8_t(code);
         } else {
-            if (next >= kMaxCodes) return;
             int walk = code;
+            // With the table full, code == next cannot occur: codes are at
+            // most 12 bits.
             if (code == next) {
                 // The string of the previous code plus its own first byte.
                 stack[depth++] = firstOfPrevious;
@@ -187,10 +188,14 @@ void DecodeLzw(ByteReader& in, int minimumCodeSize, const uint32_t* colours, int
                 walk = prefix[walk];
             }
             stack[depth++] = uint8_t(walk);
-            prefix[next] = uint16_t(previous);
-            suffix[next] = uint8_t(walk);
-            ++next;
-            if (next == (1 << width) && width < 12) ++width;
+            // A full table stays as it is until the next clear code (the
+            // encoder may defer the clear); codes keep their 12 bits.
+            if (next < kMaxCodes) {
+                prefix[next] = uint16_t(previous);
+                suffix[next] = uint8_t(walk);
+                ++next;
+                if (next == (1 << width) && width < 12) ++width;
+            }
         }
         firstOfPrevious = stack[depth - 1];
         previous = code;
