@@ -154,11 +154,11 @@ ResourceManager::~ResourceManager() {
     }
 }
 
-bool ResourceManager::Fail(const std::string& text) {
+bool ResourceManager::Fail(const std::string& text, bool withPlace) {
     if (mHasFailed) return false;
     mHasFailed = true;
     mError = text;
-    if (mXMLParser) {
+    if (mXMLParser && withPlace) {
         if (mXMLParser->CurrentLine() > 0) mError += FormatString(" on Line %d", mXMLParser->CurrentLine());
         if (!mXMLParser->FileName().empty()) mError += " in File '" + mXMLParser->FileName() + "'";
     }
@@ -190,7 +190,8 @@ const ResourceManager::ResList* ResourceManager::GroupList(const std::string& gr
 bool ResourceManager::LoadManifest(const std::string& fileName) {
     UseScope use(*this);
     mXMLParser = std::make_unique<XMLParser>();
-    if (!mXMLParser->OpenFile(fileName)) Fail("Resource file not found: " + fileName);
+    // The name is already in the text: a file that could not be opened has no place to add.
+    if (!mXMLParser->OpenFile(fileName)) Fail("Resource file not found: " + fileName, false);
 
     XMLToken token;
     bool found = false;
