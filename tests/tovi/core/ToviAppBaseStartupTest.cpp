@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "TestApp.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
@@ -14,6 +16,7 @@
 #include "tovi/platform/Files.h"
 #include "tovi/platform/MessageBox.h"
 #include "tovi/platform/Settings.h"
+#include "tovi/platform/Window.h"
 
 using namespace Tovi::Platform;
 using Tovi::ToviAppBase;
@@ -200,6 +203,28 @@ TEST_F(StartupTest, FatalStartsExitNonZeroWithTheirTextOnStandardError) {
             app.Init();
         },
         ::testing::ExitedWithCode(ToviAppBase::kExitFatal), "SDL could not start video");
+}
+
+// Without any display SDL would start its offscreen driver and the program
+// would run unseen; that is no video unless the driver was asked for.
+TEST_F(StartupTest, AScreenlessDriverNobodyAskedForIsNoVideo) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (access(entry.path().c_str(), R_OK | W_OK) == 0) GTEST_SKIP() << "a console display could start";
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+            while (Window::IsVideoStarted()) Window::StopVideo();
+            std::vector<std::string> log;
+            LoggingApp app(log);
+            app.Init();
+        },
+        ::testing::ExitedWithCode(ToviAppBase::kExitFatal), "could not start video: no display was found");
+    // Asked for by name, the same driver serves (as every test here runs).
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+    std::string error;
+    EXPECT_TRUE(Window::StartVideo(&error)) << error;
+    Window::StopVideo();
 }
 
 TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
