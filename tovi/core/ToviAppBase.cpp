@@ -214,7 +214,7 @@ void ToviAppBase::Init() {
     // Without sound the manager gets no window and stays silent; so it does
     // when the system has no sound device.
     if (!mSoundManager)
-        mSoundManager = new DSoundManager(mNoSound ? 0 : mMainWindowHandle, false, mDSoundLibrary);
+        mSoundManager = new DSoundManager(mNoSound ? 0 : mMainWindowHandle, mUseFmod, mDSoundLibrary);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
     SetMusicVolume(mMusicVolume);

@@ -466,6 +466,9 @@ public:
     double mMusicVolume = 0.85, mSfxVolume = 0.85;
     double mSavedMusicVolume = 0, mSavedSfxVolume = 0;
     bool mNoSound = false;
+    // Music (and MP3 effects) through the FMOD-style library instead of the
+    // BASS-style one; set it before Init.
+    bool mUseFmod = false;
     int mMuteCount = 0, mAutoMuteCount = 0;
     bool mMuteWhileInactive = true;
 

@@ -2,16 +2,19 @@
 #include "tovi/core/ToviAppBase.h"
 
 #include "tovi/widgets/BassMusicInterface.h"
+#include "tovi/widgets/FModMusicInterface.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
 namespace Tovi {
 
-// Music plays through "bass.dll" on the application's hidden window; without
-// sound a music interface that does nothing.
+// Music plays through "bass.dll", or "fmod.dll" when the application asks for
+// it, on the application's hidden window; without sound a music interface
+// that does nothing.
 MusicInterface* ToviAppBase::CreateMusicInterface(uint32_t) {
     if (mNoSound) return new MusicInterface;
+    if (mUseFmod) return new FModMusicInterface(mHiddenWindowHandle);
     return new BassMusicInterface(mHiddenWindowHandle);
 }
 

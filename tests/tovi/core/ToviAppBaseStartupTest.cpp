@@ -10,6 +10,8 @@
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/SysFont.h"
 #include "tovi/widgets/BassMusicInterface.h"
+#include "tovi/widgets/DSoundManager.h"
+#include "tovi/widgets/FModMusicInterface.h"
 #include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/SoundManager.h"
 #include "tovi/platform/CommandLine.h"
@@ -264,7 +266,10 @@ Tovi::Font* FixedTestFont(ToviAppBase*, const std::string&, int32_t, int32_t, bo
 // construction until the shut-down.
 TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    for (bool noSound : {false, true}) {
+    const struct {
+        bool noSound, useFmod;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (auto [noSound, useFmod] : cases) {
         CommandLine::Set({"/opt/zubo"});
         Tovi::ControlFont::Maker given = noSound ? &FixedTestFont : nullptr;
         Tovi::ControlFont::Maker before = Tovi::ControlFont::SetMaker(given);
@@ -273,10 +278,18 @@ TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
             LoggingApp app(log);
             EXPECT_TRUE(Tovi::ImageLib::JPEG2000CodecLoaded());
             app.mNoSound = noSound;
+            app.mUseFmod = useFmod;
             app.Init();
             ASSERT_NE(app.mSoundManager, nullptr) << noSound;
             EXPECT_FALSE(app.mSoundManager->IsReady()) << noSound;
-            EXPECT_EQ(dynamic_cast<Tovi::BassMusicInterface*>(app.mMusicInterface) != nullptr, !noSound);
+            auto* manager = dynamic_cast<Tovi::DSoundManager*>(app.mSoundManager);
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->UsesFmod(), useFmod);
+            // The default is the BASS-style music; FMOD only when asked; none without sound.
+            EXPECT_EQ(dynamic_cast<Tovi::BassMusicInterface*>(app.mMusicInterface) != nullptr,
+                      !noSound && !useFmod);
+            EXPECT_EQ(dynamic_cast<Tovi::FModMusicInterface*>(app.mMusicInterface) != nullptr,
+                      !noSound && useFmod);
             ASSERT_NE(app.mMusicInterface, nullptr);
             std::unique_ptr<Tovi::Font> font(
                 Tovi::ControlFont::Make(&app, "DejaVu Sans", 10, 0, false, false, false));
