@@ -10,7 +10,10 @@
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/Color.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
@@ -615,6 +618,23 @@ int ToviAppBase::RunDemoToolDialog(Dialog* dialog, int height, Widget* focus) {
     if (focus) tools.GiveFocus(focus);
     mToolDialog = dialog;
 
+    // The program's picture as it stands (on black where no widget draws)
+    // and the dialog over it.
+    auto repaint = [&](bool withDialog) {
+        if (!tools.mScreenImage || mDisplayLost) return;
+        Graphics g(tools.mScreenImage);
+        g.SetColor(Color::ColorRGB(0, 0, 0));
+        g.FillRect(0, 0, tools.mScreenImage->GetWidth(), tools.mScreenImage->GetHeight());
+        if (mWidgetManager) {
+            mWidgetManager->InvalidateSubtree();
+            mWidgetManager->PaintDirty();
+        }
+        if (withDialog) {
+            tools.InvalidateSubtree();
+            tools.PaintDirty();
+        }
+        PresentScreen(0);
+    };
     bool closed = false;
     std::vector<DeferredMessage> messages;
     while (dialog->mResult == Dialog::kNoResult && !closed && !mQuit) {
@@ -652,26 +672,19 @@ int ToviAppBase::RunDemoToolDialog(Dialog* dialog, int height, Widget* focus) {
             if (dialog->mResult != Dialog::kNoResult || closed) break;
         }
         tools.RunUpdate();
-        // The program's picture as it stands, and the dialog over it.
-        if (tools.mScreenImage && !mDisplayLost) {
-            if (mWidgetManager) {
-                mWidgetManager->InvalidateSubtree();
-                mWidgetManager->PaintDirty();
-            }
-            tools.InvalidateSubtree();
-            tools.PaintDirty();
-            PresentScreen(0);
-        }
+        repaint(true);
         if (dialog->mResult == Dialog::kNoResult && !closed) SleepMs(10);
     }
 
     mToolDialog = nullptr;
     tools.PopModal(dialog);
     tools.DetachChild(dialog);
+    // The picture without the dialog, also while the demo is paused and
+    // draws nothing itself.
+    repaint(false);
     // The time spent in the dialog is no backlog, and its keys are up.
     ResetUpdateBacklog(false);
     ClearKeyState();
-    if (mWidgetManager) mWidgetManager->InvalidateSubtree();
     return dialog->mResult;
 }
 
