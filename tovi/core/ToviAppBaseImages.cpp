@@ -1,11 +1,11 @@
 #include "tovi/core/ToviAppBase.h"
 
-#include "tovi/core/AllocationTracker.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"

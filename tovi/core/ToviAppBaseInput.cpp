@@ -1,8 +1,8 @@
 // The main window, the window procedure and the deferred message queue.
 #include <algorithm>
 
-#include "tovi/core/DemoCommand.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/DemoCommand.h"
 #include "tovi/core/ToviAppBase.h"
 
 #include "tovi/platform/SingleInstance.h"
