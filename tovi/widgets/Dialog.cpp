@@ -110,6 +110,13 @@ void Dialog::EnsureFonts() {
             ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false));
 }
 
+int Dialog::BelowHeaderTop() {
+    EnsureFonts();
+    int top = mTextInsets.mTop + mBoxInsets.mTop;
+    if (mHeaderFont) top += mHeaderFont->GetHeight() - mHeaderFont->GetAscentPadding() + mHeaderGap;
+    return top;
+}
+
 int Dialog::BodyLineSpacing() {
     return (mLinesFont ? mLinesFont->GetLineSpacing() : 0) + mExtraLineSpacing;
 }

@@ -26,13 +26,6 @@ JumpTimeDialog::~JumpTimeDialog() {
     delete mEdit;
 }
 
-int JumpTimeDialog::EditTop() {
-    EnsureFonts();
-    int top = mTextInsets.mTop + mBoxInsets.mTop;
-    if (mHeaderFont) top += mHeaderFont->GetHeight() - mHeaderFont->GetAscentPadding() + mHeaderGap;
-    return top;
-}
-
 int JumpTimeDialog::EditHeight() {
     return (mEditFont ? mEditFont->GetHeight() : 0) + 8;
 }
@@ -44,7 +37,8 @@ int JumpTimeDialog::HeightForWidth(int width) {
 void JumpTimeDialog::SetBounds(int x, int y, int width, int height) {
     Dialog::SetBounds(x, y, width, height);
     const int left = mBoxInsets.mLeft + mTextInsets.mLeft;
-    mEdit->SetBounds(left, EditTop(), width - left - mTextInsets.mRight - mBoxInsets.mRight, EditHeight());
+    mEdit->SetBounds(left, BelowHeaderTop(), width - left - mTextInsets.mRight - mBoxInsets.mRight,
+                     EditHeight());
 }
 
 void JumpTimeDialog::OnEditEntered(int, const std::string&) {

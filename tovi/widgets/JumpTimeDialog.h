@@ -36,7 +36,6 @@ public:
     std::unique_ptr<Font> mEditFont;
 
 private:
-    int EditTop();
     int EditHeight();
 };
 

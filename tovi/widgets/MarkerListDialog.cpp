@@ -39,13 +39,6 @@ MarkerListDialog::~MarkerListDialog() {
     delete mList;
 }
 
-int MarkerListDialog::ListTop() {
-    EnsureFonts();
-    int top = mTextInsets.mTop + mBoxInsets.mTop;
-    if (mHeaderFont) top += mHeaderFont->GetHeight() - mHeaderFont->GetAscentPadding() + mHeaderGap;
-    return top;
-}
-
 int MarkerListDialog::HeightForRows(int width, int rows) {
     const int lineHeight = mListFont ? mListFont->GetHeight() : 0;
     return Dialog::HeightForWidth(width) + mHeaderGap + rows * lineHeight + 8;
@@ -55,7 +48,7 @@ void MarkerListDialog::SetBounds(int x, int y, int width, int height) {
     Dialog::SetBounds(x, y, width, height);
     const int left = mBoxInsets.mLeft + mTextInsets.mLeft;
     const int inner = width - left - mTextInsets.mRight - mBoxInsets.mRight;
-    const int top = ListTop();
+    const int top = BelowHeaderTop();
     const int buttonTop = height - mTextInsets.mBottom - mBoxInsets.mBottom - mButtonHeight;
     const int listHeight = std::max(buttonTop - mHeaderGap - top, 0);
     mList->SetBounds(left, top, std::max(inner - kScrollBarWidth, 0), listHeight);

@@ -41,9 +41,6 @@ public:
     std::vector<int32_t> mUpdateCounts;
     // The update count of the chosen marker; -1 until one is chosen.
     int32_t mChosen = -1;
-
-private:
-    int ListTop();
 };
 
 }  // namespace Tovi
