@@ -116,9 +116,14 @@ void operator delete(void* block, std::align_val_t alignment, Tovi::TrackTag tag
 void operator delete[](void* block, std::align_val_t alignment, Tovi::TrackTag tag) noexcept;
 
 // The framework allocates its objects with TOVI_NEW Type(args); with tracking
-// on, the block is recorded with this file and line.
+// on, the block is recorded with the bare name of this file and the line.
+#ifdef __FILE_NAME__
+#define TOVI_SOURCE_FILE __FILE_NAME__
+#else
+#define TOVI_SOURCE_FILE __FILE__
+#endif
 #ifdef TOVI_TRACK_ALLOCATIONS
-#define TOVI_NEW new (::Tovi::TrackTag{__FILE__, __LINE__})
+#define TOVI_NEW new (::Tovi::TrackTag{TOVI_SOURCE_FILE, __LINE__})
 #else
 #define TOVI_NEW new
 #endif

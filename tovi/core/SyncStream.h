@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/CaseFoldLess.h"
 #include "tovi/core/CountedRef.h"
 #include "tovi/core/DataReader.h"
@@ -164,7 +165,7 @@ T* SyncStream::SyncFixedReference(T* object) {
         if (id == 0) return nullptr;
         if (id != 1) return FindObjectAs<T>(id);
         NestingGuard nesting(*this);
-        T* created = new T();
+        T* created = TOVI_NEW T();
         Adopt(created);
         created->Sync(*this);
         return created;

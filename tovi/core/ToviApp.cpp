@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/PropertiesSignature.h"
 #include "tovi/core/TextUtil.h"
@@ -78,7 +79,7 @@ ToviApp::ToviApp() {
     mDemoFilePrefix = "ombrix";
     mDemoFileName = "ombrix.dmo";
     mCompanyName = "Ombrix";
-    mInternetManager = new InternetManager();
+    mInternetManager = TOVI_NEW InternetManager();
     std::string build = BuildText();
     mBuildNum = ParseBuildNumber(build.data(), build.size());
     mBuildDate = ParseBuildDate(build.data(), build.size());

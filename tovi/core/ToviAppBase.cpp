@@ -1,6 +1,7 @@
 // The application object: construction, start-up, the run and shut-down.
 #include "tovi/core/ToviAppBase.h"
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/SingleInstance.h"
@@ -64,8 +65,8 @@ ToviAppBase::ToviAppBase() {
                       L"the web site to download it?");
     mDemoFilePrefix = "toviapp";
     mDemoFileName = mDemoFilePrefix + ".dmo";
-    mWidgetManager = new WidgetManager(this);
-    mResourceManager = new ResourceManager(this);
+    mWidgetManager = TOVI_NEW WidgetManager(this);
+    mResourceManager = TOVI_NEW ResourceManager(this);
     gToviAppForCrash = this;
 }
 
@@ -214,7 +215,7 @@ void ToviAppBase::Init() {
     // Without sound the manager gets no window and stays silent; so it does
     // when the system has no sound device.
     if (!mSoundManager)
-        mSoundManager = new DSoundManager(mNoSound ? 0 : mMainWindowHandle, false, mDSoundLibrary);
+        mSoundManager = TOVI_NEW DSoundManager(mNoSound ? 0 : mMainWindowHandle, mUseFmod, mDSoundLibrary);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
     SetMusicVolume(mMusicVolume);
@@ -305,7 +306,7 @@ void ToviAppBase::Exit(int code) {
 void ToviAppBase::UseSystemControlFonts() {
     auto makeSystemFont = [](ToviAppBase* app, const std::string& face, int32_t points, int32_t charset,
                              bool bold, bool italic, bool underline) -> Font* {
-        return new SysFont(app, face, points, charset, bold, italic, underline);
+        return TOVI_NEW SysFont(app, face, points, charset, bold, italic, underline);
     };
     if (ControlFont::Maker given = ControlFont::SetMaker(makeSystemFont)) ControlFont::SetMaker(given);
 }

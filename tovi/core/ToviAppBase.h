@@ -352,9 +352,21 @@ public:
     bool WriteBytesToFile(const std::string& name, const void* bytes, size_t count);
     bool WriteBufferToFile(const std::string& name, const Buffer& buffer);
     bool EraseFile(const std::string& name);
-    // Playback tools.
+    // Playback tools. The two dialogs hold the demo where it is while they
+    // are open: no update runs and their input is live, never replayed.
     void ShowMarkerList();
     void ShowJumpToTime();
+    // Shows a playback tool's dialog on a widget manager of its own above
+    // the program's picture until it has a result, is closed with Escape or
+    // the window is closed (whose close request then goes on to the
+    // program). The focus widget, when given, takes the keys. Returns the
+    // dialog's result.
+    int RunDemoToolDialog(Dialog* dialog, int height, Widget* focus = nullptr);
+    // The live input for a playback tool's dialog; false when there is no
+    // source of input at all.
+    virtual bool PollToolMessages(std::vector<Platform::DeferredMessage>& out);
+    // The playback tool's dialog while one is open.
+    Dialog* mToolDialog = nullptr;
     void ToggleDemoSound();
     // The marker list's lines (markers ahead of the current update, with the
     // time from each to the demo's end) and the update count of each.
@@ -466,6 +478,9 @@ public:
     double mMusicVolume = 0.85, mSfxVolume = 0.85;
     double mSavedMusicVolume = 0, mSavedSfxVolume = 0;
     bool mNoSound = false;
+    // Music (and MP3 effects) through the FMOD-style library instead of the
+    // BASS-style one; set it before Init.
+    bool mUseFmod = false;
     int mMuteCount = 0, mAutoMuteCount = 0;
     bool mMuteWhileInactive = true;
 

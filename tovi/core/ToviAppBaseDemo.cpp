@@ -10,11 +10,19 @@
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/Color.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/Settings.h"
+#include "tovi/platform/Clock.h"
+#include "tovi/platform/Events.h"
+#include "tovi/widgets/EditWidget.h"
+#include "tovi/widgets/JumpTimeDialog.h"
+#include "tovi/widgets/MarkerListDialog.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -24,6 +32,9 @@ using namespace Platform;
 namespace {
 
 constexpr uint32_t kDemoMagic = 0x42BEEF78;
+// The playback tools' dialogs, on a widget manager of their own.
+constexpr int kMarkerListDialogId = 1;
+constexpr int kJumpTimeDialogId = 2;
 constexpr uint32_t kDemoVersion = 2;
 // Every record takes at least this many bits (a delta, a kind and a
 // command); fewer left at the end of the stream are the last byte's padding.
@@ -563,17 +574,118 @@ int ToviAppBase::JumpTargetFromText(const std::string& text) const {
 }
 
 void ToviAppBase::ShowMarkerList() {
-    // Until the list dialog exists, the markers go to the debug output.
-    for (const auto& line : DemoMarkerLines()) Log::Write("Marker: " + line.first + "\n");
+    MarkerListDialog dialog(this, kMarkerListDialogId, DemoMarkerLines());
+    const int width = std::min(mWidth - 40, 400);
+    if (RunDemoToolDialog(&dialog, dialog.HeightForRows(width, 12)) == Dialog::kYesButton &&
+        dialog.mChosen > mUpdateCount)
+        mJumpTarget = dialog.mChosen;
 }
 
 void ToviAppBase::ShowJumpToTime() {
-    // Until the edit dialog exists, the stored time text is taken as it is.
-    // The settings store is read directly: neither recorded nor replayed.
-    if (mRegistryKey.empty()) return;
+    // The settings store is used directly: the answer is neither recorded
+    // nor replayed.
+    const std::string key = "SOFTWARE\\" + mRegistryKey;
     std::string text;
-    if (Settings().ReadText("SOFTWARE\\" + mRegistryKey, "DemoJumpTime", text))
-        mJumpTarget = JumpTargetFromText(text);
+    if (!mRegistryKey.empty()) Settings().ReadText(key, "DemoJumpTime", text);
+    JumpTimeDialog dialog(this, kJumpTimeDialogId, text);
+    if (RunDemoToolDialog(&dialog, dialog.HeightForWidth(std::min(mWidth - 40, 400)), dialog.mEdit) !=
+        Dialog::kYesButton)
+        return;
+    text = dialog.Text();
+    if (!mRegistryKey.empty()) Settings().WriteText(key, "DemoJumpTime", text);
+    mJumpTarget = JumpTargetFromText(text);
+}
+
+bool ToviAppBase::PollToolMessages(std::vector<DeferredMessage>& out) {
+    if (!mEvents) return false;
+    mEvents->Poll(out);
+    return true;
+}
+
+int ToviAppBase::RunDemoToolDialog(Dialog* dialog, int height, Widget* focus) {
+    WidgetManager tools(this);
+    if (mWidgetManager && mWidgetManager->mMouseDestRect.mWidth > 0) {
+        tools.SetMouseMapping(mWidgetManager->mMouseDestRect, mWidgetManager->mMouseSourceRect);
+    } else {
+        Rect r(0, 0, mWidth, mHeight);
+        tools.SetMouseMapping(r, r);
+    }
+    if (mWidgetManager) tools.mScreenImage = mWidgetManager->mScreenImage;
+    const int width = std::min(mWidth - 40, 400);
+    dialog->SetBounds((mWidth - width) / 2, std::max((mHeight - height) / 2, 0), width, height);
+    tools.AttachChild(dialog);
+    tools.PushModal(dialog);
+    if (focus) tools.GiveFocus(focus);
+    mToolDialog = dialog;
+
+    // The program's picture as it stands (on black where no widget draws)
+    // and the dialog over it.
+    auto repaint = [&](bool withDialog) {
+        if (!tools.mScreenImage || mDisplayLost) return;
+        Graphics g(tools.mScreenImage);
+        g.SetColor(Color::ColorRGB(0, 0, 0));
+        g.FillRect(0, 0, tools.mScreenImage->GetWidth(), tools.mScreenImage->GetHeight());
+        if (mWidgetManager) {
+            mWidgetManager->InvalidateSubtree();
+            mWidgetManager->PaintDirty();
+        }
+        if (withDialog) {
+            tools.InvalidateSubtree();
+            tools.PaintDirty();
+        }
+        PresentScreen(0);
+    };
+    bool closed = false;
+    std::vector<DeferredMessage> messages;
+    while (dialog->mResult == Dialog::kNoResult && !closed && !mQuit) {
+        messages.clear();
+        if (!PollToolMessages(messages)) break;
+        for (const DeferredMessage& m : messages) {
+            if (m.window != mMainWindowHandle && m.window != 0) continue;
+            const uint32_t key = uint32_t(m.wParam);
+            if (m.message == Msg::Close || m.message == Msg::EndSession) {
+                // The program hears of it once the dialog is gone.
+                mPostedMessages.push_back(m);
+                closed = true;
+            } else if (m.message == Msg::KeyDown && key == VKey::Escape) {
+                closed = true;
+            } else if (m.message == Msg::KeyDown || m.message == Msg::SysKeyDown) {
+                tools.OnKeyPressed(int(key));
+            } else if (m.message == Msg::KeyUp || m.message == Msg::SysKeyUp) {
+                tools.OnKeyReleased(int(key));
+            } else if (m.message == Msg::Char) {
+                tools.OnChar(char(key));
+            } else if (m.message == Msg::MouseWheel) {
+                tools.OnWheel(int8_t(int16_t(uint16_t(m.wParam >> 16)) / 120));
+            } else if (IsMouseMessage(m.message)) {
+                int x = PointX(m.lParam), y = PointY(m.lParam);
+                tools.MapMousePoint(x, y);
+                tools.OnMouseMove(x, y);
+                const int clicks = MouseButtonCode(m.message);
+                const bool up =
+                    m.message == Msg::LButtonUp || m.message == Msg::RButtonUp || m.message == Msg::MButtonUp;
+                if (clicks != 0 && up)
+                    tools.OnMouseUp(x, y, clicks);
+                else if (clicks != 0)
+                    tools.OnMouseDown(x, y, clicks);
+            }
+            if (dialog->mResult != Dialog::kNoResult || closed) break;
+        }
+        tools.RunUpdate();
+        repaint(true);
+        if (dialog->mResult == Dialog::kNoResult && !closed) SleepMs(10);
+    }
+
+    mToolDialog = nullptr;
+    tools.PopModal(dialog);
+    tools.DetachChild(dialog);
+    // The picture without the dialog, also while the demo is paused and
+    // draws nothing itself.
+    repaint(false);
+    // The time spent in the dialog is no backlog, and its keys are up.
+    ResetUpdateBacklog(false);
+    ClearKeyState();
+    return dialog->mResult;
 }
 
 void ToviAppBase::ToggleDemoSound() {

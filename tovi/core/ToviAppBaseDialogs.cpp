@@ -1,4 +1,5 @@
 // The dialog registry, system popups and web pages of the application.
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/platform/Clock.h"
@@ -58,7 +59,7 @@ MessageBox::Icon IconOf(int flags) {
 
 Dialog* ToviAppBase::MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                 const std::string& footer, int buttonMode) {
-    return new Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
+    return TOVI_NEW Dialog(nullptr, nullptr, id, modal, header, lines, footer, buttonMode);
 }
 
 Dialog* ToviAppBase::ShowDialog(int id, bool modal, const std::string& header, const std::string& lines,

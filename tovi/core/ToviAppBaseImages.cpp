@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
@@ -77,7 +78,7 @@ DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha, 
         pixels.assign(file->GetBits(), file->GetBits() + size_t(width) * size_t(height));
     }
     if (width < 0 || height < 0 || pixels.size() < size_t(width) * size_t(height)) return nullptr;
-    auto* image = new DDImage(mDisplay);
+    auto* image = TOVI_NEW DDImage(mDisplay);
     image->SetPixels(pixels.data(), width, height, analyseAlpha);
     image->mFileName = fileName;
     return image;
@@ -104,7 +105,7 @@ void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& file
     if (isNew) {
         DDImage* image = nullptr;
         try {
-            image = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay)
+            image = !fileName.empty() && fileName[0] == '!' ? TOVI_NEW DDImage(mDisplay)
                                                             : LoadImage(fileName, false, alphaImageColor);
         } catch (...) {
             std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
@@ -135,7 +136,7 @@ void ToviAppBase::CleanSharedImages() {
 }
 
 DDImage* ToviAppBase::CopyImageRect(Image* image, const Rect& rect) {
-    auto* copy = new DDImage(mDisplay);
+    auto* copy = TOVI_NEW DDImage(mDisplay);
     copy->SetSize(rect.mWidth, rect.mHeight);
     Graphics g(copy);
     g.DrawImage(image, -rect.mX, -rect.mY);

@@ -1,6 +1,7 @@
 // The main window, the window procedure and the deferred message queue.
 #include <algorithm>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/DemoCommand.h"
 #include "tovi/core/ToviAppBase.h"
 
@@ -112,7 +113,7 @@ void ToviAppBase::CreateMainWindow() {
         client.y = p.y + top;
     }
     if (!mMainWindow) {
-        mMainWindow = new Window;
+        mMainWindow = TOVI_NEW Window;
         std::string error;
         if (!mMainWindow->Create(mTitle, client, style, &error)) {
             FatalErrorNarrow(
@@ -125,11 +126,11 @@ void ToviAppBase::CreateMainWindow() {
     }
     mWindowFramed = !fullScreen;
     mMainWindowHandle = mMainWindow->Id();
-    if (!mEvents) mEvents = new Events;
+    if (!mEvents) mEvents = TOVI_NEW Events;
     mEvents->SetMainWindow(mMainWindowHandle);
 
     if (!mDisplay) {
-        mDisplay = new DDInterface(this);
+        mDisplay = TOVI_NEW DDInterface(this);
         bool is3D = false;
         if (RegistryReadBoolean("Is3D", is3D)) {
             if (mAuto3D) {

@@ -226,6 +226,7 @@ void ToviAppBase::UpdateApp() {
     ShowForeignErrors();
     if (!mMinimized && mWidgetManager) mWidgetManager->RunUpdate();
     if (mMusicInterface) mMusicInterface->Update();
+    CleanSharedImages();
 }
 
 bool ToviAppBase::FractionalUpdate(float fraction) {

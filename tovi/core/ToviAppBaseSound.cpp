@@ -1,18 +1,22 @@
 // Sound effects, music and volumes of the application, and the mute count.
 #include "tovi/core/ToviAppBase.h"
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/widgets/BassMusicInterface.h"
+#include "tovi/widgets/FModMusicInterface.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
 namespace Tovi {
 
-// Music plays through "bass.dll" on the application's hidden window; without
-// sound a music interface that does nothing.
+// Music plays through "bass.dll", or "fmod.dll" when the application asks for
+// it, on the application's hidden window; without sound a music interface
+// that does nothing.
 MusicInterface* ToviAppBase::CreateMusicInterface(uint32_t) {
-    if (mNoSound) return new MusicInterface;
-    return new BassMusicInterface(mHiddenWindowHandle);
+    if (mNoSound) return TOVI_NEW MusicInterface;
+    if (mUseFmod) return TOVI_NEW FModMusicInterface(mHiddenWindowHandle);
+    return TOVI_NEW BassMusicInterface(mHiddenWindowHandle);
 }
 
 void ToviAppBase::PlaySoundPanned(int id, int pan) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/ClipVertexList.h"
@@ -579,7 +580,7 @@ bool D3DInterface::PrepareImageTextures(MemoryImage* image) {
     bool madeNow = false;
     bool release = false;
     if (!image->mTextureGrid) {
-        image->mTextureGrid = new TextureGrid();
+        image->mTextureGrid = TOVI_NEW TextureGrid();
         release = image->mReleasePixels != 0;
         madeNow = true;
         std::unique_lock<std::recursive_mutex> lock;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/D3DInterface.h"
@@ -49,7 +50,7 @@ std::string DisplayResultName(int32_t code) {
 }
 
 DDInterface::DDInterface(ToviAppBase* app) : mApp(app), mCritSect(LockOf(app)) {
-    mD3DInterface = new D3DInterface(this);
+    mD3DInterface = TOVI_NEW D3DInterface(this);
 }
 
 DDInterface::~DDInterface() {
@@ -114,7 +115,7 @@ void DDInterface::DropImageTextures(MemoryImage* image) {
 }
 
 DDImage* DDInterface::WrapSurface(const std::shared_ptr<Platform::Surface>& surface) {
-    auto* image = new DDImage(this);
+    auto* image = TOVI_NEW DDImage(this);
     image->AttachSurface(surface);
     image->ForceAlphaFlags(false, false);
     return image;
@@ -142,7 +143,7 @@ void DDInterface::ReleaseDisplay() {
 
 bool DDInterface::RunHardwareTest(Platform::Window* window) {
     if (mD3DTester || !mApp || (!mApp->mAuto3D && !mApp->mRun3DTest)) return false;
-    mD3DTester = new D3DTester(mApp);
+    mD3DTester = TOVI_NEW D3DTester(mApp);
     mD3DTester->SetVidMemoryConstraints(mApp->mMinVideoMemory, mApp->mRecommendedVideoMemory);
     mD3DTester->TestHardware(window, mDD.get());
     const std::string& failure = mD3DTester->mFailureReason;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/graphics/Font.h"
 
 namespace Tovi {
@@ -41,7 +42,7 @@ Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}
 Graphics::~Graphics() = default;
 
 Graphics* Graphics::Clone() const {
-    return new Graphics(*this);
+    return TOVI_NEW Graphics(*this);
 }
 
 void Graphics::SaveState() {

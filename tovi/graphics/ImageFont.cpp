@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/graphics/FontData.h"
 #include "tovi/graphics/GlyphDrawRecord.h"
@@ -50,14 +51,14 @@ int32_t Channel(int32_t add, int32_t mult, int32_t color) {
 }  // namespace
 
 ImageFont::ImageFont(ToviAppBase* app, const std::string& descriptorPath) {
-    mFontData = new FontData();
+    mFontData = TOVI_NEW FontData();
     mFontData->AddRef();
     mFontData->Load(app, descriptorPath);
     Start();
 }
 
 ImageFont::ImageFont(MemoryImage* image, const std::string& metricsPath) {
-    mFontData = new FontData();
+    mFontData = TOVI_NEW FontData();
     mFontData->AddRef();
     mFontData->LoadFromImage(image, metricsPath);
     Start();
@@ -88,7 +89,7 @@ ImageFont::~ImageFont() {
 }
 
 Font* ImageFont::Clone() {
-    return new ImageFont(*this);
+    return TOVI_NEW ImageFont(*this);
 }
 
 double ImageFont::LayerFactor(const ActiveFontLayer& active) const {
@@ -132,7 +133,7 @@ void ImageFont::BuildActiveLayers() {
             }
             // A size beyond what any picture may have leaves the layer without pixels.
             if (ImageLib::Image::SizeAllowed(std::max<int64_t>(x, 1), std::max(height, 1))) {
-                auto* image = new MemoryImage(mFontData->mApp);
+                auto* image = TOVI_NEW MemoryImage(mFontData->mApp);
                 image->SetPixels(nullptr, static_cast<int32_t>(x), height, false);
                 if (Image* source = layer.mImage.GetImage()) {
                     Graphics g(image);

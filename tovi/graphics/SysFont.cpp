@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -103,7 +104,7 @@ SysFont::SysFont(const SysFont& other)
 }
 
 Font* SysFont::Clone() {
-    return new SysFont(*this);
+    return TOVI_NEW SysFont(*this);
 }
 
 int32_t SysFont::MeasureText(const std::string& text) {

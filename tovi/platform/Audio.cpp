@@ -421,8 +421,11 @@ std::shared_ptr<Audio> Audio::Acquire() {
             Log::Write(std::string("Audio: no sound device: ") + SDL_GetError() + "\n");
             return nullptr;
         }
+        // The dummy driver only eats the output: callers run silent instead.
+        // The disk driver (only ever started when asked for by name) writes it
+        // to a file, and is served like a sound card.
         const char* driver = SDL_GetCurrentAudioDriver();
-        if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        if (!driver || std::strcmp(driver, "dummy") == 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }

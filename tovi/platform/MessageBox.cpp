@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 
 #include "tovi/platform/TextCodec.h"
+#include "tovi/platform/Window.h"
 
 namespace Tovi::Platform {
 
@@ -17,7 +17,7 @@ MessageBox::Handler gHandler;
 bool CanShowBoxes() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    return driver && !Window::IsHeadlessDriver(driver);
 }
 }  // namespace
 

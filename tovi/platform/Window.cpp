@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace Tovi::Platform {
 
 bool Window::StartVideo(std::string* error) {
@@ -11,11 +13,28 @@ bool Window::StartVideo(std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
+    // With no display SDL falls back to a driver that shows nothing; the
+    // program would run unseen. Only an explicit request gets one.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && IsHeadlessDriver(driver)) {
+        if (error) *error = std::string("no display was found (only the ") + driver + " driver started)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     return true;
+}
+
+bool Window::IsHeadlessDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
 void Window::StopVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::IsVideoStarted() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
 bool Window::WorkArea(Rect& area) {

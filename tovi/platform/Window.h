@@ -20,9 +20,13 @@ public:
     };
 
     // Starts video and events; false (with SDL's reason) when no video can
-    // be had. Safe to call again.
+    // be had. A driver without a screen (offscreen, dummy) that nobody asked
+    // for through SDL_VIDEODRIVER counts as no video. Safe to call again.
     static bool StartVideo(std::string* error = nullptr);
+    // True for the video drivers that show nothing (offscreen, dummy).
+    static bool IsHeadlessDriver(const char* driver);
     static void StopVideo();
+    static bool IsVideoStarted();
     // The usable desktop area (without panels); false when unknown.
     static bool WorkArea(Rect& area);
 

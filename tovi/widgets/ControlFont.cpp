@@ -1,5 +1,6 @@
 #include "tovi/widgets/ControlFont.h"
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/graphics/SysFont.h"
 
 namespace Tovi {
@@ -8,7 +9,7 @@ namespace {
 
 Font* MakeSystemFont(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
                      bool italic, bool underline) {
-    return new SysFont(app, face, points, charset, bold, italic, underline);
+    return TOVI_NEW SysFont(app, face, points, charset, bold, italic, underline);
 }
 
 ControlFont::Maker gMaker = &MakeSystemFont;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/platform/Audio.h"
 #include "tovi/platform/Clock.h"
@@ -284,7 +285,7 @@ SoundInstance* DSoundManager::NewInstance(int id) {
         std::lock_guard<std::recursive_mutex> guard(mSlotLock);
         const Slot& slot = mSlots[id];
         if (mDirectSound && !slot.buffer) return nullptr;
-        instance = new DSoundInstance(this, mDirectSound ? slot.buffer : nullptr);
+        instance = TOVI_NEW DSoundInstance(this, mDirectSound ? slot.buffer : nullptr);
         baseVolume = slot.baseVolume;
         basePan = slot.basePan;
     }

@@ -51,6 +51,8 @@ public:
     // The cache file of a sound name, or "" when the name is not cached.
     static std::string CachePath(const std::string& name);
 
+    bool UsesFmod() const { return mUseFmod; }
+
 private:
     struct Slot {
         Platform::SoundBuffer* buffer = nullptr;

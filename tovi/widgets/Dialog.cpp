@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
@@ -46,7 +47,7 @@ Dialog::Dialog(Image* boxImage, Image* buttonImage, int id, bool modal, const st
       mId(id),
       mModal(modal) {
     auto makeButton = [&](int buttonId, const std::string& label) {
-        auto* button = new DialogButton(buttonImage, buttonId, this);
+        auto* button = TOVI_NEW DialogButton(buttonImage, buttonId, this);
         button->mLabel = label;
         return button;
     };
@@ -107,6 +108,13 @@ void Dialog::EnsureFonts() {
     if (!mLinesFont)
         mLinesFont.reset(
             ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false));
+}
+
+int Dialog::BelowHeaderTop() {
+    EnsureFonts();
+    int top = mTextInsets.mTop + mBoxInsets.mTop;
+    if (mHeaderFont) top += mHeaderFont->GetHeight() - mHeaderFont->GetAscentPadding() + mHeaderGap;
+    return top;
 }
 
 int Dialog::BodyLineSpacing() {

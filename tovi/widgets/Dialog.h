@@ -96,6 +96,8 @@ public:
 protected:
     // Makes the missing header and body fonts.
     void EnsureFonts();
+    // Where a control placed below the header begins, in the dialog.
+    int BelowHeaderTop();
     int BodyLineSpacing();
 
     std::unique_ptr<Font> mHeaderFont;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/core/XMLParser.h"
@@ -154,11 +155,11 @@ ResourceManager::~ResourceManager() {
     }
 }
 
-bool ResourceManager::Fail(const std::string& text) {
+bool ResourceManager::Fail(const std::string& text, bool withPlace) {
     if (mHasFailed) return false;
     mHasFailed = true;
     mError = text;
-    if (mXMLParser) {
+    if (mXMLParser && withPlace) {
         if (mXMLParser->CurrentLine() > 0) mError += FormatString(" on Line %d", mXMLParser->CurrentLine());
         if (!mXMLParser->FileName().empty()) mError += " in File '" + mXMLParser->FileName() + "'";
     }
@@ -190,7 +191,8 @@ const ResourceManager::ResList* ResourceManager::GroupList(const std::string& gr
 bool ResourceManager::LoadManifest(const std::string& fileName) {
     UseScope use(*this);
     mXMLParser = std::make_unique<XMLParser>();
-    if (!mXMLParser->OpenFile(fileName)) Fail("Resource file not found: " + fileName);
+    // The name is already in the text: a file that could not be opened has no place to add.
+    if (!mXMLParser->OpenFile(fileName)) Fail("Resource file not found: " + fileName, false);
 
     XMLToken token;
     bool found = false;
@@ -290,7 +292,7 @@ bool ResourceManager::ParseCommonResource(XMLToken& element, BaseRes* res, ResMa
 }
 
 bool ResourceManager::ParseImageResource(XMLToken& element) {
-    auto* res = new ImageRes();
+    auto* res = TOVI_NEW ImageRes();
     if (!ParseCommonResource(element, res, mImageMap)) return false;
 
     res->mPalettize = !HasAttribute(element, "nopal");
@@ -344,7 +346,7 @@ bool ResourceManager::ParseImageResource(XMLToken& element) {
 }
 
 bool ResourceManager::ParseSoundResource(XMLToken& element) {
-    auto* res = new SoundRes();
+    auto* res = TOVI_NEW SoundRes();
     res->mApp = mApp;
     if (!ParseCommonResource(element, res, mSoundMap)) return false;
     if (const std::string* volume = Attribute(element, "volume")) res->mVolume = LeadingDouble(*volume, -1);
@@ -353,7 +355,7 @@ bool ResourceManager::ParseSoundResource(XMLToken& element) {
 }
 
 bool ResourceManager::ParseFontResource(XMLToken& element) {
-    auto* res = new FontRes();
+    auto* res = TOVI_NEW FontRes();
     if (!ParseCommonResource(element, res, mFontMap)) return false;
     if (const std::string* image = Attribute(element, "image")) res->mImagePath = *image;
     if (const std::string* tags = Attribute(element, "tags")) res->mTags = *tags;
@@ -536,20 +538,20 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
     MemoryImage* glyphImage = nullptr;
     if (res->mSysFont) {
         auto* sysFont =
-            new SysFont(res->mPath.substr(5), res->mSize, res->mBold, res->mItalic, res->mUnderline);
+            TOVI_NEW SysFont(res->mPath.substr(5), res->mSize, res->mBold, res->mItalic, res->mUnderline);
         sysFont->mDropShadow = res->mShadow;
         font = sysFont;
     } else if (!res->mImagePath.empty()) {
         glyphImage = mApp ? mApp->LoadImage(res->mImagePath, true) : nullptr;
         if (!glyphImage) return Fail(FormatString("Failed to load image: %s", res->mImagePath.c_str()));
-        font = new ImageFont(glyphImage, res->mPath);
+        font = TOVI_NEW ImageFont(glyphImage, res->mPath);
     } else if (res->mPath.rfind("!ref:", 0) == 0) {
         const std::string refId = res->mPath.substr(5);
         Font* source = GetLoadedFont(refId);
         if (!source) return Fail("Ref font not found: " + refId);
         font = source->Clone();
     } else {
-        font = new ImageFont(mApp, res->mPath);
+        font = TOVI_NEW ImageFont(mApp, res->mPath);
     }
 
     if (auto* imageFont = dynamic_cast<ImageFont*>(font)) {

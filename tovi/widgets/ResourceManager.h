@@ -169,8 +169,8 @@ public:
 
 protected:
     // Records the first error of a series and answers false. While the
-    // manifest is read, the line and file are added.
-    bool Fail(const std::string& text);
+    // manifest is read, the line and file are added unless `withPlace` is false.
+    bool Fail(const std::string& text, bool withPlace = true);
     // The top level of the manifest, after its root tag.
     bool ParseManifest();
 

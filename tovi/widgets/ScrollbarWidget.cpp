@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/widgets/ScrollListener.h"
 #include "tovi/widgets/ScrollbuttonWidget.h"
@@ -17,8 +18,8 @@ Color Grey(int level) {
 }  // namespace
 
 ScrollbarWidget::ScrollbarWidget(int id, ScrollListener* listener)
-    : mUpButton(new ScrollbuttonWidget(0, this, 0)),
-      mDownButton(new ScrollbuttonWidget(1, this, 0)),
+    : mUpButton(TOVI_NEW ScrollbuttonWidget(0, this, 0)),
+      mDownButton(TOVI_NEW ScrollbuttonWidget(1, this, 0)),
       mId(id),
       mListener(listener) {
     for (ScrollbuttonWidget* arrow : {mUpButton, mDownButton}) {

@@ -10,10 +10,16 @@
 #include "tovi/platform/Files.h"
 #include "tovi/platform/MessageBox.h"
 #include "tovi/platform/Settings.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/JumpTimeDialog.h"
+#include "tovi/widgets/ListWidget.h"
+#include "tovi/widgets/MarkerListDialog.h"
+#include "../widgets/WidgetTestSupport.h"
 
 using namespace Tovi::Platform;
 using Tovi::Buffer;
 using Tovi::ToviAppBase;
+using ZuboTest::ScopedTestFonts;
 using ZuboTest::TestApp;
 
 namespace {
@@ -563,12 +569,7 @@ TEST_F(DemoTest, PlaybackToolsJumpListMarkersAndToggleSound) {
     EXPECT_EQ(lines[0].first, "boss (00:01:02)");
     EXPECT_EQ(lines[0].second, 13800);
 
-    app.mRegistryKey = "Ombrix\\DemoTest";
-    Settings().WriteText("SOFTWARE\\Ombrix\\DemoTest", "DemoJumpTime", "0:10");
     app.mPlayingDemo = true;
-    app.Send(Msg::Char, 'J');
-    EXPECT_EQ(app.mJumpTarget, 20000 - 1100);
-
     app.mMusicVolume = 0.5;
     app.mSfxVolume = 0.25;
     app.Send(Msg::Char, 'S');
@@ -577,6 +578,123 @@ TEST_F(DemoTest, PlaybackToolsJumpListMarkersAndToggleSound) {
     app.Send(Msg::Char, 's');
     EXPECT_EQ(app.GetMusicVolume(), 0.5);
     EXPECT_EQ(app.GetSfxVolume(), 0.25);
+}
+
+namespace {
+
+// Plays the part of the person at the keyboard while a playback tool's
+// dialog is open: each poll runs the next step of the script, which sees the
+// open dialog and adds live messages. With the script done there is no input
+// left and the dialog goes without a result.
+class ToolApp : public TestApp {
+public:
+    using Step = std::function<void(Tovi::Dialog&, std::vector<DeferredMessage>&)>;
+    using TestApp::TestApp;
+    bool PollToolMessages(std::vector<DeferredMessage>& out) override {
+        if (script.empty() || !mToolDialog) return false;
+        Step step = script.front();
+        script.erase(script.begin());
+        step(*mToolDialog, out);
+        return true;
+    }
+    DeferredMessage Mouse(uint32_t message, int x, int y) const {
+        return {kWindow, message, 0, int64_t(uint32_t(x & 0xFFFF) | uint32_t(y & 0xFFFF) << 16)};
+    }
+    std::vector<Step> script;
+};
+
+}  // namespace
+
+// "L" and "J" open their dialogs over the held demo; only the live input
+// given to the dialog decides, and only a choice moves the jump target.
+TEST_F(DemoTest, MarkerListAndJumpToTimeDialogs) {
+    ManualClock clock(1000);
+    ToolApp app(clock);
+    ScopedTestFonts fonts;
+    app.mPlayingDemo = true;
+    app.mDemoLength = 20000;
+    app.mUpdateCount = 100;
+    app.mJumpTarget = 0;
+    app.mDemoMarkers = {{"early", 10}, {"boss", 13800}, {"end", 19000}};
+
+    // A double click on the second line of the list jumps to its marker.
+    std::vector<std::string> shown;
+    auto doubleClickLine = [&](int line) {
+        return [&, line](Tovi::Dialog& d, std::vector<DeferredMessage>& out) {
+            auto& list = *dynamic_cast<Tovi::MarkerListDialog&>(d).mList;
+            for (int i = 0; i < list.LineCount(); ++i) shown.push_back(list.LineAt(i));
+            const int x = d.mX + list.mX + 10, y = d.mY + list.mY + 4 + 13 * line + 6;
+            out.push_back(app.Mouse(Msg::MouseMove, x, y));
+            out.push_back(app.Mouse(Msg::LButtonDown, x, y));
+            out.push_back(app.Mouse(Msg::LButtonUp, x, y));
+            out.push_back(app.Mouse(Msg::LButtonDblClk, x, y));
+        };
+    };
+    app.script = {doubleClickLine(1)};
+    app.Send(Msg::Char, 'L');
+    EXPECT_EQ(shown, (std::vector<std::string>{"boss (00:01:02)", "end (00:00:10)"}));
+    EXPECT_EQ(app.mJumpTarget, 19000);
+    EXPECT_EQ(app.mToolDialog, nullptr);
+    EXPECT_EQ(app.mUpdateCount, 100) << "the demo holds while the dialog is open";
+
+    // A single click only selects; Escape leaves without a jump.
+    app.mJumpTarget = 0;
+    app.script = {[&](Tovi::Dialog& d, std::vector<DeferredMessage>& out) {
+                      auto& list = *dynamic_cast<Tovi::MarkerListDialog&>(d).mList;
+                      const int x = d.mX + list.mX + 10, y = d.mY + list.mY + 4 + 6;
+                      out.push_back(app.Mouse(Msg::MouseMove, x, y));
+                      out.push_back(app.Mouse(Msg::LButtonDown, x, y));
+                      out.push_back(app.Mouse(Msg::LButtonUp, x, y));
+                  },
+                  [&](Tovi::Dialog& d, std::vector<DeferredMessage>& out) {
+                      EXPECT_EQ(dynamic_cast<Tovi::MarkerListDialog&>(d).mList->mSelected, 0);
+                      out.push_back({ToolApp::kWindow, Msg::KeyDown, VKey::Escape, 0});
+                  }};
+    app.Send(Msg::Char, 'l');
+    EXPECT_EQ(app.mJumpTarget, 0);
+    EXPECT_TRUE(app.script.empty());
+
+    // Jump To Time: the stored answer, all selected, is replaced by what is
+    // typed; Enter stores it and jumps.
+    app.mRegistryKey = "Ombrix\\DemoTest";
+    const std::string key = "SOFTWARE\\Ombrix\\DemoTest";
+    Settings().WriteText(key, "DemoJumpTime", "0:10");
+    std::string offered;
+    app.script = {[&](Tovi::Dialog& d, std::vector<DeferredMessage>& out) {
+        offered = dynamic_cast<Tovi::JumpTimeDialog&>(d).Text();
+        for (char ch : std::string("1:30")) out.push_back({ToolApp::kWindow, Msg::Char, uint64_t(ch), 0});
+        out.push_back({ToolApp::kWindow, Msg::KeyDown, VKey::Return, 0});
+    }};
+    app.Send(Msg::Char, 'J');
+    EXPECT_EQ(offered, "0:10");
+    EXPECT_EQ(app.mJumpTarget, 20000 - 9100);
+    std::string stored;
+    EXPECT_TRUE(Settings().ReadText(key, "DemoJumpTime", stored));
+    EXPECT_EQ(stored, "1:30");
+
+    // Cancel, and a window closed meanwhile: nothing jumps or is stored,
+    // and the close request reaches the program.
+    app.mJumpTarget = 0;
+    app.script = {[&](Tovi::Dialog& d, std::vector<DeferredMessage>& out) {
+        out.push_back({ToolApp::kWindow, Msg::Char, uint64_t('5'), 0});
+        auto* cancel = d.mNoButton;
+        const int x = cancel->mX + 5, y = cancel->mY + 5;
+        out.push_back(app.Mouse(Msg::MouseMove, x, y));
+        out.push_back(app.Mouse(Msg::LButtonDown, x, y));
+        out.push_back(app.Mouse(Msg::LButtonUp, x, y));
+    }};
+    app.Send(Msg::Char, 'J');
+    EXPECT_EQ(app.mJumpTarget, 0);
+    app.script = {[&](Tovi::Dialog&, std::vector<DeferredMessage>& out) {
+        out.push_back({ToolApp::kWindow, Msg::Char, uint64_t('5'), 0});
+        out.push_back({ToolApp::kWindow, Msg::Close, 0, 0});
+    }};
+    app.Send(Msg::Char, 'J');
+    EXPECT_EQ(app.mJumpTarget, 0);
+    EXPECT_TRUE(Settings().ReadText(key, "DemoJumpTime", stored));
+    EXPECT_EQ(stored, "1:30");
+    ASSERT_EQ(app.mPostedMessages.size(), 1u);
+    EXPECT_EQ(app.mPostedMessages.front().message, Msg::Close);
 }
 
 namespace {

@@ -3,17 +3,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "TestApp.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/SysFont.h"
 #include "tovi/widgets/BassMusicInterface.h"
+#include "tovi/widgets/DSoundManager.h"
+#include "tovi/widgets/FModMusicInterface.h"
 #include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/SoundManager.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/MessageBox.h"
 #include "tovi/platform/Settings.h"
+#include "tovi/platform/Window.h"
 
 using namespace Tovi::Platform;
 using Tovi::ToviAppBase;
@@ -202,6 +207,28 @@ TEST_F(StartupTest, FatalStartsExitNonZeroWithTheirTextOnStandardError) {
         ::testing::ExitedWithCode(ToviAppBase::kExitFatal), "SDL could not start video");
 }
 
+// Without any display SDL would start its offscreen driver and the program
+// would run unseen; that is no video unless the driver was asked for.
+TEST_F(StartupTest, AScreenlessDriverNobodyAskedForIsNoVideo) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (access(entry.path().c_str(), R_OK | W_OK) == 0) GTEST_SKIP() << "a console display could start";
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+            while (Window::IsVideoStarted()) Window::StopVideo();
+            std::vector<std::string> log;
+            LoggingApp app(log);
+            app.Init();
+        },
+        ::testing::ExitedWithCode(ToviAppBase::kExitFatal), "could not start video: no display was found");
+    // Asked for by name, the same driver serves (as every test here runs).
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+    std::string error;
+    EXPECT_TRUE(Window::StartVideo(&error)) << error;
+    Window::StopVideo();
+}
+
 TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
     CommandLine::Set({"/opt/zubo"});
     std::vector<std::string> log;
@@ -239,7 +266,10 @@ Tovi::Font* FixedTestFont(ToviAppBase*, const std::string&, int32_t, int32_t, bo
 // construction until the shut-down.
 TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    for (bool noSound : {false, true}) {
+    const struct {
+        bool noSound, useFmod;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (auto [noSound, useFmod] : cases) {
         CommandLine::Set({"/opt/zubo"});
         Tovi::ControlFont::Maker given = noSound ? &FixedTestFont : nullptr;
         Tovi::ControlFont::Maker before = Tovi::ControlFont::SetMaker(given);
@@ -248,10 +278,18 @@ TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
             LoggingApp app(log);
             EXPECT_TRUE(Tovi::ImageLib::JPEG2000CodecLoaded());
             app.mNoSound = noSound;
+            app.mUseFmod = useFmod;
             app.Init();
             ASSERT_NE(app.mSoundManager, nullptr) << noSound;
             EXPECT_FALSE(app.mSoundManager->IsReady()) << noSound;
-            EXPECT_EQ(dynamic_cast<Tovi::BassMusicInterface*>(app.mMusicInterface) != nullptr, !noSound);
+            auto* manager = dynamic_cast<Tovi::DSoundManager*>(app.mSoundManager);
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->UsesFmod(), useFmod);
+            // The default is the BASS-style music; FMOD only when asked; none without sound.
+            EXPECT_EQ(dynamic_cast<Tovi::BassMusicInterface*>(app.mMusicInterface) != nullptr,
+                      !noSound && !useFmod);
+            EXPECT_EQ(dynamic_cast<Tovi::FModMusicInterface*>(app.mMusicInterface) != nullptr,
+                      !noSound && useFmod);
             ASSERT_NE(app.mMusicInterface, nullptr);
             std::unique_ptr<Tovi::Font> font(
                 Tovi::ControlFont::Make(&app, "DejaVu Sans", 10, 0, false, false, false));

@@ -69,5 +69,28 @@ TEST(SharedImageTest, UseCountsAndCleanupFlag) {
     EXPECT_TRUE(app.mCleanSharedImages.load());
 }
 
+TEST(SharedImageTest, UpdatesDeleteImagesNobodyHolds) {
+    ToviAppBase app;
+    SharedImageHandle kept, dropped;
+    app.GetSharedImage(kept, "!kept", "");
+    app.GetSharedImage(dropped, "!dropped", "");
+    MemoryImage* keptImage = kept.GetMemoryImage();
+    MemoryImage* droppedImage = dropped.GetMemoryImage();
+    ASSERT_TRUE(app.ContainsMemoryImage(droppedImage));
+
+    app.UpdateApp();  // both held: nothing goes
+    EXPECT_TRUE(app.ContainsMemoryImage(droppedImage));
+    dropped.Release();
+    app.UpdateApp();
+    EXPECT_FALSE(app.ContainsMemoryImage(droppedImage));
+    EXPECT_TRUE(app.ContainsMemoryImage(keptImage));
+    EXPECT_FALSE(app.mCleanSharedImages.load());
+
+    // Asked for again, the released one is made anew.
+    bool isNew = false;
+    app.GetSharedImage(dropped, "!dropped", "", &isNew);
+    EXPECT_TRUE(isNew);
+}
+
 }  // namespace
 }  // namespace Tovi

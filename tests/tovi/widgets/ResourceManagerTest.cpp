@@ -345,7 +345,7 @@ TEST_F(ResourceManagerTest, OnDemandLookupsSwapsAndDrops) {
     EXPECT_TRUE(manager.DropImage("IMAGE_ball"));
     EXPECT_THROW(manager.GetImageThrow("IMAGE_ball"), ResourceManagerException);
     manager.BeginGroupLoad("x");
-    app.CleanSharedImages();
+    app.UpdateApp();  // the update deletes the dropped image
     Write("images/ball.png", Png(6, 5, 0xFF102030));
     EXPECT_EQ(manager.FindImage("IMAGE_ball").GetMemoryImage()->GetWidth(), 6);
 

@@ -322,9 +322,8 @@ TEST_F(ManifestTest, TheLineOfAnErrorDeepInTheFile) {
 TEST_F(ManifestTest, FileAndParserErrors) {
     manager = std::make_unique<ResourceManager>(&app);
     EXPECT_FALSE(manager->LoadManifest("properties\\nothere.xml"));
-    // No line for a file that could not be opened.
-    EXPECT_EQ(manager->ErrorText(),
-              "Resource file not found: properties\\nothere.xml in File 'properties\\nothere.xml'");
+    // Neither line nor file is added for a file that could not be opened.
+    EXPECT_EQ(manager->ErrorText(), "Resource file not found: properties\\nothere.xml");
 
     // The XML reader's own text is the one held.
     EXPECT_FALSE(Read("<ResourceManifest>\n<Resources id=\"G\">\n<Image path=\"a.png\"\n"));
