@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "tovi/core/DemoCommand.h"
 #include "tovi/core/PathUtil.h"
@@ -35,11 +36,10 @@ bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const vo
         if (!TakeDemoRecord(DemoCommand::RegistryWrite)) return true;
         return mDemoBuffer.ReadBits(1, false) == 1;
     }
-    std::string error;
     // The real outcome of the write is returned: a value that did not reach
-    // the store is reported as a failure.
-    bool written = Settings().Write(key, value, type, data, size, &error);
-    if (!written) Platform::Log::Write("Settings: unable to write " + name + ": " + error + "\n");
+    // the store is a failure, which the store reports. During a batch the
+    // value is held for its one write.
+    bool written = SettingsStore().Write(key, value, type, data, size);
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::RegistryWrite);
         mDemoBuffer.WriteBits(written ? 1 : 0, 1);
@@ -80,7 +80,7 @@ bool ToviAppBase::RegistryRead(const std::string& name, uint32_t& type, void* bu
         size = uint32_t(n);
         return true;
     }
-    bool found = Settings().Read(key, value, type, buffer, size);
+    bool found = SettingsStore().Read(key, value, type, buffer, size);
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::RegistryRead);
         mDemoBuffer.WriteBits(found ? 1 : 0, 1);
@@ -123,7 +123,20 @@ bool ToviAppBase::RegistryReadBoolean(const std::string& name, bool& value) {
 
 void ToviAppBase::RegistryEraseValue(const std::string& name) {
     std::string key, value;
-    if (SplitValueName(name, key, value)) Settings().Erase(key, value);
+    if (SplitValueName(name, key, value)) SettingsStore().Erase(key, value);
+}
+
+Settings& ToviAppBase::SettingsStore() {
+    std::filesystem::path file = Settings::RootFile(Settings::Root::LocalMachine);
+    if (!mSettingsStore || mSettingsStore->File() != file) mSettingsStore = std::make_unique<Settings>(file);
+    return *mSettingsStore;
+}
+
+void ToviAppBase::WriteSettings() {
+    Settings& store = SettingsStore();
+    store.BeginBatch();
+    SaveSettings();
+    store.CommitBatch();
 }
 
 void ToviAppBase::SaveSettings() {
