@@ -1,9 +1,10 @@
 #!/bin/sh
 # Starts the real program on the X server of xvfb-run, checks that it opened
 # its 800x600 window, lets it run for a second, asks the window to close and
-# expects a clean shut-down: exit code 0, the run statistics, and the settings
-# saved with "InProgress" back at 0. A second copy started meanwhile hands
-# over to the first and ends with 0.
+# expects a clean shut-down: exit code 0, the run statistics, the settings
+# saved with "InProgress" back at 0, and the demo it recorded saved in the
+# player's folder, which did not exist before (a fresh install). A second copy
+# started meanwhile hands over to the first and ends with 0.
 # Usage: xvfb-run -a sh zubo_window_close.sh <path of zubo>
 set -u
 zubo=$1
@@ -20,7 +21,7 @@ unset SDL_VIDEODRIVER
 export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
-"$zubo" >"$tmp/log" 2>&1 &
+"$zubo" -record >"$tmp/log" 2>&1 &
 pid=$!
 
 window=""
@@ -55,4 +56,5 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 grep -q "Update Count" "$tmp/log" || fail "no run statistics"
 grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
+[ -s "$tmp/user/toviapp.dmo" ] || fail "the recorded demo was not saved"
 echo "PASS: window opened, ran, closed cleanly"
