@@ -312,8 +312,9 @@ public:
     bool RegistryReadInteger(const std::string& name, int32_t& value);
     bool RegistryReadBoolean(const std::string& name, bool& value);
     void RegistryEraseValue(const std::string& name);
-    // The store behind the registry operations.
-    Platform::Settings& SettingsStore();
+    // Hands the store behind the registry operations to use: the batch of
+    // WriteSettings while one is open, else a store of its own.
+    void UseSettingsStore(const std::function<void(Platform::Settings&)>& use);
 
     // The highest number n of the demo files prefix + n + ".dmo" (0 when
     // none). In recording mode, when keep or more exist, the oldest goes.
@@ -534,7 +535,8 @@ public:
     bool mInitialized = false;
     bool mMainLoopRunning = false;
     bool mSettingsLoaded = false;
-    std::unique_ptr<Platform::Settings> mSettingsStore;
+    std::mutex mSettingsBatchLock;
+    std::unique_ptr<Platform::Settings> mSettingsBatch;  // while WriteSettings runs
     bool mLastRunEndedCleanly = true;
     bool mUseLoadingThread = true;
     uint32_t mLoadingTimeBase = 0;

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 #include "tovi/core/DemoCommand.h"
 #include "tovi/core/PathUtil.h"
@@ -39,7 +41,8 @@ bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const vo
     // The real outcome of the write is returned: a value that did not reach
     // the store is a failure, which the store reports. During a batch the
     // value is held for its one write.
-    bool written = SettingsStore().Write(key, value, type, data, size);
+    bool written = false;
+    UseSettingsStore([&](Settings& store) { written = store.Write(key, value, type, data, size); });
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::RegistryWrite);
         mDemoBuffer.WriteBits(written ? 1 : 0, 1);
@@ -80,7 +83,8 @@ bool ToviAppBase::RegistryRead(const std::string& name, uint32_t& type, void* bu
         size = uint32_t(n);
         return true;
     }
-    bool found = SettingsStore().Read(key, value, type, buffer, size);
+    bool found = false;
+    UseSettingsStore([&](Settings& store) { found = store.Read(key, value, type, buffer, size); });
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::RegistryRead);
         mDemoBuffer.WriteBits(found ? 1 : 0, 1);
@@ -123,20 +127,39 @@ bool ToviAppBase::RegistryReadBoolean(const std::string& name, bool& value) {
 
 void ToviAppBase::RegistryEraseValue(const std::string& name) {
     std::string key, value;
-    if (SplitValueName(name, key, value)) SettingsStore().Erase(key, value);
+    if (SplitValueName(name, key, value)) UseSettingsStore([&](Settings& store) { store.Erase(key, value); });
 }
 
-Settings& ToviAppBase::SettingsStore() {
-    std::filesystem::path file = Settings::RootFile(Settings::Root::LocalMachine);
-    if (!mSettingsStore || mSettingsStore->File() != file) mSettingsStore = std::make_unique<Settings>(file);
-    return *mSettingsStore;
+void ToviAppBase::UseSettingsStore(const std::function<void(Settings&)>& use) {
+    {
+        std::lock_guard<std::mutex> guard(mSettingsBatchLock);
+        if (mSettingsBatch) {
+            use(*mSettingsBatch);
+            return;
+        }
+    }
+    Settings store;
+    use(store);
 }
 
 void ToviAppBase::WriteSettings() {
-    Settings& store = SettingsStore();
-    store.BeginBatch();
+    bool nested = false;
+    {
+        std::lock_guard<std::mutex> guard(mSettingsBatchLock);
+        nested = mSettingsBatch != nullptr;
+        if (!nested) {
+            mSettingsBatch = std::make_unique<Settings>();
+            mSettingsBatch->BeginBatch();
+        }
+    }
     SaveSettings();
-    store.CommitBatch();
+    if (nested) return;  // the outer one writes
+    std::unique_ptr<Settings> batch;
+    {
+        std::lock_guard<std::mutex> guard(mSettingsBatchLock);
+        batch = std::move(mSettingsBatch);
+    }
+    batch->CommitBatch();
 }
 
 void ToviAppBase::SaveSettings() {
