@@ -36,6 +36,19 @@ void SetError(std::string* error, const std::string& step, const fs::path& path,
     if (error) *error = step + " '" + path.string() + "': " + std::strerror(err);
 }
 
+// All of data; false (errno telling why) when a write failed.
+bool WriteAll(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        errno = 0;
+        ssize_t n = Fault("write") ? -1 : ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
 bool EraseTreeAt(const fs::path& dir) {
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0) return false;
@@ -132,16 +145,7 @@ bool Files::WriteFile(std::string_view path, std::string_view data, std::string*
         SetError(error, step, target, err);
         return false;
     };
-    size_t done = 0;
-    while (done < data.size()) {
-        errno = 0;
-        ssize_t n = Fault("write") ? -1 : ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("Unable to write");
-        }
-        done += size_t(n);
-    }
+    if (!WriteAll(fd, data)) return fail("Unable to write");
     errno = 0;
     if (Fault("flush") || fsync(fd) != 0) return fail("Unable to flush");
     fchmod(fd, 0644);
@@ -161,17 +165,11 @@ bool Files::AppendFile(std::string_view path, std::string_view data, std::string
         SetError(error, "Unable to open", target, ec ? ec.value() : errno);
         return false;
     }
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            close(fd);
-            SetError(error, "Unable to write", target, err);
-            return false;
-        }
-        done += size_t(n);
+    if (!WriteAll(fd, data)) {
+        int err = errno ? errno : EIO;
+        close(fd);
+        SetError(error, "Unable to write", target, err);
+        return false;
     }
     if (close(fd) != 0) {
         SetError(error, "Unable to write", target, errno);

@@ -212,9 +212,10 @@ struct Settings::Store {
 };
 
 std::shared_ptr<Settings::Store> Settings::StoreOf(const fs::path& file) {
-    static std::mutex registryLock;
+    // Never destroyed: settings are written during exit.
+    static auto* registryLock = new std::mutex;
     static auto* stores = new std::map<std::string, std::shared_ptr<Settings::Store>>;
-    std::lock_guard<std::mutex> guard(registryLock);
+    std::lock_guard<std::mutex> guard(*registryLock);
     auto& store = (*stores)[file.lexically_normal().string()];
     if (!store) {
         store = std::make_shared<Settings::Store>();
@@ -419,13 +420,17 @@ bool Settings::SetAside(Store& store, bool locked, std::string& why) {
         aside = file;
         aside += kSetAsideSuffix + std::string("-") + std::to_string(n);
     }
-    if (!fs::exists(aside, ec) && rename(file.c_str(), aside.c_str()) == 0) {
-        Log::Write("Settings: " + tooLarge + ": moved aside to " + aside.string() +
-                   "; starting with default settings\n");
-        return true;
+    int err = EEXIST;
+    if (!fs::exists(aside, ec)) {
+        if (rename(file.c_str(), aside.c_str()) == 0) {
+            Log::Write("Settings: " + tooLarge + ": moved aside to " + aside.string() +
+                       "; starting with default settings\n");
+            return true;
+        }
+        err = errno;
     }
-    why = tooLarge + ", and it could not be moved aside to " + aside.string() + " (" +
-          std::strerror(errno ? errno : EEXIST) + "): its settings are ignored";
+    why = tooLarge + ", and it could not be moved aside to " + aside.string() + " (" + std::strerror(err) +
+          "): its settings are ignored";
     return false;
 }
 
