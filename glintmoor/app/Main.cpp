@@ -4,6 +4,7 @@
 
 #include "glintmoor/app/ZuboApp.h"
 #include "tovi/platform/CommandLine.h"
+#include "tovi/platform/SaveFailures.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
         app.Start();
         app.Shutdown();
     }
-    return 0;
+    // Non-zero when the settings or the player's data could not be saved.
+    return Tovi::Platform::SaveFailures::ExitCode();
 }

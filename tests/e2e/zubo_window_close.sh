@@ -1,16 +1,18 @@
 #!/bin/sh
 # Starts the real program on the X server of xvfb-run, checks that it opened
 # its 800x600 window, lets it run for a second, asks the window to close and
-# expects a clean shut-down: exit code 0, the run statistics, and the settings
-# saved with "InProgress" back at 0. A second copy started meanwhile hands
-# over to the first and ends with 0.
+# expects a clean shut-down: exit code 0, the run statistics, the settings
+# saved with "InProgress" back at 0, and the demo it recorded saved in the
+# player's folder, which did not exist before (a fresh install). A second copy
+# started meanwhile hands over to the first and ends with 0. A last run whose
+# settings cannot be saved says so once and ends with 3.
 # Usage: xvfb-run -a sh zubo_window_close.sh <path of zubo>
 set -u
 zubo=$1
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; cat "$tmp"/log* 2>/dev/null; exit 1; }
 
 unset SDL_VIDEODRIVER
 # In the sanitizer build: what the system's display libraries keep is theirs.
@@ -19,17 +21,36 @@ unset SDL_VIDEODRIVER
 # left to the unit tests, which run without a window.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Sets window to the program's window once it is there.
+wait_for_window() {
+    window=""
+    for i in $(seq 1 50); do
+        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
+        [ -n "$window" ] && return
+        sleep 0.1
+    done
+    kill "$pid"
+    fail "no 800x600 window named Zubo appeared"
+}
+
+# Closes the window and sets rc to the program's exit code.
+close_and_wait() {
+    python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    for i in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
+    wait "$pid"
+    rc=$?
+}
+
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
-"$zubo" >"$tmp/log" 2>&1 &
+"$zubo" -record >"$tmp/log" 2>&1 &
 pid=$!
 
-window=""
-for i in $(seq 1 50); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
+wait_for_window
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 
@@ -44,15 +65,20 @@ if kill -0 "$pid2" 2>/dev/null; then kill -9 "$pid2"; kill "$pid"; fail "a secon
 wait "$pid2" || fail "the second copy ended with $?"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started"
 
-python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
-for i in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
-wait "$pid"
-rc=$?
+close_and_wait
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 grep -q "Update Count" "$tmp/log" || fail "no run statistics"
 grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
+[ -s "$tmp/user/toviapp.dmo" ] || fail "the recorded demo was not saved"
+
+# Settings that cannot be saved (a file stands where their folder should be)
+# are reported once, with the reason, and the run ends with exit code 3.
+: >"$tmp/blocked"
+ZUBO_CONFIG_DIR="$tmp/blocked/config" "$zubo" >"$tmp/log3" 2>&1 &
+pid=$!
+wait_for_window
+close_and_wait
+[ "$rc" -eq 3 ] || fail "exit code $rc with settings that could not be saved"
+[ "$(grep -c "Not saved: Unable to lock $tmp/blocked/config/LocalMachine.settings: Not a directory" "$tmp/log3")" -eq 1 ] ||
+    fail "the failed settings save was not reported exactly once"
 echo "PASS: window opened, ran, closed cleanly"

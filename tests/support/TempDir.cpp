@@ -18,9 +18,12 @@ TempDir::TempDir() {
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
     mPath = buf.data();
+    mOwner = getpid();
 }
 
 TempDir::~TempDir() {
+    // A forked child (a death test) leaves its parent's folders alone.
+    if (getpid() != mOwner) return;
     std::error_code ec;
     fs::remove_all(mPath, ec);
 }

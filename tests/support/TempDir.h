@@ -20,6 +20,7 @@ public:
 
 private:
     std::filesystem::path mPath;
+    int mOwner = 0;  // the process that made it
 };
 
 // Points the player's folder and the content folder at two fresh temporary

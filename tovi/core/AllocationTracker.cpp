@@ -1,11 +1,14 @@
 #include "tovi/core/AllocationTracker.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
 
 namespace Tovi {
 
@@ -30,12 +33,18 @@ AllocationTracker::AllocationTracker(ProcessWide) : AllocationTracker() {
 }
 
 AllocationTracker::~AllocationTracker() {
-    if (mTracked.load()) Report();
+    bool reported = !mTracked.load() || Report();
     {
         CriticalSectionGuard guard(mLock);
         mAlive.store(false);
     }
     if (mProcessWide) gProcessTracker.store(nullptr, std::memory_order_release);
+    // The program has already returned its exit code: a report that could
+    // not be saved changes it now.
+    if (mProcessWide && !reported) {
+        std::fflush(nullptr);
+        std::_Exit(Platform::SaveFailures::kExitCode);
+    }
 }
 
 void AllocationTracker::Add(void* block, size_t size, const char* file, int line) {
@@ -83,12 +92,19 @@ std::string AllocationTracker::ReportText(const std::string& timeText) {
     return text;
 }
 
-void AllocationTracker::Report() {
-    if (!mAlive.load()) return;
+bool AllocationTracker::Report() {
+    if (!mAlive.load()) return true;
     std::string text = ReportText(mTimeText());
     // Written outside the lock: the file and log layers take locks of their own.
-    if (!Platform::Files::WriteFile("mem_leaks.txt", text)) return;
+    std::string error;
+    const char* const kName = "mem_leaks.txt";
+    if (!Platform::Files::WriteFile(kName, text, &error)) {
+        Platform::SaveFailures::Failed(Platform::Paths::ForWrite(kName).string(), error);
+        return false;
+    }
+    Platform::SaveFailures::Succeeded(Platform::Paths::ForWrite(kName).string());
     Platform::Log::Write("\n" + text);
+    return true;
 }
 
 AllocationTracker& AllocationTracker::Instance() {

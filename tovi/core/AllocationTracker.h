@@ -38,8 +38,10 @@ public:
     // Erases the block's record when there is one.
     void Remove(void* block);
     // Writes the report of the recorded blocks to "mem_leaks.txt" and the log.
-    // Nothing is written when the file cannot be written.
-    void Report();
+    // False when the file could not be written; the failure is then reported
+    // (SaveFailures), and the process-wide tracker ends the program with the
+    // exit code of a failed save.
+    bool Report();
     // The report text, with the local time text (which ends in a line feed).
     std::string ReportText(const std::string& timeText);
 

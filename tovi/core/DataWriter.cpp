@@ -23,7 +23,11 @@ bool DataWriter::OpenFile(const std::string& path) {
     Close();
     std::filesystem::path target = Paths::ForWrite(path);
     std::filesystem::path folder = target.parent_path();
-    if (target.filename().empty() || (!folder.empty() && !Files::IsDirectory(folder.string()))) return false;
+    // A missing folder fails the open, except the player's folder itself,
+    // which the first save makes (a fresh install has none yet).
+    bool folderMissing = !folder.empty() && !Files::IsDirectory(folder.string()) &&
+                         folder.lexically_normal() != Paths::UserDir().lexically_normal();
+    if (target.filename().empty() || folderMissing) return false;
     mFileOpen = true;
     mPath = path;
     return true;

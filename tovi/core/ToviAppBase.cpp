@@ -18,10 +18,13 @@
 #include "tovi/graphics/SysFont.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
+#include "tovi/platform/Files.h"
 #include "tovi/platform/Library.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/MessageBox.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
+#include "tovi/platform/Settings.h"
 #include "tovi/platform/SystemCursor.h"
 #include "tovi/platform/Window.h"
 #include "tovi/widgets/ControlFont.h"
@@ -37,6 +40,8 @@ using namespace Platform;
 
 ToviAppBase* gToviApp = nullptr;
 ToviAppBase* gToviAppForCrash = nullptr;
+
+static_assert(ToviAppBase::kExitSaveFailed == SaveFailures::kExitCode);
 
 namespace {
 
@@ -180,6 +185,9 @@ void ToviAppBase::Init() {
     }
 
     if (!ClaimSingleCopy()) HandleAlreadyRunning();
+    // What a save killed before its rename left behind.
+    Files::RemoveStaleTemporaries(Paths::UserDir());
+    Files::RemoveStaleTemporaries(Paths::ConfigDir(), 0);
 
     mRandomSeed = TickCount();
     SeedRandom(mRandomSeed);
@@ -265,7 +273,7 @@ void ToviAppBase::Start() {
     }
 
     AfterRun();
-    SaveSettings();
+    WriteSettings();
 }
 
 void ToviAppBase::Shutdown() {
@@ -285,7 +293,7 @@ void ToviAppBase::Shutdown() {
     if (mMusicInterface) mMusicInterface->HaltAllSongs();
     if (mMainWindow) mMainWindow->Hide();
     RestoreDesktopMode();
-    if (mSettingsLoaded) SaveSettings();
+    if (mSettingsLoaded) WriteSettings();
     ImageLib::UnloadJPEG2000Codec();
 }
 

@@ -68,6 +68,9 @@ public:
     // Exit codes of the fatal paths.
     static constexpr int kExitFatal = 1;
     static constexpr int kExitBadCommandLine = 2;
+    // The exit code of a run that could not save the settings or a player's
+    // data (Platform::SaveFailures::kExitCode).
+    static constexpr int kExitSaveFailed = 3;
 
     ToviAppBase();
 
@@ -99,6 +102,9 @@ public:
     virtual void LoadingThreadBody();
     virtual void SaveSettings();
     virtual void LoadSettings();
+    // Runs SaveSettings with its values stored at once: one write of the
+    // settings file, none when nothing changed.
+    void WriteSettings();
     virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode);
     virtual void BeforeCreateWindow();
@@ -306,6 +312,9 @@ public:
     bool RegistryReadInteger(const std::string& name, int32_t& value);
     bool RegistryReadBoolean(const std::string& name, bool& value);
     void RegistryEraseValue(const std::string& name);
+    // Hands the store behind the registry operations to use: the batch of
+    // WriteSettings while one is open, else a store of its own.
+    void UseSettingsStore(const std::function<void(Platform::Settings&)>& use);
 
     // The highest number n of the demo files prefix + n + ".dmo" (0 when
     // none). In recording mode, when keep or more exist, the oldest goes.
@@ -352,6 +361,9 @@ public:
     bool WriteBytesToFile(const std::string& name, const void* bytes, size_t count);
     bool WriteBufferToFile(const std::string& name, const Buffer& buffer);
     bool EraseFile(const std::string& name);
+    // Notes the outcome of a save of a file of the player's folder
+    // (SaveFailures); true when it failed and the failure is new.
+    bool NoteSave(const std::string& name, bool saved, const std::string& error);
     // Playback tools. The two dialogs hold the demo where it is while they
     // are open: no update runs and their input is live, never replayed.
     void ShowMarkerList();
@@ -538,6 +550,8 @@ public:
     bool mInitialized = false;
     bool mMainLoopRunning = false;
     bool mSettingsLoaded = false;
+    std::mutex mSettingsBatchLock;
+    std::unique_ptr<Platform::Settings> mSettingsBatch;  // while WriteSettings runs
     bool mLastRunEndedCleanly = true;
     bool mUseLoadingThread = true;
     uint32_t mLoadingTimeBase = 0;

@@ -17,6 +17,7 @@
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
@@ -232,8 +233,14 @@ std::string ToviAppBase::DemoFileBytes() const {
 void ToviAppBase::WriteDemoFile() {
     if (!mRecordingDemo) return;
     std::string error;
-    if (!Files::WriteFile(mDemoFileName, DemoFileBytes(), &error))
-        Log::Write("The demo was not saved: " + error + "\n");
+    if (NoteSave(mDemoFileName, Files::WriteFile(mDemoFileName, DemoFileBytes(), &error), error))
+        MessageBoxNarrow("The demo was not saved: " + error, mTitle, MsgBoxFlag::IconError);
+}
+
+bool ToviAppBase::NoteSave(const std::string& name, bool saved, const std::string& error) {
+    std::string target = Paths::ForWrite(name).string();
+    if (saved) SaveFailures::Succeeded(target);
+    return !saved && SaveFailures::Failed(target, error);
 }
 
 // Playback.
@@ -528,7 +535,7 @@ bool ToviAppBase::WriteBytesToFile(const std::string& name, const void* bytes, s
     std::string error;
     bool written =
         Files::WriteFile(name, std::string_view(static_cast<const char*>(bytes), bytes ? count : 0), &error);
-    if (!written) Log::Write(error + "\n");
+    NoteSave(name, written, error);
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::FileWritten);
         mDemoBuffer.WriteBits(written ? 1 : 0, 1);

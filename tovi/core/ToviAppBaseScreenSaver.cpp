@@ -2,7 +2,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/SystemSaver.h"
@@ -13,17 +16,20 @@ namespace Tovi {
 using namespace Platform;
 
 void ToviAppBase::LogScreenSaverError(const std::string& text) {
-    // The first line of a run starts the file afresh.
-    const char* mode = mScreenSaverLogStarted ? "a" : "w";
-    mScreenSaverLogStarted = true;
-    std::FILE* f = std::fopen(Paths::ForWrite("ScrError.txt").c_str(), mode);
-    if (!f) return;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::fprintf(f, "%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min, local.tm_sec,
-                 unsigned(TickCount()));
-    std::fclose(f);
+    std::string line = text + FormatString(" %02d:%02d:%02d %u\n", local.tm_hour, local.tm_min, local.tm_sec,
+                                           unsigned(TickCount()));
+    // The first line of a run starts the file afresh.
+    const char* const kName = "ScrError.txt";
+    std::string error;
+    bool written = mScreenSaverLogStarted ? Files::AppendFile(kName, line, &error)
+                                          : Files::WriteFile(kName, line, &error);
+    mScreenSaverLogStarted = mScreenSaverLogStarted || written;
+    NoteSave(kName, written, error);
+    // Nothing else would say it: standard error hears the line instead.
+    if (!written) Log::Write(text + "\n");
 }
 
 uint32_t ToviAppBase::SystemSaverDelayMs(int timeoutSeconds) {

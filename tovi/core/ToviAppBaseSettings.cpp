@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 #include "tovi/core/DemoCommand.h"
 #include "tovi/core/PathUtil.h"
@@ -35,11 +38,11 @@ bool ToviAppBase::RegistryWrite(const std::string& name, uint32_t type, const vo
         if (!TakeDemoRecord(DemoCommand::RegistryWrite)) return true;
         return mDemoBuffer.ReadBits(1, false) == 1;
     }
-    std::string error;
     // The real outcome of the write is returned: a value that did not reach
-    // the store is reported as a failure.
-    bool written = Settings().Write(key, value, type, data, size, &error);
-    if (!written) Platform::Log::Write("Settings: unable to write " + name + ": " + error + "\n");
+    // the store is a failure, which the store reports. During a batch the
+    // value is held for its one write.
+    bool written = false;
+    UseSettingsStore([&](Settings& store) { written = store.Write(key, value, type, data, size); });
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::RegistryWrite);
         mDemoBuffer.WriteBits(written ? 1 : 0, 1);
@@ -80,7 +83,8 @@ bool ToviAppBase::RegistryRead(const std::string& name, uint32_t& type, void* bu
         size = uint32_t(n);
         return true;
     }
-    bool found = Settings().Read(key, value, type, buffer, size);
+    bool found = false;
+    UseSettingsStore([&](Settings& store) { found = store.Read(key, value, type, buffer, size); });
     if (mRecordingDemo && !mQuit) {
         BeginDemoCommand(DemoCommand::RegistryRead);
         mDemoBuffer.WriteBits(found ? 1 : 0, 1);
@@ -123,7 +127,39 @@ bool ToviAppBase::RegistryReadBoolean(const std::string& name, bool& value) {
 
 void ToviAppBase::RegistryEraseValue(const std::string& name) {
     std::string key, value;
-    if (SplitValueName(name, key, value)) Settings().Erase(key, value);
+    if (SplitValueName(name, key, value)) UseSettingsStore([&](Settings& store) { store.Erase(key, value); });
+}
+
+void ToviAppBase::UseSettingsStore(const std::function<void(Settings&)>& use) {
+    {
+        std::lock_guard<std::mutex> guard(mSettingsBatchLock);
+        if (mSettingsBatch) {
+            use(*mSettingsBatch);
+            return;
+        }
+    }
+    Settings store;
+    use(store);
+}
+
+void ToviAppBase::WriteSettings() {
+    bool nested = false;
+    {
+        std::lock_guard<std::mutex> guard(mSettingsBatchLock);
+        nested = mSettingsBatch != nullptr;
+        if (!nested) {
+            mSettingsBatch = std::make_unique<Settings>();
+            mSettingsBatch->BeginBatch();
+        }
+    }
+    SaveSettings();
+    if (nested) return;  // the outer one writes
+    std::unique_ptr<Settings> batch;
+    {
+        std::lock_guard<std::mutex> guard(mSettingsBatchLock);
+        batch = std::move(mSettingsBatch);
+    }
+    batch->CommitBatch();
 }
 
 void ToviAppBase::SaveSettings() {

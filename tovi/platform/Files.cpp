@@ -3,10 +3,13 @@
 #include "tovi/platform/Paths.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +21,9 @@ namespace fs = std::filesystem;
 namespace Tovi::Platform {
 
 namespace {
+// Between the target's name and the random part of a temporary file's name.
+constexpr const char* kTemporaryMark = ".zubo-tmp-";
+
 std::mutex gHookLock;
 std::function<bool(std::string_view)> gFaultHook;
 
@@ -28,6 +34,19 @@ bool Fault(std::string_view step) {
 
 void SetError(std::string* error, const std::string& step, const fs::path& path, int err) {
     if (error) *error = step + " '" + path.string() + "': " + std::strerror(err);
+}
+
+// All of data; false (errno telling why) when a write failed.
+bool WriteAll(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        errno = 0;
+        ssize_t n = Fault("write") ? -1 : ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 bool EraseTreeAt(const fs::path& dir) {
@@ -91,50 +110,107 @@ bool Files::ReadFile(std::string_view path, std::string& out, bool text) {
 bool Files::WriteFile(std::string_view path, std::string_view data, std::string* error) {
     fs::path target = Paths::ForWrite(path);
     fs::path folder = target.parent_path();
-    std::string tmpl =
-        (folder.empty() ? fs::path(".") : folder).string() + "/." + target.filename().string() + ".XXXXXX";
+    std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." +
+                       target.filename().string() + kTemporaryMark + "XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = Fault("open") ? -1 : mkstemp(name.data());
+    int fd = -1;
+    if (!Fault("open")) {
+        errno = 0;
+        fd = mkstemp(name.data());
+        if (fd < 0 && errno == ENOENT && !folder.empty()) {
+            // The first save into a folder that does not exist yet.
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            if (ec) {
+                SetError(error, "Unable to create the folder of", target, ec.value());
+                return false;
+            }
+            std::copy(tmpl.begin(), tmpl.end(), name.begin());
+            fd = mkstemp(name.data());
+        }
+    }
     if (fd < 0) {
         SetError(error, "Unable to create a temporary file for", target, errno ? errno : EIO);
         return false;
     }
+    // Held until the rename, so that the start-up clean-up of another copy
+    // leaves this file alone.
+    flock(fd, LOCK_EX | LOCK_NB);
     fs::path tmp(name.data());
     auto fail = [&](const char* step) {
         int err = errno ? errno : EIO;
-        close(fd);
         unlink(tmp.c_str());
+        close(fd);
         SetError(error, step, target, err);
         return false;
     };
-    size_t done = 0;
-    while (done < data.size()) {
-        errno = 0;
-        ssize_t n = Fault("write") ? -1 : ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("Unable to write");
-        }
-        done += size_t(n);
-    }
+    if (!WriteAll(fd, data)) return fail("Unable to write");
     errno = 0;
     if (Fault("flush") || fsync(fd) != 0) return fail("Unable to flush");
     fchmod(fd, 0644);
-    if (close(fd) != 0) {
-        int err = errno;
-        unlink(tmp.c_str());
-        SetError(error, "Unable to close", target, err);
+    errno = 0;
+    if (Fault("rename") || rename(tmp.c_str(), target.c_str()) != 0) return fail("Unable to replace");
+    // The bytes reached the disk before the rename.
+    close(fd);
+    return true;
+}
+
+bool Files::AppendFile(std::string_view path, std::string_view data, std::string* error) {
+    fs::path target = Paths::ForWrite(path);
+    std::error_code ec;
+    if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
+    int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "Unable to open", target, ec ? ec.value() : errno);
         return false;
     }
-    errno = 0;
-    if (Fault("rename") || rename(tmp.c_str(), target.c_str()) != 0) {
+    if (!WriteAll(fd, data)) {
         int err = errno ? errno : EIO;
-        unlink(tmp.c_str());
-        SetError(error, "Unable to replace", target, err);
+        close(fd);
+        SetError(error, "Unable to write", target, err);
+        return false;
+    }
+    if (close(fd) != 0) {
+        SetError(error, "Unable to write", target, errno);
         return false;
     }
     return true;
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+    constexpr size_t kRandom = 6;
+    const std::string_view mark = kTemporaryMark;
+    if (name.size() < 2 + mark.size() + kRandom || name[0] != '.') return false;
+    std::string_view tail = name.substr(name.size() - kRandom);
+    if (name.substr(name.size() - kRandom - mark.size(), mark.size()) != mark) return false;
+    return std::all_of(tail.begin(), tail.end(), [](char c) { return std::isalnum(uint8_t(c)) != 0; });
+}
+
+int Files::RemoveStaleTemporaries(const fs::path& folder, int depth) {
+    int removed = 0;
+    const time_t now = time(nullptr);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth > 0) removed += RemoveStaleTemporaries(p, depth - 1);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode) || !IsTemporaryName(p.filename().string())) continue;
+        if (now - st.st_mtime < kStaleSeconds) continue;
+        // A writer holds its temporary file locked until the rename.
+        int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
+            held.st_dev == st.st_dev && unlink(p.c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    return removed;
 }
 
 bool Files::Exists(std::string_view path) {

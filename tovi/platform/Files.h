@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,22 @@ public:
     // The whole file. With text, the CR of each CRLF pair is dropped.
     static bool ReadFile(std::string_view path, std::string& out, bool text = false);
     // The one safe write: a temporary file in the same folder, flushed and
-    // renamed over the target. On failure the old file is untouched, false is
-    // returned and error (when given) names the failed step.
+    // renamed over the target. Missing folders on the way are made. On failure
+    // the old file is untouched, false is returned and error (when given)
+    // names the failed step and the system's reason.
     static bool WriteFile(std::string_view path, std::string_view data, std::string* error = nullptr);
+    // Appends to a file, making it and its missing folders; false with the
+    // reason in error when that failed.
+    static bool AppendFile(std::string_view path, std::string_view data, std::string* error = nullptr);
+    // Removes what safe writes leave behind when the program is killed
+    // between creating their temporary file and renaming it: files of that
+    // naming in folder and the folders below it (depth levels deep), older
+    // than kStaleSeconds and held by no writer. Links are never followed.
+    // Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder, int depth = 4);
+    static constexpr int kStaleSeconds = 60;
+    // True for a name that a safe write gives its temporary files.
+    static bool IsTemporaryName(std::string_view name);
 
     static bool Exists(std::string_view path);
     static bool IsDirectory(std::string_view path);

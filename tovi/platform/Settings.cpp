@@ -2,15 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <ctime>
 #include <system_error>
 
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
 
 namespace fs = std::filesystem;
 
@@ -133,15 +139,19 @@ int32_t BytesNumber(std::string_view b) {
 // Holds an flock on the store's companion lock file for its lifetime.
 class FileLock {
 public:
-    FileLock(const fs::path& file, bool exclusive) {
+    explicit FileLock(const fs::path& file) {
         fs::path lock = file;
         lock += ".lock";
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
         mFd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (mFd < 0) return;
-        while (flock(mFd, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+        if (mFd < 0) {
+            mError = ec ? ec.value() : errno;
+            return;
+        }
+        while (flock(mFd, LOCK_EX) != 0) {
             if (errno != EINTR) {
+                mError = errno;
                 close(mFd);
                 mFd = -1;
                 return;
@@ -154,18 +164,76 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool Held() const { return mFd >= 0; }
+    // Why the lock could not be taken.
+    std::string Error(const fs::path& file) const {
+        return "Unable to lock " + file.string() + ": " + std::strerror(mError);
+    }
 
 private:
     int mFd = -1;
+    int mError = 0;
 };
+
+// A file version at least this old (nanoseconds) can no longer change
+// without a new modification time.
+constexpr int64_t kSettledNs = 50'000'000;
+
+// What tells one version of a file from another.
+struct Identity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const struct stat& st) {
+    return {true,
+            st.st_dev,
+            st.st_ino,
+            st.st_size,
+            int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
 
 }  // namespace
 
-Settings::Settings(Root root)
-    : mFile(Paths::ConfigDir() /
-            (root == Root::LocalMachine ? "LocalMachine.settings" : "CurrentUser.settings")) {}
+// The tree of one file, shared by every object of that file in the process.
+struct Settings::Store {
+    std::mutex lock;
+    fs::path file;
+    Tree tree;
+    bool known = false;  // tree holds the version of the file that id names
+    Identity id;
+    bool failed = false;  // that version could not be read
+    std::string failure;
+    std::vector<Change> unsaved;  // applied to tree, not yet on disk
+};
 
-Settings::Settings(fs::path file) : mFile(std::move(file)) {}
+std::shared_ptr<Settings::Store> Settings::StoreOf(const fs::path& file) {
+    // Never destroyed: settings are written during exit.
+    static auto* registryLock = new std::mutex;
+    static auto* stores = new std::map<std::string, std::shared_ptr<Settings::Store>>;
+    std::lock_guard<std::mutex> guard(*registryLock);
+    auto& store = (*stores)[file.lexically_normal().string()];
+    if (!store) {
+        store = std::make_shared<Settings::Store>();
+        store->file = file;
+    }
+    return store;
+}
+
+Settings::Settings(Root root) : Settings(RootFile(root)) {}
+
+Settings::Settings(fs::path file) : mFile(std::move(file)), mStore(StoreOf(mFile)) {}
+
+Settings::~Settings() = default;
+
+fs::path Settings::RootFile(Root root) {
+    return Paths::ConfigDir() /
+           (root == Root::LocalMachine ? "LocalMachine.settings" : "CurrentUser.settings");
+}
 
 bool Settings::Parse(std::string_view text, Tree& tree, std::string* error) {
     tree.clear();
@@ -260,24 +328,194 @@ std::string Settings::Format(const Tree& tree) {
     return out;
 }
 
-Settings::Load Settings::LoadTree(Tree& tree, std::string* error) {
-    tree.clear();
-    std::error_code ec;
-    if (!fs::exists(mFile, ec)) return Load::Missing;
-    auto size = fs::file_size(mFile, ec);
-    if (ec || size > kMaxFileSize) {
-        if (error) *error = "Settings file unreadable or too large: " + mFile.string();
+Settings::Load Settings::Refresh(Store& store, bool locked, std::string* error) {
+    const fs::path& file = store.file;
+    auto fail = [&](const std::string& why, const Identity& id) {
+        // Said once for each version of the file.
+        if (!store.failed || store.failure != why) Log::Write("Settings: " + why + "\n");
+        store.known = id.exists;
+        store.id = id;
+        store.failed = true;
+        store.failure = why;
+        if (error) *error = why;
         return Load::Failed;
+    };
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        int err = errno;
+        if (fd >= 0) close(fd);
+        if (err != ENOENT) return fail("Unable to read " + file.string() + ": " + std::strerror(err), {});
+        if (!store.known || store.id.exists) {
+            store.tree.clear();
+            for (const Change& c : store.unsaved) ApplyTo(store.tree, c);
+        }
+        store.known = true;
+        store.id = {};
+        store.failed = false;
+        return Load::Missing;
+    }
+    const Identity now = IdentityOf(st);
+    if (store.known && store.id == now) {
+        close(fd);
+        if (store.failed && error) *error = store.failure;
+        return store.failed ? Load::Failed : Load::Ok;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return fail(file.string() + " is not a file", now);
+    }
+    if (uint64_t(st.st_size) > kMaxFileSize) {
+        close(fd);
+        std::string why;
+        if (!SetAside(store, locked, why)) return fail(why, now);
+        return Refresh(store, locked, error);
     }
     std::string text;
-    if (!Files::ReadFile(mFile.string(), text)) {
-        if (error) *error = "Unable to read " + mFile.string();
-        return Load::Failed;
+    text.reserve(size_t(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            close(fd);
+            return fail("Unable to read " + file.string() + ": " + std::strerror(err), now);
+        }
+        if (n == 0 || text.size() + size_t(n) > kMaxFileSize) break;
+        text.append(buffer, size_t(n));
     }
+    close(fd);
     std::string problem;
-    if (!Parse(text, tree, &problem))
-        Log::Write("Settings: " + mFile.string() + ": " + problem + " (line skipped)\n");
+    if (!Parse(text, store.tree, &problem))
+        Log::Write("Settings: " + file.string() + ": " + problem + " (line skipped)\n");
+    for (const Change& c : store.unsaved) ApplyTo(store.tree, c);
+    // File times advance in clock ticks: a version younger than a few ticks
+    // may still change in place without a new time, so it is read again.
+    struct timespec clock;
+    clock_gettime(CLOCK_REALTIME, &clock);
+    store.known = int64_t(clock.tv_sec) * 1000000000 + clock.tv_nsec - now.modified > kSettledNs;
+    store.id = now;
+    store.failed = false;
+    store.failure.clear();
     return Load::Ok;
+}
+
+bool Settings::SetAside(Store& store, bool locked, std::string& why) {
+    const fs::path& file = store.file;
+    const std::string tooLarge = file.string() + " is larger than " + std::to_string(kMaxFileSize) + " bytes";
+    std::optional<FileLock> lock;
+    if (!locked) lock.emplace(file);
+    if (lock && !lock->Held()) {
+        why = tooLarge + ", and it could not be moved aside (" + lock->Error(file) +
+              "): its settings are ignored";
+        return false;
+    }
+    // Another process may have moved it meanwhile.
+    std::error_code ec;
+    if (fs::file_size(file, ec) <= kMaxFileSize || ec) return true;
+    fs::path aside = file;
+    aside += kSetAsideSuffix;
+    for (int n = 2; fs::exists(aside, ec) && n < 100; ++n) {
+        aside = file;
+        aside += kSetAsideSuffix + std::string("-") + std::to_string(n);
+    }
+    int err = EEXIST;
+    if (!fs::exists(aside, ec)) {
+        if (rename(file.c_str(), aside.c_str()) == 0) {
+            Log::Write("Settings: " + tooLarge + ": moved aside to " + aside.string() +
+                       "; starting with default settings\n");
+            return true;
+        }
+        err = errno;
+    }
+    why = tooLarge + ", and it could not be moved aside to " + aside.string() + " (" + std::strerror(err) +
+          "): its settings are ignored";
+    return false;
+}
+
+bool Settings::ApplyTo(Tree& tree, const Change& change) {
+    const std::string name = Lower(change.value.name);
+    if (change.erase) {
+        auto k = tree.find(Lower(change.key));
+        return k != tree.end() && k->second.values.erase(name) != 0;
+    }
+    Key& k = tree[Lower(change.key)];
+    if (k.path.empty()) k.path = change.key;
+    auto [v, added] = k.values.try_emplace(name);
+    if (!added && v->second.type == change.value.type && v->second.bytes == change.value.bytes) return false;
+    if (added) v->second.name = change.value.name;
+    v->second.type = change.value.type;
+    v->second.bytes = change.value.bytes;
+    return true;
+}
+
+bool Settings::Differs(const Tree& tree, const Change& change) {
+    auto k = tree.find(Lower(change.key));
+    if (k == tree.end()) return !change.erase;
+    auto v = k->second.values.find(Lower(change.value.name));
+    if (change.erase || v == k->second.values.end()) return change.erase == (v != k->second.values.end());
+    return v->second.type != change.value.type || v->second.bytes != change.value.bytes;
+}
+
+bool Settings::Apply(const std::vector<Change>& changes, std::string* error) {
+    Store& store = *mStore;
+    std::lock_guard<std::mutex> guard(store.lock);
+    auto needed = [&] {
+        return !store.unsaved.empty() || std::any_of(changes.begin(), changes.end(),
+                                                     [&](const Change& c) { return Differs(store.tree, c); });
+    };
+    // Values that are stored already need neither the lock nor a write.
+    if (Refresh(store, false, nullptr) != Load::Failed && !needed()) return true;
+
+    std::vector<bool> applied(changes.size(), false);
+    std::string why;
+    FileLock lock(store.file);
+    if (!lock.Held()) {
+        why = lock.Error(store.file);
+    } else if (Refresh(store, true, &why) != Load::Failed) {
+        for (size_t i = 0; i < changes.size(); ++i) applied[i] = ApplyTo(store.tree, changes[i]);
+        if (store.unsaved.empty() && std::find(applied.begin(), applied.end(), true) == applied.end())
+            return true;
+        if (Files::WriteFile(store.file.string(), Format(store.tree), &why)) {
+            store.unsaved.clear();
+            struct stat st;
+            store.known = stat(store.file.c_str(), &st) == 0;
+            if (store.known) store.id = IdentityOf(st);
+            SaveFailures::Succeeded(store.file.string());
+            return true;
+        }
+    }
+    // Kept in memory and written with the next change.
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
+        if (!applied[i]) ApplyTo(store.tree, c);
+        std::erase_if(store.unsaved, [&](const Change& u) {
+            return Lower(u.key) == Lower(c.key) && Lower(u.value.name) == Lower(c.value.name);
+        });
+        store.unsaved.push_back(c);
+    }
+    SaveFailures::Failed(store.file.string(), why);
+    if (error) *error = why;
+    return false;
+}
+
+void Settings::BeginBatch() {
+    mBatching = true;
+}
+
+bool Settings::CommitBatch(std::string* error) {
+    mBatching = false;
+    std::vector<Change> held = std::move(mHeld);
+    mHeld.clear();
+    return Apply(held, error);
+}
+
+const Settings::Change* Settings::Held(std::string_view key, std::string_view name) const {
+    const std::string k = Lower(NormaliseKey(key)), n = Lower(name);
+    for (auto c = mHeld.rbegin(); c != mHeld.rend(); ++c)
+        if (Lower(c->key) == k && Lower(c->value.name) == n) return &*c;
+    return nullptr;
 }
 
 bool Settings::Write(std::string_view key, std::string_view name, uint32_t type, const void* data,
@@ -286,34 +524,29 @@ bool Settings::Write(std::string_view key, std::string_view name, uint32_t type,
         if (error) *error = "Invalid value";
         return false;
     }
-    FileLock lock(mFile, true);
-    if (!lock.Held()) {
-        if (error) *error = "Unable to lock " + mFile.string();
-        return false;
+    Change c{NormaliseKey(key), false,
+             Value{std::string(name), type, std::string(static_cast<const char*>(data), size)}};
+    if (mBatching) {
+        mHeld.push_back(std::move(c));
+        return true;
     }
-    Tree tree;
-    if (LoadTree(tree, error) == Load::Failed) return false;
-    std::string path = NormaliseKey(key);
-    Key& k = tree[Lower(path)];
-    if (k.path.empty()) k.path = path;
-    Value& v = k.values[Lower(name)];
-    if (v.name.empty()) v.name = std::string(name);
-    v.type = type;
-    v.bytes.assign(static_cast<const char*>(data), size);
-    return Files::WriteFile(mFile.string(), Format(tree), error);
+    return Apply({c}, error);
 }
 
 bool Settings::Find(std::string_view key, std::string_view name, Value& value) {
-    Tree tree;
-    {
-        FileLock lock(mFile, false);
-        if (!lock.Held() || LoadTree(tree, nullptr) != Load::Ok) return false;
+    if (const Change* held = Held(key, name)) {
+        if (held->erase) return false;
+        value = held->value;
+        return true;
     }
-    auto k = tree.find(Lower(NormaliseKey(key)));
-    if (k == tree.end()) return false;
+    Store& store = *mStore;
+    std::lock_guard<std::mutex> guard(store.lock);
+    if (Refresh(store, false, nullptr) == Load::Failed) return false;
+    auto k = store.tree.find(Lower(NormaliseKey(key)));
+    if (k == store.tree.end()) return false;
     auto v = k->second.values.find(Lower(name));
     if (v == k->second.values.end()) return false;
-    value = std::move(v->second);
+    value = v->second;
     return true;
 }
 
@@ -330,19 +563,23 @@ bool Settings::Read(std::string_view key, std::string_view name, uint32_t& type,
 }
 
 bool Settings::Erase(std::string_view key, std::string_view name) {
-    FileLock lock(mFile, true);
-    Tree tree;
-    if (!lock.Held() || LoadTree(tree, nullptr) != Load::Ok) return false;
-    auto k = tree.find(Lower(NormaliseKey(key)));
-    if (k == tree.end() || k->second.values.erase(Lower(name)) == 0) return false;
-    return Files::WriteFile(mFile.string(), Format(tree));
+    Value v;
+    if (!Find(key, name, v)) return false;
+    Change c{NormaliseKey(key), true, Value{std::string(name), kBinary, {}}};
+    if (mBatching) {
+        mHeld.push_back(std::move(c));
+        return true;
+    }
+    return Apply({c}, nullptr);
 }
 
 bool Settings::KeyExists(std::string_view key) {
-    Tree tree;
-    FileLock lock(mFile, false);
-    if (!lock.Held() || LoadTree(tree, nullptr) != Load::Ok) return false;
-    return tree.count(Lower(NormaliseKey(key))) != 0;
+    const std::string k = Lower(NormaliseKey(key));
+    for (const Change& c : mHeld)
+        if (!c.erase && Lower(c.key) == k) return true;
+    Store& store = *mStore;
+    std::lock_guard<std::mutex> guard(store.lock);
+    return Refresh(store, false, nullptr) != Load::Failed && store.tree.count(k) != 0;
 }
 
 bool Settings::WriteText(std::string_view key, std::string_view name, std::string_view text) {

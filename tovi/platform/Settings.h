@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tovi::Platform {
 
@@ -11,11 +13,19 @@ namespace Tovi::Platform {
 // "SOFTWARE\Ombrix\Zubo\Test3D"), each holding named, typed values. Key paths
 // and value names are compared ignoring ASCII case.
 //
-// One text file per root holds the whole tree. Every change reads the file,
-// applies itself and writes the file whole through a temporary file and a
-// rename, all under an exclusive lock on a companion lock file, so that two
-// processes (the game and the screen-saver launcher) can share the store
-// without losing each other's values. Reads take a shared lock.
+// One text file per root holds the whole tree. The parsed tree is kept in
+// memory, shared by every Settings object of the same file in the process,
+// and read again only when the file changed on disk. A change that alters
+// the stored values refreshes the tree, applies itself and writes the file
+// whole through a temporary file and a rename, under an exclusive lock on a
+// companion lock file, so that two processes (the game and the screen-saver
+// launcher) can share the store without losing each other's values. Reads
+// need no lock (a file is only ever replaced whole), so they work in a
+// read-only folder. A change that could not be written stays in memory and
+// is written with the next change; failures are reported to SaveFailures.
+//
+// A file larger than kMaxFileSize is moved aside (its name followed by
+// ".too-large") and the store starts empty.
 //
 // File format, one item a line:
 //   [key path]                  starts a key
@@ -35,6 +45,8 @@ public:
 
     // Store files are never read beyond this size.
     static constexpr size_t kMaxFileSize = 16u << 20;
+    // Appended to the name of a file that was too large, when it is moved aside.
+    static constexpr const char* kSetAsideSuffix = ".too-large";
 
     enum class Root { LocalMachine, CurrentUser };
 
@@ -54,8 +66,20 @@ public:
     explicit Settings(Root root = Root::LocalMachine);
     // A store kept in the given file.
     explicit Settings(std::filesystem::path file);
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
+    // The file of a root's store.
+    static std::filesystem::path RootFile(Root root);
     const std::filesystem::path& File() const { return mFile; }
+
+    // From here until CommitBatch, the writes and erasures of this object are
+    // held in memory (its reads see them); CommitBatch then stores them with
+    // one write of the file, or none when they change nothing. False (with
+    // the reason in error) when the file could not be written.
+    void BeginBatch();
+    bool CommitBatch(std::string* error = nullptr);
 
     // Sets a value, creating its key. False when the store could not be read
     // or written, or when a number is not exactly 4 bytes; error (when given)
@@ -85,11 +109,33 @@ public:
     static std::string Format(const Tree& tree);
 
 private:
+    struct Store;
+    // A write (or an erasure) of one value.
+    struct Change {
+        std::string key;  // normalised
+        bool erase = false;
+        Value value;
+    };
     enum class Load { Ok, Missing, Failed };
-    Load LoadTree(Tree& tree, std::string* error);
+
+    // The one store of a file in the process.
+    static std::shared_ptr<Store> StoreOf(const std::filesystem::path& file);
+    // Brings the store's tree up to the file on disk. With locked, the
+    // caller holds the exclusive file lock.
+    static Load Refresh(Store& store, bool locked, std::string* error);
+    // Moves a file that is too large aside; false with the reason when it could not.
+    static bool SetAside(Store& store, bool locked, std::string& why);
+    static bool ApplyTo(Tree& tree, const Change& change);
+    static bool Differs(const Tree& tree, const Change& change);
+    bool Apply(const std::vector<Change>& changes, std::string* error);
     bool Find(std::string_view key, std::string_view name, Value& value);
+    // This object's held change of a value, or null.
+    const Change* Held(std::string_view key, std::string_view name) const;
 
     std::filesystem::path mFile;
+    std::shared_ptr<Store> mStore;
+    bool mBatching = false;
+    std::vector<Change> mHeld;
 };
 
 }  // namespace Tovi::Platform

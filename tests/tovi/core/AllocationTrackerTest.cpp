@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,8 @@
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/platform/Log.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
 
 using Tovi::AllocationTracker;
 using ZuboTest::ReadBytes;
@@ -190,4 +193,44 @@ TEST(ProcessAllocationTrackerTest, ThrowingNewNeverReturnsNull) {
     void* zero = ::operator new(0);
     EXPECT_NE(zero, nullptr);
     ::operator delete(zero);
+}
+
+TEST_F(AllocationTrackerTest, ReportMakesTheMissingPlayerFolderAndAFailedOneIsReported) {
+    Tovi::Platform::SaveFailures::Clear();
+    ZuboTest::TempDir fresh;
+    Tovi::Platform::Paths::SetUserDir(fresh / "share/zubo");
+    {
+        AllocationTracker tracker;
+        tracker.Add(&blocks[0], 8, "Board.cpp", 12);
+        EXPECT_TRUE(tracker.Report());
+    }
+    EXPECT_NE(ReadBytes(fresh / "share/zubo/mem_leaks.txt").find("Board.cpp(12) : Leak 8 bytes"),
+              std::string::npos);
+
+    fresh.Write("blocked", "");
+    Tovi::Platform::Paths::SetUserDir(fresh / "blocked/zubo");
+    AllocationTracker tracker;
+    tracker.Add(&blocks[0], 8, "Board.cpp", 12);
+    log.clear();
+    EXPECT_FALSE(tracker.Report());
+    EXPECT_NE(log.find("Not saved: "), std::string::npos) << log;
+    EXPECT_NE(log.find("mem_leaks.txt': Not a directory"), std::string::npos) << log;
+    EXPECT_EQ(Tovi::Platform::SaveFailures::ExitCode(), Tovi::Platform::SaveFailures::kExitCode);
+    tracker.Remove(&blocks[0]);
+    Tovi::Platform::Paths::SetUserDir(roots.user.Path());
+    Tovi::Platform::SaveFailures::Clear();
+}
+
+TEST_F(AllocationTrackerTest, ProcessWideReportThatCannotBeSavedChangesTheExitCode) {
+    ZuboTest::TempDir fresh;
+    fresh.Write("blocked", "");
+    EXPECT_EXIT(
+        {
+            Tovi::Platform::Log::SetSink(nullptr);
+            Tovi::Platform::Paths::SetUserDir(fresh / "blocked/zubo");
+            AllocationTracker::Instance().Add(&blocks[0], 8, "Board.cpp", 12);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(Tovi::Platform::SaveFailures::kExitCode),
+        "mem_leaks.txt': Not a directory");
 }

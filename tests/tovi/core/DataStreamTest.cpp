@@ -10,6 +10,7 @@
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/DataWriter.h"
 #include "tovi/platform/Files.h"
+#include "tovi/platform/Paths.h"
 
 using Tovi::DataReader;
 using Tovi::DataReaderException;
@@ -248,4 +249,15 @@ TEST_F(DataStreamTest, FilesOpenThroughTheResolverAndAFailedSaveIsReported) {
     EXPECT_FALSE(w.Close(&error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "save.dat"), "old");
+    Files::SetFaultHook(nullptr);
+
+    // On a fresh install the first save makes the player's folder.
+    ZuboTest::TempDir fresh;
+    Tovi::Platform::Paths::SetUserDir(fresh / "share/zubo");
+    ASSERT_TRUE(w.OpenFile("save.dat"));
+    w.WriteInt32(2);
+    EXPECT_TRUE(w.Close(&error)) << error;
+    EXPECT_EQ(ZuboTest::ReadBytes(fresh / "share/zubo/save.dat"), Bytes({2, 0, 0, 0}));
+    EXPECT_FALSE(w.OpenFile("no-such-folder/x.dat"));
+    Tovi::Platform::Paths::SetUserDir(roots.user.Path());
 }

@@ -9,6 +9,8 @@
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/MessageBox.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/JumpTimeDialog.h"
@@ -740,4 +742,47 @@ TEST_F(DemoTest, StartUpRecordsAndReplaysSettingsAndScreenMode) {
     int32_t stored = 0;
     Settings().ReadNumber("SOFTWARE\\Ombrix\\DemoTest", "MusicVolume", stored);
     EXPECT_EQ(stored, 90) << "the replay changed no setting";
+}
+
+TEST_F(DemoTest, RecordingOnAFreshInstallSavesTheDemoAndAFailedSaveIsShownOnce) {
+    SaveFailures::Clear();
+    ZuboTest::TempDir fresh;
+    Paths::SetUserDir(fresh / "share/zubo");  // not made yet
+    CommandLine::Set({"/opt/zubo", "-record"});
+    {
+        StartedApp app;
+        app.Init();
+        app.AppWindowProc({app.mMainWindowHandle, Msg::Close, 0, 0});
+        app.Start();
+    }
+    CommandLine::Set(std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(fresh / "share/zubo/toviapp.dmo"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(SaveFailures::ExitCode(), 0);
+
+    fresh.Write("blocked", "a file where the player's folder should be");
+    Paths::SetUserDir(fresh / "blocked/zubo");
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.mRecordingDemo = true;
+    app.WriteDemoFile();
+    app.WriteDemoFile();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("The demo was not saved: "), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("toviapp.dmo': Not a directory"), std::string::npos) << boxes[0];
+    EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
+
+    // A player's file that could not be saved counts until a save of it succeeds.
+    Paths::SetUserDir(roots.user.Path());
+    app.mRecordingDemo = false;
+    Files::SetFaultHook([](std::string_view step) { return step == "flush"; });
+    EXPECT_FALSE(app.WriteBytesToFile("saves/slot.dat", "abc", 3));
+    Files::SetFaultHook(nullptr);
+    app.mRecordingDemo = true;
+    app.mDemoFileName = "later.dmo";
+    app.WriteDemoFile();
+    EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
+    EXPECT_TRUE(app.WriteBytesToFile("saves/slot.dat", "abc", 3));
+    EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed) << "the first demo is still unsaved";
+    SaveFailures::Clear();
 }

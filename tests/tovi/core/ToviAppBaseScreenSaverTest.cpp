@@ -6,10 +6,14 @@
 #include "TestApp.h"
 #include "support/TempDir.h"
 #include "tovi/core/ScreenSaverFilter.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/SystemSaver.h"
 
 using namespace Tovi::Platform;
 using Tovi::ScreenSaverFilter;
+using Tovi::ToviAppBase;
 using ZuboTest::TestApp;
 
 namespace {
@@ -167,4 +171,32 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
         EXPECT_FALSE(other.mSystemSaverRunning) << mode;
     }
     SystemSaver::SetHook(nullptr);
+}
+
+TEST(ScreenSaverTest, TheLogMakesTheMissingPlayerFolderAndSaysOnceWhenItCannotBeWritten) {
+    SaveFailures::Clear();
+    ZuboTest::ScopedRoots roots;
+    ZuboTest::TempDir fresh;
+    Paths::SetUserDir(fresh / "share/zubo");
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.mScreenSaverMode = true;
+    app.MessageBoxNarrow("first", "caption", MsgBoxFlag::IconError);
+    app.MessageBoxNarrow("second", "caption", MsgBoxFlag::IconError);
+    EXPECT_EQ(MaskClocks(ZuboTest::ReadBytes(fresh / "share/zubo/ScrError.txt")),
+              "first HH:MM:SS 1000\nsecond HH:MM:SS 1000\n");
+
+    fresh.Write("blocked", "");
+    Paths::SetUserDir(fresh / "blocked/zubo");
+    std::string said;
+    Log::SetSink([&](std::string_view text) { said += text; });
+    app.MessageBoxNarrow("third", "caption", MsgBoxFlag::IconError);
+    app.MessageBoxNarrow("fourth", "caption", MsgBoxFlag::IconError);
+    Log::SetSink(nullptr);
+    EXPECT_NE(said.find("third\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("fourth\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Not saved: "), said.rfind("Not saved: ")) << said;
+    EXPECT_NE(said.find("ScrError.txt': Not a directory"), std::string::npos) << said;
+    EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
+    SaveFailures::Clear();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,7 +17,9 @@
 #include "tovi/widgets/SoundManager.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
 #include "tovi/platform/MessageBox.h"
+#include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/platform/Window.h"
 
@@ -299,4 +302,75 @@ TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
         }
         Tovi::ControlFont::SetMaker(before);
     }
+}
+
+TEST_F(StartupTest, EachSaveOfTheSettingsWritesTheFileOnceAndOnlyWhenSomethingChanged) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.mRegistryKey = "Ombrix\\Test";
+    int writes = 0;
+    Files::SetFaultHook([&](std::string_view step) {
+        writes += step == "open";
+        return false;
+    });
+    app.LoadSettings();  // marks the run as in progress
+    EXPECT_EQ(writes, 1);
+    app.WriteSettings();
+    EXPECT_EQ(writes, 2);
+    app.WriteSettings();  // as the end of Start and Shutdown both do
+    EXPECT_EQ(writes, 2);
+    app.mMusicVolume = 0.25;
+    app.WriteSettings();
+    EXPECT_EQ(writes, 3);
+    Files::SetFaultHook(nullptr);
+    int32_t n = 0;
+    EXPECT_TRUE(Settings().ReadNumber("SOFTWARE\\Ombrix\\Test", "MusicVolume", n));
+    EXPECT_EQ(n, 25);
+    EXPECT_TRUE(Settings().ReadNumber("SOFTWARE\\Ombrix\\Test", "InProgress", n));
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(StartupTest, SettingsThatCannotBeSavedAreReportedOnceWithTheReasonAndFailTheExitCode) {
+    SaveFailures::Clear();
+    config.Write("file", "");
+    setenv("ZUBO_CONFIG_DIR", (config / "file/zubo").c_str(), 1);
+    std::string said;
+    Log::SetSink([&](std::string_view text) { said += text; });
+    {
+        ManualClock clock(1000);
+        TestApp app(clock);
+        app.mRegistryKey = "Ombrix\\Test";
+        app.LoadSettings();
+        app.WriteSettings();
+        app.Shutdown();
+    }
+    Log::SetSink(nullptr);
+    EXPECT_EQ(said.find("Not saved: "), said.rfind("Not saved: ")) << said;
+    EXPECT_NE(said.find("Not saved: Unable to lock " + (config / "file/zubo/LocalMachine.settings").string() +
+                        ": Not a directory\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
+    SaveFailures::Clear();
+}
+
+TEST_F(StartupTest, InitRemovesStaleTemporariesOfThePlayerAndSettingsFolders) {
+    auto stale = [](const std::filesystem::path& p) {
+        std::filesystem::last_write_time(
+            p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        return p;
+    };
+    auto left = {stale(roots.user.Write(".slot.dat.zubo-tmp-q1W2e3", "")),
+                 stale(roots.user.Write("users/.profile.dat.zubo-tmp-Z9y8X7", "")),
+                 stale(config.Write(".LocalMachine.settings.zubo-tmp-AbCdEf", ""))};
+    std::filesystem::path deep = stale(config.Write("sub/.x.zubo-tmp-AbCdEf", ""));
+    CommandLine::Set({"/opt/zubo"});
+    std::vector<std::string> log;
+    {
+        LoggingApp app(log);
+        app.mSingleCopy = false;
+        app.Init();
+    }
+    for (const auto& p : left) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    EXPECT_TRUE(std::filesystem::exists(deep)) << "the settings folder is looked at alone";
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "support/TempDir.h"
 #include "tovi/platform/Files.h"
@@ -121,4 +126,79 @@ TEST(PathsTest, SimpleNames) {
     for (const char* good : {"a.dat", "My Level", "x..y"}) EXPECT_TRUE(Paths::IsSimpleName(good)) << good;
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:x", "../x"})
         EXPECT_FALSE(Paths::IsSimpleName(bad)) << bad;
+}
+
+TEST_F(FilesTest, FirstSaveMakesTheMissingFoldersAndAFailedOneSaysWhy) {
+    ZuboTest::TempDir fresh;
+    Paths::SetUserDir(fresh / "share/zubo");  // a fresh install: not made yet
+    std::string error;
+    EXPECT_TRUE(Files::WriteFile("saves/slot.dat", "one", &error)) << error;
+    EXPECT_EQ(ReadBytes(fresh / "share/zubo/saves/slot.dat"), "one");
+    EXPECT_TRUE(Files::AppendFile("logs/a.txt", "x", &error)) << error;
+    EXPECT_TRUE(Files::AppendFile("logs/a.txt", "y", &error)) << error;
+    EXPECT_EQ(ReadBytes(fresh / "share/zubo/logs/a.txt"), "xy");
+
+    fresh.Write("blocked", "a file where a folder should be");
+    Paths::SetUserDir(fresh / "blocked/zubo");
+    EXPECT_FALSE(Files::WriteFile("slot.dat", "two", &error));
+    EXPECT_NE(error.find("blocked/zubo/slot.dat': Not a directory"), std::string::npos) << error;
+    EXPECT_FALSE(Files::AppendFile("a.txt", "z", &error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    Paths::SetUserDir(roots.user.Path());
+}
+
+TEST_F(FilesTest, StaleTemporariesOfKilledSavesAreRemoved) {
+    // Saves killed between the temporary file and its rename, at two depths.
+    for (const char* name : {"profile.dat", "users/a/b/c.dat"}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Files::SetFaultHook([](std::string_view step) {
+                if (step == "rename") _exit(0);
+                return false;
+            });
+            Files::WriteFile(name, "lost");
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::filesystem::path> killed;
+    for (auto& e : std::filesystem::recursive_directory_iterator(roots.user.Path()))
+        if (e.is_regular_file()) killed.push_back(e.path());
+    ASSERT_EQ(killed.size(), 2u);
+    for (const auto& p : killed) EXPECT_TRUE(Files::IsTemporaryName(p.filename().string())) << p;
+
+    auto age = [](const std::filesystem::path& p) {
+        std::filesystem::last_write_time(
+            p, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    };
+    for (const auto& p : killed) age(p);
+    // Left alone: a temporary file of a save still going on (young, or held
+    // by its writer), names of other programs, and what a link points to.
+    roots.user.Write(".young.dat.zubo-tmp-Ab12Cd", "");
+    std::filesystem::path held = roots.user.Write(".held.dat.zubo-tmp-Ab12Cd", "");
+    age(held);
+    int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    ZuboTest::TempDir outside;
+    std::filesystem::path target = outside.Write(".x.zubo-tmp-Ab12Cd", "");
+    age(target);
+    std::filesystem::create_directory_symlink(outside.Path(), roots.user / "link");
+    for (const char* other :
+         {".bashrc", ".x.zubo-tmp-Ab12C", ".x.zubo-tmp-Ab12Cd~", "x.zubo-tmp-Ab12Cd", ".x.backup"})
+        age(roots.user.Write(other, ""));
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(roots.user.Path()), 2);
+    for (const auto& p : killed) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::exists(roots.user / ".young.dat.zubo-tmp-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(roots.user / ".x.backup"));
+    close(fd);
+    // Not below the depth asked for.
+    age(roots.user.Write("a/b/.deep.dat.zubo-tmp-Ab12Cd", ""));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(roots.user.Path(), 1), 1) << "only the released one";
+    EXPECT_TRUE(std::filesystem::exists(roots.user / "a/b/.deep.dat.zubo-tmp-Ab12Cd"));
 }

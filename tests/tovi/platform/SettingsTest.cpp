@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
 #include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
 
+namespace fs = std::filesystem;
 using Tovi::Platform::Files;
+using Tovi::Platform::Log;
+using Tovi::Platform::SaveFailures;
 using Tovi::Platform::Settings;
 
 namespace {
@@ -73,17 +82,21 @@ TEST_F(SettingsTest, ValueLargerThanTheCapacityFailsWithoutTouchingTheBuffer) {
     EXPECT_FALSE(store.Write("K", "Odd", Settings::kNumber, buffer, 3));
 }
 
-TEST_F(SettingsTest, FailedWriteIsReportedAndKeepsTheStoredFile) {
+TEST_F(SettingsTest, FailedWriteIsReportedKeepsTheStoredFileAndIsWrittenWithTheNextChange) {
     ASSERT_TRUE(store.WriteNumber("K", "A", 1));
     Files::SetFaultHook([](std::string_view step) { return step == "rename"; });
     std::string error;
     const char bytes[4] = {2, 0, 0, 0};
     EXPECT_FALSE(store.Write("K", "A", Settings::kNumber, bytes, 4, &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("store.settings"), std::string::npos) << error;
+    EXPECT_NE(ZuboTest::ReadBytes(store.File()).find("A=dword:1\n"), std::string::npos);
     Files::SetFaultHook(nullptr);
-    int32_t n = 0;
-    EXPECT_TRUE(store.ReadNumber("K", "A", n));
-    EXPECT_EQ(n, 1);
+    // The value that was not saved goes with the next write.
+    ASSERT_TRUE(store.WriteNumber("K", "B", 5));
+    Settings::Tree tree;
+    ASSERT_TRUE(Settings::Parse(ZuboTest::ReadBytes(store.File()), tree));
+    EXPECT_EQ(tree["k"].values["a"].bytes, std::string(bytes, 4));
+    EXPECT_EQ(tree["k"].values.count("b"), 1u);
 }
 
 TEST_F(SettingsTest, ParseKeepsGoodLinesAndReportsTheFirstBadOne) {
@@ -136,4 +149,161 @@ TEST_F(SettingsTest, ConcurrentWritersLoseNoValue) {
             EXPECT_EQ(n, t * 100 + i);
         }
     }
+}
+
+namespace {
+
+// Collects what the log receives while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        Log::SetSink([this](std::string_view text) { lines += text; });
+    }
+    ~LogCapture() { Log::SetSink(nullptr); }
+    size_t Count(std::string_view what) const {
+        size_t n = 0;
+        for (size_t at = lines.find(what); at != std::string::npos; at = lines.find(what, at + 1)) ++n;
+        return n;
+    }
+    std::string lines;
+};
+
+// Counts the file writes of the store.
+class WriteCounter {
+public:
+    WriteCounter() {
+        Files::SetFaultHook([this](std::string_view step) {
+            if (step == "open") ++writes;
+            return false;
+        });
+    }
+    ~WriteCounter() { Files::SetFaultHook(nullptr); }
+    int writes = 0;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, ReadsNeedNoWritableFolder) {
+    fs::path folder = dir / "readonly";
+    dir.Write("readonly/LocalMachine.settings", "[K]\nA=dword:7\nB=sz:text\n");
+    // The lock file cannot be made: a folder holds its name, and the folder is read-only.
+    fs::create_directories(folder / "LocalMachine.settings.lock");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    Settings readOnly(folder / "LocalMachine.settings");
+    int32_t n = 0;
+    std::string text;
+    EXPECT_TRUE(readOnly.ReadNumber("K", "A", n));
+    EXPECT_EQ(n, 7);
+    EXPECT_TRUE(readOnly.ReadText("K", "B", text));
+    EXPECT_EQ(text, "text");
+    EXPECT_TRUE(readOnly.KeyExists("k"));
+    // Writing what is stored already needs nothing; a change needs the lock, and says why it failed.
+    EXPECT_TRUE(readOnly.WriteNumber("K", "A", 7));
+    std::string error;
+    const char bytes[4] = {8, 0, 0, 0};
+    EXPECT_FALSE(readOnly.Write("K", "A", Settings::kNumber, bytes, 4, &error));
+    EXPECT_NE(error.find("Unable to lock " + (folder / "LocalMachine.settings").string() + ": "),
+              std::string::npos)
+        << error;
+    fs::permissions(folder, fs::perms::owner_all);
+    SaveFailures::Clear();
+}
+
+TEST_F(SettingsTest, ParsedTreeIsKeptAndReadAgainOnlyWhenTheFileChanged) {
+    dir.Write("store.settings", "[K]\nA=dword:1\nbroken line\n");
+    fs::last_write_time(store.File(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    LogCapture log;
+    int32_t n = 0;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(store.ReadNumber("K", "A", n));
+    EXPECT_TRUE(Settings(store.File()).ReadNumber("K", "A", n));
+    EXPECT_EQ(log.Count("line skipped"), 1u) << "one read of the file: " << log.lines;
+
+    // Another process changes the file: the next read sees it, also when it
+    // changes again to the same size within the same tick of the file clock.
+    dir.Write("store.settings", "[K]\nA=dword:2\n");
+    EXPECT_TRUE(store.ReadNumber("K", "A", n));
+    EXPECT_EQ(n, 2);
+    std::ofstream(store.File(), std::ios::binary) << "[K]\nA=dword:3\n";
+    EXPECT_TRUE(store.ReadNumber("K", "A", n));
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(SettingsTest, OnlyChangesAreWrittenAndABatchOnce) {
+    ASSERT_TRUE(store.WriteNumber("K", "A", 1));
+    ASSERT_TRUE(store.WriteText("K", "B", "b"));
+    WriteCounter counter;
+    EXPECT_TRUE(store.WriteNumber("k", "a", 1));
+    EXPECT_TRUE(Settings(store.File()).WriteText("K", "B", "b"));
+    EXPECT_EQ(counter.writes, 0) << "unchanged values";
+
+    Settings batch(store.File());
+    batch.BeginBatch();
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(batch.WriteNumber("K", "N" + std::to_string(i), i));
+    EXPECT_TRUE(batch.WriteNumber("K", "A", 2));
+    EXPECT_TRUE(batch.Erase("K", "B"));
+    int32_t n = 0;
+    EXPECT_TRUE(batch.ReadNumber("K", "A", n)) << "the batch reads what it holds";
+    EXPECT_EQ(n, 2);
+    std::string text;
+    EXPECT_FALSE(batch.ReadText("K", "B", text));
+    EXPECT_EQ(counter.writes, 0);
+    EXPECT_TRUE(batch.CommitBatch());
+    EXPECT_EQ(counter.writes, 1);
+
+    // The same values once more: nothing to write.
+    batch.BeginBatch();
+    for (int i = 0; i < 9; ++i) batch.WriteNumber("K", "N" + std::to_string(i), i);
+    EXPECT_TRUE(batch.CommitBatch());
+    EXPECT_EQ(counter.writes, 1);
+
+    Settings::Tree tree;
+    ASSERT_TRUE(Settings::Parse(ZuboTest::ReadBytes(store.File()), tree));
+    EXPECT_EQ(tree["k"].values.size(), 10u);
+    EXPECT_EQ(tree["k"].values.count("b"), 0u);
+}
+
+TEST_F(SettingsTest, FileOverTheSizeCapIsMovedAsideOnceAndTheStoreStartsEmpty) {
+    std::string big = "[K]\nA=dword:1\n;" + std::string(Settings::kMaxFileSize, 'x') + "\n";
+    dir.Write("store.settings", big);
+    LogCapture log;
+    int32_t n = 0;
+    EXPECT_FALSE(store.ReadNumber("K", "A", n));
+    EXPECT_FALSE(store.KeyExists("K"));
+    fs::path aside = dir / "store.settings.too-large";
+    EXPECT_EQ(ZuboTest::ReadBytes(aside), big);
+    EXPECT_FALSE(fs::exists(store.File()));
+    EXPECT_EQ(log.Count("moved aside to " + aside.string()), 1u) << log.lines;
+
+    ASSERT_TRUE(store.WriteNumber("K", "A", 2));
+    EXPECT_TRUE(store.ReadNumber("K", "A", n));
+    EXPECT_EQ(n, 2);
+    // A second one finds the first's name taken.
+    dir.Write("store.settings", big);
+    EXPECT_FALSE(store.ReadNumber("K", "A", n));
+    EXPECT_EQ(ZuboTest::ReadBytes(dir / "store.settings.too-large-2"), big);
+    EXPECT_EQ(log.Count("moved aside"), 2u);
+}
+
+TEST_F(SettingsTest, EachFailureIsReportedOnceWithItsReason) {
+    SaveFailures::Clear();
+    dir.Write("file", "");
+    Settings lost(dir / "file" / "store.settings");
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(lost.WriteNumber("K", "A", i));
+        lost.BeginBatch();
+        lost.WriteNumber("K", "B", i);
+        EXPECT_FALSE(lost.CommitBatch());
+    }
+    EXPECT_EQ(log.Count("Not saved: "), 1u) << log.lines;
+    EXPECT_EQ(log.Count("Unable to lock " + lost.File().string() + ": Not a directory"), 1u) << log.lines;
+    EXPECT_EQ(SaveFailures::ExitCode(), SaveFailures::kExitCode);
+
+    // A later successful save of the same file settles it.
+    fs::remove(dir / "file");
+    EXPECT_TRUE(lost.WriteNumber("K", "C", 1));
+    EXPECT_EQ(SaveFailures::ExitCode(), 0);
+    int32_t n = -1;
+    EXPECT_TRUE(Settings(lost.File()).ReadNumber("K", "B", n)) << "the held values went with it";
+    EXPECT_EQ(n, 2);
 }
