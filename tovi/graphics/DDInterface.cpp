@@ -162,7 +162,7 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
     mInitialized = false;
     ReleaseDisplay();
     mDD = std::make_unique<Platform::Display>(window);
-    RunHardwareTest(window);
+    if (RunHardwareTest(window) && mD3DTester->mResultsAreNew && mApp) mApp->On3DTestFinished();
 
     mHWnd = window;
     mWidth = mApp ? mApp->mWidth : 640;
