@@ -228,6 +228,26 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
     app.widgets->DetachChild(&held);
 }
 
+// Only a full-screen display holds its input while a system popup shows; a
+// framed window goes on hearing it.
+TEST_F(DialogRegistryTest, PopupsHoldInputOnlyInFullScreen) {
+    RegistryApp app(clock);
+    ASSERT_EQ(app.display->Init(nullptr, false), Tovi::RESULT_OK);
+    std::vector<bool> held;
+    MessageBox::SetHandler(
+        [&](const std::string&, const std::string&, MessageBox::Icon, MessageBox::Buttons) {
+            held.push_back(app.mPopupOpen);
+            return MessageBox::kOk;
+        });
+    for (bool framed : {true, false}) {
+        app.mWindowFramed = framed;
+        app.mWindowed = framed;
+        app.MessageBoxNarrow("Hello", "Zubo", 0);
+        EXPECT_FALSE(app.mPopupOpen);
+    }
+    EXPECT_EQ(held, (std::vector<bool>{false, true}));
+}
+
 TEST_F(DialogRegistryTest, ScreenSaverPopupsGoToTheLog) {
     RegistryApp app(clock);
     bool shown = false;
