@@ -259,6 +259,7 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
         mErrorString = "3D init error: " + mD3DInterface->ErrorText();
         return RESULT_UNKNOWN;
     }
+    if (mIs3D) DebugTrace("Frames are drawn through the 3D device\n");
     ++mInitCount;
     mInitialized = true;
     return RESULT_OK;
