@@ -1,14 +1,15 @@
 // System-font text drawn into the display's back buffer (32-bit and 5-6-5)
 // and the same draw into an 800 x 600 memory image: a line of a control's
 // label, in a font of 12 points. Only the text's rectangle of the back
-// buffer is read and written, so the two should cost about the same.
+// buffer is read and written: the back buffer pays for that rectangle's
+// conversion from and to the display format, not for the whole screen.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tovi/core/ToviAppBase.h"
+#include "BenchApp.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Graphics.h"
@@ -18,17 +19,10 @@
 
 namespace {
 
-constexpr int32_t kW = 800, kH = 600;
+using BenchSprites::BenchApp;
+using BenchSprites::kH;
+using BenchSprites::kW;
 const std::string kLine = "Options  -  Sound volume: 80%";
-
-class BenchApp : public Tovi::ToviAppBase {
-public:
-    BenchApp() {
-        mWidth = kW;
-        mHeight = kH;
-        mDisplay = new Tovi::DDInterface(this);
-    }
-};
 
 void DrawLines(benchmark::State& state, Tovi::Image* target) {
     Tovi::SysFont font("DejaVu Sans", 12);

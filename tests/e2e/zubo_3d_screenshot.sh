@@ -3,7 +3,8 @@
 # server of xvfb-run, switches the debug keys and the mouse-position overlay
 # on, and takes a screenshot (F11) and an image dump (Shift+F11). The PNG must
 # show what the window shows and the dump must list the frame; the program
-# must then close cleanly.
+# must then close cleanly. (Until the program has widgets, the frame and its
+# overlays, which are drawn with the widgets, stay plain black.)
 # A first run lets the 3D test store its results, so that the second keeps
 # the stored choice of 3D.
 # Usage: xvfb-run -a sh zubo_3d_screenshot.sh <path of zubo>
@@ -27,38 +28,15 @@ ask_for_3d() {
     printf '[SOFTWARE\\Ombrix\\Zubo]\nIs3D=dword:1\n' >>"$tmp/config/LocalMachine.settings"
 }
 
-# Starts the program and waits for its window; sets pid and window.
-start() {
-    "$zubo" >"$tmp/log" 2>&1 &
-    pid=$!
-    window=""
-    for i in $(seq 1 50); do
-        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
-    sleep 1
-}
-
-# Asks the window to close and expects exit code 0.
-close() {
-    python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
-    for i in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
-    wait "$pid"
-    rc=$?
-    [ "$rc" -eq 0 ] || fail "exit code $rc"
-}
+. "$here/zubo_run.sh"
 
 ask_for_3d
-start
-close
+zubo_start
+sleep 1
+zubo_close
 ask_for_3d
-start
+zubo_start
+sleep 1
 grep -q "Frames are drawn through the 3D device" "$tmp/log" || { kill "$pid"; fail "not in 3D"; }
 
 python3 "$here/x11_window.py" keys "$window" ctrl+alt+d shift+F3 F11 ||
@@ -80,5 +58,5 @@ for i in $(seq 1 50); do
 done
 kill -0 "$pid" 2>/dev/null || fail "the program ended after Shift+F11"
 grep -q "800 x 600" "$tmp/user/_dump/imagelist.html" || { kill "$pid"; fail "the dump lists no frame"; }
-close
+zubo_close
 echo "PASS: in 3D, F11 saved the frame and Shift+F11 the image dump"

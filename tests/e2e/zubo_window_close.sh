@@ -20,16 +20,8 @@ unset SDL_VIDEODRIVER
 export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
-"$zubo" >"$tmp/log" 2>&1 &
-pid=$!
-
-window=""
-for i in $(seq 1 50); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
+. "$here/zubo_run.sh"
+zubo_start
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 
@@ -44,15 +36,7 @@ if kill -0 "$pid2" 2>/dev/null; then kill -9 "$pid2"; kill "$pid"; fail "a secon
 wait "$pid2" || fail "the second copy ended with $?"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started"
 
-python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
-for i in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
-wait "$pid"
-rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+zubo_close
 grep -q "Update Count" "$tmp/log" || fail "no run statistics"
 grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
 echo "PASS: window opened, ran, closed cleanly"

@@ -1,0 +1,30 @@
+# Sourced by the end-to-end scripts, which set zubo (the program), here (this
+# folder), tmp (the run's folder) and fail (reports and exits).
+
+# Starts the program, its output in $tmp/log, and waits for its 800x600 window
+# named Zubo; sets pid and window.
+zubo_start() {
+    "$zubo" >"$tmp/log" 2>&1 &
+    pid=$!
+    window=""
+    for i in $(seq 1 50); do
+        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
+}
+
+# Asks the window to close, as a window manager's close button does, and
+# expects the program to end with 0 within 5 s.
+zubo_close() {
+    python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    for i in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+}
