@@ -13,13 +13,8 @@ zubo=$1
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
-
-unset SDL_VIDEODRIVER
+. "$here/zubo_run.sh"
 export SDL_RENDER_DRIVER=software
-export LSAN_OPTIONS="suppressions=$here/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 # The player folder exists already (a fresh install makes it on first write).
 mkdir -p "$tmp/config" "$tmp/user"
 
@@ -27,8 +22,6 @@ mkdir -p "$tmp/config" "$tmp/user"
 ask_for_3d() {
     printf '[SOFTWARE\\Ombrix\\Zubo]\nIs3D=dword:1\n' >>"$tmp/config/LocalMachine.settings"
 }
-
-. "$here/zubo_run.sh"
 
 ask_for_3d
 zubo_start

@@ -1,5 +1,17 @@
 # Sourced by the end-to-end scripts, which set zubo (the program), here (this
-# folder), tmp (the run's folder) and fail (reports and exits).
+# folder) and tmp (the run's folder, emptied at the end). The program runs on
+# the X server with its folders in tmp.
+
+fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
+
+unset SDL_VIDEODRIVER
+# In the sanitizer build: what the system's display libraries keep is theirs.
+# SDL unloads some of them (X and GL drivers) before exit, so their blocks
+# cannot even be named for a suppression: the whole program's leak check is
+# left to the unit tests, which run without a window.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 
 # Starts the program, its output in $tmp/log, and waits for its 800x600 window
 # named Zubo; sets pid and window.

@@ -10,16 +10,6 @@ zubo=$1
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
-
-unset SDL_VIDEODRIVER
-# In the sanitizer build: what the system's display libraries keep is theirs.
-# SDL unloads some of them (X and GL drivers) before exit, so their blocks
-# cannot even be named for a suppression: the whole program's leak check is
-# left to the unit tests, which run without a window.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 . "$here/zubo_run.sh"
 zubo_start
 sleep 1
