@@ -9,6 +9,7 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"
+#include "tovi/platform/Window.h"
 
 using Tovi::Color;
 using Tovi::Graphics;
@@ -250,6 +251,50 @@ TEST(SysFontTest, OnA3DFrameTheTextIsATextureOfTheDevice) {
         EXPECT_LE(right, c.maxRight - 0.5f) << c.clipRight;
         EXPECT_GT(right, 120.0f) << c.clipRight;
     }
+}
+
+// On SDL's own renderer the text that a 3D frame shows, read back from the
+// device, is the text drawn into memory.
+TEST(SysFontTest, OnTheRenderersFrameTheTextLooksAsInMemory) {
+    std::string error;
+    if (!Tovi::Platform::Window::StartVideo(&error)) GTEST_SKIP() << "no video: " << error;
+    ZuboTest::DisplayApp app;
+    Tovi::Platform::Window window;
+    ASSERT_TRUE(window.Create("Text test", {0, 0, 800, 600}, {}, &error)) << error;
+    app.mDisplay->mIs3D = true;
+    ASSERT_EQ(app.mDisplay->Init(&window, true), Tovi::RESULT_OK) << app.mDisplay->mErrorString;
+    Tovi::DDImage* screen = app.mDisplay->GetBackBufferImage();
+    ASSERT_TRUE(screen->Is3DDrawSurface());
+
+    SysFont font("DejaVu Sans", 12);
+    font.mDropShadow = true;
+    Canvas canvas(&app);
+    for (Tovi::Image* target :
+         {static_cast<Tovi::Image*>(screen), static_cast<Tovi::Image*>(&canvas.image)}) {
+        Graphics g(target);
+        g.SetColor(Color::ColorFromARGB(kGround));
+        g.FillRect(0, 0, 120, 40);
+        g.NarrowClip(0, 0, 60, 40);
+        g.SetFont(&font);
+        g.SetColor(Color::ColorRGB(255, 200, 0));
+        g.DrawText("Hello world", 10, 25);
+    }
+    const uint32_t* shown = screen->GetPixels();
+    ASSERT_NE(shown, nullptr);
+    const uint32_t* want = canvas.image.GetPixels();
+    int32_t differing = 0, text = 0;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 120; ++x) {
+            uint32_t a = shown[y * 800 + x], b = want[y * 120 + x];
+            text += b != kGround;
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_GT(text, 50);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
