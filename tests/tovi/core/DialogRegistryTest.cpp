@@ -168,8 +168,8 @@ TEST_F(DialogRegistryTest, DeferredDeletesWaitForTheirLoopDepth) {
     };
     const Case cases[] = {{2, 3, false}, {2, 2, true}, {2, 1, true}};
     for (const Case& c : cases) {
+        bool deleted = false;  // outlives the application, which may delete the widget last
         RegistryApp app(clock);
-        bool deleted = false;
         app.mLoopDepth = c.queuedAt;
         app.SafeDeleteWidget(new ZuboTest::NotingWidget(deleted));
         app.mLoopDepth = c.processedAt;
