@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchApp.h"
 #include "PixmanTransforms.h"
 #include "SpriteSheet.h"
 #include "tovi/core/ToviAppBase.h"
@@ -29,14 +30,7 @@ Tovi::Platform::PixelFormat FormatOf(const benchmark::State& state) {
                                 : Tovi::Platform::Display::FormatR5G6B5();
 }
 
-class BenchApp : public Tovi::ToviAppBase {
-public:
-    BenchApp() {
-        mWidth = kW;
-        mHeight = kH;
-        mDisplay = new Tovi::DDInterface(this);
-    }
-};
+using BenchSprites::BenchApp;
 
 // A display of the format, its back buffer filled with the background, and the sprite sheet.
 struct SurfaceScene {

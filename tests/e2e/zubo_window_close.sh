@@ -12,45 +12,8 @@ zubo=$1
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; cat "$tmp"/log* 2>/dev/null; exit 1; }
-
-unset SDL_VIDEODRIVER
-# In the sanitizer build: what the system's display libraries keep is theirs.
-# SDL unloads some of them (X and GL drivers) before exit, so their blocks
-# cannot even be named for a suppression: the whole program's leak check is
-# left to the unit tests, which run without a window.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-# Sets window to the program's window once it is there.
-wait_for_window() {
-    window=""
-    for i in $(seq 1 50); do
-        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
-        [ -n "$window" ] && return
-        sleep 0.1
-    done
-    kill "$pid"
-    fail "no 800x600 window named Zubo appeared"
-}
-
-# Closes the window and sets rc to the program's exit code.
-close_and_wait() {
-    python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
-    for i in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
-    wait "$pid"
-    rc=$?
-}
-
-export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
-"$zubo" -record >"$tmp/log" 2>&1 &
-pid=$!
-
-wait_for_window
+. "$here/zubo_run.sh"
+zubo_start -record
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 
@@ -65,8 +28,7 @@ if kill -0 "$pid2" 2>/dev/null; then kill -9 "$pid2"; kill "$pid"; fail "a secon
 wait "$pid2" || fail "the second copy ended with $?"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started"
 
-close_and_wait
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+zubo_close
 grep -q "Update Count" "$tmp/log" || fail "no run statistics"
 grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
 [ -s "$tmp/user/toviapp.dmo" ] || fail "the recorded demo was not saved"
@@ -74,11 +36,10 @@ grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "setti
 # Settings that cannot be saved (a file stands where their folder should be)
 # are reported once, with the reason, and the run ends with exit code 3.
 : >"$tmp/blocked"
-ZUBO_CONFIG_DIR="$tmp/blocked/config" "$zubo" >"$tmp/log3" 2>&1 &
-pid=$!
-wait_for_window
-close_and_wait
-[ "$rc" -eq 3 ] || fail "exit code $rc with settings that could not be saved"
+ZUBO_CONFIG_DIR="$tmp/blocked/config"
+log="$tmp/log3"
+zubo_start
+zubo_close 3
 [ "$(grep -c "Not saved: Unable to lock $tmp/blocked/config/LocalMachine.settings: Not a directory" "$tmp/log3")" -eq 1 ] ||
     fail "the failed settings save was not reported exactly once"
 echo "PASS: window opened, ran, closed cleanly"

@@ -16,6 +16,7 @@
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/SysFont.h"
+#include "tovi/graphics/TriangleRasterizer.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Events.h"
 #include "tovi/platform/Files.h"
@@ -54,6 +55,8 @@ ToviAppBase::ToviAppBase() {
     gToviApp = this;
     mDSoundLibrary = Library::Load("dsound.dll");
     ImageLib::LoadJPEG2000Codec();
+    // Rotated, stretched and transformed sprites are drawn by these.
+    RegisterDefaultSpanDrawers();
     mProductVersion = ZUBO_VERSION;
     mLastPresentTime = mEarliestNextPresent = TickCount();
     mLoadingTimeBase = TickCount();

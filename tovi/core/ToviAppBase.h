@@ -182,6 +182,8 @@ public:
     // Lines a derived application adds to crash reports; none here.
     virtual std::string GetExtraReportText();
     virtual void OnCloseRequested();
+    // The display's 3D hardware test ran afresh (no stored result held).
+    virtual void On3DTestFinished();
     // Whether a signature file proves a properties file's bytes. The base
     // knows no key and answers false, as for a file without a signature.
     virtual bool CheckSignature(const Buffer& bytes, const std::string& fileName);
@@ -573,7 +575,7 @@ public:
     bool mDebugKeysEnabled = false, mShowFps = false;
     // The developer tools' state: the FPS display's mode (0 frames per
     // second, 1 mouse position), its timer and rate, the overlay images and
-    // their font (not owned; without one the overlays show nothing).
+    // their font: the one given (not owned), else one made on first use.
     int mFpsMode = 0;
     HighResTimer mFpsTimer;
     int mFpsOverlayFrames = 0, mFpsRate = 0;
@@ -581,6 +583,9 @@ public:
     uint32_t mDemoTimeOverlayTick = 0;
     bool mDemoTimeOverlayDrawn = false;
     Font* mDevFont = nullptr;
+    std::shared_ptr<Font> mOwnDevFont;
+    // The overlays' font, made on first use; none when no font can be opened.
+    Font* GetDevFont();
     // Tests: the wall clock (seconds since 1970).
     std::function<int64_t()> mUnixTimeSource;
     // The main thread's system id, for crash reports.

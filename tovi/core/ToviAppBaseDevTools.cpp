@@ -12,13 +12,17 @@
 #include "tovi/core/SectionProfiler.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/graphics/SysFont.h"
+#include "tovi/graphics/TextureGrid.h"
 #include "tovi/platform/Clipboard.h"
 #include "tovi/platform/Clock.h"
+#include "tovi/platform/Device3D.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Version.h"
 #include "tovi/widgets/SoundManager.h"
@@ -37,6 +41,31 @@ constexpr int kThumbSize = 64;
 
 std::string Commas(int64_t value) {
     return FormatWithCommas(int(std::clamp<int64_t>(value, INT_MIN, INT_MAX)));
+}
+
+// 0 to 3 for the texture formats A8R8G8B8, A4R4G4B4, R5G6B5 and Palette8;
+// -1 for any other value.
+int FormatIndex(TextureFormat format) {
+    switch (format) {
+        case TEXFMT_A8R8G8B8:
+            return 0;
+        case TEXFMT_A4R4G4B4:
+            return 1;
+        case TEXFMT_R5G6B5:
+            return 2;
+        case TEXFMT_PALETTE8:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+const char* const kFormatNames[4] = {"A8R8G8B8", "A4R4G4B4", "R5G6B5", "Palette8"};
+
+// The name and a line break before the texture's bytes; nothing for other values.
+std::string TextureFormatName(TextureFormat format) {
+    int index = FormatIndex(format);
+    return index < 0 ? std::string() : std::string(kFormatNames[index]) + "<BR>";
 }
 
 // Draws the text white on black into the overlay image, making the image on
@@ -65,6 +94,8 @@ std::unique_ptr<ImageLib::Image> PixelsOf(MemoryImage* image) {
     auto picture = ImageLib::Image::Create(image->GetWidth(), image->GetHeight());
     if (!picture) return nullptr;
     MemoryImage copy(*image);
+    // An image that could not give its pixels has none to copy.
+    if (!copy.HasPixels() && !copy.HasPalette()) return nullptr;
     const uint32_t* pixels = copy.GetPixels();
     if (!pixels) return nullptr;
     std::copy(pixels, pixels + picture->PixelCount(), picture->GetBits());
@@ -157,6 +188,15 @@ bool ToviAppBase::HandleDebugKey(uint32_t key) {
     return false;
 }
 
+Font* ToviAppBase::GetDevFont() {
+    if (!mDevFont && !mOwnDevFont) {
+        auto font = std::make_shared<SysFont>(this, "Tahoma", 8, 0, false, false, false);
+        // A font that could not be opened has no height: nothing to draw with.
+        if (font->GetHeight() > 0) mOwnDevFont = font;
+    }
+    return mDevFont ? mDevFont : mOwnDevFont.get();
+}
+
 void ToviAppBase::DrawFpsOverlay() {
     ++mFpsOverlayFrames;
     if (mFpsTimer.Milliseconds() < 1000 && !mFpsFirstRefresh) return;
@@ -169,11 +209,11 @@ void ToviAppBase::DrawFpsOverlay() {
     mFpsFirstRefresh = false;
     mFpsTimer.Start();
     mFpsOverlayFrames = 0;
-    DrawOverlayText(this, mFpsOverlay, mDevFont, FormatString("FPS: %d", mFpsRate));
+    DrawOverlayText(this, mFpsOverlay, GetDevFont(), FormatString("FPS: %d", mFpsRate));
 }
 
 void ToviAppBase::DrawMousePosOverlay(int x, int y) {
-    DrawOverlayText(this, mFpsOverlay, mDevFont, FormatString("%d,%d", x, y));
+    DrawOverlayText(this, mFpsOverlay, GetDevFont(), FormatString("%d,%d", x, y));
 }
 
 void ToviAppBase::DrawDemoTimeOverlay() {
@@ -185,7 +225,7 @@ void ToviAppBase::DrawDemoTimeOverlay() {
     int64_t left = int64_t(mDemoLength - mUpdateCount) * mUpdateLength;
     if (left < 0) left = 0;
     DrawOverlayText(
-        this, mDemoTimeOverlay, mDevFont,
+        this, mDemoTimeOverlay, GetDevFont(),
         FormatString("%02d:%02d:%02d", int(left / 3600000), int(left / 60000 % 60), int(left / 1000 % 60)));
 }
 
@@ -237,7 +277,9 @@ ToviAppBase::ImageMemory ToviAppBase::MemoryOfImage(MemoryImage* image) {
     if (image->mNativeAlpha) m.nativeAlpha = palette ? 1024 : 4 * area;
     if (image->mRLAlpha) m.rlAlpha = area;
     if (image->mRLAdditive) m.rlAdditive = area;
-    // Display surfaces and textures are counted once images have them.
+    if (auto* surfaceImage = dynamic_cast<DDImage*>(image); surfaceImage && surfaceImage->HasSurface())
+        m.surface = 4 * area;
+    if (image->mTextureGrid) m.texture = image->mTextureGrid->mTextureMemory;
     return m;
 }
 
@@ -279,7 +321,9 @@ std::string ToviAppBase::ImageListHtml(const std::vector<MemoryImage*>& images, 
         html += part("mBits<BR>", m.pixels, m.pixels != 0);
         html += part("Palletized<BR>", m.palette, m.palette != 0);
         html += part("DDSurface<BR>", m.surface, m.surface != 0);
-        html += part("Texture<BR>", m.texture, m.texture != 0);
+        std::string texture = "Texture<BR>";
+        if (image->mTextureGrid) texture += TextureFormatName(image->mTextureGrid->mFormat);
+        html += part(texture.c_str(), m.texture, image->mTextureGrid != nullptr);
         html += flag("Volatile", image->mVolatile);
         html += flag("Forced", image->mForced);
         html += flag("HasAlpha", image->mHasAlpha);
@@ -347,10 +391,28 @@ void ToviAppBase::DumpImages() {
 }
 
 void ToviAppBase::ShowVideoStats() {
-    // The display reports no video memory here, and images have no
-    // textures yet: those figures are 0.
     int64_t videoTotal = 0, videoFree = 0, textureSum = 0;
-    int formatCount[4] = {}, formatBytes[4] = {};
+    int formatCount[4] = {};
+    int64_t formatBytes[4] = {};
+    {
+        std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+        for (MemoryImage* image : mImageSet) {
+            const TextureGrid* grid = image->mTextureGrid;
+            if (!grid) continue;
+            textureSum += grid->mTextureMemory;
+            int index = FormatIndex(grid->mFormat);
+            if (index < 0) continue;
+            ++formatCount[index];
+            formatBytes[index] += grid->mTextureMemory;
+        }
+    }
+    // The system tells only the total; what the textures take is counted as used.
+    uint64_t total = 0;
+    if (mDisplay && mDisplay->GetLayer() &&
+        Device3D::AvailableVideoMemory(mDisplay->GetLayer(), total) >= 0) {
+        videoTotal = int64_t(std::min<uint64_t>(total, uint64_t(INT64_MAX)));
+        videoFree = std::max<int64_t>(videoTotal - textureSum, 0);
+    }
     const char* verdict = Is3DRecommended() ? "Recommended" : Is3DAccelerated() ? "Supported" : "Unsupported";
     std::string text = FormatString("3D-Mode is %s (3D is %s on this system)\r\n\r\n",
                                     Is3DAccelerated() ? "On" : "Off", verdict);
@@ -359,9 +421,8 @@ void ToviAppBase::ShowVideoStats() {
     text += FormatString("Video Memory: %s/%s KB\r\n", Commas((videoTotal - videoFree) / 1024).c_str(),
                          Commas(videoTotal / 1024).c_str());
     text += FormatString("Texture Memory: %s KB\r\n", Commas(textureSum / 1024).c_str());
-    const char* formats[4] = {"A8R8G8B8", "A4R4G4B4", "R5G6B5", "Palette8"};
     for (int i = 0; i < 4; ++i)
-        text += FormatString("%s: %d - %s KB\r\n", formats[i], formatCount[i],
+        text += FormatString("%s: %d - %s KB\r\n", kFormatNames[i], formatCount[i],
                              Commas(formatBytes[i] / 1024).c_str());
     MessageBoxNarrow(text, "Video Stats", 0);
 }

@@ -2,6 +2,7 @@
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/MessageBox.h"
@@ -152,10 +153,12 @@ void ToviAppBase::DeleteAllDialogs() {
 // Popups.
 
 void ToviAppBase::BeforePopup() {
-    mPopupOpen = true;
+    // Only a full-screen display stops for a popup: input waits meanwhile.
     // Full screen here is the desktop's own mode, in which a system window
     // shows above the program as it is; the flag holds the page flips.
-    if (!mWindowed && mDisplay) mGdiSurfaceShown = true;
+    if (mWindowFramed || !mDisplay || !mDisplay->GetLayer()) return;
+    mPopupOpen = true;
+    mGdiSurfaceShown = true;
 }
 
 void ToviAppBase::AfterPopup() {

@@ -6,6 +6,7 @@
 #include "tovi/core/ToviAppBase.h"
 
 #include "tovi/platform/SingleInstance.h"
+#include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
@@ -142,6 +143,8 @@ void ToviAppBase::CreateMainWindow() {
         }
     }
     int result = ReinitDisplay();
+    // A test run afresh (new hardware, new limits) makes the stored choice void.
+    if (mDisplay->mD3DTester && mDisplay->mD3DTester->mResultsAreNew) RegistryEraseValue("Is3D");
     if (mWindowed && result == RESULT_INVALID_COLORDEPTH) {
         if (mFullScreenFailedOnce) {
             FatalErrorNarrow(GetStringProperty("PLEASE_SET_COLOR_DEPTH",
@@ -475,5 +478,7 @@ void ToviAppBase::ClearKeyState() {
 void ToviAppBase::OnFocusGained() {}
 void ToviAppBase::OnFocusLost() {}
 void ToviAppBase::OnCloseRequested() {}
+
+void ToviAppBase::On3DTestFinished() {}
 
 }  // namespace Tovi

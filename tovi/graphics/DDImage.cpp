@@ -197,6 +197,7 @@ bool DDImage::GenerateSurface() {
 }
 
 uint32_t* DDImage::GetPixels() {
+    if (Is3DDrawSurface()) return ReadDrawTarget();
     if (mPixels) return mPixels.get();
     if (!mSurface) return MemoryImage::GetPixels();
     if (mNoSoftwareAccess || !LockSurface()) return nullptr;
@@ -216,6 +217,30 @@ uint32_t* DDImage::GetPixels() {
         }
     }
     UnlockSurface();
+    mPixels = std::move(pixels);
+    return mPixels.get();
+}
+
+uint32_t* DDImage::ReadDrawTarget() {
+    // The 3D device draws every frame: a copy from an earlier read is stale.
+    mPixels.reset();
+    D3DInterface* d3d = mDDInterface->mD3DInterface;
+    Platform::Device3D* device = d3d ? d3d->GetDevice() : nullptr;
+    Platform::TargetPixels target;
+    if (!device || device->ReadTarget(target) != 0) return nullptr;
+    if (target.width != mWidth || target.height != mHeight ||
+        (target.format.bits != 16 && target.format.bits != 32))
+        return nullptr;
+    if (target.pitch <= 0 || target.bits.size() < size_t(target.pitch) * size_t(mHeight)) return nullptr;
+    size_t count = size_t(mWidth) * size_t(mHeight);
+    auto pixels = std::make_unique<uint32_t[]>(count + 1);
+    pixels[count] = PIXEL_GUARD_WORD;
+    Channels ch(target.format);
+    for (int32_t y = 0; y < mHeight; ++y) {
+        const uint8_t* row = target.bits.data() + size_t(y) * size_t(target.pitch);
+        uint32_t* out = pixels.get() + size_t(y) * size_t(mWidth);
+        for (int32_t x = 0; x < mWidth; ++x) out[x] = ch.FromSurface(ReadValue(row, x, ch.bits));
+    }
     mPixels = std::move(pixels);
     return mPixels.get();
 }
@@ -363,6 +388,10 @@ void DDImage::DrawThroughMemory(const Rect& area, Draw&& draw) {
     }
     UnlockSurface();
     DropMemoryCopies();
+}
+
+void DDImage::DrawInArea(const Rect& area, const std::function<void(MemoryImage&, int32_t, int32_t)>& draw) {
+    DrawThroughMemory(area, draw);
 }
 
 // Drawing operations.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "tovi/graphics/MemoryImage.h"
@@ -84,6 +85,10 @@ public:
     // Makes the surface from the pixels; false for a translucent image or
     // when the display can't make or lock it.
     bool GenerateSurface();
+    // Draws into the surface through the memory code, reading and writing
+    // only the area (cut to the image): the callback gets a memory image of
+    // the area and the area's origin. The memory forms are stale afterwards.
+    void DrawInArea(const Rect& area, const std::function<void(MemoryImage&, int32_t, int32_t)>& draw);
     // After drawing into the surface: the memory forms are stale.
     void DropMemoryCopies();
     bool IsOpaque();
@@ -110,6 +115,9 @@ private:
     // area's origin) and what changed is written back.
     template <class Draw>
     void DrawThroughMemory(const Rect& area, Draw&& draw);
+    // The 3D device's picture of the frame as 32-bit pixels; none when the
+    // device can't give it.
+    uint32_t* ReadDrawTarget();
     // Writes the 32-bit pixels into the attached surface.
     void WritePixelsToSurface();
     // A copy from the source's surface into this one, unlocking this one

@@ -163,7 +163,7 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
     mInitialized = false;
     ReleaseDisplay();
     mDD = std::make_unique<Platform::Display>(window);
-    RunHardwareTest(window);
+    if (RunHardwareTest(window) && mD3DTester->mResultsAreNew && mApp) mApp->On3DTestFinished();
 
     mHWnd = window;
     mWidth = mApp ? mApp->mWidth : 640;
@@ -260,6 +260,7 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
         mErrorString = "3D init error: " + mD3DInterface->ErrorText();
         return RESULT_UNKNOWN;
     }
+    if (mIs3D) DebugTrace("Frames are drawn through the 3D device\n");
     ++mInitCount;
     mInitialized = true;
     return RESULT_OK;

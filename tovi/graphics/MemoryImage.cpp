@@ -68,9 +68,12 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     } else if (!other.mPalette) {
         // Made from whatever holds the picture; the other is left as it was.
         MemoryImage& source = const_cast<MemoryImage&>(other);
-        const uint32_t* made = source.GetPixels();
-        mPixels = NewPixels(n);
-        std::memcpy(mPixels.get(), made, n * sizeof(uint32_t));
+        // An image that can't give its pixels (a display surface without
+        // software access) makes a copy without pixels.
+        if (const uint32_t* made = source.GetPixels()) {
+            mPixels = NewPixels(n);
+            std::memcpy(mPixels.get(), made, n * sizeof(uint32_t));
+        }
         source.mPixels.reset();
     }
     if (other.mPalette) {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/D3DInterface.h"
+#include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/PixelBlend.h"
@@ -37,6 +41,29 @@ void BlendCoverage(MemoryImage& image, const Platform::SystemFont::Coverage& cov
                 dst[i] = Composite(dst[i], src[i], red, green, blue);
         }
     }
+}
+
+// Draws the visible part of the coverage through the 3D layer: a picture of
+// the text in the colour, its coverage as alpha, blended over the frame.
+void DrawCoverage3D(D3DInterface* d3d, const Platform::SystemFont::Coverage& cov, int32_t left, int32_t top,
+                    const Rect& area, const Color& color) {
+    const Rect r = Rect(left, top, cov.width, cov.height).Intersection(area);
+    if (!d3d || r.mWidth < 1 || r.mHeight < 1) return;
+    const uint32_t rgb = uint32_t(std::clamp(color.mRed, 0, 255)) << 16 |
+                         uint32_t(std::clamp(color.mGreen, 0, 255)) << 8 |
+                         uint32_t(std::clamp(color.mBlue, 0, 255));
+    std::vector<uint32_t> pixels(size_t(r.mWidth) * size_t(r.mHeight));
+    for (int32_t y = 0; y < r.mHeight; ++y) {
+        const uint8_t* src = &cov.alpha[size_t(r.mY - top + y) * size_t(cov.width) + size_t(r.mX - left)];
+        uint32_t* dst = &pixels[size_t(y) * size_t(r.mWidth)];
+        for (int32_t i = 0; i < r.mWidth; ++i) dst[i] = uint32_t(src[i]) << 24 | rgb;
+    }
+    // Registered with the application, so that its textures go with it.
+    MemoryImage glyphs(d3d->mDisplay ? d3d->mDisplay->mApp : nullptr);
+    glyphs.SetPixels(pixels.data(), r.mWidth, r.mHeight, true);
+    d3d->Blit(&glyphs, float(r.mX), float(r.mY), Rect(0, 0, r.mWidth, r.mHeight),
+              Color::ColorRGBA(255, 255, 255, 255), DRAW_NORMAL, false);
+    d3d->RemoveImageTextures(&glyphs);
 }
 
 }  // namespace
@@ -113,7 +140,6 @@ int32_t SysFont::MeasureText(const std::string& text) {
 
 void SysFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string& text, const Color& color,
                          const Rect& clip) {
-    // Text goes into the pixels of a memory image.
     auto* image = g ? dynamic_cast<MemoryImage*>(g->mDestImage) : nullptr;
     if (!image || !mSystemFont || text.empty()) return;
     Platform::SystemFont::Coverage cov;
@@ -121,18 +147,48 @@ void SysFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string& t
     const Rect area = clip.Intersection(Rect(0, 0, image->GetWidth(), image->GetHeight()));
     if (area.mWidth < 1 || area.mHeight < 1) return;
 
+    // The passes in drawing order: the shadow, the text, each doubled when asked.
+    struct Pass {
+        int32_t left, top;
+        Color color;
+    };
+    std::vector<Pass> passes;
     const double cellTop = static_cast<double>(y) - mAscent + 1;
-    auto draw = [&](int32_t dx, int32_t dy, const Color& c) {
-        BlendCoverage(*image, cov, TruncSum(g->mTransX, static_cast<double>(x) + dx),
-                      TruncSum(g->mTransY, cellTop + dy), area, c);
+    auto add = [&](int32_t dx, int32_t dy, const Color& c) {
+        passes.push_back(
+            {TruncSum(g->mTransX, static_cast<double>(x) + dx), TruncSum(g->mTransY, cellTop + dy), c});
     };
     if (mDropShadow) {
         const Color black = Color::ColorRGB(0, 0, 0);
-        draw(1, 1, black);
-        if (mDoubleDraw) draw(2, 1, black);
+        add(1, 1, black);
+        if (mDoubleDraw) add(2, 1, black);
     }
-    draw(0, 0, color);
-    if (mDoubleDraw) draw(1, 0, color);
+    add(0, 0, color);
+    if (mDoubleDraw) add(1, 0, color);
+
+    auto* surfaceImage = dynamic_cast<DDImage*>(image);
+    if (surfaceImage && surfaceImage->Is3DDrawSurface()) {
+        // The frame is the 3D device's target: the text goes there as a texture.
+        D3DInterface* d3d = surfaceImage->mDDInterface->mD3DInterface;
+        for (const Pass& p : passes) DrawCoverage3D(d3d, cov, p.left, p.top, area, p.color);
+        return;
+    }
+    if (surfaceImage && surfaceImage->mSurfaceAttached && surfaceImage->HasSurface()) {
+        // A display surface: only the text's rectangle is read and written.
+        int32_t x0 = passes.front().left, y0 = passes.front().top, x1 = x0, y1 = y0;
+        for (const Pass& p : passes) {
+            x0 = std::min(x0, p.left), y0 = std::min(y0, p.top);
+            x1 = std::max(x1, p.left), y1 = std::max(y1, p.top);
+        }
+        Rect touched = Rect(x0, y0, x1 - x0 + cov.width, y1 - y0 + cov.height).Intersection(area);
+        surfaceImage->DrawInArea(touched, [&](MemoryImage& m, int32_t ox, int32_t oy) {
+            Rect local = Rect(area.mX - ox, area.mY - oy, area.mWidth, area.mHeight)
+                             .Intersection(Rect(0, 0, m.GetWidth(), m.GetHeight()));
+            for (const Pass& p : passes) BlendCoverage(m, cov, p.left - ox, p.top - oy, local, p.color);
+        });
+        return;
+    }
+    for (const Pass& p : passes) BlendCoverage(*image, cov, p.left, p.top, area, p.color);
     image->PixelsChanged();
 }
 

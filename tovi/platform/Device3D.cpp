@@ -179,6 +179,8 @@ public:
         } else if (SDL_SetRenderDrawBlendMode(mRenderer, mode) != 0) {
             SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_ADD);
         }
+        int32_t copied = 0;
+        if (native && CopyWholeTexels(native, primitive, vertices, count, copied)) return copied;
         std::vector<SDL_Vertex> v(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i) {
             const Vertex3D& s = vertices[i];
@@ -222,6 +224,35 @@ private:
         std::weak_ptr<Texture3D> texture;
         SDL_Texture* native = nullptr;
     };
+
+    // An upright quad that shows its texels one to one at whole pixels is a
+    // plain copy: some renderers (the software one) sample such triangles a
+    // texel off here and there. True when it was drawn so, with the result.
+    bool CopyWholeTexels(SDL_Texture* native, Primitive primitive, const Vertex3D* v, int32_t count,
+                         int32_t& result) {
+        if (primitive != Primitive::TriangleStrip || count != 4) return false;
+        // Corners in the order top-left, bottom-left, top-right, bottom-right.
+        if (v[0].x != v[1].x || v[2].x != v[3].x || v[0].y != v[2].y || v[1].y != v[3].y) return false;
+        if (v[0].u != v[1].u || v[2].u != v[3].u || v[0].v != v[2].v || v[1].v != v[3].v) return false;
+        for (int i = 1; i < 4; ++i)
+            if (v[i].color != v[0].color) return false;
+        const float tw = float(mTexture->Width()), th = float(mTexture->Height());
+        const float x0 = v[0].x + 0.5f, y0 = v[0].y + 0.5f, w = v[2].x - v[0].x, h = v[1].y - v[0].y;
+        const float u0 = v[0].u * tw, v0 = v[0].v * th, uw = (v[2].u - v[0].u) * tw,
+                    vh = (v[1].v - v[0].v) * th;
+        auto whole = [](float f) { return f == float(int32_t(f)); };
+        if (w <= 0 || h <= 0 || uw != w || vh != h || !whole(x0) || !whole(y0) || !whole(w) || !whole(h) ||
+            !whole(u0) || !whole(v0))
+            return false;
+        SDL_Color c = ToSdlColor(v[0].color);
+        SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(native, c.a);
+        SDL_Rect src{int(u0), int(v0), int(w), int(h)}, dst{int(x0), int(y0), int(w), int(h)};
+        result = SDL_RenderCopy(mRenderer, native, &src, &dst) == 0 ? 0 : Device3DCode::kInvalidDevice;
+        SDL_SetTextureColorMod(native, 255, 255, 255);
+        SDL_SetTextureAlphaMod(native, 255);
+        return true;
+    }
 
     bool Bind() {
         if (SDL_GetRenderTarget(mRenderer) == mTarget) return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -163,6 +164,38 @@ TEST_F(DevToolsTest, FpsDisplayModesAndOverlays) {
     app.DrawDevOverlays();
     EXPECT_EQ(font.drawn.back(), "01:02:02@2,9");
     app.mPlayingDemo = false;
+}
+
+// Without a font given, the overlays make their own and show white text on
+// black in the frame's bottom right corner.
+TEST_F(DevToolsTest, OverlaysDrawWithTheirOwnFont) {
+    TestApp app(clock);
+    app.mWidth = 800;
+    app.mHeight = 600;
+    MemoryImage frame(&app);
+    frame.SetSize(800, 600);
+    app.widgets->mScreenImage = &frame;
+    app.HandleDebugKey(kF3);
+    app.mPlayingDemo = true;
+    app.mDemoLength = 100000;
+    app.DrawDevOverlays();
+    app.mPlayingDemo = false;
+    ASSERT_TRUE(app.mFpsOverlay);
+    ASSERT_TRUE(app.mDemoTimeOverlay);
+    Tovi::Font* font = app.GetDevFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(app.mFpsOverlay->GetHeight(), font->GetHeight() + 4);
+    for (MemoryImage* overlay : {app.mFpsOverlay.get(), app.mDemoTimeOverlay.get()}) {
+        const uint32_t* p = overlay->GetPixels();
+        size_t n = size_t(overlay->GetWidth()) * size_t(overlay->GetHeight());
+        EXPECT_NE(std::find(p, p + n, 0xFFFFFFFFu), p + n);
+    }
+    // The FPS overlay sits 10 pixels in from the right and the bottom.
+    const uint32_t* f = frame.GetPixels();
+    int light = 0;
+    for (int y = 600 - 10 - app.mFpsOverlay->GetHeight(); y < 590; ++y)
+        for (int x = 740; x < 790; ++x) light += (f[y * 800 + x] & 0xFF) >= 0xF0;
+    EXPECT_GT(light, 0);
 }
 
 TEST_F(DevToolsTest, ScreenshotIsTheNextNumberedPng) {

@@ -168,8 +168,8 @@ TEST_F(DialogRegistryTest, DeferredDeletesWaitForTheirLoopDepth) {
     };
     const Case cases[] = {{2, 3, false}, {2, 2, true}, {2, 1, true}};
     for (const Case& c : cases) {
+        bool deleted = false;  // outlives the application, which may delete the widget last
         RegistryApp app(clock);
-        bool deleted = false;
         app.mLoopDepth = c.queuedAt;
         app.SafeDeleteWidget(new ZuboTest::NotingWidget(deleted));
         app.mLoopDepth = c.processedAt;
@@ -226,6 +226,26 @@ TEST_F(DialogRegistryTest, MessageBoxesAnswerThroughTheDouble) {
     EXPECT_FALSE(app.widgets->mKeyDown[66]);
     EXPECT_TRUE(app.saverLog.empty());
     app.widgets->DetachChild(&held);
+}
+
+// Only a full-screen display holds its input while a system popup shows; a
+// framed window goes on hearing it.
+TEST_F(DialogRegistryTest, PopupsHoldInputOnlyInFullScreen) {
+    RegistryApp app(clock);
+    ASSERT_EQ(app.display->Init(nullptr, false), Tovi::RESULT_OK);
+    std::vector<bool> held;
+    MessageBox::SetHandler(
+        [&](const std::string&, const std::string&, MessageBox::Icon, MessageBox::Buttons) {
+            held.push_back(app.mPopupOpen);
+            return MessageBox::kOk;
+        });
+    for (bool framed : {true, false}) {
+        app.mWindowFramed = framed;
+        app.mWindowed = framed;
+        app.MessageBoxNarrow("Hello", "Zubo", 0);
+        EXPECT_FALSE(app.mPopupOpen);
+    }
+    EXPECT_EQ(held, (std::vector<bool>{false, true}));
 }
 
 TEST_F(DialogRegistryTest, ScreenSaverPopupsGoToTheLog) {

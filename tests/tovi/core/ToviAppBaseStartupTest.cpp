@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,7 +10,11 @@
 #include "TestApp.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Matrix3x3.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"
+#include "tovi/graphics/TriangleRasterizer.h"
 #include "tovi/widgets/BassMusicInterface.h"
 #include "tovi/widgets/DSoundManager.h"
 #include "tovi/widgets/FModMusicInterface.h"
@@ -373,4 +378,22 @@ TEST_F(StartupTest, InitRemovesStaleTemporariesOfThePlayerAndSettingsFolders) {
     }
     for (const auto& p : left) EXPECT_FALSE(std::filesystem::exists(p)) << p;
     EXPECT_TRUE(std::filesystem::exists(deep)) << "the settings folder is looked at alone";
+}
+
+// The software span drawers are there once an application exists: a
+// smoothly transformed sprite reaches the pixels.
+TEST_F(StartupTest, TransformedSpritesDrawOnceTheApplicationIsMade) {
+    Tovi::ClearSpanDrawers();
+    ToviAppBase app;
+    std::vector<uint32_t> white(16 * 16, 0xFFFFFFFF);
+    Tovi::MemoryImage sprite(&app), target(&app);
+    sprite.SetPixels(white.data(), 16, 16, true);
+    target.SetSize(32, 32);
+    Tovi::Graphics g(&target);
+    g.SetSmoothFilter(true);
+    Tovi::Matrix3x3 turn;
+    turn.PreRotate(0.5f);
+    g.DrawImageMatrix(&sprite, turn, Tovi::Rect(0, 0, 16, 16), 16, 16);
+    const uint32_t* p = target.GetPixels();
+    EXPECT_GT(std::count_if(p, p + 32 * 32, [](uint32_t v) { return (v & 0xFF) > 0xF0; }), 100);
 }

@@ -98,6 +98,52 @@ TEST_F(SdlDeviceTest, DrawsATexturedBlendedQuadIntoItsTarget) {
     EXPECT_EQ(device->Draw(Primitive::TriangleStrip, added.data(), 4), Device3DCode::kNotInScene);
 }
 
+// An upright quad that maps its texels one to one onto whole pixels shows
+// each texel exactly once (a sprite or a line of text drawn unscaled).
+TEST_F(SdlDeviceTest, OneToOneQuadsShowEveryTexelOnce) {
+    int32_t result = 0;
+    auto device = Device3D::Create(display.get(), 64, 16, result);
+    ASSERT_TRUE(device) << std::hex << result;
+    auto texture = device->CreateTexture(64, 8, TexelFormat::A8R8G8B8(), result);
+    ASSERT_TRUE(texture);
+    auto texel = [](int x, int y) {
+        return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 30) << 8 | 0x40;
+    };
+    Texture3D::LockInfo lock;
+    ASSERT_EQ(texture->Lock(lock, false), 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint32_t t = texel(x, y);
+            std::memcpy(lock.bits + size_t(y) * size_t(lock.pitch) + size_t(x) * 4, &t, 4);
+        }
+    ASSERT_EQ(texture->Unlock(), 0);
+    ASSERT_EQ(device->SetRenderTarget(), 0);
+    ASSERT_EQ(device->Clear(0xFF000000u), 0);
+    ASSERT_EQ(device->BeginScene(), 0);
+    device->SetState(RenderState::AlphaBlendEnable, SV::kTrue);
+    device->SetState(RenderState::SourceBlend, SV::kBlendSrcAlpha);
+    device->SetState(RenderState::DestBlend, SV::kBlendInvSrcAlpha);
+    device->SetTexture(texture.get());
+    // Texels 3 to 52 of every row at pixels 4 to 53, rows 4 to 11.
+    const float u0 = 3.0f / 64, u1 = 53.0f / 64, x0 = 3.5f, x1 = 53.5f, y0 = 3.5f, y1 = 11.5f;
+    Vertex3D v[4];
+    float xs[4] = {x0, x0, x1, x1}, ys[4] = {y0, y1, y0, y1}, us[4] = {u0, u0, u1, u1}, vs[4] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i], v[i].y = ys[i], v[i].u = us[i], v[i].v = vs[i];
+        v[i].color = 0xFFFFFFFFu;
+    }
+    ASSERT_EQ(device->Draw(Primitive::TriangleStrip, v, 4), 0);
+    ASSERT_EQ(device->EndScene(), 0);
+    TargetPixels target;
+    ASSERT_EQ(device->ReadTarget(target), 0);
+    int wrong = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 50; ++x) wrong += PixelAt(target, 4 + x, 4 + y) != (texel(3 + x, y) & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(PixelAt(target, 3, 4), 0u);
+    EXPECT_EQ(PixelAt(target, 54, 4), 0u);
+}
+
 TEST_F(SdlDeviceTest, TheHardwareTestPassesOnTheSoftwareRenderer) {
     ZuboTest::TempDir store;
     D3DTester tester(nullptr);
@@ -110,8 +156,8 @@ TEST_F(SdlDeviceTest, TheHardwareTestPassesOnTheSoftwareRenderer) {
     ASSERT_EQ(Device3D::Identify(display.get(), adapter), 0);
     if (!adapter.accelerated) {
         // No 3D hardware: the test recommends drawing in software. (SDL's
-        // software renderer also samples a 64-texel quad with a slight drift,
-        // which the clipping test notices.)
+        // software renderer samples scaled or cut quads with a slight drift,
+        // which the clipping test may notice.)
         EXPECT_TRUE(tester.mWarning == "GetAvailableVidMem failed: DDERR_NODIRECTDRAWHW" ||
                     tester.mWarning == "Clip problem detected.")
             << tester.mWarning;

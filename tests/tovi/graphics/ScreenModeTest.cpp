@@ -4,7 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include "Device3DFixture.h"
 #include "DisplayFixture.h"
+#include "tovi/platform/Settings.h"
 #include "tovi/graphics/SharedImageHandle.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -183,6 +185,34 @@ TEST(ScreenModeTest, ModeSwitchAndLostDisplayWithImagesFromTwoThreads) {
             << f.name;
         EXPECT_EQ(app.mDisplay->GetImageCount(), 4u);  // back buffer, two cursor areas, held
     }
+}
+
+// A 3D test run afresh (no stored result for this hardware) calls the
+// application's hook and erases the stored 3D choice when the window is made;
+// a test answered from the stored results does neither.
+TEST(ScreenModeTest, AFresh3DTestCallsItsHookAndVoidsTheStoredChoice) {
+    class HookApp : public DisplayApp {
+    public:
+        void On3DTestFinished() override { ++finished; }
+        int finished = 0;
+    };
+    ZuboTest::ScopedRecordingDevices devices;
+    for (int run = 0; run < 2; ++run) {
+        HookApp app;
+        app.mRegistryKey = "Ombrix\\FreshTestRun";
+        ASSERT_TRUE(app.RegistryWriteBoolean("Is3D", true));
+        app.mRun3DTest = true;
+        app.CreateMainWindow();
+        ASSERT_NE(app.mDisplay->mD3DTester, nullptr);
+        EXPECT_EQ(app.finished, run == 0 ? 1 : 0) << run;
+        bool stored = false;
+        EXPECT_EQ(app.RegistryReadBoolean("Is3D", stored), run == 1) << run;
+        // Later windows keep the tester and do not test again.
+        app.CreateMainWindow();
+        EXPECT_EQ(app.finished, run == 0 ? 1 : 0) << run;
+    }
+    Platform::Settings().Erase("SOFTWARE\\Ombrix\\FreshTestRun\\Test3D", "Version");
+    Platform::Settings().Erase("SOFTWARE\\Ombrix\\FreshTestRun", "Is3D");
 }
 
 }  // namespace

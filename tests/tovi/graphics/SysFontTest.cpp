@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "Device3DFixture.h"
+#include "DisplayFixture.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"
+#include "tovi/platform/Window.h"
 
 using Tovi::Color;
 using Tovi::Graphics;
@@ -163,6 +166,135 @@ TEST(SysFontTest, ShadowDoubleDrawAndClone) {
     // Nothing is drawn without a memory image to draw into.
     Graphics none;
     font.RenderText(&none, 10, 25, "Il", Color::ColorRGB(255, 0, 0), none.mClipRect);
+}
+
+// On the display's back buffer the text looks as in a memory image, and only
+// its pixels are written: the rest of the surface keeps its bits, even those
+// outside the colour channels.
+TEST(SysFontTest, OnTheBackBufferOnlyTheTextIsWritten) {
+    ZuboTest::ScopedDisplayFormat scoped(Tovi::Platform::Display::FormatX8R8G8B8());
+    ZuboTest::DisplayApp app;
+    ASSERT_EQ(app.mDisplay->Init(nullptr, true), Tovi::RESULT_OK);
+    Tovi::DDImage* back = app.mDisplay->GetBackBufferImage();
+    Tovi::Platform::Surface* surface = back->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    constexpr uint32_t kRawGround = 0xAB404040;  // kGround with bits the display does not use
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x) surface->SetPixelAt(x, y, kRawGround);
+
+    SysFont font("DejaVu Sans", 12);
+    font.mDropShadow = true;
+    font.mDoubleDraw = true;
+    Canvas canvas(&app);
+    for (Tovi::Image* target : {static_cast<Tovi::Image*>(back), static_cast<Tovi::Image*>(&canvas.image)}) {
+        Graphics g(target);
+        g.NarrowClip(0, 0, 30, 40);
+        g.SetFont(&font);
+        g.SetColor(Color::ColorRGB(255, 200, 0));
+        g.DrawText("Hello", 10, 25);
+    }
+    ASSERT_FALSE(canvas.Changed() == Rect());
+    const uint32_t* want = canvas.image.GetPixels();
+    int32_t differing = 0;
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x) {
+            uint32_t expected = kRawGround;
+            if (x < 120 && y < 40 && want[y * 120 + x] != kGround) expected = want[y * 120 + x] & 0xFFFFFF;
+            if (surface->PixelAt(x, y) != expected) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+// On a frame that a 3D device draws, the text reaches the device as a
+// texture of its coverage in the colour, placed and clipped as in memory.
+TEST(SysFontTest, OnA3DFrameTheTextIsATextureOfTheDevice) {
+    ZuboTest::ScopedRecordingDevices devices;
+    devices.adjust = [](Tovi::Platform::RecordingDevice3D& d) { d.keepTexels = true; };
+    ZuboTest::DisplayApp app;
+    app.mDisplay->mIs3D = true;
+    ASSERT_EQ(app.mDisplay->Init(nullptr, true), Tovi::RESULT_OK);
+    Tovi::DDImage* screen = app.mDisplay->GetBackBufferImage();
+    ASSERT_TRUE(screen->Is3DDrawSurface());
+    SysFont font("DejaVu Sans", 12);
+    struct Case {
+        int32_t clipRight;
+        float maxRight;
+    } cases[] = {{800, float(100 + font.MeasureText("Hello world") + 1)}, {130, 130}};
+    for (const Case& c : cases) {
+        devices.device->draws.clear();
+        Graphics g(screen);
+        g.NarrowClip(0, 0, c.clipRight, 600);
+        g.SetFont(&font);
+        g.SetColor(Color::ColorRGB(255, 0, 0));
+        g.DrawText("Hello world", 100, 50);
+        auto& draws = devices.device->draws;
+        ASSERT_FALSE(draws.empty()) << c.clipRight;
+        float left = 1e9f, top = 1e9f, right = -1e9f;
+        bool solid = false, onlyRed = true;
+        for (const auto& d : draws) {
+            ASSERT_NE(d.texture, nullptr);
+            for (const auto& v : d.vertices) {
+                left = std::min(left, v.x), top = std::min(top, v.y), right = std::max(right, v.x);
+            }
+            for (size_t i = 0; i + 3 < d.texels.size(); i += 4) {
+                uint32_t t = uint32_t(d.texels[i]) | uint32_t(d.texels[i + 1]) << 8 |
+                             uint32_t(d.texels[i + 2]) << 16 | uint32_t(d.texels[i + 3]) << 24;
+                solid = solid || t == 0xFFFF0000u;
+                onlyRed = onlyRed && (t >> 24 == 0 || (t & 0xFFFFFF) == 0xFF0000);
+            }
+        }
+        EXPECT_TRUE(solid) << c.clipRight;
+        EXPECT_TRUE(onlyRed) << c.clipRight;
+        // Pixel centres at whole numbers: the cell's corner lies half a pixel up and left.
+        EXPECT_FLOAT_EQ(left, 99.5f);
+        EXPECT_FLOAT_EQ(top, float(50 - font.GetAscent() + 1) - 0.5f);
+        EXPECT_LE(right, c.maxRight - 0.5f) << c.clipRight;
+        EXPECT_GT(right, 120.0f) << c.clipRight;
+    }
+}
+
+// On SDL's own renderer the text that a 3D frame shows, read back from the
+// device, is the text drawn into memory.
+TEST(SysFontTest, OnTheRenderersFrameTheTextLooksAsInMemory) {
+    std::string error;
+    if (!Tovi::Platform::Window::StartVideo(&error)) GTEST_SKIP() << "no video: " << error;
+    ZuboTest::DisplayApp app;
+    Tovi::Platform::Window window;
+    ASSERT_TRUE(window.Create("Text test", {0, 0, 800, 600}, {}, &error)) << error;
+    app.mDisplay->mIs3D = true;
+    ASSERT_EQ(app.mDisplay->Init(&window, true), Tovi::RESULT_OK) << app.mDisplay->mErrorString;
+    Tovi::DDImage* screen = app.mDisplay->GetBackBufferImage();
+    ASSERT_TRUE(screen->Is3DDrawSurface());
+
+    SysFont font("DejaVu Sans", 12);
+    font.mDropShadow = true;
+    Canvas canvas(&app);
+    for (Tovi::Image* target :
+         {static_cast<Tovi::Image*>(screen), static_cast<Tovi::Image*>(&canvas.image)}) {
+        Graphics g(target);
+        g.SetColor(Color::ColorFromARGB(kGround));
+        g.FillRect(0, 0, 120, 40);
+        g.NarrowClip(0, 0, 60, 40);
+        g.SetFont(&font);
+        g.SetColor(Color::ColorRGB(255, 200, 0));
+        g.DrawText("Hello world", 10, 25);
+    }
+    const uint32_t* shown = screen->GetPixels();
+    ASSERT_NE(shown, nullptr);
+    const uint32_t* want = canvas.image.GetPixels();
+    int32_t differing = 0, text = 0;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 120; ++x) {
+            uint32_t a = shown[y * 800 + x], b = want[y * 120 + x];
+            text += b != kGround;
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_GT(text, 50);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

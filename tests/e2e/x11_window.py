@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Drives an X window of the program from a test.
+
+  x11_window.py keys WINDOW COMBO...   presses each combination in turn, as a
+                                       keyboard would (the XTEST extension),
+                                       e.g. ctrl+alt+d shift+F3 F11
+  x11_window.py matches WINDOW PNG     the PNG shows what the window shows:
+                                       same size, every pixel within 2 of
+                                       the window's in each channel; exit 1
+                                       with the count of differing pixels
+                                       otherwise
+"""
+import ctypes
+import ctypes.util
+import struct
+import sys
+import time
+import zlib
+
+x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("c_class", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+
+MODIFIERS = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}
+
+
+def open_display():
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("no X display")
+    return display
+
+
+def keycode(display, name):
+    code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(MODIFIERS.get(name, name).encode()))
+    if not code:
+        sys.exit("no key named " + name)
+    return code
+
+
+def press(window, combos):
+    display = open_display()
+    x11.XSetInputFocus(display, window, 1, 0)  # RevertToPointerRoot, CurrentTime
+    x11.XSync(display, 0)
+    time.sleep(0.5)  # SDL takes the focus a moment after it arrives
+    for combo in combos:
+        codes = [keycode(display, part) for part in combo.split("+")]
+        for code in codes:
+            xtst.XTestFakeKeyEvent(display, code, 1, 0)
+            x11.XSync(display, 0)
+            time.sleep(0.05)
+        for code in reversed(codes):
+            xtst.XTestFakeKeyEvent(display, code, 0, 0)
+            x11.XSync(display, 0)
+            time.sleep(0.05)
+        time.sleep(0.2)
+    x11.XCloseDisplay(display)
+
+
+def read_png(path):
+    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(path + ": not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        sys.exit("%s: only 8-bit RGB or RGBA without interlace is read here" % path)
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * step
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b = previous[i]
+            c = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def matches(window, path):
+    width, height, rows = read_png(path)
+    display = open_display()
+    attributes = XWindowAttributes()
+    x11.XGetWindowAttributes(display, window, ctypes.byref(attributes))
+    if (attributes.width, attributes.height) != (width, height):
+        sys.exit("window %dx%d, picture %dx%d" % (attributes.width, attributes.height, width, height))
+    image = x11.XGetImage(display, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit("the window's picture could not be read")
+    differing = 0
+    for y in range(height):
+        row = rows[y]
+        for x in range(width):
+            v = x11.XGetPixel(image, x, y)
+            r, g, b = (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF
+            pr, pg, pb = row[x]
+            if abs(r - pr) > 2 or abs(g - pg) > 2 or abs(b - pb) > 2:
+                differing += 1
+    x11.XCloseDisplay(display)
+    if differing:
+        sys.exit("%d of %d pixels differ from the window" % (differing, width * height))
+
+
+if len(sys.argv) >= 3 and sys.argv[1] == "keys":
+    press(int(sys.argv[2], 0), sys.argv[3:])
+elif len(sys.argv) == 4 and sys.argv[1] == "matches":
+    matches(int(sys.argv[2], 0), sys.argv[3])
+else:
+    sys.exit(__doc__)

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Runs the real program in 3D mode on SDL's software renderer under the X
+# server of xvfb-run, switches the debug keys and the mouse-position overlay
+# on, and takes a screenshot (F11) and an image dump (Shift+F11). The PNG must
+# show what the window shows and the dump must list the frame; the program
+# must then close cleanly. (Until the program has widgets, the frame and its
+# overlays, which are drawn with the widgets, stay plain black.)
+# A first run lets the 3D test store its results, so that the second keeps
+# the stored choice of 3D.
+# Usage: xvfb-run -a sh zubo_3d_screenshot.sh <path of zubo>
+set -u
+zubo=$1
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software
+# The player folder exists already (a fresh install makes it on first write).
+mkdir -p "$tmp/config" "$tmp/user"
+
+# Asks for 3D in the settings the program reads at start.
+ask_for_3d() {
+    printf '[SOFTWARE\\Ombrix\\Zubo]\nIs3D=dword:1\n' >>"$tmp/config/LocalMachine.settings"
+}
+
+ask_for_3d
+zubo_start
+sleep 1
+zubo_close
+ask_for_3d
+zubo_start
+sleep 1
+grep -q "Frames are drawn through the 3D device" "$tmp/log" || { kill "$pid"; fail "not in 3D"; }
+
+python3 "$here/x11_window.py" keys "$window" ctrl+alt+d shift+F3 F11 ||
+    { kill "$pid"; fail "could not send the keys"; }
+shot="$tmp/user/_screenshots/image1.png"
+for i in $(seq 1 50); do
+    [ -s "$shot" ] && break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
+[ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot"; }
+sleep 0.5
+python3 "$here/x11_window.py" matches "$window" "$shot" || { kill "$pid"; fail "the screenshot is not the frame"; }
+
+python3 "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
+for i in $(seq 1 50); do
+    [ -s "$tmp/user/_dump/imagelist.html" ] && break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null || fail "the program ended after Shift+F11"
+grep -q "800 x 600" "$tmp/user/_dump/imagelist.html" || { kill "$pid"; fail "the dump lists no frame"; }
+zubo_close
+echo "PASS: in 3D, F11 saved the frame and Shift+F11 the image dump"

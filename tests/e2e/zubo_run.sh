@@ -1,0 +1,42 @@
+# Sourced by the end-to-end scripts, which set zubo (the program), here (this
+# folder) and tmp (the run's folder, emptied at the end). The program runs on
+# the X server with its folders in tmp.
+
+fail() { echo "FAIL: $*"; cat "$tmp"/log* 2>/dev/null; exit 1; }
+
+unset SDL_VIDEODRIVER
+# In the sanitizer build: what the system's display libraries keep is theirs.
+# SDL unloads some of them (X and GL drivers) before exit, so their blocks
+# cannot even be named for a suppression: the whole program's leak check is
+# left to the unit tests, which run without a window.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
+
+# Starts the program with the given arguments, its output in $log (by default
+# $tmp/log), and waits for its 800x600 window named Zubo; sets pid and window.
+zubo_start() {
+    "$zubo" "$@" >"${log:-$tmp/log}" 2>&1 &
+    pid=$!
+    window=""
+    for i in $(seq 1 50); do
+        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
+}
+
+# Asks the window to close, as a window manager's close button does, and
+# expects the program to end within 5 s with the given exit code (0 by default).
+zubo_close() {
+    python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    for i in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq "${1:-0}" ] || fail "exit code $rc"
+}
