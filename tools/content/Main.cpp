@@ -1,0 +1,66 @@
+// The content builder: paints every image, renders the image fonts, synthesizes the sounds and
+// writes them with the resource manifest into the content folder.
+//
+//   content OUTDIR                 the whole content folder
+//   content --gallery FILE.png     a contact sheet of every image and font (no content folder)
+// Both may be given together.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tools/content/ContentImageSink.h"
+#include "tools/content/Gallery.h"
+#include "tools/content/Manifest.h"
+
+namespace {
+
+bool WriteTextFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "content: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: content [OUTDIR] [--gallery FILE.png]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, gallery;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gallery") == 0) {
+            if (++i >= argc) return Usage();
+            gallery = argv[i];
+        } else if (argv[i][0] == '-' || !outDir.empty()) {
+            return Usage();
+        } else {
+            outDir = argv[i];
+        }
+    }
+    if (outDir.empty() && gallery.empty()) return Usage();
+    int threads = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+
+    Content::ContentImageSink images;
+    Content::PaintScreenImages(images);
+    Content::PaintGameImages(images);
+    images.AddFallbacks();
+
+    bool ok = true;
+    if (!outDir.empty()) {
+        ok = images.WriteFiles(outDir, threads) && ok;
+        // The manifest last: it stands for the whole folder in the build.
+        if (ok)
+            ok = WriteTextFile(std::filesystem::path(outDir) / "properties" / "resources.xml",
+                               Content::ManifestText(images, {}, {}));
+    }
+    if (!gallery.empty()) ok = Content::WriteGallery(gallery, images, {}) && ok;
+    return ok ? 0 : 1;
+}
