@@ -14,6 +14,8 @@
 #include "tools/content/ContentImageSink.h"
 #include "tools/content/Gallery.h"
 #include "tools/content/Manifest.h"
+#include "tools/content/fonts/FontBuilder.h"
+#include "tools/content/sounds/SoundBuilder.h"
 
 namespace {
 
@@ -48,19 +50,29 @@ int main(int argc, char** argv) {
     if (outDir.empty() && gallery.empty()) return Usage();
     int threads = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
 
+    Content::BuiltFonts fonts = Content::BuildFonts(outDir);
+    Content::BuiltSounds sounds = Content::BuildSounds(outDir);
     Content::ContentImageSink images;
     Content::PaintScreenImages(images);
     Content::PaintGameImages(images);
     images.AddFallbacks();
 
-    bool ok = true;
+    bool ok = fonts.ok && sounds.ok;
+    std::vector<Content::SoundDecl> soundDecls;
+    for (const auto& s : sounds.sounds) soundDecls.push_back(s.decl);
+    std::vector<Content::FontDecl> fontDecls;
+    std::vector<Content::GalleryLine> lines;
+    for (const auto& f : fonts.fonts) {
+        fontDecls.push_back(f.decl);
+        lines.push_back({f.decl.id, f.sample});
+    }
     if (!outDir.empty()) {
         ok = images.WriteFiles(outDir, threads) && ok;
         // The manifest last: it stands for the whole folder in the build.
         if (ok)
             ok = WriteTextFile(std::filesystem::path(outDir) / "properties" / "resources.xml",
-                               Content::ManifestText(images, {}, {}));
+                               Content::ManifestText(images, soundDecls, fontDecls));
     }
-    if (!gallery.empty()) ok = Content::WriteGallery(gallery, images, {}) && ok;
+    if (!gallery.empty()) ok = Content::WriteGallery(gallery, images, lines) && ok;
     return ok ? 0 : 1;
 }
