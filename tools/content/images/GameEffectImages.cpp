@@ -497,15 +497,15 @@ void AddFire(ImageSink& sink) {
         Canvas c(s, s * frames);
         ForCells(c, 1, frames, [&](cairo_t* cr, int i) {
             const double t = i / double(frames - 1);
-            const double r = 6 + 9 * std::sqrt(t);
-            const double a = 1 - t * 0.9;
-            SoftDisc(cr, 16, 16, r + 3, FireColor(0.5 - 0.3 * t), a * 0.7);
-            SoftDisc(cr, 16, 16, r * 0.7, FireColor(1 - 0.6 * t), a, 0.2);
+            const double r = 7 + 7 * std::sqrt(t);
+            const double a = 1 - t * 0.85;
+            SoftDisc(cr, 16, 16, r + 2, FireColor(0.55 - 0.35 * t), a * 0.9, 0.35, 1.3);
             for (int k = 0; k < 3; ++k) {
-                const double ang = k * 2 * kPi / 3 + t;
-                SoftDisc(cr, 16 + std::cos(ang) * r * 0.5, 16 + std::sin(ang) * r * 0.5, r * 0.45,
-                         FireColor(0.8 - 0.5 * t), a * 0.8);
+                const double ang = k * 2 * kPi / 3 + t * 2;
+                SoftDisc(cr, 16 + std::cos(ang) * r * 0.45, 16 + std::sin(ang) * r * 0.45, r * 0.55,
+                         FireColor(0.85 - 0.5 * t), a * 0.9, 0.3, 1.3);
             }
+            SoftDisc(cr, 16, 16, r * 0.6, FireColor(1 - 0.55 * t), a, 0.35, 1.2);
         });
         Emit(sink, "IMAGE_FIREBALLFIRE", kFolder, c, 1, frames);
     }

@@ -20,6 +20,8 @@ const char* const kFolder = "game";
 // Peg colours in the order of the cells: blue (ordinary), orange (goal), purple (bonus score),
 // green (power); cells 4-7 repeat them lit.
 const Rgb kPegColors[4] = {Palette::kPegBlue, Palette::kPegOrange, Palette::kPegPurple, Palette::kPegGreen};
+// Their lit colours: brighter and still saturated.
+const Rgb kLitColors[4] = {Hex(0x58b4ff), Hex(0xffb838), Hex(0xd27cff), Hex(0x6cf27a)};
 
 // The colour-blind marks: none on blue, a star on orange, a ring on purple, a plus on green.
 void PegMark(cairo_t* cr, int kind, double cx, double cy, double size, bool lit) {
@@ -69,15 +71,19 @@ void PaintPeg(cairo_t* cr, int cell, bool colourBlind) {
     const int kind = cell % 4;
     const bool lit = cell >= 4;
     const Rgb base = kPegColors[kind];
-    GlossyBall(cr, 10, 10, 9.6, base, 1.2, lit);
+    GlossyBall(cr, 10, 10, 9.6, lit ? kLitColors[kind] : base, 1.2, false);
     if (lit) {
-        // A hot core and a light rim: the peg glows from inside.
-        SoftDisc(cr, 10, 10.5, 7, Lighter(base, 0.8), 0.75, 0.1);
-        cairo_arc(cr, 10, 10, 8.8, 0, 2 * kPi);
-        SetColor(cr, Lighter(base, 0.75), 0.9);
-        cairo_set_line_width(cr, 1.2);
+        // Lit from inside: a white-hot core and a bright rim.
+        SoftDisc(cr, 10, 10.5, 5.5, Lighter(kLitColors[kind], 0.8), 0.9, 0.3);
+        cairo_arc(cr, 10, 10, 8.9, 0, 2 * kPi);
+        SetColor(cr, Lighter(base, 0.55), 1.0);
+        cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
-        Sparkle(cr, 6.5, 6, 6, Palette::kWhite, 0.9);
+        cairo_arc(cr, 10, 10, 9.7, 0, 2 * kPi);
+        SetColor(cr, Darker(base, 0.5), 0.9);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+        Sparkle(cr, 6.5, 6, 6, Palette::kWhite, 0.95);
     }
     if (colourBlind) PegMark(cr, kind, 10, 10.5, 10, lit);
 }
@@ -93,7 +99,7 @@ void AddPegs(ImageSink& sink, bool colourBlind) {
 void PaintBrickCell(cairo_t* cr, int cell, int w, int h, bool colourBlind) {
     const int kind = cell % 4;
     const bool lit = cell >= 4;
-    const Rgb base = lit ? Lighter(kPegColors[kind], 0.3) : kPegColors[kind];
+    const Rgb base = lit ? kLitColors[kind] : kPegColors[kind];
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     AddStop(p, 0, Darker(base, 0.55));
     AddStop(p, 0.12, Lighter(base, 0.35));
@@ -127,7 +133,7 @@ void PaintBrickCell(cairo_t* cr, int cell, int w, int h, bool colourBlind) {
         // A glowing core line.
         p = cairo_pattern_create_linear(0, h * 0.35, 0, h * 0.85);
         AddStop(p, 0, Lighter(base, 0.9), 0.0);
-        AddStop(p, 0.5, Lighter(base, 0.9), 0.7);
+        AddStop(p, 0.5, Lighter(base, 0.7), 0.6);
         AddStop(p, 1, Lighter(base, 0.9), 0.0);
         cairo_rectangle(cr, w * 0.05, h * 0.35, w * 0.9, h * 0.5);
         cairo_set_source(cr, p);

@@ -455,15 +455,26 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
                 ShadeBlob(cr, cx + s * r * 0.5, cy - r * 1.0, r * 0.3, Hex(0xfff0c0), silhouette, sil);
             }
             break;
-        case 9:  // shell
-            cairo_arc(cr, cx, cy + r * 0.05, r * 1.12, kPi * 0.95, kPi * 2.05);
-            cairo_close_path(cr);
-            ShadeBlob(cr, cx, cy, r * 1.1, look.accent, silhouette, sil);
+        case 9:  // a domed shell on the back, wider than the body, with plates
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy - r * 0.05);
+            cairo_scale(cr, 1.28, 1.08);
+            cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
+            cairo_restore(cr);
+            ShadeBlob(cr, cx, cy, r * 1.2, look.accent, silhouette, sil);
             if (!silhouette) {
-                for (int i = -2; i <= 2; ++i) {
-                    cairo_arc(cr, cx + i * r * 0.42, cy - r * 0.62 + std::abs(i) * r * 0.2, r * 0.16, 0,
-                              2 * kPi);
-                    FillPath(cr, Lighter(look.accent, 0.3), false, sil, 0.8);
+                for (int i = 0; i < 8; ++i) {
+                    const double a = i * kPi / 4 + kPi / 8;
+                    cairo_save(cr);
+                    cairo_translate(cr, cx + std::cos(a) * r * 1.08, cy - r * 0.05 + std::sin(a) * r * 0.9);
+                    cairo_scale(cr, 1, 0.8);
+                    cairo_arc(cr, 0, 0, r * 0.17, 0, 2 * kPi);
+                    cairo_restore(cr);
+                    SetColor(cr, Lighter(look.accent, 0.35), 0.9);
+                    cairo_fill_preserve(cr);
+                    SetColor(cr, Darker(look.accent, 0.4), 0.8);
+                    cairo_set_line_width(cr, line * 0.8);
+                    cairo_stroke(cr);
                 }
             }
             break;
