@@ -1,0 +1,8 @@
+// The main menu's images.
+#include "tools/content/images/ScreenPaint.h"
+
+namespace Content::Screen {
+
+void PaintMainMenuImages(ImageSink& /*sink*/) {}
+
+}  // namespace Content::Screen
