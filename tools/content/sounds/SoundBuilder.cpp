@@ -160,17 +160,17 @@ public:
         std::size_t end = s.size();
         while (end > 0 && std::fabs(s[end - 1]) < 1e-6) --end;
         s.resize(std::max<std::size_t>(end, 64));
+        std::size_t ramp = std::min<std::size_t>(s.size() / 4, static_cast<std::size_t>(0.003 * kRate));
+        for (std::size_t i = 0; i < ramp; ++i) {
+            s[i] *= static_cast<double>(i) / ramp;
+            s[s.size() - 1 - i] *= static_cast<double>(i) / ramp;
+        }
         double peak = 0;
         for (double v : s) peak = std::max(peak, std::fabs(v));
         double gain = peak > 0 ? std::pow(10.0, -3.0 / 20.0) / peak : 0;
-        std::size_t ramp = std::min<std::size_t>(s.size() / 4, static_cast<std::size_t>(0.003 * kRate));
         std::vector<std::int16_t> out(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            double v = s[i] * gain;
-            if (i < ramp) v *= static_cast<double>(i) / ramp;
-            if (s.size() - 1 - i < ramp) v *= static_cast<double>(s.size() - 1 - i) / ramp;
-            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
-        }
+        for (std::size_t i = 0; i < s.size(); ++i)
+            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i] * gain, -1.0, 1.0) * 32767));
         return out;
     }
 };
@@ -209,8 +209,8 @@ void FreeBall(Track& t) {
 }
 
 void Penalty(Track& t) {
-    t.Tone(0, 0.22, Const(110), 0.6, {0.005, 1, 0.03}, Wave::Square);
-    t.Tone(0.26, 0.35, Const(98), 0.6, {0.005, 1, 0.08}, Wave::Square);
+    t.Tone(0, 0.22, Const(110), 0.6, {0.005, 0.15, 0.03}, Wave::Square);
+    t.Tone(0.26, 0.35, Const(98), 0.6, {0.005, 0.2, 0.08}, Wave::Square);
 }
 
 void LevelDone(Track& t) {
@@ -313,8 +313,8 @@ void Flip(Track& t) {
 }
 
 void NotAllowed(Track& t) {
-    t.Tone(0, 0.14, Const(233), 0.5, {0.005, 1, 0.03}, Wave::Square);
-    t.Tone(0.18, 0.2, Const(196), 0.5, {0.005, 1, 0.05}, Wave::Square);
+    t.Tone(0, 0.14, Const(233), 0.5, {0.005, 0.12, 0.03}, Wave::Triangle);
+    t.Tone(0.18, 0.2, Const(196), 0.5, {0.005, 0.15, 0.05}, Wave::Triangle);
 }
 
 void BucketHit(Track& t) {
