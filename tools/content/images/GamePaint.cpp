@@ -282,7 +282,7 @@ void ShadeBlob(cairo_t* cr, double cx, double cy, double r, Rgb base, bool silho
     cairo_stroke(cr);
 }
 
-void Eye(cairo_t* cr, double x, double y, double er, bool sleepy, bool silhouette) {
+void Eye(cairo_t* cr, double x, double y, double er, bool sleepy, bool silhouette, bool pupil, double turn) {
     if (silhouette) return;
     cairo_save(cr);
     if (sleepy) {
@@ -302,11 +302,15 @@ void Eye(cairo_t* cr, double x, double y, double er, bool sleepy, bool silhouett
     SetColor(cr, Hex(0x1a1020), 0.8);
     cairo_set_line_width(cr, std::max(0.8, er * 0.12));
     cairo_stroke(cr);
-    // Pupil looking slightly down towards the player, with a catch light.
-    cairo_arc(cr, x + er * 0.08, y + er * 0.15, er * 0.55, 0, 2 * kPi);
+    if (!pupil) {
+        cairo_restore(cr);
+        return;
+    }
+    // Pupil looking slightly down towards the player (or where the head turns), with a catch light.
+    cairo_arc(cr, x + er * (0.08 + 0.3 * turn), y + er * 0.15, er * 0.55, 0, 2 * kPi);
     SetColor(cr, Hex(0x1a1020));
     cairo_fill(cr);
-    cairo_arc(cr, x - er * 0.12, y - er * 0.08, er * 0.2, 0, 2 * kPi);
+    cairo_arc(cr, x + er * (0.3 * turn - 0.12), y - er * 0.08, er * 0.2, 0, 2 * kPi);
     SetColor(cr, Palette::kWhite);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -368,6 +372,21 @@ Rgb CreatureColor(int index) {
 }
 
 void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool silhouette) {
+    CreaturePose pose;
+    pose.silhouette = silhouette;
+    PaintCreature(cr, index, cx, cy, r, pose);
+}
+
+EyeSpots CreatureEyes(int index, double cx, double cy, double r, double turn) {
+    const double fx = cx + turn * r * 0.22;
+    const double eyeY = index == 1 ? cy - r * 0.62 : cy - r * 0.2;
+    const double eyeDx = index == 1 ? r * 0.45 : r * 0.36;
+    return {fx - eyeDx, eyeY, fx + eyeDx, eyeY, r * 0.27};
+}
+
+void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, const CreaturePose& pose) {
+    const bool silhouette = pose.silhouette;
+    const double fx = cx + pose.turn * r * 0.22;
     const Look look = LookOf(index);
     const Rgb sil = Hex(0x182038);
     cairo_save(cr);
@@ -506,7 +525,7 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
     if (!silhouette) {
         // Belly.
         cairo_save(cr);
-        cairo_translate(cr, cx, cy + r * 0.45);
+        cairo_translate(cr, fx, cy + r * 0.45);
         cairo_scale(cr, 0.62, 0.42);
         cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
         cairo_restore(cr);
@@ -515,7 +534,7 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
         if (index == 11) {
             // The raccoon's mask band.
             cairo_save(cr);
-            cairo_translate(cr, cx, cy - r * 0.2);
+            cairo_translate(cr, fx, cy - r * 0.2);
             cairo_scale(cr, 0.95, 0.3);
             cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
             cairo_restore(cr);
@@ -526,7 +545,7 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
             // Spots.
             for (const auto& [sx, sy, sr] :
                  {std::tuple{-0.6, -0.1, 0.1}, {0.65, 0.05, 0.08}, {0.45, -0.5, 0.07}}) {
-                cairo_arc(cr, cx + sx * r, cy + sy * r, sr * r, 0, 2 * kPi);
+                cairo_arc(cr, fx + sx * r, cy + sy * r, sr * r, 0, 2 * kPi);
                 SetColor(cr, look.accent, 0.7);
                 cairo_fill(cr);
             }
@@ -534,23 +553,23 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
     }
 
     // Eyes.
-    const bool sleepy = index == 9;
-    double eyeY = cy - r * 0.2, eyeDx = r * 0.36, er = r * 0.27;
+    const bool sleepy = index == 9 && !pose.awake;
+    const EyeSpots eyes = CreatureEyes(index, cx, cy, r, pose.turn);
+    const double eyeY = eyes.y1, eyeDx = (eyes.x2 - eyes.x1) / 2, er = eyes.radius;
     if (index == 1) {
-        eyeY = cy - r * 0.62;
-        eyeDx = r * 0.45;
         for (double s : {-1.0, 1.0}) {
-            cairo_arc(cr, cx + s * eyeDx, eyeY, er * 1.35, 0, 2 * kPi);
-            ShadeBlob(cr, cx + s * eyeDx, eyeY, er * 1.35, look.body, silhouette, sil);
+            cairo_arc(cr, fx + s * eyeDx, eyeY, er * 1.35, 0, 2 * kPi);
+            ShadeBlob(cr, fx + s * eyeDx, eyeY, er * 1.35, look.body, silhouette, sil);
         }
     }
-    for (double s : {-1.0, 1.0}) Eye(cr, cx + s * eyeDx, eyeY, er, sleepy, silhouette);
+    for (double s : {-1.0, 1.0})
+        Eye(cr, fx + s * eyeDx, eyeY, er, sleepy, silhouette, pose.pupils, pose.turn);
     if (index == 11 && !silhouette) {
-        // Sunglasses pushed up? No: a cool visor over the eyes would hide them; a brow line instead.
+        // Bold brows for the cheeky guide.
         for (double s : {-1.0, 1.0}) {
             cairo_new_path(cr);
-            cairo_move_to(cr, cx + s * (eyeDx - er), eyeY - er * 1.35);
-            cairo_line_to(cr, cx + s * (eyeDx + er * 0.9), eyeY - er * 1.55);
+            cairo_move_to(cr, fx + s * (eyeDx - er), eyeY - er * 1.35);
+            cairo_line_to(cr, fx + s * (eyeDx + er * 0.9), eyeY - er * 1.55);
             SetColor(cr, Hex(0x1a1020));
             cairo_set_line_width(cr, line * 1.4);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -563,7 +582,7 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
     switch (index) {
         case 0:  // beak
             if (!silhouette) {
-                Triangle(cr, cx - r * 0.12, cy + r * 0.02, cx + r * 0.12, cy + r * 0.02, cx, cy + r * 0.25);
+                Triangle(cr, fx - r * 0.12, cy + r * 0.02, fx + r * 0.12, cy + r * 0.02, fx, cy + r * 0.25);
                 SetColor(cr, look.accent);
                 cairo_fill_preserve(cr);
                 SetColor(cr, Darker(look.accent, 0.5));
@@ -577,7 +596,7 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
         case 11: {  // nose and whiskers
             if (!silhouette) {
                 cairo_save(cr);
-                cairo_translate(cr, cx, cy + r * 0.06);
+                cairo_translate(cr, fx, cy + r * 0.06);
                 cairo_scale(cr, 1.3, 1);
                 cairo_arc(cr, 0, 0, r * 0.08, 0, 2 * kPi);
                 cairo_restore(cr);
@@ -586,21 +605,21 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
                 if (index != 7) {
                     for (double s : {-1.0, 1.0})
                         for (double k : {-0.08, 0.06}) {
-                            cairo_move_to(cr, cx + s * r * 0.3, cy + r * (0.15 + k));
-                            cairo_line_to(cr, cx + s * r * 0.75, cy + r * (0.1 + k * 2.2));
+                            cairo_move_to(cr, fx + s * r * 0.3, cy + r * (0.15 + k));
+                            cairo_line_to(cr, fx + s * r * 0.75, cy + r * (0.1 + k * 2.2));
                         }
                     SetColor(cr, Hex(0x2a1a20), 0.6);
                     cairo_set_line_width(cr, std::max(0.6, line * 0.6));
                     cairo_stroke(cr);
                 }
             }
-            Smile(cr, cx, mouthY + r * 0.02, r * 0.16, index == 11 || index == 4, silhouette);
+            Smile(cr, fx, mouthY + r * 0.02, r * 0.16, index == 11 || index == 4, silhouette);
             break;
         }
         case 5:
             if (!silhouette) {
                 cairo_save(cr);
-                cairo_translate(cr, cx, mouthY + r * 0.1);
+                cairo_translate(cr, fx, mouthY + r * 0.1);
                 cairo_scale(cr, 0.7, 1);
                 cairo_arc(cr, 0, 0, r * 0.13, 0, 2 * kPi);
                 cairo_restore(cr);
@@ -609,14 +628,14 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
             }
             break;
         case 9:
-            Smile(cr, cx, mouthY, r * 0.18, false, silhouette);
+            Smile(cr, fx, mouthY, r * 0.18, false, silhouette);
             break;
         default:
-            Smile(cr, cx, mouthY, r * (index == 1 ? 0.42 : 0.22), index == 8 || index == 10 || index == 3,
+            Smile(cr, fx, mouthY, r * (index == 1 ? 0.42 : 0.22), index == 8 || index == 10 || index == 3,
                   silhouette);
             break;
     }
-    if (index != 5 && index != 9) Cheeks(cr, cx, cy + r * 0.12, r * 0.58, r * 0.13, silhouette);
+    if (index != 5 && index != 9) Cheeks(cr, fx, cy + r * 0.12, r * 0.58, r * 0.13, silhouette);
 
     // On top: antennae, hats, flowers, crowns.
     switch (index) {
@@ -633,13 +652,13 @@ void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool 
             FillPath(cr, Palette::kWhite, silhouette, sil);
             break;
         case 6: {  // flower
-            const double fx = cx + r * 0.45, fy = cy - r * 0.78, pr = r * 0.16;
+            const double flx = cx + r * 0.45, fy = cy - r * 0.78, pr = r * 0.16;
             for (int i = 0; i < 5; ++i) {
                 const double a = i * 2 * kPi / 5;
-                cairo_arc(cr, fx + std::cos(a) * pr, fy + std::sin(a) * pr, pr * 0.85, 0, 2 * kPi);
+                cairo_arc(cr, flx + std::cos(a) * pr, fy + std::sin(a) * pr, pr * 0.85, 0, 2 * kPi);
                 FillPath(cr, Palette::kWhite, silhouette, sil);
             }
-            cairo_arc(cr, fx, fy, pr * 0.7, 0, 2 * kPi);
+            cairo_arc(cr, flx, fy, pr * 0.7, 0, 2 * kPi);
             FillPath(cr, look.accent, silhouette, sil);
             break;
         }

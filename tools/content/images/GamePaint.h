@@ -77,9 +77,30 @@ cairo_surface_t* WhiteFromAlpha(cairo_surface_t* source);
 // master, 11 the guide). Drawn centred on (cx, cy) for a body of radius r. silhouette paints the
 // whole figure in one dark colour (locked characters).
 void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, bool silhouette = false);
+// How a creature is shown: turned towards a side (-1 left .. 1 right), with or without pupils
+// (the game draws moving pupils of its own), awake (eyes open even for the calm one).
+struct CreaturePose {
+    bool silhouette = false;
+    double turn = 0;
+    bool pupils = true;
+    bool awake = false;
+};
+void PaintCreature(cairo_t* cr, int index, double cx, double cy, double r, const CreaturePose& pose);
+// The centres of the creature's eyes and their radius, for the pose's turn.
+struct EyeSpots {
+    double x1, y1, x2, y2, radius;
+};
+EyeSpots CreatureEyes(int index, double cx, double cy, double r, double turn);
 // The creature's main colour (for frames and backdrops).
 Style::Rgb CreatureColor(int index);
 inline constexpr int kCreatureCount = 12;
+
+// The figures behind the launcher, written as plain files outside the manifest: for each of the
+// ten characters "characters/<name>.png" (three frames) and "characters/<name>mask.png", and
+// "characters/pupil.png". CharactersConfig is the text of "characters/characters.cfg" for them.
+using FileWriter = std::function<void(const std::string& file, cairo_surface_t* surface)>;
+void PaintCharacterFigures(const FileWriter& write);
+std::string CharactersConfig();
 
 // The painters of this folder.
 void PaintPlayFieldImages(ImageSink& sink);
