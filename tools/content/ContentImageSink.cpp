@@ -1,6 +1,5 @@
 #include "tools/content/ContentImageSink.h"
 
-#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -73,6 +72,7 @@ cairo_surface_t* CopySurface(cairo_surface_t* surface) {
 }
 
 ContentImageSink::~ContentImageSink() {
+    FinishWriting();
     for (auto& i : images_) cairo_surface_destroy(i.surface);
     for (auto& m : masks_) cairo_surface_destroy(m.surface);
 }
@@ -100,6 +100,11 @@ void ContentImageSink::Add(const ImageSpec& spec, cairo_surface_t* surface) {
         Warn(spec.id + ": bad file path \"" + spec.file + "\"; left out");
         return;
     }
+    for (const auto& other : images_)
+        if (other.spec.file == spec.file) {
+            Warn(spec.id + ": file " + spec.file + " is already " + other.spec.id + "'s; left out");
+            return;
+        }
     Image image;
     image.spec = spec;
     image.width = cairo_image_surface_get_width(surface);
@@ -111,6 +116,7 @@ void ContentImageSink::Add(const ImageSpec& spec, cairo_surface_t* surface) {
     image.surface = CopySurface(surface);
     byId_[spec.id] = images_.size();
     images_.push_back(std::move(image));
+    Enqueue(images_.back().spec.file, images_.back().surface, false);
 }
 
 void ContentImageSink::AddMask(const std::string& maskFile, cairo_surface_t* mask) {
@@ -125,6 +131,7 @@ void ContentImageSink::AddMask(const std::string& maskFile, cairo_surface_t* mas
             return;
         }
     masks_.push_back({maskFile, CopySurface(mask)});
+    Enqueue(maskFile, masks_.back().surface, true);
 }
 
 void ContentImageSink::AddFallbacks() {
@@ -144,6 +151,7 @@ void ContentImageSink::AddFallbacks() {
         image.fallback = true;
         byId_[e.name] = images_.size();
         images_.push_back(std::move(image));
+        Enqueue(images_.back().spec.file, images_.back().surface, false);
     }
 }
 
@@ -152,30 +160,49 @@ const ContentImageSink::Image* ContentImageSink::Find(const std::string& id) con
     return it == byId_.end() ? nullptr : &images_[it->second];
 }
 
-bool ContentImageSink::WriteFiles(const std::string& outDir, int threads) const {
-    std::size_t total = images_.size() + masks_.size();
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> ok{true};
-    auto work = [&] {
-        for (std::size_t i = next++; i < total; i = next++) {
-            try {
-                if (i < images_.size())
-                    WriteImageFile(outDir + "/" + images_[i].spec.file,
-                                   UnpremultipliedPixels(images_[i].surface));
-                else
-                    WriteImageFile(outDir + "/" + masks_[i - images_.size()].file,
-                                   MaskPixels(masks_[i - images_.size()].surface));
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "content: %s\n", e.what());
-                ok = false;
-            }
+void ContentImageSink::StartWriting(const std::string& outDir, int threads) {
+    outDir_ = outDir;
+    for (int t = 0; t < std::max(1, threads); ++t) writers_.emplace_back([this] { WriterLoop(); });
+}
+
+void ContentImageSink::Enqueue(const std::string& file, cairo_surface_t* surface, bool mask) {
+    if (writers_.empty()) return;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        jobs_.push_back({outDir_ + "/" + file, surface, mask});
+    }
+    wake_.notify_one();
+}
+
+void ContentImageSink::WriterLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            wake_.wait(hold, [this] { return closing_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            job = jobs_.front();
+            jobs_.pop_front();
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    return ok;
+        try {
+            WriteImageFile(job.file, job.mask ? MaskPixels(job.surface) : UnpremultipliedPixels(job.surface));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "content: %s\n", e.what());
+            std::lock_guard<std::mutex> hold(lock_);
+            writeFailed_ = true;
+        }
+    }
+}
+
+bool ContentImageSink::FinishWriting() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        closing_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : writers_) t.join();
+    writers_.clear();
+    return !writeFailed_;
 }
 
 }  // namespace Content

@@ -2,8 +2,12 @@
 // remembers the declarations for the manifest.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/content/ImageSink.h"
@@ -36,24 +40,42 @@ public:
     // warning on stderr for each, so that the manifest always loads.
     void AddFallbacks();
 
-    // Writes every image and mask file below outDir, on up to `threads` threads. Returns false
-    // (after printing why) when a file could not be written.
-    bool WriteFiles(const std::string& outDir, int threads) const;
+    // From now on every image and mask added is written below outDir, on `threads` threads of
+    // their own while the painters go on drawing.
+    void StartWriting(const std::string& outDir, int threads);
+    // Waits until every file is written; false (after printing why) when one could not be.
+    bool FinishWriting();
 
-    // Images by id; an id added twice keeps the first (with a warning).
-    const std::vector<Image>& Images() const { return images_; }
-    const std::vector<Mask>& Masks() const { return masks_; }
+    // In the order added; an id added twice keeps the first (with a warning).
+    const std::deque<Image>& Images() const { return images_; }
+    const std::deque<Mask>& Masks() const { return masks_; }
     const Image* Find(const std::string& id) const;
     // Problems found in what the painters added (unknown ids, bad paths); printed as they occur.
     int Warnings() const { return warnings_; }
 
 private:
     void Warn(const std::string& text);
+    void Enqueue(const std::string& file, cairo_surface_t* surface, bool mask);
+    void WriterLoop();
 
-    std::vector<Image> images_;
-    std::vector<Mask> masks_;
+    // Deques: the writers hold references to elements while more are added.
+    std::deque<Image> images_;
+    std::deque<Mask> masks_;
     std::map<std::string, std::size_t> byId_;
     int warnings_ = 0;
+
+    struct Job {
+        std::string file;
+        cairo_surface_t* surface;
+        bool mask;
+    };
+    std::string outDir_;
+    std::vector<std::thread> writers_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool closing_ = false;
+    bool writeFailed_ = false;
 };
 
 // A copy of an image surface as ARGB32.

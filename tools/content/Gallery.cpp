@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "glintmoor/app/ResourceTable.h"
 #include "tools/content/ContentImageSink.h"
 #include "tools/content/ImageFile.h"
 
@@ -89,7 +90,12 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
     std::vector<Tile> tiles;
     std::vector<std::pair<double, double>> pos;
     double x = kPad, y = kPad, rowH = 0;
-    for (const auto& image : sink.Images()) {
+    // In id order, so each group's images stand together.
+    std::vector<const ContentImageSink::Image*> shown;
+    for (const auto& e : Tovi::kResourceTable)
+        if (const auto* image = sink.Find(e.name)) shown.push_back(image);
+    for (const auto* imagePtr : shown) {
+        const auto& image = *imagePtr;
         std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
         if (image.spec.cols > 1 || image.spec.rows > 1)
             size += "  " + std::to_string(image.spec.cols) + "x" + std::to_string(image.spec.rows) + " cells";
@@ -123,8 +129,8 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 10);
-    for (std::size_t i = 0; i < sink.Images().size(); ++i) {
-        const auto& image = sink.Images()[i];
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& image = *shown[i];
         const Tile& t = tiles[i];
         auto [ix, iy] = pos[i];
         double w = image.width * t.scale, h = image.height * t.scale;

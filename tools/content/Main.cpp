@@ -48,16 +48,25 @@ int main(int argc, char** argv) {
         }
     }
     if (outDir.empty() && gallery.empty()) return Usage();
-    int threads = static_cast<int>(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    int threads = static_cast<int>(std::max(1u, std::min(3u, std::thread::hardware_concurrency())));
 
-    Content::BuiltFonts fonts = Content::BuildFonts(outDir);
-    Content::BuiltSounds sounds = Content::BuildSounds(outDir);
+    // Fonts and sounds on a thread of their own; the images' files are written by the sink's
+    // writers while the painters draw.
+    Content::BuiltFonts fonts;
+    Content::BuiltSounds sounds;
+    std::thread fontsAndSounds([&] {
+        fonts = Content::BuildFonts(outDir);
+        sounds = Content::BuildSounds(outDir);
+    });
     Content::ContentImageSink images;
+    if (!outDir.empty()) images.StartWriting(outDir, threads);
     Content::PaintScreenImages(images);
     Content::PaintGameImages(images);
     images.AddFallbacks();
+    bool ok = images.FinishWriting();
+    fontsAndSounds.join();
 
-    bool ok = fonts.ok && sounds.ok;
+    ok = fonts.ok && sounds.ok && ok;
     std::vector<Content::SoundDecl> soundDecls;
     for (const auto& s : sounds.sounds) soundDecls.push_back(s.decl);
     std::vector<Content::FontDecl> fontDecls;
@@ -67,7 +76,6 @@ int main(int argc, char** argv) {
         lines.push_back({f.decl.id, f.sample});
     }
     if (!outDir.empty()) {
-        ok = images.WriteFiles(outDir, threads) && ok;
         // The manifest last: it stands for the whole folder in the build.
         if (ok)
             ok = WriteTextFile(std::filesystem::path(outDir) / "properties" / "resources.xml",

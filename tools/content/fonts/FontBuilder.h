@@ -24,6 +24,7 @@ public:
     BuiltFonts(const BuiltFonts&) = delete;
     BuiltFonts& operator=(const BuiltFonts&) = delete;
     BuiltFonts(BuiltFonts&&) = default;
+    BuiltFonts& operator=(BuiltFonts&&) = default;
     ~BuiltFonts();
 
     std::vector<BuiltFont> fonts;
