@@ -127,6 +127,34 @@ TEST_F(BuiltContent, ImagesHaveTheCellsTheyDeclare) {
     }
 }
 
+TEST_F(BuiltContent, StripsAndButtonFramesHaveTheShapeTheGameCuts) {
+    LoadAll();
+    // The peg and brick drawings cut their strips into eight cells.
+    for (MemoryImage* strip : {IMAGE_BALLPEG, IMAGE_BALLPEGCB, IMAGE_BRICK, IMAGE_BRICKCB})
+        EXPECT_EQ(strip->mRows * strip->mColumns, 8);
+    // Buttons are strips of equal frames stacked one above the other: idle, hover, pressed (the
+    // play button: hover and pressed).
+    struct Frames {
+        MemoryImage* image;
+        int frames;
+    } buttons[] = {{IMAGE_DLG_BUTTON3, 3},
+                   {IMAGE_DLG_BROWNBUTTON1, 3},
+                   {IMAGE_DLG_BROWNBUTTON2, 3},
+                   {IMAGE_DLG_PURPLEBUTTON, 3},
+                   {IMAGE_DLG_PLAYBUTTON1, 2}};
+    for (const Frames& b : buttons) {
+        EXPECT_EQ(b.image->GetHeight() % b.frames, 0) << b.frames;
+        // Each state looks different from the one before.
+        int h = b.image->GetHeight() / b.frames, w = b.image->GetWidth();
+        const uint32_t* px = b.image->GetPixels();
+        for (int f = 1; f < b.frames; ++f) {
+            int differing = 0;
+            for (int i = 0; i < w * h; ++i) differing += px[(f - 1) * w * h + i] != px[f * w * h + i];
+            EXPECT_GT(differing, w * h / 20) << "frame " << f;
+        }
+    }
+}
+
 TEST_F(BuiltContent, FontsHaveTheirLayersAndEvenDigits) {
     LoadAll();
     for (const ResourceEntry& e : kResourceTable) {
