@@ -107,6 +107,14 @@ void PaintBox(cairo_t* cr, double w, double h, double radius, bool rivets) {
                                 {4, Palette::kWood, 1},
                                 {1, Palette::kWoodDark, 1},
                                 {1.5, Hex(0x000000), 0.35}});
+    // A soft inner shadow along the rim (bands parallel to the edges, so the box still tiles).
+    for (int k = 0; k < (w >= 96 ? 5 : 0); ++k) {
+        const double d = inset + k * 1.5 + 0.75;
+        RoundRectPath(cr, d, d, w - 2 * d, h - 2 * d, std::max(0.0, radius - d + 2));
+        SetColor(cr, Palette::kBlack, 0.22 - k * 0.04);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
     // A faint light line inside the rim.
     RoundRectPath(cr, inset + 0.5, inset + 0.5, w - 2 * inset - 1, h - 2 * inset - 1,
                   std::max(0.0, radius - inset));
@@ -237,34 +245,18 @@ void AddButtons(ImageSink& sink) {
     AddPictureButton(
         sink, "IMAGE_DLG_GREENOK", 52, 52, Skin::Green,
         [](cairo_t* cr, double w, double h, bool p) { Label(cr, "OK", 8, 10, w - 16, h - 20, p); });
-    AddPictureButton(sink, "IMAGE_DLG_MENU", 64, 48, Skin::Wood, [](cairo_t* cr, double w, double h, bool p) {
-        Label(cr, "Menu", 6, 10, w - 12, h - 20, p);
-    });
-    AddPictureButton(sink, "IMAGE_DLG_INSTANTREPLAY", 52, 56, Skin::Blue,
-                     [](cairo_t* cr, double w, double, bool) {
-                         // A rewind-and-play mark over the word.
-                         const double cx = w / 2, cy = 22;
-                         cairo_new_path(cr);
-                         cairo_arc(cr, cx, cy, 11, kPi * 0.75, kPi * 2.4);
-                         SetColor(cr, Palette::kWhite);
-                         cairo_set_line_width(cr, 3);
-                         cairo_stroke(cr);
-                         cairo_move_to(cr, cx - 12, cy - 14);
-                         cairo_line_to(cr, cx - 4, cy - 8);
-                         cairo_line_to(cr, cx - 13, cy - 3);
-                         cairo_close_path(cr);
-                         cairo_fill(cr);
-                         cairo_move_to(cr, cx - 3, cy - 6);
-                         cairo_line_to(cr, cx + 6, cy);
-                         cairo_line_to(cr, cx - 3, cy + 6);
-                         cairo_close_path(cr);
-                         cairo_fill(cr);
-                         TextStyle ts;
-                         ts.size = 10;
-                         ts.outline = 1.5;
-                         ts.align = Align::Center;
-                         DrawText(cr, "Replay", cx, 47, ts);
-                     });
+    for (const bool replay : {false, true}) {
+        const int w = replay ? 52 : 64, h = replay ? 56 : 48;
+        Canvas c(w, h * 2);
+        ForCells(c, 1, 2, [&](cairo_t* cr, int i) {
+            const ButtonState state = i == 0 ? ButtonState::Hover : ButtonState::Pressed;
+            if (replay)
+                BoardReplayButton(cr, 0, 0, state);
+            else
+                BoardMenuButton(cr, 0, 0, state);
+        });
+        Emit(sink, replay ? "IMAGE_DLG_INSTANTREPLAY" : "IMAGE_DLG_MENU", kFolder, c, 1, 2);
+    }
     {
         // Play-button looks: hover over pressed; the plate below shows the idle look.
         for (int k = 0; k < 2; ++k) {
@@ -511,6 +503,11 @@ void AddChainAndPanels(ImageSink& sink) {
         SetColor(cr, Palette::kBrass);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+        // A brass edge along the bottom: the next strip overlaps it by two pixels, so only the
+        // last strip shows it, closing the panel.
+        cairo_rectangle(cr, 1, 26, 70, 2);
+        SetColor(cr, Palette::kBrass);
+        cairo_fill(cr);
         Emit(sink, "IMAGE_DLG_REPLAYSEGMENT", kFolder, s);
     }
 }

@@ -215,6 +215,50 @@ cairo_surface_t* WhiteFromAlpha(cairo_surface_t* source) {
     return out;
 }
 
+void BoardMenuButton(cairo_t* cr, double x, double y, ButtonState state) {
+    const double w = 64, h = 48, shift = state == ButtonState::Pressed ? 1 : 0;
+    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, Hex(0x9a5a2a), state, std::min(w, h) * 0.3);
+    TextStyle ts;
+    ts.size = 15;
+    ts.outline = 1.5;
+    ts.outlineColor = Hex(0x201008);
+    ts.gradient = true;
+    ts.fill = Palette::kWhite;
+    ts.fill2 = state == ButtonState::Hover ? Hex(0xfff4c0) : Hex(0xffe0a0);
+    DrawTextCentred(cr, "Menu", x + w / 2, y + h / 2 + shift, ts);
+    if (state == ButtonState::Hover) SoftDisc(cr, x + w / 2, y + h * 0.3, h * 0.5, Palette::kWhite, 0.25);
+}
+
+void BoardReplayButton(cairo_t* cr, double x, double y, ButtonState state) {
+    const double w = 52, h = 56, shift = state == ButtonState::Pressed ? 1 : 0;
+    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, Palette::kButtonBlue, state, std::min(w, h) * 0.3);
+    const Rgb ink = state == ButtonState::Hover ? Palette::kWhite : Hex(0xe0e8f0);
+    const double cx = x + w / 2, cy = y + 22 + shift;
+    // A rewind arrow round a play mark, over the word.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, 11, kPi * 0.75, kPi * 2.4);
+    SetColor(cr, ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - 12, cy - 14);
+    cairo_line_to(cr, cx - 4, cy - 8);
+    cairo_line_to(cr, cx - 13, cy - 3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - 3, cy - 6);
+    cairo_line_to(cr, cx + 6, cy);
+    cairo_line_to(cr, cx - 3, cy + 6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    TextStyle ts;
+    ts.size = 10;
+    ts.outline = 1.5;
+    ts.align = Align::Center;
+    ts.fill = ink;
+    DrawText(cr, "Replay", cx, y + 47 + shift, ts);
+    if (state == ButtonState::Hover) SoftDisc(cr, x + w / 2, y + h * 0.3, h * 0.45, Palette::kWhite, 0.25);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The characters.
 

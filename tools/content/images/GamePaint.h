@@ -70,6 +70,12 @@ void FancyText(cairo_t* cr, const std::string& text, double x, double y, double 
 // The fill area of FancyText's letters in white (for masks through which a texture shows).
 void TextMask(cairo_t* cr, const std::string& text, double x, double y, double w, double h);
 
+// The board's two picture buttons, whole (body and face) in a state, with their top-left corner
+// at (x, y): Menu 64 x 48, Replay 52 x 56. The frame behind them shows the idle look; the
+// button images hold the hover and pressed looks.
+void BoardMenuButton(cairo_t* cr, double x, double y, Style::ButtonState state);
+void BoardReplayButton(cairo_t* cr, double x, double y, Style::ButtonState state);
+
 // A mask surface (white, alpha = coverage) from an image's alpha channel, for the sink's masks.
 cairo_surface_t* WhiteFromAlpha(cairo_surface_t* source);
 
