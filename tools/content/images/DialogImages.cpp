@@ -211,26 +211,6 @@ void AddTextButton(ImageSink& sink, const char* id, int w, int h, Skin skin) {
     Emit(sink, id, kFolder, c, 1, 3);
 }
 
-// An image button of the game: the hover look over the pressed look. The idle look is the
-// picture behind it.
-void AddPictureButton(ImageSink& sink, const char* id, int w, int h, Skin skin,
-                      const std::function<void(cairo_t*, double w, double h, bool pressed)>& face) {
-    Canvas c(w, h * 2);
-    ForCells(c, 1, 2, [&](cairo_t* cr, int i) {
-        const ButtonState state = i == 0 ? ButtonState::Hover : ButtonState::Pressed;
-        ButtonBody(cr, 1, 1, w - 2, h - 2, SkinColor(skin), state, std::min(w, h) * 0.3);
-        cairo_save(cr);
-        if (i == 1) cairo_translate(cr, 0, 1);
-        face(cr, w, h, i == 1);
-        cairo_restore(cr);
-        if (i == 0) {
-            // The lit look: a warm glow at the top.
-            SoftDisc(cr, w / 2.0, h * 0.3, std::min(w, h) * 0.5, Palette::kWhite, 0.25);
-        }
-    });
-    Emit(sink, id, kFolder, c, 1, 2);
-}
-
 void Label(cairo_t* cr, const std::string& text, double x, double y, double w, double h, bool pressed) {
     FancyText(cr, text, x, y, w, h, Palette::kWhite, pressed ? Hex(0xffe890) : Hex(0xfff4c0), Palette::kGold,
               Hex(0x201008), 1.5);
@@ -242,9 +222,13 @@ void AddButtons(ImageSink& sink) {
     AddTextButton(sink, "IMAGE_DLG_BROWNBUTTON2", 120, 34, Skin::Wood);
     AddTextButton(sink, "IMAGE_DLG_PURPLEBUTTON", 52, 24, Skin::Purple);
 
-    AddPictureButton(
-        sink, "IMAGE_DLG_GREENOK", 52, 52, Skin::Green,
-        [](cairo_t* cr, double w, double h, bool p) { Label(cr, "OK", 8, 10, w - 16, h - 20, p); });
+    {
+        Canvas c(52, 52 * 2);
+        ForCells(c, 1, 2, [](cairo_t* cr, int i) {
+            GreenOkButton(cr, 0, 0, i == 0 ? ButtonState::Hover : ButtonState::Pressed);
+        });
+        Emit(sink, "IMAGE_DLG_GREENOK", kFolder, c, 1, 2);
+    }
     for (const bool replay : {false, true}) {
         const int w = replay ? 52 : 64, h = replay ? 56 : 48;
         Canvas c(w, h * 2);

@@ -229,6 +229,20 @@ void BoardMenuButton(cairo_t* cr, double x, double y, ButtonState state) {
     if (state == ButtonState::Hover) SoftDisc(cr, x + w / 2, y + h * 0.3, h * 0.5, Palette::kWhite, 0.25);
 }
 
+void GreenOkButton(cairo_t* cr, double x, double y, ButtonState state) {
+    const double w = 52, h = 52, shift = state == ButtonState::Pressed ? 1 : 0;
+    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, Palette::kButtonGreen, state, std::min(w, h) * 0.3);
+    TextStyle ts;
+    ts.size = 20;
+    ts.outline = 2;
+    ts.outlineColor = Hex(0x102008);
+    ts.gradient = true;
+    ts.fill = Palette::kWhite;
+    ts.fill2 = state == ButtonState::Hover ? Hex(0xf4ffc0) : Hex(0xe0f0a0);
+    DrawTextCentred(cr, "OK", x + w / 2, y + h / 2 + shift, ts);
+    if (state == ButtonState::Hover) SoftDisc(cr, x + w / 2, y + h * 0.3, h * 0.45, Palette::kWhite, 0.25);
+}
+
 void BoardReplayButton(cairo_t* cr, double x, double y, ButtonState state) {
     const double w = 52, h = 56, shift = state == ButtonState::Pressed ? 1 : 0;
     ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, Palette::kButtonBlue, state, std::min(w, h) * 0.3);

@@ -75,6 +75,8 @@ void TextMask(cairo_t* cr, const std::string& text, double x, double y, double w
 // button images hold the hover and pressed looks.
 void BoardMenuButton(cairo_t* cr, double x, double y, Style::ButtonState state);
 void BoardReplayButton(cairo_t* cr, double x, double y, Style::ButtonState state);
+// The help screen's OK picture button (52 x 52), likewise.
+void GreenOkButton(cairo_t* cr, double x, double y, Style::ButtonState state);
 
 // A mask surface (white, alpha = coverage) from an image's alpha channel, for the sink's masks.
 cairo_surface_t* WhiteFromAlpha(cairo_surface_t* source);
