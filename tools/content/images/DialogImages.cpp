@@ -416,18 +416,23 @@ void AddSlider(ImageSink& sink) {
     }
 }
 
+// Strokes the current path as a brass wire: a dark core line under a light one.
+void BrassWire(cairo_t* cr, double width) {
+    SetColor(cr, Palette::kBrassDark);
+    cairo_set_line_width(cr, width);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, Palette::kBrassLight);
+    cairo_set_line_width(cr, width / 2.5);
+    cairo_stroke(cr);
+}
+
 void AddChainAndPanels(ImageSink& sink) {
     {
         // One chain link (two half links), repeated up the screen every 35 pixels.
         Canvas c(16, 36);
         cairo_t* cr = c.cr();
         RoundRectPath(cr, 3, 1, 10, 22, 5);
-        SetColor(cr, Palette::kBrassDark);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke_preserve(cr);
-        SetColor(cr, Palette::kBrassLight);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        BrassWire(cr, 4);
         cairo_rectangle(cr, 6.5, 20, 3, 16);
         SetColor(cr, Palette::kBrass);
         cairo_fill(cr);
@@ -438,12 +443,7 @@ void AddChainAndPanels(ImageSink& sink) {
         Canvas c(110, 36);
         WithShadow(c.cr(), 110, 36, [](cairo_t* cr) {
             cairo_arc(cr, 53, 9, 7, 0, 2 * kPi);
-            SetColor(cr, Palette::kBrassDark);
-            cairo_set_line_width(cr, 4);
-            cairo_stroke_preserve(cr);
-            SetColor(cr, Palette::kBrassLight);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
+            BrassWire(cr, 4);
             cairo_move_to(cr, 10, 32);
             cairo_curve_to(cr, 30, 16, 76, 16, 96, 32);
             cairo_line_to(cr, 80, 32);
@@ -597,12 +597,7 @@ void AddStageBits(ImageSink& sink) {
         cairo_curve_to(cr, 5, 33, 8, 34, 12, 34);
         cairo_line_to(cr, 24, 34);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        SetColor(cr, Palette::kBrassDark);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke_preserve(cr);
-        SetColor(cr, Palette::kBrassLight);
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        BrassWire(cr, 4);
         Emit(sink, "IMAGE_DLG_LJOINT", kFolder, c);
     }
     {

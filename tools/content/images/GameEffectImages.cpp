@@ -662,6 +662,17 @@ void AddRainbows(ImageSink& sink) {
     }
 }
 
+// A white disc filling a 128 x 128 image from radius `inner` out, its alpha following the stops
+// {offset, alpha}: rings, bubbles and halos.
+void WhiteRing(cairo_t* cr, double inner, std::initializer_list<std::pair<double, double>> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(64, 64, inner, 64, 64, 63);
+    for (const auto& [offset, alpha] : stops) AddStop(p, offset, Palette::kWhite, alpha);
+    cairo_arc(cr, 64, 64, 63, 0, 2 * kPi);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 void AddSpaceBlast(ImageSink& sink) {
     {
         Canvas c(128, 128);
@@ -687,30 +698,13 @@ void AddSpaceBlast(ImageSink& sink) {
     {
         Canvas c(128, 128);
         cairo_t* cr = c.cr();
-        cairo_pattern_t* p = cairo_pattern_create_radial(64, 64, 40, 64, 64, 63);
-        AddStop(p, 0, Palette::kWhite, 0.05);
-        AddStop(p, 0.75, Palette::kWhite, 0.6);
-        AddStop(p, 0.88, Palette::kWhite, 1);
-        AddStop(p, 1, Palette::kWhite, 0);
-        cairo_arc(cr, 64, 64, 63, 0, 2 * kPi);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        WhiteRing(cr, 40, {{0, 0.05}, {0.75, 0.6}, {0.88, 1}, {1, 0}});
         SoftDisc(cr, 44, 40, 12, Palette::kWhite, 0.7);
         Emit(sink, "IMAGE_SPACEBUBBLE", kFolder, c);
     }
     {
         Canvas c(128, 128);
-        cairo_t* cr = c.cr();
-        cairo_pattern_t* p = cairo_pattern_create_radial(64, 64, 0, 64, 64, 63);
-        AddStop(p, 0, Palette::kWhite, 0.0);
-        AddStop(p, 0.55, Palette::kWhite, 0.25);
-        AddStop(p, 0.8, Palette::kWhite, 0.8);
-        AddStop(p, 1, Palette::kWhite, 0);
-        cairo_arc(cr, 64, 64, 63, 0, 2 * kPi);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        WhiteRing(c.cr(), 0, {{0, 0}, {0.55, 0.25}, {0.8, 0.8}, {1, 0}});
         Emit(sink, "IMAGE_SPACEHALO", kFolder, c);
     }
     {

@@ -215,32 +215,35 @@ cairo_surface_t* WhiteFromAlpha(cairo_surface_t* source) {
     return out;
 }
 
-void BoardMenuButton(cairo_t* cr, double x, double y, ButtonState state) {
-    const double w = 64, h = 48, shift = state == ButtonState::Pressed ? 1 : 0;
-    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, Hex(0x9a5a2a), state, std::min(w, h) * 0.3);
+namespace {
+
+// A picture button with a word on it: body, lettering (lighter when hovered, lower when pressed)
+// and the hover shine.
+void WordButton(cairo_t* cr, double x, double y, double w, double h, Rgb base, const char* word, double size,
+                Rgb outline, Rgb hoverInk, Rgb ink, ButtonState state) {
+    const double shift = state == ButtonState::Pressed ? 1 : 0;
+    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, base, state, std::min(w, h) * 0.3);
     TextStyle ts;
-    ts.size = 15;
-    ts.outline = 1.5;
-    ts.outlineColor = Hex(0x201008);
+    ts.size = size;
+    ts.outline = size / 10;
+    ts.outlineColor = outline;
     ts.gradient = true;
     ts.fill = Palette::kWhite;
-    ts.fill2 = state == ButtonState::Hover ? Hex(0xfff4c0) : Hex(0xffe0a0);
-    DrawTextCentred(cr, "Menu", x + w / 2, y + h / 2 + shift, ts);
-    if (state == ButtonState::Hover) SoftDisc(cr, x + w / 2, y + h * 0.3, h * 0.5, Palette::kWhite, 0.25);
+    ts.fill2 = state == ButtonState::Hover ? hoverInk : ink;
+    DrawTextCentred(cr, word, x + w / 2, y + h / 2 + shift, ts);
+    if (state == ButtonState::Hover) SoftDisc(cr, x + w / 2, y + h * 0.3, h * 0.48, Palette::kWhite, 0.25);
+}
+
+}  // namespace
+
+void BoardMenuButton(cairo_t* cr, double x, double y, ButtonState state) {
+    WordButton(cr, x, y, 64, 48, Hex(0x9a5a2a), "Menu", 15, Hex(0x201008), Hex(0xfff4c0), Hex(0xffe0a0),
+               state);
 }
 
 void GreenOkButton(cairo_t* cr, double x, double y, ButtonState state) {
-    const double w = 52, h = 52, shift = state == ButtonState::Pressed ? 1 : 0;
-    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, Palette::kButtonGreen, state, std::min(w, h) * 0.3);
-    TextStyle ts;
-    ts.size = 20;
-    ts.outline = 2;
-    ts.outlineColor = Hex(0x102008);
-    ts.gradient = true;
-    ts.fill = Palette::kWhite;
-    ts.fill2 = state == ButtonState::Hover ? Hex(0xf4ffc0) : Hex(0xe0f0a0);
-    DrawTextCentred(cr, "OK", x + w / 2, y + h / 2 + shift, ts);
-    if (state == ButtonState::Hover) SoftDisc(cr, x + w / 2, y + h * 0.3, h * 0.45, Palette::kWhite, 0.25);
+    WordButton(cr, x, y, 52, 52, Palette::kButtonGreen, "OK", 20, Hex(0x102008), Hex(0xf4ffc0), Hex(0xe0f0a0),
+               state);
 }
 
 void BoardReplayButton(cairo_t* cr, double x, double y, ButtonState state) {
