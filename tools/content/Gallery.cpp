@@ -53,13 +53,14 @@ cairo_surface_t* WithMask(const ContentImageSink& sink, const ContentImageSink::
     return out;
 }
 
-void Checkerboard(cairo_t* cr, double x, double y, double w, double h) {
+void Checkerboard(cairo_t* cr, double x, double y, double w, double h, double light = 0.78,
+                  double dark = 0.62) {
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
     for (int cy = 0; cy * 8 < h; ++cy)
         for (int cx = 0; cx * 8 < w; ++cx) {
-            double v = (cx + cy) % 2 ? 0.62 : 0.78;
+            double v = (cx + cy) % 2 ? dark : light;
             cairo_set_source_rgb(cr, v, v, v);
             cairo_rectangle(cr, x + cx * 8, y + cy * 8, 8, 8);
             cairo_fill(cr);
@@ -174,7 +175,8 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
         y += 18;
         if (l.sample) {
             int w = cairo_image_surface_get_width(l.sample), h = cairo_image_surface_get_height(l.sample);
-            Checkerboard(cr, kPad, y, std::min(w, kSheetWidth - 2 * kPad), h);
+            // Darker checks: most fonts draw light text on the game's dark panels.
+            Checkerboard(cr, kPad, y, std::min(w, kSheetWidth - 2 * kPad), h, 0.36, 0.28);
             cairo_set_source_surface(cr, l.sample, kPad, y);
             cairo_paint(cr);
             y += h;
