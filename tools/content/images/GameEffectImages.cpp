@@ -385,10 +385,11 @@ void AddGuidePeek(ImageSink& sink) {
     {
         Canvas c(112, 136);
         cairo_t* cr = c.cr();
-        // A waving arm behind the body.
+        // A waving arm behind the body; the body runs out of the picture's lower edge, so he
+        // peeks up from below the field.
         cairo_new_path(cr);
-        cairo_move_to(cr, 86, 88);
-        cairo_curve_to(cr, 100, 70, 102, 50, 98, 36);
+        cairo_move_to(cr, 86, 100);
+        cairo_curve_to(cr, 100, 80, 104, 52, 98, 36);
         SetColor(cr, Hex(0x5a3a28));
         cairo_set_line_width(cr, 13);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -396,7 +397,7 @@ void AddGuidePeek(ImageSink& sink) {
         cairo_arc(cr, 98, 32, 9, 0, 2 * kPi);
         SetColor(cr, Hex(0x9a7050));
         cairo_fill(cr);
-        PaintCreature(cr, 11, 54, 84, 44);
+        PaintCreature(cr, 11, 52, 96, 46);
         Emit(sink, "IMAGE_RUSKO", kFolder, c);
     }
     {
