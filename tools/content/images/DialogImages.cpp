@@ -288,13 +288,13 @@ void AddButtons(ImageSink& sink) {
         ForCells(c, 1, 4, [&](cairo_t* cr, int i) {
             const bool ticked = i >= 2, hover = i % 2 == 1;
             RoundRectPath(cr, 4, 4, 24, 24, 6);
-            SetColor(cr, hover ? Hex(0x1e3a70) : Hex(0x0c1838));
+            SetColor(cr, hover ? Hex(0x3a74d0) : Hex(0x0c1838));
             cairo_fill(cr);
             Bands(cr, 3, 3, 26, 26, 7,
                   {{1.5, hover ? Hex(0xfff4b0) : Palette::kBrassLight, 1},
                    {2, hover ? Palette::kGold : Palette::kBrass, 1},
                    {1, Palette::kBrassDark, 1}});
-            if (hover) SoftDisc(cr, 16, 16, 16, Palette::kGold, 0.25);
+            if (hover) SoftDisc(cr, 16, 16, 16, Palette::kGold, 0.45);
             if (ticked) {
                 cairo_new_path(cr);
                 cairo_move_to(cr, 9, 16);
