@@ -35,17 +35,11 @@ cairo_surface_t* WithMask(const ContentImageSink& sink, const ContentImageSink::
                 for (int x = 0; x < image.width; ++x) {
                     int mx = key == "alphagrid" ? x % mw : x, my = key == "alphagrid" ? y % mh : y;
                     unsigned a = (mx < mw && my < mh) ? (mp[my * mstride + mx] & 255) : 255;
-                    std::uint32_t p = px[y * stride + x];
-                    unsigned pa = p >> 24;
-                    // Make the colour opaque first (the file's colour), then apply the mask's alpha.
-                    unsigned r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                    if (pa && pa != 255) {
-                        r = std::min(255u, r * 255 / pa);
-                        g = std::min(255u, g * 255 / pa);
-                        b = std::min(255u, b * 255 / pa);
-                    }
+                    // The file's colour, made opaque, under the mask's alpha.
+                    std::uint8_t c[4];
+                    Unpremultiply(px[y * stride + x], c);
                     px[y * stride + x] =
-                        (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+                        (a << 24) | ((c[0] * a / 255) << 16) | ((c[1] * a / 255) << 8) | (c[2] * a / 255);
                 }
             cairo_surface_mark_dirty(out);
         }

@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,7 +38,11 @@ bool RgbaPixels::HasAlpha() const {
     return false;
 }
 
-RgbaPixels UnpremultipliedPixels(cairo_surface_t* surface) {
+namespace {
+
+// Straight RGBA from each premultiplied ARGB32 pixel of the surface, through `convert`.
+template <typename Convert>
+RgbaPixels ConvertPixels(cairo_surface_t* surface, Convert convert) {
     cairo_surface_flush(surface);
     RgbaPixels out;
     out.width = cairo_image_surface_get_width(surface);
@@ -48,49 +53,39 @@ RgbaPixels UnpremultipliedPixels(cairo_surface_t* surface) {
     std::uint8_t* dst = out.rgba.data();
     for (int y = 0; y < out.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < out.width; ++x) {
-            std::uint32_t p = row[x];
-            unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (a != 0 && a != 255) {
-                r = (r * 255 + a / 2) / a;
-                g = (g * 255 + a / 2) / a;
-                b = (b * 255 + a / 2) / a;
-                if (r > 255) r = 255;
-                if (g > 255) g = 255;
-                if (b > 255) b = 255;
-            } else if (a == 0) {
-                r = g = b = 0;
-            }
-            *dst++ = static_cast<std::uint8_t>(r);
-            *dst++ = static_cast<std::uint8_t>(g);
-            *dst++ = static_cast<std::uint8_t>(b);
-            *dst++ = static_cast<std::uint8_t>(a);
-        }
+        for (int x = 0; x < out.width; ++x, dst += 4) convert(row[x], dst);
     }
     return out;
 }
 
-RgbaPixels MaskPixels(cairo_surface_t* surface) {
-    cairo_surface_flush(surface);
-    RgbaPixels out;
-    out.width = cairo_image_surface_get_width(surface);
-    out.height = cairo_image_surface_get_height(surface);
-    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    std::uint8_t* dst = out.rgba.data();
-    for (int y = 0; y < out.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < out.width; ++x) {
-            // Premultiplied blue is the blue of the pixel drawn over black.
-            auto v = static_cast<std::uint8_t>(row[x] & 255);
-            *dst++ = v;
-            *dst++ = v;
-            *dst++ = v;
-            *dst++ = 255;
-        }
+}  // namespace
+
+void Unpremultiply(std::uint32_t p, std::uint8_t* rgba) {
+    unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    if (a == 0) {
+        r = g = b = 0;
+    } else if (a != 255) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
     }
-    return out;
+    rgba[0] = static_cast<std::uint8_t>(r);
+    rgba[1] = static_cast<std::uint8_t>(g);
+    rgba[2] = static_cast<std::uint8_t>(b);
+    rgba[3] = static_cast<std::uint8_t>(a);
+}
+
+RgbaPixels UnpremultipliedPixels(cairo_surface_t* surface) {
+    return ConvertPixels(surface, Unpremultiply);
+}
+
+RgbaPixels MaskPixels(cairo_surface_t* surface) {
+    return ConvertPixels(surface, [](std::uint32_t p, std::uint8_t* rgba) {
+        // Premultiplied blue is the blue of the pixel drawn over black.
+        auto v = static_cast<std::uint8_t>(p & 255);
+        rgba[0] = rgba[1] = rgba[2] = v;
+        rgba[3] = 255;
+    });
 }
 
 void WritePng(const std::string& path, const RgbaPixels& pixels) {
@@ -144,6 +139,12 @@ void WriteJpeg(const std::string& path, const RgbaPixels& pixels) {
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    FilePtr f = OpenForWrite(path);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() || std::fclose(f.release()) != 0)
+        throw std::runtime_error("cannot write " + path);
 }
 
 void WriteImageFile(const std::string& path, const RgbaPixels& pixels) {

@@ -21,6 +21,8 @@ struct RgbaPixels {
 
 // cairo keeps ARGB32 pixels premultiplied in native byte order; this gives straight RGBA.
 RgbaPixels UnpremultipliedPixels(cairo_surface_t* surface);
+// One pixel of it: a premultiplied ARGB32 value to four bytes R, G, B, A.
+void Unpremultiply(std::uint32_t argb, std::uint8_t* rgba);
 
 // A mask for an "alphaimage"/"alphagrid" file: the surface as drawn over black, as an opaque grey
 // image whose every channel (the blue one is what the loader reads) holds the alpha.
@@ -30,6 +32,8 @@ RgbaPixels MaskPixels(cairo_surface_t* surface);
 void WritePng(const std::string& path, const RgbaPixels& pixels);
 // Writes baseline JPEG of the colour channels (quality 92). Throws std::runtime_error on failure.
 void WriteJpeg(const std::string& path, const RgbaPixels& pixels);
+// Any file, creating the folders on the way. Throws std::runtime_error on failure.
+void WriteBytes(const std::string& path, const std::string& bytes);
 // PNG or JPEG by the extension (".jpg"/".jpeg" give JPEG). Creates the folders on the way.
 void WriteImageFile(const std::string& path, const RgbaPixels& pixels);
 

@@ -13,20 +13,12 @@
 
 #include "tools/content/ContentImageSink.h"
 #include "tools/content/Gallery.h"
+#include "tools/content/ImageFile.h"
 #include "tools/content/Manifest.h"
 #include "tools/content/fonts/FontBuilder.h"
 #include "tools/content/sounds/SoundBuilder.h"
 
 namespace {
-
-bool WriteTextFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::fprintf(stderr, "content: cannot write %s\n", path.c_str());
-    return ok;
-}
 
 int Usage() {
     std::fprintf(stderr, "usage: content [OUTDIR] [--gallery FILE.png]\n");
@@ -59,7 +51,12 @@ int main(int argc, char** argv) {
         sounds = Content::BuildSounds(outDir);
     });
     Content::ContentImageSink images;
-    if (!outDir.empty()) images.StartWriting(outDir, threads);
+    if (!outDir.empty()) {
+        // Stand-ins of an earlier run go; this run writes the ones still needed.
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(outDir) / "images" / "missing", ignored);
+        images.StartWriting(outDir, threads);
+    }
     Content::PaintScreenImages(images);
     Content::PaintGameImages(images);
     images.AddFallbacks();
@@ -77,9 +74,15 @@ int main(int argc, char** argv) {
     }
     if (!outDir.empty()) {
         // The manifest last: it stands for the whole folder in the build.
-        if (ok)
-            ok = WriteTextFile(std::filesystem::path(outDir) / "properties" / "resources.xml",
-                               Content::ManifestText(images, soundDecls, fontDecls));
+        if (ok) {
+            try {
+                Content::WriteBytes(outDir + "/properties/resources.xml",
+                                    Content::ManifestText(images, soundDecls, fontDecls));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "content: %s\n", e.what());
+                ok = false;
+            }
+        }
     }
     if (!gallery.empty()) ok = Content::WriteGallery(gallery, images, lines) && ok;
     return ok ? 0 : 1;

@@ -252,6 +252,22 @@ void SetFont(cairo_t* cr, const FaceHolder& face, double pixels) {
     cairo_font_options_destroy(options);
 }
 
+std::string Utf8Of(int code) {
+    std::uint32_t u = Unicode(code);
+    std::string s;
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 63));
+    } else {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 63));
+        s += static_cast<char>(0x80 | (u & 63));
+    }
+    return s;
+}
+
 struct Layout {
     std::vector<Glyph> glyphs;
     int width = 0, height = 0;  // atlas
@@ -282,19 +298,8 @@ Layout LayOut(const FontStyle& style, const FaceHolder& face) {
         std::uint32_t u = Unicode(code);
         if (!u || (code > 126 && code < 160 && !kCp1252High[code - 128]) || code == 127) continue;
         if (code > 32 && !FT_Get_Char_Index(face.face_, u)) continue;
-        char utf8[5] = {};
-        if (u < 0x80) {
-            utf8[0] = static_cast<char>(u);
-        } else if (u < 0x800) {
-            utf8[0] = static_cast<char>(0xC0 | (u >> 6));
-            utf8[1] = static_cast<char>(0x80 | (u & 63));
-        } else {
-            utf8[0] = static_cast<char>(0xE0 | (u >> 12));
-            utf8[1] = static_cast<char>(0x80 | ((u >> 6) & 63));
-            utf8[2] = static_cast<char>(0x80 | (u & 63));
-        }
         cairo_text_extents_t te;
-        cairo_text_extents(cr, utf8, &te);
+        cairo_text_extents(cr, Utf8Of(code).c_str(), &te);
         Glyph g{};
         g.code = code;
         g.advance = static_cast<int>(std::lround(te.x_advance));
@@ -327,22 +332,6 @@ Layout LayOut(const FontStyle& style, const FaceHolder& face) {
     cairo_destroy(cr);
     cairo_surface_destroy(probe);
     return layout;
-}
-
-std::string Utf8Of(int code) {
-    std::uint32_t u = Unicode(code);
-    std::string s;
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 63));
-    } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 63));
-        s += static_cast<char>(0x80 | (u & 63));
-    }
-    return s;
 }
 
 // Draws one layer's atlas.
@@ -549,16 +538,6 @@ cairo_surface_t* Sample(const FontStyle& style, const Layout& layout,
     return out;
 }
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
-        if (f) std::fclose(f);
-        throw std::runtime_error("cannot write " + path.string());
-    }
-    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path.string());
-}
-
 }  // namespace
 
 BuiltFonts::~BuiltFonts() {
@@ -583,7 +562,7 @@ BuiltFonts BuildFonts(const std::string& outDir) {
                 atlases.push_back(PaintLayer(style, layer, face, layout));
             std::string descriptor = "fonts/" + std::string(style.file) + ".txt";
             if (!outDir.empty()) {
-                WriteText(std::filesystem::path(outDir) / descriptor, Descriptor(style, layout));
+                WriteBytes(outDir + "/" + descriptor, Descriptor(style, layout));
                 for (std::size_t i = 0; i < atlases.size(); ++i)
                     WritePng(outDir + "/fonts/" + style.file + "_" + style.layers[i].name + ".png",
                              UnpremultipliedPixels(atlases[i]));

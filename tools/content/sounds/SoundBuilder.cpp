@@ -1,9 +1,10 @@
 #include "tools/content/sounds/SoundBuilder.h"
 
+#include "tools/content/ImageFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <numbers>
 
@@ -556,14 +557,10 @@ BuiltSounds BuildSounds(const std::string& outDir) {
         sound.decl = {def.id, std::string("sounds/") + def.file};
         sound.samples = track.Finish();
         if (!outDir.empty()) {
-            std::filesystem::path path = std::filesystem::path(outDir) / (sound.decl.file + ".wav");
-            std::filesystem::create_directories(path.parent_path());
-            std::string bytes = WavBytes(sound.samples, kSoundRate);
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-            if (f) ok = std::fclose(f) == 0 && ok;
-            if (!ok) {
-                std::fprintf(stderr, "content: cannot write %s\n", path.c_str());
+            try {
+                WriteBytes(outDir + "/" + sound.decl.file + ".wav", WavBytes(sound.samples, kSoundRate));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "content: %s\n", e.what());
                 built.ok = false;
             }
         }
