@@ -806,8 +806,10 @@ void PaintFreeBallFlash(ImageSink& sink) {
             ts.outline = 2;
             ts.outlineColor = Darker(c, 0.75);
             ts.gradient = true;
-            ts.fill = frame ? Palette::kWhite : Lighter(c, 0.4);
-            ts.fill2 = frame ? Lighter(c, 0.2) : Darker(c, 0.15);
+            ts.fill = frame ? Palette::kWhite : Darker(c, 0.2);
+            ts.fill2 = frame ? Lighter(c, 0.2) : Darker(c, 0.5);
+            ts.fillAlpha = frame ? 1.0 : 0.8;
+            if (frame) AlphaGlow(cr, 32, 20, 30, c, 0.5);
             if (kind == 0) {
                 ts.size = 14;
                 DrawTextCentred(cr, "FREE", 32, 12, ts);
@@ -840,12 +842,12 @@ void PaintPanelBits(ImageSink& sink) {
         cairo_t* cr = pic.cr();
         for (int i = 0; i < 4; ++i) {
             RoundRectPath(cr, 2 + i, 2 + i, 192 - 2 * i, 36 - 2 * i, 8);
-            SetColor(cr, Palette::kGold, 0.35 - i * 0.07);
+            SetColor(cr, Palette::kGold, 0.8 - i * 0.17);
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }
         RoundRectPath(cr, 4, 4, 188, 32, 7);
-        SetColor(cr, Hex(0xffe080), 0.12);
+        SetColor(cr, Hex(0xffe080), 0.18);
         cairo_fill(cr);
         pic.Emit(sink, "IMAGE_INT_SCOREHILIGHT");
     }

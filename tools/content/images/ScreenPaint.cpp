@@ -139,7 +139,7 @@ void ModeSign(cairo_t* cr, double x, double y, double w, double h, const std::st
         Rivet(c, x + w - 14, y + 18, 3);
         Rivet(c, x + 14, y + h - 16, 3);
         Rivet(c, x + w - 14, y + h - 16, 3);
-        const double er = std::min(h * 0.3, 34.0);
+        const double er = std::min(h * 0.25, 30.0);
         ModeEmblem(c, emblem, x + 18 + er, y + h / 2, er);
         TextStyle ts;
         ts.size = std::min(26.0, h * 0.22);
@@ -149,9 +149,13 @@ void ModeSign(cairo_t* cr, double x, double y, double w, double h, const std::st
         ts.fill2 = lit ? Hex(0xffe860) : Hex(0xffc850);
         ts.shadow = true;
         ts.align = Align::Center;
-        const double tx = x + 18 + 2 * er + (w - 18 - 2 * er - 12) / 2 + 4;
-        // Split two-word titles over two lines.
+        const double avail = w - 18 - 2 * er - 20;
+        const double tx = x + 18 + 2 * er + avail / 2 + 8;
+        // Split two-word titles over two lines; shrink a long word to fit.
         const auto space = title.find(' ');
+        const std::string widest = space == std::string::npos ? title : title.substr(0, space);
+        const double tw = TextWidth(c, widest, ts.size, true) + 2 * ts.outline;
+        if (tw > avail) ts.size *= avail / tw;
         if (space == std::string::npos) {
             DrawTextCentred(c, title, tx, y + h / 2, ts);
         } else {
@@ -190,20 +194,26 @@ void TrophyCup(cairo_t* cr, double cx, double bottom, double h, int kind) {
     cairo_stroke(cr);
     cairo_arc_negative(cr, cx + cw / 2, top + h * 0.25, h * 0.14, kPi / 2, -kPi / 2);
     cairo_stroke(cr);
-    if (kind == 2) {  // wings
-        for (int s = -1; s <= 1; s += 2) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, cx + s * cw * 0.55, top + h * 0.2);
-            cairo_curve_to(cr, cx + s * cw * 1.1, top, cx + s * cw * 1.2, top + h * 0.1, cx + s * cw * 1.0,
-                           top + h * 0.4);
-            cairo_curve_to(cr, cx + s * cw * 0.9, top + h * 0.45, cx + s * cw * 0.7, top + h * 0.4,
-                           cx + s * cw * 0.55, top + h * 0.4);
-            cairo_close_path(cr);
-            SetColor(cr, Palette::kWhite, 0.9);
-            cairo_fill_preserve(cr);
-            SetColor(cr, Hex(0x8090a8));
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+    if (kind == 2) {  // wings: three feathers on each side
+        for (int sd = -1; sd <= 1; sd += 2) {
+            for (int f = 0; f < 3; ++f) {
+                cairo_save(cr);
+                cairo_translate(cr, cx + sd * cw * 0.5, top + h * 0.3);
+                cairo_rotate(cr, sd * (-0.5 + f * 0.35));
+                cairo_scale(cr, sd, 1);
+                cairo_new_path(cr);
+                cairo_move_to(cr, 0, 0);
+                cairo_curve_to(cr, cw * 0.2, -cw * 0.25, cw * 0.55, -cw * 0.2, cw * (0.7 - f * 0.1),
+                               -cw * 0.05);
+                cairo_curve_to(cr, cw * 0.45, cw * 0.02, cw * 0.2, cw * 0.08, 0, cw * 0.1);
+                cairo_close_path(cr);
+                cairo_restore(cr);
+                SetColor(cr, Mix(Palette::kWhite, Hex(0xd0e0f0), f / 3.0));
+                cairo_fill_preserve(cr);
+                SetColor(cr, Hex(0x7080a0));
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+            }
         }
     }
     // Cup bowl.
