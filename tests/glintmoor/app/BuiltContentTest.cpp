@@ -67,6 +67,9 @@ TEST_F(BuiltContent, ManifestDeclaresExactlyTheModulesIds) {
         auto it = map.find(e.name);
         ASSERT_NE(it, map.end()) << e.name;
         EXPECT_EQ(it->second->mResGroup, kResourceGroupNames[static_cast<int>(e.group)]) << e.name;
+        // The builder's stand-in for an image that no painter drew is not content.
+        EXPECT_EQ(it->second->mPath.find("images/missing/"), std::string::npos)
+            << e.name << " is not painted";
     }
     // ... and nothing else.
     EXPECT_EQ(Manager().ImageMap().size(), 256u);
