@@ -406,20 +406,23 @@ void AddGuidePeek(ImageSink& sink) {
         WithShadow(
             c.cr(), w, h,
             [&](cairo_t* cr) {
-                RoundRectPath(cr, 2, 2, w - 8, 46, 20);
-                cairo_move_to(cr, w - 40, 44);
-                cairo_line_to(cr, w - 4, 62);
-                cairo_line_to(cr, w - 24, 40);
+                // One outline: a rounded box whose lower edge runs out into the tail.
+                const double l = 2, t = 2, r = w - 6, b = 48, rad = 20;
+                cairo_new_path(cr);
+                cairo_arc(cr, l + rad, t + rad, rad, kPi, 1.5 * kPi);
+                cairo_arc(cr, r - rad, t + rad, rad, 1.5 * kPi, 2 * kPi);
+                cairo_arc(cr, r - rad, b - rad, rad, 0, 0.5 * kPi);
+                cairo_line_to(cr, r - 22, b);
+                cairo_line_to(cr, w - 4, h - 3);
+                cairo_line_to(cr, r - 42, b);
+                cairo_arc(cr, l + rad, b - rad, rad, 0.5 * kPi, kPi);
                 cairo_close_path(cr);
                 SetColor(cr, Palette::kWhite);
                 cairo_fill_preserve(cr);
                 SetColor(cr, Hex(0x203060));
                 cairo_set_line_width(cr, 2);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
                 cairo_stroke(cr);
-                // Re-fill the join so the tail's outline does not cross the bubble.
-                RoundRectPath(cr, 3.5, 3.5, w - 11, 43, 19);
-                SetColor(cr, Palette::kWhite);
-                cairo_fill(cr);
             },
             2, 3, 2, 0.3);
         Emit(sink, "IMAGE_RUSKOSPEECH", kFolder, c);
