@@ -343,18 +343,18 @@ void PaintPlayFieldImages(ImageSink& sink) {
     }
     {
         Canvas c(14, 14);
-        ShadowDisc(c.cr(), 7, 7, 3.5, 7);
+        ShadowDisc(c.cr(), 7, 7, 4.5, 7);
         Emit(sink, "IMAGE_BALLSHADOW", kFolder, c);
     }
     {
         // 20 px of shadow inside a one-pixel transparent border.
         Canvas c(22, 22);
-        ShadowDisc(c.cr(), 11, 11, 6, 10);
+        ShadowDisc(c.cr(), 11, 11, 7.5, 10);
         Emit(sink, "IMAGE_PEGSHADOW", kFolder, c);
     }
     {
         Canvas c(64, 64);
-        ShadowDisc(c.cr(), 32, 32, 18, 32);
+        ShadowDisc(c.cr(), 32, 32, 25, 32);
         Emit(sink, "IMAGE_BIGBALLSHADOW", kFolder, c);
     }
     {
