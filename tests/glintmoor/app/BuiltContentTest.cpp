@@ -184,6 +184,20 @@ TEST_F(BuiltContent, FontsHaveTheirLayersAndEvenDigits) {
     }
 }
 
+TEST_F(BuiltContent, FontsKernTheirPairs) {
+    ASSERT_TRUE(Manager().LoadGroup("LoadingThread")) << Manager().ErrorText();
+    ASSERT_TRUE(ExtractLoadingThreadResources(Manager()));
+    // A font without extra spacing: "To" and "AV" sit closer than their letters alone.
+    EXPECT_LT(FONT_OVERLOAD24->MeasureText("To"),
+              FONT_OVERLOAD24->MeasureChar('T') + FONT_OVERLOAD24->MeasureChar('o'));
+    EXPECT_LT(FONT_OVERLOAD24->MeasureText("AV"),
+              FONT_OVERLOAD24->MeasureChar('A') + FONT_OVERLOAD24->MeasureChar('V'));
+    // Score digits never kern: columns of numbers stay aligned.
+    EXPECT_EQ(FONT_SCORE_DISP->MeasureText("1711"),
+              4 * FONT_SCORE_DISP->MeasureChar('1') +
+                  3 * (FONT_SCORE_DISP->MeasureText("11") - 2 * FONT_SCORE_DISP->MeasureChar('1')));
+}
+
 TEST_F(BuiltContent, SoundsAreCleanCdRateWaves) {
     for (const auto& [id, res] : Manager().SoundMap()) {
         std::string bytes = ZuboTest::ReadBytes(kContent / (res->mPath + ".wav"));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "tools/content/ImageFile.h"
@@ -273,7 +274,21 @@ struct Layout {
     int width = 0, height = 0;  // atlas
     int cellHeight = 0;
     int ascent = 0;  // from the cell top to the baseline
+    // Pixels added between two characters, from the face's kerning table.
+    std::map<std::pair<int, int>, int> kerning;
+
+    int Kerning(int a, int b) const {
+        auto it = kerning.find({a, b});
+        return it == kerning.end() ? 0 : it->second;
+    }
 };
+
+// Kerning is kept for printable ASCII pairs; quotes and backslashes stay out so that every pair
+// can be written as a plain quoted text, and so do digits where digits share one advance.
+bool Kerned(const FontStyle& style, int code) {
+    if (code < 33 || code > 126 || code == '\'' || code == '"' || code == '\\') return false;
+    return !(style.monoDigits && code >= '0' && code <= '9');
+}
 
 Layout LayOut(const FontStyle& style, const FaceHolder& face) {
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -328,6 +343,18 @@ Layout LayOut(const FontStyle& style, const FaceHolder& face) {
         layout.glyphs.push_back(g);
     }
     layout.height = y + layout.cellHeight;
+    if (FT_HAS_KERNING(face.face_)) {
+        for (int a = 33; a < 127; ++a)
+            for (int b = 33; b < 127; ++b) {
+                if (!Kerned(style, a) || !Kerned(style, b)) continue;
+                FT_Vector v;
+                if (FT_Get_Kerning(face.face_, FT_Get_Char_Index(face.face_, a),
+                                   FT_Get_Char_Index(face.face_, b), FT_KERNING_UNSCALED, &v))
+                    continue;
+                long k = std::lround(static_cast<double>(v.x) * style.pixels / face.face_->units_per_EM);
+                if (k) layout.kerning[{a, b}] = static_cast<int>(k);
+            }
+    }
     layout.width = std::max(layout.width, 1);
     cairo_destroy(cr);
     cairo_surface_destroy(probe);
@@ -450,6 +477,19 @@ std::string Descriptor(const FontStyle& style, const Layout& layout) {
     for (std::size_t i = 0; i < layout.glyphs.size(); ++i)
         d += (i ? (i % 16 ? " " : "\n  ") : "") + ("(" + std::to_string(layout.glyphs[i].offsetX) + " 0)");
     d += ");\n";
+    if (!layout.kerning.empty()) {
+        d += "Define KernPairs (";
+        std::string amounts;
+        int i = 0;
+        for (const auto& [pair, k] : layout.kerning) {
+            const char* sep = i ? (i % 16 ? " " : "\n  ") : "";
+            d += sep +
+                 ("'" + std::string(1, static_cast<char>(pair.first)) + static_cast<char>(pair.second) + "'");
+            amounts += sep + std::to_string(k);
+            ++i;
+        }
+        d += ");\nDefine KernAmounts (" + amounts + ");\n";
+    }
     for (const LayerStyle& layer : style.layers) {
         std::string n = layer.name;
         d += "\nCreateLayer " + n + ";\n";
@@ -460,6 +500,7 @@ std::string Descriptor(const FontStyle& style, const Layout& layout) {
         d += "LayerSetImageMap " + n + " Chars Rects;\n";
         d += "LayerSetCharWidths " + n + " Chars Widths;\n";
         d += "LayerSetCharOffsets " + n + " Chars Offsets;\n";
+        if (!layout.kerning.empty()) d += "LayerSetKerningPairs " + n + " KernPairs KernAmounts;\n";
         if (style.spacing) d += "LayerSetSpacing " + n + " " + std::to_string(style.spacing) + ";\n";
         if (layer.order) d += "LayerSetBaseOrder " + n + " " + std::to_string(layer.order) + ";\n";
         if (*layer.colorMult) d += "LayerSetColorMult " + n + " " + layer.colorMult + ";\n";
@@ -486,7 +527,10 @@ cairo_surface_t* Sample(const FontStyle& style, const Layout& layout,
     int width = 0;
     for (const char* p = text; *p; ++p)
         for (const Glyph& g : layout.glyphs)
-            if (g.code == static_cast<unsigned char>(*p)) width += g.advance + style.spacing;
+            if (g.code == static_cast<unsigned char>(*p))
+                width +=
+                    g.advance +
+                    (p[1] ? layout.Kerning(g.code, static_cast<unsigned char>(p[1])) + style.spacing : 0);
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width + 16, layout.cellHeight + 4);
     cairo_t* cr = cairo_create(out);
     Rgba text_color{((style.sampleColor >> 16) & 255) / 255.0, ((style.sampleColor >> 8) & 255) / 255.0,
@@ -529,7 +573,8 @@ cairo_surface_t* Sample(const FontStyle& style, const Layout& layout,
                     cairo_paint(cr);
                     cairo_restore(cr);
                 }
-                pen += g.advance + style.spacing;
+                unsigned char next = static_cast<unsigned char>(p[1]);
+                pen += g.advance + (next ? layout.Kerning(g.code, next) + style.spacing : 0);
             }
         }
         cairo_surface_destroy(tinted);
