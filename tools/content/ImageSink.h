@@ -32,7 +32,8 @@ class ImageSink {
   virtual void Add(const ImageSpec& spec, cairo_surface_t* surface) = 0;
   // An image whose alpha lives in a separate file (manifest "alphaimage"/"alphagrid"): the
   // mask's blue byte is the alpha. Writes the mask file at maskFile; the caller names it in
-  // spec.options of the image it belongs to.
+  // spec.options of the image it belongs to. The mask file holds the surface as drawn over black
+  // (white where the image is opaque), as an opaque grey image.
   virtual void AddMask(const std::string& maskFile, cairo_surface_t* mask) = 0;
 };
 
