@@ -184,10 +184,11 @@ double Note(int semis) {
 // ---- the sounds ----
 
 void PegHit(Track& t) {
-    // A bright glassy "tink"; the game pitches it up hit by hit.
-    t.Tone(0, 0.35, Const(Note(19)), 0.8, {0.001, 0.08, 0.05});
-    t.Tone(0, 0.2, Const(Note(19) * 2.76), 0.25, {0.001, 0.03, 0.03});
-    t.Tone(0, 0.02, Const(Note(19) * 4), 0.1, {0.0005, 0.005, 0.01});
+    // A bright glassy "tink" at C6; the game plays the first hit of a shot an octave lower and
+    // pitches each further hit up a semitone.
+    t.Tone(0, 0.35, Const(Note(24)), 0.8, {0.001, 0.08, 0.05});
+    t.Tone(0, 0.2, Const(Note(24) * 2.76), 0.25, {0.001, 0.03, 0.03});
+    t.Tone(0, 0.02, Const(Note(24) * 4), 0.1, {0.0005, 0.005, 0.01});
 }
 
 void ExtraBall(Track& t) {
