@@ -295,8 +295,9 @@ void PaintLoadHill(ImageSink& sink) {
         GlossyBall(cr, x, y, 2.5, c, 0.5);
     }
     // The recessed track of the progress lights (screen y 447 is 162 here).
-    const double tx = kLightsX - 6, ty = kLightsY - 285 - 5;
-    const double tw = kLightStep * 24 + kLightW + 12, th = kLightH + 10;
+    // It lies exactly under the Play button (344 x 40 at (228, 446)), which hides it when shown.
+    const double tx = 228, ty = kLightsY - 285 - 1;
+    const double tw = 344, th = kLightH + 4;
     RoundRectPath(cr, tx, ty, tw, th, th / 2);
     SetColor(cr, Palette::kBrassDark);
     cairo_fill(cr);
@@ -406,8 +407,8 @@ void PaintLoadPlayNow(ImageSink& sink) {
     cairo_t* cr = pic.cr();
     for (int row = 0; row < 2; ++row) {
         const ButtonState st = row == 0 ? ButtonState::Idle : ButtonState::Hover;
-        ButtonBody(cr, 2, row * 40 + 1, 340, 38, Palette::kButtonGreen, st);
-        ButtonLabel(cr, 2, row * 40 + 1, 340, 38, "Play Now!", 22, st);
+        ButtonBody(cr, 0, row * 40, 344, 40, Palette::kButtonGreen, st);
+        ButtonLabel(cr, 0, row * 40, 344, 40, "Play Now!", 22, st);
     }
     pic.Emit(sink, "IMAGE_LOAD_PLAYNOW", 1, 2);
 }

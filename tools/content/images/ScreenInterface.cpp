@@ -414,8 +414,8 @@ void PaintLauncher(ImageSink& sink) {
         ForCells(pic.cr(), 10, 1, 134, 118, [](cairo_t* cr, int t) {
             const Rgb a = ThemeColor(t);
             const double cx = 67, cy = kOrbY - 25;
-            cairo_arc(cr, cx, cy, 50, 0, 2 * kPi);
-            cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - 10, 5, cx, cy, 50);
+            cairo_arc(cr, cx, cy, 47, 0, 2 * kPi);
+            cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy - 10, 5, cx, cy, 47);
             AddStop(p, 0, Lighter(a, 0.35));
             AddStop(p, 0.7, a);
             AddStop(p, 1, Darker(a, 0.55));
@@ -426,22 +426,15 @@ void PaintLauncher(ImageSink& sink) {
             for (int i = 0; i < 12; ++i) {
                 const double ang = i * kPi / 6;
                 cairo_move_to(cr, cx, cy);
-                cairo_arc(cr, cx, cy, 48, ang - 0.12, ang + 0.12);
+                cairo_arc(cr, cx, cy, 45, ang - 0.12, ang + 0.12);
                 cairo_close_path(cr);
                 SetColor(cr, Palette::kWhite, 0.1);
                 cairo_fill(cr);
             }
-            // The launcher's mount below.
-            cairo_new_path(cr);
-            cairo_arc(cr, cx, 96, 22, kPi, 2 * kPi);
-            cairo_close_path(cr);
-            cairo_pattern_t* q = cairo_pattern_create_linear(0, 74, 0, 96);
-            AddStop(q, 0, Palette::kBrassLight);
-            AddStop(q, 1, Palette::kBrassDark);
-            cairo_set_source(cr, q);
-            cairo_fill(cr);
-            cairo_pattern_destroy(q);
-            Rivet(cr, cx, 86, 4);
+            cairo_arc(cr, cx, cy, 46, 0, 2 * kPi);
+            SetColor(cr, Darker(a, 0.6), 0.9);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
         });
         pic.Emit(sink, "IMAGE_IP_SHOOTERBACK", 10, 1);
     }
