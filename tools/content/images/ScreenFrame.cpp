@@ -131,27 +131,28 @@ void Hand(cairo_t* cr, double angle, bool pointing, bool closed) {
     cairo_restore(cr);
 }
 
+// A cursor picture is drawn centred on the pointer position, so its hot spot is its centre:
+// the hand is placed so that its fingertip (or the middle of the fist) lies there.
+void HandCursor(ImageSink& sink, const char* id, double angle, bool pointing, bool closed) {
+    constexpr int kSize = 64;
+    constexpr double kScale = 1.15;
+    Picture pic(kSize, kSize);
+    // The hot point in Hand's own frame: the tip of the index finger, or the fist's middle.
+    const double px = closed ? 0.5 : -4.8, py = closed ? 2 : (pointing ? -15 : -11);
+    const double tx = 16 + px * std::cos(angle) - py * std::sin(angle);
+    const double ty = 16 + px * std::sin(angle) + py * std::cos(angle);
+    cairo_translate(pic.cr(), kSize / 2.0, kSize / 2.0);
+    cairo_scale(pic.cr(), kScale, kScale);
+    cairo_translate(pic.cr(), -tx, -ty);
+    WithShadow(
+        pic.cr(), kSize, kSize, [&](cairo_t* c) { Hand(c, angle, pointing, closed); }, 1.5, 2, 2, 0.4);
+    pic.Emit(sink, id);
+}
+
 void PaintCursors(ImageSink& sink) {
-    {
-        // The pointer: a gloved hand pointing to the top-left corner, so its tip is the hot spot.
-        Picture pic(32, 32);
-        cairo_translate(pic.cr(), -3, -1);
-        WithShadow(
-            pic.cr(), 32, 32, [](cairo_t* c) { Hand(c, -0.62, true, false); }, 1.5, 2, 2, 0.4);
-        pic.Emit(sink, "IMAGE_CURSOR_POINTER");
-    }
-    {
-        Picture pic(32, 32);
-        WithShadow(
-            pic.cr(), 32, 32, [](cairo_t* c) { Hand(c, 0.0, true, false); }, 1.5, 2, 2, 0.4);
-        pic.Emit(sink, "IMAGE_CURSOR_HAND");
-    }
-    {
-        Picture pic(32, 32);
-        WithShadow(
-            pic.cr(), 32, 32, [](cairo_t* c) { Hand(c, 0.0, false, true); }, 1.5, 2, 2, 0.4);
-        pic.Emit(sink, "IMAGE_CURSOR_DRAGGING");
-    }
+    HandCursor(sink, "IMAGE_CURSOR_POINTER", -0.62, true, false);
+    HandCursor(sink, "IMAGE_CURSOR_HAND", 0.0, true, false);
+    HandCursor(sink, "IMAGE_CURSOR_DRAGGING", 0.0, false, true);
     {
         // The text cursor: an I-beam with serifs, white edged in dark.
         Picture pic(16, 24);
