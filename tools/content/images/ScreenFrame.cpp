@@ -123,11 +123,7 @@ void Hand(cairo_t* cr, double angle, bool pointing, bool closed) {
     cairo_restore(cr);
     // Cuff.
     RoundRectPath(cr, -7.5, 10, 16, 4, 1.5);
-    SetColor(cr, Palette::kPegOrange);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x1a1a2a));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    FillStroke(cr, Palette::kPegOrange, Hex(0x1a1a2a), 1);
     cairo_restore(cr);
 }
 
@@ -239,11 +235,7 @@ void PaintLoadBack(ImageSink& sink) {
     Rng rng(4);
     for (int i = 0; i < 7; ++i) {
         const double cx = rng.Range(0, 800), cy = rng.Range(250, 380), w = rng.Range(120, 260);
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, w, 14);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        EllipsePath(cr, cx, cy, w, 14);
         p = cairo_pattern_create_linear(0, cy - 14, 0, cy + 14);
         AddStop(p, 0, Hex(0x8a7ab0), 0.0);
         AddStop(p, 1, Hex(0xffc0a0), 0.35);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/images/GamePaint.h"
 #include "tools/content/images/ScreenPaint.h"
 
 namespace Content::Screen {
@@ -23,49 +24,6 @@ constexpr double kGrooveY = 158, kGrooveH = 354;                        // free-
 constexpr double kMeterCellW = 12, kMeterH = 340;                       // one half of the meter
 constexpr double kOrbX = 400, kOrbY = 68, kOrbR = 54;                   // the launcher's porthole
 constexpr double kFeverX = 737, kFeverCellW = 44, kFeverCellH = 14;
-
-const Rgb kMenuWood = Hex(0x9a5a2a);
-
-// The idle looks of the board's two picture buttons, painted into the frame corners.
-void IdleMenuButton(cairo_t* cr, double x, double y) {
-    const double w = 64, h = 48;
-    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, kMenuWood, ButtonState::Idle, std::min(w, h) * 0.3);
-    TextStyle ts;
-    ts.size = 15;
-    ts.outline = 1.5;
-    ts.outlineColor = Hex(0x201008);
-    ts.gradient = true;
-    ts.fill = Palette::kWhite;
-    ts.fill2 = Hex(0xffe0a0);
-    DrawTextCentred(cr, "Menu", x + w / 2, y + h / 2, ts);
-}
-
-void IdleReplayButton(cairo_t* cr, double x, double y) {
-    const double w = 52, h = 56;
-    ButtonBody(cr, x + 1, y + 1, w - 2, h - 2, Palette::kButtonBlue, ButtonState::Idle, std::min(w, h) * 0.3);
-    const double cx = x + w / 2, cy = y + 22;
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, 11, kPi * 0.75, kPi * 2.4);
-    SetColor(cr, Hex(0xe0e8f0));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_move_to(cr, cx - 12, cy - 14);
-    cairo_line_to(cr, cx - 4, cy - 8);
-    cairo_line_to(cr, cx - 13, cy - 3);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_move_to(cr, cx - 3, cy - 6);
-    cairo_line_to(cr, cx + 6, cy);
-    cairo_line_to(cr, cx - 3, cy + 6);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    TextStyle ts;
-    ts.size = 10;
-    ts.outline = 1.5;
-    ts.align = Align::Center;
-    ts.fill = Hex(0xe0e8f0);
-    DrawText(cr, "Replay", cx, y + 47, ts);
-}
 
 // A gem set in a brass bezel.
 void BezelGem(cairo_t* cr, double cx, double cy, double r, Rgb color) {
@@ -128,18 +86,15 @@ void FrameBase(cairo_t* cr, int theme) {
     }
     // Plates behind the board's two buttons and a gem between the meters' feet.
     RoundRectPath(cr, 8, 536, 72, 56, 10);
-    SetColor(cr, Darker(accent, 0.35));
-    cairo_fill_preserve(cr);
-    SetColor(cr, Palette::kBrass);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    FillStroke(cr, Darker(accent, 0.35), Palette::kBrass, 2);
     RoundRectPath(cr, 731, 535, 62, 64, 10);
     SetColor(cr, Darker(accent, 0.35));
     cairo_fill_preserve(cr);
     SetColor(cr, Palette::kBrass);
     cairo_stroke(cr);
-    IdleMenuButton(cr, 12, 540);
-    IdleReplayButton(cr, 736, 540);
+    // The idle looks of the board's two picture buttons (their hover looks are drawn over them).
+    Game::BoardMenuButton(cr, 12, 540, ButtonState::Idle);
+    Game::BoardReplayButton(cr, 736, 540, ButtonState::Idle);
     BezelGem(cr, 38, 524, 6, accent);
     // Inlay along the bottom bar.
     cairo_rectangle(cr, 99, kBottomY + 4, 608, 2.5);
@@ -199,11 +154,7 @@ void Instruments(cairo_t* cr) {
         cairo_line_to(c, 50, 98);
         cairo_line_to(c, 28, 98);
         cairo_close_path(c);
-        SetColor(c, Hex(0x0c1a2c));
-        cairo_fill_preserve(c);
-        SetColor(c, Palette::kBrass);
-        cairo_set_line_width(c, 2.5);
-        cairo_stroke(c);
+        FillStroke(c, Hex(0x0c1a2c), Palette::kBrass, 2.5);
         BrassRing(c, 39, 128, 27, 6);
         cairo_arc(c, 39, 128, 21.5, 0, 2 * kPi);
         cairo_pattern_t* p = cairo_pattern_create_radial(39, 120, 2, 39, 128, 22);
@@ -212,11 +163,7 @@ void Instruments(cairo_t* cr) {
         cairo_set_source(c, p);
         cairo_fill(c);
         cairo_pattern_destroy(p);
-        cairo_save(c);
-        cairo_translate(c, 39, 116);
-        cairo_scale(c, 14, 6);
-        cairo_arc(c, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(c);
+        EllipsePath(c, 39, 116, 14, 6);
         SetColor(c, Palette::kWhite, 0.12);
         cairo_fill(c);
     });
@@ -239,11 +186,7 @@ void Instruments(cairo_t* cr) {
         StarPath(c, 759, 127, 14, 6, 5);
         SetColor(c, Hex(0xfff2a0), 0.9);
         cairo_fill(c);
-        cairo_save(c);
-        cairo_translate(c, 752, 114);
-        cairo_scale(c, 12, 6);
-        cairo_arc(c, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(c);
+        EllipsePath(c, 752, 114, 12, 6);
         SetColor(c, Palette::kWhite, 0.35);
         cairo_fill(c);
     });
@@ -366,11 +309,7 @@ void Barrel(cairo_t* cr, bool lit) {
     cairo_stroke(cr);
     cairo_pattern_destroy(p);
     // The dark bore.
-    cairo_save(cr);
-    cairo_translate(cr, cx, 44);
-    cairo_scale(cr, 8, 2.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    EllipsePath(cr, cx, 44, 8, 2.5);
     SetColor(cr, Hex(0x100804));
     cairo_fill(cr);
     if (lit) AlphaGlow(cr, cx, 44, 16, Hex(0xffe080), 0.9);

@@ -95,11 +95,7 @@ void ModeEmblem(cairo_t* cr, int emblem, double cx, double cy, double r) {
             cairo_curve_to(cr, cx + r * 0.2, cy - r * 0.16, cx + r * 0.05, cy - r * 0.38, cx - r * 0.15,
                            cy - r * 0.3);
             cairo_close_path(cr);
-            SetColor(cr, Palette::kPegOrange);
-            cairo_fill_preserve(cr);
-            SetColor(cr, Darker(Palette::kPegOrange, 0.5));
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+            FillStroke(cr, Palette::kPegOrange, Darker(Palette::kPegOrange, 0.5), 1);
             break;
         }
         case 1: {  // quick play: pegs and a silver ball
@@ -243,11 +239,7 @@ void TrophyCup(cairo_t* cr, double cx, double bottom, double h, int kind) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Rim highlight and gems.
-    cairo_save(cr);
-    cairo_translate(cr, cx, top + 1);
-    cairo_scale(cr, cw / 2, h * 0.04);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    EllipsePath(cr, cx, top + 1, cw / 2, h * 0.04);
     SetColor(cr, Lighter(metal, 0.6));
     cairo_fill(cr);
     if (kind >= 1) {
@@ -271,19 +263,11 @@ void BlueRibbon(cairo_t* cr, double cx, double cy, double size) {
         cairo_line_to(cr, cx + s * r * 0.2, cy + size * 0.66);
         cairo_line_to(cr, cx - s * r * 0.2, cy + r * 0.5);
         cairo_close_path(cr);
-        SetColor(cr, Hex(0x1a4ab8));
-        cairo_fill_preserve(cr);
-        SetColor(cr, Hex(0x0a1a50));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        FillStroke(cr, Hex(0x1a4ab8), Hex(0x0a1a50), 1);
     }
     // Rosette: pleated ring.
     StarPath(cr, cx, cy - size * 0.05, r * 1.25, r * 1.05, 14);
-    SetColor(cr, Hex(0x2a60d8));
-    cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x0a1a50));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    FillStroke(cr, Hex(0x2a60d8), Hex(0x0a1a50), 1);
     GlossyBall(cr, cx, cy - size * 0.05, r * 0.8, Hex(0x3a80f0), 1);
     StarPath(cr, cx, cy - size * 0.05, r * 0.45, r * 0.2, 5);
     SetColor(cr, Palette::kGold);
@@ -362,16 +346,8 @@ void Mascot(cairo_t* cr, double cx, double cy, double r) {
     const Rgb belly = Hex(0xd8f0ff);
     // Feet.
     for (int s = -1; s <= 1; s += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, cx + s * r * 0.45, cy + r * 0.95);
-        cairo_scale(cr, r * 0.32, r * 0.16);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
-        SetColor(cr, Hex(0xf0a030));
-        cairo_fill_preserve(cr);
-        SetColor(cr, Hex(0x8a5010));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        EllipsePath(cr, cx + s * r * 0.45, cy + r * 0.95, r * 0.32, r * 0.16);
+        FillStroke(cr, Hex(0xf0a030), Hex(0x8a5010), 1.5);
     }
     // Ear tufts.
     for (int s = -1; s <= 1; s += 2) {
@@ -388,11 +364,7 @@ void Mascot(cairo_t* cr, double cx, double cy, double r) {
     // Body.
     GlossyBall(cr, cx, cy, r, fur, 2.5);
     // Belly.
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy + r * 0.35);
-    cairo_scale(cr, r * 0.6, r * 0.55);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    EllipsePath(cr, cx, cy + r * 0.35, r * 0.6, r * 0.55);
     SetColor(cr, belly, 0.9);
     cairo_fill(cr);
     // Wings as little arms, one waving.
@@ -416,11 +388,7 @@ void Mascot(cairo_t* cr, double cx, double cy, double r) {
     for (int s = -1; s <= 1; s += 2) {
         const double ex = cx + s * r * 0.36, ey = cy - r * 0.3;
         cairo_arc(cr, ex, ey, r * 0.3, 0, 2 * kPi);
-        SetColor(cr, Palette::kWhite);
-        cairo_fill_preserve(cr);
-        SetColor(cr, Hex(0x1a3050));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        FillStroke(cr, Palette::kWhite, Hex(0x1a3050), 2);
         cairo_arc(cr, ex + r * 0.06, ey + r * 0.02, r * 0.15, 0, 2 * kPi);
         SetColor(cr, Hex(0x1a1a2a));
         cairo_fill(cr);
@@ -434,20 +402,12 @@ void Mascot(cairo_t* cr, double cx, double cy, double r) {
     cairo_line_to(cr, cx + r * 0.12, cy - r * 0.05);
     cairo_line_to(cr, cx, cy + r * 0.14);
     cairo_close_path(cr);
-    SetColor(cr, Hex(0xf8a830));
-    cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x8a5010));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    FillStroke(cr, Hex(0xf8a830), Hex(0x8a5010), 1.2);
     // A little explorer's cap.
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy - r * 0.78, r * 0.42, kPi, 2 * kPi);
     cairo_close_path(cr);
-    SetColor(cr, Palette::kPegOrange);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Darker(Palette::kPegOrange, 0.5));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    FillStroke(cr, Palette::kPegOrange, Darker(Palette::kPegOrange, 0.5), 1.5);
     RoundRectPath(cr, cx - r * 0.5, cy - r * 0.82, r * 1.0, r * 0.1, r * 0.05);
     SetColor(cr, Darker(Palette::kPegOrange, 0.3));
     cairo_fill(cr);
@@ -486,11 +446,7 @@ void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
             cairo_line_to(cr, cx + r * 0.9, cy + r * 0.7);
             cairo_line_to(cr, cx - r * 0.9, cy + r * 0.7);
             cairo_close_path(cr);
-            SetColor(cr, Hex(0xf0c850));
-            cairo_fill_preserve(cr);
-            SetColor(cr, Hex(0x7a5a10));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            FillStroke(cr, Hex(0xf0c850), Hex(0x7a5a10), 1.5);
             cairo_move_to(cr, cx, cy - r * 0.8);
             cairo_line_to(cr, cx + r * 0.15, cy + r * 0.7);
             cairo_stroke(cr);
@@ -509,11 +465,7 @@ void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
                 cairo_translate(cr, cx + s * r * 0.45, cy + r * 0.1);
                 cairo_rotate(cr, s * 0.4);
                 RoundRectPath(cr, -r * 0.45, -r * 0.14, r * 0.9, r * 0.28, r * 0.14);
-                SetColor(cr, Hex(0xe84a8a));
-                cairo_fill_preserve(cr);
-                SetColor(cr, Hex(0x6a1a3a));
-                cairo_set_line_width(cr, 1.2);
-                cairo_stroke(cr);
+                FillStroke(cr, Hex(0xe84a8a), Hex(0x6a1a3a), 1.2);
                 cairo_restore(cr);
             }
             break;
@@ -526,11 +478,7 @@ void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
                                cx + r * (0.6 - 0.4 * i - 0.3), cy + r * 0.9, cx + r * (0.6 - 0.4 * (i + 1)),
                                cy + r * 0.7);
             cairo_close_path(cr);
-            SetColor(cr, Hex(0xf0f0ff));
-            cairo_fill_preserve(cr);
-            SetColor(cr, Hex(0x5a5a8a));
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
+            FillStroke(cr, Hex(0xf0f0ff), Hex(0x5a5a8a), 1.2);
             for (int s = -1; s <= 1; s += 2) {
                 cairo_arc(cr, cx + s * r * 0.22, cy - r * 0.15, r * 0.1, 0, 2 * kPi);
                 SetColor(cr, Hex(0x1a1a3a));

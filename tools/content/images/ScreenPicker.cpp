@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/content/images/GamePaint.h"
 #include "tools/content/images/ScreenPaint.h"
 
 namespace Content::Screen {
@@ -35,11 +36,7 @@ void ArrowGlyph(cairo_t* cr, double cx, double cy, double s, bool right, ButtonS
     cairo_line_to(cr, cx + d * s * 0.55, cy);
     cairo_line_to(cr, cx - d * s * 0.5, cy + s * 0.55);
     cairo_close_path(cr);
-    SetColor(cr, st == ButtonState::Hover ? Palette::kWhite : Palette::kCream);
-    cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x1a1008));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    FillStroke(cr, st == ButtonState::Hover ? Palette::kWhite : Palette::kCream, Hex(0x1a1008), 1.5);
 }
 
 void ArrowButton(cairo_t* cr, double x, double y, bool right, ButtonState st) {
@@ -71,11 +68,7 @@ void RandomButton(cairo_t* cr, double x, double y, ButtonState st) {
     const double shift = st == ButtonState::Pressed ? 1 : 0;
     const double cx = x + kRandomSign.w / 2.0, cy = y + kRandomSign.h / 2.0 + shift;
     RoundRectPath(cr, cx - 13, cy - 13, 26, 26, 5);
-    SetColor(cr, st == ButtonState::Hover ? Palette::kWhite : Hex(0xf0ece0));
-    cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x2a1a3a));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    FillStroke(cr, st == ButtonState::Hover ? Palette::kWhite : Hex(0xf0ece0), Hex(0x2a1a3a), 1.2);
     const double pips[5][2] = {{-7, -7}, {7, -7}, {0, 0}, {-7, 7}, {7, 7}};
     for (const auto& p : pips) {
         cairo_arc(cr, cx + p[0], cy + p[1], 2.6, 0, 2 * kPi);
@@ -228,11 +221,7 @@ void PaintLevelSelect(ImageSink& sink) {
             cairo_fill(cr);
             GlossyBall(cr, 40, 56, 22, Palette::kGold, 1.5);
             StarPath(cr, 40, 57, 13, 6, 5);
-            SetColor(cr, Hex(0xfff6c0));
-            cairo_fill_preserve(cr);
-            SetColor(cr, Palette::kBrassDark);
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+            FillStroke(cr, Hex(0xfff6c0), Palette::kBrassDark, 1);
         });
         pic.Emit(sink, "IMAGE_LS_CHALLENGEBADGE");
     }
@@ -279,11 +268,7 @@ constexpr int kIconW = 80, kIconH = 70;
 
 void Mouse(cairo_t* cr, double cx, double cy, int lit) {
     RoundRectPath(cr, cx - 13, cy - 20, 26, 40, 12);
-    SetColor(cr, Hex(0xe8ecf4));
-    cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x2a3040));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    FillStroke(cr, Hex(0xe8ecf4), Hex(0x2a3040), 1.5);
     if (lit >= 0) {
         cairo_save(cr);
         RoundRectPath(cr, cx - 13, cy - 20, 26, 40, 12);
@@ -403,11 +388,7 @@ void HelpIcon(cairo_t* cr, int col, int row) {
             break;
         case 10:  // style points
             StarPath(cr, cx, cy, 22, 10, 5);
-            SetColor(cr, Palette::kGold);
-            cairo_fill_preserve(cr);
-            SetColor(cr, Palette::kBrassDark);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            FillStroke(cr, Palette::kGold, Palette::kBrassDark, 1.5);
             break;
         case 11:  // bonus holes
             for (int i = 0; i < 5; ++i) {
@@ -467,11 +448,7 @@ void HelpIcon(cairo_t* cr, int col, int row) {
             break;
         case 22:  // slow motion
             cairo_arc(cr, cx, cy, 20, 0, 2 * kPi);
-            SetColor(cr, Palette::kWhite);
-            cairo_fill_preserve(cr);
-            SetColor(cr, Hex(0x2a3040));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
+            FillStroke(cr, Palette::kWhite, Hex(0x2a3040), 2);
             cairo_move_to(cr, cx, cy);
             cairo_line_to(cr, cx, cy - 14);
             cairo_move_to(cr, cx, cy);
@@ -528,16 +505,8 @@ void PaintHelp(ImageSink& sink) {
             cairo_set_line_width(cr, 1.5);
             cairo_stroke(cr);
         }
-        // The OK button's idle look (52 x 52 at (741, 541)).
-        ButtonBody(cr, 742, 542, 50, 50, Palette::kButtonGreen, ButtonState::Idle, 52 * 0.3);
-        TextStyle ts;
-        ts.size = 18;
-        ts.outline = 1.6;
-        ts.outlineColor = Hex(0x201008);
-        ts.gradient = true;
-        ts.fill = Palette::kWhite;
-        ts.fill2 = Hex(0xfff4c0);
-        DrawTextCentred(cr, "OK", 767, 567, ts);
+        // The OK button's idle look (its hover look is drawn over it).
+        Game::GreenOkButton(cr, 741, 541, ButtonState::Idle);
         pic.Emit(sink, "IMAGE_HELP_SCREEN");
     }
     {

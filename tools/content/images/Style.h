@@ -78,6 +78,10 @@ cairo_surface_t* NewSurface(int width, int height);
 // Paths (the current path is replaced).
 void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double radius);
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);
+// Adds an ellipse of radii (rx, ry) about (cx, cy) to the current path as a new sub-path.
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
+// Fills the current path with `fill` and outlines it with `line` of the given width.
+void FillStroke(cairo_t* cr, Rgb fill, Rgb line, double width);
 
 // Blurs a surface in place (three box passes each way, alpha premultiplied, so colour and
 // alpha blur together). radius 0 does nothing.
