@@ -221,22 +221,19 @@ constexpr int kLightW = 14, kLightH = 22;
 void PaintLoadBack(ImageSink& sink) {
     Picture pic(800, 600);
     cairo_t* cr = pic.cr();
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 600);
-    AddStop(p, 0, Hex(0x0c1638));
-    AddStop(p, 0.35, Hex(0x24407a));
-    AddStop(p, 0.62, Hex(0x6a6aa0));
-    AddStop(p, 0.8, Hex(0xf0a070));
-    AddStop(p, 1, Hex(0xffd890));
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    VerticalGradient(cr, 0, 0, 800, 600,
+                     {{0, Hex(0x0c1638)},
+                      {0.35, Hex(0x24407a)},
+                      {0.62, Hex(0x6a6aa0)},
+                      {0.8, Hex(0xf0a070)},
+                      {1, Hex(0xffd890)}});
     Stars(cr, 0, 0, 800, 260, 120, 11);
     // Wispy clouds lit from below.
     Rng rng(4);
     for (int i = 0; i < 7; ++i) {
         const double cx = rng.Range(0, 800), cy = rng.Range(250, 380), w = rng.Range(120, 260);
         EllipsePath(cr, cx, cy, w, 14);
-        p = cairo_pattern_create_linear(0, cy - 14, 0, cy + 14);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 14, 0, cy + 14);
         AddStop(p, 0, Hex(0x8a7ab0), 0.0);
         AddStop(p, 1, Hex(0xffc0a0), 0.35);
         cairo_set_source(cr, p);

@@ -26,14 +26,8 @@ const Sign kSigns[4] = {{"IMAGE_MM_ADVENTURE", "Adventure", 588, 27, 200, 130},
 void PaintBackground(ImageSink& sink) {
     Picture pic(560, 530);
     cairo_t* cr = pic.cr();
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 530);
-    AddStop(p, 0, Hex(0x2a6ac8));
-    AddStop(p, 0.45, Hex(0x6ab8e8));
-    AddStop(p, 0.75, Hex(0xbfe6f0));
-    AddStop(p, 1, Hex(0xe8f4d0));
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    VerticalGradient(cr, 0, 0, 560, 530,
+                     {{0, Hex(0x2a6ac8)}, {0.45, Hex(0x6ab8e8)}, {0.75, Hex(0xbfe6f0)}, {1, Hex(0xe8f4d0)}});
     // Puffy clouds.
     Rng rng(31);
     for (int i = 0; i < 6; ++i) {
@@ -51,13 +45,7 @@ void PaintBackground(ImageSink& sink) {
     // Far mountains and a lake.
     Hills(cr, 0, 560, 300, 420, Hex(0x7a9ad0), 41, 5);
     Hills(cr, 0, 560, 350, 440, Hex(0x5a9a8a), 42, 4);
-    p = cairo_pattern_create_linear(0, 400, 0, 530);
-    AddStop(p, 0, Hex(0x8ad0f0));
-    AddStop(p, 1, Hex(0x3a8ac0));
-    cairo_rectangle(cr, 0, 410, 560, 120);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    VerticalGradient(cr, 0, 410, 560, 120, {{0, Hex(0x8ad0f0)}, {1, Hex(0x3a8ac0)}});
     for (int i = 0; i < 14; ++i) {
         const double y = rng.Range(420, 520);
         const double x = rng.Range(0, 520);

@@ -742,17 +742,21 @@ void DrawTextCentred(cairo_t* cr, const std::string& text, double cx, double cy,
     DrawText(cr, text, cx, baseline, style);
 }
 
-void Sky(cairo_t* cr, double x, double y, double w, double h) {
+void VerticalGradient(cairo_t* cr, double x, double y, double w, double h,
+                      std::initializer_list<std::pair<double, Rgb>> stops) {
     cairo_save(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-    AddStop(p, 0, Palette::kSkyNight);
-    AddStop(p, 0.55, Palette::kSkyBlue);
-    AddStop(p, 1, Palette::kSkyTeal);
+    for (const auto& [offset, color] : stops) AddStop(p, offset, color);
     cairo_rectangle(cr, x, y, w, h);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
+}
+
+void Sky(cairo_t* cr, double x, double y, double w, double h) {
+    VerticalGradient(cr, x, y, w, h,
+                     {{0, Palette::kSkyNight}, {0.55, Palette::kSkyBlue}, {1, Palette::kSkyTeal}});
 }
 
 void Stars(cairo_t* cr, double x, double y, double w, double h, int count, uint32_t seed) {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 namespace Content::Style {
@@ -170,6 +172,9 @@ void DrawText(cairo_t* cr, const std::string& text, double x, double y, const Te
 // Draws text with its ink vertically centred on cy.
 void DrawTextCentred(cairo_t* cr, const std::string& text, double cx, double cy, TextStyle style);
 
+// Fills the rectangle with a vertical gradient through the given (offset 0..1, colour) stops.
+void VerticalGradient(cairo_t* cr, double x, double y, double w, double h,
+                      std::initializer_list<std::pair<double, Rgb>> stops);
 // A sky gradient from night blue (top) to teal (bottom) over the rectangle.
 void Sky(cairo_t* cr, double x, double y, double w, double h);
 // A scatter of small stars over the rectangle (count, seed).
