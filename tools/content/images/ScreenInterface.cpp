@@ -381,7 +381,7 @@ void PaintLauncher(ImageSink& sink) {
         // The glow around the character while the power is ready, in each character's colour.
         Picture pic(82 * 10, 82);
         ForCells(pic.cr(), 10, 1, 82, 82, [](cairo_t* cr, int t) {
-            const Rgb c = Lighter(ThemeColor(t), 0.35);
+            const Rgb c = Lighter(Game::CreatureColor(t), 0.35);
             cairo_new_path(cr);
             cairo_arc(cr, 41, 41, 40, 0, 2 * kPi);
             cairo_arc_negative(cr, 41, 41, 28, 2 * kPi, 0);

@@ -417,8 +417,10 @@ void Mascot(cairo_t* cr, double cx, double cy, double r) {
     cairo_restore(cr);
 }
 
-const char* const kPowerNames[10] = {"Super Guide", "Multiball", "Pyramid",      "Space Blast", "Flippers",
-                                     "Spooky Ball", "Zen Shot",  "Flower Power", "Lucky Spin",  "Fireball"};
+// In the order of the characters: guide, multiball, pyramid, space blast, flippers, spooky ball,
+// flower power, lucky spin, fireball, zen shot.
+const char* const kPowerNames[10] = {"Super Guide", "Multiball",    "Pyramid",    "Space Blast", "Flippers",
+                                     "Spooky Ball", "Flower Power", "Lucky Spin", "Fireball",    "Zen Shot"};
 
 void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
     cairo_save(cr);
@@ -485,7 +487,7 @@ void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
                 cairo_fill(cr);
             }
             break;
-        case 6:  // zen shot: yin-yang
+        case 9:  // zen shot: yin-yang
             cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * kPi);
             SetColor(cr, Palette::kWhite);
             cairo_fill(cr);
@@ -506,7 +508,7 @@ void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
             cairo_set_line_width(cr, 1.2);
             cairo_stroke(cr);
             break;
-        case 7:  // flower power
+        case 6:  // flower power
             for (int i = 0; i < 6; ++i) {
                 const double a = i * kPi / 3;
                 cairo_arc(cr, cx + r * 0.45 * std::cos(a), cy + r * 0.45 * std::sin(a), r * 0.32, 0, 2 * kPi);
@@ -515,7 +517,7 @@ void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
             }
             GlossyBall(cr, cx, cy, r * 0.3, Palette::kGold, 1);
             break;
-        case 8:  // lucky spin: a small wheel
+        case 7:  // lucky spin: a small wheel
             for (int i = 0; i < 4; ++i) {
                 cairo_move_to(cr, cx, cy);
                 cairo_arc(cr, cx, cy, r * 0.85, i * kPi / 2 - kPi / 4, (i + 1) * kPi / 2 - kPi / 4);
@@ -531,7 +533,7 @@ void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r) {
             cairo_stroke(cr);
             GlossyBall(cr, cx, cy, r * 0.2, Palette::kGold, 0.8);
             break;
-        default: {  // fireball
+        default: {  // 8: fireball
             cairo_new_path(cr);
             cairo_move_to(cr, cx - r * 0.5, cy + r * 0.2);
             cairo_curve_to(cr, cx - r * 0.7, cy - r * 0.5, cx - r * 0.1, cy - r * 0.6, cx + r * 0.1,

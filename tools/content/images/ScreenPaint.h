@@ -81,7 +81,7 @@ void Hills(cairo_t* cr, double x, double w, double top, double bottom, Style::Rg
 // The mascot: a round friendly creature with big eyes, centred on (cx, cy) for body radius r.
 void Mascot(cairo_t* cr, double cx, double cy, double r);
 
-// Four-part icons of the game's powers, 0..9 in the order of the power banner rows.
+// Icons of the game's powers, 0..9 in the order of the characters (the power banner's rows).
 extern const char* const kPowerNames[10];
 void PowerIcon(cairo_t* cr, int power, double cx, double cy, double r);
 

@@ -714,7 +714,7 @@ void PaintLuckySpin(ImageSink& sink) {
         Picture pic(160, 56 * 9);
         // Row order: Guide, Multiball, Pyramid, Space Blast, Flippers, Spooky Ball, Flower Power,
         // Fireball, Zen Shot.
-        const int powers[9] = {0, 1, 2, 3, 4, 5, 7, 9, 6};
+        const int powers[9] = {0, 1, 2, 3, 4, 5, 6, 8, 9};
         ForCells(pic.cr(), 1, 9, 160, 56, [&](cairo_t* cr, int i) {
             const int power = powers[i];
             if (lit) AlphaGlow(cr, 80, 28, 70, Palette::kWhite, 0.35);
