@@ -770,15 +770,16 @@ void PaintPanelBits(ImageSink& sink) {
     }
     {
         // The current player's score window glows in a duel.
-        Picture pic(196, 40);
+        // It lies over the score window's glass (screen (118, 8) to (304, 48) from (113, 2)).
+        Picture pic(196, 52);
         cairo_t* cr = pic.cr();
         for (int i = 0; i < 4; ++i) {
-            RoundRectPath(cr, 2 + i, 2 + i, 192 - 2 * i, 36 - 2 * i, 8);
+            RoundRectPath(cr, 2 + i, 3 + i, 192 - 2 * i, 48 - 2 * i, 10);
             SetColor(cr, Palette::kGold, 0.8 - i * 0.17);
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }
-        RoundRectPath(cr, 4, 4, 188, 32, 7);
+        RoundRectPath(cr, 5, 6, 186, 40, 7);
         SetColor(cr, Hex(0xffe080), 0.18);
         cairo_fill(cr);
         pic.Emit(sink, "IMAGE_INT_SCOREHILIGHT");
