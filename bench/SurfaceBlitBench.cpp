@@ -13,7 +13,7 @@
 #include "BenchApp.h"
 #include "PixmanTransforms.h"
 #include "SpriteSheet.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Display.h"

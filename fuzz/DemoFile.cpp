@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tovi/core/DemoCommand.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/platform/MessageBox.h"
 
 namespace {

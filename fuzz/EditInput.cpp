@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"

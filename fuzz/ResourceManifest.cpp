@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Log.h"

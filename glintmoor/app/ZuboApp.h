@@ -1,5 +1,5 @@
 #pragma once
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 namespace Tovi {
 

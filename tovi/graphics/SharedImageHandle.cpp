@@ -1,6 +1,6 @@
 #include "tovi/graphics/SharedImageHandle.h"
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/MemoryImage.h"
 
 namespace Tovi {
@@ -38,7 +38,8 @@ void SharedImageHandle::Release() {
     mUnsharedImage = nullptr;
     mOwnsUnshared = 0;
     if (mEntry) {
-        if (mEntry->mUseCount.fetch_sub(1) == 1 && gToviApp) gToviApp->RequestSharedImageCleanup();
+        if (mEntry->mUseCount.fetch_sub(1) == 1 && gImageRegistry)
+            gImageRegistry->RequestSharedImageCleanup();
         mEntry = nullptr;
     }
 }

@@ -15,11 +15,11 @@ namespace {
 constexpr int kScrollBarWidth = 16;
 }  // namespace
 
-MarkerListDialog::MarkerListDialog(ToviAppBase* app, int id,
+MarkerListDialog::MarkerListDialog(ImageRegistry* registry, int id,
                                    const std::vector<std::pair<std::string, int32_t>>& lines)
     : Dialog(nullptr, nullptr, id, true, "Marker List", "", sCancelLabel, 3),
-      mListFont(
-          ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false)) {
+      mListFont(ControlFont::Make(registry, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false,
+                                  false)) {
     // The choice is read from the dialog; the application hears of no button.
     mDialogListener = nullptr;
     mList = TOVI_NEW ListWidget(kListId, mListFont.get(), this);

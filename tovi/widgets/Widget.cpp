@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/widgets/WidgetHost.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
@@ -84,7 +84,7 @@ void Widget::ShowHandCursor(bool hand) {
 }
 
 void Widget::SetAppCursor(int number) {
-    if (mManager && mManager->mApp) mManager->mApp->SetCursor(number);
+    if (mManager && mManager->mHost) mManager->mHost->SetCursor(number);
 }
 
 void Widget::SetBoundsRect(const Rect& rect) {

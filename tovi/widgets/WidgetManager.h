@@ -12,7 +12,8 @@ namespace Tovi {
 
 class Graphics;
 class Image;
-class ToviAppBase;
+class ImageRegistry;
+class WidgetHost;
 class Widget;
 
 // The root of the widget tree and the one way into it: the application runs
@@ -26,7 +27,7 @@ public:
     static constexpr int kKeyCount = 255;
     static constexpr int kNoOverlay = INT_MAX;
 
-    explicit WidgetManager(ToviAppBase* app);
+    explicit WidgetManager(WidgetHost* host);
     ~WidgetManager() override;
 
     // Drawing surface and mouse mapping.
@@ -99,7 +100,9 @@ public:
 
     Widget* mCtrlTabWidget = nullptr;
     Graphics* mPaintContext = nullptr;
-    ToviAppBase* mApp;
+    WidgetHost* mHost;
+    // The host's image registry, which the controls' fonts join; none without a host.
+    ImageRegistry* GetImageRegistry() const;
     Image* mScreenImage = nullptr;
     Widget* mPopup = nullptr;
     std::vector<OverlayRequest> mOverlays;

@@ -146,7 +146,7 @@ TEST_F(SdlDeviceTest, OneToOneQuadsShowEveryTexelOnce) {
 
 TEST_F(SdlDeviceTest, TheHardwareTestPassesOnTheSoftwareRenderer) {
     ZuboTest::TempDir store;
-    D3DTester tester(nullptr);
+    D3DTester tester(nullptr, "");
     tester.mSettings = std::make_unique<Settings>(store / "machine.settings");
     tester.SetVidMemoryConstraints(6, 14);
     ASSERT_TRUE(tester.Init(&window, display.get())) << tester.mFailureReason;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Font.h"

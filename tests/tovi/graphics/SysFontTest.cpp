@@ -5,7 +5,7 @@
 
 #include "Device3DFixture.h"
 #include "DisplayFixture.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"

@@ -9,7 +9,7 @@
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Graphics.h"

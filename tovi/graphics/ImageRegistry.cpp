@@ -1,4 +1,4 @@
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/ImageRegistry.h"
 
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 
@@ -12,60 +12,68 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/SharedImageHandle.h"
 
-// The application's image set and its shared images.
+// The image set and the shared images.
 namespace Tovi {
 
-ToviAppBase::ImageFileDecoder ToviAppBase::sImageFileDecoder = nullptr;
+ImageRegistry* gImageRegistry = nullptr;
 
-NativeDisplay* ToviAppBase::GetNativeDisplay() const {
+ImageRegistry::ImageFileDecoder ImageRegistry::sImageFileDecoder = nullptr;
+
+NativeDisplay* ImageRegistry::GetNativeDisplay() const {
     if (mNativeDisplay) return mNativeDisplay;
     if (mDisplay && mDisplay->mRGBBits != 0) return mDisplay;
     return nullptr;
 }
 
-void ToviAppBase::AddMemoryImage(MemoryImage* image) {
+void ImageRegistry::AddMemoryImage(MemoryImage* image) {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     mImageSet.insert(image);
 }
 
-void ToviAppBase::RemoveMemoryImage(MemoryImage* image) {
+void ImageRegistry::RemoveMemoryImage(MemoryImage* image) {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     mImageSet.erase(image);
     RemoveImageTexture(image);
 }
 
-void ToviAppBase::RemoveImageTexture(MemoryImage* image) {
+void ImageRegistry::RemoveImageTexture(MemoryImage* image) {
     if (mDisplay) mDisplay->DropImageTextures(image);
 }
 
-bool ToviAppBase::ContainsMemoryImage(MemoryImage* image) {
+bool ImageRegistry::ContainsMemoryImage(MemoryImage* image) {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     return mImageSet.count(image) != 0;
 }
 
-size_t ToviAppBase::GetMemoryImageCount() {
+size_t ImageRegistry::GetMemoryImageCount() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     return mImageSet.size();
 }
 
 // The walks hold the display lock: the loading thread makes and deletes
 // images while the main thread rebuilds the display.
-void ToviAppBase::ReinitAllImages() {
+bool ImageRegistry::Is3DAccelerated() const {
+    return mDisplay && mDisplay->mIs3D;
+}
+
+void ImageRegistry::FatalErrorNarrow(const std::string&) {}
+
+void ImageRegistry::ReinitAllImages() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     for (MemoryImage* image : mImageSet) image->Reinitialise();
 }
 
-void ToviAppBase::ReleaseAllNativeData() {
+void ImageRegistry::ReleaseAllNativeData() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     for (MemoryImage* image : mImageSet) image->DeleteDisplayFormatCaches();
 }
 
-void ToviAppBase::ReleaseAllImageBuffers() {
+void ImageRegistry::ReleaseAllImageBuffers() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     for (MemoryImage* image : mImageSet) image->DeleteAllCaches();
 }
 
-DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor) {
+DDImage* ImageRegistry::LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor) {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     if (sImageFileDecoder) {
@@ -84,8 +92,8 @@ DDImage* ToviAppBase::LoadImage(const std::string& fileName, bool analyseAlpha, 
     return image;
 }
 
-void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& fileName,
-                                 const std::string& variant, bool* isNewOut, uint32_t alphaImageColor) {
+void ImageRegistry::GetSharedImage(SharedImageHandle& out, const std::string& fileName,
+                                   const std::string& variant, bool* isNewOut, uint32_t alphaImageColor) {
     std::pair<std::string, std::string> key(ToUpperCase(fileName), ToUpperCase(variant));
     SharedImageHandle local;
     SharedImageEntry* entry;
@@ -121,7 +129,7 @@ void ToviAppBase::GetSharedImage(SharedImageHandle& out, const std::string& file
     out = local;
 }
 
-void ToviAppBase::CleanSharedImages() {
+void ImageRegistry::CleanSharedImages() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     if (!mCleanSharedImages.load()) return;
     for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
@@ -135,7 +143,15 @@ void ToviAppBase::CleanSharedImages() {
     mCleanSharedImages.store(false);
 }
 
-DDImage* ToviAppBase::CopyImageRect(Image* image, const Rect& rect) {
+void ImageRegistry::DeleteSharedImages() {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    for (auto& shared : mSharedImages) {
+        delete shared.second.mImage;
+        shared.second.mImage = nullptr;
+    }
+}
+
+DDImage* ImageRegistry::CopyImageRect(Image* image, const Rect& rect) {
     auto* copy = TOVI_NEW DDImage(mDisplay);
     copy->SetSize(rect.mWidth, rect.mHeight);
     Graphics g(copy);
@@ -144,11 +160,11 @@ DDImage* ToviAppBase::CopyImageRect(Image* image, const Rect& rect) {
     return copy;
 }
 
-DDImage* ToviAppBase::CopyImage(Image* image) {
+DDImage* ImageRegistry::CopyImage(Image* image) {
     return CopyImageRect(image, Rect(0, 0, image->GetWidth(), image->GetHeight()));
 }
 
-uint32_t ToviAppBase::HSLToRGB(int h, int s, int l) {
+uint32_t ImageRegistry::HSLToRGB(int h, int s, int l) {
     int v = l < 128 ? l * (255 + s) / 255 : l + s - l * s / 255;
     int m = int(std::trunc(2.0 * l - v));
     int sextant = 6 * h / 256;

@@ -1,7 +1,7 @@
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 #include "tovi/core/Buffer.h"
-#include "tovi/core/PropertiesParser.h"
+#include "tovi/app/PropertiesParser.h"
 #include "tovi/core/TextUtil.h"
 
 // The properties store of the application object.

@@ -1,7 +1,7 @@
 // The dialog registry, system popups and web pages of the application.
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Log.h"

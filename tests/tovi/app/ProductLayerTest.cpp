@@ -5,7 +5,7 @@
 
 #include "support/TempDir.h"
 #include "tovi/core/MersenneTwister.h"
-#include "tovi/core/ToviApp.h"
+#include "tovi/app/ToviApp.h"
 #include "tovi/online/CrashReporter.h"
 #include "tovi/online/InternetManager.h"
 #include "tovi/platform/Clock.h"

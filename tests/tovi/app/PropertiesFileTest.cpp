@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "tovi/core/ToviApp.h"
+#include "tovi/app/ToviApp.h"
 #include "tovi/platform/MessageBox.h"
 
 using Tovi::ToviApp;

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/ManualClock.h"

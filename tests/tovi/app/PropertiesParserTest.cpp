@@ -3,8 +3,8 @@
 #include <string>
 
 #include "tovi/core/Buffer.h"
-#include "tovi/core/PropertiesParser.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/PropertiesParser.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/TextCodec.h"
 

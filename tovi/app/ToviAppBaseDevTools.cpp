@@ -1,6 +1,6 @@
 // The developer tools of the application: debug keys, overlays, screenshots,
 // the image dump, video statistics, the product version and the clipboard.
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 #include <algorithm>
 #include <climits>
@@ -356,8 +356,8 @@ void ToviAppBase::DumpImages() {
     // images have nothing to show and are left out.
     std::vector<MemoryImage*> images;
     {
-        std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
-        for (MemoryImage* image : mImageSet)
+        std::lock_guard<std::recursive_mutex> lock(GetDisplayLock());
+        for (MemoryImage* image : ImageSet())
             if (image->GetWidth() > 0 && image->GetHeight() > 0) images.push_back(image);
     }
     std::stable_sort(images.begin(), images.end(), [](MemoryImage* a, MemoryImage* b) {
@@ -395,8 +395,8 @@ void ToviAppBase::ShowVideoStats() {
     int formatCount[4] = {};
     int64_t formatBytes[4] = {};
     {
-        std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
-        for (MemoryImage* image : mImageSet) {
+        std::lock_guard<std::recursive_mutex> lock(GetDisplayLock());
+        for (MemoryImage* image : ImageSet()) {
             const TextureGrid* grid = image->mTextureGrid;
             if (!grid) continue;
             textureSum += grid->mTextureMemory;

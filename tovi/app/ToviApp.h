@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 namespace Tovi {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tovi/core/DemoCommand.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/widgets/MusicInterface.h"

@@ -3,7 +3,7 @@
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/DemoCommand.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 #include "tovi/platform/SingleInstance.h"
 #include "tovi/graphics/D3DTester.h"

@@ -1,5 +1,5 @@
 // Screen modes, 3D drawing and the rebuilding of the display.
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 #include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
@@ -22,6 +22,19 @@ void ToviAppBase::SwitchScreenMode(bool windowed, bool is3D, bool force) {
     CreateMainWindow();
     mMainWindow->Show();
     mMainWindow->Raise();
+}
+
+DisplayConfig ToviAppBase::GetDisplayConfig() const {
+    DisplayConfig config;
+    config.width = mWidth;
+    config.height = mHeight;
+    config.fullScreenBits = mFullScreenBits;
+    config.auto3D = mAuto3D;
+    config.run3DTest = mRun3DTest;
+    config.minVideoMemory = mMinVideoMemory;
+    config.recommendedVideoMemory = mRecommendedVideoMemory;
+    config.settingsKey = mRegistryKey;
+    return config;
 }
 
 void ToviAppBase::SetWindowed(bool windowed) {
@@ -62,10 +75,13 @@ int ToviAppBase::ReinitDisplay() {
     if (!mDisplay) return 0;
     // The whole rebuild holds the display lock, so that the loading thread
     // neither adds images to the set nor draws while the surfaces change.
-    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    std::lock_guard<std::recursive_mutex> lock(GetDisplayLock());
     BeforeDisplayInit();
     ReleaseAllNativeData();
-    int result = mDisplay->Init(mMainWindow, mWindowFramed);
+    int result = mDisplay->Init(mMainWindow, mWindowFramed, GetDisplayConfig());
+    mScreenX = mScreenY = 0;
+    mScreenWidth = mDisplay->mWidth;
+    mScreenHeight = mDisplay->mHeight;
     if (result != 0) return result;
     mScreenWidth = mDisplay->mWidth;
     mScreenHeight = mDisplay->mHeight;

@@ -1,4 +1,4 @@
-#include "tovi/core/ToviApp.h"
+#include "tovi/app/ToviApp.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "tovi/core/ToviFileDialog.h"
+#include "tovi/app/ToviFileDialog.h"
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 namespace Tovi {
 

@@ -16,14 +16,18 @@
 #include <vector>
 
 #include "tovi/core/Buffer.h"
+#include "tovi/core/DemoSync.h"
 #include "tovi/core/DemoMarker.h"
 #include "tovi/core/ScreenSaverFilter.h"
 #include "tovi/core/HighResTimer.h"
 #include "tovi/platform/Process.h"
-#include "tovi/graphics/SharedImageEntry.h"
+#include "tovi/graphics/DisplayHost.h"
+#include "tovi/graphics/ImageRegistry.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/DialogListener.h"
+#include "tovi/widgets/ResourceHost.h"
+#include "tovi/widgets/WidgetHost.h"
 
 namespace Tovi {
 
@@ -57,7 +61,13 @@ using DeferredMessage = Platform::DeferredMessage;
 // constructs it and calls Init, Start (returns when the main loop has ended)
 // and Shutdown, then destroys it. Derived applications override the hooks and
 // call the base version of each.
-class ToviAppBase : public ButtonListener, public DialogListener {
+class ToviAppBase : public ImageRegistry,
+                    public DisplayHost,
+                    public DemoSync,
+                    public WidgetHost,
+                    public ResourceHost,
+                    public ButtonListener,
+                    public DialogListener {
 public:
     // A widget waiting for deletion until the loop is back at its depth.
     struct DeferredDelete {
@@ -90,9 +100,6 @@ public:
     virtual bool FractionalUpdate(float fraction);
     virtual void CreateMainWindow();
     virtual void ApplyCursor();
-    virtual void ReinitAllImages();
-    virtual void ReleaseAllNativeData();
-    virtual void ReleaseAllImageBuffers();
     virtual void OnLoadingFinished();
     ~ToviAppBase() override;
     virtual MusicInterface* CreateMusicInterface(uint32_t window);
@@ -115,7 +122,7 @@ public:
     virtual void FatalErrorWide(const std::wstring& text);
     // Shows a fatal error and returns. Called on another thread than the
     // main one (the loading thread), the box waits for the next update.
-    virtual void FatalErrorNarrow(const std::string& text);
+    void FatalErrorNarrow(const std::string& text) override;
     // Shows the fatal errors that other threads raised.
     void ShowForeignErrors();
     // Shows the resource manager's recorded error as a fatal error; with
@@ -169,7 +176,7 @@ public:
     virtual void AddDialog(Dialog* dialog);
     virtual void AddDialogWithId(int id, Dialog* dialog);
     virtual bool KillDialog(Dialog* dialog);
-    virtual bool KillDialogById(int id);
+    bool KillDialogById(int id) override;
     virtual bool KillDialogEx(int id, bool removeWidget, bool deleteDialog);
     virtual int GetDialogCount();
     virtual void OnModalOpened();
@@ -183,7 +190,7 @@ public:
     virtual std::string GetExtraReportText();
     virtual void OnCloseRequested();
     // The display's 3D hardware test ran afresh (no stored result held).
-    virtual void On3DTestFinished();
+    void On3DTestFinished() override;
     // Whether a signature file proves a properties file's bytes. The base
     // knows no key and answers false, as for a file without a signature.
     virtual bool CheckSignature(const Buffer& bytes, const std::string& fileName);
@@ -194,19 +201,28 @@ public:
     virtual void SwitchScreenMode(bool windowed, bool is3D, bool force);
     virtual void ReapplyScreenMode();
     virtual void SetVideoMemoryDrawing(bool on);
-    // A decoded image file as a new surface image (the caller owns it); none
-    // when the file can't be decoded. A file that exists only as its alpha
-    // image gets the colour alphaImageColor (0xRRGGBB).
-    virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha,
-                               uint32_t alphaImageColor = 0xFFFFFF);
-    // The shared image of that name and variant (letter case does not matter);
-    // a new one is read with the alpha-image colour given.
-    virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName,
-                                const std::string& variant, bool* isNew = nullptr,
-                                uint32_t alphaImageColor = 0xFFFFFF);
     virtual void MainLoop();
-    virtual bool LoopStep(bool* updated);
+    bool LoopStep(bool* updated) override;
     virtual bool LoopUntilUpdate();
+
+    // Display host.
+    ImageRegistry* GetImageRegistry() override { return this; }
+    // The display's size and choices from the application's fields.
+    DisplayConfig GetDisplayConfig() const override;
+    DemoSync* GetDemoSync() override { return this; }
+    bool CanFlipPages() const override { return mAllowPageFlip && !mPopupOpen; }
+    bool IsWindowMinimized() const override { return mMinimized; }
+    void OnVSyncUnreliable() override { mVSyncUnreliable = true; }
+    void On3DFrameFailed() override { mD3DFrameFailed = true; }
+    void WriteDisplaySetting(const std::string& name, const std::string& text) override {
+        RegistryWriteString(name, text);
+    }
+
+    // Widget and resource host.
+    bool AllowsHighChars() const override { return mAllowHighChars; }
+    bool Is3DAccelerated() const override { return ImageRegistry::Is3DAccelerated(); }
+    DialogListener* GetDefaultDialogListener() override { return this; }
+    SoundManager* GetSoundManager() override { return mSoundManager; }
 
     // Dialog listener.
     void OnDialogButtonPress(int dialogId, int buttonId) override;
@@ -219,21 +235,9 @@ public:
     // given before).
     static void UseSystemControlFonts();
     bool IsScreenSaver() const { return mScreenSaverMode; }
-    bool Is3DAccelerated() const;
     // The display has a 3D hardware tester and it found no reason against 3D.
     bool Is3DSupported();
     void Set3DAcceleration(bool is3D, bool reinitialise);
-    // Deletes the shared images nobody holds, when a handle asked for it.
-    void CleanSharedImages();
-    DDImage* CopyImageRect(Image* image, const Rect& rect);
-    DDImage* CopyImage(Image* image);
-    // Hue, saturation and lightness (0 to 255 each) to 0xAARRGGBB, alpha 255.
-    static uint32_t HSLToRGB(int h, int s, int l);
-    // Decodes an image file into 0xAARRGGBB pixels in place of the image-file
-    // readers (tests).
-    using ImageFileDecoder = bool (*)(const std::string& fileName, std::vector<uint32_t>& pixels, int& width,
-                                      int& height);
-    static ImageFileDecoder sImageFileDecoder;
     // The 3D hardware test recommends 3D.
     bool Is3DRecommended();
     // Waits until the loading thread has ended.
@@ -247,7 +251,7 @@ public:
     // Publishes the mouse position (window pixels) for the cursor thread.
     void PublishMousePosition(int x, int y);
     // Cursor numbers 0..12 (11 and 12 show no system cursor).
-    void SetCursor(int number);
+    void SetCursor(int number) override;
     void SetCursorImage(int number, MemoryImage* image);
     void SetCustomCursors(bool on);
     // What ApplyCursor shows for a state of the application.
@@ -353,8 +357,9 @@ public:
     // recorded ones while playing.
     void SyncDemoBuffer(Buffer& buffer);
     void SyncDemoInt(int32_t& value);
-    void SyncDemoBool(bool& value);
-    void SyncDemoString(std::string& value);
+    void SyncDemoBool(bool& value) override;
+    void SyncDemoString(std::string& value) override;
+    bool IsPlayingDemo() const override { return mPlayingDemo; }
     // Files whose content affects the run go through these.
     bool FileExists(const std::string& name);
     bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
@@ -402,26 +407,6 @@ public:
     std::string GetStringProperty(const std::string& id, const std::string& defaultValue) const;
     bool GetBoolProperty(const std::string& id, bool defaultValue) const;
 
-    // The image set: every memory image adds itself when made and removes
-    // itself when destroyed; screen-mode changes reach every image through it.
-    void AddMemoryImage(MemoryImage* image);
-    void RemoveMemoryImage(MemoryImage* image);
-    // Drops the image's display textures; there are none without a 3D display.
-    void RemoveImageTexture(MemoryImage* image);
-    bool ContainsMemoryImage(MemoryImage* image);
-    size_t GetMemoryImageCount();
-    // The pixel format memory images convert to: the display once it has
-    // one (a format set for tests comes first); none before.
-    NativeDisplay* GetNativeDisplay() const;
-    void SetNativeDisplay(NativeDisplay* display) { mNativeDisplay = display; }
-    // The display lock (DDInterface::mCritSect): guards the image set, the
-    // shared images and the display's surfaces. It lives here because images
-    // register before the display exists.
-    std::recursive_mutex& GetDisplayLock() { return mDisplayLock; }
-    // Raised when the use count of a shared image drops to 0.
-    void RequestSharedImageCleanup() { mCleanSharedImages.store(true); }
-    std::atomic<bool> mCleanSharedImages{false};
-
     // Developer tools (the debug keys, switched on with Ctrl+Alt+D).
     //
     // Overlays of the FPS display, refreshed each drawn frame, and their
@@ -449,8 +434,8 @@ public:
     // The image dump's HTML table of the images, in the order given.
     static std::string ImageListHtml(const std::vector<MemoryImage*>& images, const std::string& date);
     // The clipboard; left alone during demo playback, read through the demo.
-    void CopyToClipboard(const std::string& text);
-    std::string ReadClipboard();
+    void CopyToClipboard(const std::string& text) override;
+    std::string ReadClipboard() override;
     // Seconds since 1970 (the dump's date and the update check read it).
     int64_t UnixTime() const { return mUnixTimeSource ? mUnixTimeSource() : int64_t(std::time(nullptr)); }
 
@@ -628,7 +613,6 @@ public:
     // Owned objects.
     WidgetManager* mWidgetManager = nullptr;
     ResourceManager* mResourceManager = nullptr;
-    DDInterface* mDisplay = nullptr;
     MusicInterface* mMusicInterface = nullptr;
     SoundManager* mSoundManager = nullptr;
     // "dsound.dll", loaded by the constructor for the sound manager.
@@ -650,15 +634,6 @@ public:
     std::map<std::string, double> mDoubleProperties;
 
 private:
-    NativeDisplay* mNativeDisplay = nullptr;
-    std::recursive_mutex mDisplayLock;
-    std::set<MemoryImage*> mImageSet;
-    // Shared images by (file name, variant) in upper case. An entry whose
-    // image is still being loaded is in the loading set; others who ask for
-    // it wait until it has loaded.
-    std::map<std::pair<std::string, std::string>, SharedImageEntry> mSharedImages;
-    std::set<SharedImageEntry*> mLoadingSharedImages;
-    std::condition_variable_any mSharedImageLoaded;
     // Rebuilds the display after a failed present.
     void RecoverDisplay();
 

@@ -1,4 +1,4 @@
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Clock.h"

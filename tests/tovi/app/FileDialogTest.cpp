@@ -6,7 +6,7 @@
 
 #include "TestApp.h"
 #include "support/TempDir.h"
-#include "tovi/core/ToviFileDialog.h"
+#include "tovi/app/ToviFileDialog.h"
 #include "tovi/platform/FileDialog.h"
 #include "tovi/platform/Settings.h"
 

@@ -1,5 +1,5 @@
 // The application object: construction, start-up, the run and shut-down.
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
@@ -53,6 +53,8 @@ constexpr int kCaptionEstimate = 24;
 
 ToviAppBase::ToviAppBase() {
     gToviApp = this;
+    gImageRegistry = this;
+    gWidgetHost = this;
     mDSoundLibrary = Library::Load("dsound.dll");
     ImageLib::LoadJPEG2000Codec();
     // Rotated, stretched and transformed sprites are drawn by these.
@@ -125,13 +127,7 @@ ToviAppBase::~ToviAppBase() {
     mResourceManager = nullptr;
     // Shared images go first, held or not; then the display, which detaches
     // the images that outlive it.
-    {
-        std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
-        for (auto& shared : mSharedImages) {
-            delete shared.second.mImage;
-            shared.second.mImage = nullptr;
-        }
-    }
+    DeleteSharedImages();
     DDInterface* display = mDisplay;
     mDisplay = nullptr;
     delete display;
@@ -148,6 +144,8 @@ ToviAppBase::~ToviAppBase() {
     for (DeferredDelete& d : mDeferredDeletes) delete d.widget;
     mDeferredDeletes.clear();
     gToviApp = nullptr;
+    gImageRegistry = nullptr;
+    gWidgetHost = nullptr;
     WriteDemoFile();
     // A crash during the rest of the exit must not reach a destroyed object.
     gToviAppForCrash = nullptr;
@@ -315,9 +313,9 @@ void ToviAppBase::Exit(int code) {
 // Controls that draw text without a font of their own make a font of the
 // system, unless a maker was given before (tests give fonts of fixed widths).
 void ToviAppBase::UseSystemControlFonts() {
-    auto makeSystemFont = [](ToviAppBase* app, const std::string& face, int32_t points, int32_t charset,
-                             bool bold, bool italic, bool underline) -> Font* {
-        return TOVI_NEW SysFont(app, face, points, charset, bold, italic, underline);
+    auto makeSystemFont = [](ImageRegistry* registry, const std::string& face, int32_t points,
+                             int32_t charset, bool bold, bool italic, bool underline) -> Font* {
+        return TOVI_NEW SysFont(registry, face, points, charset, bold, italic, underline);
     };
     if (ControlFont::Maker given = ControlFont::SetMaker(makeSystemFont)) ControlFont::SetMaker(given);
 }
@@ -351,10 +349,6 @@ void ToviAppBase::CleanupAfterCrash() {
 std::string ToviAppBase::ProgramFolder(const std::string& programPath) {
     size_t cut = programPath.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : programPath.substr(0, cut);
-}
-
-bool ToviAppBase::Is3DAccelerated() const {
-    return mDisplay && mDisplay->mIs3D;
 }
 
 void ToviAppBase::LoadResourceManifest() {

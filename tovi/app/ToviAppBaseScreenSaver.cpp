@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Clock.h"

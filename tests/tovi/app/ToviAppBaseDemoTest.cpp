@@ -30,7 +30,7 @@ namespace {
 // to where the mouse already is changes nothing and is not logged.
 class DemoWidgets : public Tovi::WidgetManager {
 public:
-    using WidgetManager::WidgetManager;
+    explicit DemoWidgets(Tovi::ToviAppBase* app) : WidgetManager(app), mApp(app) {}
     bool OnMouseMove(int x, int y) override {
         if (x != mMouseX || y != mMouseY) Note("move " + Point(x, y));
         return WidgetManager::OnMouseMove(x, y);
@@ -68,6 +68,7 @@ public:
     std::vector<std::string> log;
 
 private:
+    Tovi::ToviAppBase* mApp;
     static std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
     void Note(const std::string& s) { log.push_back("u" + std::to_string(mApp->mUpdateCount) + " " + s); }
 };

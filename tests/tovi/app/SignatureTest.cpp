@@ -10,7 +10,7 @@
 #include "tovi/core/BigInt.h"
 #include "tovi/core/Md5.h"
 #include "tovi/core/PropertiesSignature.h"
-#include "tovi/core/ToviApp.h"
+#include "tovi/app/ToviApp.h"
 #include "tovi/platform/MessageBox.h"
 #include "tovi/platform/Process.h"
 

@@ -263,7 +263,7 @@ TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
 }
 
 namespace {
-Tovi::Font* FixedTestFont(ToviAppBase*, const std::string&, int32_t, int32_t, bool, bool, bool) {
+Tovi::Font* FixedTestFont(Tovi::ImageRegistry*, const std::string&, int32_t, int32_t, bool, bool, bool) {
     return nullptr;
 }
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Log.h"

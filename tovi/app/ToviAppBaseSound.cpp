@@ -1,5 +1,5 @@
 // Sound effects, music and volumes of the application, and the mute count.
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/widgets/BassMusicInterface.h"

@@ -1,9 +1,9 @@
-#include "tovi/core/PropertiesParser.h"
+#include "tovi/app/PropertiesParser.h"
 
 #include "tovi/core/Buffer.h"
 
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/core/XMLParser.h"
 
 namespace Tovi {

@@ -8,7 +8,7 @@
 
 #include "tovi/core/DemoCommand.h"
 #include "tovi/core/PathUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
