@@ -16,7 +16,7 @@
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace {
 

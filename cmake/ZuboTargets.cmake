@@ -22,12 +22,17 @@ if(ZUBO_FUZZ)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# zubo_library(<name> <folder> [DEPS libs...])
-# One static library of every source file below <folder>.
+# zubo_library(<name> <folder> [DEPS libs...] [EXCLUDE_DIRS subfolders...])
+# One static library of every source file below <folder>, except those in the
+# subfolders named (which are libraries of their own). DEPS are the libraries
+# directly below it; scripts/check-layering holds the same order.
 function(zubo_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c)
+  foreach(dir ${ARG_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "/${folder}/${dir}/")
+  endforeach()
   # Files named *.hooks.cpp are linked into programs only (see zubo_program).
   list(FILTER srcs EXCLUDE REGEX "\\.hooks\\.cpp$")
   # A program's entry point (Main.cpp) is not part of its folder's library.

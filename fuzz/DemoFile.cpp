@@ -9,7 +9,7 @@
 
 #include "tovi/core/DemoCommand.h"
 #include "tovi/app/ToviAppBase.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 
 namespace {
 

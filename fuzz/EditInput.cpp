@@ -10,7 +10,7 @@
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/Clipboard.h"
+#include "tovi/platform/sdl/Clipboard.h"
 #include "tovi/widgets/EditListener.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/WidgetManager.h"

@@ -11,7 +11,7 @@
 #include "tovi/online/InternetManager.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Log.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Paths.h"
 
 namespace Tovi {

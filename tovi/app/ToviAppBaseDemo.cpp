@@ -20,7 +20,7 @@
 #include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/platform/Clock.h"
-#include "tovi/platform/Events.h"
+#include "tovi/platform/sdl/Events.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/JumpTimeDialog.h"
 #include "tovi/widgets/MarkerListDialog.h"

@@ -4,7 +4,7 @@
 #include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {

@@ -10,8 +10,8 @@
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
-#include "tovi/platform/Events.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Events.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {

@@ -8,7 +8,7 @@
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Paths.h"
-#include "tovi/platform/SystemSaver.h"
+#include "tovi/platform/sdl/SystemSaver.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {

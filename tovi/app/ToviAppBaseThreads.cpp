@@ -7,7 +7,7 @@
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Log.h"
-#include "tovi/platform/SystemCursor.h"
+#include "tovi/platform/sdl/SystemCursor.h"
 
 namespace Tovi {
 

@@ -11,8 +11,8 @@
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/DirectXErrorName.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/Display.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Display.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
 

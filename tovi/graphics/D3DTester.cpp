@@ -7,9 +7,9 @@
 #include "tovi/core/DemoSync.h"
 #include "tovi/graphics/DirectXErrorName.h"
 #include "tovi/graphics/TextureGrid.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 #include "tovi/platform/Files.h"
-#include "tovi/platform/Library.h"
+#include "tovi/platform/sdl/Library.h"
 #include "tovi/platform/Settings.h"
 
 namespace Tovi {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tovi/graphics/D3DTestImage.h"
-#include "tovi/platform/Device3D.h"
+#include "tovi/platform/sdl/Device3D.h"
 
 namespace Tovi {
 

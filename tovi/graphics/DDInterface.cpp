@@ -10,7 +10,7 @@
 #include "tovi/graphics/DirectXErrorName.h"
 #include "tovi/graphics/DisplayHost.h"
 #include "tovi/graphics/ImageRegistry.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace Tovi {
 

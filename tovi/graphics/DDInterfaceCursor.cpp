@@ -5,7 +5,7 @@
 
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace Tovi {
 

@@ -12,7 +12,7 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/PixelBlend.h"
-#include "tovi/platform/SystemFont.h"
+#include "tovi/platform/sdl/SystemFont.h"
 
 namespace Tovi {
 

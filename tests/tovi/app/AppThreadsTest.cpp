@@ -8,7 +8,7 @@
 
 #include "TestApp.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 
 using Tovi::ToviAppBase;
 using Tovi::Platform::ManualClock;

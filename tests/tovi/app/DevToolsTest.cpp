@@ -11,8 +11,8 @@
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/Clipboard.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/Clipboard.h"
+#include "tovi/platform/sdl/MessageBox.h"
 
 using namespace Tovi::Platform;
 using Tovi::MemoryImage;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Shell.h"
 #include "tovi/widgets/Dialog.h"
 

@@ -6,7 +6,7 @@
 
 #include "support/TempDir.h"
 #include "tovi/app/ToviApp.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 
 using Tovi::ToviApp;
 using Tovi::Platform::MessageBox;

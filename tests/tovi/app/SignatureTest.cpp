@@ -11,7 +11,7 @@
 #include "tovi/core/Md5.h"
 #include "tovi/core/PropertiesSignature.h"
 #include "tovi/app/ToviApp.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Process.h"
 
 using Tovi::BigInt;

@@ -8,7 +8,7 @@
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestApp.h"
-#include "tovi/platform/SystemSaver.h"
+#include "tovi/platform/sdl/SystemSaver.h"
 
 using namespace Tovi::Platform;
 using ZuboTest::NotingWidget;

@@ -9,7 +9,7 @@
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/SaveFailures.h"
-#include "tovi/platform/SystemSaver.h"
+#include "tovi/platform/sdl/SystemSaver.h"
 
 using namespace Tovi::Platform;
 using Tovi::ScreenSaverFilter;

@@ -23,10 +23,10 @@
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 using namespace Tovi::Platform;
 using Tovi::ToviAppBase;

@@ -4,10 +4,10 @@
 
 #include "support/TempDir.h"
 #include "tovi/graphics/D3DTester.h"
-#include "tovi/platform/Device3D.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Device3D.h"
+#include "tovi/platform/sdl/Display.h"
 #include "tovi/platform/Settings.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
 namespace {

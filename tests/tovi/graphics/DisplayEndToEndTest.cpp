@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DisplayFixture.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
 namespace {

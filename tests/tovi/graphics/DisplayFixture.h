@@ -9,7 +9,7 @@
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace ZuboTest {
 

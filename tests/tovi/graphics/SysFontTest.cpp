@@ -9,7 +9,7 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 using Tovi::Color;
 using Tovi::Graphics;

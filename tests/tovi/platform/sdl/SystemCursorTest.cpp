@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tovi/platform/SystemCursor.h"
+#include "tovi/platform/sdl/SystemCursor.h"
 
 using Tovi::Platform::SystemCursor;
 

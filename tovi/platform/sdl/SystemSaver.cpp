@@ -1,4 +1,4 @@
-#include "tovi/platform/SystemSaver.h"
+#include "tovi/platform/sdl/SystemSaver.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "tovi/platform/Audio.h"
+#include "tovi/platform/sdl/Audio.h"
 
 #include <SDL.h>
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "tovi/platform/Audio.h"
-#include "tovi/platform/DirectSound.h"
-#include "tovi/platform/Library.h"
+#include "tovi/platform/sdl/Audio.h"
+#include "tovi/platform/sdl/DirectSound.h"
+#include "tovi/platform/sdl/Library.h"
 
 using namespace Tovi::Platform;
 

@@ -1,4 +1,4 @@
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 #include <SDL.h>
 

@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "tovi/platform/Audio.h"
+#include "tovi/platform/sdl/Audio.h"
 #include "tovi/platform/AudioDecoder.h"
-#include "tovi/platform/FmodApi.h"
-#include "tovi/platform/Library.h"
-#include "tovi/platform/MusicPlayer.h"
+#include "tovi/platform/sdl/FmodApi.h"
+#include "tovi/platform/sdl/Library.h"
+#include "tovi/platform/sdl/MusicPlayer.h"
 
 namespace Tovi::Platform {
 

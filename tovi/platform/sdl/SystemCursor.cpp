@@ -1,4 +1,4 @@
-#include "tovi/platform/SystemCursor.h"
+#include "tovi/platform/sdl/SystemCursor.h"
 
 #include <SDL.h>
 

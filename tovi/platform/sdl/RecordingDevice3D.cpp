@@ -1,4 +1,4 @@
-#include "tovi/platform/RecordingDevice3D.h"
+#include "tovi/platform/sdl/RecordingDevice3D.h"
 
 namespace Tovi::Platform {
 

@@ -1,13 +1,13 @@
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <mutex>
 
-#include "tovi/platform/Device3D.h"
+#include "tovi/platform/sdl/Device3D.h"
 #include "tovi/platform/Log.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi::Platform {
 

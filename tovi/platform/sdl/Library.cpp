@@ -1,10 +1,10 @@
-#include "tovi/platform/Library.h"
+#include "tovi/platform/sdl/Library.h"
 
 #include <cctype>
 #include <mutex>
 #include <optional>
 
-#include "tovi/platform/DirectSound.h"
+#include "tovi/platform/sdl/DirectSound.h"
 
 namespace Tovi::Platform {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "tovi/platform/Audio.h"
+#include "tovi/platform/sdl/Audio.h"
 
 namespace Tovi::Platform {
 

@@ -1,4 +1,4 @@
-#include "tovi/platform/Events.h"
+#include "tovi/platform/sdl/Events.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
-#include "tovi/platform/FatalError.h"
+#include "tovi/platform/sdl/FatalError.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 
 namespace Tovi::Platform {
 

@@ -1,4 +1,4 @@
-#include "tovi/platform/MusicPlayer.h"
+#include "tovi/platform/sdl/MusicPlayer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "tovi/platform/SystemFont.h"
+#include "tovi/platform/sdl/SystemFont.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

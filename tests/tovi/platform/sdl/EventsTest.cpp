@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "tovi/platform/Events.h"
+#include "tovi/platform/sdl/Events.h"
 #include "tovi/platform/ManualClock.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 using namespace Tovi::Platform;
 

@@ -1,4 +1,4 @@
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "tovi/platform/TextCodec.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi::Platform {
 

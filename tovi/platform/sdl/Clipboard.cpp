@@ -1,4 +1,4 @@
-#include "tovi/platform/Clipboard.h"
+#include "tovi/platform/sdl/Clipboard.h"
 
 #include <SDL.h>
 

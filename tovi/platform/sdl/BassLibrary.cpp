@@ -5,10 +5,10 @@
 #include <mutex>
 #include <string>
 
-#include "tovi/platform/Audio.h"
-#include "tovi/platform/BassApi.h"
-#include "tovi/platform/Library.h"
-#include "tovi/platform/MusicPlayer.h"
+#include "tovi/platform/sdl/Audio.h"
+#include "tovi/platform/sdl/BassApi.h"
+#include "tovi/platform/sdl/Library.h"
+#include "tovi/platform/sdl/MusicPlayer.h"
 
 namespace Tovi::Platform {
 

@@ -1,4 +1,4 @@
-#include "tovi/platform/DirectSound.h"
+#include "tovi/platform/sdl/DirectSound.h"
 
 #include <atomic>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Shell.h"
 
 using Tovi::Platform::MessageBox;

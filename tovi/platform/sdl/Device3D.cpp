@@ -1,4 +1,4 @@
-#include "tovi/platform/Device3D.h"
+#include "tovi/platform/sdl/Device3D.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace Tovi::Platform {
 

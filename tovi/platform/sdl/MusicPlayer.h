@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tovi/platform/Audio.h"
+#include "tovi/platform/sdl/Audio.h"
 
 namespace Tovi::Platform {
 
