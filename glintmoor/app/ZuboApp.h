@@ -1,10 +1,11 @@
 #pragma once
-#include "tovi/app/ToviAppBase.h"
+#include "tovi/app/ToviApp.h"
 
 namespace Tovi {
 
-// The game's application object: its identity and screen.
-class ZuboApp : public ToviAppBase {
+// The game's application object: its identity and screen, on the product
+// layer (build information, signed partner properties, the online service).
+class ZuboApp : public ToviApp {
 public:
     ZuboApp();
 };
