@@ -25,6 +25,7 @@
 #include "tovi/graphics/ImageRegistry.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
+#include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/DialogListener.h"
 #include "tovi/widgets/ResourceHost.h"
 #include "tovi/widgets/WidgetHost.h"
@@ -297,9 +298,8 @@ public:
     static uint32_t SystemSaverDelayMs(int timeoutSeconds);
 
     // Window procedure and queue.
-    // The click code of a mouse button message (1, 2 left single and double,
-    // -1, -2 right, 3 middle); 0 for other messages.
-    static int MouseButtonCode(uint32_t message);
+    // The click code of a mouse button message; none for other messages.
+    static ClickCode MouseButtonCode(uint32_t message);
     bool ProcessDeferredMessages(bool oneOnly);
     void UpdateFocusState();
     // The window was minimised or restored: muting and repaint follow, then
@@ -488,7 +488,11 @@ public:
     double mSpeedFactor = 1.0;
     int mUpdateCount = 0, mSleepCount = 0, mPresentCount = 0;
     std::atomic<int> mDrawCount{0};  // the cursor thread reads it
-    int mLoopState = 0, mLoopDepth = 0;
+    // Where the loop steps stand: the message drain, then an update or a
+    // draw and the frame after an update, then back to the drain.
+    enum class LoopState : int { DrainMessages = 0, UpdateOrDraw = 1, AfterUpdate = 2, StepDone = 3 };
+    LoopState mLoopState = LoopState::DrainMessages;
+    int mLoopDepth = 0;
     double mUpdateBacklog = 0;
     uint32_t mBacklogClock = 0;
     int mRelaxCountdown = 0;
@@ -497,7 +501,9 @@ public:
     bool mInsidePaint = false;
     bool mForcePresent = false;
     bool mPaused = false;
-    int mStepMode = 0;
+    // The single-step hold of the developer keys (F10 steps, Shift+F10 runs).
+    enum class StepMode : int { Run = 0, StepOnce = 1, Hold = 2 };
+    StepMode mStepMode = StepMode::Run;
     int mTotalDrawTime = 0, mLastPresentDuration = 0;
     int mFpsFrameCount = 0, mFpsTime = 0;
     uint32_t mLastPresentTime = 0;

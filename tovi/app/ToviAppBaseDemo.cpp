@@ -671,9 +671,9 @@ int ToviAppBase::RunDemoToolDialog(Dialog* dialog, int height, Widget* focus) {
                 const int clicks = MouseButtonCode(m.message);
                 const bool up =
                     m.message == Msg::LButtonUp || m.message == Msg::RButtonUp || m.message == Msg::MButtonUp;
-                if (clicks != 0 && up)
+                if (clicks != kClickNone && up)
                     tools.OnMouseUp(x, y, clicks);
-                else if (clicks != 0)
+                else if (clicks != kClickNone)
                     tools.OnMouseDown(x, y, clicks);
             }
             if (dialog->mResult != Dialog::kNoResult || closed) break;

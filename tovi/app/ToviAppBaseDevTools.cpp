@@ -171,10 +171,10 @@ bool ToviAppBase::HandleDebugKey(uint32_t key) {
         if (ctrl) {
             mSpeedFactor = mSpeedFactor == 0.25 ? 1.0 : 0.25;
         } else if (shift) {
-            mStepMode = 0;
+            mStepMode = StepMode::Run;
             ResetUpdateBacklog(false);
         } else {
-            mStepMode = 1;
+            mStepMode = StepMode::StepOnce;
         }
         return true;
     }

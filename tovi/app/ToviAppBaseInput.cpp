@@ -60,23 +60,23 @@ bool IsDisplayMessage(uint32_t m) {
 
 }  // namespace
 
-int ToviAppBase::MouseButtonCode(uint32_t m) {
+ClickCode ToviAppBase::MouseButtonCode(uint32_t m) {
     switch (m) {
         case Msg::LButtonDown:
         case Msg::LButtonUp:
-            return 1;
+            return kClickLeft;
         case Msg::LButtonDblClk:
-            return 2;
+            return kClickLeftDouble;
         case Msg::RButtonDown:
         case Msg::RButtonUp:
-            return -1;
+            return kClickRight;
         case Msg::RButtonDblClk:
-            return -2;
+            return kClickRightDouble;
         case Msg::MButtonDown:
         case Msg::MButtonUp:
-            return 3;
+            return kClickMiddle;
         default:
-            return 0;
+            return kClickNone;
     }
 }
 
@@ -407,7 +407,7 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
         ApplyCursor();
     }
     int clicks = MouseButtonCode(m.message);
-    if (clicks == 0) return;
+    if (clicks == kClickNone) return;
     bool down = m.message != Msg::LButtonUp && m.message != Msg::RButtonUp && m.message != Msg::MButtonUp;
     if (down) {
         if (mMainWindow) mMainWindow->CaptureMouse(true);

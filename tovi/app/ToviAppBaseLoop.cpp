@@ -33,26 +33,26 @@ bool ToviAppBase::LoopUntilUpdate() {
 bool ToviAppBase::LoopStep(bool* updated) {
     if (updated) *updated = false;
     if (mLeaveInnerLoop) return false;
-    if (mLoopState == 3) mLoopState = 0;
+    if (mLoopState == LoopState::StepDone) mLoopState = LoopState::DrainMessages;
     ++mLoopDepth;
     // The cursor thread moved the program-drawn cursor on the picture shown.
     if (mDisplay && !mDisplayLost && !mSystemSaverRunning) mDisplay->PresentDirtyPrimary();
-    if (mLoopState == 0) {
+    if (mLoopState == LoopState::DrainMessages) {
         DrainWindowMessages();
         PlayDemoRecords();
-        if (!ProcessDeferredMessages(true)) mLoopState = 1;
-    } else if (mStepMode == 0) {
+        if (!ProcessDeferredMessages(true)) mLoopState = LoopState::UpdateOrDraw;
+    } else if (mStepMode == StepMode::Run) {
         int before = mUpdateCount;
         ScheduleStep(true);
         if (updated) *updated = mUpdateCount != before;
-    } else if (mStepMode == 1) {
-        mStepMode = 2;
+    } else if (mStepMode == StepMode::StepOnce) {
+        mStepMode = StepMode::Hold;
         TryUpdate();
         FractionalUpdate(1.0f);
         DrawFrame();
     } else {
         SleepMs(uint32_t(std::max(mUpdateLength, 0)));
-        mLoopState = 3;
+        mLoopState = LoopState::StepDone;
     }
     --mLoopDepth;
     return true;
@@ -90,14 +90,14 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
                     mJumpTarget = mUpdateCount;
                     break;
                 }
-                mLoopState = 3;
+                mLoopState = LoopState::StepDone;
                 return true;
             }
             if (TickCount() - mFastForwardDrawTime >= 1000 || mDrawNow) {
                 mDrawNow = false;
                 mFastForwardDrawTime = TickCount();
                 DrawFrame();
-                mLoopState = 3;
+                mLoopState = LoopState::StepDone;
                 return true;
             }
         }
@@ -110,7 +110,7 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
     // Paused: no updates, but the loop keeps draining messages (the key that
     // resumes must get through) and sleeps one update length per step.
     if (mPaused || mSpeedFactor <= 0) {
-        mLoopState = 3;
+        mLoopState = LoopState::StepDone;
         if (!allowSleep) return false;
         ++mSleepCount;
         SleepMs(uint32_t(std::max(mUpdateLength, 1)));
@@ -123,21 +123,21 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
     AccumulateBacklog();
 
     bool draw = false;
-    if (mLoopState == 1) {
+    if (mLoopState == LoopState::UpdateOrDraw) {
         ++mUpdatesSinceDraw;
         if (mUpdatesSinceDraw >= int(std::ceil(mSpeedFactor * 10)) && mLoadingCompletionHandled) {
             draw = true;
         } else if (mUpdateBacklog < frameLength) {
             draw = true;
         } else if (TryUpdate()) {
-            mLoopState = 2;
+            mLoopState = LoopState::AfterUpdate;
             mUpdatedSinceDraw = true;
         } else {
             // The update was refused (a demo record is due, or the system
             // screen saver runs). Go back to the message drain, let the draw
             // look at the screen saver again, and sleep one frame instead of
             // spinning.
-            mLoopState = 3;
+            mLoopState = LoopState::StepDone;
             mUpdatesSinceDraw = 0;
             mUpdatedSinceDraw = true;
             DrawFrame();
@@ -147,8 +147,8 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
             SleepMs(uint32_t(ms));
             slept = ms;
         }
-    } else if (mLoopState == 2) {
-        mLoopState = 3;
+    } else if (mLoopState == LoopState::AfterUpdate) {
+        mLoopState = LoopState::StepDone;
         ProcessDeferredDeletes();
         FractionalUpdate(1.0f);
         ProcessDeferredDeletes();
@@ -159,7 +159,7 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
     }
 
     if (draw) {
-        mLoopState = 3;
+        mLoopState = LoopState::StepDone;
         mUpdatesSinceDraw = 0;
         if (mUpdatedSinceDraw) {
             DrawFrame();

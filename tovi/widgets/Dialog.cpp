@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/WidgetHost.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
@@ -251,7 +252,7 @@ void Dialog::Paint(Graphics* g) {
 }
 
 void Dialog::OnMouseDown(int x, int y, int clicks) {
-    if (clicks == 1) {
+    if (clicks == kClickLeft) {
         SetAppCursor(kDraggingCursor);
         mDragging = true;
         mGrabX = x;

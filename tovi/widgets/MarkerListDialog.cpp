@@ -4,6 +4,7 @@
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/graphics/Font.h"
+#include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/ScrollbarWidget.h"
@@ -75,7 +76,7 @@ void MarkerListDialog::OnZOrderChanged() {
 void MarkerListDialog::OnLineClicked(int, int line, int clicks) {
     if (line < 0 || size_t(line) >= mUpdateCounts.size()) return;
     mList->SelectLine(line);
-    if (clicks != 2) return;
+    if (clicks != kClickLeftDouble) return;
     mChosen = mUpdateCounts[size_t(line)];
     mResult = kYesButton;
 }

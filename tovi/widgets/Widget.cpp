@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/WidgetHost.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
@@ -135,7 +136,7 @@ void Widget::OnMouseMove(int, int) {}
 void Widget::OnButtonDown(int, int, int, int) {}
 
 void Widget::OnMouseDown(int x, int y, int clicks) {
-    if (clicks == 3)
+    if (clicks == kClickMiddle)
         OnButtonDown(x, y, 2, 1);
     else if (clicks >= 0)
         OnButtonDown(x, y, 0, clicks);
@@ -147,7 +148,7 @@ void Widget::OnButtonUp(int, int, int, int) {}
 
 void Widget::OnMouseUp(int x, int y, int clicks) {
     OnMouseUpAt(x, y);
-    if (clicks == 3)
+    if (clicks == kClickMiddle)
         OnButtonUp(x, y, 2, 1);
     else if (clicks >= 0)
         OnButtonUp(x, y, 0, clicks);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tovi/graphics/Rect.h"
+#include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/ModalRecord.h"
 #include "tovi/widgets/OverlayRequest.h"
 #include "tovi/widgets/WidgetContainer.h"
@@ -96,7 +97,7 @@ public:
     bool IsBehindModal(Widget* widget, Widget* modal);
 
     // The button bit of a click code: 2 right, 4 middle, 1 otherwise.
-    static int ButtonBit(int clicks) { return clicks < 0 ? 2 : (clicks == 3 ? 4 : 1); }
+    static int ButtonBit(int clicks) { return clicks < 0 ? 2 : (clicks == kClickMiddle ? 4 : 1); }
 
     Widget* mCtrlTabWidget = nullptr;
     Graphics* mPaintContext = nullptr;

@@ -17,6 +17,7 @@
 using namespace Tovi::Platform;
 using Tovi::MemoryImage;
 using ZuboTest::TestApp;
+using Step = Tovi::ToviAppBase::StepMode;
 
 namespace {
 
@@ -69,23 +70,23 @@ TEST_F(DevToolsTest, DebugKeyTable) {
         double speedBefore;
         bool consumed;
         double speedAfter;
-        int stepAfter;
+        Step stepAfter;
     } cases[] = {
-        {"Ctrl+F10 from 1.0", VKey::F10, false, true, false, 1.0, true, 0.25, 0},
-        {"Ctrl+F10 from 0.25", VKey::F10, false, true, false, 0.25, true, 1.0, 0},
-        {"Ctrl+F10 from 2.0", VKey::F10, false, true, false, 2.0, true, 0.25, 0},
-        {"F10 steps once", VKey::F10, false, false, false, 1.0, true, 1.0, 1},
-        {"Shift+F10 runs", VKey::F10, true, false, false, 1.0, true, 1.0, 0},
-        {"F8 shows the statistics", kF8, false, false, false, 1.0, true, 1.0, 0},
-        {"Alt+R is passed on", 'R', false, false, true, 1.0, false, 1.0, 0},
-        {"F3 is passed on", kF3, false, false, false, 1.0, false, 1.0, 0},
-        {"F2 is passed on", kF2, false, false, false, 1.0, false, 1.0, 0},
-        {"other keys are passed on", 'Q', false, false, false, 1.0, false, 1.0, 0},
+        {"Ctrl+F10 from 1.0", VKey::F10, false, true, false, 1.0, true, 0.25, Step::Run},
+        {"Ctrl+F10 from 0.25", VKey::F10, false, true, false, 0.25, true, 1.0, Step::Run},
+        {"Ctrl+F10 from 2.0", VKey::F10, false, true, false, 2.0, true, 0.25, Step::Run},
+        {"F10 steps once", VKey::F10, false, false, false, 1.0, true, 1.0, Step::StepOnce},
+        {"Shift+F10 runs", VKey::F10, true, false, false, 1.0, true, 1.0, Step::Run},
+        {"F8 shows the statistics", kF8, false, false, false, 1.0, true, 1.0, Step::Run},
+        {"Alt+R is passed on", 'R', false, false, true, 1.0, false, 1.0, Step::Run},
+        {"F3 is passed on", kF3, false, false, false, 1.0, false, 1.0, Step::Run},
+        {"F2 is passed on", kF2, false, false, false, 1.0, false, 1.0, Step::Run},
+        {"other keys are passed on", 'Q', false, false, false, 1.0, false, 1.0, Step::Run},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestApp app(clock);
-        app.mStepMode = c.key == VKey::F10 && c.shift ? 2 : 0;  // Shift+F10 leaves the hold
+        app.mStepMode = c.key == VKey::F10 && c.shift ? Step::Hold : Step::Run;  // Shift+F10 leaves the hold
         app.mSpeedFactor = c.speedBefore;
         Hold(app, c.shift, c.ctrl, c.alt);
         EXPECT_EQ(app.HandleDebugKey(c.key), c.consumed);

@@ -6,6 +6,7 @@
 using namespace Tovi::Platform;
 using ZuboTest::NotingWidget;
 using ZuboTest::TestApp;
+using Loop = Tovi::ToviAppBase::LoopState;
 
 namespace {
 
@@ -95,10 +96,10 @@ TEST(ToviAppBaseLoopTest, FastForwardHandsBackToTheMessageDrainAtEachDraw) {
     app.mDemoLoadingComplete = true;
     app.widgets->updateCostMs = 5;  // 200 updates a second of real time
     app.mJumpTarget = 100000;
-    app.mLoopState = 1;
+    app.mLoopState = Loop::UpdateOrDraw;
     app.LoopStep(nullptr);
     EXPECT_EQ(app.widgets->updates, 200);
-    EXPECT_EQ(app.mLoopState, 3);
+    EXPECT_EQ(app.mLoopState, Loop::StepDone);
     EXPECT_TRUE(app.IsMuted());
 
     // A close request is seen at the next drain and ends the run.
@@ -197,7 +198,7 @@ TEST(ToviAppBaseLoopTest, ShutdownFromAnotherThreadTakesEffectAtTheNextStep) {
     std::thread([&] { app.Shutdown(); }).join();
     EXPECT_FALSE(app.mQuit);
     EXPECT_TRUE(app.mShutdownRequested);
-    app.mLoopState = 1;
+    app.mLoopState = Loop::UpdateOrDraw;
     app.LoopStep(nullptr);
     EXPECT_TRUE(app.mQuit);
 }
