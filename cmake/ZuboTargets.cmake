@@ -4,13 +4,18 @@ set(ZUBO_ROOT ${CMAKE_SOURCE_DIR})
 
 add_library(zubo_options INTERFACE)
 target_compile_options(zubo_options INTERFACE
-  -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math
+  -Wall -Wextra -ffp-contract=off -fno-fast-math
+  # Warnings stop the build only where asked (CI): a newer compiler's new
+  # warnings never stop a player's build.
+  $<$<BOOL:${ZUBO_WERROR}>:-Werror>
   # GCC 12 reports std::string copies at -O3 as overlapping (a known false positive).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_include_directories(zubo_options INTERFACE ${ZUBO_ROOT})
 target_compile_definitions(zubo_options INTERFACE
   ZUBO_VERSION="${PROJECT_VERSION}"
-  $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>)
+  $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>
+  # TOVI_ASSERT checks its invariants in debug and sanitizer builds.
+  $<$<OR:$<CONFIG:Debug>,$<BOOL:${ZUBO_SANITIZE}>>:TOVI_ASSERTS=1>)
 if(ZUBO_SANITIZE)
   target_compile_options(zubo_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -52,4 +57,37 @@ function(zubo_link_allocation_hooks target)
   if(ZUBO_TRACK_ALLOCATIONS AND TARGET tovi_allocation_hooks)
     target_link_libraries(${target} PRIVATE tovi_allocation_hooks)
   endif()
+endfunction()
+
+# zubo_link_included_libraries(<target> <source>...)
+# Links the target with exactly the project libraries whose headers the
+# sources (and the headers of their own folder that they include) include:
+# a fuzz target or benchmark links only the library it exercises.
+function(zubo_link_included_libraries target)
+  set(libs "")
+  set(files ${ARGN})
+  set(seen "")
+  while(files)
+    list(POP_FRONT files src)
+    if(src IN_LIST seen OR NOT EXISTS ${src})
+      continue()
+    endif()
+    list(APPEND seen ${src})
+    get_filename_component(dir ${src} DIRECTORY)
+    file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" path "${line}")
+      if(path MATCHES "^tovi/platform/sdl/")
+        list(APPEND libs tovi_platform_sdl)
+      elseif(path MATCHES "^(tovi|glintmoor)/([a-z]+)/")
+        list(APPEND libs ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+      elseif(EXISTS ${dir}/${path})
+        list(APPEND files ${dir}/${path})
+      elseif(EXISTS ${ZUBO_ROOT}/${path})
+        list(APPEND files ${ZUBO_ROOT}/${path})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES libs)
+  target_link_libraries(${target} PRIVATE ${libs})
 endfunction()

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovi/core/Assert.h"
 #include "tovi/core/DemoCommand.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
@@ -55,6 +56,7 @@ bool ToviAppBase::LoopStep(bool* updated) {
         mLoopState = LoopState::StepDone;
     }
     --mLoopDepth;
+    TOVI_ASSERT(mLoopDepth >= 0);
     return true;
 }
 

@@ -136,8 +136,9 @@ public:
     D3DInterface* mD3DInterface = nullptr;
     D3DTester* mD3DTester = nullptr;
     bool mIs3D = false;
-    // The display lock (re-entrant). It is the application's lock, which
-    // exists before the display and guards the image set from the start.
+    // The display lock (re-entrant). It is the image registry's lock, which
+    // exists before the display and guards the image set from the start (a
+    // display without a host has one of its own).
     std::recursive_mutex& mCritSect;
     std::atomic<bool> mInPresent{false};
     std::unique_ptr<Platform::Display> mDD;

@@ -48,8 +48,8 @@ public:
 
     bool HandleCommand(ListDataElement& command) override;
     // Shows the message with the descriptor path, the command's line and
-    // text in the application's fatal-error box (nothing shown without an
-    // application); the program goes on. Returns false.
+    // text through the registry's fatal-error report (the application's box;
+    // nothing shown without a registry); the program goes on. Returns false.
     bool ReportError(const std::string& message) override;
 
     // Layers at most; each costs some 70 KB.

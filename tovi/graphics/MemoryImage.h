@@ -26,7 +26,7 @@ constexpr uint32_t TEXTURE_A8R8G8B8 = 8;
 // two run-length tables) and two alpha flags that choose the blitter.
 class MemoryImage : public Image {
 public:
-    // For the application of the run (none when there is none yet).
+    // In the registry of the run (gImageRegistry; none when there is none yet).
     MemoryImage();
     explicit MemoryImage(ImageRegistry* registry);
     MemoryImage(const MemoryImage& other);
@@ -76,7 +76,7 @@ public:
     const uint8_t* GetPaletteIndices() const { return mPaletteIndices.get(); }
     ImageRegistry* GetRegistry() const { return mRegistry; }
 
-    // The display format of this image's application; the 32-bit format when there is no display.
+    // The display format of this image's registry; the 32-bit format when there is no display.
     const NativeDisplay* GetDisplayFormat() const;
 
     std::unique_ptr<uint32_t[]> mPixels;
