@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,11 @@ std::unique_ptr<MemoryImage> MakeImage(int w, int h, const std::vector<uint32_t>
 }
 
 // An image whose pixels are opaque grey where the pattern has '#' and empty where it has '.'.
-std::unique_ptr<MemoryImage> FromPattern(std::initializer_list<const char*> rows) {
+std::unique_ptr<MemoryImage> FromPattern(const std::vector<std::string>& rows) {
     std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    for (const char* row : rows) {
-        w = 0;
-        for (const char* c = row; *c; ++c, ++w) pixels.push_back(*c == '#' ? 0xFF808080u : 0u);
-        ++h;
-    }
-    return MakeImage(w, h, pixels);
+    for (const std::string& row : rows)
+        for (char c : row) pixels.push_back(c == '#' ? 0xFF808080u : 0u);
+    return MakeImage(int(rows[0].size()), int(rows.size()), pixels);
 }
 
 std::vector<int> Alphas(MemoryImage& image) {
@@ -143,27 +138,48 @@ TEST_F(ServicesTest, WindowTitleNamesTheLevelInTheCaptionsEncoding) {
 
 TEST(GlintCommonImages, SmoothAlphaEdgesRampsStepsAndKeepsTheRest) {
     // A solid square has no solid back diagonal on any open side: nothing changes.
-    std::vector<const char*> square(12, "............");
+    std::vector<std::string> square(12, "............");
     for (int y = 1; y <= 10; ++y) square[y] = ".##########.";
-    auto image = FromPattern({square[0], square[1], square[2], square[3], square[4], square[5], square[6],
-                              square[7], square[8], square[9], square[10], square[11]});
+    auto image = FromPattern(square);
     std::vector<int> before = Alphas(*image);
     SmoothAlphaEdges(*image);
     EXPECT_EQ(Alphas(*image), before);
 
     // A step: the middle row's run from x = 2 ends under the upper row's edge at x = 5 and rises
     // 63, 127, 191. The upper row's run from x = 5 reaches the image's edge and is left alone.
-    image = FromPattern({".....###", "..######", ".#######"});
-    SmoothAlphaEdges(*image);
-    EXPECT_EQ(Alphas(*image), (std::vector<int>{0, 0,   0,   0,   0,   255, 255, 255,  //
-                                                0, 0,   63,  127, 191, 255, 255, 255,  //
-                                                0, 255, 255, 255, 255, 255, 255, 255}));
+    // Mirrored, the right-to-left pass ramps the run in memory order (192, 128, 64); turned on its
+    // side, the column passes do what the row passes did.
+    const struct {
+        std::vector<std::string> rows;
+        std::vector<int> alphas;
+    } steps[] = {
+        // clang-format off
+        {{".....###",
+          "..######",
+          ".#######"}, {0,   0,   0,   0,   0,   255, 255, 255,
+                        0,   0,   63,  127, 191, 255, 255, 255,
+                        0,   255, 255, 255, 255, 255, 255, 255}},
+        {{"###.....",
+          "######..",
+          "#######."}, {255, 255, 255, 0,   0,   0,   0,   0,
+                        255, 255, 255, 192, 128, 64,  0,   0,
+                        255, 255, 255, 255, 255, 255, 255, 0}},
+        {{"...", "..#", ".##", ".##", ".##", "###", "###", "###"},
+                       {0, 0,   0,    0, 0,   255,  0, 63,  255,  0, 127, 255,
+                        0, 191, 255,  255, 255, 255,  255, 255, 255,  255, 255, 255}},
+        // clang-format on
+    };
+    for (const auto& step : steps) {
+        image = FromPattern(step.rows);
+        SmoothAlphaEdges(*image);
+        EXPECT_EQ(Alphas(*image), step.alphas) << step.rows[0];
+    }
     // The colour of a ramped pixel is kept.
-    EXPECT_EQ(image->GetPixels()[8 + 2] & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(image->GetPixels()[2 * 3 + 1] & 0xFFFFFF, 0x808080u);
 
     // A run with an open side ending where the other side goes on: a ramp up and down again.
     const struct {
-        std::initializer_list<const char*> rows;
+        std::vector<std::string> rows;
         std::vector<int> middle;
     } twoSided[] = {{{"...", ".#.", "###"}, {0, 128, 0}},
                     {{"......", ".####.", "######"}, {0, 85, 170, 170, 85, 0}}};
