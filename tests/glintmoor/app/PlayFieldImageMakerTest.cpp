@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
+#include "BuiltContentFixture.h"
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
@@ -15,11 +15,8 @@
 #include "tovi/widgets/ResourceTestSupport.h"
 
 using namespace Tovi;
-namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kContent = ZUBO_BUILT_CONTENT;
 
 // The pixels of rect in image, row by row.
 std::vector<uint32_t> Pixels(MemoryImage& image, const Rect& rect) {
@@ -41,21 +38,13 @@ MemoryImage* Strip(int w, int h, int rows) {
     return strip;
 }
 
-class PlayFieldImageMakerTest : public ::testing::Test {
+class PlayFieldImageMakerTest : public ZuboTest::BuiltContentFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kContent / "properties/resources.xml")) << kContent;
-        Platform::Paths::SetUserDir(user.Path());
-        Platform::Paths::SetContentDir(kContent);
-        ASSERT_TRUE(Manager().LoadManifest("properties\\resources.xml")) << Manager().ErrorText();
-        ASSERT_TRUE(Manager().LoadGroup("Game")) << Manager().ErrorText();
-        ASSERT_TRUE(ExtractGameResources(Manager())) << Manager().ErrorText();
+        BuiltContentFixture::SetUp();
+        if (HasFatalFailure()) return;
+        LoadGroups({"Game"});
     }
-    void TearDown() override {
-        Platform::Paths::SetUserDir({});
-        Platform::Paths::SetContentDir({});
-    }
-    ResourceManager& Manager() { return *app.mResourceManager; }
 
     // The brick cells hold the strip's cells, each in an image of its own.
     void ExpectBrickCellsOf(MemoryImage& strip) {
@@ -96,8 +85,6 @@ protected:
                   Rect(0, 0, IMAGE_PEGSHADOW->GetWidth(), IMAGE_PEGSHADOW->GetHeight()));
     }
 
-    ZuboTest::TempDir user;
-    ZuboTest::ResourceApp app;
     PlayFieldImages images;
     PlayFieldImageMaker maker{*app.mResourceManager, images};
 };
