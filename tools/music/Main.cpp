@@ -2,10 +2,10 @@
 // "10.mp3" into the folder given, every track synthesized by the project's
 // own sequencer.
 //
-//   music OUTDIR [--wav DIR] [--only FILE]
+//   music OUTDIR [--wav DIR] [--only FILE]...
 //
 // --wav also writes each track as a plain WAV file into DIR (for listening
-// and measuring); --only makes one track (by its file name).
+// and measuring); --only makes only the tracks named (by file name).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -55,7 +55,7 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: music OUTDIR [--wav DIR] [--only FILE]\n");
+    std::fprintf(stderr, "usage: music OUTDIR [--wav DIR] [--only FILE]...\n");
     return 2;
 }
 
@@ -64,13 +64,14 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::filesystem::path outDir = argv[1];
-    std::string wavDir, only;
+    std::string wavDir;
+    std::vector<std::string> only;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--wav" && i + 1 < argc)
             wavDir = argv[++i];
         else if (a == "--only" && i + 1 < argc)
-            only = argv[++i];
+            only.push_back(argv[++i]);
         else
             return Usage();
     }
@@ -81,9 +82,9 @@ int main(int argc, char** argv) {
     const auto& songs = SongBook::All();
     std::vector<const Song*> todo;
     for (const auto& s : songs)
-        if (only.empty() || s.file == only) todo.push_back(&s);
-    if (todo.empty()) {
-        std::fprintf(stderr, "music: no track named %s\n", only.c_str());
+        if (only.empty() || std::find(only.begin(), only.end(), s.file) != only.end()) todo.push_back(&s);
+    if (todo.size() != (only.empty() ? songs.size() : only.size())) {
+        std::fprintf(stderr, "music: unknown track name\n");
         return 2;
     }
 

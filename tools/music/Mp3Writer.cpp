@@ -71,7 +71,8 @@ bool Mp3Writer::Write(const std::string& path, const std::vector<int16_t>& sampl
     unsigned char tag[2880];
     const size_t tagSize = lame_get_lametag_frame(lame.get(), tag, sizeof tag);
     if (tagSize == 0 || tagSize > mp3.size()) return error = "LAME gave no info frame", false;
-    const unsigned char* found = std::search(tag, tag + tagSize, "LAME", "LAME" + 4);
+    static const unsigned char kLame[] = {'L', 'A', 'M', 'E'};
+    const unsigned char* found = std::search(tag, tag + tagSize, kLame, kLame + 4);
     const size_t at = size_t(found - tag);
     if (at + 36 > tagSize || InfoCrc(tag, at + 34) != ((tag[at + 34] << 8) | tag[at + 35]))
         return error = "unexpected LAME info frame", false;

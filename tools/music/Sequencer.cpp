@@ -274,7 +274,7 @@ std::vector<Sequencer::Note> Sequencer::Melody(const Song::Section& section) con
         return degree;
     };
     auto walk = [&](int from) {
-        static const int moves[] = {-1, -1, -1, 1, 1, 1, -2, -2, 2, 2, 0, 3, -3, 4, -4};
+        static const int moves[] = {-1, -1, -1, -1, 1, 1, 1, 1, -2, -2, 2, 2, 0, 3, -3};
         int m = moves[Pick(rng, 15)];
         if ((from > middle + 3 && m > 0) || (from < middle - 3 && m < 0)) {
             if (Pick(rng, 3) != 0) m = -m;  // lean back towards the middle of the range
@@ -388,8 +388,7 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
                 if (fillBar && s >= spb - 4) {
                     // A fill on the last beat: snare or toms rising in strength.
                     const int k = s - (spb - 4);
-                    hit(mSong.crashes && k % 2 ? Drums::kTomHigh : Drums::kSnare, step,
-                        0.45f + 0.15f * float(k));
+                    hit(mSong.crashes && k % 2 ? Drums::kTomHigh : snarePiece, step, 0.4f + 0.12f * float(k));
                 } else {
                     hit(snarePiece, step, Velocity(At(mSong.snare, local)));
                 }
