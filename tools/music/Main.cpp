@@ -99,8 +99,14 @@ int main(int argc, char** argv) {
             const std::string path = (outDir / song.file).string();
             std::string error;
             const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-            bool ok = ogg ? OggWriter::Write(path, samples, error)
-                          : Mp3Writer::Write(path, samples, song.loops, error);
+            bool ok;
+            if (ogg) {
+                std::vector<float> floats(samples.size());
+                for (size_t k = 0; k < samples.size(); ++k) floats[k] = samples[k] / 32768.0f;
+                ok = OggWriter::Write(path, 2, 44100, floats, error);
+            } else {
+                ok = Mp3Writer::Write(path, samples, song.loops, error);
+            }
             if (ok && !wavDir.empty()) {
                 const std::string wav = (std::filesystem::path(wavDir) / (song.file + ".wav")).string();
                 if (!WriteWav(wav, samples)) ok = false, error = "cannot write " + wav;

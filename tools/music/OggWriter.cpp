@@ -7,10 +7,11 @@
 
 namespace Tovi::Music {
 
-bool OggWriter::Write(const std::string& path, const std::vector<int16_t>& samples, std::string& error) {
+bool OggWriter::Write(const std::string& path, int channels, int rate, const std::vector<float>& samples,
+                      std::string& error) {
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, 44100, 0.4f) != 0) {
+    if (channels < 1 || vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) {
         vorbis_info_clear(&vi);
         return error = "the Vorbis encoder refused the settings", false;
     }
@@ -41,17 +42,16 @@ bool OggWriter::Write(const std::string& path, const std::vector<int16_t>& sampl
     ogg_page page;
     while (ogg_stream_flush(&os, &page)) put(page);
 
-    const size_t frames = samples.size() / 2;
+    const size_t width = size_t(channels);
+    const size_t frames = samples.size() / width;
     size_t written = 0;
     bool done = false;
     while (!done) {
         const size_t n = std::min<size_t>(4096, frames - written);
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&vd, int(n));
-            for (size_t i = 0; i < n; ++i) {
-                buffer[0][i] = samples[2 * (written + i)] / 32768.0f;
-                buffer[1][i] = samples[2 * (written + i) + 1] / 32768.0f;
-            }
+            for (size_t i = 0; i < n; ++i)
+                for (size_t c = 0; c < width; ++c) buffer[c][i] = samples[width * (written + i) + c];
             vorbis_analysis_wrote(&vd, int(n));
             written += n;
         } else {

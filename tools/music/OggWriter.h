@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,8 +8,9 @@ namespace Tovi::Music {
 // stream with a fixed serial number so the bytes never change.
 class OggWriter {
 public:
-    // samples: interleaved stereo at 44100 Hz. False with a message in error.
-    static bool Write(const std::string& path, const std::vector<int16_t>& samples, std::string& error);
+    // samples: interleaved, full scale at 1.0. False with a message in error.
+    static bool Write(const std::string& path, int channels, int rate, const std::vector<float>& samples,
+                      std::string& error);
 };
 
 }  // namespace Tovi::Music
