@@ -1,13 +1,15 @@
 // Writes the Ogg Vorbis and MP3 files that the audio tests decode. It links the
-// reference Vorbis encoder, whose names clash with Tremor's, so it is a program
-// of its own and never linked with the framework.
+// reference Vorbis encoder (through the music builder's writer), whose names
+// clash with Tremor's, so it is a program of its own and never linked with the
+// framework.
 #include <lame/lame.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tools/music/OggWriter.h"
 
 namespace {
 
@@ -19,62 +21,11 @@ float Tone(int i, int rate, int channel) {
 }
 
 bool WriteOgg(const std::string& path, int channels, int rate, int frames) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.3f) != 0) return false;
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
-    ogg_packet header, comments, code;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &code);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page)) {
-        std::fwrite(page.header, 1, size_t(page.header_len), out);
-        std::fwrite(page.body, 1, size_t(page.body_len), out);
-    }
-    int written = 0;
-    bool done = false;
-    while (!done) {
-        const int n = std::min(1024, frames - written);
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&vd, n);
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c) buffer[c][i] = Tone(written + i, rate, c);
-            vorbis_analysis_wrote(&vd, n);
-            written += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page)) {
-                    std::fwrite(page.header, 1, size_t(page.header_len), out);
-                    std::fwrite(page.body, 1, size_t(page.body_len), out);
-                    if (ogg_page_eos(&page)) done = true;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return std::fclose(out) == 0;
+    std::vector<float> samples;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) samples.push_back(Tone(i, rate, c));
+    std::string error;
+    return Tovi::Music::OggWriter::Write(path, channels, rate, samples, error);
 }
 
 bool WriteMp3(const std::string& path, int rate, int frames) {

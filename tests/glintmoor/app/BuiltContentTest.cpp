@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 
+#include "BuiltContentFixture.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/ImageFont.h"
@@ -19,25 +19,11 @@
 #include "tovi/widgets/SoundFile.h"
 
 using namespace Tovi;
-namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kContent = ZUBO_BUILT_CONTENT;
-
-class BuiltContent : public ::testing::Test {
+class BuiltContent : public ZuboTest::BuiltContentFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kContent / "properties/resources.xml")) << kContent;
-        Platform::Paths::SetUserDir(user.Path());
-        Platform::Paths::SetContentDir(kContent);
-        ASSERT_TRUE(Manager().LoadManifest("properties\\resources.xml")) << Manager().ErrorText();
-    }
-    void TearDown() override {
-        Platform::Paths::SetUserDir({});
-        Platform::Paths::SetContentDir({});
-    }
-    ResourceManager& Manager() { return *app.mResourceManager; }
     const ResourceManager::ResMap& MapOf(ResourceKind kind) {
         switch (kind) {
             case ResourceKind::Image:
@@ -50,14 +36,8 @@ protected:
         return Manager().ImageMap();
     }
     void LoadAll() {
-        for (const char* group : kResourceGroupNames) {
-            ASSERT_TRUE(Manager().LoadGroup(group)) << group << ": " << Manager().ErrorText();
-            ASSERT_TRUE(ExtractResourcesByName(Manager(), group)) << group << ": " << Manager().ErrorText();
-        }
+        for (const char* group : kResourceGroupNames) LoadGroups({group});
     }
-
-    ZuboTest::TempDir user;
-    ZuboTest::ResourceApp app;
 };
 
 TEST_F(BuiltContent, ManifestDeclaresExactlyTheModulesIds) {

@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
+#include "BuiltContentFixture.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -17,33 +17,16 @@
 #include "tovi/widgets/ResourceTestSupport.h"
 
 using namespace Tovi;
-namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kContent = ZUBO_BUILT_CONTENT;
-
-class BuiltScreenContent : public ::testing::Test {
+class BuiltScreenContent : public ZuboTest::BuiltContentFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kContent / "properties/resources.xml")) << kContent;
-        Platform::Paths::SetUserDir(user.Path());
-        Platform::Paths::SetContentDir(kContent);
-        ResourceManager& rm = *app.mResourceManager;
-        ASSERT_TRUE(rm.LoadManifest("properties\\resources.xml")) << rm.ErrorText();
-        for (const char* group :
-             {"Init", "Load", "Interface", "IP", "MainMenu", "LevelSelect", "Help", "LuckySpin"}) {
-            ASSERT_TRUE(rm.LoadGroup(group)) << group << ": " << rm.ErrorText();
-            ASSERT_TRUE(ExtractResourcesByName(rm, group)) << group;
-        }
+        BuiltContentFixture::SetUp();
+        if (HasFatalFailure()) return;
+        LoadGroups({"Init", "Load", "Interface", "IP", "MainMenu", "LevelSelect", "Help", "LuckySpin"});
     }
-    void TearDown() override {
-        Platform::Paths::SetUserDir({});
-        Platform::Paths::SetContentDir({});
-    }
-
-    ZuboTest::TempDir user;
-    ZuboTest::ResourceApp app;
 };
 
 uint32_t Pixel(MemoryImage* image, int x, int y) {

@@ -311,7 +311,7 @@ Layout LayOut(const FontStyle& style, const FaceHolder& face) {
     int x = 0, y = 0;
     for (int code = 32; code < 256; ++code) {
         std::uint32_t u = Unicode(code);
-        if (!u || (code > 126 && code < 160 && !kCp1252High[code - 128]) || code == 127) continue;
+        if (code == 127 || !u || (code >= 128 && code < 160 && !kCp1252High[code - 128])) continue;
         if (code > 32 && !FT_Get_Char_Index(face.face_, u)) continue;
         cairo_text_extents_t te;
         cairo_text_extents(cr, Utf8Of(code).c_str(), &te);

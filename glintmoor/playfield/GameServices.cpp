@@ -1,0 +1,24 @@
+#include "glintmoor/playfield/GameServices.h"
+
+#include <atomic>
+
+namespace Tovi {
+
+namespace {
+
+// Set on the main thread before the loading thread starts; read from both.
+std::atomic<GameServices*> sServices{nullptr};
+
+}  // namespace
+
+GameServices::~GameServices() = default;
+
+void SetGameServices(GameServices* services) {
+    sServices.store(services, std::memory_order_release);
+}
+
+GameServices* GetGameServices() {
+    return sServices.load(std::memory_order_acquire);
+}
+
+}  // namespace Tovi

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "tovi/graphics/Point.h"
+#include "tovi/graphics/Rect.h"
+
+namespace Tovi {
+
+class Board;
+class ImageMgr;
+class PlayFieldImages;
+
+// What the play field's code needs from the board and the application above it. The game's
+// application implements it and hands it over once at start-up (SetGameServices); the helpers of
+// GlintCommon reach the board, the image cache and the window through it, so the play field
+// links nothing above the drawing layer.
+class GameServices {
+public:
+    virtual ~GameServices();
+
+    // The current board; null while none exists.
+    virtual Board* GetBoard() = 0;
+    // The application's image cache by file name.
+    virtual ImageMgr* GetImageMgr() = 0;
+    // The images prepared for the play field after loading (brick cells, peg copies, glows).
+    virtual PlayFieldImages* GetPlayFieldImages() = 0;
+    // The current board's play-field rectangle in screen pixels; asked only while GetBoard() is
+    // not null.
+    virtual Rect GetPlayFieldRect() = 0;
+    // The widget manager's last mouse position in screen pixels.
+    virtual Point GetMousePosition() = 0;
+    // Sets the application's title (narrow text) and shows it in the main window's caption,
+    // given as UTF-8.
+    virtual void SetTitle(const std::string& title, const std::string& utf8Caption) = 0;
+};
+
+// Set once by the application before the play field runs and cleared (null) at shut-down.
+void SetGameServices(GameServices* services);
+// Null until set.
+GameServices* GetGameServices();
+
+}  // namespace Tovi

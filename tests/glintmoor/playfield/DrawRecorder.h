@@ -1,0 +1,52 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tovi/graphics/Image.h"
+
+namespace Tovi {
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.mX << ", " << r.mY << ", " << r.mWidth << ", " << r.mHeight << ")";
+}
+}  // namespace Tovi
+
+namespace ZuboTest {
+
+// A destination image that logs the blits it receives: which image, where, from which part, with
+// which colour and stretch.
+class DrawRecorder : public Tovi::Image {
+public:
+    struct Blit {
+        std::string op;  // "blit", "float" or "stretch"
+        Tovi::Image* image;
+        float x, y;       // blit and float: the position
+        Tovi::Rect dest;  // stretch: the destination
+        Tovi::Rect source;
+        Tovi::Color color;
+        bool quick;
+    };
+
+    DrawRecorder(int w = 800, int h = 600) {
+        mWidth = w;
+        mHeight = h;
+    }
+    void BlitImage(Tovi::Image* image, int32_t x, int32_t y, const Tovi::Rect* src, const Tovi::Color* color,
+                   Tovi::DrawMode) override {
+        blits.push_back({"blit", image, float(x), float(y), {}, *src, *color, false});
+    }
+    void BlitImageFloat(Tovi::Image* image, float x, float y, const Tovi::Rect* src, const Tovi::Rect*,
+                        const Tovi::Color* color, Tovi::DrawMode) override {
+        blits.push_back({"float", image, x, y, {}, *src, *color, false});
+    }
+    void BlitImageStretched(Tovi::Image* image, const Tovi::Rect* dest, const Tovi::Rect* src,
+                            const Tovi::Rect*, const Tovi::Color* color, Tovi::DrawMode,
+                            bool quick) override {
+        blits.push_back({"stretch", image, 0, 0, *dest, *src, *color, quick});
+    }
+
+    std::vector<Blit> blits;
+};
+
+}  // namespace ZuboTest

@@ -1,0 +1,131 @@
+// Writes the game's music: "odetojoy.ogg" (the fever theme) and "1.mp3" ..
+// "10.mp3" into the folder given, every track synthesized by the project's
+// own sequencer.
+//
+//   music OUTDIR [--wav DIR] [--only FILE]...
+//
+// --wav also writes each track as a plain WAV file into DIR (for listening
+// and measuring); --only makes only the tracks named (by file name).
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/music/Master.h"
+#include "tools/music/Mp3Writer.h"
+#include "tools/music/OggWriter.h"
+#include "tools/music/Sequencer.h"
+#include "tools/music/SongBook.h"
+
+namespace {
+
+using namespace Tovi::Music;
+
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    auto u32 = [&](uint32_t v) {
+        const unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        std::fwrite(b, 1, 4, out);
+    };
+    auto u16 = [&](uint16_t v) {
+        const unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        std::fwrite(b, 1, 2, out);
+    };
+    const uint32_t bytes = uint32_t(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, out);
+    u32(36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, out);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    std::fwrite("data", 1, 4, out);
+    u32(bytes);
+    for (int16_t s : samples) u16(uint16_t(s));
+    return std::fclose(out) == 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: music OUTDIR [--wav DIR] [--only FILE]...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::filesystem::path outDir = argv[1];
+    std::string wavDir;
+    std::vector<std::string> only;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--wav" && i + 1 < argc)
+            wavDir = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only.push_back(argv[++i]);
+        else
+            return Usage();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (!wavDir.empty()) std::filesystem::create_directories(wavDir, ec);
+
+    const auto& songs = SongBook::All();
+    std::vector<const Song*> todo;
+    for (const auto& s : songs)
+        if (only.empty() || std::find(only.begin(), only.end(), s.file) != only.end()) todo.push_back(&s);
+    if (todo.size() != (only.empty() ? songs.size() : only.size())) {
+        std::fprintf(stderr, "music: unknown track name\n");
+        return 2;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex printLock;
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) {
+            const Song& song = *todo[i];
+            const auto samples = Master::Finish(Sequencer(song).Render());
+            const std::string path = (outDir / song.file).string();
+            std::string error;
+            const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+            bool ok;
+            if (ogg) {
+                std::vector<float> floats(samples.size());
+                for (size_t k = 0; k < samples.size(); ++k) floats[k] = samples[k] / 32768.0f;
+                ok = OggWriter::Write(path, 2, 44100, floats, error);
+            } else {
+                ok = Mp3Writer::Write(path, samples, song.loops, error);
+            }
+            if (ok && !wavDir.empty()) {
+                const std::string wav = (std::filesystem::path(wavDir) / (song.file + ".wav")).string();
+                if (!WriteWav(wav, samples)) ok = false, error = "cannot write " + wav;
+            }
+            std::lock_guard<std::mutex> guard(printLock);
+            if (!ok) {
+                std::fprintf(stderr, "music: %s: %s\n", song.file.c_str(), error.c_str());
+                failed = true;
+            }
+        }
+    };
+    // Tracks are independent: a few at once (the build runs beside other jobs).
+    const unsigned threads =
+        std::max(1u, std::min({std::thread::hardware_concurrency(), 4u, unsigned(todo.size())}));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("music: %zu tracks in %.1f s\n", todo.size(), seconds);
+    return failed ? 1 : 0;
+}
