@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Tovi {
+
+// The play field's program-wide values in one place, so that the board's reset and the tests
+// start from the same state. Later parts of the play field add their values here.
+class PlayFieldState {
+public:
+    // Object numbers: each new play-field object takes objectCounter + 1; the board's reset sets
+    // the counter back to 0, so the first object after it is number 1.
+    int32_t objectCounter = 0;
+    // Pixels per update squared; 0 while the level editor is open.
+    float gravity = 0.05f;
+    float defaultBallRadius = 6.0f;
+    // What an object body exchange is for: 0 state, 1 level file, 2 editor buffer, 3 trial.
+    int32_t syncMode = 0;
+    // Set by the level editor: 0 normal drawing, 1 images with white shape outlines, 2 shapes only.
+    int32_t shapeViewMode = 0;
+    // Set by the level editor around a handle pick: 0 drag, 1 insert a point, 2 delete a point.
+    int32_t pointEditMode = 0;
+    bool editorOpen = false;
+    bool slowMotion = false;
+
+    // The next object number.
+    int32_t NextObjectNumber() { return ++objectCounter; }
+    // Every value back to its start.
+    void Reset() { *this = PlayFieldState(); }
+};
+
+// The one instance.
+PlayFieldState& GetPlayFieldState();
+
+}  // namespace Tovi
