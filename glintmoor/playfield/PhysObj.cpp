@@ -11,6 +11,7 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/platform/Paths.h"
 
 namespace Tovi {
 
@@ -28,16 +29,15 @@ bool ContainsNoCase(const std::string& text, const std::string& word) {
 }  // namespace
 
 bool IsSafeContentName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-    if (name.find(':') != std::string::npos) return false;
+    // Every component a plain name: no root, no drive, no "..".
     size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
+    while (true) {
+        const size_t end = name.find_first_of("/\\", start);
+        const size_t length = end == std::string::npos ? std::string::npos : end - start;
+        if (!Platform::Paths::IsSimpleName(std::string_view(name).substr(start, length))) return false;
+        if (end == std::string::npos) return true;
         start = end + 1;
     }
-    return true;
 }
 
 PhysObj::PhysObj() : objectNumber(GetPlayFieldState().NextObjectNumber()) {}

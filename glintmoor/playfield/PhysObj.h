@@ -140,8 +140,8 @@ public:
     bool editorTouched = false;
 };
 
-// Whether a file name from level data may be opened: relative, with no ".." component ('\'
-// counts as '/').
+// Whether a file name from level data may be opened: relative, every component a plain name
+// (no "..", no drive; '\' counts as '/').
 bool IsSafeContentName(const std::string& name);
 
 }  // namespace Tovi

@@ -249,13 +249,7 @@ void Poly::RotateEdges(float a) {
 }
 
 void Poly::MoveEdgesTo(float x, float y) {
-    const float dx = x - pivotX, dy = y - pivotY;
-    pivotX = x;
-    pivotY = y;
-    x1 += dx;
-    x2 += dx;
-    y1 += dy;
-    y2 += dy;
+    Poly::MoveTo(x, y);
     movePending = false;
     for (size_t i = 0; i < edges.size(); ++i)
         edges[i]->MoveTo(pivotX + edgeOffsets[i].x, pivotY + edgeOffsets[i].y);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
+
 using namespace Tovi;
 
 TEST(LineTest, GeometryFromEnds) {
@@ -116,4 +119,18 @@ TEST(LineTest, HandleDragMovesTheNearerEnd) {
     line.DragHandleTo(0, 10);
     EXPECT_TRUE(line.steep);
     EXPECT_FLOAT_EQ(line.normalX, -1);
+}
+
+TEST(LineTest, DrawsInItsOutlineColour) {
+    MemoryImage canvas(nullptr);
+    canvas.SetSize(20, 20);
+    canvas.ClearPixels();
+    Graphics g(&canvas);
+    Line line(2, 5, 15, 5);
+    line.outlineColor = 0xFF0000;
+    line.Draw(g);
+    const uint32_t* pixels = canvas.GetPixels();
+    EXPECT_EQ(pixels[5 * 20 + 8], 0xFFFF0000u);
+    EXPECT_EQ(pixels[6 * 20 + 8], 0u);
+    EXPECT_EQ(pixels[5 * 20 + 17], 0u);
 }

@@ -28,6 +28,17 @@ CountedRef<Mover> MakeMover(int type, int radius, int radius2, int period) {
     return m;
 }
 
+// A line starting at the origin, on a path about the origin.
+CountedRef<Line> OnPath(int type, int radius, int period) {
+    CountedRef<Line> obj(new Line(0, 0, 10, 0));
+    CountedRef<Mover> m(new Mover());
+    m->type = type;
+    m->radius = radius;
+    m->period = period;
+    obj->SetMover(m.Get());
+    return obj;
+}
+
 }  // namespace
 
 TEST(MoverTest, PathPositionsByType) {
@@ -113,15 +124,10 @@ TEST(MoverTest, RunToPhase) {
         {"a whole cycle with a stop", 20, 50, -0.5f, true, 120},
     };
     for (const Case& c : cases) {
-        CountedRef<Line> obj(new Line(0, 0, 10, 0));
-        CountedRef<Mover> m(new Mover());
-        m->type = 2;
-        m->radius = 10;
-        m->period = 100;
-        m->pause1 = c.pause1;
-        m->phase1 = 50;
-        m->phase2 = 50;
-        obj->SetMover(m.Get());
+        CountedRef<Line> obj = OnPath(2, 10, 100);
+        obj->mover->pause1 = c.pause1;
+        obj->mover->phase1 = 50;
+        obj->mover->phase2 = 50;
         obj->SetMoverTick(c.startTick);
         obj->moving = false;
         obj->RunMoverToPhase(c.target, false);
@@ -129,24 +135,14 @@ TEST(MoverTest, RunToPhase) {
         EXPECT_EQ(obj->stopMovingTicks, c.ticks) << c.name;
     }
 
-    CountedRef<Line> obj(new Line(0, 0, 10, 0));
-    CountedRef<Mover> m(new Mover());
-    m->type = 2;
-    m->radius = 10;
-    m->period = 100;
-    obj->SetMover(m.Get());
+    CountedRef<Line> obj = OnPath(2, 10, 100);
     obj->RunMoverToPhase(0.5f, true);
     EXPECT_EQ(obj->moverTick, 50);
     EXPECT_NEAR(obj->startX, -10, 1e-4);
 }
 
 TEST(MoverTest, ObjectRunsAlongItsPathAndStops) {
-    CountedRef<Line> obj(new Line(0, 0, 10, 0));
-    CountedRef<Mover> m(new Mover());
-    m->type = 3;
-    m->radius = 100;
-    m->period = 200;
-    obj->SetMover(m.Get());
+    CountedRef<Line> obj = OnPath(3, 100, 200);
     obj->moving = false;
     obj->RunMoverToPhase(0.25f, false);
     for (int i = 0; i < 60; ++i) obj->Update();
@@ -188,4 +184,20 @@ TEST(MoverTest, ParentCyclesAreRefused) {
     EXPECT_TRUE(b->SetParentMover(nullptr));
     EXPECT_FALSE(b->mover->parent);
     c->mover->parent.Reset();
+}
+
+TEST(MoverTest, DrawFractionPlacesBetweenTicksAndKeepsThePath) {
+    CountedRef<Line> obj = OnPath(12, 100, 100);
+    obj->SetMoverTick(10);
+    const float pathX = obj->mover->x;
+    obj->SetDrawFraction(0.5f);
+    EXPECT_NEAR(obj->startX, 9.5f, 1e-4);
+    EXPECT_EQ(obj->mover->x, pathX);
+    obj->Update();
+    EXPECT_NEAR(obj->startX, 11, 1e-4);
+    EXPECT_NEAR(obj->vx, 1, 1e-4);
+
+    obj->moving = false;
+    obj->SetDrawFraction(0.5f);
+    EXPECT_NEAR(obj->startX, 11, 1e-4);
 }

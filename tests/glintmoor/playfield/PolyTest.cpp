@@ -4,8 +4,13 @@
 
 #include <cmath>
 
+#include "DrawRecorder.h"
+#include "glintmoor/playfield/GameServices.h"
+
 #include "glintmoor/playfield/Mover.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 
 using namespace Tovi;
 
@@ -218,4 +223,135 @@ TEST(PolyTest, EditorHandles) {
     tri->Mirror(0, 0, true, true);
     EXPECT_TRUE(tri->ContainsPoint(-10, 10));
     EXPECT_TRUE(tri->closed);
+}
+
+namespace {
+
+class EffectServices : public GameServices {
+public:
+    Board* GetBoard() override { return hasBoard ? reinterpret_cast<Board*>(this) : nullptr; }
+    ImageMgr* GetImageMgr() override { return nullptr; }
+    PlayFieldImages* GetPlayFieldImages() override { return nullptr; }
+    Rect GetPlayFieldRect() override { return Rect(); }
+    Point GetMousePosition() override { return Point(); }
+    void SetTitle(const std::string&, const std::string&) override {}
+    int SoundId(const std::string& name) override { return name == "SOUND_BUBBLES" ? 7 : 8; }
+    void PlayBoardSound(int sound, int pitch, float pan, int delay, int gap, float volume) override {
+        sounds.push_back(sound);
+        EXPECT_EQ(pitch, 0);
+        EXPECT_EQ(pan, 0);
+        EXPECT_EQ(delay, 0);
+        EXPECT_EQ(gap, 30);
+        EXPECT_EQ(volume, -1.0f);
+    }
+    void AddBoardShard(float x, float y, const std::function<int()>& startAge) override {
+        shards.push_back({x, y, startAge()});
+    }
+
+    bool hasBoard = true;
+    std::vector<int> sounds;
+    struct Shard {
+        float x, y;
+        int age;
+    };
+    std::vector<Shard> shards;
+};
+
+}  // namespace
+
+TEST(PolyTest, HitsMakeSoundAndDebrisOnlyWithABoard) {
+    EffectServices services;
+    SetGameServices(&services);
+    SeedRandom(99);
+    CountedRef<Poly> p(Poly::PolyFromRect(100, 50, 21, 11));
+    p->logic = "movetoggle";
+    p->EnsureMover();
+    p->mover->type = 2;
+    p->mover->radius = 30;
+    p->mover->period = 100;
+    p->moving = false;
+    p->OnCollision(nullptr);
+    EXPECT_EQ(services.sounds, std::vector<int>{7});
+    ASSERT_GE(services.shards.size(), 2u);
+    ASSERT_LE(services.shards.size(), 4u);
+    for (const auto& s : services.shards) {
+        EXPECT_LE(std::fabs(s.x - 100), 10);
+        EXPECT_LE(std::fabs(s.y - 55), 10);
+        EXPECT_TRUE(s.age <= 0 && s.age > -20);
+    }
+
+    services.sounds.clear();
+    services.shards.clear();
+    p->silent = true;
+    p->EmitShards(3);
+    p->silent = false;
+    services.hasBoard = false;
+    p->EmitShards(3);
+    EXPECT_TRUE(services.sounds.empty() && services.shards.empty());
+    SetGameServices(nullptr);
+}
+
+TEST(PolyTest, ShapeDrawingFillsTheOutline) {
+    MemoryImage canvas(nullptr);
+    canvas.SetSize(40, 40);
+    canvas.ClearPixels();
+    Graphics g(&canvas);
+    CountedRef<Poly> l = Outline({{0, 0}, {0, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 0}, {0, 0}});
+    l->MoveTo(5, 5);
+    l->solidColor = 0x00FF00;
+    l->outlineColor = 0;
+    l->Draw(g);
+    const uint32_t* pixels = canvas.GetPixels();
+    EXPECT_EQ(pixels[10 * 40 + 10], 0xFF00FF00u);
+    EXPECT_EQ(pixels[20 * 40 + 20], 0xFF00FF00u);
+    EXPECT_EQ(pixels[10 * 40 + 20], 0u);
+    EXPECT_EQ(pixels[30 * 40 + 30], 0u);
+}
+
+TEST(PolyTest, ImageDrawingPlacesAndRevealsTheImage) {
+    MemoryImage picture(nullptr);
+    picture.SetSize(10, 6);
+    ZuboTest::DrawRecorder recorder;
+    Graphics g(&recorder);
+    CountedRef<Poly> p(Poly::PolyFromRect(45, 37, 11, 7));
+    p->image = &picture;
+    p->imageDx = 2;
+    struct Case {
+        const char* name;
+        int growType, growCountdown, flashCountdown;
+        bool drawFloat;
+        std::vector<std::string> ops;
+        float x, y;
+        Rect source;
+    } cases[] = {
+        {"plain", 0, 0, 0, false, {"blit"}, 47, 37, Rect(0, 0, 10, 6)},
+        {"float", 0, 0, 0, true, {"float"}, 47, 37, Rect(0, 0, 10, 6)},
+        {"grow from the right", 2, 10, 0, false, {"blit"}, 52, 37, Rect(5, 0, 5, 6)},
+        {"grow from the middle", 5, 10, 0, false, {"blit"}, 49, 37, Rect(2, 0, 5, 6)},
+        {"grow from the bottom", 6, 10, 0, false, {"blit"}, 47, 40, Rect(0, 3, 10, 3)},
+        {"flash", 0, 0, 1, false, {"blit", "blit"}, 47, 37, Rect(0, 0, 10, 6)},
+        {"flash off phase", 0, 0, 20, false, {"blit"}, 47, 37, Rect(0, 0, 10, 6)},
+    };
+    for (const Case& c : cases) {
+        recorder.blits.clear();
+        p->growType = c.growType;
+        p->growCountdown = c.growCountdown;
+        p->flashCountdown = c.flashCountdown;
+        p->drawFloat = c.drawFloat;
+        p->Draw(g);
+        ASSERT_EQ(recorder.blits.size(), c.ops.size()) << c.name;
+        for (size_t i = 0; i < c.ops.size(); ++i) EXPECT_EQ(recorder.blits[i].op, c.ops[i]) << c.name;
+        EXPECT_EQ(recorder.blits[0].x, c.x) << c.name;
+        EXPECT_EQ(recorder.blits[0].y, c.y) << c.name;
+        EXPECT_EQ(recorder.blits[0].source.mX, c.source.mX) << c.name;
+        EXPECT_EQ(recorder.blits[0].source.mWidth, c.source.mWidth) << c.name;
+        EXPECT_EQ(recorder.blits[0].source.mY, c.source.mY) << c.name;
+        EXPECT_EQ(recorder.blits[0].source.mHeight, c.source.mHeight) << c.name;
+    }
+    recorder.blits.clear();
+    p->flashCountdown = 1;
+    p->Draw(g);
+    ASSERT_EQ(recorder.blits.size(), 2u);
+    EXPECT_EQ(recorder.blits[1].color.mRed, 0x80);
+    EXPECT_EQ(recorder.blits[1].color.mBlue, 0x80);
 }
