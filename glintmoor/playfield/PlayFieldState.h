@@ -20,13 +20,32 @@ public:
     int32_t shapeViewMode = 0;
     // Set by the level editor around a handle pick: 0 drag, 1 insert a point, 2 delete a point.
     int32_t pointEditMode = 0;
+    // While the level editor is open the gravity is 0 and the launcher's guide is not simulated.
     bool editorOpen = false;
     bool slowMotion = false;
 
     // The next object number.
     int32_t NextObjectNumber() { return ++objectCounter; }
+    // The level editor opens: the gravity is kept aside and set to 0.
+    void OpenEditor() {
+        if (editorOpen) return;
+        gravityBeforeEditor = gravity;
+        gravity = 0;
+        editorOpen = true;
+    }
+    // The level editor closes: the gravity it kept aside comes back.
+    void CloseEditor() {
+        if (!editorOpen) return;
+        gravity = gravityBeforeEditor;
+        editorOpen = false;
+    }
+    // The editor's view key: normal, images with outlines, shapes only, and round again.
+    void StepShapeViewMode() { shapeViewMode = (shapeViewMode + 1) % 3; }
     // Every value back to its start.
     void Reset() { *this = PlayFieldState(); }
+
+private:
+    float gravityBeforeEditor = 0.05f;
 };
 
 // The one instance.

@@ -4,6 +4,8 @@
 
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 
 using namespace Tovi;
 
@@ -200,4 +202,32 @@ TEST(MoverTest, DrawFractionPlacesBetweenTicksAndKeepsThePath) {
     obj->moving = false;
     obj->SetDrawFraction(0.5f);
     EXPECT_NEAR(obj->startX, 11, 1e-4);
+}
+
+TEST(MoverTest, PathPreviewDrawsTheLoopAndLeavesThePath) {
+    MemoryImage canvas(nullptr);
+    canvas.SetSize(60, 60);
+    canvas.ClearPixels();
+    Graphics g(&canvas);
+    g.SetColor(Color::ColorRGB(255, 255, 255));
+    CountedRef<Mover> m(new Mover());
+    m->type = 3;
+    m->radius = 20;
+    m->period = 100;
+    m->pause1 = 30;
+    m->MoveCentreTo(30, 30);
+    m->Compute(37, 0);
+    const float x = m->x, y = m->y;
+    m->DrawPath(g);
+    EXPECT_EQ(m->x, x);
+    EXPECT_EQ(m->y, y);
+    EXPECT_EQ(m->pause1, 30);
+    const uint32_t* pixels = canvas.GetPixels();
+    EXPECT_NE(pixels[30 * 60 + 50], 0u);  // the first point, on the right
+    EXPECT_EQ(pixels[30 * 60 + 30], 0u);  // the centre stays clear
+
+    canvas.ClearPixels();
+    m->type = -3;
+    m->DrawPath(g);
+    EXPECT_EQ(pixels[30 * 60 + 50], 0u);
 }
