@@ -8,25 +8,13 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/TextUtil.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Paths.h"
 
 namespace Tovi {
-
-namespace {
-
-bool ContainsNoCase(const std::string& text, const std::string& word) {
-    for (size_t i = 0; i + word.size() <= text.size(); ++i) {
-        size_t j = 0;
-        while (j < word.size() && std::tolower(static_cast<unsigned char>(text[i + j])) == word[j]) ++j;
-        if (j == word.size()) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 bool IsSafeContentName(const std::string& name) {
     // Every component a plain name: no root, no drive, no "..".
@@ -293,7 +281,7 @@ bool PhysObj::LoadImage() {
     ImageMgr* cache = GetImageMgr();
     if (!cache) return false;
     const uint32_t alphaColor =
-        ContainsNoCase(imageName, "shadow") ? 0x000000 : ImageLib::kDefaultAlphaImageColor;
+        FindIgnoringCase(imageName, "shadow") >= 0 ? 0x000000 : ImageLib::kDefaultAlphaImageColor;
     const bool hasSlash = imageName.find_first_of("/\\") != std::string::npos;
     const std::string path = hasSlash ? imageName : "images/levels/" + imageName;
     image = cache->GetImage(path, nullptr, true, alphaColor);
