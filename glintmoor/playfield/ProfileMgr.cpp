@@ -1,0 +1,141 @@
+#include "glintmoor/playfield/ProfileMgr.h"
+
+#include <algorithm>
+
+#include "glintmoor/playfield/ProgressFiles.h"
+#include "tovi/core/DataReaderException.h"
+#include "tovi/core/SyncStream.h"
+
+namespace Tovi {
+
+ProfileMgr::ProfileMgr() {
+    Reset();
+}
+
+ProfileMgr::~ProfileMgr() = default;
+
+void ProfileMgr::Reset() {
+    mProfiles.clear();
+    mNextFileNumber = 1;
+    mNextStamp = 1;
+}
+
+void ProfileMgr::Sync(SyncStream& stream) {
+    int32_t version = kVersion;
+    stream.SyncInt32(version);
+    stream.SetVersion(version);
+    if (!stream.IsReading()) {
+        int32_t count = int32_t(mProfiles.size());
+        stream.SyncUInt16(count);
+        for (auto& [name, profile] : mProfiles) profile->SyncListEntry(stream);
+        return;
+    }
+    if (version > kVersion) return;
+    mProfiles.clear();
+    int32_t count = 0;
+    stream.SyncUInt16(count);
+    uint32_t highestNumber = 0;
+    uint32_t highestStamp = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        auto profile = std::make_unique<PlayerInfo>();
+        profile->SyncListEntry(stream);
+        highestNumber = std::max(highestNumber, uint32_t(profile->mFileNumber));
+        highestStamp = std::max(highestStamp, profile->mLastUseStamp);
+        // A name that comes again replaces the earlier profile.
+        std::string name = profile->mName;
+        mProfiles.erase(name);
+        mProfiles.emplace(std::move(name), std::move(profile));
+    }
+    mNextFileNumber = int32_t(highestNumber + 1);
+    mNextStamp = highestStamp + 1;
+}
+
+void ProfileMgr::Load() {
+    std::string bytes;
+    if (!GetProgressFiles().Read(kFileName, bytes)) return;
+    SyncStream stream;
+    stream.ReadFromMemory(bytes.data(), bytes.size());
+    try {
+        Sync(stream);
+    } catch (const DataReaderException&) {
+        Reset();
+    }
+}
+
+bool ProfileMgr::Save() {
+    SyncStream stream;
+    DataWriter& writer = stream.WriteToMemory(32);
+    Sync(stream);
+    return GetProgressFiles().Write(kFileName,
+                                    std::string(reinterpret_cast<const char*>(writer.Data()), writer.Size()));
+}
+
+PlayerInfo* ProfileMgr::Select(PlayerInfo* profile) {
+    if (!profile) return nullptr;
+    profile->Load();
+    profile->mLastUseStamp = mNextStamp++;
+    return profile;
+}
+
+PlayerInfo* ProfileMgr::SelectFirst() {
+    return mProfiles.empty() ? nullptr : Select(mProfiles.begin()->second.get());
+}
+
+PlayerInfo* ProfileMgr::SelectByName(const std::string& name) {
+    return Select(Find(name));
+}
+
+PlayerInfo* ProfileMgr::Find(const std::string& name) const {
+    auto it = mProfiles.find(name);
+    return it == mProfiles.end() ? nullptr : it->second.get();
+}
+
+PlayerInfo* ProfileMgr::CreateProfile(const std::string& name) {
+    if (mProfiles.count(name)) return nullptr;
+    auto owned = std::make_unique<PlayerInfo>();
+    PlayerInfo* profile = owned.get();
+    profile->mName = name;
+    profile->mFileNumber = mNextFileNumber++;
+    profile->mLastUseStamp = mNextStamp++;
+    mProfiles.emplace(name, std::move(owned));
+    TrimToLimit();
+    return profile;
+}
+
+bool ProfileMgr::RenameProfile(const std::string& oldName, const std::string& newName) {
+    auto it = mProfiles.find(oldName);
+    if (it == mProfiles.end()) return false;
+    bool sameName = !CaseFoldLess()(oldName, newName) && !CaseFoldLess()(newName, oldName);
+    if (!sameName && mProfiles.count(newName)) return false;
+    // The same object moves to its new key, so nothing that points at it dangles and nothing
+    // unsaved is lost; its files are named by its file number and stay.
+    auto node = mProfiles.extract(it);
+    node.key() = newName;
+    it = mProfiles.insert(std::move(node)).position;
+    it->second->mName = newName;
+    return true;
+}
+
+bool ProfileMgr::DeleteProfile(const std::string& name) {
+    auto it = mProfiles.find(name);
+    if (it == mProfiles.end()) return false;
+    it->second->DeleteFiles();
+    mProfiles.erase(it);
+    return true;
+}
+
+void ProfileMgr::DeleteLeastRecent() {
+    if (mProfiles.empty()) return;
+    auto oldest = mProfiles.begin();
+    for (auto it = mProfiles.begin(); it != mProfiles.end(); ++it) {
+        if (it->second->mLastUseStamp < oldest->second->mLastUseStamp) oldest = it;
+    }
+    oldest->second->DeleteFiles();
+    mProfiles.erase(oldest);
+}
+
+void ProfileMgr::TrimToLimit() {
+    while (mProfiles.size() > kMaxProfiles) DeleteLeastRecent();
+}
+
+}  // namespace Tovi
