@@ -123,7 +123,7 @@ TEST_F(HighScoreMgrTest, SavesTheLayoutAndReadsItBack) {
         EXPECT_EQ(file.substr(at, entry.size()), entry);
         at += entry.size();
     }
-    EXPECT_EQ(file.substr(at, 9), LittleEndianBytes().Str("b").I32(10).Bytes());
+    EXPECT_EQ(file.substr(at, 7), LittleEndianBytes().Str("b").I32(10).Bytes());
 
     HighScoreMgr back;
     EXPECT_TRUE(back.Load());
