@@ -15,6 +15,7 @@ ProfileMgr::ProfileMgr() {
 ProfileMgr::~ProfileMgr() = default;
 
 void ProfileMgr::Reset() {
+    mInMemory.clear();
     mProfiles.clear();
     mNextFileNumber = 1;
     mNextStamp = 1;
@@ -31,6 +32,7 @@ void ProfileMgr::Sync(SyncStream& stream) {
         return;
     }
     if (version > kVersion) return;
+    mInMemory.clear();
     mProfiles.clear();
     int32_t count = 0;
     stream.SyncUInt16(count);
@@ -43,7 +45,8 @@ void ProfileMgr::Sync(SyncStream& stream) {
         highestStamp = std::max(highestStamp, profile->mLastUseStamp);
         // A name that comes again replaces the earlier profile.
         std::string name = profile->mName;
-        mProfiles.erase(name);
+        auto earlier = mProfiles.find(name);
+        if (earlier != mProfiles.end()) mProfiles.erase(earlier);
         mProfiles.emplace(std::move(name), std::move(profile));
     }
     mNextFileNumber = int32_t(highestNumber + 1);
@@ -72,7 +75,7 @@ bool ProfileMgr::Save() {
 
 PlayerInfo* ProfileMgr::Select(PlayerInfo* profile) {
     if (!profile) return nullptr;
-    profile->Load();
+    if (mInMemory.insert(profile).second) profile->Load();
     profile->mLastUseStamp = mNextStamp++;
     return profile;
 }
@@ -98,6 +101,7 @@ PlayerInfo* ProfileMgr::CreateProfile(const std::string& name) {
     profile->mFileNumber = mNextFileNumber++;
     profile->mLastUseStamp = mNextStamp++;
     mProfiles.emplace(name, std::move(owned));
+    mInMemory.insert(profile);
     TrimToLimit();
     return profile;
 }
@@ -120,6 +124,7 @@ bool ProfileMgr::DeleteProfile(const std::string& name) {
     auto it = mProfiles.find(name);
     if (it == mProfiles.end()) return false;
     it->second->DeleteFiles();
+    Forget(it->second.get());
     mProfiles.erase(it);
     return true;
 }
@@ -131,6 +136,7 @@ void ProfileMgr::DeleteLeastRecent() {
         if (it->second->mLastUseStamp < oldest->second->mLastUseStamp) oldest = it;
     }
     oldest->second->DeleteFiles();
+    Forget(oldest->second.get());
     mProfiles.erase(oldest);
 }
 

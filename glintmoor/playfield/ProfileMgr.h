@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -37,9 +38,12 @@ public:
     // The list file's contents. A version above 1 is left unread with the list unchanged.
     void Sync(SyncStream& stream);
 
-    // The first profile in name order, loaded from its file and stamped; null when there is none.
+    // The first profile in name order, stamped; null when there is none. A profile is read from
+    // its file when it is first selected; after that, and for a profile made in this run, what is
+    // in memory is at least as new as the file (unsaved progress, a save that failed), so it is
+    // not read again.
     PlayerInfo* SelectFirst();
-    // The profile of that name, loaded and stamped; null when there is none.
+    // The profile of that name, read and stamped as above; null when there is none.
     PlayerInfo* SelectByName(const std::string& name);
     // A new profile with the start values under name; null when the name is taken. The least
     // recently used profiles (and their files) go while more than 200 remain.
@@ -64,7 +68,11 @@ public:
 private:
     PlayerInfo* Select(PlayerInfo* profile);
 
+    void Forget(const PlayerInfo* profile) { mInMemory.erase(profile); }
+
     ProfileMap mProfiles;
+    // The profiles read or made in this run.
+    std::set<const PlayerInfo*> mInMemory;
     int32_t mNextFileNumber = 1;
     uint32_t mNextStamp = 1;
 };

@@ -75,19 +75,40 @@ TEST_F(ProfileMgrTest, ReadsDuplicateNamesNewerVersionsAndDamagedLists) {
     EXPECT_EQ(dup.NextStamp(), 6u);
 }
 
-TEST_F(ProfileMgrTest, SelectingLoadsTheProfileFileAndStampsIt) {
+TEST_F(ProfileMgrTest, SelectingReadsAProfileOnceAndStampsIt) {
     EXPECT_EQ(mgr.SelectFirst(), nullptr);
-    PlayerInfo* b = mgr.CreateProfile("b");
-    PlayerInfo* a = mgr.CreateProfile("a");
-    a->mAdventureTotal = 77;
-    ASSERT_TRUE(a->Save());
-    a->mAdventureTotal = 1;
-    EXPECT_EQ(mgr.SelectFirst(), a);
+    roots.user.Write("userdata/users.dat",
+                     LittleEndianBytes().I32(1).U16(2).Str("b").I32(4).I32(2).Str("a").I32(7).I32(1).Bytes());
+    PlayerInfo saved;
+    saved.mFileNumber = 1;
+    saved.mAdventureTotal = 77;
+    ASSERT_TRUE(saved.Save());
+    mgr.Load();
+    PlayerInfo* a = mgr.SelectFirst();
+    ASSERT_EQ(a, mgr.Find("A"));
     EXPECT_EQ(a->mAdventureTotal, 77);
-    EXPECT_EQ(a->mLastUseStamp, 3u);
-    EXPECT_EQ(mgr.SelectByName("B"), b);
-    EXPECT_EQ(b->mLastUseStamp, 4u);
+    EXPECT_EQ(a->mLastUseStamp, 8u);
+    PlayerInfo* b = mgr.SelectByName("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->mLastUseStamp, 9u);
     EXPECT_EQ(mgr.SelectByName("c"), nullptr);
+
+    // Progress whose save failed survives choosing the same player again.
+    a->mAdventureTotal = 90;
+    Platform::Files::SetFaultHook([](std::string_view step) { return step == "rename"; });
+    EXPECT_FALSE(a->SaveIfChanged());
+    Platform::Files::SetFaultHook({});
+    EXPECT_EQ(mgr.SelectByName("a"), a);
+    EXPECT_EQ(a->mAdventureTotal, 90);
+    EXPECT_TRUE(a->mChanged);
+    EXPECT_EQ(a->mLastUseStamp, 10u);
+
+    // A new profile does not take over a file left behind under its number.
+    roots.user.Write("userdata/user3.dat", ZuboTest::ReadBytes(roots.user / "userdata/user1.dat"));
+    PlayerInfo* c = mgr.CreateProfile("c");
+    ASSERT_EQ(c->mFileNumber, 3);
+    EXPECT_EQ(mgr.SelectByName("c"), c);
+    EXPECT_EQ(c->mAdventureTotal, 0);
 }
 
 TEST_F(ProfileMgrTest, RenameMovesTheSameProfileAndKeepsItsFile) {
