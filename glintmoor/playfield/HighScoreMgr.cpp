@@ -12,10 +12,10 @@ namespace Tovi {
 namespace {
 
 const char* const kNames[HighScoreMgr::kComputerNames] = {
-    "Pip",    "Marlo",   "Quenby", "Tamsin",  "Oswin",   "Brisa",   "Calder", "Dovie",
-    "Elska",  "Fenwick", "Gilda",  "Hollis",  "Ione",    "Jory",    "Kestrel", "Lumen",
-    "Mirabel", "Nettle", "Orrin",  "Posy",    "Quill",   "Rook",    "Saffi",  "Thorne",
-    "Ulla",   "Vesper",  "Wren",   "Yarrow",  "Zinnia",  "Bramble", "Cobble", "Dapple",
+    "Pip",     "Marlo",   "Quenby", "Tamsin", "Oswin",  "Brisa",   "Calder",  "Dovie",
+    "Elska",   "Fenwick", "Gilda",  "Hollis", "Ione",   "Jory",    "Kestrel", "Lumen",
+    "Mirabel", "Nettle",  "Orrin",  "Posy",   "Quill",  "Rook",    "Saffi",   "Thorne",
+    "Ulla",    "Vesper",  "Wren",   "Yarrow", "Zinnia", "Bramble", "Cobble",  "Dapple",
 };
 
 }  // namespace

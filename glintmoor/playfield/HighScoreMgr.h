@@ -46,8 +46,8 @@ public:
     // added, the list cut to ten and the file written; with reloadFirst too, the file is read first
     // and the decision taken again on what it holds. position, when given, gets the new entry's
     // index (or -1).
-    bool SubmitScore(const std::string& key, const std::string& name, int32_t score, bool insert, bool reloadFirst,
-                     int* position = nullptr);
+    bool SubmitScore(const std::string& key, const std::string& name, int32_t score, bool insert,
+                     bool reloadFirst, int* position = nullptr);
     // Replaces the list with ten computer entries.
     void FillDefaults(List& list, const std::string& key);
 

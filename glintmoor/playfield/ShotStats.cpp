@@ -47,7 +47,7 @@ int32_t ShotStats::GetStyleShots() const {
 
 int32_t ShotStats::StyleShotPointsTotal() const {
     int32_t total = 0;
-    for (int kind = 0; kind < kStyleShotKinds; ++kind) 
+    for (int kind = 0; kind < kStyleShotKinds; ++kind)
         total = WrapAdd(total, int32_t(uint32_t(mStyleShots[kind]) * uint32_t(StyleShotBonus(kind, false))));
     return total;
 }

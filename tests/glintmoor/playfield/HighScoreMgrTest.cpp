@@ -35,8 +35,8 @@ TEST_F(HighScoreMgrTest, NewListsHoldTenComputerEntries) {
     EXPECT_EQ(mgr.GetScores(""), nullptr);
     HighScoreMgr::List* level = mgr.GetScores("Level1");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(Scores(*level), (std::vector<int32_t>{150000, 140000, 135000, 130000, 125000, 120000, 115000, 110000,
-                                                    105000, 100000}));
+    EXPECT_EQ(Scores(*level), (std::vector<int32_t>{150000, 140000, 135000, 130000, 125000, 120000, 115000,
+                                                    110000, 105000, 100000}));
     HighScoreMgr::List* adventure = mgr.GetScores("_adventure");
     EXPECT_EQ(adventure->front().mScore, 20000000);
     EXPECT_EQ((*adventure)[1].mScore, 18000000);
@@ -144,10 +144,14 @@ TEST_F(HighScoreMgrTest, ReadsOldDamagedAndOverlongFiles) {
         std::vector<int32_t> listL;
     } cases[] = {
         {"version 1 holds no lists", LittleEndianBytes().I32(1).I32(1).Str("L").Bytes(), true, {}},
-        {"a newer version reads as 2, the first ten kept", overlong.Bytes(), true,
+        {"a newer version reads as 2, the first ten kept",
+         overlong.Bytes(),
+         true,
          {1000, 999, 998, 997, 996, 995, 994, 993, 992, 991}},
         {"a fault keeps what was read", partial.Bytes(), false, {9}},
-        {"counts past the end", LittleEndianBytes().I32(2).I32(0x7FFFFFFF).Str("L").I32(0x7FFFFFFF).Bytes(), false,
+        {"counts past the end",
+         LittleEndianBytes().I32(2).I32(0x7FFFFFFF).Str("L").I32(0x7FFFFFFF).Bytes(),
+         false,
          {}},
     };
     for (const auto& c : cases) {

@@ -78,18 +78,18 @@ void ShotStatsBytes(LittleEndianBytes& b, int32_t shots, int32_t lastStyle) {
 std::string SmallProfileBytes(int32_t version) {
     LittleEndianBytes b;
     b.I32(version).I32(2).I32(3).I32(1).I32(2).I32(3).I32(4).I32(5).Str("Bo").I32(6);
-    b.I32(1).I32(7);                // finished challenges
-    b.I32(2).I32(100).I32(900);     // best totals, ascending
-    b.I32(1).I32(3).I32(500);       // challenge bests
+    b.I32(1).I32(7);             // finished challenges
+    b.I32(2).I32(100).I32(900);  // best totals, ascending
+    b.I32(1).I32(3).I32(500);    // challenge bests
     b.Str("r");
-    b.U8(0x2D);                     // reserved, duel rules, colour-blind, by date
+    b.U8(0x2D);  // reserved, duel rules, colour-blind, by date
     b.I32(2).U8(1).U8(7).U8(8);
-    b.I32(2).Str("A").Str("b");     // levels cleared in name order
+    b.I32(2).Str("A").Str("b");  // levels cleared in name order
     b.I32(9).U8(255).I32(int32_t(0x80000001u)).I32(12345).I32(2).I32(1);
     ShotStatsBytes(b, 4, 1);
     ShotStatsBytes(b, 0, 0);
     if (version >= 21) {
-        b.U16(300).U8(44);          // 300 kept in 16 bits, 300 in 8 bits is 44
+        b.U16(300).U8(44);  // 300 kept in 16 bits, 300 in 8 bits is 44
         for (int i = 1; i < 9; ++i) b.U8(0);
         b.U8(2);
     }
@@ -132,7 +132,8 @@ void ExpectSameSavedFields(const PlayerInfo& a, const PlayerInfo& b) {
     EXPECT_EQ(a.mCurrentStats, b.mCurrentStats);
     EXPECT_EQ(a.mAllTimeStats, b.mAllTimeStats);
     EXPECT_EQ(a.mHintsGiven, b.mHintsGiven);
-    for (int i = 0; i < PlayerInfo::kCharacters; ++i) EXPECT_EQ(a.mCharacterHintsGiven[i], b.mCharacterHintsGiven[i]);
+    for (int i = 0; i < PlayerInfo::kCharacters; ++i)
+        EXPECT_EQ(a.mCharacterHintsGiven[i], b.mCharacterHintsGiven[i]);
     EXPECT_EQ(a.mStageHintsGiven, b.mStageHintsGiven);
 }
 
@@ -265,10 +266,11 @@ TEST_F(PlayerInfoFiles, DeletingFilesErasesTheProfileAndEverySavedGame) {
     p.mFileNumber = 5;
     EXPECT_EQ(p.GetSaveGamePath(5), "");
     EXPECT_EQ(p.GetSaveGamePath(0), "");
-    const char* names[] = {"userdata/user5.dat", "userdata/stage5.sav", "userdata/arcade5.sav",
+    const char* names[] = {"userdata/user5.dat", "userdata/stage5.sav",  "userdata/arcade5.sav",
                            "userdata/duel5.sav", "userdata/trophy5.sav", "userdata/stage6.sav"};
     for (const char* name : names) roots.user.Write(name, "x");
-    for (int mode = 1; mode <= 4; ++mode) EXPECT_TRUE(std::filesystem::exists(roots.user / p.GetSaveGamePath(mode)));
+    for (int mode = 1; mode <= 4; ++mode)
+        EXPECT_TRUE(std::filesystem::exists(roots.user / p.GetSaveGamePath(mode)));
 
     p.ResetProgress();
     EXPECT_TRUE(std::filesystem::exists(roots.user / "userdata/user5.dat"));
@@ -295,7 +297,8 @@ TEST(PlayerInfoRules, SmallRules) {
         int stage, level;
         bool reached;
     } levels[] = {{2, 3, false}, {2, 2, true}, {1, 4, true}, {3, 0, false}, {2, 4, false}};
-    for (const auto& c : levels) EXPECT_EQ(p.HasReachedLevel(c.stage, c.level), c.reached) << c.stage << c.level;
+    for (const auto& c : levels)
+        EXPECT_EQ(p.HasReachedLevel(c.stage, c.level), c.reached) << c.stage << c.level;
     EXPECT_EQ(p.GetFurthestLevelIndex(), 13);
 
     p.mChanged = false;

@@ -30,7 +30,8 @@ TEST_F(ProfileMgrTest, SavesTheListLayoutInNameOrderAndReadsItBack) {
     ASSERT_NE(mgr.CreateProfile("Al"), nullptr);
     EXPECT_EQ(mgr.CreateProfile("BOB"), nullptr);
     ASSERT_TRUE(mgr.Save());
-    std::string expected = LittleEndianBytes().I32(1).U16(2).Str("Al").I32(2).I32(2).Str("bob").I32(1).I32(1).Bytes();
+    std::string expected =
+        LittleEndianBytes().I32(1).U16(2).Str("Al").I32(2).I32(2).Str("bob").I32(1).I32(1).Bytes();
     EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/users.dat"), expected);
 
     ProfileMgr back;
@@ -61,7 +62,8 @@ TEST_F(ProfileMgrTest, ReadsDuplicateNamesNewerVersionsAndDamagedLists) {
         SCOPED_TRACE(c.what);
         ProfileMgr m;
         m.CreateProfile("Old");
-        for (int i = 0; i < 6; ++i) m.CreateProfile("x" + std::to_string(i)), m.DeleteProfile("x" + std::to_string(i));
+        for (int i = 0; i < 6; ++i)
+            m.CreateProfile("x" + std::to_string(i)), m.DeleteProfile("x" + std::to_string(i));
         roots.user.Write("userdata/users.dat", c.bytes);
         m.Load();
         EXPECT_EQ(int(m.Profiles().size()), c.profiles);
