@@ -10,16 +10,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "BenchFiles.h"
+#include "SideBySide.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 
 using namespace Tovi::ImageLib;
 
 namespace {
+
+using BenchSideBySide::ThreadSeconds;
 
 // Smooth light, a few soft shapes, fine texture and a little noise: it codes
 // at about 1.3 bits a pixel, as a photograph does, rather than to nothing.
@@ -47,12 +49,6 @@ const std::string& SamplePath() {
         return BenchFiles::WriteTemp("zubo-bench-1024.jpg", bytes);
     }();
     return path;
-}
-
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // What a program using libjpeg alone does: the file through the standard

@@ -1,10 +1,14 @@
 // The surface blitters drawing into the display's back buffer in a 32-bit
 // and a 5-6-5 format, side by side with pixman compositing into the same
 // format: the five operations of the memory-image benchmark, an 800 x 600
-// ARGB sprite sheet over an opaque 800 x 600 target.
+// ARGB sprite sheet over an opaque 800 x 600 target. Both sides run in one
+// loop (see SideBySide.h), each target reset before every call outside the
+// timing; the rotated blit's pixman side is clipped to the pixels the turned
+// picture covers, the only ones the surface blitter writes.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -12,6 +16,7 @@
 
 #include "BenchApp.h"
 #include "PixmanTransforms.h"
+#include "SideBySide.h"
 #include "SpriteSheet.h"
 #include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/DDImage.h"
@@ -21,7 +26,6 @@
 namespace {
 
 using BenchSprites::kH;
-using BenchSprites::kMegapixels;
 using BenchSprites::kW;
 constexpr uint32_t kBackground = 0xFF203040;
 
@@ -92,100 +96,83 @@ struct PixmanScene {
         pixman_image_unref(src);
         pixman_image_unref(dst);
     }
+    void Reset() { std::copy(background.begin(), background.end(), dstBits.begin()); }
+    void Composite(pixman_op_t op, pixman_image_t* mask = nullptr) {
+        pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    }
 };
-
-void Count(benchmark::State& state) {
-    state.counters["Mpix/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
-}
 
 const Tovi::Color kWhite = Tovi::Color::ColorRGBA(255, 255, 255, 255);
 const Tovi::Color kTint = Tovi::Color::ColorRGBA(255, 128, 64, 200);
 const Tovi::Rect kAll(0, 0, kW, kH);
 
-void BM_SurfaceNormal(benchmark::State& state) {
-    SurfaceScene s(FormatOf(state));
-    for (auto _ : state) s.back->BlitImage(s.sprites.get(), 0, 0, &kAll, &kWhite, Tovi::DRAW_NORMAL);
-    Count(state);
-}
-void BM_PixmanSurfaceOver(benchmark::State& state) {
-    PixmanScene p(FormatOf(state));
-    for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    Count(state);
+// Runs the pair with both targets reset before every call.
+template <class ToviRun, class PixmanRun>
+void Pair(benchmark::State& state, SurfaceScene& s, PixmanScene& p, ToviRun&& tovi, PixmanRun&& pixman) {
+    BenchSideBySide::Run(
+        state, tovi, pixman, [&] { s.Reset(); }, [&] { p.Reset(); });
 }
 
-void BM_SurfaceAdditive(benchmark::State& state) {
+void BM_SurfaceNormalBesidePixmanOver(benchmark::State& state) {
     SurfaceScene s(FormatOf(state));
-    for (auto _ : state) {
-        s.Reset();  // keep it from saturating
-        s.back->BlitImage(s.sprites.get(), 0, 0, &kAll, &kWhite, Tovi::DRAW_ADDITIVE);
-    }
-    Count(state);
-}
-void BM_PixmanSurfaceAdd(benchmark::State& state) {
     PixmanScene p(FormatOf(state));
-    for (auto _ : state) {
-        std::copy(p.background.begin(), p.background.end(), p.dstBits.begin());
-        pixman_image_composite32(PIXMAN_OP_ADD, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    }
-    Count(state);
+    Pair(
+        state, s, p, [&] { s.back->BlitImage(s.sprites.get(), 0, 0, &kAll, &kWhite, Tovi::DRAW_NORMAL); },
+        [&] { p.Composite(PIXMAN_OP_OVER); });
 }
 
-void BM_SurfaceModulated(benchmark::State& state) {
+void BM_SurfaceAdditiveBesidePixmanAdd(benchmark::State& state) {
     SurfaceScene s(FormatOf(state));
-    for (auto _ : state) s.back->BlitImage(s.sprites.get(), 0, 0, &kAll, &kTint, Tovi::DRAW_NORMAL);
-    Count(state);
+    PixmanScene p(FormatOf(state));
+    Pair(
+        state, s, p, [&] { s.back->BlitImage(s.sprites.get(), 0, 0, &kAll, &kWhite, Tovi::DRAW_ADDITIVE); },
+        [&] { p.Composite(PIXMAN_OP_ADD); });
 }
-void BM_PixmanSurfaceOverSolidMask(benchmark::State& state) {
+
+void BM_SurfaceModulatedBesidePixmanOverSolidMask(benchmark::State& state) {
+    SurfaceScene s(FormatOf(state));
     PixmanScene p(FormatOf(state));
     pixman_color_t c = {0xFFFF, 0x8080, 0x4040, 0xC8C8};
     pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-    for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, p.src, mask, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
+    Pair(
+        state, s, p, [&] { s.back->BlitImage(s.sprites.get(), 0, 0, &kAll, &kTint, Tovi::DRAW_NORMAL); },
+        [&] { p.Composite(PIXMAN_OP_OVER, mask); });
     pixman_image_unref(mask);
-    Count(state);
 }
 
-void BM_SurfaceStretchSmooth1_5(benchmark::State& state) {
+void BM_SurfaceStretchSmooth1_5BesidePixmanBilinear(benchmark::State& state) {
     SurfaceScene s(FormatOf(state));
-    Tovi::Rect dest(0, 0, kW * 3 / 2, kH * 3 / 2);
-    for (auto _ : state)
-        s.back->BlitImageStretched(s.sprites.get(), &dest, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL, false);
-    Count(state);
-}
-void BM_PixmanSurfaceBilinearScale1_5(benchmark::State& state) {
     PixmanScene p(FormatOf(state));
     BenchSprites::SetPixmanStretch(p.src, 1.5);
-    for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    Count(state);
+    Tovi::Rect dest(0, 0, kW * 3 / 2, kH * 3 / 2);
+    Pair(
+        state, s, p,
+        [&] {
+            s.back->BlitImageStretched(s.sprites.get(), &dest, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL,
+                                       false);
+        },
+        [&] { p.Composite(PIXMAN_OP_OVER); });
 }
 
-void BM_SurfaceRotate30(benchmark::State& state) {
+void BM_SurfaceRotate30BesidePixmanBilinear(benchmark::State& state) {
     SurfaceScene s(FormatOf(state));
-    for (auto _ : state)
-        s.back->BlitImageRotated(s.sprites.get(), 0, 0, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL, M_PI / 6,
-                                 kW / 2.0f, kH / 2.0f);
-    Count(state);
-}
-void BM_PixmanSurfaceBilinearRotate30(benchmark::State& state) {
     PixmanScene p(FormatOf(state));
     BenchSprites::SetPixmanRotation(p.src, M_PI / 6);
-    for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, p.src, nullptr, p.dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    Count(state);
+    BenchSprites::ClipToRotatedPicture(p.dst, M_PI / 6);
+    Pair(
+        state, s, p,
+        [&] {
+            s.back->BlitImageRotated(s.sprites.get(), 0, 0, &kAll, &kAll, &kWhite, Tovi::DRAW_NORMAL,
+                                     M_PI / 6, kW / 2.0f, kH / 2.0f);
+        },
+        [&] { p.Composite(PIXMAN_OP_OVER); });
 }
 
 // The argument is the surface depth: 32 (X8R8G8B8) or 16 (R5G6B5).
-BENCHMARK(BM_SurfaceNormal)->Arg(32)->Arg(16);
-BENCHMARK(BM_PixmanSurfaceOver)->Arg(32)->Arg(16);
-BENCHMARK(BM_SurfaceAdditive)->Arg(32)->Arg(16);
-BENCHMARK(BM_PixmanSurfaceAdd)->Arg(32)->Arg(16);
-BENCHMARK(BM_SurfaceModulated)->Arg(32)->Arg(16);
-BENCHMARK(BM_PixmanSurfaceOverSolidMask)->Arg(32)->Arg(16);
-BENCHMARK(BM_SurfaceStretchSmooth1_5)->Arg(32)->Arg(16);
-BENCHMARK(BM_PixmanSurfaceBilinearScale1_5)->Arg(32)->Arg(16);
-BENCHMARK(BM_SurfaceRotate30)->Arg(32)->Arg(16);
-BENCHMARK(BM_PixmanSurfaceBilinearRotate30)->Arg(32)->Arg(16);
+BENCHMARK(BM_SurfaceNormalBesidePixmanOver)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SurfaceAdditiveBesidePixmanAdd)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SurfaceModulatedBesidePixmanOverSolidMask)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SurfaceStretchSmooth1_5BesidePixmanBilinear)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SurfaceRotate30BesidePixmanBilinear)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,27 +1,74 @@
 #!/bin/sh
-# Processor time of the idle program: starts zubo headless (dummy video and
-# audio drivers), lets it idle, and reports processor time over wall time.
-# The goal is under 2 % of one core.
-# Usage: bench/idle_cpu.sh [path of zubo] [seconds]
+# Processor time of the idle program beside a do-nothing program that wakes
+# one thread 100 times a second (build/bench/idle_peer). Both run at the same
+# time, headless (dummy video and audio drivers), first on the machine as it
+# is, then with every core kept busy by low-priority loops; each phase reports
+# both programs' processor time over wall time and their ratio (zubo over the
+# peer; the goal is at most 1.2). Processor time is read from the scheduler's
+# nanosecond counters of every thread.
+# Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load]
 set -eu
 zubo=${1:-build/zubo}
 seconds=${2:-5}
+busy=${3:-$(nproc)}
+peer=$(dirname "$zubo")/bench/idle_peer
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+pids=""
+cleanup() {
+    for p in $pids; do kill -TERM "$p" 2>/dev/null || true; done
+    # What has not ended a few seconds later is ended for good.
+    sleep 0.2
+    for p in $pids; do
+        n=0
+        while kill -0 "$p" 2>/dev/null && [ "$n" -lt 30 ]; do
+            sleep 0.1
+            n=$((n + 1))
+        done
+        kill -KILL "$p" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
+
+# Nanoseconds on the processor of all the threads of a process.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'
+}
+now_ns() {
+    date +%s%N
+}
+
 "$zubo" 2>"$tmp/log" &
-pid=$!
-sleep 0.5 # start-up is not idle time
-ticks=$(getconf CLK_TCK)
-cpu0=$(awk '{print $14 + $15}' /proc/$pid/stat)
-t0=$(date +%s.%N)
-sleep "$seconds"
-cpu1=$(awk '{print $14 + $15}' /proc/$pid/stat)
-t1=$(date +%s.%N)
-kill -TERM "$pid"
-wait "$pid" || true
-awk -v c0="$cpu0" -v c1="$cpu1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" 'BEGIN {
-    cpu = (c1 - c0) / hz; wall = t1 - t0;
-    printf "idle zubo: %.3f s processor time over %.3f s wall time = %.2f %% of one core\n",
-           cpu, wall, 100 * cpu / wall }'
+zubo_pid=$!
+"$peer" &
+peer_pid=$!
+pids="$zubo_pid $peer_pid"
+sleep 1 # start-up is not idle time
+
+measure() {
+    z0=$(cpu_ns "$zubo_pid")
+    p0=$(cpu_ns "$peer_pid")
+    t0=$(now_ns)
+    sleep "$seconds"
+    z1=$(cpu_ns "$zubo_pid")
+    p1=$(cpu_ns "$peer_pid")
+    t1=$(now_ns)
+    awk -v phase="$1" -v z="$((z1 - z0))" -v p="$((p1 - p0))" -v wall="$((t1 - t0))" 'BEGIN {
+        printf "%-5s zubo %.3f %% of one core, do-nothing peer %.3f %%, ratio %.2f\n",
+               phase, 100 * z / wall, 100 * p / wall, (p > 0 ? z / p : 0) }'
+}
+
+measure quiet
+loops=""
+i=0
+while [ "$i" -lt "$busy" ]; do
+    nice -n 19 sh -c 'while :; do :; done' &
+    loops="$loops $!"
+    i=$((i + 1))
+done
+pids="$pids$loops"
+sleep 0.5
+measure load

@@ -242,10 +242,16 @@ public:
     void StartLoadingThread();
     // Starts the cursor thread (once per run).
     void StartCursorThread();
-    // The cursor thread's loop: follows the mouse every 10 ms until quit.
+    // The cursor thread's loop: follows the mouse every 10 ms until quit,
+    // and sleeps while the cursor is drawn where the mouse is.
     void CursorThreadLoop();
     // Publishes the mouse position (window pixels) for the cursor thread.
     void PublishMousePosition(int x, int y);
+    // Publishes the recorded mouse of a playing demo (follow: the cursor
+    // shows it rather than the real mouse).
+    void PublishDemoCursor(bool follow, int x, int y);
+    // Wakes the cursor thread to look at the mouse again.
+    void WakeCursorThread();
     // Cursor numbers 0..12 (11 and 12 show no system cursor).
     void SetCursor(int number);
     void SetCursorImage(int number, MemoryImage* image);
@@ -570,6 +576,10 @@ public:
     // The demo's mouse while a demo plays.
     std::atomic<bool> mCursorFollowsDemo{false};
     std::atomic<int> mCursorDemoX{0}, mCursorDemoY{0};
+    // Counts the wake-ups of the cursor thread.
+    std::mutex mCursorWakeLock;
+    std::condition_variable mCursorWake;
+    uint32_t mCursorWakes = 0;
     bool mActive = true, mMinimized = false, mMinimizedNow = false, mHasFocus = true;
     bool mMouseInWindow = false, mCtrlHeld = false, mAltHeld = false, mPopupOpen = false;
     bool mDebugKeysEnabled = false, mShowFps = false;

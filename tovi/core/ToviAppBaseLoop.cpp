@@ -255,7 +255,10 @@ bool ToviAppBase::DrawFrame() {
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
     if (drawn) DrawDevOverlays();
     mInsidePaint = false;
-    if (!drawn && now - mLastPresentTime < 1000 && !mForcePresent) return fail();
+    // Unchanged, the picture is shown again once a second; the first frame
+    // is shown as soon as there is a window to show it in.
+    const bool shownBefore = mDrawCount != 0;
+    if (!drawn && shownBefore && now - mLastPresentTime < 1000 && !mForcePresent) return fail();
     if (int32_t(now - mEarliestNextPresent) < 0) return fail();
 
     ++mDrawCount;

@@ -1,5 +1,6 @@
 // The loading and cursor threads, and the choice of the mouse cursor.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -105,6 +106,7 @@ void ToviAppBase::StartCursorThread() {
 }
 
 void ToviAppBase::StopCursorThread() {
+    WakeCursorThread();
     if (mCursorThread.joinable() && std::this_thread::get_id() != mCursorThread.get_id())
         mCursorThread.join();
 }
@@ -115,10 +117,27 @@ void ToviAppBase::PublishMousePosition(int x, int y) {
     if (mDisplay) mDisplay->WindowToDisplayPoint(x, y);
     mCursorMouseX = x;
     mCursorMouseY = y;
+    WakeCursorThread();
+}
+
+void ToviAppBase::PublishDemoCursor(bool follow, int x, int y) {
+    mCursorDemoX = x;
+    mCursorDemoY = y;
+    mCursorFollowsDemo = follow;
+    WakeCursorThread();
+}
+
+void ToviAppBase::WakeCursorThread() {
+    {
+        std::lock_guard<std::mutex> lock(mCursorWakeLock);
+        ++mCursorWakes;
+    }
+    mCursorWake.notify_one();
 }
 
 void ToviAppBase::CursorThreadLoop() {
     int lastX = 0, lastY = 0;
+    uint32_t seen = 0;
     while (!mQuit) {
         bool demo = mCursorFollowsDemo;
         int x = demo ? mCursorDemoX.load() : mCursorMouseX.load();
@@ -142,7 +161,17 @@ void ToviAppBase::CursorThreadLoop() {
                 }
             }
         }
-        SleepMs(10);
+        if (x == lastX && y == lastY) {
+            // Drawn where the mouse is: nothing to do until it moves. (Now
+            // and then it looks again all the same, in case the display
+            // moved the cursor by itself.)
+            std::unique_lock<std::mutex> lock(mCursorWakeLock);
+            mCursorWake.wait_for(lock, std::chrono::milliseconds(500),
+                                 [&] { return mCursorWakes != seen || mQuit; });
+            seen = mCursorWakes;
+        } else {
+            SleepMs(10);
+        }
     }
     mCursorThreadRunning = false;
 }

@@ -496,6 +496,16 @@ void DDImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* 
     });
 }
 
+void DDImage::StretchThroughMemory(MemoryImage* image, const Rect& dest, const Rect& src,
+                                   const Rect& clipped) {
+    DrawThroughMemory(clipped, [&](MemoryImage& m, int32_t ox, int32_t oy) {
+        Rect shifted(dest.mX - ox, dest.mY - oy, dest.mWidth, dest.mHeight);
+        Rect within(clipped.mX - ox, clipped.mY - oy, clipped.mWidth, clipped.mHeight);
+        const Color white = Color::ColorRGBA(255, 255, 255, 255);
+        m.BlitImageStretched(image, &shifted, &src, &within, &white, DRAW_NORMAL, false);
+    });
+}
+
 void DDImage::BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3], int32_t count,
                                     const Rect* clip, const Color* color, DrawMode mode, float tx, float ty,
                                     bool smooth) {

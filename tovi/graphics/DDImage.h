@@ -131,6 +131,9 @@ private:
     // the clipped destination, mirrored or not.
     void SurfaceStretch(MemoryImage* image, const Rect& clipped, const double* area, const Color& color,
                         DrawMode mode, bool mirrored);
+    // The smooth stretch of the memory image over the clipped destination of
+    // a surface whose rows are not in the memory layout.
+    void StretchThroughMemory(MemoryImage* image, const Rect& dest, const Rect& src, const Rect& clipped);
 };
 
 }  // namespace Tovi

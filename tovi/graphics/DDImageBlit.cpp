@@ -142,11 +142,16 @@ void AddRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), colour);
-        __m128i dv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), colour);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, sv));
+    auto add4 = [&](int32_t k) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_and_si128(_mm_adds_epu8(dv, sv), colour));
+    };
+    for (; i + 8 <= n; i += 8) {
+        add4(i);
+        add4(i + 4);
     }
+    for (; i + 4 <= n; i += 4) add4(i);
 #endif
     for (; i < n; ++i) {
         uint32_t a = s[i], b = d[i], out = 0;
@@ -276,10 +281,17 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
     const Modulated mod(color);
     const bool white = IsWhite(color);
     if (white && ByteChannels(t) && !Mirrored && source.NativeRun(0)) {
-        WalkRuns<SurfaceWord32, false>(
-            t, source, a, [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
-                if (s & 0xFFFFFF) AddRun32(d0 + i, source.NativeRun(start + size_t(i)), n);
-            });
+        // A pixel that adds nothing holds 0, so that adding it changes no
+        // colour: past the clear runs at its start each row is added whole,
+        // which is quicker than walking its runs.
+        for (int32_t j = 0; j < a.src.mHeight; ++j) {
+            const size_t start = source.At(a.src.mX, a.src.mY + j);
+            int32_t i = 0;
+            while (i < a.src.mWidth && (source.Native(start + size_t(i)) & 0xFFFFFF) == 0)
+                i += source.Run(start + size_t(i));
+            if (i < a.src.mWidth)
+                AddRun32(t.Row32(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
+        }
         return;
     }
     const uint32_t* k = white ? nullptr : mod.k;

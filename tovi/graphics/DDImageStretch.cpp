@@ -274,9 +274,30 @@ void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* sr
     Rect bounds = clip->Intersection(Rect(0, 0, mWidth, mHeight));
     if (!MapStretch(*src, bounds, *dest, false, area, cd)) return;
 
+    if (!quick && mode == DRAW_NORMAL && ModulatedColor::IsWhite(*color)) {
+        image->AnalyseAlpha();
+        const Platform::PixelFormat& f = mSurface->Format();
+        const bool plain32 = f.bits == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 &&
+                             f.blueMask == 0xFF && !mSurface->HasColorKey();
+        const bool inside =
+            cd.mX + cd.mWidth <= mSurface->Width() && cd.mY + cd.mHeight <= mSurface->Height();
+        if (plain32 && inside && !mNoSoftwareAccess) {
+            // The surface's rows are the memory image's own layout: stretched straight into them.
+            if (!LockSurface()) return;
+            const bool drew =
+                StretchSmoothInto(image, *dest, *src, cd, reinterpret_cast<uint32_t*>(mLockedDesc.bits),
+                                  size_t(mLockedDesc.pitch) / 4, true);
+            UnlockSurface();
+            if (drew) DropMemoryCopies();
+            return;
+        }
+        StretchThroughMemory(image, *dest, *src, cd);
+        return;
+    }
     if (!quick) {
-        // Resampled once into a picture of the clipped size, which the
-        // ordinary blit then draws with the colour and mode.
+        // The memory stretch knows no colour or mode: resampled once into a
+        // picture of the clipped size, which the ordinary blit then draws
+        // with the colour and mode.
         MemoryImage scaled(mApp);
         scaled.SetSize(cd.mWidth, cd.mHeight);
         Rect shifted(dest->mX - cd.mX, dest->mY - cd.mY, dest->mWidth, dest->mHeight);

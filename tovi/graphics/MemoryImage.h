@@ -101,6 +101,14 @@ public:
     uint8_t mAnalysisPending = 0;
     ToviAppBase* mApp = nullptr;
 
+protected:
+    // The smooth stretch of the source's src into dest, drawn over the clipped
+    // destination cd of 32-bit ARGB rows (stride pixels apart; cd counts from
+    // the first); opaque: the rows are opaque and stay so (their top byte is
+    // not read). False when nothing was drawn.
+    static bool StretchSmoothInto(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
+                                  uint32_t* rows, size_t stride, bool opaque);
+
 private:
     size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
     void BuildRunLengths(uint8_t* out, int (*classOf)(const MemoryImage&, size_t, const uint32_t*),
@@ -112,7 +120,6 @@ private:
     void BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color);
     void StretchBlitQuick(MemoryImage* source, const Rect& cd, double sx, double sy, double sw, double sh,
                           const Color& color);
-    void StretchBlitSmooth(MemoryImage* source, const Rect& cd, double sx, double sy, double sw, double sh);
     void DrawTriangleStrip(MemoryImage* source, const TexturedVertex* vertices, int32_t count,
                            const Rect* clip, const Color* color, bool smooth, bool vertexColors);
 };

@@ -624,7 +624,7 @@ public:
                                           ((b[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wb));
     }
     // Mixes the columns of the mixed rows and blends the result over the destination row.
-    void BlendRow(uint32_t* d, int32_t n) const {
+    void BlendRow(uint32_t* d, int32_t n, bool opaque) const {
         const __m128i zero = _mm_setzero_si128();
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
         int32_t j = 0;
@@ -633,7 +633,8 @@ public:
             __m128i v0 = _mm_packs_epi32(Values(j), Values(j + 1));
             __m128i v1 = _mm_packs_epi32(Values(j + 2), Values(j + 3));
             __m128i d0 = _mm_unpacklo_epi8(dv, zero), d1 = _mm_unpackhi_epi8(dv, zero);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alphaMask), alphaMask)) == 0xFFFF) {
+            if (opaque ||
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dv, alphaMask), alphaMask)) == 0xFFFF) {
                 // Opaque destination pixels stay opaque.
                 __m128i r = _mm_packus_epi16(MixChannels(v0, d0), MixChannels(v1, d1));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_or_si128(r, alphaMask));
@@ -647,7 +648,7 @@ public:
             _mm_store_si128(reinterpret_cast<__m128i*>(values), Values(j));
             const int64_t sums[4] = {int64_t{values[0]} << 16, int64_t{values[1]} << 16,
                                      int64_t{values[2]} << 16, int64_t{values[3]} << 16};
-            d[j] = BlendStretched(d[j], sums);
+            d[j] = BlendStretched(opaque ? d[j] | 0xFF000000u : d[j], sums);
         }
     }
 
@@ -697,6 +698,20 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The part of the source (x, y, width, height) that the clipped destination cd
+// of a stretch from src to dest shows; false when it is empty.
+bool StretchedArea(const Rect& dest, const Rect& src, const Rect& cd, double* area) {
+    area[0] = src.mX + static_cast<double>(cd.mX - dest.mX) * src.mWidth / dest.mWidth;
+    area[1] = src.mY + static_cast<double>(cd.mY - dest.mY) * src.mHeight / dest.mHeight;
+    area[2] = src.mWidth + static_cast<double>(cd.mWidth - dest.mWidth) * src.mWidth / dest.mWidth;
+    area[3] = src.mHeight + static_cast<double>(cd.mHeight - dest.mHeight) * src.mHeight / dest.mHeight;
+    return area[2] > 0 && area[3] > 0;
+}
+
+}  // namespace
+
 void MemoryImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                                      const Color* color, DrawMode, bool quick) {
     auto* image = dynamic_cast<MemoryImage*>(source);
@@ -706,15 +721,13 @@ void MemoryImage::BlitImageStretched(Image* source, const Rect* dest, const Rect
     if (dest->mWidth <= 0 || dest->mHeight <= 0) return;
     Rect cd = dest->Intersection(clip->Intersection(Rect(0, 0, mWidth, mHeight)));
     if (cd.mWidth <= 0 || cd.mHeight <= 0) return;
-    double sx = src->mX + static_cast<double>(cd.mX - dest->mX) * src->mWidth / dest->mWidth;
-    double sy = src->mY + static_cast<double>(cd.mY - dest->mY) * src->mHeight / dest->mHeight;
-    double sw = src->mWidth + static_cast<double>(cd.mWidth - dest->mWidth) * src->mWidth / dest->mWidth;
-    double sh = src->mHeight + static_cast<double>(cd.mHeight - dest->mHeight) * src->mHeight / dest->mHeight;
-    if (!(sw > 0 && sh > 0)) return;
-    if (quick)
-        StretchBlitQuick(image, cd, sx, sy, sw, sh, *color);
-    else
-        StretchBlitSmooth(image, cd, sx, sy, sw, sh);
+    if (quick) {
+        double area[4];
+        if (StretchedArea(*dest, *src, cd, area))
+            StretchBlitQuick(image, cd, area[0], area[1], area[2], area[3], *color);
+    } else if (StretchSmoothInto(image, *dest, *src, cd, GetPixels(), static_cast<size_t>(mWidth), false)) {
+        PixelsChanged();
+    }
 }
 
 void MemoryImage::StretchBlitQuick(MemoryImage* source, const Rect& cd, double sx, double sy, double sw,
@@ -740,8 +753,11 @@ void MemoryImage::StretchBlitQuick(MemoryImage* source, const Rect& cd, double s
     PixelsChanged();
 }
 
-void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double sx, double sy, double sw,
-                                    double sh) {
+bool MemoryImage::StretchSmoothInto(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
+                                    uint32_t* dst, size_t stride, bool opaque) {
+    double area[4];
+    if (!dst || !StretchedArea(dest, src, cd, area)) return false;
+    const double sx = area[0], sy = area[1], sw = area[2], sh = area[3];
     const int32_t srcW = source->GetWidth(), srcH = source->GetHeight();
     int32_t c0 = std::max(0, static_cast<int32_t>(std::floor(sx)));
     int32_t r0 = std::max(0, static_cast<int32_t>(std::floor(sy)));
@@ -749,7 +765,7 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
     int32_t nrows = static_cast<int32_t>(std::ceil(sy - std::floor(sy) + sh));
     ncols = std::min(ncols, srcW - c0);
     nrows = std::min(nrows, srcH - r0);
-    if (ncols < 1 || nrows < 1) return;
+    if (ncols < 1 || nrows < 1) return false;
 
     // The horizontal pass: which source columns (counted from c0) feed destination
     // column j (cell j + 1 of the accumulator), with weights out of 257.
@@ -814,7 +830,6 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
     auto sourceRow = [&](int32_t r, std::vector<uint32_t>& scratch) {
         return reader.Row(static_cast<size_t>(r0 + r) * srcW + c0, ncols, scratch);
     };
-    uint32_t* dst = GetPixels();
 #if defined(__SSE2__)
     if (TwoTapStretch::Fits(columns, rows)) {
         TwoTapStretch stretch(columns, ncols);
@@ -822,10 +837,9 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
             const FilterTap* tap = rows.Begin(i);
             stretch.MixRows(sourceRow(tap[0].source, scratchA), tap[0].weight,
                             sourceRow(tap[1].source, scratchB), tap[1].weight, ncols);
-            stretch.BlendRow(dst + static_cast<size_t>(cd.mY + i) * mWidth + cd.mX, cd.mWidth);
+            stretch.BlendRow(dst + static_cast<size_t>(cd.mY + i) * stride + cd.mX, cd.mWidth, opaque);
         }
-        PixelsChanged();
-        return;
+        return true;
     }
 #endif
     std::vector<int64_t> mixed(static_cast<size_t>(ncols) * 4);
@@ -838,15 +852,15 @@ void MemoryImage::StretchBlitSmooth(MemoryImage* source, const Rect& cd, double 
                 for (int k = 0; k < 4; ++k)
                     mixed[4 * c + k] += int64_t{(in[c] >> (8 * k)) & 0xFF} * t->weight;
         }
-        uint32_t* d = dst + static_cast<size_t>(cd.mY + i) * mWidth + cd.mX;
+        uint32_t* d = dst + static_cast<size_t>(cd.mY + i) * stride + cd.mX;
         for (int32_t j = 0; j < cd.mWidth; ++j) {
             int64_t sums[4] = {0, 0, 0, 0};
             for (const FilterTap* t = columns.Begin(j); t != columns.End(j); ++t)
                 for (int k = 0; k < 4; ++k) sums[k] += mixed[4 * t->source + k] * t->weight;
-            d[j] = BlendStretched(d[j], sums);
+            d[j] = BlendStretched(opaque ? d[j] | 0xFF000000u : d[j], sums);
         }
     }
-    PixelsChanged();
+    return true;
 }
 
 void MemoryImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,

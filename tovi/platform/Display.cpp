@@ -153,9 +153,16 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureWidth = frame.Width();
         mTextureHeight = frame.Height();
         mTextureFormat = f;
+        mTextureSource = 0;
     }
-    if (SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch()) != 0)
-        return DisplayCode::kSurfaceLost;
+    // A frame shown again unchanged is in the texture already.
+    if (mTextureSource != frame.Id() || !frame.UnchangedSince(mTextureVersion)) {
+        mTextureSource = 0;
+        if (SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch()) != 0)
+            return DisplayCode::kSurfaceLost;
+        mTextureSource = frame.Id();
+        mTextureVersion = frame.Version();
+    }
     return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
 }
 

@@ -95,6 +95,8 @@ private:
     int32_t mDisplayHeight = 0;
     SDL_Renderer* mRenderer = nullptr;
     SDL_Texture* mTexture = nullptr;
+    // The surface whose pixels the texture holds, and its version then.
+    uint64_t mTextureSource = 0, mTextureVersion = 0;
     int32_t mTextureWidth = 0;
     int32_t mTextureHeight = 0;
     PixelFormat mTextureFormat;

@@ -140,8 +140,12 @@ void Events::Add(std::vector<DeferredMessage>& out, uint32_t message, uint64_t w
 
 void Events::Poll(std::vector<DeferredMessage>& out) {
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        // One pump, then what it queued: polling event by event would pump
+        // (and mark the queue) on every call.
+        SDL_PumpEvents();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) Translate(event, out);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            Translate(event, out);
     }
     if (mTimerInterval > 0) {
         uint32_t now = TickCount();

@@ -3,6 +3,8 @@
 #include "tovi/platform/Paths.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -91,13 +93,36 @@ bool SingleInstance::Listen() {
         unlink(mSocketPath.c_str());
         return false;
     }
+    mStopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (mStopFd < 0) {
+        Fail("eventfd");
+        close(fd);
+        unlink(mSocketPath.c_str());
+        return false;
+    }
     mListenFd = fd;
+    mListener = std::thread([this] { Serve(); });
     return true;
 }
 
 void SingleInstance::Release() {
+    if (mListener.joinable()) {
+        const uint64_t one = 1;
+        while (write(mStopFd, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        mListener.join();
+    }
     for (Pending& pending : mPending) close(pending.fd);
     mPending.clear();
+    if (mStopFd >= 0) {
+        close(mStopFd);
+        mStopFd = -1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mMessages.clear();
+        mHasMessages = false;
+    }
     if (mListenFd >= 0) {
         close(mListenFd);
         mListenFd = -1;
@@ -153,10 +178,22 @@ void SingleInstance::ClosePending(size_t index) {
     mPending.erase(mPending.begin() + std::ptrdiff_t(index));
 }
 
-std::vector<std::string> SingleInstance::Poll() {
-    std::vector<std::string> messages;
-    if (mListenFd < 0) return messages;
+void SingleInstance::Serve() {
+    std::vector<pollfd> fds;
+    for (;;) {
+        fds.assign({{mStopFd, POLLIN, 0}, {mListenFd, POLLIN, 0}});
+        for (const Pending& pending : mPending) fds.push_back({pending.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents != 0) return;
+        if (fds[1].revents != 0) Accept();
+        ReadPending();
+    }
+}
 
+void SingleInstance::Accept() {
     for (;;) {
         int fd = accept4(mListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
@@ -173,7 +210,10 @@ std::vector<std::string> SingleInstance::Poll() {
         if (mPending.size() >= kMaxPending) ClosePending(0);
         mPending.push_back(Pending{fd, std::string()});
     }
+}
 
+void SingleInstance::ReadPending() {
+    std::vector<std::string> messages;
     for (size_t i = 0; i < mPending.size();) {
         Pending& pending = mPending[i];
         bool done = false;
@@ -204,7 +244,27 @@ std::vector<std::string> SingleInstance::Poll() {
             ++i;
         }
     }
+    if (messages.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (std::string& m : messages) mMessages.push_back(std::move(m));
+        mHasMessages = true;
+    }
+    mArrived.notify_all();
+}
+
+std::vector<std::string> SingleInstance::Poll() {
+    std::vector<std::string> messages;
+    if (!mHasMessages) return messages;
+    std::lock_guard<std::mutex> lock(mMutex);
+    messages.swap(mMessages);
+    mHasMessages = false;
     return messages;
+}
+
+bool SingleInstance::Wait(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mArrived.wait_for(lock, timeout, [this] { return !mMessages.empty(); });
 }
 
 }  // namespace Tovi::Platform

@@ -1,6 +1,11 @@
 #pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +14,9 @@ namespace Tovi::Platform {
 // Keeps one copy of the program running. The first copy holds a lock on
 // "<folder>/<name>.lock" and listens on the local socket "<folder>/<name>.sock";
 // a later copy finds the lock taken and hands its message (a file name to
-// open, or "" to just bring the first copy forward) over the socket. The
-// running copy collects messages with Poll, which never blocks.
+// open, or "" to just bring the first copy forward) over the socket. A thread
+// of the running copy waits on the socket and gathers the messages; Poll
+// collects them and never blocks, nor calls the system when there are none.
 class SingleInstance {
 public:
     // Longest message accepted; longer ones are dropped.
@@ -33,6 +39,9 @@ public:
     bool Send(std::string_view message);
     // The messages handed over since the last call, oldest first.
     std::vector<std::string> Poll();
+    // Waits until a message is there to collect, at most the timeout; false
+    // when none came.
+    bool Wait(std::chrono::milliseconds timeout);
 
     // What failed last, naming the step.
     const std::string& Error() const { return mError; }
@@ -45,13 +54,24 @@ private:
 
     bool Listen();
     void Fail(const std::string& step);
+    // The listening thread: accepts connections and reads them until each
+    // message ends, sleeping in the system while nothing happens.
+    void Serve();
+    void Accept();
+    void ReadPending();
     void ClosePending(size_t index);
 
     std::filesystem::path mLockPath;
     std::filesystem::path mSocketPath;
     int mLockFd = -1;
     int mListenFd = -1;
-    std::vector<Pending> mPending;
+    int mStopFd = -1;  // written to end the listening thread
+    std::thread mListener;
+    std::vector<Pending> mPending;  // the listening thread's own
+    std::mutex mMutex;
+    std::condition_variable mArrived;
+    std::vector<std::string> mMessages;  // under mMutex
+    std::atomic<bool> mHasMessages{false};
     std::string mError;
 };
 

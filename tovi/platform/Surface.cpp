@@ -16,7 +16,9 @@ std::shared_ptr<Surface> Surface::Create(int32_t width, int32_t height, const Pi
         result = DisplayCode::kInvalidPixelFormat;
         return nullptr;
     }
+    static std::atomic<uint64_t> sSurfaces{0};
     std::shared_ptr<Surface> s(new Surface);
+    s->mId = ++sSurfaces;
     s->mWidth = width;
     s->mHeight = height;
     s->mPitch = width * (format.bits / 8);
@@ -40,12 +42,14 @@ int32_t Surface::Lock(LockInfo& out) {
     out.pitch = mPitch;
     out.format = mFormat;
     ++mLockCount;
+    ++mVersion;
     return DisplayCode::kOk;
 }
 
 int32_t Surface::Unlock() {
     if (mLockCount == 0) return DisplayCode::kNotLocked;
     --mLockCount;
+    ++mVersion;
     return DisplayCode::kOk;
 }
 
@@ -74,6 +78,7 @@ uint32_t Surface::PixelAt(int32_t x, int32_t y) const {
 }
 
 void Surface::SetPixelAt(int32_t x, int32_t y, uint32_t value) {
+    ++mVersion;
     WritePixel(mBits.data() + size_t(y) * size_t(mPitch), x, mFormat.bits, value);
 }
 
@@ -83,6 +88,14 @@ int32_t Surface::Blt(const PixelRect& dstRect, const Surface& source, const Pixe
     if (dstRect.width <= 0 || dstRect.height <= 0 || srcRect.width <= 0 || srcRect.height <= 0)
         return DisplayCode::kInvalidParams;
     bool keyed = useKey && source.mHasColorKey;
+    auto same = [](const PixelRect& a, const PixelRect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    const Copy& last = mLastCopy;
+    if (&source != this && last.sourceId == source.mId && source.UnchangedSince(last.sourceVersion) &&
+        UnchangedSince(last.version) && last.keyed == keyed && same(last.dst, dstRect) &&
+        same(last.src, srcRect))
+        return DisplayCode::kOk;  // these pixels are there already
     bool stretch = dstRect.width != srcRect.width || dstRect.height != srcRect.height;
     int32_t x0 = std::max(dstRect.x, 0), y0 = std::max(dstRect.y, 0);
     int32_t x1 = std::min(dstRect.x + dstRect.width, mWidth),
@@ -111,10 +124,13 @@ int32_t Surface::Blt(const PixelRect& dstRect, const Surface& source, const Pixe
             SetPixelAt(x, y, v);
         }
     }
+    ++mVersion;
+    if (&source != this) mLastCopy = {source.mId, source.mVersion, mVersion, dstRect, srcRect, keyed};
     return DisplayCode::kOk;
 }
 
 void Surface::Clear() {
+    ++mVersion;
     std::fill(mBits.begin(), mBits.end(), uint8_t(0));
 }
 

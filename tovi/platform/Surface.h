@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,8 +76,12 @@ public:
     void SetColorKey(uint32_t key) {
         mColorKey = key;
         mHasColorKey = true;
+        ++mVersion;
     }
-    void ClearColorKey() { mHasColorKey = false; }
+    void ClearColorKey() {
+        mHasColorKey = false;
+        ++mVersion;
+    }
     bool HasColorKey() const { return mHasColorKey; }
     uint32_t ColorKey() const { return mColorKey; }
 
@@ -87,6 +92,14 @@ public:
     int32_t Blt(const PixelRect& dstRect, const Surface& source, const PixelRect& srcRect, bool useKey);
     // Sets every pixel to 0.
     void Clear();
+
+    // What tells a picture made from this surface earlier from a stale one:
+    // the surface's own number, and its version, which changes whenever its
+    // pixels may change (a lock, a copy or fill into it, a new colour key).
+    uint64_t Id() const { return mId; }
+    uint64_t Version() const { return mVersion; }
+    // Nothing has changed since Version() gave version, and nothing is open to change it.
+    bool UnchangedSince(uint64_t version) const { return mLockCount == 0 && mVersion == version; }
 
     uint32_t PixelAt(int32_t x, int32_t y) const;
     // One pixel of a row of a locked surface of the given depth.
@@ -107,6 +120,15 @@ private:
     uint32_t mColorKey = 0;
     int32_t mLockCount = 0;
     std::vector<uint8_t> mBits;
+    uint64_t mId = 0;
+    std::atomic<uint64_t> mVersion{0};
+    // The last copy into this surface, which a copy of the same unchanged
+    // pixels to the same place need not repeat.
+    struct Copy {
+        uint64_t sourceId = 0, sourceVersion = 0, version = 0;
+        PixelRect dst, src;
+        bool keyed = false;
+    } mLastCopy;
 };
 
 }  // namespace Tovi::Platform

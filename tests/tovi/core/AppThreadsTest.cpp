@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -189,7 +190,11 @@ TEST(AppThreads, CursorImagesReachTheDisplay) {
 class StillClock : public ManualClock {
 public:
     using ManualClock::ManualClock;
-    void Sleep(uint32_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    void Sleep(uint32_t) override {
+        ++sleeps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<int> sleeps{0};
 };
 
 TEST(AppThreads, CursorThreadFollowsTheMouseUntilQuit) {
@@ -208,11 +213,27 @@ TEST(AppThreads, CursorThreadFollowsTheMouseUntilQuit) {
     ASSERT_TRUE(Eventually([&] { return display.mCursorDrawnX == 30 && display.mCursorDrawnY == 40; }));
 
     // While a demo plays the cursor follows the recorded mouse.
-    app.mCursorDemoX = 7;
-    app.mCursorDemoY = 8;
-    app.mCursorFollowsDemo = true;
+    app.PublishDemoCursor(true, 7, 8);
     ASSERT_TRUE(Eventually([&] { return display.mCursorDrawnX == 7 && display.mCursorDrawnY == 8; }));
 
+    app.Shutdown();
+    EXPECT_FALSE(app.mCursorThreadRunning);
+}
+
+TEST(AppThreads, CursorThreadSleepsWhileTheCursorIsStill) {
+    StillClock clock(1000);
+    TestApp app(clock);
+    Tovi::DDInterface& display = *app.display;
+    app.mEarliestNextPresent = clock.Milliseconds() - 100000;
+    app.StartCursorThread();
+    // The cursor is drawn where the mouse is: the thread waits without ticking.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(clock.sleeps, 0);
+    app.PublishMousePosition(5, 6);
+    ASSERT_TRUE(Eventually([&] { return display.mCursorDrawnX == 5 && display.mCursorDrawnY == 6; }));
+    const int afterMove = clock.sleeps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(clock.sleeps, afterMove);
     app.Shutdown();
     EXPECT_FALSE(app.mCursorThreadRunning);
 }

@@ -59,7 +59,21 @@ TEST(ToviAppBaseLoopTest, IdleLoopSleepsOneUpdateLengthPerUpdateAndPresentsOnceP
     app.RunUntilSleeps(300);
     EXPECT_EQ(app.widgets->updates, 299);
     EXPECT_EQ(clock.SleptMs(), 3000u);
-    // Nothing was repainted: a frame is shown only once a second.
+    // Nothing was repainted: after the first frame, one is shown only once a second.
+    EXPECT_EQ(app.display->presents, 3);
+}
+
+TEST(ToviAppBaseLoopTest, FirstFrameIsPresentedAtTheFirstDrawEvenWhenNothingIsDirty) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.widgets->dirty = false;
+    app.RunUntilSleeps(1);
+    EXPECT_EQ(app.Trace(), "D S10 ");
+    EXPECT_EQ(app.display->presents, 1);
+    // The keep-alive then counts from that frame.
+    app.RunUntilSleeps(99);
+    EXPECT_EQ(app.display->presents, 1);
+    app.RunUntilSleeps(2);
     EXPECT_EQ(app.display->presents, 2);
 }
 

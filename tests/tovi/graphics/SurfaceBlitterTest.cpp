@@ -236,12 +236,19 @@ std::vector<Operation> Operations() {
              d.BlitImage(&s.alpha, 7, 9, &all, &tint, DRAW_ADDITIVE);
          },
          1, 1},
-        // Resampled in memory, then blitted: the same as the memory stretch for an opaque picture.
+        // The smooth stretch blends each pixel over the surface once, as in memory,
+        // partly transparent ones too.
         {"stretch smooth clipped",
          [=](Image& d, Sources& s, bool) {
              Rect r(4, 2, 36, 24);
              Rect src(0, 0, 23, 15);
              d.BlitImageStretched(&s.solid, &r, &src, &clip, &kWhite, DRAW_NORMAL, false);
+         },
+         1, 1},
+        {"stretch smooth translucent",
+         [=](Image& d, Sources& s, bool) {
+             Rect r(-5, 3, 40, 30);
+             d.BlitImageStretched(&s.alpha, &r, &all, &clip, &kWhite, DRAW_NORMAL, false);
          },
          1, 1},
         {"mirrored stretch 1:1 clipped",

@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 
@@ -27,6 +28,16 @@ int Connect(const std::filesystem::path& socketPath) {
     return fd;
 }
 
+// The running copy's messages once count of them have arrived (a few seconds at most).
+std::vector<std::string> Collect(SingleInstance& copy, size_t count) {
+    std::vector<std::string> all;
+    for (int i = 0; i < 50 && all.size() < count; ++i) {
+        copy.Wait(std::chrono::milliseconds(100));
+        for (std::string& m : copy.Poll()) all.push_back(std::move(m));
+    }
+    return all;
+}
+
 }  // namespace
 
 TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
@@ -41,8 +52,9 @@ TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
     EXPECT_FALSE(second.IsRunningCopy());
     EXPECT_TRUE(second.Send("replays/My Game.rpl")) << second.Error();
     EXPECT_TRUE(second.Send(""));  // just bring the first copy forward
-    EXPECT_EQ(first.Poll(), (std::vector<std::string>{"replays/My Game.rpl", ""}));
+    EXPECT_EQ(Collect(first, 2), (std::vector<std::string>{"replays/My Game.rpl", ""}));
     EXPECT_TRUE(first.Poll().empty());
+    EXPECT_FALSE(first.Wait(std::chrono::milliseconds(20))) << "nothing more came";
 
     // When the first copy ends, the next one takes over.
     first.Release();
@@ -51,7 +63,7 @@ TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
     SingleInstance third("zubo", dir.Path());
     EXPECT_FALSE(third.Acquire());
     EXPECT_TRUE(third.Send("level.dat"));
-    EXPECT_EQ(second.Poll(), std::vector<std::string>{"level.dat"});
+    EXPECT_EQ(Collect(second, 1), std::vector<std::string>{"level.dat"});
 }
 
 TEST(SingleInstanceTest, StaleSocketIsReplaced) {
@@ -61,7 +73,7 @@ TEST(SingleInstanceTest, StaleSocketIsReplaced) {
     ASSERT_TRUE(first.Acquire());
     SingleInstance second("zubo", dir.Path());
     EXPECT_TRUE(second.Send("a"));
-    EXPECT_EQ(first.Poll(), std::vector<std::string>{"a"});
+    EXPECT_EQ(Collect(first, 1), std::vector<std::string>{"a"});
 }
 
 TEST(SingleInstanceTest, SlowOrOversizedSendersNeverBlockPolling) {
@@ -70,10 +82,11 @@ TEST(SingleInstanceTest, SlowOrOversizedSendersNeverBlockPolling) {
     ASSERT_TRUE(first.Acquire());
 
     // A peer that sends half a name and waits: Poll returns at once and
-    // completes the message when the peer finishes.
+    // the message is complete when the peer finishes.
     int slow = Connect(dir / "zubo.sock");
     ASSERT_GE(slow, 0);
     ASSERT_EQ(write(slow, "half", 4), 4);
+    EXPECT_FALSE(first.Wait(std::chrono::milliseconds(50)));
     EXPECT_TRUE(first.Poll().empty());
     ASSERT_EQ(write(slow, "-done", 5), 5);
     close(slow);
@@ -88,5 +101,5 @@ TEST(SingleInstanceTest, SlowOrOversizedSendersNeverBlockPolling) {
     EXPECT_FALSE(second.Send(tooLong));
     EXPECT_TRUE(second.Send("after"));
 
-    EXPECT_EQ(first.Poll(), (std::vector<std::string>{"half-done", "after"}));
+    EXPECT_EQ(Collect(first, 2), (std::vector<std::string>{"half-done", "after"}));
 }
