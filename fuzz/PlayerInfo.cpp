@@ -4,34 +4,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "glintmoor/playfield/PlayerInfo.h"
-#include "tovi/core/SyncStream.h"
-
-static std::string Write(Tovi::PlayerInfo& p) {
-    Tovi::SyncStream s;
-    Tovi::DataWriter& w = s.WriteToMemory(32);
-    p.Sync(s);
-    return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
-}
-
-static bool Read(const void* data, size_t size, Tovi::PlayerInfo& p) {
-    Tovi::SyncStream s;
-    s.ReadFromMemory(data, size);
-    try {
-        p.Sync(s);
-        return true;
-    } catch (const Tovi::DataReaderException&) {
-        return false;
-    }
-}
+#include "glintmoor/playfield/SyncBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Tovi::PlayerInfo p;
-    if (!Read(data, size, p)) return 0;
-    std::string once = Write(p);
-    Tovi::PlayerInfo again;
-    if (!Read(once.data(), once.size(), again) || Write(again) != once) std::abort();
+    using namespace Tovi;
+    PlayerInfo p;
+    if (!SyncFromBytes(p, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+    std::string once = SyncToBytes(p);
+    PlayerInfo again;
+    if (!SyncFromBytes(again, once) || SyncToBytes(again) != once) std::abort();
     (void)p.GetAdventureBonus();
     (void)p.mAllTimeStats.StyleShotPointsTotal();
     return 0;

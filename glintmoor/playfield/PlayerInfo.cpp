@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "glintmoor/playfield/ProgressFiles.h"
-#include "tovi/core/DataReaderException.h"
+#include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
@@ -131,22 +131,12 @@ std::string PlayerInfo::GetFilePath() const {
 void PlayerInfo::Load() {
     std::string bytes;
     if (!GetProgressFiles().Read(GetFilePath(), bytes)) return;
-    SyncStream stream;
-    stream.ReadFromMemory(bytes.data(), bytes.size());
-    try {
-        Sync(stream);
-    } catch (const DataReaderException&) {
-        Reset(false);
-    }
+    if (!SyncFromBytes(*this, bytes)) Reset(false);
 }
 
 bool PlayerInfo::Save() {
-    SyncStream stream;
-    DataWriter& writer = stream.WriteToMemory(32);
-    Sync(stream);
-    std::string bytes(reinterpret_cast<const char*>(writer.Data()), writer.Size());
     // The flag stays set when the write fails, so the next save tries again.
-    if (!GetProgressFiles().Write(GetFilePath(), bytes)) return false;
+    if (!GetProgressFiles().Write(GetFilePath(), SyncToBytes(*this))) return false;
     mChanged = false;
     return true;
 }

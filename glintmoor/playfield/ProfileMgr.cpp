@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "glintmoor/playfield/ProgressFiles.h"
-#include "tovi/core/DataReaderException.h"
+#include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
 
 namespace Tovi {
@@ -56,21 +56,11 @@ void ProfileMgr::Sync(SyncStream& stream) {
 void ProfileMgr::Load() {
     std::string bytes;
     if (!GetProgressFiles().Read(kFileName, bytes)) return;
-    SyncStream stream;
-    stream.ReadFromMemory(bytes.data(), bytes.size());
-    try {
-        Sync(stream);
-    } catch (const DataReaderException&) {
-        Reset();
-    }
+    if (!SyncFromBytes(*this, bytes)) Reset();
 }
 
 bool ProfileMgr::Save() {
-    SyncStream stream;
-    DataWriter& writer = stream.WriteToMemory(32);
-    Sync(stream);
-    return GetProgressFiles().Write(kFileName,
-                                    std::string(reinterpret_cast<const char*>(writer.Data()), writer.Size()));
+    return GetProgressFiles().Write(kFileName, SyncToBytes(*this));
 }
 
 PlayerInfo* ProfileMgr::Select(PlayerInfo* profile) {

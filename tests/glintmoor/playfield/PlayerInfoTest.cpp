@@ -7,7 +7,7 @@
 #include "LittleEndianBytes.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "support/TempDir.h"
-#include "tovi/core/SyncStream.h"
+#include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/SaveFailures.h"
 
@@ -17,16 +17,11 @@ using ZuboTest::LittleEndianBytes;
 namespace {
 
 std::string Write(PlayerInfo& p) {
-    SyncStream s;
-    DataWriter& w = s.WriteToMemory(32);
-    p.Sync(s);
-    return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
+    return SyncToBytes(p);
 }
 
 void Read(PlayerInfo& p, const std::string& bytes) {
-    SyncStream s;
-    s.ReadFromMemory(bytes.data(), bytes.size());
-    p.Sync(s);
+    ASSERT_TRUE(SyncFromBytes(p, bytes));
 }
 
 // A small profile with a value in most fields.
