@@ -1,4 +1,5 @@
 #pragma once
+#include "glintmoor/app/AppProgressFiles.h"
 #include "tovi/app/ToviApp.h"
 
 namespace Tovi {
@@ -8,6 +9,11 @@ namespace Tovi {
 class ZuboApp : public ToviApp {
 public:
     ZuboApp();
+    ~ZuboApp() override;
+
+private:
+    // Handed to the progress stores for the life of the application.
+    AppProgressFiles mProgressFiles{*this};
 };
 
 }  // namespace Tovi

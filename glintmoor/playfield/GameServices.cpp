@@ -13,6 +13,14 @@ std::atomic<GameServices*> sServices{nullptr};
 
 GameServices::~GameServices() = default;
 
+int GameServices::SoundId(const std::string&) {
+    return -1;
+}
+
+void GameServices::PlayBoardSound(int, int, float, int, int, float) {}
+
+void GameServices::AddBoardShard(float, float, const std::function<int()>&) {}
+
 void SetGameServices(GameServices* services) {
     sServices.store(services, std::memory_order_release);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tovi/graphics/Point.h"
@@ -33,6 +34,17 @@ public:
     // Sets the application's title (narrow text) and shows it in the main window's caption,
     // given as UTF-8.
     virtual void SetTitle(const std::string& title, const std::string& utf8Caption) = 0;
+
+    // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
+    virtual int SoundId(const std::string& resourceName);
+    // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the
+    // sound as it is, a delay above 0 queues it, the same sound is not restarted within repeatGap
+    // updates, a negative volume keeps the sound's own. Asked only while GetBoard() is not null.
+    virtual void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap, float volume);
+    // Adds a debris effect at (x, y) to the current board; once the effect is made, startAge is
+    // asked for its starting age (0 or below; the effect is held back while it is negative).
+    // Asked only while GetBoard() is not null.
+    virtual void AddBoardShard(float x, float y, const std::function<int()>& startAge);
 };
 
 // Set once by the application before the play field runs and cleared (null) at shut-down.
