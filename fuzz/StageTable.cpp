@@ -1,36 +1,22 @@
-// The stage table reader on arbitrary text. The input is split at "\n===\n" into
-// "levels/stages.cfg" and "levels/more.cfg" (which the first may include), served from memory; a
-// level's file exists when its name is a plain name not starting with 'x'. A load either fails
-// with an empty table or gives a table whose records agree with their places, and random picks
-// stay inside it.
+// The stage table reader on arbitrary text, its files and level files as DataTableFuzz.h serves
+// them. A load either fails with an empty table or gives a table whose records agree with their
+// places, and random picks stay inside it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <string>
 
+#include "DataTableFuzz.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "tovi/core/MersenneTwister.h"
-#include "tovi/platform/Paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Tovi;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t cut = input.find("\n===\n");
-    std::map<std::string, std::string> files;
-    files["levels/stages.cfg"] = input.substr(0, cut);
-    if (cut != std::string::npos) files["levels/more.cfg"] = input.substr(cut + 5);
+    const FuzzData::MemoryFiles files(data, size, "levels/stages.cfg");
 
     StageMgr mgr;
-    mgr.SetFileReader([&](const std::string& path, std::string& out) {
-        auto it = files.find(path);
-        if (it == files.end()) return false;
-        out = it->second;
-        return true;
-    });
-    mgr.SetLevelChecker([](const std::string& name) {
-        return Platform::Paths::IsSimpleName(name + ".dat") && (name.empty() || name[0] != 'x');
-    });
+    mgr.SetFileReader([&](const std::string& path, std::string& out) { return files.Read(path, out); });
+    mgr.SetLevelChecker(FuzzData::LevelExists);
     if (!mgr.Load()) {
         if (mgr.GetStageCount() != 0 || mgr.GetLevelTotal() != 0 || mgr.GetTipCount() != 0) std::abort();
         if (mgr.GetError().rfind("Stage error: ", 0) != 0) std::abort();

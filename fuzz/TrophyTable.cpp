@@ -1,39 +1,25 @@
-// The challenge table reader on arbitrary text. The input is split at "\n===\n" into
-// "levels/trophy.cfg" and "levels/more.cfg" (which the first may include), served from memory; a
-// level's file exists when its name is a plain name not starting with 'x', and the characters are
-// "Pim" and "Bobble". A load either fails with an empty table or gives challenges with unique,
-// non-zero ids that the pages and the table agree on.
+// The challenge table reader on arbitrary text, its files and level files as DataTableFuzz.h
+// serves them, with the characters "Pim" and "Bobble". A load either fails with an empty table or
+// gives challenges with unique, non-zero ids that the pages and the table agree on.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <string>
 
+#include "DataTableFuzz.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/platform/Paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Tovi;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t cut = input.find("\n===\n");
-    std::map<std::string, std::string> files;
-    files["levels/trophy.cfg"] = input.substr(0, cut);
-    if (cut != std::string::npos) files["levels/more.cfg"] = input.substr(cut + 5);
+    const FuzzData::MemoryFiles files(data, size, "levels/trophy.cfg");
 
     TrophyMgr mgr([](const std::string& name) {
         const std::string lower = ToLowerCase(name);
         return lower == "pim" ? 0 : lower == "bobble" ? 1 : -1;
     });
-    mgr.SetFileReader([&](const std::string& path, std::string& out) {
-        auto it = files.find(path);
-        if (it == files.end()) return false;
-        out = it->second;
-        return true;
-    });
-    mgr.SetLevelChecker([](const std::string& name) {
-        return Platform::Paths::IsSimpleName(name + ".dat") && (name.empty() || name[0] != 'x');
-    });
+    mgr.SetFileReader([&](const std::string& path, std::string& out) { return files.Read(path, out); });
+    mgr.SetLevelChecker(FuzzData::LevelExists);
     if (!mgr.Load()) {
         if (mgr.GetPageCount() != 0 || mgr.GetTrophyCount() != 0) std::abort();
         if (mgr.GetError().rfind("Trophy error: ", 0) != 0) std::abort();

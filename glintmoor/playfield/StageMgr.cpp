@@ -1,5 +1,6 @@
 #include "glintmoor/playfield/StageMgr.h"
 
+#include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/DataValueLists.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "tovi/core/MersenneTwister.h"
@@ -52,11 +53,7 @@ void StageMgr::Clear() {
 
 bool StageMgr::Load(const std::string& path) {
     Clear();
-    mError.clear();
-    DataFileParser parser(true);
-    if (mFileReader) parser.SetFileReader(mFileReader);
-    try {
-        parser.OpenFile(path, true);
+    mError = WalkDataFile(path, mFileReader, "Stage error: ", [this](DataFileParser& parser) {
         StageInfo* stage = nullptr;
         while (parser.NextElement()) {
             switch (parser.ElementKind()) {
@@ -82,10 +79,8 @@ bool StageMgr::Load(const std::string& path) {
                     break;
             }
         }
-    } catch (const ParserException&) {
-    }
-    if (parser.ErrorText().empty()) return true;
-    mError = "Stage error: " + parser.ErrorText();
+    });
+    if (mError.empty()) return true;
     Clear();
     return false;
 }

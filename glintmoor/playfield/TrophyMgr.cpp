@@ -1,8 +1,8 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 
+#include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/DataValueLists.h"
 #include "glintmoor/playfield/StageMgr.h"
-#include "tovi/core/ParserException.h"
 #include "tovi/core/TextUtil.h"
 
 namespace Tovi {
@@ -30,11 +30,7 @@ bool TrophyMgr::NamesLevelFile(const std::string& entry) {
 
 bool TrophyMgr::Load(const std::string& path) {
     Clear();
-    mError.clear();
-    DataFileParser parser(true);
-    if (mFileReader) parser.SetFileReader(mFileReader);
-    try {
-        parser.OpenFile(path, true);
+    mError = WalkDataFile(path, mFileReader, "Trophy error: ", [this](DataFileParser& parser) {
         while (parser.NextElement()) {
             if (parser.ElementKind() == DataFileParser::kGroupStart && parser.IsGroup("Page", 1)) {
                 ReadPage(parser);
@@ -44,10 +40,8 @@ bool TrophyMgr::Load(const std::string& path) {
                 parser.Fail("Unexpected stuff", true, true);
             }
         }
-    } catch (const ParserException&) {
-    }
-    if (parser.ErrorText().empty()) return true;
-    mError = "Trophy error: " + parser.ErrorText();
+    });
+    if (mError.empty()) return true;
     Clear();
     return false;
 }
