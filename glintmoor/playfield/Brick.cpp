@@ -177,7 +177,11 @@ void Brick::BuildShape() {
 }
 
 bool Brick::RefreshImage() {
-    if (!pegInfo) return LoadImage();
+    if (!pegInfo) {
+        // A brick that stopped being a peg shows its named image, not its last state.
+        ReleaseSlots();
+        return LoadImage();
+    }
     const int32_t type = pegInfo->pegType;
     const int32_t slot = (PegInfo::IsDrawableType(type) ? type - 1 : 0) + (pegInfo->lit ? 4 : 0);
     BuildImage(slot);

@@ -322,6 +322,11 @@ TEST_F(BrickImageTest, StateImagesFollowTheOutline) {
     CountedRef<Brick> bare = MakeBrick();
     bare->BuildImage(0);
     EXPECT_EQ(bare->SlotImage(0), nullptr);
+    CountedRef<Brick> unpegged = PegBrick(2, false);
+    ASSERT_NE(unpegged->image, nullptr);
+    unpegged->SetHasPegInfo(false);
+    EXPECT_EQ(unpegged->image, nullptr);
+    EXPECT_EQ(unpegged->SlotImage(1), nullptr);
 }
 
 TEST_F(BrickImageTest, HugeBricksDrawTheirOutlineInstead) {

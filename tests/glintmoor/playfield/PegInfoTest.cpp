@@ -253,6 +253,37 @@ TEST_F(PegDrawTest, HitGlowByColour) {
     EXPECT_EQ(g.GetDrawMode(), DRAW_NORMAL);
 }
 
+TEST_F(PegDrawTest, FlowerFadesOutAfterItsTime) {
+    services.resources["IMAGE_FLOWER"] = ZuboTest::RowsImage(16, 16, {0xFFFFFFFF});
+    CountedRef<PhysObj> obj = PegAt(100, 50, 10);
+    PegInfo& peg = *obj->pegInfo;
+    peg.flower = true;
+    peg.SetLit(true);
+    // Unscaled from lit time 20: untinted until 80, then fading over 20 updates, then gone.
+    const struct {
+        int litTime;
+        size_t draws;
+        int alpha;
+    } cases[] = {{20, 1, 255}, {80, 1, 255}, {81, 1, 242}, {90, 1, 127}, {99, 1, 12}, {100, 0, 0}};
+    for (const auto& c : cases) {
+        peg.litTime = c.litTime;
+        out.blits.clear();
+        peg.DrawEffects(g, *obj);
+        ASSERT_EQ(out.blits.size(), c.draws) << c.litTime;
+        if (c.draws == 0) continue;
+        EXPECT_EQ(out.blits[0].x, 92);
+        EXPECT_EQ(out.blits[0].y, 42);
+        EXPECT_EQ(out.blits[0].color.mAlpha, c.alpha) << c.litTime;
+    }
+    EXPECT_FALSE(g.GetTintImages());
+    // Unlit or without the flower: nothing.
+    peg.litTime = 30;
+    peg.flower = false;
+    out.blits.clear();
+    peg.DrawEffects(g, *obj);
+    EXPECT_TRUE(out.blits.empty());
+}
+
 TEST_F(PegDrawTest, TypesOutsideOneToFourDrawNothing) {
     CountedRef<PhysObj> obj = PegAt(100, 50, 10);
     CountedRef<Brick> brick(new Brick());
