@@ -242,9 +242,11 @@ void Brick::BuildImage(int32_t slot) {
         imageDx = (left + right) / 2;
         imageDy = (top + bottom) / 2;
     }
+    // The box's size plus 3, its corner one pixel out, so the edges have room to be smoothed;
+    // the glow (twice the size) then measures twice the state image less 3.
+    const float width = right - left + 3, height = bottom - top + 3;
     left -= 1;
     top -= 1;
-    const float width = right - left + 3, height = bottom - top + 3;
     // A brick too large for an image (or of no real size) is drawn as its outline.
     if (!(width >= 1 && width <= float(kMaxSlotSide) && height >= 1 && height <= float(kMaxSlotSide))) return;
     for (TexturedVertex& v : strip) {

@@ -155,6 +155,7 @@ void PegInfo::DrawRoundPeg(Graphics& g, PhysObj& ball, float radius) {
     GameServices* services = GetGameServices();
     PlayFieldImages* images = services ? services->GetPlayFieldImages() : nullptr;
     if (cell < 0 || !images) return;
+    // The prepared copies are cut from the peg strip of the current look (normal or colour-blind).
     BlendedImage* blended = images->mPegBlendedImages[cell].get();
     if (!blended || !blended->GetSource()) return;
     Image* strip = blended->GetSource();

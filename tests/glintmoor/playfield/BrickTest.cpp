@@ -264,14 +264,14 @@ TEST_F(BrickImageTest, StateImagesFollowTheOutline) {
     MemoryImage* img = b->SlotImage(1);
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(b->image, img);
-    // The box of the outline, one pixel out at the top left, plus 3.
+    // The box of the outline plus 3.
     float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
     for (const Vector2& p : b->points) {
         left = std::min(left, p.x), right = std::max(right, p.x);
         top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     }
-    EXPECT_EQ(img->GetWidth(), int(right - left + 4));
-    EXPECT_EQ(img->GetHeight(), int(bottom - top + 4));
+    EXPECT_EQ(img->GetWidth(), int(right - left + 3));
+    EXPECT_EQ(img->GetHeight(), int(bottom - top + 3));
     EXPECT_FLOAT_EQ(b->imageDx, (left + right) / 2);
     EXPECT_FLOAT_EQ(b->imageDy, (top + bottom) / 2);
     // The band's middle shows the orange cell; the corners of the box are empty.
@@ -293,7 +293,7 @@ TEST_F(BrickImageTest, StateImagesFollowTheOutline) {
     // The glow is built twice the size.
     b->BuildImage(Brick::kGlowSlot);
     ASSERT_NE(b->SlotImage(Brick::kGlowSlot), nullptr);
-    EXPECT_NEAR(b->SlotImage(Brick::kGlowSlot)->GetWidth() - 4, 2 * (right - left), 2);
+    EXPECT_EQ(b->SlotImage(Brick::kGlowSlot)->GetWidth(), int(2 * (right - left) + 3));
     // A new shape drops every image; the release does too.
     b->BuildShape();
     EXPECT_EQ(b->SlotImage(1), nullptr);
