@@ -13,6 +13,10 @@ std::atomic<GameServices*> sServices{nullptr};
 
 GameServices::~GameServices() = default;
 
+Image* GameServices::ResourceImage(const std::string&) {
+    return nullptr;
+}
+
 int GameServices::SoundId(const std::string&) {
     return -1;
 }

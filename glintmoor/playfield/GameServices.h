@@ -9,6 +9,7 @@
 namespace Tovi {
 
 class Board;
+class Image;
 class ImageMgr;
 class PlayFieldImages;
 
@@ -35,6 +36,9 @@ public:
     // given as UTF-8.
     virtual void SetTitle(const std::string& title, const std::string& utf8Caption) = 0;
 
+    // The loaded image of a resource name such as "IMAGE_FLOWER"; null when there is none. Asked at
+    // every draw, so an image that the application replaces is seen at once.
+    virtual Image* ResourceImage(const std::string& resourceName);
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
     virtual int SoundId(const std::string& resourceName);
     // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the

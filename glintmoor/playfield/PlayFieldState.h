@@ -23,6 +23,12 @@ public:
     // While the level editor is open the gravity is 0 and the launcher's guide is not simulated.
     bool editorOpen = false;
     bool slowMotion = false;
+    // Set while the computer player steps its copy of the field: copied objects load no images and
+    // bricks build none.
+    bool simulating = false;
+    // Cleared by the level loader while it reads a level, so that each brick builds its image
+    // once, after its whole body has been read.
+    bool autoRefreshBrickImages = true;
 
     // The next object number.
     int32_t NextObjectNumber() { return ++objectCounter; }
