@@ -18,7 +18,10 @@ target_compile_definitions(zubo_options INTERFACE
   $<$<OR:$<CONFIG:Debug>,$<BOOL:${ZUBO_SANITIZE}>>:TOVI_ASSERTS=1>)
 if(ZUBO_SANITIZE)
   target_compile_options(zubo_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    # GCC 12 misreads the instrumented std::function inside std::regex as
+    # maybe uninitialized (a known false positive of sanitizer builds).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(ZUBO_FUZZ)
