@@ -399,8 +399,8 @@ void Ball::DrawHat(Graphics& g, float px, float py) {
     if (!image) return;
     const float tilt = ClampFloat(vx / M(3.0f), -1, 1) * 0.7853982f;
     const float cx = px + hatX - x, cy = py + hatY - y - float(M(20));
-    g.DrawImageRotatedCenteredFloat(image, cx - float(image->GetWidth()) / 2, cy - float(image->GetHeight()) / 2,
-                                    double(tilt));
+    g.DrawImageRotatedCenteredFloat(image, cx - float(image->GetWidth()) / 2,
+                                    cy - float(image->GetHeight()) / 2, double(tilt));
 }
 
 void Ball::Draw(Graphics& g) {
@@ -468,7 +468,8 @@ void Ball::DrawShadow(Graphics& g) {
             if (mover)
                 g.DrawImageFloat(shadow, sx - 1, sy - 1);
             else
-                g.DrawImageRegionFloat(shadow, sx, sy, Rect(1, 1, shadow->GetWidth() - 2, shadow->GetHeight() - 2));
+                g.DrawImageRegionFloat(shadow, sx, sy,
+                                       Rect(1, 1, shadow->GetWidth() - 2, shadow->GetHeight() - 2));
         }
     } else if (mover) {
         GameServices* services = GetGameServices();

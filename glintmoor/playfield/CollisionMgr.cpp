@@ -47,21 +47,38 @@ CollisionMgr::Pair CollisionMgr::Ordered(PhysObj* a, PhysObj* b) {
     return ballA ? Pair(a, b) : Pair(b, a);
 }
 
+float CollisionMgr::LiveKey(const Edge& edge) {
+    const PhysObj& o = *edge.object;
+    switch (edge.slot % 4) {
+        case 0:
+            return o.x1;
+        case 1:
+            return o.x2;
+        case 2:
+            return o.y1;
+        default:
+            return o.y2;
+    }
+}
+
 void CollisionMgr::InsertEdge(std::vector<Edge>& list, const Edge& edge) {
-    const float key = *edge.coordinate;
-    auto at = std::find_if(list.begin(), list.end(), [key](const Edge& e) { return !(*e.coordinate < key); });
+    const float key = LiveKey(edge);
+    auto at = std::find_if(list.begin(), list.end(), [key](const Edge& e) { return !(LiveKey(e) < key); });
     list.insert(at, edge);
 }
 
 void CollisionMgr::AddObject(PhysObj* object) {
-    for (const Edge& e : xList) {
-        if (!e.start) continue;
-        if (Eligible(object, e.object) && BoxesOverlap(object, e.object)) pairs.insert(Ordered(object, e.object));
-    }
-    InsertEdge(xList, {object, &object->x1, true});
-    InsertEdge(xList, {object, &object->x2, false});
-    InsertEdge(yList, {object, &object->y1, true});
-    InsertEdge(yList, {object, &object->y2, false});
+    for (PhysObj* other : registered)
+        if (Eligible(object, other) && BoxesOverlap(object, other)) pairs.insert(Ordered(object, other));
+    const uint32_t slot = uint32_t(registered.size()) * 4;
+    registered.push_back(object);
+    bounds.insert(bounds.end(), {object->x1, object->x2, object->y1, object->y2});
+    const bool ball = IsMovingBall(object);
+    InsertEdge(xList, {object, slot + 0, true, ball});
+    InsertEdge(xList, {object, slot + 1, false, ball});
+    InsertEdge(yList, {object, slot + 2, true, ball});
+    InsertEdge(yList, {object, slot + 3, false, ball});
+    RebuildPositions();
 }
 
 void CollisionMgr::ErasePair(const Pair& pair) {
@@ -72,9 +89,20 @@ void CollisionMgr::ErasePair(const Pair& pair) {
 }
 
 void CollisionMgr::RemoveObject(PhysObj* object) {
-    auto holds = [object](const Edge& e) { return e.object == object; };
-    xList.erase(std::remove_if(xList.begin(), xList.end(), holds), xList.end());
-    yList.erase(std::remove_if(yList.begin(), yList.end(), holds), yList.end());
+    auto place = std::find(registered.begin(), registered.end(), object);
+    if (place != registered.end()) {
+        const uint32_t removedSlot = uint32_t(place - registered.begin()) * 4;
+        registered.erase(place);
+        bounds.erase(bounds.begin() + removedSlot, bounds.begin() + removedSlot + 4);
+        for (std::vector<Edge>* list : {&xList, &yList}) {
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [object](const Edge& e) { return e.object == object; }),
+                        list->end());
+            for (Edge& e : *list)
+                if (e.slot > removedSlot) e.slot -= 4;
+        }
+        RebuildPositions();
+    }
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->first == object || it->second == object) {
             if (walking && it == cursor) ++cursor;
@@ -91,36 +119,82 @@ void CollisionMgr::Clear() {
     cursor = pairs.end();
     xList.clear();
     yList.clear();
+    registered.clear();
+    bounds.clear();
+    positions.clear();
     nearList.clear();
     // An empty near box: the next single-ball step gathers afresh.
     nearX1 = nearY1 = 0;
     nearX2 = nearY2 = -1;
 }
 
-void CollisionMgr::SortAxis(std::vector<Edge>& list) {
-    const size_t count = list.size();
-    for (size_t i = 1; i < count; ++i) {
-        size_t j = i;
-        while (j > 0 && *list[j - 1].coordinate >= *list[j].coordinate) {
-            const Edge& left = list[j - 1];
-            const Edge& right = list[j];
-            if (left.start != right.start && left.object != right.object && Eligible(left.object, right.object)) {
-                if (left.start) {
-                    // The right object's interval now ends before the left one's starts.
-                    ErasePair(Ordered(left.object, right.object));
-                } else if (BoxesOverlap(left.object, right.object)) {
-                    pairs.insert(Ordered(left.object, right.object));
-                }
-            }
-            std::swap(list[j - 1], list[j]);
-            --j;
-        }
+void CollisionMgr::Cross(const Edge& left, const Edge& right) {
+    if (left.start == right.start || !(left.ball || right.ball) || !Eligible(left.object, right.object))
+        return;
+    if (left.start) {
+        // The right object's interval now ends before the left one's starts.
+        ErasePair(Ordered(left.object, right.object));
+    } else if (BoxesOverlap(left.object, right.object)) {
+        pairs.insert(Ordered(left.object, right.object));
     }
 }
 
+void CollisionMgr::SwapEntries(std::vector<Edge>& list, size_t i) {
+    Cross(list[i], list[i + 1]);
+    std::swap(list[i], list[i + 1]);
+    positions[list[i].slot] = uint32_t(i);
+    positions[list[i + 1].slot] = uint32_t(i + 1);
+}
+
+bool CollisionMgr::Settle(std::vector<Edge>& list, size_t i) {
+    const float key = bounds[list[i].slot];
+    const size_t start = i;
+    while (i > 0 && bounds[list[i - 1].slot] > key) {
+        SwapEntries(list, i - 1);
+        --i;
+    }
+    while (i + 1 < list.size() && bounds[list[i + 1].slot] < key) {
+        SwapEntries(list, i);
+        ++i;
+    }
+    return i != start;
+}
+
+void CollisionMgr::RebuildPositions() {
+    positions.resize(registered.size() * 4);
+    for (const std::vector<Edge>* list : {&xList, &yList})
+        for (size_t i = 0; i < list->size(); ++i) positions[(*list)[i].slot] = uint32_t(i);
+}
+
+// The lists stay sorted by their keys with equal keys in the order they had, so the entries of
+// objects that did not move are never looked at: only the entries of moved objects are walked to
+// their places. Every crossing of two entries is one swap of an out-of-order neighbour pair, as
+// in an insertion sort, and updates the pairs the same way. Entries with equal keys are not
+// swapped: their boxes only touch, which the contact tests do not accept as a contact.
 void CollisionMgr::SortLists() {
-    SortAxis(xList);
-    SortAxis(yList);
+    moved.clear();
+    float* b = bounds.data();
+    for (size_t k = 0; k < registered.size(); ++k, b += 4) {
+        const PhysObj* o = registered[k];
+        if (o->x1 == b[0] && o->x2 == b[1] && o->y1 == b[2] && o->y2 == b[3]) continue;
+        b[0] = o->x1;
+        b[1] = o->x2;
+        b[2] = o->y1;
+        b[3] = o->y2;
+        moved.push_back(uint32_t(k));
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        std::vector<Edge>& list = axis == 0 ? xList : yList;
+        // Until no moved entry has an out-of-order neighbour. Entries that did not move keep their
+        // order among themselves, so the list is then sorted.
+        bool again = true;
+        while (again) {
+            again = false;
+            for (uint32_t k : moved)
+                for (uint32_t end = 0; end < 2; ++end)
+                    if (Settle(list, positions[k * 4 + uint32_t(axis) * 2 + end])) again = true;
+        }
+    }
 }
 
 void CollisionMgr::QueueContact(PhysObj* ball, PhysObj* other) {
@@ -206,9 +280,7 @@ void CollisionMgr::GatherNear(Ball& ball) {
     nearY1 = ball.y1 - m;
     nearY2 = ball.y2 + m;
     nearList.clear();
-    for (const Edge& e : xList) {
-        if (!e.start) continue;
-        PhysObj* object = e.object;
+    for (PhysObj* object : registered) {
         if (object->x1 <= nearX2 && object->x2 >= nearX1 && object->y1 <= nearY2 && object->y2 >= nearY1 &&
             !(passThroughPreview && object->pegInfo))
             nearList.push_back(object);

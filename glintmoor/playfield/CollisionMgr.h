@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -61,21 +62,40 @@ public:
 private:
     struct Edge {
         PhysObj* object;
-        float* coordinate;
+        // Which bound: 4 x the object's place in the registration order, plus 0 x1, 1 x2, 2 y1, 3 y2.
+        uint32_t slot;
         bool start;
+        // The object is a moving ball (only pairs with one exist).
+        bool ball;
     };
     struct PairOrder {
         bool operator()(const Pair& a, const Pair& b) const;
     };
 
+    static float LiveKey(const Edge& edge);
     void InsertEdge(std::vector<Edge>& list, const Edge& edge);
-    void SortAxis(std::vector<Edge>& list);
+    // What the crossing of a left entry by the right one does to the pairs.
+    void Cross(const Edge& left, const Edge& right);
+    // Swaps the entries at i and i + 1 of the list (i + 1 crossing i).
+    void SwapEntries(std::vector<Edge>& list, size_t i);
+    // Moves the entry at i left or right until it is in order with both neighbours; true when it
+    // moved.
+    bool Settle(std::vector<Edge>& list, size_t i);
+    void RebuildPositions();
     void ErasePair(const Pair& pair);
     void RunSweptMove(Ball& ball);
     static void QueueContact(PhysObj* ball, PhysObj* other);
 
     std::vector<Edge> xList;
     std::vector<Edge> yList;
+    // Every registered object in registration order, and its bounds as read at the start of a
+    // sort (x1, x2, y1, y2 each): read object by object, so that the sort's keys are close together.
+    std::vector<PhysObj*> registered;
+    std::vector<float> bounds;
+    // Where each bound's entry stands in its list, by slot.
+    std::vector<uint32_t> positions;
+    // The objects whose bounds changed since the last sort, by registration place.
+    std::vector<uint32_t> moved;
     std::set<Pair, PairOrder> pairs;
     std::set<Pair, PairOrder>::iterator cursor;
     bool walking = false;

@@ -139,7 +139,8 @@ void Hole::DrawShape(Graphics& g, uint32_t fill, uint32_t outline) {
         const std::string text = std::to_string(score);
         g.SetFont(font);
         g.SetColor(Color::ColorFromARGB(outline | 0xFF000000u));
-        DrawShadowedText(&g, text, cx - font->MeasureText(text) / 2, cy + font->GetAscent() / 2, 0xFF000000u, 2);
+        DrawShadowedText(&g, text, cx - font->MeasureText(text) / 2, cy + font->GetAscent() / 2, 0xFF000000u,
+                         2);
     }
     g.SetColor(colour);
 }
@@ -153,12 +154,17 @@ void Hole::Draw(Graphics& g) {
     float lift = 0;
     std::string label;
     if (IsBonusHole()) {
-        lift = float(subId == 1 || subId == 5 ? M(20) : subId == 2 || subId == 4 ? M(20) : subId == 3 ? M(25) : 0);
+        lift = float(subId == 1 || subId == 5   ? M(20)
+                     : subId == 2 || subId == 4 ? M(20)
+                     : subId == 3               ? M(25)
+                                                : 0);
         label = BonusLabelName(score);
         if (Image* halo = ResourceImage("IMAGE_BONUSHALO"))
-            g.DrawImage(halo, int32_t(centreX - float(halo->GetWidth()) / 2), int32_t(centreY - lift - float(M(40))));
+            g.DrawImage(halo, int32_t(centreX - float(halo->GetWidth()) / 2),
+                        int32_t(centreY - lift - float(M(40))));
         if (Image* text = ResourceImage(label))
-            g.DrawImage(text, int32_t(centreX - float(text->GetWidth()) / 2), int32_t(centreY - lift - float(M(25))));
+            g.DrawImage(text, int32_t(centreX - float(text->GetWidth()) / 2),
+                        int32_t(centreY - lift - float(M(25))));
     }
     DrawOwnImage(g, centreX, centreY, 0, g.mIs3D, false);
     if (state.shapeViewMode == 1) DrawShape(g, 0, 0xFFFFFF);
@@ -170,7 +176,8 @@ void Hole::Draw(Graphics& g) {
         g.SetTintImages(true);
         g.SetColor(Color::ColorFromARGB(0xFF000000u | uint32_t(M(0xFFFFFF))));
         if (Image* glow = ResourceImage("IMAGE_BONUSGLOW"))
-            g.DrawImage(glow, int32_t(centreX - float(glow->GetWidth()) / 2), int32_t(centreY - float(M(55))));
+            g.DrawImage(glow, int32_t(centreX - float(glow->GetWidth()) / 2),
+                        int32_t(centreY - float(M(55))));
         if (InFlashPhase(M(15))) {
             if (Image* light = ResourceImage(label + "LIGHT")) {
                 g.SetColor(Color::ColorFromARGB(0xFF000000u | uint32_t(M(0x808080))));

@@ -175,8 +175,8 @@ bool SweptContact::Polygon(Poly& poly) {
         } else {
             const float lowY = std::fmin(edge.startY, edge.endY), highY = std::fmax(edge.startY, edge.endY);
             if (lowY <= p.y && p.y < highY) {
-                const float xAt = edge.startX + (edge.endX - edge.startX) * (p.y - edge.startY) /
-                                                    (edge.endY - edge.startY);
+                const float xAt =
+                    edge.startX + (edge.endX - edge.startX) * (p.y - edge.startY) / (edge.endY - edge.startY);
                 if (xAt > p.x) inside = !inside;
             }
             if (depth > 0 && (!nearest || depth < nearestDepth)) {

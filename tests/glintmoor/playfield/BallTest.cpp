@@ -314,7 +314,7 @@ TEST_F(BallTest, NeverTunnels) {
         // Aimed at the obstacle, give or take.
         const Vector2 aim = Vector2::Normalised(Vector2(uniform(-30, 30), uniform(-30, 30)) - start);
         CountedRef<Ball> b = MovingBall(start.x, start.y, aim.x * speed, aim.y * speed);
-        PhysObj* obstacle = kind == 0 ? static_cast<PhysObj*>(line.Get())
+        PhysObj* obstacle = kind == 0   ? static_cast<PhysObj*>(line.Get())
                             : kind == 1 ? static_cast<PhysObj*>(edge.Get())
                             : kind == 2 ? static_cast<PhysObj*>(box.Get())
                                         : static_cast<PhysObj*>(peg.Get());
@@ -329,7 +329,8 @@ TEST_F(BallTest, NeverTunnels) {
             } else if (kind == 2) {
                 float nearest = 1e9f;
                 for (const auto& e : box->edges)
-                    nearest = std::fmin(nearest, SegmentDistance(p, {e->startX, e->startY}, {e->endX, e->endY}));
+                    nearest =
+                        std::fmin(nearest, SegmentDistance(p, {e->startX, e->startY}, {e->endX, e->endY}));
                 ASSERT_FALSE(std::fabs(p.x) < 20 && std::fabs(p.y) < 20);
                 ASSERT_GE(nearest, 6 - 0.02f);
             } else {
