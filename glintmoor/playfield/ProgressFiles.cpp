@@ -1,5 +1,7 @@
 #include "glintmoor/playfield/ProgressFiles.h"
 
+#include <algorithm>
+
 #include "tovi/platform/Files.h"
 #include "tovi/platform/SaveFailures.h"
 
@@ -30,6 +32,16 @@ bool ProgressFiles::Write(const std::string& name, const std::string& bytes) {
 
 bool ProgressFiles::Erase(const std::string& name) {
     return Platform::Files::Erase(name);
+}
+
+std::vector<std::string> ProgressFiles::List(const std::string& pattern) {
+    std::vector<std::string> names;
+    for (const Platform::Files::Entry& entry : Platform::Files::List(pattern)) {
+        if (!entry.isDirectory) names.push_back(entry.name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 void SetProgressFiles(ProgressFiles* files) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Tovi {
 
@@ -20,6 +21,9 @@ public:
     virtual bool Write(const std::string& name, const std::string& bytes);
     // Deletes one file; false when there was none or it stayed.
     virtual bool Erase(const std::string& name);
+    // The names of the files (not folders) that match a wildcard pattern such as
+    // "userdata/stats*.dat", without their folder, in name order.
+    virtual std::vector<std::string> List(const std::string& pattern);
 };
 
 // Set by the application at start-up; null restores the direct use of the player's folder.
