@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "BallFixtures.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
@@ -13,6 +14,8 @@
 #include "tovi/core/MersenneTwister.h"
 
 using namespace Tovi;
+using ZuboTest::MovingBall;
+using ZuboTest::Peg;
 
 namespace {
 
@@ -31,20 +34,6 @@ protected:
     }
     void TearDown() override { GetPlayFieldState().Reset(); }
 };
-
-CountedRef<Ball> MovingBall(float x, float y, float vx, float vy) {
-    CountedRef<Ball> b(new Ball(0));
-    b->PlaceAt(x, y);
-    b->SetVelocity(vx, vy);
-    return b;
-}
-
-CountedRef<Ball> Peg(float x, float y, float r) {
-    CountedRef<Ball> p(new Ball(1));
-    p->SetRadius(r);
-    p->PlaceAt(x, y);
-    return p;
-}
 
 bool Move(Ball& ball, std::vector<PhysObj*> candidates) {
     return ball.SweptMove(candidates, nullptr);

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "BallFixtures.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/Line.h"
@@ -16,6 +17,8 @@
 #include "tovi/core/MersenneTwister.h"
 
 using namespace Tovi;
+using ZuboTest::MovingBall;
+using ZuboTest::Peg;
 
 namespace {
 
@@ -24,20 +27,6 @@ protected:
     void SetUp() override { GetPlayFieldState().Reset(); }
     void TearDown() override { GetPlayFieldState().Reset(); }
 };
-
-CountedRef<Ball> MovingBall(float x, float y, float vx, float vy) {
-    CountedRef<Ball> b(new Ball(0));
-    b->PlaceAt(x, y);
-    b->SetVelocity(vx, vy);
-    return b;
-}
-
-CountedRef<Ball> Peg(float x, float y, float r) {
-    CountedRef<Ball> p(new Ball(1));
-    p->SetRadius(r);
-    p->PlaceAt(x, y);
-    return p;
-}
 
 // The board's physics step: every object's update, the collision step, then the velocity move
 // of the balls that no swept move handled.
