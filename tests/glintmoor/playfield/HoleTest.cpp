@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "DrawRecorder.h"
+#include "PlayFieldFakes.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/graphics/DrawMode.h"
+#include "tovi/graphics/Graphics.h"
 
 using namespace Tovi;
 
@@ -70,4 +74,41 @@ TEST(HoleTest, BonusLabels) {
          {Row{5000, "IMAGE_BONUS5000"}, Row{7000, "IMAGE_BONUS10000"}, Row{10000, "IMAGE_BONUS10000"},
           Row{25000, "IMAGE_BONUS25000"}, Row{50000, "IMAGE_BONUS50000"}, Row{100000, "IMAGE_BONUS100000"}})
         EXPECT_STREQ(Hole::BonusLabelName(row.score), row.name);
+}
+
+TEST(HoleTest, BonusHoleDrawsItsLabelAndGlow) {
+    GetPlayFieldState().Reset();
+    ZuboTest::FakeServices services;
+    for (const char* name : {"IMAGE_BONUSHALO", "IMAGE_BONUS10000", "IMAGE_BONUS10000LIGHT",
+                             "IMAGE_BONUSGLOW", "IMAGE_BONUS5000"})
+        services.resources[name] = ZuboTest::RowsImage(40, 20, {0xFF112233u});
+    auto own = ZuboTest::RowsImage(60, 30, {0xFF445566u});
+    CountedRef<Hole> hole(new Hole());
+    hole->id = "fever";
+    hole->subId = 3;
+    hole->score = 7000;
+    hole->image = own.get();
+    hole->MoveTo(200, 300);
+
+    auto draw = [&](int countdown) {
+        hole->SetFlashCountdown(countdown);
+        ZuboTest::DrawRecorder out;
+        Graphics g(&out);
+        hole->Draw(g);
+        return out.blits;
+    };
+    const auto flashing = draw(100);
+    ASSERT_EQ(flashing.size(), 5u);
+    EXPECT_EQ(flashing[0].image, services.resources["IMAGE_BONUSHALO"].get());
+    EXPECT_EQ(flashing[0].y, 300 - 25 - 40);
+    EXPECT_EQ(flashing[1].image, services.resources["IMAGE_BONUS10000"].get());
+    EXPECT_EQ(flashing[1].x, 200 - 20);
+    EXPECT_EQ(flashing[1].y, 300 - 25 - 25);
+    EXPECT_EQ(flashing[2].image, own.get());
+    EXPECT_EQ(flashing[3].image, services.resources["IMAGE_BONUSGLOW"].get());
+    EXPECT_EQ(flashing[3].mode, DRAW_ADDITIVE);
+    EXPECT_EQ(flashing[4].image, services.resources["IMAGE_BONUS10000LIGHT"].get());
+    // Out of the flash phase the light is not drawn; without a countdown neither is the glow.
+    EXPECT_EQ(draw(80).size(), 4u);
+    EXPECT_EQ(draw(0).size(), 3u);
 }
