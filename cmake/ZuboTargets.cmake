@@ -11,15 +11,16 @@ target_include_directories(zubo_options INTERFACE ${ZUBO_ROOT})
 target_compile_definitions(zubo_options INTERFACE
   ZUBO_VERSION="${PROJECT_VERSION}"
   $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>)
-if(ZUBO_SANITIZE)
+if(ZUBO_SANITIZE OR ZUBO_FUZZ)
   target_compile_options(zubo_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(ZUBO_FUZZ)
-  target_compile_options(zubo_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
+  # Coverage for libFuzzer in every library; the fuzz programs link the fuzzer
+  # itself, the test programs link only the sanitizers (whose run-time gives
+  # the coverage hooks empty bodies), so one tree serves both.
+  target_compile_options(zubo_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # zubo_library(<name> <folder> [DEPS libs...])
