@@ -69,8 +69,7 @@ void ToviAppBase::StartLoadingThread() {
             mLoadingError = std::current_exception();
         }
         char line[64];
-        std::snprintf(line, sizeof line, "Resource Loading Time: %d\n",
-                      int(TickCount() - mLoadingTimeBase));
+        std::snprintf(line, sizeof line, "Resource Loading Time: %d\n", int(TickCount() - mLoadingTimeBase));
         Log::Write(line);
         mLoadingFinished = true;
     });
