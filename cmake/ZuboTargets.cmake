@@ -16,12 +16,6 @@ if(ZUBO_SANITIZE OR ZUBO_FUZZ)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
-if(ZUBO_FUZZ)
-  # Coverage for libFuzzer in every library; the fuzz programs link the fuzzer
-  # itself, the test programs link only the sanitizers (whose run-time gives
-  # the coverage hooks empty bodies), so one tree serves both.
-  target_compile_options(zubo_options INTERFACE -fsanitize=fuzzer-no-link)
-endif()
 
 # zubo_library(<name> <folder> [DEPS libs...])
 # One static library of every source file below <folder>.
@@ -36,6 +30,13 @@ function(zubo_library name folder)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC zubo_options ${ARG_DEPS})
+    if(ZUBO_FUZZ)
+      # libFuzzer's coverage in the libraries' own code only. The fuzz
+      # programs link the fuzzer itself; the test programs, built in the same
+      # tree, link only the sanitizers, whose run-time gives the coverage hooks
+      # empty bodies. So one tree serves both.
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE zubo_options ${ARG_DEPS})
