@@ -168,8 +168,7 @@ TEST_F(DialogRegistryTest, DeferredDeletesWaitForTheirLoopDepth) {
     };
     const Case cases[] = {{2, 3, false}, {2, 2, true}, {2, 1, true}};
     for (const Case& c : cases) {
-        // Declared before the application, whose end deletes what is still queued.
-        bool deleted = false;
+        bool deleted = false;  // outlives the application, which may delete the widget last
         RegistryApp app(clock);
         app.mLoopDepth = c.queuedAt;
         app.SafeDeleteWidget(new ZuboTest::NotingWidget(deleted));
