@@ -4,7 +4,7 @@ set(ZUBO_ROOT ${CMAKE_SOURCE_DIR})
 
 add_library(zubo_options INTERFACE)
 target_compile_options(zubo_options INTERFACE
-  -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math
+  -Wall -Wextra $<$<BOOL:${ZUBO_WERROR}>:-Werror> -ffp-contract=off -fno-fast-math
   # GCC 12 reports std::string copies at -O3 as overlapping (a known false positive).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_include_directories(zubo_options INTERFACE ${ZUBO_ROOT})
