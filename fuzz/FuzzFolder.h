@@ -1,7 +1,8 @@
 #pragma once
 // Files for the fuzz targets whose readers take paths: a fresh folder, in
-// memory (/dev/shm) when the system has one, and plain writes without the
-// safe write's flush to disk, so that each input stays cheap.
+// memory (/dev/shm) when the system has one and removed at the end, and plain
+// writes without the safe write's flush to disk, so that each input stays
+// cheap.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace FuzzFolder {
 
@@ -20,6 +22,14 @@ inline std::filesystem::path Make(const std::string& name) {
                                            : std::filesystem::temp_directory_path();
     std::string pattern = (base / (name + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) std::abort();
+    // Removed, with what the runs left in it, when the program ends.
+    static std::vector<std::filesystem::path> made;
+    if (made.empty())
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::filesystem::path& folder : made) std::filesystem::remove_all(folder, ignored);
+        });
+    made.push_back(pattern);
     return pattern;
 }
 
