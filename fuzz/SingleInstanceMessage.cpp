@@ -7,12 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FuzzFolder.h"
@@ -73,6 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!SendRaw(running.socketPath, message)) std::abort();
         if (message.size() <= SingleInstance::kMaxMessage) expected.push_back(message);
     }
-    if (running.copy->Poll() != expected) std::abort();
+    // The running copy may collect on its own schedule: what it has gathered
+    // is asked for until every expected message is in (two seconds at most).
+    std::vector<std::string> received;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        for (std::string& message : running.copy->Poll()) received.push_back(std::move(message));
+        if (received.size() >= expected.size() || std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    for (std::string& message : running.copy->Poll()) received.push_back(std::move(message));
+    if (received != expected) std::abort();
     return 0;
 }
