@@ -9,8 +9,10 @@
 namespace Tovi {
 
 class Board;
+class Font;
 class Image;
 class ImageMgr;
+class PhysObj;
 class PlayFieldImages;
 
 // What the play field's code needs from the board and the application above it. The game's
@@ -39,6 +41,8 @@ public:
     // The loaded image of a resource name such as "IMAGE_FLOWER"; null when there is none. Asked at
     // every draw, so an image that the application replaces is seen at once.
     virtual Image* ResourceImage(const std::string& resourceName);
+    // The loaded font of a resource name such as "FONT_PLAIN"; null when there is none.
+    virtual Font* ResourceFont(const std::string& resourceName);
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
     virtual int SoundId(const std::string& resourceName);
     // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the
@@ -49,6 +53,12 @@ public:
     // asked for its starting age (0 or below; the effect is held back while it is negative).
     // Asked only while GetBoard() is not null.
     virtual void AddBoardShard(float x, float y, const std::function<int()>& startAge);
+    // Adds an object to the current board's list and collision manager, and takes it out again.
+    // Asked only while GetBoard() is not null.
+    virtual void AddBoardObject(PhysObj* object);
+    virtual void RemoveBoardObject(PhysObj* object);
+    // The current board's update count (0 while none exists).
+    virtual int BoardUpdateCount();
 };
 
 // Set once by the application before the play field runs and cleared (null) at shut-down.
