@@ -4,21 +4,16 @@ set(ZUBO_ROOT ${CMAKE_SOURCE_DIR})
 
 add_library(zubo_options INTERFACE)
 target_compile_options(zubo_options INTERFACE
-  -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math
+  -Wall -Wextra $<$<BOOL:${ZUBO_WERROR}>:-Werror> -ffp-contract=off -fno-fast-math
   # GCC 12 reports std::string copies at -O3 as overlapping (a known false positive).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_include_directories(zubo_options INTERFACE ${ZUBO_ROOT})
 target_compile_definitions(zubo_options INTERFACE
   ZUBO_VERSION="${PROJECT_VERSION}"
   $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>)
-if(ZUBO_SANITIZE)
+if(ZUBO_SANITIZE OR ZUBO_FUZZ)
   target_compile_options(zubo_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
-endif()
-if(ZUBO_FUZZ)
-  target_compile_options(zubo_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -35,6 +30,13 @@ function(zubo_library name folder)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC zubo_options ${ARG_DEPS})
+    if(ZUBO_FUZZ)
+      # libFuzzer's coverage in the libraries' own code only. The fuzz
+      # programs link the fuzzer itself; the test programs, built in the same
+      # tree, link only the sanitizers, whose run-time gives the coverage hooks
+      # empty bodies. So one tree serves both.
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE zubo_options ${ARG_DEPS})

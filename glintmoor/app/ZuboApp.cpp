@@ -9,6 +9,11 @@ ZuboApp::ZuboApp() {
     mRegistryKey = "Ombrix\\Zubo";
     mWidth = 800;
     mHeight = 600;
+    SetProgressFiles(&mProgressFiles);
+}
+
+ZuboApp::~ZuboApp() {
+    SetProgressFiles(nullptr);
 }
 
 }  // namespace Tovi

@@ -1,4 +1,5 @@
 #pragma once
+#include "glintmoor/app/AppProgressFiles.h"
 #include "tovi/core/ToviAppBase.h"
 
 namespace Tovi {
@@ -7,6 +8,11 @@ namespace Tovi {
 class ZuboApp : public ToviAppBase {
 public:
     ZuboApp();
+    ~ZuboApp() override;
+
+private:
+    // Handed to the progress stores for the life of the application.
+    AppProgressFiles mProgressFiles{*this};
 };
 
 }  // namespace Tovi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tovi/graphics/Point.h"
@@ -8,7 +9,10 @@
 namespace Tovi {
 
 class Board;
+class Font;
+class Image;
 class ImageMgr;
+class PhysObj;
 class PlayFieldImages;
 
 // What the play field's code needs from the board and the application above it. The game's
@@ -33,6 +37,28 @@ public:
     // Sets the application's title (narrow text) and shows it in the main window's caption,
     // given as UTF-8.
     virtual void SetTitle(const std::string& title, const std::string& utf8Caption) = 0;
+
+    // The loaded image of a resource name such as "IMAGE_FLOWER"; null when there is none. Asked at
+    // every draw, so an image that the application replaces is seen at once.
+    virtual Image* ResourceImage(const std::string& resourceName);
+    // The loaded font of a resource name such as "FONT_PLAIN"; null when there is none.
+    virtual Font* ResourceFont(const std::string& resourceName);
+    // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
+    virtual int SoundId(const std::string& resourceName);
+    // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the
+    // sound as it is, a delay above 0 queues it, the same sound is not restarted within repeatGap
+    // updates, a negative volume keeps the sound's own. Asked only while GetBoard() is not null.
+    virtual void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap, float volume);
+    // Adds a debris effect at (x, y) to the current board; once the effect is made, startAge is
+    // asked for its starting age (0 or below; the effect is held back while it is negative).
+    // Asked only while GetBoard() is not null.
+    virtual void AddBoardShard(float x, float y, const std::function<int()>& startAge);
+    // Adds an object to the current board's list and collision manager, and takes it out again.
+    // Asked only while GetBoard() is not null.
+    virtual void AddBoardObject(PhysObj* object);
+    virtual void RemoveBoardObject(PhysObj* object);
+    // The current board's update count (0 while none exists).
+    virtual int BoardUpdateCount();
 };
 
 // Set once by the application before the play field runs and cleared (null) at shut-down.

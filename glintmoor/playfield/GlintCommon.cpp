@@ -54,7 +54,6 @@ public:
     EdgePass(uint32_t* pixels, int width, int height, bool columns, bool backward)
         : mPixels(pixels),
           mWidth(width),
-          mHeight(height),
           mColumns(columns),
           mStep(backward ? -1 : 1),
           mLines(columns ? width : height),
@@ -127,7 +126,6 @@ private:
 
     uint32_t* mPixels;
     int mWidth;
-    int mHeight;
     bool mColumns;
     int mStep;
     int mLines;

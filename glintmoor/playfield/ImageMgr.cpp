@@ -12,8 +12,8 @@ ImageMgr::~ImageMgr() {
     Clear();
 }
 
-std::unique_ptr<MemoryImage> ImageMgr::LoadFromFile(const std::string& name) {
-    std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageFile(name, true);
+std::unique_ptr<MemoryImage> ImageMgr::LoadFromFile(const std::string& name, uint32_t alphaImageColor) {
+    std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageFile(name, true, alphaImageColor);
     if (!file) return nullptr;
     auto image = std::unique_ptr<MemoryImage>(TOVI_NEW MemoryImage());
     image->SetPixels(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
@@ -21,10 +21,11 @@ std::unique_ptr<MemoryImage> ImageMgr::LoadFromFile(const std::string& name) {
     return image;
 }
 
-MemoryImage* ImageMgr::GetImage(const std::string& name, bool* wasCached, bool loadOnMiss) {
+MemoryImage* ImageMgr::GetImage(const std::string& name, bool* wasCached, bool loadOnMiss,
+                                uint32_t alphaImageColor) {
     MemoryImage*& entry = mImages[name];
     if (wasCached) *wasCached = entry != nullptr;
-    if (!entry && loadOnMiss) entry = mLoader(name).release();
+    if (!entry && loadOnMiss) entry = mLoader(name, alphaImageColor).release();
     return entry;
 }
 

@@ -1,5 +1,6 @@
-// The content builder: paints every image, renders the image fonts, synthesizes the sounds and
-// writes them with the resource manifest into the content folder.
+// The content builder: paints every image, renders the image fonts, synthesizes the sounds, writes
+// the game's data files (stages, challenges, characters) and the resource manifest into the content
+// folder.
 //
 //   content OUTDIR                 the whole content folder
 //   content --gallery FILE.png     a contact sheet of every image and font (no content folder)
@@ -15,6 +16,7 @@
 #include "tools/content/Gallery.h"
 #include "tools/content/ImageFile.h"
 #include "tools/content/Manifest.h"
+#include "tools/content/data/GameData.h"
 #include "tools/content/fonts/FontBuilder.h"
 #include "tools/content/sounds/SoundBuilder.h"
 
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
         // The manifest last: it stands for the whole folder in the build.
         if (ok) {
             try {
+                Content::WriteGameData(outDir);
                 Content::WriteBytes(outDir + "/properties/resources.xml",
                                     Content::ManifestText(images, soundDecls, fontDecls));
             } catch (const std::exception& e) {

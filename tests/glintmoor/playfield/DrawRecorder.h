@@ -26,6 +26,7 @@ public:
         Tovi::Rect source;
         Tovi::Color color;
         bool quick;
+        Tovi::DrawMode mode;
     };
 
     DrawRecorder(int w = 800, int h = 600) {
@@ -33,17 +34,17 @@ public:
         mHeight = h;
     }
     void BlitImage(Tovi::Image* image, int32_t x, int32_t y, const Tovi::Rect* src, const Tovi::Color* color,
-                   Tovi::DrawMode) override {
-        blits.push_back({"blit", image, float(x), float(y), {}, *src, *color, false});
+                   Tovi::DrawMode mode) override {
+        blits.push_back({"blit", image, float(x), float(y), {}, *src, *color, false, mode});
     }
     void BlitImageFloat(Tovi::Image* image, float x, float y, const Tovi::Rect* src, const Tovi::Rect*,
-                        const Tovi::Color* color, Tovi::DrawMode) override {
-        blits.push_back({"float", image, x, y, {}, *src, *color, false});
+                        const Tovi::Color* color, Tovi::DrawMode mode) override {
+        blits.push_back({"float", image, x, y, {}, *src, *color, false, mode});
     }
     void BlitImageStretched(Tovi::Image* image, const Tovi::Rect* dest, const Tovi::Rect* src,
-                            const Tovi::Rect*, const Tovi::Color* color, Tovi::DrawMode,
+                            const Tovi::Rect*, const Tovi::Color* color, Tovi::DrawMode mode,
                             bool quick) override {
-        blits.push_back({"stretch", image, 0, 0, *dest, *src, *color, quick});
+        blits.push_back({"stretch", image, 0, 0, *dest, *src, *color, quick, mode});
     }
 
     std::vector<Blit> blits;

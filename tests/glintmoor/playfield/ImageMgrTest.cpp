@@ -28,7 +28,7 @@ class ImageMgrTest : public ::testing::Test {
 protected:
     // Loads any name but those with "missing" in any case, counting each attempt by name as given.
     ImageMgr::Loader Loader() {
-        return [this](const std::string& name) -> std::unique_ptr<MemoryImage> {
+        return [this](const std::string& name, uint32_t) -> std::unique_ptr<MemoryImage> {
             ++loads[name];
             std::string lower = name;
             for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -1,0 +1,217 @@
+#include "glintmoor/playfield/Mover.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "tovi/core/MathUtil.h"
+#include "tovi/graphics/Graphics.h"
+
+namespace Tovi {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.2831855f;
+
+// Truncates toward zero; NaN gives 0 and values beyond the range their nearest end, so that
+// numbers read from a file cannot make the conversion undefined.
+int64_t Truncate(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 9.0e18) return INT64_C(9000000000000000000);
+    if (value <= -9.0e18) return -INT64_C(9000000000000000000);
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+Mover::Mover() {
+    Reset();
+}
+
+Mover::Mover(const Mover& other) = default;
+
+Mover::~Mover() = default;
+
+void Mover::Reset() {
+    type = offset = radius = 0;
+    period = 200;
+    phase = pathTurn = 0;
+    radius2 = pause1 = phase1 = pause2 = phase2 = 0;
+    maxAngle = postDelayPhase = rotation = 0;
+    parent.Reset();
+    x = y = centreX = centreY = angle = 0;
+}
+
+void Mover::ShiftBy(float dx, float dy) {
+    x += dx;
+    y += dy;
+    centreX += dx;
+    centreY += dy;
+}
+
+void Mover::MoveCentreTo(float cx, float cy) {
+    ShiftBy(cx - centreX, cy - centreY);
+}
+
+void Mover::SetParent(Mover* newParent) {
+    parent = newParent;
+    if (newParent) {
+        lastParentX = newParent->x;
+        lastParentY = newParent->y;
+    }
+}
+
+bool Mover::RidesOn(const Mover* other) const {
+    for (const Mover* m = this; m; m = m->parent.Get()) {
+        if (m == other) return true;
+    }
+    return false;
+}
+
+bool Mover::HasPauses() const {
+    return pause1 > 0 && int64_t(period) + pause1 + pause2 > 0;
+}
+
+int32_t Mover::CycleTicks() const {
+    return period + (pause1 > 0 ? pause1 + pause2 : 0);
+}
+
+float Mover::PhaseAt(int32_t tick) const {
+    const int64_t T = period;
+    if (T <= 0) return 0;
+    const int64_t t = int64_t(tick) + offset;
+    int64_t u = t;
+    if (HasPauses()) {
+        const int64_t L = T + pause1 + pause2;
+        const int64_t p1 = int64_t(phase1) * T / 100;
+        const int64_t q = (int64_t(phase2) - phase1) * T / 100;
+        const int64_t r = (Truncate(double(float(L) * postDelayPhase)) + t) % L;
+        if (r <= p1)
+            u = r;
+        else if (r <= p1 + pause1)
+            u = p1;
+        else if (r <= p1 + pause1 + q)
+            u = r - pause1;
+        else if (r <= p1 + pause1 + q + pause2)
+            u = p1 + q;
+        else
+            u = r - pause1 - pause2;
+    }
+    const int64_t shifted = Truncate(double(float(T) * phase + float(u)));
+    return float(shifted % T) / float(T);
+}
+
+int32_t Mover::TicksToPhase(int32_t tick, float target) const {
+    const int64_t T = period;
+    if (T <= 0) return 0;
+    if (pause1 > 0 && T + pause1 + pause2 <= 0) return 0;
+    int64_t n = Truncate(double(float(T) * target));
+    if (pause1 > 0) {
+        if (float(phase1) / 100.0f < target) n += pause1;
+        if (float(phase2) / 100.0f < target) n += pause2;
+    }
+    const int64_t value = n - offset - tick;
+    return int32_t(value >= 0 ? value % T : T - (-value) % T);
+}
+
+void Mover::Compute(int32_t tick, float fraction) {
+    if (Mover* p = parent.Get()) {
+        ShiftBy(p->x - lastParentX, p->y - lastParentY);
+        lastParentX = p->x;
+        lastParentY = p->y;
+    }
+    if (type == 0 || period <= 0) {
+        x = centreX;
+        y = centreY;
+        angle = rotation;
+        return;
+    }
+    const int32_t k = std::abs(type);
+    if (k == 10 || k > 13) return;
+    const float s = type > 0 ? 1.0f : -1.0f;
+    const float v = PhaseAt(tick) + fraction / float(period);
+    const float r1 = float(radius);
+    const float r2 = radius2 != 0 ? float(radius2) : r1;
+    const float theta = kTwoPi * s * v;
+    const float m = maxAngle != 0 ? maxAngle : kPi;
+    const float w = m / 2 * (std::sin(kTwoPi * v - kPi / 2) + 1);
+    const float cx = centreX, cy = centreY;
+    x = cx;
+    y = cy;
+    angle = rotation;
+    switch (k) {
+        case 1:
+            y = cy - r2 * std::sin(theta);
+            break;
+        case 2:
+            x = cx + r1 * std::cos(theta);
+            break;
+        case 3:
+            x = cx + r1 * std::cos(theta);
+            y = cy - r2 * std::sin(theta);
+            break;
+        case 4:
+            x = cx + r1 * std::cos(theta);
+            y = cy - 0.5f * r2 * std::sin(2 * theta);
+            break;
+        case 5:
+            x = cx + r1 * std::sin(2 * theta);
+            y = cy - r2 * std::sin(theta);
+            break;
+        case 6:
+            x = cx + r1 * std::cos(w);
+            y = cy - r2 * std::sin(w);
+            break;
+        case 7:
+            x = cx + r1 * std::sin(w);
+            y = cy - r2 * std::cos(w);
+            break;
+        case 8:
+            angle = maxAngle == 0 ? rotation + theta : rotation + s * maxAngle;
+            break;
+        case 9:
+            angle = rotation + s * (pathTurn + m * std::sin(kTwoPi * v));
+            break;
+        case 11:
+            y = cy - s * (v - std::trunc(v)) * r2;
+            break;
+        case 12:
+            x = cx + s * (v - std::trunc(v)) * r1;
+            break;
+        case 13:
+            x = cx + r1 * std::cos(theta);
+            y = cy - r2 * std::sin(theta);
+            if (radius == 0 || radius2 == 0)
+                angle = rotation + theta;
+            else
+                angle = rotation + std::atan2(r2 * std::sin(theta + kPi / 2), r1 * std::cos(theta + kPi / 2));
+            break;
+        default:
+            break;
+    }
+    if (pathTurn != 0) RotatePoint(x, y, cx, cy, pathTurn);
+}
+
+void Mover::DrawPath(Graphics& g) {
+    if (type <= 0 || period <= 0) return;
+    const int32_t savedPause = pause1;
+    const float savedX = x, savedY = y, savedAngle = angle;
+    // The preview must not consume the parent's motion, which the next update follows.
+    CountedRef<Mover> savedParent = parent;
+    parent.Reset();
+    pause1 = 0;
+    int32_t px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        Compute(int32_t(int64_t(i) * period / 10), 0);
+        px[i] = int32_t(Truncate(x));
+        py[i] = int32_t(Truncate(y));
+    }
+    for (int i = 0; i < 10; ++i) g.DrawLine(px[i], py[i], px[(i + 1) % 10], py[(i + 1) % 10]);
+    parent = savedParent;
+    pause1 = savedPause;
+    x = savedX;
+    y = savedY;
+    angle = savedAngle;
+}
+
+}  // namespace Tovi

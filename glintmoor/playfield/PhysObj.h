@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tovi/core/CountedRef.h"
+#include "tovi/core/EditValObj.h"
+#include "tovi/graphics/PointF.h"
+#include "tovi/graphics/Rect.h"
+
+namespace Tovi {
+
+class Graphics;
+class Image;
+class Mover;
+class PegInfo;
+
+// The base of every play-field object: pegs, bricks, walls, holes, the launcher and the ball. It
+// holds what they share (shape kind, bounds, flags, bounce parameters, colours, image, moving
+// path, peg data, editor state) and the operations through which the board, the collision code
+// and the editor handle any object. Objects are shared through CountedRef.
+class PhysObj : public EditValObj {
+public:
+    // Shape kinds.
+    static constexpr int32_t kShapeHole = 1;
+    static constexpr int32_t kShapeBall = 2;
+    static constexpr int32_t kShapeCircle = 3;
+    static constexpr int32_t kShapeLine = 4;
+    static constexpr int32_t kShapePoly = 5;
+
+    // Takes the next object number.
+    PhysObj();
+    // A deep copy with a number of its own: the moving path and the peg data are copied (the copy
+    // of the path rides on the same parent); the image stays the cache's.
+    PhysObj(const PhysObj& other);
+    PhysObj& operator=(const PhysObj&) = delete;
+
+    // Virtual operations, in the order the design lists them.
+    ~PhysObj() override;
+    virtual int32_t TypeCode() const;
+    virtual int32_t FilterFlags() const;
+    virtual void DrawMoverPath(Graphics& g);
+    virtual void DrawSelection(Graphics& g);
+    virtual void DrawHandles(Graphics& g);
+    virtual bool HitTest(float x, float y, bool large);
+    virtual bool IntersectsRect(const Rect& rect);
+    virtual void OffsetWithMover(float dx, float dy);
+    virtual void SetPositionWithMover(float x, float y);
+    virtual void BeginHandleDrag(float x, float y);
+    virtual void DragHandleTo(float x, float y);
+    virtual bool ReloadImage();
+    virtual void Mirror(float x, float y, bool horizontal, bool flipShape);
+    virtual void MoveTo(float x, float y);
+    virtual void MoveBy(float dx, float dy);
+    virtual void SetVelocity(float vx, float vy);
+    virtual void OnPegChanged(bool hasPeg);
+    virtual void ReleaseImage();
+    virtual void Update();
+    virtual void SetDrawFraction(float fraction);
+    virtual void DrawShadow(Graphics& g);
+    virtual void Draw(Graphics& g);
+    virtual void DrawPegEffects(Graphics& g);
+    virtual void ClearMotionHistory();
+    virtual void OnCollision(PhysObj* other);
+    virtual PointF Centre() const;
+    virtual float X() const;
+    virtual float Y() const;
+    virtual bool CanCollideWith(PhysObj* other);
+    virtual void SetActive(bool on);
+
+    // The members that an object body reset returns to their defaults.
+    void ResetToDefaults();
+    void SetCollidableAndVisible(bool on);
+    void SetPegType(int32_t type);
+    void SetHasPegInfo(bool on);
+    float AnchorX() const;
+    float AnchorY() const;
+    bool HasFilterFlags(int32_t mask) const { return (FilterFlags() & mask) == mask; }
+    // Loads imageName through the image cache; true when an image was obtained.
+    bool LoadImage();
+
+    // The moving path.
+    void SetMover(Mover* newMover);
+    void EnsureMover();
+    // This object's path rides on other's (both get one); none releases the parent. False, and
+    // nothing changes, when other is this object or already rides on this object's path.
+    bool SetParentMover(PhysObj* other);
+    void SnapToMover();
+    void SetMoverTick(int32_t tick);
+    // Sends the object along its path to the phase target, at once or by running there; a negative
+    // target runs a whole cycle when the object is already there.
+    void RunMoverToPhase(float target, bool atOnce);
+
+    // Image drawing shared by every class: the image centred on (x, y) plus the image offset,
+    // turned by angle plus imageRot, or mirrored.
+    void DrawImageAt(Graphics& g, Image* img, float x, float y, float angle, bool floatDraw, bool mirrored);
+    void DrawOwnImage(Graphics& g, float x, float y, float angle, bool floatDraw, bool mirrored);
+    // Draws the part of the own image that a grow style reveals at fraction f (0..1).
+    void DrawImageGrow(Graphics& g, float x, float y, float angle, bool floatDraw, int32_t growType, float f);
+
+    int32_t shapeKind = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool collidable = true;
+    bool visible = true;
+    bool moving = true;
+    bool background = false;
+    bool foreground = false;
+    bool foreground2 = false;
+    bool baseObj = false;
+    bool ballStopReset = false;
+    bool drawSort = false;
+    bool drawFloat = false;
+    bool smoothMotion = false;
+    bool silent = false;
+    float bouncy = 0;
+    float rolly = 0;
+    float maxBounceVel = 0;
+    int32_t solidColor = 0;
+    int32_t outlineColor = 0xFFFFFF;
+    CountedRef<Mover> mover;
+    int32_t moverTick = 0;
+    int32_t stopMovingTicks = 0;
+    int32_t sound = 0;
+    int32_t objectNumber = 0;
+    std::string id;
+    std::string logic;
+    std::string imageName;
+    int32_t subId = 0;
+    Image* image = nullptr;
+    float imageDx = 0;
+    float imageDy = 0;
+    float imageRot = 0;
+    int32_t hideTicks = 0;
+    int32_t flipperFlags = 0;
+    CountedRef<PegInfo> pegInfo;
+    int32_t editorSelection = 0;
+    int32_t dragHandle = 0;
+    int32_t editorGroup = 0;
+    bool editorFlag = false;
+    bool editorTouched = false;
+};
+
+// Whether a file name from level data may be opened: relative, every component a plain name
+// (no "..", no drive; '\' counts as '/').
+bool IsSafeContentName(const std::string& name);
+
+}  // namespace Tovi

@@ -1,0 +1,10 @@
+#include "glintmoor/playfield/PlayFieldState.h"
+
+namespace Tovi {
+
+PlayFieldState& GetPlayFieldState() {
+    static PlayFieldState state;
+    return state;
+}
+
+}  // namespace Tovi

@@ -1,0 +1,137 @@
+#include "glintmoor/playfield/ProfileMgr.h"
+
+#include <algorithm>
+
+#include "glintmoor/playfield/ProgressFiles.h"
+#include "glintmoor/playfield/SyncBytes.h"
+#include "tovi/core/SyncStream.h"
+
+namespace Tovi {
+
+ProfileMgr::ProfileMgr() {
+    Reset();
+}
+
+ProfileMgr::~ProfileMgr() = default;
+
+void ProfileMgr::Reset() {
+    mInMemory.clear();
+    mProfiles.clear();
+    mNextFileNumber = 1;
+    mNextStamp = 1;
+}
+
+void ProfileMgr::Sync(SyncStream& stream) {
+    int32_t version = kVersion;
+    stream.SyncInt32(version);
+    stream.SetVersion(version);
+    if (!stream.IsReading()) {
+        int32_t count = int32_t(mProfiles.size());
+        stream.SyncUInt16(count);
+        for (auto& [name, profile] : mProfiles) profile->SyncListEntry(stream);
+        return;
+    }
+    if (version > kVersion) return;
+    mInMemory.clear();
+    mProfiles.clear();
+    int32_t count = 0;
+    stream.SyncUInt16(count);
+    uint32_t highestNumber = 0;
+    uint32_t highestStamp = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        auto profile = std::make_unique<PlayerInfo>();
+        profile->SyncListEntry(stream);
+        highestNumber = std::max(highestNumber, uint32_t(profile->mFileNumber));
+        highestStamp = std::max(highestStamp, profile->mLastUseStamp);
+        // A name that comes again replaces the earlier profile.
+        std::string name = profile->mName;
+        auto earlier = mProfiles.find(name);
+        if (earlier != mProfiles.end()) mProfiles.erase(earlier);
+        mProfiles.emplace(std::move(name), std::move(profile));
+    }
+    mNextFileNumber = int32_t(highestNumber + 1);
+    mNextStamp = highestStamp + 1;
+}
+
+void ProfileMgr::Load() {
+    std::string bytes;
+    if (!GetProgressFiles().Read(kFileName, bytes)) return;
+    if (!SyncFromBytes(*this, bytes)) Reset();
+}
+
+bool ProfileMgr::Save() {
+    return GetProgressFiles().Write(kFileName, SyncToBytes(*this));
+}
+
+PlayerInfo* ProfileMgr::Select(PlayerInfo* profile) {
+    if (!profile) return nullptr;
+    if (mInMemory.insert(profile).second) profile->Load();
+    profile->mLastUseStamp = mNextStamp++;
+    return profile;
+}
+
+PlayerInfo* ProfileMgr::SelectFirst() {
+    return mProfiles.empty() ? nullptr : Select(mProfiles.begin()->second.get());
+}
+
+PlayerInfo* ProfileMgr::SelectByName(const std::string& name) {
+    return Select(Find(name));
+}
+
+PlayerInfo* ProfileMgr::Find(const std::string& name) const {
+    auto it = mProfiles.find(name);
+    return it == mProfiles.end() ? nullptr : it->second.get();
+}
+
+PlayerInfo* ProfileMgr::CreateProfile(const std::string& name) {
+    if (mProfiles.count(name)) return nullptr;
+    auto owned = std::make_unique<PlayerInfo>();
+    PlayerInfo* profile = owned.get();
+    profile->mName = name;
+    profile->mFileNumber = mNextFileNumber++;
+    profile->mLastUseStamp = mNextStamp++;
+    mProfiles.emplace(name, std::move(owned));
+    mInMemory.insert(profile);
+    TrimToLimit();
+    return profile;
+}
+
+bool ProfileMgr::RenameProfile(const std::string& oldName, const std::string& newName) {
+    auto it = mProfiles.find(oldName);
+    if (it == mProfiles.end()) return false;
+    bool sameName = !CaseFoldLess()(oldName, newName) && !CaseFoldLess()(newName, oldName);
+    if (!sameName && mProfiles.count(newName)) return false;
+    // The same object moves to its new key, so nothing that points at it dangles and nothing
+    // unsaved is lost; its files are named by its file number and stay.
+    auto node = mProfiles.extract(it);
+    node.key() = newName;
+    it = mProfiles.insert(std::move(node)).position;
+    it->second->mName = newName;
+    return true;
+}
+
+bool ProfileMgr::DeleteProfile(const std::string& name) {
+    auto it = mProfiles.find(name);
+    if (it == mProfiles.end()) return false;
+    it->second->DeleteFiles();
+    Forget(it->second.get());
+    mProfiles.erase(it);
+    return true;
+}
+
+void ProfileMgr::DeleteLeastRecent() {
+    if (mProfiles.empty()) return;
+    auto oldest = mProfiles.begin();
+    for (auto it = mProfiles.begin(); it != mProfiles.end(); ++it) {
+        if (it->second->mLastUseStamp < oldest->second->mLastUseStamp) oldest = it;
+    }
+    oldest->second->DeleteFiles();
+    Forget(oldest->second.get());
+    mProfiles.erase(oldest);
+}
+
+void ProfileMgr::TrimToLimit() {
+    while (mProfiles.size() > kMaxProfiles) DeleteLeastRecent();
+}
+
+}  // namespace Tovi

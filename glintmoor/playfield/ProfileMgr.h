@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "tovi/core/CaseFoldLess.h"
+
+namespace Tovi {
+
+class SyncStream;
+
+// The user list: every profile by name (letter case ignored), with its file number and last-use
+// stamp, kept in "userdata/users.dat". It owns the profiles; a profile keeps its address for as
+// long as it is in the list, renames included. Nothing here writes the list file by itself.
+class ProfileMgr {
+public:
+    static constexpr int32_t kVersion = 1;
+    static constexpr size_t kMaxProfiles = 200;
+    static constexpr const char* kFileName = "userdata/users.dat";
+
+    using ProfileMap = std::map<std::string, std::unique_ptr<PlayerInfo>, CaseFoldLess>;
+
+    ProfileMgr();
+    ProfileMgr(const ProfileMgr&) = delete;
+    ProfileMgr& operator=(const ProfileMgr&) = delete;
+    virtual ~ProfileMgr();
+
+    // No profiles; the next file number and stamp are 1.
+    void Reset();
+    // Reads the list; a missing file leaves it as it is, a damaged one empties it.
+    void Load();
+    // Writes the list whole; false when that failed.
+    bool Save();
+    // The list file's contents. A version above 1 is left unread with the list unchanged.
+    void Sync(SyncStream& stream);
+
+    // The first profile in name order, stamped; null when there is none. A profile is read from
+    // its file when it is first selected; after that, and for a profile made in this run, what is
+    // in memory is at least as new as the file (unsaved progress, a save that failed), so it is
+    // not read again.
+    PlayerInfo* SelectFirst();
+    // The profile of that name, read and stamped as above; null when there is none.
+    PlayerInfo* SelectByName(const std::string& name);
+    // A new profile with the start values under name; null when the name is taken. The least
+    // recently used profiles (and their files) go while more than 200 remain.
+    PlayerInfo* CreateProfile(const std::string& name);
+    // True when the profile now bears newName. The same profile object moves to the new name, so
+    // a pointer to it stays valid; false (and nothing changes) when oldName is unknown or newName
+    // is another profile's.
+    bool RenameProfile(const std::string& oldName, const std::string& newName);
+    // Erases the profile's files and removes it; false when no profile has that name.
+    bool DeleteProfile(const std::string& name);
+    // Removes the profile with the smallest stamp (the first in name order among equals), with its
+    // files.
+    void DeleteLeastRecent();
+    void TrimToLimit();
+
+    // Null when no profile has that name.
+    PlayerInfo* Find(const std::string& name) const;
+    const ProfileMap& Profiles() const { return mProfiles; }
+    int32_t NextFileNumber() const { return mNextFileNumber; }
+    uint32_t NextStamp() const { return mNextStamp; }
+
+private:
+    PlayerInfo* Select(PlayerInfo* profile);
+
+    void Forget(const PlayerInfo* profile) { mInMemory.erase(profile); }
+
+    ProfileMap mProfiles;
+    // The profiles read or made in this run.
+    std::set<const PlayerInfo*> mInMemory;
+    int32_t mNextFileNumber = 1;
+    uint32_t mNextStamp = 1;
+};
+
+}  // namespace Tovi

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "glintmoor/app/ZuboApp.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "support/TempDir.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/SaveFailures.h"
+
+using namespace Tovi;
+
+namespace {
+
+TEST(AppProgressFiles, ProfilesGoThroughTheApplicationWhileItLives) {
+    ZuboTest::ScopedRoots roots;
+    ProgressFiles* direct = &GetProgressFiles();
+    {
+        ZuboApp app;
+        EXPECT_NE(&GetProgressFiles(), direct);
+        PlayerInfo p;
+        p.mFileNumber = 2;
+        p.mRetries = 4;
+        ASSERT_TRUE(p.Save());
+        PlayerInfo back;
+        back.mFileNumber = 2;
+        back.Load();
+        EXPECT_EQ(back.mRetries, 4);
+
+        Platform::Files::SetFaultHook([](std::string_view step) { return step == "open"; });
+        p.SetCharacter(3);
+        EXPECT_FALSE(p.SaveIfChanged());
+        EXPECT_TRUE(p.mChanged);
+        EXPECT_TRUE(Platform::SaveFailures::Any());
+        Platform::Files::SetFaultHook({});
+        Platform::SaveFailures::Clear();
+
+        // Nothing is erased while a demo plays back.
+        app.mPlayingDemo = true;
+        p.DeleteFiles();
+        EXPECT_TRUE(std::filesystem::exists(roots.user / "userdata/user2.dat"));
+        app.mPlayingDemo = false;
+        p.DeleteFiles();
+        EXPECT_FALSE(std::filesystem::exists(roots.user / "userdata/user2.dat"));
+    }
+    EXPECT_EQ(&GetProgressFiles(), direct);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The data files that the content builder writes: the stage, challenge and character tables read
+// without error, and the challenges name only levels of the adventure, which the level builder
+// makes as "levels/<name>.dat".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/StageMgr.h"
+#include "glintmoor/playfield/TrophyMgr.h"
+#include "support/TempDir.h"
+#include "tovi/core/DataFileParser.h"
+#include "tovi/core/ParserException.h"
+#include "tovi/core/TextUtil.h"
+#include "tovi/platform/Paths.h"
+
+using namespace Tovi;
+
+namespace {
+
+struct Character {
+    std::string name;
+    std::string image;
+    int power = -1;
+};
+
+class GameDataFiles : public ::testing::Test {
+protected:
+    static inline const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+
+    void SetUp() override {
+        Platform::Paths::SetUserDir(user.Path());
+        Platform::Paths::SetContentDir(kContent);
+    }
+    void TearDown() override {
+        Platform::Paths::SetUserDir({});
+        Platform::Paths::SetContentDir({});
+    }
+    // The character table as the game's parser reads it.
+    std::vector<Character> ReadCharacters() {
+        std::vector<Character> characters;
+        DataFileParser parser(true);
+        try {
+            parser.OpenFile("characters/characters.cfg", true);
+            while (parser.NextElement()) {
+                if (parser.ElementKind() == DataFileParser::kGroupStart && parser.IsGroup("Character", 1)) {
+                    characters.push_back({parser.CurrentGroup()->label, "", -1});
+                } else if (parser.ElementKind() == DataFileParser::kKey && parser.IsKey("Powerup")) {
+                    characters.back().power =
+                        ParsePowerupType(parser, parser.ValueReader().ReadString(true, true));
+                } else if (parser.ElementKind() == DataFileParser::kKey && parser.IsKey("image")) {
+                    characters.back().image = parser.ValueReader().ReadString(true, true);
+                }
+            }
+        } catch (const ParserException&) {
+        }
+        EXPECT_EQ(parser.ErrorText(), "");
+        return characters;
+    }
+    // Level names as the builder writes them; the level files come from the level builder.
+    static bool IsAdventureName(const std::string& name) {
+        static const std::regex pattern("[a-z]+_[1-5]");
+        return std::regex_match(name, pattern);
+    }
+    ZuboTest::TempDir user;
+};
+
+TEST_F(GameDataFiles, TheStageTableHoldsElevenStagesOfFiveLevels) {
+    StageMgr stages;
+    std::set<std::string> named;
+    stages.SetLevelChecker([&](const std::string& name) {
+        named.insert(name);
+        return IsAdventureName(name);
+    });
+    ASSERT_TRUE(stages.Load()) << stages.GetError();
+    ASSERT_EQ(stages.GetStageCount(), 11);
+    EXPECT_EQ(stages.GetLevelTotal(), 55);
+    EXPECT_EQ(named.size(), 55u);
+    for (int s = 0; s < 11; ++s) {
+        const StageInfo& stage = *stages.GetStage(s);
+        ASSERT_EQ(stage.GetLevelCount(), 5);
+        EXPECT_FALSE(stage.mStoryTexts[0].empty());
+        EXPECT_FALSE(stage.mStoryTexts[1].empty());
+        for (int l = 0; l < 5; ++l) EXPECT_NE(stage.GetLevel(l)->mTitle, stage.GetLevel(l)->mName);
+    }
+    EXPECT_FALSE(stages.GetStage(0)->GetLevel(0)->mIntroText.empty());
+    EXPECT_GE(stages.GetTipCount(), 10);
+    // Random picks that honour exclusions still have levels to choose from.
+    int eligible = 0;
+    for (int s = 0; s < 11; ++s) {
+        for (int l = 0; l < 5; ++l) eligible += !stages.GetStage(s)->GetLevel(l)->mExcluded;
+    }
+    EXPECT_GT(eligible, 40);
+    EXPECT_LT(eligible, 55);
+}
+
+TEST_F(GameDataFiles, TheCharacterTableNamesTenCharactersWithPowersAndFigures) {
+    const std::vector<Character> characters = ReadCharacters();
+    ASSERT_EQ(characters.size(), 10u);
+    std::set<std::string> names;
+    for (const Character& c : characters) {
+        names.insert(ToLowerCase(c.name));
+        EXPECT_GT(c.power, 0) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(kContent / "characters" / (c.image + ".png"))) << c.image;
+        EXPECT_TRUE(std::filesystem::exists(kContent / "characters" / (c.image + "mask.png"))) << c.image;
+    }
+    EXPECT_EQ(names.size(), characters.size());
+    EXPECT_TRUE(std::filesystem::exists(kContent / "characters/pupil.png"));
+}
+
+TEST_F(GameDataFiles, TheChallengeTableCoversEveryKindOfRuleOnAdventureLevels) {
+    const std::vector<Character> characters = ReadCharacters();
+    StageMgr stages;
+    stages.SetLevelChecker(IsAdventureName);
+    ASSERT_TRUE(stages.Load()) << stages.GetError();
+    TrophyMgr trophies([&](const std::string& name) {
+        for (size_t i = 0; i < characters.size(); ++i) {
+            if (ToLowerCase(characters[i].name) == ToLowerCase(name)) return int(i);
+        }
+        return -1;
+    });
+    trophies.SetLevelChecker([&](const std::string& name) { return stages.FindLevel(name) != nullptr; });
+    ASSERT_TRUE(trophies.Load()) << trophies.GetError();
+    EXPECT_GE(trophies.GetPageCount(), 4);
+    EXPECT_EQ(trophies.GetTrophyCount(), 40);
+
+    std::set<std::string> kinds;
+    for (const auto& [id, trophy] : trophies.GetTrophies()) {
+        EXPECT_FALSE(trophy->mLevels.empty()) << id;
+        EXPECT_FALSE(trophy->mDesc.empty()) << id;
+        EXPECT_FALSE(trophy->mSmallDesc.empty()) << id;
+        if (trophy->mScoreReq > 0) kinds.insert("score");
+        if (trophy->mScoreReq > 0 && trophy->mScoreReset) kinds.insert("score each level");
+        if (trophy->mClearLevel) kinds.insert("clear");
+        if (trophy->mLives > 1) kinds.insert("lives");
+        if (trophy->mBalls > 0) kinds.insert("balls");
+        if (trophy->mNumOrange > 0) kinds.insert("orange");
+        for (const TrophyInfo::Opponent& o : trophy->mOpponents) {
+            kinds.insert(o.character == TrophyInfo::kRandomOpponent ? "random opponent"
+                         : o.character == TrophyInfo::kNoOpponent   ? "no opponent"
+                                                                    : "opponent");
+            if (o.skill > 0) kinds.insert("skill");
+        }
+        for (const std::string& level : trophy->mLevels) {
+            if (!TrophyMgr::NamesLevelFile(level)) kinds.insert(ToLowerCase(level));
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"score", "score each level", "clear", "lives", "balls", "orange",
+                                            "opponent", "random opponent", "no opponent", "skill", "rand",
+                                            "rand2", "pick"}));
+}
+
+}  // namespace

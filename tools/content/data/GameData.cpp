@@ -1,0 +1,332 @@
+#include "tools/content/data/GameData.h"
+
+#include <cairo.h>
+
+#include "tools/content/ImageFile.h"
+#include "tools/content/images/GamePaint.h"
+
+namespace Content {
+namespace {
+
+struct LevelText {
+    const char* title;
+    const char* intro;       // the intro dialog's text; null for none
+    const char* introTitle;  // null for the default title
+};
+
+struct StageText {
+    const char* theme;
+    LevelText levels[kLevelsPerStage];
+    const char* story1[2];
+    const char* story2[2];
+};
+
+const StageText kStages[kStageCount] = {
+    {"meadow",
+     {{"First Steps", "Aim with the mouse and click to shoot. Hit every orange peg to clear the level!",
+       "Welcome to Zubo"},
+      {"Daisy Chain",
+       "Pegs you hit light up and vanish when the ball is gone. Plan a path through many of them.", nullptr},
+      {"Hill and Dale", "The bucket at the bottom slides back and forth. Land a ball in it for a free ball!",
+       "The Bucket"},
+      {"Clover Patch", nullptr, nullptr},
+      {"Sunny Side", "Green pegs wake your character's power. Try one and see what happens.", "Powers"}},
+     {"Zubo is a sleepy valley where the pegs grow in neat little rows.",
+      "Pim the owl has offered to show you around. Let's go!"},
+     {"Pim hoots with joy: you have cleared the whole meadow.",
+      "Down by the water, someone is waiting to meet you."}},
+    {"lake",
+     {{"Ripples", nullptr, nullptr},
+      {"Lily Pads", "Bobble's Multiball adds a second ball. Two balls, twice the fun!", "Bobble Says"},
+      {"Reed Maze", nullptr, nullptr},
+      {"Skipping Stones", "Long shots that skip from side to side light up many pegs at once.", nullptr},
+      {"Still Water", nullptr, nullptr}},
+     {"Bobble the frog splashes up to greet you at the lake.",
+      "The pegs here float like lily pads. Mind the gaps!"},
+     {"The lake sparkles. Bobble croaks a happy song.",
+      "Beyond the water the trees grow tall and the pegs grow tricky."}},
+    {"forest",
+     {{"Tall Timber", nullptr, nullptr},
+      {"Pine Cones", nullptr, nullptr},
+      {"Mossy Path", "Some pegs hide behind others. A gentle bank shot can reach them.", "Forest Wisdom"},
+      {"Owl Hollow", nullptr, nullptr},
+      {"Deep Woods", nullptr, nullptr}},
+     {"The forest is quiet and green. Sahra the cat peeks out from a hollow log.",
+      "She knows a trick or two about ramps and bounces."},
+     {"Sahra purrs: the forest pegs are all cleared.",
+      "The trail now climbs towards red rocks and warm wind."}},
+    {"canyon",
+     {{"Red Rocks", nullptr, nullptr},
+      {"Echo Valley", "Bricks are long, curved pegs. They count just like round ones.", "Bricks"},
+      {"Dusty Trail", nullptr, nullptr},
+      {"Arches", nullptr, nullptr},
+      {"Sunset Ridge", nullptr, nullptr}},
+     {"A twinkling star drifts down the canyon. It is Zib, far from home!",
+      "Zib's Space Blast lights up every peg nearby."},
+     {"The canyon glows at dusk. Zib spins with delight.",
+      "Zib heard the sea is not far. Shall we follow the breeze?"}},
+    {"beach",
+     {{"Sandcastles", nullptr, nullptr},
+      {"Tide Pools", "Moving pegs glide along their paths. Time your shot well!", "On the Move"},
+      {"Seashells", nullptr, nullptr},
+      {"Boardwalk", nullptr, nullptr},
+      {"High Tide", nullptr, nullptr}},
+     {"Pippa the seal is juggling a ball on the warm sand.", "Her Flippers send balls right back into play."},
+     {"Pippa claps her flippers. What a splash!", "A cold wind blows from the mountains. Time for a scarf."}},
+    {"snow",
+     {{"First Frost", nullptr, nullptr},
+      {"Snowdrifts", nullptr, nullptr},
+      {"Icicle Lane", "A ball that falls out of the field is gone... unless Wisp is with you.", "Spooky"},
+      {"Frozen Pond", nullptr, nullptr},
+      {"Blizzard", nullptr, nullptr}},
+     {"Wisp the little ghost floats among the snowflakes.",
+      "With Spooky Ball, a lost ball comes back from the top."},
+     {"The snow melts into a smile. Wisp giggles softly.",
+      "Far ahead, a mountain rumbles and puffs warm smoke."}},
+    {"volcano",
+     {{"Warm Welcome", nullptr, nullptr},
+      {"Lava Flow", nullptr, nullptr},
+      {"Ember Steps", "Ember's Fireball burns straight through pegs. Line them up!", "Hot Stuff"},
+      {"Smoke Rings", nullptr, nullptr},
+      {"Crater Rim", nullptr, nullptr}},
+     {"Ember the young dragon waves from a warm rock.", "The pegs here glow. Careful, they bounce hard!"},
+     {"The volcano settles down for a nap. Ember yawns a tiny flame.",
+      "Above the clouds, towers shine in the sunlight."}},
+    {"skycity",
+     {{"Cloud Gate", nullptr, nullptr},
+      {"Sky Bridges", nullptr, nullptr},
+      {"Wind Mills", "Holes carry the ball from one place to another. Watch where it comes out!", "Holes"},
+      {"Tower Tops", nullptr, nullptr},
+      {"Rainbow Road", nullptr, nullptr}},
+     {"Blossom the bunny hops from cloud to cloud.",
+      "Her Flower Power makes lit pegs bloom into bonus points."},
+     {"The sky city cheers for you. Blossom tosses petals in the air.",
+      "A glittering cave waits below the clouds."}},
+    {"crystals",
+     {{"Glimmer", nullptr, nullptr},
+      {"Geodes", nullptr, nullptr},
+      {"Prism Hall", nullptr, nullptr},
+      {"Echo Chamber", "Nearly there! Every orange peg still counts, so take your time.", nullptr},
+      {"Heart of Stone", nullptr, nullptr}},
+     {"Chip the hamster tips his tiny top hat in the crystal cave.",
+      "His Lucky Spin wheel could give you any power at all."},
+     {"The crystals ring like bells. Chip does a little dance.",
+      "Old stones lie ahead, full of forgotten puzzles."}},
+    {"ruins",
+     {{"Old Steps", nullptr, nullptr},
+      {"Broken Columns", nullptr, nullptr},
+      {"Hidden Garden", nullptr, nullptr},
+      {"Lost Library", nullptr, nullptr},
+      {"Keystone", nullptr, nullptr}},
+     {"Shelby the turtle is resting among the ancient stones.",
+      "His Zen Shot gently guides the ball to a better path."},
+     {"Shelby smiles slowly. The ruins are calm again.",
+      "Night falls. One last garden glows under the stars."}},
+    {"nightgarden",
+     {{"Moonrise", nullptr, nullptr},
+      {"Firefly Dance", nullptr, nullptr},
+      {"Starlit Path", nullptr, nullptr},
+      {"Midnight Bloom", nullptr, nullptr},
+      {"Zubo Dreams", "The very last level! All your friends are watching.", "The Finale"}},
+     {"All your friends gather in the night garden for one last game.",
+      "The brightest pegs of Zubo are waiting."},
+     {"You did it! The whole valley lights up in your honour.",
+      "Thank you for playing. Zubo will always have a peg for you."}},
+};
+
+const char* const kTips[] = {
+    "Bank shots off the walls reach pegs that hide behind others.",
+    "The fewer orange pegs are left, the more each one is worth.",
+    "Catch the ball in the bucket for a free ball.",
+    "Long shots that light many pegs score style bonuses.",
+    "Save your power for the moment it helps the most.",
+    "Purple pegs move every turn and are worth a big bonus.",
+    "Watch the last orange peg: the camera slows down for it.",
+    "Try the Quick Play mode to replay any level you have reached.",
+    "Every level can be cleared in more than one way.",
+    "A soft shot near the top often rolls down through many pegs.",
+    "Green pegs return after you use them in later levels.",
+    "Duel a friend or the computer in the Duel mode.",
+    "Challenges unlock as you clear the adventure.",
+    "Aim for gaps: a ball that slips through rows lights pegs on both sides.",
+    "Free balls come from high scores in a single shot too.",
+};
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+struct Challenge {
+    const char* label;
+    const char* desc;
+    const char* smallDesc;  // null: the page's
+    const char* keys;       // the rule keys, one a line
+};
+
+struct Page {
+    const char* label;
+    const char* desc;
+    const char* smallDesc;
+    Challenge challenges[8];
+};
+
+const Page kPages[] = {
+    {"Warm Up",
+     "Easy tasks to get a feel for challenges.",
+     "A gentle start.",
+     {{"Neat and Tidy", "Clear every orange peg and every peg marked to clear.", nullptr,
+       "Levels: meadow_2\nClearLevel: true\n"},
+      {"Fifty Grand", "Score 50,000 points in one level.", "Score 50,000.",
+       "Levels: meadow_3\nScoreReq: 50000\n"},
+      {"Short Supply", "Clear the level with only five balls.", nullptr, "Levels: lake_1\nBalls: 5\n"},
+      {"Surprise Me", "Clear a level chosen at random.", "A random level.", "Levels: rand\n"},
+      {"Your Choice", "Pick any level you have reached and score 60,000.", nullptr,
+       "Levels: pick\nScoreReq: 60000\n"},
+      {"Friendly Match", "Beat Pim in a duel.", "Beat Pim.", "Levels: forest_1\nOpponents: Pim\n"},
+      {"Second Chance", "Clear two random levels with two lives.", nullptr, "Levels: rand, rand\nLives: 2\n"},
+      {"Light Load", "Clear a level that has only fifteen orange pegs.", nullptr,
+       "Levels: canyon_2\nNumOrange: 15\n"}}},
+    {"Sharp Shooter",
+     "High scores on chosen levels.",
+     "Hit the target score.",
+     {{"Lake Record", "Score 80,000 points on Lily Pads.", nullptr, "Levels: lake_2\nScoreReq: 80000\n"},
+      {"Forest Record", "Score 90,000 points on Mossy Path.", nullptr, "Levels: forest_3\nScoreReq: 90000\n"},
+      {"Canyon Record", "Score 100,000 points on Arches.", nullptr, "Levels: canyon_4\nScoreReq: 100000\n"},
+      {"Beach Record", "Score 110,000 points on Tide Pools.", nullptr, "Levels: beach_2\nScoreReq: 110000\n"},
+      {"Lucky Record", "Score 75,000 points on a random level, avoiding the easy ones.", "Random, 75,000.",
+       "Levels: rand2\nScoreReq: 75000\n"},
+      {"Picky Record", "Pick a level and score 120,000 points on it.", nullptr,
+       "Levels: pick\nScoreReq: 120000\n"},
+      {"Keep It Up", "Score 150,000 points over two levels, the score carrying over.", nullptr,
+       "Levels: snow_1, snow_2\nScoreReq: 150000\n"},
+      {"Fresh Start", "Score 60,000 on each of two levels.", "60,000 each.",
+       "Levels: volcano_1, volcano_2\nScoreReq: 60000\nScoreReset: true\n"}}},
+    {"Long Haul",
+     "Several levels in a row with the balls you have left.",
+     "Make every ball count.",
+     {{"Meadow Run", "Clear three meadow levels with 15 balls in all.", nullptr,
+       "Levels: meadow_1, meadow_4, meadow_5\nBalls: 15\n"},
+      {"Lake Run", "Clear three lake levels with 15 balls in all.", nullptr,
+       "Levels: lake_3, lake_4, lake_5\nBalls: 15\n"},
+      {"Random Run", "Clear three random levels with 20 balls in all.", nullptr,
+       "Levels: rand, rand, rand\nBalls: 20\n"},
+      {"Wild Run", "Clear three random levels, easy ones left out, with three lives.", nullptr,
+       "Levels: rand2, rand2, rand2\nLives: 3\n"},
+      {"Chosen Run", "Start on a level of your choice, then two random ones.", nullptr,
+       "Levels: pick, rand, rand\nBalls: 18\n"},
+      {"Snow Trek", "Clear all of the snow in one go.", "The whole stage.",
+       "Levels: snow_1, snow_2, snow_3, snow_4, snow_5\nLives: 3\n"},
+      {"Hot Trek", "Clear three volcano levels: the first has only fifteen orange pegs.", nullptr,
+       "Levels: volcano_3, volcano_4, volcano_5\nNumOrange: 15\nBalls: 20\n"},
+      {"Clean Sweep", "Clear two levels completely.", nullptr,
+       "Levels: skycity_1, skycity_2\nClearLevel: true\nLives: 2\n"}}},
+    {"Duels",
+     "Beat the computer players one after another.",
+     "Win the duel.",
+     {{"Frog Fight", "Beat Bobble on the lake.", nullptr, "Levels: lake_2\nOpponents: Bobble\n"},
+      {"Cat Fight", "Beat Sahra on hard.", nullptr,
+       "Levels: forest_4\nOpponents: Sahra\nOpponentDifficulty: 1\n"},
+      {"Star Fight", "Beat Zib on hard.", nullptr,
+       "Levels: canyon_3\nOpponents: Zib\nOpponentDifficulty: 1\n"},
+      {"Mystery Guest", "Beat a random opponent on a random level.", nullptr,
+       "Levels: rand2\nOpponents: Rand\n"},
+      {"Tag Team", "Beat Pippa, then Wisp, then Ember.", "Three in a row.",
+       "Levels: beach_3, snow_4, volcano_2\nOpponents: Pippa, Wisp, Ember\nOpponentDifficulty: 0, 1, 1\n"},
+      {"Solo Break", "Beat Chip, then clear a level on your own, then beat Blossom.", nullptr,
+       "Levels: crystals_1, crystals_2, skycity_3\nOpponents: Chip, None, Blossom\n"},
+      {"Master Turtle", "Beat Shelby on master.", nullptr,
+       "Levels: ruins_1\nOpponents: Shelby\nOpponentDifficulty: 2\n"},
+      {"Home Ground", "Beat a random master on a level you pick.", nullptr,
+       "Levels: pick\nOpponents: Rand\nOpponentDifficulty: 2\n"}}},
+    {"Master Class",
+     "The hardest tasks in Zubo.",
+     "Only for the bravest.",
+     {{"Crystal Clear", "Clear Prism Hall completely with seven balls.", nullptr,
+       "Levels: crystals_3\nClearLevel: true\nBalls: 7\n"},
+      {"Ruin Runner", "Score 250,000 over three ruins levels.", nullptr,
+       "Levels: ruins_2, ruins_3, ruins_4\nScoreReq: 250000\n"},
+      {"Night Owl", "Clear the night garden with one life.", nullptr,
+       "Levels: nightgarden_1, nightgarden_2, nightgarden_3, nightgarden_4, nightgarden_5\n"},
+      {"Thin Ice", "Clear five random levels, easy ones left out, with 30 balls.", nullptr,
+       "Levels: rand2, rand2, rand2, rand2, rand2\nBalls: 30\n"},
+      {"Heavy Load", "Clear a level that has forty orange pegs.", nullptr,
+       "Levels: skycity_4\nNumOrange: 40\n"},
+      {"Grand Duel", "Beat three masters in a row.", nullptr,
+       "Levels: rand, rand, rand\nOpponents: Rand, Rand, Rand\nOpponentDifficulty: 2, 2, 2\n"},
+      {"Perfect Pick", "Pick a level and clear it completely with five balls.", nullptr,
+       "Levels: pick\nClearLevel: true\nBalls: 5\n"},
+      {"Zubo Legend", "Score 200,000 on the last level against Shelby on master.", "The final test.",
+       "Levels: nightgarden_5\nScoreReq: 200000\nOpponents: Shelby\nOpponentDifficulty: 2\n"}}},
+};
+
+}  // namespace
+
+std::string AdventureLevelName(int stage, int level) {
+    return std::string(kStages[stage].theme) + "_" + std::to_string(level + 1);
+}
+
+std::string StagesConfig() {
+    std::string out =
+        "// The adventure: eleven stages of five levels, their intros and stories, and the tips shown\n"
+        "// between levels. Written by the content builder.\n\n";
+    for (int s = 0; s < kStageCount; ++s) {
+        const StageText& stage = kStages[s];
+        out += "Stage \"" + std::to_string(s + 1) + "\"\n{\n";
+        for (int l = 0; l < kLevelsPerStage; ++l) {
+            out += "\tLevel: " + AdventureLevelName(s, l) + ", " + Quoted(stage.levels[l].title) + "\n";
+        }
+        for (int l = 0; l < kLevelsPerStage; ++l) {
+            const LevelText& level = stage.levels[l];
+            if (!level.intro) continue;
+            out += "\tDialog: " + std::to_string(l + 1) + ", " + Quoted(level.intro);
+            if (level.introTitle) out += ", " + Quoted(level.introTitle);
+            out += "\n";
+        }
+        for (const char* line : stage.story1) out += "\tStageDialog: 1, " + Quoted(line) + "\n";
+        for (const char* line : stage.story2) out += "\tStageDialog: 2, " + Quoted(line) + "\n";
+        out += "}\n\n";
+    }
+    out += "// Random picks leave out the first stage, except its last level.\n";
+    out += "ExcludeRandStages: 1\n";
+    out += "IncludeRandLevels: " + AdventureLevelName(0, 4) + "\n";
+    out += "ExcludeRandLevels: " + AdventureLevelName(10, 4) + "\n\n";
+    for (const char* tip : kTips) out += "Tip: " + Quoted(tip) + "\n";
+    return out;
+}
+
+std::string TrophyConfig() {
+    std::string out = "// The challenges, page by page. Written by the content builder.\n\n";
+    int id = 0;
+    for (const Page& page : kPages) {
+        out += "Page " + Quoted(page.label) + "\n{\n";
+        out += "\tDesc: " + Quoted(page.desc) + "\n";
+        out += "\tSmallDesc: " + Quoted(page.smallDesc) + "\n";
+        for (const Challenge& c : page.challenges) {
+            out += "\tTrophy " + Quoted(c.label) + "\n\t{\n";
+            out += "\t\tId: " + std::to_string(++id) + "\n";
+            out += "\t\tDesc: " + Quoted(c.desc) + "\n";
+            if (c.smallDesc) out += "\t\tSmallDesc: " + Quoted(c.smallDesc) + "\n";
+            std::string keys = c.keys;
+            for (size_t at = 0; at < keys.size();) {
+                size_t end = keys.find('\n', at);
+                out += "\t\t" + keys.substr(at, end - at) + "\n";
+                at = end + 1;
+            }
+            out += "\t}\n";
+        }
+        out += "}\n\n";
+    }
+    return out;
+}
+
+void WriteGameData(const std::string& outDir) {
+    WriteBytes(outDir + "/levels/stages.cfg", StagesConfig());
+    WriteBytes(outDir + "/levels/trophy.cfg", TrophyConfig());
+    WriteBytes(outDir + "/characters/characters.cfg", Game::CharactersConfig());
+    // The figures are plain files beside the table, not manifest resources.
+    Game::PaintCharacterFigures([&](const std::string& file, cairo_surface_t* surface) {
+        WritePng(outDir + "/" + file, UnpremultipliedPixels(surface));
+    });
+}
+
+}  // namespace Content
