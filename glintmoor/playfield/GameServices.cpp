@@ -17,6 +17,14 @@ Image* GameServices::ResourceImage(const std::string&) {
     return nullptr;
 }
 
+bool GameServices::IsMainMenuShown() {
+    return false;
+}
+
+Font* GameServices::ResourceFont(const std::string&) {
+    return nullptr;
+}
+
 int GameServices::SoundId(const std::string&) {
     return -1;
 }

@@ -9,6 +9,7 @@
 namespace Tovi {
 
 class Board;
+class Font;
 class Image;
 class ImageMgr;
 class PlayFieldImages;
@@ -39,6 +40,11 @@ public:
     // The loaded image of a resource name such as "IMAGE_FLOWER"; null when there is none. Asked at
     // every draw, so an image that the application replaces is seen at once.
     virtual Image* ResourceImage(const std::string& resourceName);
+    // True while the main menu is the shown screen (dialogs then take the menu's places).
+    virtual bool IsMainMenuShown();
+    // The loaded font of a resource name such as "FONT_BUTTON"; null when there is none. The font is
+    // the application's own: callers that change it change it for every user.
+    virtual Font* ResourceFont(const std::string& resourceName);
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
     virtual int SoundId(const std::string& resourceName);
     // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the
