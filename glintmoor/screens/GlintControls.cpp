@@ -4,6 +4,7 @@
 
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintDialog.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/core/AllocationTracker.h"
@@ -11,7 +12,11 @@
 #include "tovi/graphics/FontLayerSpec.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageFont.h"
+#include "glintmoor/screens/SimpleButton.h"
+#include "tovi/graphics/Graphics.h"
 #include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/EditWidget.h"
+#include "tovi/widgets/ListWidget.h"
 
 namespace Tovi {
 
@@ -37,6 +42,20 @@ constexpr int kStyleTable[kButtonFontStyles][3][4] = {
     {{10, 93, 204, 255}, {194, 246, 255, 255}, {127, 250, 255, 255}},
     {{0, 106, 41, 255}, {255, 253, 228, 255}, {246, 255, 0, 255}},
 };
+
+Color PackedColor(int rgb) {
+    return Color::ColorFromRGBAndAlpha(uint32_t(rgb), 255);
+}
+
+GlintCheckbox* MakeLabelledCheckbox(int id, CheckboxListener* listener, const std::string& label, int style,
+                                    bool radio) {
+    GlintCheckbox* box = CreateGlintCheckbox(id, listener, style);
+    box->mLabel = label;
+    box->mRadio = radio;
+    const int labelWidth = box->mLabelFont ? box->mLabelFont->MeasureText(label) : 0;
+    box->SetBounds(box->mX, box->mY, labelWidth + (style == 0 ? M(60) : M(30)), box->mHeight);
+    return box;
+}
 
 Color TableColor(const int (&c)[4]) {
     return Color::ColorRGBA(c[0], c[1], c[2], c[3]);
@@ -117,6 +136,146 @@ GlintButton* CreateGlintButton(int id, ButtonListener* listener, const std::stri
     button->SetColorAt(0, Color::ColorRGB(255, 255, 255));
     button->SetColorAt(1, Color::ColorRGB(255, 255, 255));
     return button;
+}
+
+GlintButton* CreateGlintPurpleButton(int id, ButtonListener* listener, const std::string& label) {
+    GlintButton* button = CreateGlintButton(id, listener, label, SkinImage("IMAGE_DLG_PURPLEBUTTON"));
+    button->mLabelStyle = 10;
+    button->mLabelOffsetX = M(0);
+    button->mLabelOffsetY = M(5);
+    return button;
+}
+
+GlintButton* CreatePlayButton(int id, ButtonListener* listener, const std::string& label) {
+    GlintButton* button = CreateGlintButton(id, listener, label);
+    Image* image = SkinImage("IMAGE_DLG_PLAYBUTTON1");
+    button->mComponentImage = image;
+    if (!image) return button;
+    const int w = image->GetWidth(), h = image->GetHeight() / 2;
+    button->SetBounds(button->mX, button->mY, w, h);
+    button->mFaceCel = Rect(0, 0, 1, 0);
+    button->mHoverCel = Rect(0, 0, w, h);
+    button->mPressedCel = Rect(0, h, w, h);
+    return button;
+}
+
+GlintButton* CreateGlintImageButton(int id, ButtonListener* listener, Image* image, bool singleFrame) {
+    auto* button = TOVI_NEW GlintButton(image, id, listener);
+    button->mLabelStyle = GlintButton::kNoStyle;
+    button->mClickSound = SkinSound("SOUND_BUTTON1");
+    if (!image) return button;
+    int w = image->GetWidth(), h = image->GetHeight();
+    const bool oneCell = image->mRows == 1 && image->mColumns == 1;
+    bool stacked = false;
+    if (singleFrame && oneCell) {
+        // the whole image
+    } else if (image->mColumns > 1) {
+        w /= 2;
+    } else {
+        h /= 2;
+        stacked = true;
+    }
+    button->SetBounds(0, 0, w, h);
+    button->mFaceCel = Rect(0, 0, 1, 0);
+    button->mHoverCel = Rect(0, 0, w, h);
+    button->mPressedCel = stacked ? Rect(0, h, w, h) : Rect(w, 0, w, h);
+    if (singleFrame) {
+        button->mPressedCel = button->mHoverCel;
+        button->mPressedHighlight = true;
+    }
+    return button;
+}
+
+GlintCheckbox* CreateGlintCheckbox(int id, CheckboxListener* listener, int style) {
+    Image* image = SkinImage(style == 0 ? "IMAGE_DLG_BUTTON1" : "IMAGE_DLG_BUTTON2");
+    auto* box = TOVI_NEW GlintCheckbox(image, image, id, listener);
+    box->mLookStyle = style;
+    const int cells = style == 0 ? 4 : 3;
+    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() / cells : 0;
+    box->mUntickedCel = Rect(0, 0, w, h);
+    box->mHoverCel = Rect(0, h, w, h);
+    box->mTickedCel = Rect(0, 2 * h, w, h);
+    if (style == 0) {
+        box->mTickedHoverCel = Rect(0, 3 * h, w, h);
+        box->mLabelOffsetX = M(40);
+        box->mLabelOffsetY = M(2);
+    } else {
+        box->mLabelOffsetX = M(0);
+        box->mLabelOffsetY = M(2);
+    }
+    box->SetBounds(0, 0, w, h);
+    box->mSeeThrough = true;
+    box->mHasTransparency = true;
+    box->mClickSound = SkinSound("SOUND_BUTTON2");
+    return box;
+}
+
+GlintCheckbox* CreateLabelledCheckbox(int id, CheckboxListener* listener, const std::string& label,
+                                      int style) {
+    return MakeLabelledCheckbox(id, listener, label, style, false);
+}
+
+GlintCheckbox* CreateLabelledRadioBox(int id, CheckboxListener* listener, const std::string& label,
+                                      int style) {
+    return MakeLabelledCheckbox(id, listener, label, style, true);
+}
+
+SimpleButton* CreateSimpleImageButton(int id, ButtonListener* listener, Image* image, int extraWidth,
+                                      int extraHeight) {
+    auto* button = TOVI_NEW SimpleButton(image, id, listener);
+    if (image) button->SetBounds(0, 0, image->GetWidth() + extraWidth, image->GetHeight() + extraHeight);
+    return button;
+}
+
+ButtonWidget* CreateAppImageButton(Image* image, int id) {
+    auto* button = TOVI_NEW ButtonWidget(id, gToviApp);
+    button->mFaceImage = image;
+    if (image) button->SetBounds(0, 0, image->GetWidth(), image->GetHeight());
+    button->mPriority = 1000;
+    return button;
+}
+
+ListWidget* CreateGlintListWidget(int id, ListListener* listener) {
+    auto* list = TOVI_NEW ListWidget(id, SkinFont("FONT_OVERLOAD12OUTLINE"), listener);
+    list->SetColorAt(0, PackedColor(M(0x000050)));
+    list->SetColorAt(1, PackedColor(M(0x800000)));
+    list->SetColorAt(2, PackedColor(M(0xFFFF50)));
+    list->SetColorAt(3, PackedColor(M(0xFFFFFF)));
+    list->SetColorAt(4, PackedColor(M(0xF45D02)));
+    list->mDrawOutline = false;
+    list->mLineHeight = M(16);
+    return list;
+}
+
+void StyleGlintEditWidget(EditWidget* field) {
+    if (!field) return;
+    field->SetTextFont(SkinFont("FONT_PLAIN"), nullptr);
+    field->SetColorAt(0, Color::ColorRGBA(0, 0, 0, 0));
+    field->SetColorAt(1, Color::ColorRGBA(0, 0, 0, 0));
+    field->SetColorAt(2, PackedColor(M(0x000000)));
+    field->SetColorAt(3, PackedColor(M(0x000080)));
+    field->SetColorAt(4, PackedColor(M(0xFFFFFF)));
+    field->SetBounds(field->mX, field->mY, field->mWidth, 24);
+}
+
+EditWidget* CreateGlintEditWidget(int id, EditListener* listener) {
+    auto* field = TOVI_NEW EditWidget(id, listener);
+    StyleGlintEditWidget(field);
+    return field;
+}
+
+void StyleNameEditWidget(EditWidget* field) {
+    if (!field) return;
+    field->mMaxChars = 12;
+    if (Font* font = SkinFont("FONT_OVERLOAD24")) field->AddWidthLimit(font, M(220));
+}
+
+void DrawTextBoxFrame(Graphics* g, Widget* widget) {
+    Image* frame = SkinImage("IMAGE_DLG_TEXTBOX");
+    if (!g || !widget || !frame) return;
+    const Rect r(int(float(widget->mX) - g->mTransX - M(8)), int(float(widget->mY) - g->mTransY - M(8)),
+                 widget->mWidth + M(16), widget->mHeight + M(16));
+    g->DrawNinePartImage(r, frame);
 }
 
 Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, const DialogPlacement& where) {

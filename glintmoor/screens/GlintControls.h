@@ -11,10 +11,20 @@
 namespace Tovi {
 
 class ButtonListener;
+class ButtonWidget;
+class CheckboxListener;
+class EditListener;
+class EditWidget;
 class Font;
 class GlintButton;
+class GlintCheckbox;
 class GlintDialog;
+class Graphics;
 class Image;
+class ListListener;
+class ListWidget;
+class SimpleButton;
+class Widget;
 
 // The game's loaded image, font and sound id of a resource name; null (or -1) without the game's
 // services or such a resource.
@@ -45,6 +55,36 @@ void SetupButtonFrames(GlintButton* button, bool horizontal);
 // A text button; image null means IMAGE_DLG_BUTTON3.
 GlintButton* CreateGlintButton(int id, ButtonListener* listener, const std::string& label,
                                Image* image = nullptr);
+
+// The purple text button (label style 10).
+GlintButton* CreateGlintPurpleButton(int id, ButtonListener* listener, const std::string& label);
+// A text button on the two-cell play picture: only its label shows while idle.
+GlintButton* CreatePlayButton(int id, ButtonListener* listener, const std::string& label);
+// A picture button of two cells (side by side when the image has more than one column, else
+// stacked) that shows nothing while idle, the first cell on hover and the second when pressed.
+// singleFrame on a one-cell image uses the whole image for both, pressed lit additively.
+GlintButton* CreateGlintImageButton(int id, ButtonListener* listener, Image* image, bool singleFrame);
+// A check box of look style 0 (four stacked cells) or 1 (three stacked cells), one cell big.
+GlintCheckbox* CreateGlintCheckbox(int id, CheckboxListener* listener, int style);
+// The same, labelled and as wide as its label plus the box.
+GlintCheckbox* CreateLabelledCheckbox(int id, CheckboxListener* listener, const std::string& label,
+                                      int style);
+GlintCheckbox* CreateLabelledRadioBox(int id, CheckboxListener* listener, const std::string& label,
+                                      int style);
+// A tinted picture button as big as the image plus the extras.
+SimpleButton* CreateSimpleImageButton(int id, ButtonListener* listener, Image* image, int extraWidth,
+                                      int extraHeight);
+// A picture button of the application's own, kept in front of the screens (priority 1000).
+ButtonWidget* CreateAppImageButton(Image* image, int id);
+// The game's list: its font, colours, no outline and its line height.
+ListWidget* CreateGlintListWidget(int id, ListListener* listener);
+// The game's text field look: plain font, no background or outline, 24 high.
+void StyleGlintEditWidget(EditWidget* field);
+EditWidget* CreateGlintEditWidget(int id, EditListener* listener);
+// A player-name field: 12 characters and 220 pixels in FONT_OVERLOAD24 at most.
+void StyleNameEditWidget(EditWidget* field);
+// The text-box frame around the widget, drawn from within another widget's paint.
+void DrawTextBoxFrame(Graphics* g, Widget* widget);
 
 // What decides where a dialog goes, besides its own size.
 struct DialogPlacement {

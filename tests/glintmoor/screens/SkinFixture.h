@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,17 +18,39 @@ namespace ZuboTest {
 class SkinServices : public Tovi::GameServices {
 public:
     SkinServices() {
-        const std::pair<const char*, std::pair<int, int>> sizes[] = {
-            {"IMAGE_DLG_DIALOGBOX", {60, 60}},    {"IMAGE_DLG_BUTTON3", {100, 90}},
-            {"IMAGE_DLG_CONNECTOR", {40, 20}},    {"IMAGE_DLG_SEGMENT", {10, 16}},
-            {"IMAGE_DLG_BROWNBUTTON1", {80, 60}},
+        // Name, size and the colours of its cells, stacked.
+        struct Picture {
+            const char* name;
+            int w, h;
+            std::vector<uint32_t> cells;
         };
-        uint32_t colour = 0xFF204080;
-        for (const auto& [name, size] : sizes) {
+        const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF;
+        const Picture pictures[] = {
+            {"IMAGE_DLG_DIALOGBOX", 60, 60, {0xFF204080}},
+            {"IMAGE_DLG_BUTTON3", 100, 90, {red, green, blue}},
+            {"IMAGE_DLG_CONNECTOR", 40, 20, {white}},
+            {"IMAGE_DLG_SEGMENT", 10, 16, {white}},
+            {"IMAGE_DLG_BROWNBUTTON1", 80, 60, {red, green, blue}},
+            {"IMAGE_DLG_PURPLEBUTTON", 90, 60, {red, green, blue}},
+            {"IMAGE_DLG_PLAYBUTTON1", 120, 80, {green, blue}},
+            {"IMAGE_DLG_BUTTON1", 30, 80, {red, green, blue, white}},
+            {"IMAGE_DLG_BUTTON2", 100, 60, {red, green, blue}},
+            {"IMAGE_DLG_SLIDER", 160, 40, {blue}},
+            {"IMAGE_DLG_SLIDERHILIGHT", 100, 8, {green}},
+            {"IMAGE_DLG_SLIDERORB", 12, 12, {white}},
+            {"IMAGE_DLG_BLUEFRAME", 30, 30, {blue}},
+            {"IMAGE_DLG_TEXTBOX", 30, 30, {white}},
+        };
+        for (const Picture& p : pictures) {
+            std::vector<uint32_t> pixels(size_t(p.w * p.h));
+            const int cellHeight = p.h / int(p.cells.size());
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x)
+                    pixels[size_t(y * p.w + x)] =
+                        p.cells[size_t(std::min(y / cellHeight, int(p.cells.size()) - 1))];
             auto image = std::make_unique<Tovi::MemoryImage>();
-            Fill(*image, size.first, size.second, colour);
-            colour += 0x00102010;
-            images[name] = std::move(image);
+            image->SetPixels(pixels.data(), p.w, p.h, true);
+            images[p.name] = std::move(image);
         }
         for (const char* name : {"FONT_BUTTON", "FONT_OVERLOAD24GRAD1", "FONT_PLAINOUTLINE"})
             fonts[name] = std::make_unique<TestFont>();
