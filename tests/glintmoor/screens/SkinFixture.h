@@ -52,7 +52,7 @@ public:
             image->SetPixels(pixels.data(), p.w, p.h, true);
             images[p.name] = std::move(image);
         }
-        for (const char* name : {"FONT_BUTTON", "FONT_OVERLOAD24GRAD1", "FONT_PLAINOUTLINE"})
+        for (const char* name : {"FONT_BUTTON", "FONT_OVERLOAD24GRAD1", "FONT_PLAINOUTLINE", "FONT_SMALL"})
             fonts[name] = std::make_unique<TestFont>();
         Tovi::SetGameServices(this);
     }
