@@ -4,10 +4,7 @@ set(ZUBO_ROOT ${CMAKE_SOURCE_DIR})
 
 add_library(zubo_options INTERFACE)
 target_compile_options(zubo_options INTERFACE
-  -Wall -Wextra -ffp-contract=off -fno-fast-math
-  # Warnings stop the build only where asked (CI): a newer compiler's new
-  # warnings never stop a player's build.
-  $<$<BOOL:${ZUBO_WERROR}>:-Werror>
+  -Wall -Wextra $<$<BOOL:${ZUBO_WERROR}>:-Werror> -ffp-contract=off -fno-fast-math
   # GCC 12 reports std::string copies at -O3 as overlapping (a known false positive).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_include_directories(zubo_options INTERFACE ${ZUBO_ROOT})
@@ -16,17 +13,12 @@ target_compile_definitions(zubo_options INTERFACE
   $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>
   # TOVI_ASSERT checks its invariants in debug and sanitizer builds.
   $<$<OR:$<CONFIG:Debug>,$<BOOL:${ZUBO_SANITIZE}>>:TOVI_ASSERTS=1>)
-if(ZUBO_SANITIZE)
+if(ZUBO_SANITIZE OR ZUBO_FUZZ)
   target_compile_options(zubo_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
     # GCC 12 misreads the instrumented std::function inside std::regex as
     # maybe uninitialized (a known false positive of sanitizer builds).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
-  target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
-endif()
-if(ZUBO_FUZZ)
-  target_compile_options(zubo_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -48,6 +40,13 @@ function(zubo_library name folder)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC zubo_options ${ARG_DEPS})
+    if(ZUBO_FUZZ)
+      # libFuzzer's coverage in the libraries' own code only. The fuzz
+      # programs link the fuzzer itself; the test programs, built in the same
+      # tree, link only the sanitizers, whose run-time gives the coverage hooks
+      # empty bodies. So one tree serves both.
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE zubo_options ${ARG_DEPS})

@@ -3,19 +3,21 @@
 // draws within its buffers and bounded memory.
 //
 // The input is a descriptor, read beside a 64 x 16 glyph strip; an input
-// that starts with "W\n" is a width file for the strip instead.
+// that starts with "W\n" is a width file for the strip instead. The files are
+// kept in memory where the system allows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+#include "FuzzFolder.h"
+
 #include "tovi/graphics/FontData.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageFont.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 
 namespace {
@@ -23,9 +25,7 @@ namespace {
 struct Folder {
     Folder() {
         Tovi::Platform::Log::SetQuiet(true);
-        char pattern[] = "/tmp/fuzz_font_XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        path = pattern;
+        path = FuzzFolder::Make("fuzz-font").string();
         auto strip = Tovi::ImageLib::Image::Create(64, 16);
         for (size_t i = 0; i < strip->PixelCount(); ++i)
             strip->GetBits()[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
@@ -65,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Folder folder;
     std::string text(reinterpret_cast<const char*>(data), size);
     if (text.rfind("W\n", 0) == 0) {
-        if (!Tovi::Platform::Files::WriteFile(folder.path + "/widths.txt", text.substr(2))) std::abort();
+        if (!FuzzFolder::Write(folder.path + "/widths.txt", std::string_view(text).substr(2))) std::abort();
         Tovi::ImageFont font(&folder.image, folder.path + "/widths.txt");
         Exercise(font);
         return 0;
     }
-    if (!Tovi::Platform::Files::WriteFile(folder.path + "/font.txt", text)) std::abort();
+    if (!FuzzFolder::Write(folder.path + "/font.txt", text)) std::abort();
     Tovi::ImageFont font(static_cast<Tovi::ImageRegistry*>(nullptr), folder.path + "/font.txt");
     Exercise(font);
     return 0;

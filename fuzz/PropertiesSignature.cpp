@@ -28,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* spacedBytes = reinterpret_cast<const uint8_t*>(spaced.data());
     if (Tovi::VerifySignature(signature, 0, spacedBytes, spaced.size()) != plain) std::abort();
 
+    // Blanks never change what is signed. Signing itself costs a power with
+    // a 96-bit exponent (a hundred times the check), so only a fixed sixteenth
+    // of the inputs, chosen by their value, go round through it.
+    const Tovi::BigInt value = Tovi::SignatureValue(7, bytes, length);
+    if (!(Tovi::SignatureValue(7, spacedBytes, spaced.size()) == value)) std::abort();
+    if ((value.GetLimb(0) & 15) != 0) return 0;
     std::string made = Tovi::MakeSignature(7, bytes, length, kPrivate, kModulus);
     if (made.size() != Tovi::kSignatureDigits) std::abort();
     if (!Tovi::VerifySignature(made, 7, spacedBytes, spaced.size(), kModulus, "03")) std::abort();

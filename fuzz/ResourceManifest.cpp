@@ -4,18 +4,16 @@
 //
 // The input is a set of files held in memory: the manifest, then any number
 // of files, each after a line "--- " + its relative path. They are written
-// to a fresh folder for the run.
-#include <unistd.h>
-
+// to a fresh folder for the run, in memory where the system allows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -69,28 +67,19 @@ public:
 };
 
 struct Folder {
-    Folder() {
+    Folder() : root(FuzzFolder::Make("fuzz-manifest")) {
         Tovi::Platform::Log::SetQuiet(true);
-        std::string tmpl = (fs::temp_directory_path() / "fuzz-manifest-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        root = tmpl;
         Tovi::Platform::Paths::SetContentDir(root / "content");
+        Tovi::Platform::Paths::SetUserDir(root / "user");
     }
     // The files are written where writes go: the player's folder.
     void Reset() {
         std::error_code error;
         fs::remove_all(root / "user", error);
-        fs::create_directories(root / "user");
-        Tovi::Platform::Paths::SetUserDir(root / "user");
+        fs::create_directories(root / "user", error);
     }
-    // A plain write: the safe write's flush to disk would only slow the runs.
     bool Write(const std::string& name, std::string_view bytes) {
-        std::error_code error;
-        const fs::path path = root / "user" / name;
-        fs::create_directories(path.parent_path(), error);
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        return bool(out);
+        return FuzzFolder::Write(root / "user" / name, bytes);
     }
     fs::path root;
 };

@@ -33,6 +33,14 @@ void GameServices::PlayBoardSound(int, int, float, int, int, float) {}
 
 void GameServices::AddBoardShard(float, float, const std::function<int()>&) {}
 
+void GameServices::AddBoardObject(PhysObj*) {}
+
+void GameServices::RemoveBoardObject(PhysObj*) {}
+
+int GameServices::BoardUpdateCount() {
+    return 0;
+}
+
 void SetGameServices(GameServices* services) {
     sServices.store(services, std::memory_order_release);
 }

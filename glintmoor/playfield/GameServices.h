@@ -12,6 +12,7 @@ class Board;
 class Font;
 class Image;
 class ImageMgr;
+class PhysObj;
 class PlayFieldImages;
 
 // What the play field's code needs from the board and the application above it. The game's
@@ -42,8 +43,7 @@ public:
     virtual Image* ResourceImage(const std::string& resourceName);
     // True while the main menu is the shown screen (dialogs then take the menu's places).
     virtual bool IsMainMenuShown();
-    // The loaded font of a resource name such as "FONT_BUTTON"; null when there is none. The font is
-    // the application's own: callers that change it change it for every user.
+    // The loaded font of a resource name such as "FONT_PLAIN"; null when there is none.
     virtual Font* ResourceFont(const std::string& resourceName);
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
     virtual int SoundId(const std::string& resourceName);
@@ -55,6 +55,12 @@ public:
     // asked for its starting age (0 or below; the effect is held back while it is negative).
     // Asked only while GetBoard() is not null.
     virtual void AddBoardShard(float x, float y, const std::function<int()>& startAge);
+    // Adds an object to the current board's list and collision manager, and takes it out again.
+    // Asked only while GetBoard() is not null.
+    virtual void AddBoardObject(PhysObj* object);
+    virtual void RemoveBoardObject(PhysObj* object);
+    // The current board's update count (0 while none exists).
+    virtual int BoardUpdateCount();
 };
 
 // Set once by the application before the play field runs and cleared (null) at shut-down.

@@ -4,6 +4,12 @@
 
 namespace Tovi {
 
+class CollisionMgr;
+class PhysObj;
+
+// Called with (ball, other) for every contact that the bounce and hole code report.
+using CollisionCallback = void (*)(PhysObj* ball, PhysObj* other);
+
 // The play field's program-wide values in one place, so that the board's reset and the tests
 // start from the same state. Later parts of the play field add their values here.
 class PlayFieldState {
@@ -29,6 +35,12 @@ public:
     // Cleared by the level loader while it reads a level, so that each brick builds its image
     // once, after its whole body has been read.
     bool autoRefreshBrickImages = true;
+    // Set only while a collision manager's step runs; null otherwise (contacts are not reported).
+    CollisionCallback collisionCallback = nullptr;
+    // The manager whose contact queue the queueing callback fills.
+    CollisionMgr* callbackMgr = nullptr;
+    // One resting contact against a wall is allowed per swept move; the move sets it at its start.
+    bool restingContactAllowed = true;
 
     // The next object number.
     int32_t NextObjectNumber() { return ++objectCounter; }

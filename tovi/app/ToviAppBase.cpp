@@ -255,20 +255,20 @@ void ToviAppBase::Start() {
     if (mLoadingError) std::rethrow_exception(std::exchange(mLoadingError, nullptr));
 
     char line[96];
-    std::snprintf(line, sizeof line, "Seconds       = %g\r\n", (TickCount() - t0) * 0.001);
+    std::snprintf(line, sizeof line, "Seconds       = %g\n", (TickCount() - t0) * 0.001);
     Log::Write(line);
-    std::snprintf(line, sizeof line, "Sleep Count   = %d\r\n", mSleepCount);
+    std::snprintf(line, sizeof line, "Sleep Count   = %d\n", mSleepCount);
     Log::Write(line);
-    std::snprintf(line, sizeof line, "Update Count  = %d\r\n", mUpdateCount);
+    std::snprintf(line, sizeof line, "Update Count  = %d\n", mUpdateCount);
     Log::Write(line);
-    std::snprintf(line, sizeof line, "Draw Count    = %d\r\n", mDrawCount.load());
+    std::snprintf(line, sizeof line, "Draw Count    = %d\n", mDrawCount.load());
     Log::Write(line);
-    std::snprintf(line, sizeof line, "Draw Time     = %d\r\n", mTotalDrawTime);
+    std::snprintf(line, sizeof line, "Draw Time     = %d\n", mTotalDrawTime);
     Log::Write(line);
-    std::snprintf(line, sizeof line, "Screen Blt    = %d\r\n", mLastPresentDuration);
+    std::snprintf(line, sizeof line, "Screen Blt    = %d\n", mLastPresentDuration);
     Log::Write(line);
     if (mTotalDrawTime + mLastPresentDuration > 0) {
-        std::snprintf(line, sizeof line, "Avg FPS       = %d\r\n",
+        std::snprintf(line, sizeof line, "Avg FPS       = %d\n",
                       mDrawCount * 1000 / (mTotalDrawTime + mLastPresentDuration));
         Log::Write(line);
     }

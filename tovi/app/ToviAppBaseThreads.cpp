@@ -70,8 +70,7 @@ void ToviAppBase::StartLoadingThread() {
             mLoadingError = std::current_exception();
         }
         char line[64];
-        std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
-                      int(TickCount() - mLoadingTimeBase));
+        std::snprintf(line, sizeof line, "Resource Loading Time: %d\n", int(TickCount() - mLoadingTimeBase));
         Log::Write(line);
         mLoadingFinished = true;
     });

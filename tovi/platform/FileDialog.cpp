@@ -71,7 +71,13 @@ bool FileDialog::ParseZenityOutput(const std::string& output, bool multiSelect, 
     while (start < output.size()) {
         size_t end = output.find(kSeparator, start);
         if (end == std::string::npos) end = output.size();
-        if (end > start) paths.push_back(TextCodec::Utf8ToCp1252(output.substr(start, end - start)));
+        if (end > start) {
+            // A name the narrow text cannot hold would name another file
+            // (or none); it is left out.
+            const std::string utf8 = output.substr(start, end - start);
+            std::string narrow = TextCodec::Utf8ToCp1252(utf8);
+            if (TextCodec::Cp1252ToUtf8(narrow) == utf8) paths.push_back(std::move(narrow));
+        }
         start = end + 1;
     }
     if (paths.empty()) return false;

@@ -39,7 +39,8 @@ public:
     static void SetHook(Hook hook);
 
     // The zenity command line of a request, and its answer in the form of
-    // Show (false for no name).
+    // Show (false for no name). Names without a Windows-1252 form are left
+    // out.
     static std::vector<std::string> ZenityArguments(const Request& request);
     static bool ParseZenityOutput(const std::string& output, bool multiSelect, std::string& result);
 };

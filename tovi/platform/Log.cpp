@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace Tovi::Platform {
 
@@ -21,6 +22,14 @@ LogState& State() {
 }  // namespace
 
 void Log::Write(std::string_view text) {
+    // Lines end in a line feed alone, whatever the caller wrote.
+    std::string unixText;
+    if (text.find("\r\n") != std::string_view::npos) {
+        unixText.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unixText += text[i];
+        text = unixText;
+    }
     LogState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.sink) {

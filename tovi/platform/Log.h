@@ -8,6 +8,7 @@ namespace Tovi::Platform {
 // The framework's debug output. Each text goes to standard error with the
 // prefix "zubo: " (and to a log file when one is set). Texts are written as
 // they come; a text that does not end in a line feed is continued by the next.
+// A carriage return before a line feed is dropped: lines end in LF alone.
 class Log {
 public:
     static void Write(std::string_view text);

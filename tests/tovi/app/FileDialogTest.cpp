@@ -138,6 +138,12 @@ TEST_F(FileDialogTest, ZenityCommandLineAndAnswers) {
     EXPECT_TRUE(FileDialog::ParseZenityOutput("/a/x.dat\n/a/y.dat\n", true, result));
     EXPECT_EQ(result, std::string("/a\0x.dat\0y.dat\0\0", 16));
     EXPECT_FALSE(FileDialog::ParseZenityOutput("\n", false, result));
+    // A name without a Windows-1252 form is left out, never shortened into
+    // another name.
+    EXPECT_FALSE(FileDialog::ParseZenityOutput("/a/\xE4\xB8\xAD.dat\n", false, result));
+    EXPECT_FALSE(FileDialog::ParseZenityOutput("\x8F\n", false, result));
+    EXPECT_TRUE(FileDialog::ParseZenityOutput("/a/\xE4\xB8\xAD.dat\n/a/y.dat\n", true, result));
+    EXPECT_EQ(result, "/a/y.dat");
 }
 
 TEST_F(FileDialogTest, DemoReplaysTheOutcomeWithoutTheDialog) {

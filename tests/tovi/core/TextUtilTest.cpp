@@ -104,5 +104,5 @@ TEST(TextUtil, DebugTraceGoesToTheLog) {
     Platform::Log::SetSink([&](std::string_view t) { seen += t; });
     DebugTrace("Seconds       = %g\r\n", 1.5);
     Platform::Log::SetSink(nullptr);
-    EXPECT_EQ(seen, "Seconds       = 1.5\r\n");
+    EXPECT_EQ(seen, "Seconds       = 1.5\n");  // log lines end in LF alone
 }

@@ -215,7 +215,7 @@ void PaintWindowButtons(ImageSink& sink) {
 
 // Loading screen ----------------------------------------------------------------------------
 
-constexpr double kLightsX = 224, kLightsY = 447, kLightStep = 13.9;
+constexpr double kLightsY = 447;
 constexpr int kLightW = 14, kLightH = 22;
 
 void PaintLoadBack(ImageSink& sink) {

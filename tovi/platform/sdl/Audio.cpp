@@ -19,6 +19,9 @@ namespace {
 std::mutex gEngineLock;
 std::weak_ptr<Audio> gEngine;
 std::atomic<bool> gOffline{false};
+// Set when the sound device could not be opened: it is not tried again (and
+// its error not reported again) until the mode is set anew.
+bool gDeviceFailed = false;
 std::atomic<bool> gPortable{false};
 std::atomic<uint32_t> gMasterVolume{65535};
 constexpr size_t kChunk = 512;
@@ -393,6 +396,8 @@ bool AudioVoice::IsPlaying() const {
 
 void Audio::SetOfflineMode(bool offline) {
     gOffline = offline;
+    std::lock_guard<std::mutex> guard(gEngineLock);
+    gDeviceFailed = false;
 }
 void Audio::SetPortableMixer(bool portable) {
     gPortable = portable;
@@ -417,6 +422,8 @@ std::shared_ptr<Audio> Audio::Acquire() {
     if (auto engine = gEngine.lock()) return engine;
     std::shared_ptr<Audio> engine(new Audio());
     if (!gOffline) {
+        if (gDeviceFailed) return nullptr;
+        gDeviceFailed = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Write(std::string("Audio: no sound device: ") + SDL_GetError() + "\n");
             return nullptr;
@@ -444,6 +451,7 @@ std::shared_ptr<Audio> Audio::Acquire() {
             return nullptr;
         }
         engine->mDevice = device;
+        gDeviceFailed = false;
         SDL_PauseAudioDevice(device, 0);
     }
     gEngine = engine;

@@ -73,7 +73,8 @@ private:
 // count: the first Acquire opens the device, the last owner closes it.
 //
 // Without a usable device (none, or SDL's dummy driver) Acquire answers null and
-// callers run silent. In offline mode (tests, benchmarks) the engine opens no
+// callers run silent; a device that failed is not tried again (its error is
+// reported once) until SetOfflineMode is called. In offline mode (tests, benchmarks) the engine opens no
 // device and Render is called directly.
 class Audio : public std::enable_shared_from_this<Audio> {
 public:

@@ -10,6 +10,7 @@
 #include "tovi/platform/sdl/Audio.h"
 #include "tovi/platform/sdl/DirectSound.h"
 #include "tovi/platform/sdl/Library.h"
+#include "tovi/platform/Log.h"
 
 using namespace Tovi::Platform;
 
@@ -328,6 +329,21 @@ TEST(Audio, NoEngineOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::SetOfflineMode(false);
     EXPECT_EQ(Audio::Acquire(), nullptr);
+}
+
+TEST(Audio, AFailedDeviceIsTriedAndReportedOnce) {
+    // The sound manager and the music player both ask for the engine at start.
+    std::string log;
+    Log::SetSink([&](std::string_view text) { log += text; });
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Audio::SetOfflineMode(false);
+    EXPECT_EQ(Audio::Acquire(), nullptr);
+    EXPECT_EQ(Audio::Acquire(), nullptr);
+    Log::SetSink(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    size_t first = log.find("no sound device");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("no sound device", first + 1), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// One ball falling through a field of 300 round pegs between two walls, run to the bottom again
+// and again, beside Box2D stepping the same scene (one dynamic circle, 300 static circles, two
+// edges, the same gravity and step length). The play field's physics step is the ball's update,
+// the collision step and the velocity move; the board's whole logic step also runs the update of
+// every peg and wall (their paths, lights and flashes), which Box2D has no counterpart of: both
+// are measured. Each call runs the same number of steps on both sides, so the speed ratio is the
+// ratio of steps per second.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "SideBySide.h"
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+
+namespace {
+
+constexpr int kStepsPerCall = 2000;
+constexpr int kColumns = 15;
+constexpr int kRows = 20;
+constexpr float kWidth = 600;
+constexpr float kBottom = 680;
+constexpr float kPegRadius = 10;
+constexpr float kBallRadius = 6;
+// A ball that has not reached the bottom after this many steps is caught on something: restart.
+constexpr int kDropLimit = 3000;
+// Box2D in metres: 10 pixels to the metre, 10 ms steps; 0.05 pixels per step squared is 50 m/s².
+constexpr float kScale = 0.1f;
+constexpr float kStepSeconds = 0.01f;
+
+float PegX(int row, int col) {
+    return 20.0f + float(col) * 40 + float(row % 2) * 20 -
+           (row % 2 != 0 && col == kColumns - 1 ? 40.0f : 0.0f);
+}
+float PegY(int row) {
+    return 60.0f + float(row) * 30;
+}
+float DropX(int drop) {
+    return 60.0f + float((drop * 37) % 480) + 0.5f;
+}
+
+class ToviField {
+public:
+    ToviField() {
+        Tovi::GetPlayFieldState().Reset();
+        objects.emplace_back(new Tovi::Line(0, -100, 0, kBottom + 100));
+        objects.emplace_back(new Tovi::Line(kWidth, -100, kWidth, kBottom + 100));
+        for (int row = 0; row < kRows; ++row) {
+            for (int col = 0; col < kColumns; ++col) {
+                Tovi::CountedRef<Tovi::Ball> peg(new Tovi::Ball(1));
+                peg->SetRadius(kPegRadius);
+                peg->PlaceAt(PegX(row, col), PegY(row));
+                objects.emplace_back(peg);
+            }
+        }
+        ball = new Tovi::Ball(0);
+        objects.emplace_back(ball);
+        for (const auto& o : objects) mgr.AddObject(o.Get());
+        Restart();
+    }
+    void Restart() {
+        ball->PlaceAt(DropX(drop++), 20);
+        ball->SetVelocity(0, 0);
+        dropSteps = 0;
+    }
+    void Steps(int count, bool everyObject) {
+        for (int i = 0; i < count; ++i) {
+            if (everyObject) {
+                for (const auto& o : objects) o->Update();
+            } else {
+                ball->Update();
+            }
+            mgr.Update(true);
+            if (!ball->movedThisStep) ball->ApplyVelocity();
+            if (ball->y > kBottom || ++dropSteps > kDropLimit) Restart();
+        }
+    }
+
+    Tovi::CollisionMgr mgr;
+    std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
+    Tovi::CountedRef<Tovi::Ball> ball;
+    int drop = 0;
+    int dropSteps = 0;
+};
+
+class Box2DField {
+public:
+    Box2DField() : world(b2Vec2(0, 0.05f * kScale / (kStepSeconds * kStepSeconds))) {
+        b2BodyDef groundDef;
+        b2Body* ground = world.CreateBody(&groundDef);
+        for (float x : {0.0f, kWidth}) {
+            b2EdgeShape wall;
+            wall.SetTwoSided(b2Vec2(x * kScale, -100 * kScale), b2Vec2(x * kScale, (kBottom + 100) * kScale));
+            ground->CreateFixture(&wall, 0);
+        }
+        for (int row = 0; row < kRows; ++row) {
+            for (int col = 0; col < kColumns; ++col) {
+                b2CircleShape peg;
+                peg.m_radius = kPegRadius * kScale;
+                peg.m_p.Set(PegX(row, col) * kScale, PegY(row) * kScale);
+                b2FixtureDef def;
+                def.shape = &peg;
+                def.restitution = 0.9f;
+                ground->CreateFixture(&def);
+            }
+        }
+        b2BodyDef ballDef;
+        ballDef.type = b2_dynamicBody;
+        ballDef.bullet = false;
+        ball = world.CreateBody(&ballDef);
+        b2CircleShape shape;
+        shape.m_radius = kBallRadius * kScale;
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1;
+        def.restitution = 0.8f;
+        def.friction = 0.1f;
+        ball->CreateFixture(&def);
+        Restart();
+    }
+    void Restart() {
+        ball->SetTransform(b2Vec2(DropX(drop++) * kScale, 20 * kScale), 0);
+        ball->SetLinearVelocity(b2Vec2(0, 0));
+        ball->SetAngularVelocity(0);
+        ball->SetAwake(true);
+        dropSteps = 0;
+    }
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            world.Step(kStepSeconds, 8, 3);
+            if (ball->GetPosition().y > kBottom * kScale || ++dropSteps > kDropLimit) Restart();
+        }
+    }
+
+    b2World world;
+    b2Body* ball;
+    int drop = 0;
+    int dropSteps = 0;
+};
+
+// Argument 0: the physics step; 1: with every object's update.
+void BM_BallThroughPegField(benchmark::State& state) {
+    ToviField tovi;
+    Box2DField peer;
+    const bool everyObject = state.range(0) != 0;
+    BenchSideBySide::Run(
+        state, [&] { tovi.Steps(kStepsPerCall, everyObject); }, [&] { peer.Steps(kStepsPerCall); });
+    state.counters["tovi_steps_per_s"] = kStepsPerCall / (state.counters["tovi_us"] * 1e-6);
+    state.counters["box2d_steps_per_s"] = kStepsPerCall / (state.counters["peer_us"] * 1e-6);
+    state.counters["drops_tovi"] = tovi.drop;
+    state.counters["drops_box2d"] = peer.drop;
+}
+BENCHMARK(BM_BallThroughPegField)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

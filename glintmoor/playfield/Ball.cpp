@@ -1,0 +1,488 @@
+#include "glintmoor/playfield/Ball.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "glintmoor/playfield/BlendedImage.h"
+#include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/PegInfo.h"
+#include "glintmoor/playfield/PlayFieldImages.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/Poly.h"
+#include "glintmoor/playfield/SweptContact.h"
+#include "tovi/core/AllocationTracker.h"
+#include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Graphics.h"
+
+namespace Tovi {
+
+namespace {
+
+constexpr int kMaxSubSteps = 20;
+
+Image* ResourceImage(const char* name) {
+    GameServices* services = GetGameServices();
+    return services ? services->ResourceImage(name) : nullptr;
+}
+
+}  // namespace
+
+void ReportCollision(PhysObj* ball, PhysObj* other) {
+    if (CollisionCallback callback = GetPlayFieldState().collisionCallback) callback(ball, other);
+}
+
+Ball::Ball(int32_t kindFlag)
+    : ballIndex(objectNumber), radius(GetPlayFieldState().defaultBallRadius), isStatic(kindFlag != 0) {
+    shapeKind = kindFlag == 0 ? kShapeBall : kShapeCircle;
+    MoveTo(0, 0);
+    SetVelocity(0, 0);
+}
+
+Ball::~Ball() = default;
+
+int32_t Ball::TypeCode() const {
+    return shapeKind == kShapeBall ? 4 : 5;
+}
+
+void Ball::MoveTo(float px, float py) {
+    x = px;
+    y = py;
+    x1 = x - radius;
+    x2 = x + radius;
+    y1 = y - radius;
+    y2 = y + radius;
+}
+
+void Ball::MoveBy(float dx, float dy) {
+    x += dx;
+    y += dy;
+    x1 += dx;
+    x2 += dx;
+    y1 += dy;
+    y2 += dy;
+}
+
+void Ball::SetVelocity(float velocityX, float velocityY) {
+    vx = velocityX;
+    vy = velocityY;
+}
+
+void Ball::SampleStuck() {
+    ++stuckTicks;
+    if (stuckTicks % 10 != 0) return;
+    const int32_t n = std::clamp(stuckTicks / 10, 1, 6);
+    // Only five samples are kept; the sixth would never be compared.
+    if (n <= 5) stuckSamples[n - 1] = Vector2(x, y);
+    bool setBack = stuckSetBack;
+    stuckSetBack = false;
+    for (int32_t i = 0; i <= n - 2; ++i) {
+        const Vector2 d = Vector2(x, y) - stuckSamples[i];
+        const float dd = d.Dot(d);
+        if (dd >= 4.0f) {
+            stuckTicks = 0;
+            break;
+        }
+        if (dd >= 0.04f && !setBack) {
+            stuckTicks -= 5;
+            stuckSetBack = true;
+            setBack = true;
+        }
+    }
+}
+
+void Ball::Update() {
+    if (isFollower) {
+        ++moverTick;
+        return;
+    }
+    if (isStatic) {
+        prevX = x;
+        prevY = y;
+        PhysObj::Update();
+        movedThisStep = true;
+        return;
+    }
+    PhysObj::Update();
+    ++ticksSinceRoll;
+    if (ruleCountdown != 0 && --ruleCountdown == 0) ruleCount = 0;
+    SampleStuck();
+    prevX = x;
+    prevY = y;
+    if (warpTicks > 0) {
+        stuckTicks = 0;
+        if (--warpTicks > 0) {
+            movedThisStep = true;
+            return;
+        }
+        SetCollidableAndVisible(true);
+        if (warpTarget) {
+            PlaceAt(warpTarget->X(), warpTarget->Y());
+            warpTarget.Reset();
+        }
+    }
+    vy += GetPlayFieldState().gravity;
+    if (hatOn) {
+        if (y + 2 < hatY) hatY = y + 2;
+        hatX += (x - hatX) * 0.25f;
+        hatY += (y - hatY) * 0.25f;
+        if (follower) follower->MoveTo(hatX + float(M(0)), hatY - float(M(21)));
+    }
+    const float cap = M(15.0f);
+    const float speed2 = vx * vx + vy * vy;
+    if (cap * cap < speed2) {
+        const Vector2 u = Vector2::Normalised(Vector2(vx, vy));
+        vx = u.x * cap;
+        vy = u.y * cap;
+    }
+    x1 = x - radius + (vx < 0 ? vx : 0);
+    x2 = x + radius + (vx > 0 ? vx : 0);
+    y1 = y - radius + (vy < 0 ? vy : 0);
+    y2 = y + radius + (vy > 0 ? vy : 0);
+    drawX = x;
+    drawY = y;
+    movedThisStep = false;
+    hitThisStep = false;
+}
+
+void Ball::SetDrawFraction(float fraction) {
+    PhysObj::SetDrawFraction(fraction);
+    if (isStatic) return;
+    drawX = (1 - fraction) * prevX + fraction * x;
+    drawY = (1 - fraction) * prevY + fraction * y;
+}
+
+void Ball::ClearMotionHistory() {
+    prevX = drawX = x;
+    prevY = drawY = y;
+}
+
+PointF Ball::Centre() const {
+    return PointF(x, y);
+}
+
+float Ball::X() const {
+    return x;
+}
+
+float Ball::Y() const {
+    return y;
+}
+
+bool Ball::CanCollideWith(PhysObj* other) {
+    if (isFollower) {
+        if (moverTick <= 10) return false;
+        return other->pegInfo && !other->pegInfo->lit && other->collidable;
+    }
+    if (isStatic && other->shapeKind != kShapeBall) return false;
+    if (!collidable) return false;
+    return other->collidable;
+}
+
+void Ball::PlaceAt(float px, float py) {
+    MoveTo(px, py);
+    prevX = drawX = hatX = px;
+    prevY = drawY = hatY = py;
+}
+
+void Ball::ApplyVelocity() {
+    MoveBy(vx, vy);
+}
+
+void Ball::SetRadius(float r) {
+    radius = r;
+    MoveTo(x, y);
+}
+
+void Ball::SetPassThrough(bool on) {
+    passThrough = on;
+    radius = on ? 10.0f : GetPlayFieldState().defaultBallRadius;
+}
+
+void Ball::WarpTo(PhysObj* target, int32_t delay) {
+    if (delay < 1) {
+        PlaceAt(target->X(), target->Y());
+        return;
+    }
+    SetCollidableAndVisible(false);
+    warpTicks = delay;
+    warpTarget = target;
+}
+
+void Ball::SetFollower(bool hat, bool makeFollower) {
+    hatOn = hat;
+    GameServices* services = GetGameServices();
+    // The follower lives on the board; without one there is nowhere to put it.
+    const bool board = services && services->GetBoard();
+    if (hat && makeFollower && !follower && board) {
+        Ball* f = TOVI_NEW Ball(0);
+        f->isFollower = true;
+        f->passThrough = true;
+        f->collidable = false;
+        f->SetRadius(float(M(20)));
+        follower = f;
+        services->AddBoardObject(f);
+    }
+    if (hat) {
+        hatX = x > 325 ? x - 200 : x + 200;
+        hatY = y - 200;
+    } else if (follower) {
+        if (board) services->RemoveBoardObject(follower.Get());
+        follower.Reset();
+    }
+}
+
+bool Ball::WouldHit(PhysObj* target, float timeLimit, float margin) {
+    SweptContact c(Vector2(x, y), Vector2(vx, vy), radius + margin, timeLimit);
+    if (target->shapeKind == kShapeCircle) {
+        const Ball& peg = static_cast<Ball&>(*target);
+        return c.Circle(Vector2(peg.x, peg.y), peg.radius);
+    }
+    if (target->shapeKind == kShapePoly) return c.Polygon(static_cast<Poly&>(*target));
+    return false;
+}
+
+bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) {
+    if (isStatic || (!collidable && !isFollower)) return false;
+    movedThisStep = true;
+    float remaining = 1, best = 1;
+    GetPlayFieldState().restingContactAllowed = true;
+    bool result = false;
+    for (int i = 0; i < kMaxSubSteps; ++i) {
+        const Vector2 v(vx, vy);
+        SweptContact c(Vector2(x, y), v, radius, best);
+        PhysObj* hit = nullptr;
+        Vector2 turning;
+        for (PhysObj* object : candidates) {
+            switch (object->shapeKind) {
+                case kShapeLine:
+                    if (c.Segment(static_cast<Line&>(*object), true)) {
+                        hit = object;
+                        turning = Vector2();
+                    }
+                    break;
+                case kShapePoly:
+                    if (c.Polygon(static_cast<Poly&>(*object))) {
+                        hit = object;
+                        turning = c.turningVelocity;
+                    }
+                    break;
+                case kShapeCircle: {
+                    const Ball& peg = static_cast<Ball&>(*object);
+                    if (c.Circle(Vector2(peg.x, peg.y), peg.radius)) hit = object;
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        best = c.best;
+        if (!hit) {
+            MoveBy(remaining * v.x, remaining * v.y);
+            break;
+        }
+        if (passThrough && hit->pegInfo) {
+            ReportCollision(this, hit);
+            candidates.erase(std::find(candidates.begin(), candidates.end(), hit));
+            best = remaining;
+            continue;
+        }
+        hitThisStep = touched = true;
+        result = true;
+        if (i == 0 && firstHitPoint) *firstHitPoint = c.position;
+        if (hit->shapeKind == kShapeCircle) {
+            MoveTo(c.position.x, c.position.y);
+            PegRule(static_cast<Ball&>(*hit));
+        } else {
+            SurfaceRule(*hit, c.position, c.normal, v, c.surfaceVelocity, turning);
+        }
+        drawX = x;
+        drawY = y;
+        remaining -= best;
+        best = remaining;
+    }
+    return result;
+}
+
+void Ball::PegRule(Ball& peg) {
+    const Vector2 n = Vector2::Normalised(Vector2(peg.x - x, peg.y - y));
+    lastNormalX = -n.x;
+    lastNormalY = -n.y;
+    const float bouncyValue = peg.bouncy != 0 ? peg.bouncy : 0.9f;
+    const float rollyValue = peg.rolly != 0 ? peg.rolly : M(1.0f);
+    float u = (Vector2(vx - peg.vx, vy - peg.vy)).Dot(n) * bouncyValue;
+    if (std::fabs(u) > rollyValue)
+        u = 2 * u;
+    else
+        ticksSinceRoll = 0;
+    impact = std::fabs(u);
+    if (!(passThrough && peg.pegInfo)) {
+        vx -= u * n.x;
+        vy -= u * n.y;
+        const float push = radius + peg.radius - Vector2(x - peg.x, y - peg.y).Length();
+        MoveBy(-push * n.x, -push * n.y);
+        if (peg.ballStopReset) stuckTicks = 0;
+    }
+    ReportCollision(this, &peg);
+}
+
+void Ball::SurfaceRule(PhysObj& surface, const Vector2& contact, const Vector2& n, const Vector2& start,
+                       const Vector2& sv, const Vector2& turning) {
+    lastNormalX = n.x;
+    lastNormalY = n.y;
+    MoveTo(contact.x, contact.y);
+    float a = -((start - sv - turning).Dot(n));
+    if (a < 0) {
+        impact = 0;
+        return;
+    }
+    impact = a;
+    const float bouncyValue = surface.bouncy != 0 ? surface.bouncy : M(0.82f);
+    const float rollyValue = surface.rolly != 0 ? surface.rolly : M(1.4f);
+    // Walls are met at a glancing angle; they bounce at a fifth of the speed.
+    if (std::fabs(n.x) > 0.99f) a = 5 * a;
+    Vector2 v = start;
+    if (a > rollyValue) {
+        const float d = v.Dot(n);
+        if (d < 0) v = (v - n * (2 * d)) * bouncyValue;
+        const Vector2 s = (sv + turning) * (1 + bouncyValue);
+        if (s.Dot(n) > 0) MoveBy(s.x, s.y);
+        v = v + s;
+        const float m = surface.maxBounceVel;
+        if (m > 0 && m * m < v.Dot(v)) v = Vector2::Normalised(v) * m;
+    } else {
+        ticksSinceRoll = 0;
+        const float d = v.Dot(n);
+        const float e = turning.Dot(n);
+        const Vector2 push = e > 0 ? n * e : Vector2();
+        v = sv + push + (v - n * d);
+    }
+    vx = v.x;
+    vy = v.y;
+    if (surface.ballStopReset) stuckTicks = 0;
+    ReportCollision(this, &surface);
+}
+
+bool Ball::CollideBalls(Ball& a, Ball& b) {
+    const float reach = a.radius + b.radius - 0.01f;
+    const Vector2 d(a.x - b.x, a.y - b.y);
+    if (!(reach * reach >= d.Dot(d))) return false;
+    if (a.isStatic) {
+        if (!b.isStatic) b.PegRule(a);
+    } else if (b.isStatic) {
+        a.PegRule(b);
+    } else {
+        BallRule(a, b);
+    }
+    return true;
+}
+
+void Ball::BallRule(Ball& a, Ball& b) {
+    const Vector2 n = Vector2::Normalised(Vector2(b.x - a.x, b.y - a.y));
+    const float h = Vector2(a.vx - b.vx, a.vy - b.vy).Dot(n) * 0.95f;
+    a.impact = b.impact = std::fabs(2 * h);
+    b.vx += h * n.x;
+    b.vy += h * n.y;
+    a.vx -= h * n.x;
+    a.vy -= h * n.y;
+    const float pen = a.radius + b.radius - Vector2(a.x - b.x, a.y - b.y).Length();
+    if (pen > 0) {
+        b.MoveBy(pen / 2 * n.x, pen / 2 * n.y);
+        a.MoveBy(-pen / 2 * n.x, -pen / 2 * n.y);
+    }
+    ReportCollision(&a, &b);
+}
+
+void Ball::DrawHat(Graphics& g, float px, float py) {
+    Image* image = ResourceImage(follower ? "IMAGE_MAGICHAT" : "IMAGE_HAT");
+    if (!image) return;
+    const float tilt = ClampFloat(vx / M(3.0f), -1, 1) * 0.7853982f;
+    const float cx = px + hatX - x, cy = py + hatY - y - float(M(20));
+    g.DrawImageRotatedCenteredFloat(image, cx - float(image->GetWidth()) / 2,
+                                    cy - float(image->GetHeight()) / 2, double(tilt));
+}
+
+void Ball::Draw(Graphics& g) {
+    if (shapeKind == kShapeCircle) {
+        if (pegInfo) {
+            pegInfo->DrawRoundPeg(g, *this, radius);
+        } else if (image) {
+            DrawOwnImage(g, x, y, 0, g.mIs3D || drawFloat, false);
+        } else {
+            DrawImageInCircle(g, x, y, radius, ResourceImage("IMAGE_DEFINNERPEG"), nullptr, 0);
+            const bool tint = g.GetTintImages();
+            const Color colour = g.GetColor();
+            g.SetColor(Color::ColorFromARGB(0xFF000000u | uint32_t(outlineColor)));
+            g.SetTintImages(true);
+            DrawImageInCircle(g, x, y, radius, ResourceImage("IMAGE_DEFOUTERPEG"), nullptr, 0);
+            g.SetTintImages(tint);
+            g.SetColor(colour);
+        }
+        return;
+    }
+    if (isFollower) {
+        if (M(0) != 0) DrawImageInCircle(g, x, y, radius, ResourceImage("IMAGE_BIGBALL"), nullptr, 0);
+        return;
+    }
+    const float px = isStatic ? x : drawX, py = isStatic ? y : drawY;
+    if (passThrough) {
+        if (hatOn) DrawHat(g, px, py);
+        if (Image* fire = ResourceImage("IMAGE_FIREBALL")) {
+            GameServices* services = GetGameServices();
+            const float ticks = float(services ? services->BoardUpdateCount() : 0);
+            g.DrawImageRotatedCenteredFloat(fire, px - radius, py - radius, double(M(0.05f) * ticks));
+        }
+        return;
+    }
+    if (radius == 6.0f) {
+        if (hatOn) DrawHat(g, px, py);
+        const bool tint = g.GetTintImages();
+        const Color colour = g.GetColor();
+        if (Image* shadow = ResourceImage("IMAGE_BALLSHADOW")) {
+            g.SetColor(Color::ColorRGBA(0, 0, 0, 0x60));
+            g.SetTintImages(true);
+            g.DrawImageFloat(shadow, px - radius - 2, py - radius + 2);
+            g.SetTintImages(tint);
+            g.SetColor(colour);
+        }
+        if (Image* ball = ResourceImage("IMAGE_BALL")) g.DrawImageFloat(ball, px - radius, py - radius);
+        return;
+    }
+    DrawImageInCircle(g, px - 2, py + 2, radius, ResourceImage("IMAGE_BIGBALLSHADOW"), nullptr, 0);
+    DrawImageInCircle(g, px, py, radius, ResourceImage("IMAGE_BIGBALL"), nullptr, 0);
+}
+
+void Ball::DrawShadow(Graphics& g) {
+    if (shapeKind != kShapeCircle) return;
+    const bool tint = g.GetTintImages();
+    const Color colour = g.GetColor();
+    g.SetColor(Color::ColorRGBA(0, 0, 0, M(144)));
+    g.SetTintImages(true);
+    Image* shadow = ResourceImage("IMAGE_PEGSHADOW");
+    if (radius != 10.0f) {
+        DrawImageInCircle(g, x - 3, y + 3, radius, ResourceImage("IMAGE_BIGBALLSHADOW"), nullptr, 0);
+    } else if (g.mIs3D) {
+        if (shadow) {
+            const float sx = x - 3 - radius, sy = y + 3 - radius;
+            if (mover)
+                g.DrawImageFloat(shadow, sx - 1, sy - 1);
+            else
+                g.DrawImageRegionFloat(shadow, sx, sy,
+                                       Rect(1, 1, shadow->GetWidth() - 2, shadow->GetHeight() - 2));
+        }
+    } else if (mover) {
+        GameServices* services = GetGameServices();
+        PlayFieldImages* images = services ? services->GetPlayFieldImages() : nullptr;
+        if (images && images->mPegBlendedImages[PlayFieldImages::kPegShadow])
+            images->mPegBlendedImages[PlayFieldImages::kPegShadow]->Draw(g, x - 3 - radius, y + 3 - radius);
+    } else if (shadow) {
+        g.DrawImageRegion(shadow, int32_t(x - 3 - radius), int32_t(y + 3 - radius),
+                          Rect(1, 1, shadow->GetWidth() - 2, shadow->GetHeight() - 2));
+    }
+    g.SetTintImages(tint);
+    g.SetColor(colour);
+    if (pegInfo) pegInfo->DrawHitGlow(g, *this);
+}
+
+}  // namespace Tovi
