@@ -1,15 +1,9 @@
 #include "glintmoor/screens/ComboEdit.h"
 
 #include "glintmoor/screens/Combobox.h"
+#include "tovi/platform/WindowMessages.h"
 
 namespace Tovi {
-
-namespace {
-
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
-
-}  // namespace
 
 ComboEdit::ComboEdit(int id, EditListener* listener, Combobox* owner)
     : EditWidget(id, listener), mOwner(owner) {}
@@ -24,7 +18,7 @@ void ComboEdit::OnMouseDown(int x, int y, int clicks) {
 }
 
 void ComboEdit::OnKeyPress(int key) {
-    if (key == kUpKey || key == kDownKey)
+    if (key == int(Platform::VKey::Up) || key == int(Platform::VKey::Down))
         mOwner->OnKeyPress(key);
     else
         EditWidget::OnKeyPress(key);

@@ -8,13 +8,12 @@
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/ScrollbuttonWidget.h"
 #include "tovi/widgets/WidgetManager.h"
+#include "tovi/platform/WindowMessages.h"
 
 namespace Tovi {
 
 namespace {
 
-constexpr int kUpKey = 38;
-constexpr int kDownKey = 40;
 constexpr int kArrowWidth = 16;
 constexpr int kArrowDown = 2;
 
@@ -117,8 +116,8 @@ void Combobox::OnFocusLost() {
 
 void Combobox::OnKeyPress(int key) {
     Widget::OnKeyPress(key);
-    if (key == kDownKey) SelectIndex(mSelected + 1);
-    if (key == kUpKey) SelectIndex(mSelected - 1);
+    if (key == int(Platform::VKey::Down)) SelectIndex(mSelected + 1);
+    if (key == int(Platform::VKey::Up)) SelectIndex(mSelected - 1);
 }
 
 void Combobox::OnDetachedFromManager(WidgetManager* manager) {

@@ -11,12 +11,12 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/widgets/WidgetFlags.h"
+#include "tovi/platform/WindowMessages.h"
 
 namespace Tovi {
 
 namespace {
 
-constexpr int kEscapeKey = 27;
 // The bottom of the 800 x 600 screen, where a rising dialog starts.
 constexpr int kScreenBottom = 600;
 // The drop of a two-stage slide-in stops this far above the target first.
@@ -201,7 +201,7 @@ void GlintDialog::OnMouseDown(int x, int y, int clicks) {
 }
 
 void GlintDialog::OnKeyPress(int key) {
-    if (key == kEscapeKey) {
+    if (key == int(Platform::VKey::Escape)) {
         if (mNoButton) {
             OnButtonRelease(mNoButton->mId);
             return;

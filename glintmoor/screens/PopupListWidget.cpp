@@ -11,12 +11,12 @@
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/ScrollbarWidget.h"
 #include "tovi/widgets/WidgetManager.h"
+#include "tovi/platform/WindowMessages.h"
 
 namespace Tovi {
 
 namespace {
 
-constexpr int kEscapeKey = 27;
 constexpr int kScrollBarWidth = 16;
 // Kept free between the popup and the manager's edges.
 constexpr int kEdgeMargin = 10;
@@ -169,7 +169,7 @@ void PopupListWidget::OnFocusLost() {
 }
 
 void PopupListWidget::OnKeyPress(int key) {
-    if (key == kEscapeKey) Close(true);
+    if (key == int(Platform::VKey::Escape)) Close(true);
 }
 
 void PopupListWidget::OnMouseWheel(int notches) {
