@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "../playfield/DrawRecorder.h"
 #include "SkinFixture.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintDialog.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 
 namespace Tovi {
 namespace {
@@ -172,6 +175,30 @@ TEST(GlintDialogTest, ChainHangsFromTheBracketUpOffTheScreen) {
     EXPECT_EQ(segments, (std::vector<std::pair<float, float>>{{245, 106}, {245, 71}, {245, 36}, {245, 1}}));
     EXPECT_EQ(connectors, (std::vector<std::pair<float, float>>{{230, 136}}));
     EXPECT_EQ(recorder.blits.back().image, connector) << "the bracket is drawn over the chain";
+}
+
+TEST(GlintDialogTest, PaintsTheBoxAndTheChainInRealPixels) {
+    SkinBench bench;
+    GlintDialog d(5, false, "", "", "", 0);
+    d.SetBounds(100, 150, 300, 200);
+    d.mHangingConnector = true;
+    MemoryImage canvas;
+    ZuboTest::Fill(canvas, 800, 600, 0);
+    Graphics g(&canvas);
+    g.Translate(100, 150);
+    d.Paint(&g);
+    // Blits may round a channel by one.
+    auto near = [&](int x, int y, uint32_t argb) {
+        const uint32_t p = ZuboTest::PixelAt(canvas, x, y);
+        for (int shift : {0, 8, 16, 24})
+            if (std::abs(int(p >> shift & 0xFF) - int(argb >> shift & 0xFF)) > 1) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(250, 250, 0xFF204080u)) << "the box";
+    EXPECT_TRUE(near(250, 150 - 14 + 10, 0xFFFFFFFFu)) << "the bracket";
+    EXPECT_TRUE(near(250, 150 - 44 + 8, 0xFFFFFFFFu)) << "a segment";
+    EXPECT_EQ(ZuboTest::PixelAt(canvas, 250, 150 - 44 + 20), 0u) << "the gap between segment and bracket";
+    EXPECT_EQ(ZuboTest::PixelAt(canvas, 120, 100), 0u) << "nothing beside the chain";
 }
 
 }  // namespace
