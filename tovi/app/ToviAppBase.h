@@ -624,6 +624,7 @@ public:
     // Messages posted to the windows, handed to the window procedure at the
     // next drain.
     std::vector<DeferredMessage> mPostedMessages;
+    std::vector<DeferredMessage> mDrainBuffer;  // kept between drains for its storage
     uint32_t mLastInputTime = 0, mLastTimerTick = 0, mTimerRunStart = 0;
 
     // Owned objects.

@@ -182,7 +182,10 @@ void ToviAppBase::CreateMainWindow() {
 }
 
 void ToviAppBase::DrainWindowMessages() {
+    // The storage of the last drain is taken over (a drain nested in a
+    // handler starts with its own).
     std::vector<DeferredMessage> messages;
+    messages.swap(mDrainBuffer);
     if (mEvents) mEvents->Poll(messages);
     messages.insert(messages.end(), mPostedMessages.begin(), mPostedMessages.end());
     mPostedMessages.clear();
@@ -194,6 +197,8 @@ void ToviAppBase::DrainWindowMessages() {
         if (mQuit) break;
         AppWindowProc(m);
     }
+    messages.clear();
+    if (messages.capacity() > mDrainBuffer.capacity()) messages.swap(mDrainBuffer);
 }
 
 intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {

@@ -85,6 +85,7 @@ bool WidgetManager::PaintDirty() {
         if (widget->mDirty) ++dirtyCount;
     mOverlays.clear();
     mLowestOverlayPriority = kNoOverlay;
+    if (dirtyCount == 0) return false;  // nothing to paint, and so no overlays
 
     // The screen image is an ordinary image until the display surfaces lock.
     Graphics base(mScreenImage);

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,6 +93,50 @@ TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
     }
     // Video stays up until the process ends: stopping it unloads the X
     // libraries, whose kept allocations the leak checker could then no longer name.
+}
+
+// A software renderer keeps the window's picture between presents, so a frame
+// shown again unchanged is not drawn again; a changed frame must still show.
+TEST(DisplayEndToEnd, SoftwareRendererShowsFramesAgainAndChanged) {
+    if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
+    std::string error;
+    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    {
+        DisplayApp app;
+        Platform::Window window;
+        ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
+        window.Show();
+        ASSERT_EQ(app.mDisplay->Init(&window, true), RESULT_OK) << app.mDisplay->mErrorString;
+        SDL_Renderer* renderer = app.mDisplay->GetLayer()->Renderer();
+        SDL_RendererInfo info;
+        ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+        ASSERT_TRUE(info.flags & SDL_RENDERER_SOFTWARE);
+
+        DDImage* back = app.mDisplay->GetBackBufferImage();
+        auto fill = [&](int r, int g, int b) {
+            Graphics graphics(back);
+            graphics.SetColor(Color::ColorRGBA(r, g, b, 255));
+            graphics.FillRect(0, 0, 800, 600);
+        };
+        auto shown = [&] {
+            SDL_Rect at{400, 300, 1, 1};
+            uint32_t pixel = 0;
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0);
+            return pixel & 0xFFFFFF;
+        };
+        fill(200, 30, 30);
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+        EXPECT_EQ(shown(), 0xC81E1Eu);
+        ASSERT_TRUE(app.mDisplay->PresentFrame());  // unchanged
+        EXPECT_EQ(shown(), 0xC81E1Eu);
+        fill(10, 20, 240);
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+        EXPECT_EQ(shown(), 0x0A14F0u);
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+        EXPECT_EQ(shown(), 0x0A14F0u);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
 }
 
 }  // namespace

@@ -124,12 +124,16 @@ bool Display::EnsureRenderer() {
         Log::Write(std::string("SDL could not make a renderer: ") + SDL_GetError() + "\n");
         return false;
     }
+    SDL_RendererInfo info;
+    mKeepsPicture = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    mShown = Shown{};
     return true;
 }
 
 void Display::DropRenderer() {
     if (mTexture) SDL_DestroyTexture(mTexture);
     mTexture = nullptr;
+    mShown = Shown{};
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     mRenderer = nullptr;
 }
@@ -154,6 +158,7 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureHeight = frame.Height();
         mTextureFormat = f;
         mTextureSource = 0;
+        mShown = Shown{};
     }
     // A frame shown again unchanged is in the texture already.
     if (mTextureSource != frame.Id() || !frame.UnchangedSince(mTextureVersion)) {
@@ -199,9 +204,31 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     SDL_Rect dst{x0, y0, mapX(int64_t(dstRect.x) + dstRect.width) - x0,
                  mapY(int64_t(dstRect.y) + dstRect.height) - y0};
 
+    // A software renderer draws straight into the window's picture, which
+    // stays as it was: the same frame shown again needs no new drawing.
+    Shown shown{texture,
+                texture == mTexture ? mTextureSource : 0,
+                texture == mTexture ? mTextureVersion : 0,
+                dst.x,
+                dst.y,
+                dst.w,
+                dst.h,
+                src.x,
+                src.y,
+                src.w,
+                src.h,
+                outW,
+                outH,
+                smooth};
+    if (mKeepsPicture && !mCapture && shown.source != 0 && shown == mShown) {
+        SDL_RenderPresent(mRenderer);
+        return DisplayCode::kOk;
+    }
+    mShown = Shown{};
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
     SDL_RenderClear(mRenderer);
     if (SDL_RenderCopy(mRenderer, texture, &src, &dst) != 0) return DisplayCode::kSurfaceLost;
+    mShown = shown;
     if (mCapture && outW > 0 && outH > 0) {
         mCaptured.assign(size_t(outW) * size_t(outH), 0);
         if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), outW * 4) ==

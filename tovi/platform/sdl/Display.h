@@ -97,6 +97,17 @@ private:
     SDL_Texture* mTexture = nullptr;
     // The surface whose pixels the texture holds, and its version then.
     uint64_t mTextureSource = 0, mTextureVersion = 0;
+    // What the last present drew into a renderer that keeps its picture
+    // between presents (a software one), so that the same frame shown again
+    // is only handed to the window.
+    struct Shown {
+        SDL_Texture* texture = nullptr;
+        uint64_t source = 0, version = 0;
+        int x = 0, y = 0, w = 0, h = 0, srcX = 0, srcY = 0, srcW = 0, srcH = 0, outW = 0, outH = 0;
+        bool smooth = false;
+        bool operator==(const Shown&) const = default;
+    } mShown;
+    bool mKeepsPicture = false;
     int32_t mTextureWidth = 0;
     int32_t mTextureHeight = 0;
     PixelFormat mTextureFormat;

@@ -140,9 +140,14 @@ void Events::Add(std::vector<DeferredMessage>& out, uint32_t message, uint64_t w
 
 void Events::Poll(std::vector<DeferredMessage>& out) {
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
-        // One pump, then what it queued: polling event by event would pump
-        // (and mark the queue) on every call.
-        SDL_PumpEvents();
+        // One pump, then what is queued: polling event by event would pump
+        // (and mark the queue) on every call. The loop drains several times
+        // between two updates, within a millisecond: the system is asked
+        // once, later drains take what is queued.
+        uint32_t now = TickCount();
+        if (!mPumped || now != mLastPump) SDL_PumpEvents();
+        mPumped = true;
+        mLastPump = now;
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             Translate(event, out);

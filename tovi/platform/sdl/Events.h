@@ -52,6 +52,8 @@ private:
     uint32_t mWindow = 0;
     uint32_t mTimerInterval = 0;
     uint32_t mLastTimer = 0;
+    bool mPumped = false;
+    uint32_t mLastPump = 0;
     bool mMouseInside = false;
     int mMouseX = 0, mMouseY = 0;
 };
