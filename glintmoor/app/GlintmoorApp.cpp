@@ -1,9 +1,13 @@
 #include "glintmoor/app/GlintmoorApp.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/screens/LoadingScreen.h"
+#include "tovi/widgets/WidgetManager.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/widgets/MusicInterface.h"
@@ -21,6 +25,61 @@ std::string SongPath(int track) {
     return "music/" + std::to_string(track) + ".mp3";
 }
 
+// The id variables by their names, one table per kind.
+template <typename T>
+using NameTable = std::unordered_map<std::string, T*>;
+
+const NameTable<MemoryImage*>& ImageVariables() {
+    static const NameTable<MemoryImage*> table = [] {
+        NameTable<MemoryImage*> t;
+#define ZUBO_NAME_Image(name) t.emplace(#name, &name);
+#define ZUBO_NAME_Sound(name)
+#define ZUBO_NAME_Font(name)
+#define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
+        ZUBO_RESOURCE_LIST(ZUBO_NAME)
+#undef ZUBO_NAME
+#undef ZUBO_NAME_Image
+#undef ZUBO_NAME_Sound
+#undef ZUBO_NAME_Font
+        return t;
+    }();
+    return table;
+}
+
+const NameTable<Font*>& FontVariables() {
+    static const NameTable<Font*> table = [] {
+        NameTable<Font*> t;
+#define ZUBO_NAME_Image(name)
+#define ZUBO_NAME_Sound(name)
+#define ZUBO_NAME_Font(name) t.emplace(#name, &name);
+#define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
+        ZUBO_RESOURCE_LIST(ZUBO_NAME)
+#undef ZUBO_NAME
+#undef ZUBO_NAME_Image
+#undef ZUBO_NAME_Sound
+#undef ZUBO_NAME_Font
+        return t;
+    }();
+    return table;
+}
+
+const NameTable<int>& SoundVariables() {
+    static const NameTable<int> table = [] {
+        NameTable<int> t;
+#define ZUBO_NAME_Image(name)
+#define ZUBO_NAME_Sound(name) t.emplace(#name, &name);
+#define ZUBO_NAME_Font(name)
+#define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
+        ZUBO_RESOURCE_LIST(ZUBO_NAME)
+#undef ZUBO_NAME
+#undef ZUBO_NAME_Image
+#undef ZUBO_NAME_Sound
+#undef ZUBO_NAME_Font
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 GlintmoorApp::GlintmoorApp() {
@@ -32,10 +91,55 @@ GlintmoorApp::GlintmoorApp() {
     mHeight = 600;
     mAuto3D = true;
     SetProgressFiles(&mProgressFiles);
+    SetGameServices(this);
 }
 
 GlintmoorApp::~GlintmoorApp() {
+    WaitForLoadingThread();
+    RemoveLoadingScreen();
+    SetGameServices(nullptr);
     SetProgressFiles(nullptr);
+}
+
+void GlintmoorApp::ShowLoadingScreen() {
+    if (mLoadingScreen || !mWidgetManager) return;
+    mLoadingScreen = new LoadingScreen(*this);
+    mLoadingScreen->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mLoadingScreen);
+}
+
+void GlintmoorApp::RemoveLoadingScreen() {
+    if (!mLoadingScreen) return;
+    if (mWidgetManager) mWidgetManager->DetachChild(mLoadingScreen);
+    delete mLoadingScreen;
+    mLoadingScreen = nullptr;
+    if (mResourceManager) mResourceManager->DeleteResources("Load");
+}
+
+void GlintmoorApp::OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) {}
+
+Point GlintmoorApp::GetMousePosition() {
+    if (!mWidgetManager) return Point();
+    return Point(mWidgetManager->mMouseX, mWidgetManager->mMouseY);
+}
+
+void GlintmoorApp::SetTitle(const std::string& title, const std::string&) {
+    mTitle = title;
+}
+
+Image* GlintmoorApp::ResourceImage(const std::string& resourceName) {
+    auto it = ImageVariables().find(resourceName);
+    return it == ImageVariables().end() ? nullptr : *it->second;
+}
+
+Font* GlintmoorApp::ResourceFont(const std::string& resourceName) {
+    auto it = FontVariables().find(resourceName);
+    return it == FontVariables().end() ? nullptr : *it->second;
+}
+
+int GlintmoorApp::SoundId(const std::string& resourceName) {
+    auto it = SoundVariables().find(resourceName);
+    return it == SoundVariables().end() ? -1 : *it->second;
 }
 
 void GlintmoorApp::Init() {
@@ -57,6 +161,7 @@ void GlintmoorApp::Init() {
     if (mMusicInterface) {
         for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
     }
+    ShowLoadingScreen();
 }
 
 bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {

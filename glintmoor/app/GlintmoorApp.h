@@ -3,14 +3,16 @@
 #include <string>
 
 #include "glintmoor/app/AppProgressFiles.h"
+#include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
+#include "glintmoor/screens/LoadingScreenHost.h"
 #include "tovi/app/ToviApp.h"
 
 namespace Tovi {
 
 // The game's application object: its identity and screen, on the product
 // layer (build information, signed partner properties, the online service).
-class GlintmoorApp : public ToviApp {
+class GlintmoorApp : public ToviApp, public GameServices, public LoadingScreenHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -27,8 +29,35 @@ public:
     void Init() override;
     void LoadingThreadBody() override;
 
-    // The images prepared for the play field at the end of loading.
-    PlayFieldImages& GetPlayFieldImages() { return mPlayFieldImages; }
+    // Shows the loading screen over the whole window.
+    void ShowLoadingScreen();
+    // Takes the loading screen away and frees its images.
+    void RemoveLoadingScreen();
+
+    // The game's services: resources by name from the loaded groups.
+    Board* GetBoard() override { return nullptr; }
+    ImageMgr* GetImageMgr() override { return nullptr; }
+    PlayFieldImages* GetPlayFieldImages() override { return &mPlayFieldImages; }
+    Rect GetPlayFieldRect() override { return Rect(); }
+    Point GetMousePosition() override;
+    void SetTitle(const std::string& title, const std::string& utf8Caption) override;
+    Image* ResourceImage(const std::string& resourceName) override;
+    Font* ResourceFont(const std::string& resourceName) override;
+    int SoundId(const std::string& resourceName) override;
+
+    // The loading screen's view of the loading thread.
+    int LoadedCount() override { return mLoadingDone; }
+    int LoadingTotal() override { return mLoadingTotal; }
+    bool IsLoadingComplete() override { return mLoadingFinished; }
+    bool IsScreenSaverRun() override { return mScreenSaverMode; }
+    bool HasPendingReplay() override { return !mPendingReplayFile.empty(); }
+    // Where the run goes after loading; the game's screens fill these in.
+    void PlayPendingReplay() override {}
+    void StartScreenSaverGame() override {}
+    void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
+    void StartAdventure() override {}
+
+    LoadingScreen* mLoadingScreen = nullptr;
 
 protected:
     // Loads one group step by step and extracts its ids; false on an error

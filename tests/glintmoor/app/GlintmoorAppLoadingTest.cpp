@@ -82,7 +82,7 @@ TEST_F(GlintmoorAppLoading, LoadsEveryGroupCountsEachStepAndPreparesThePlayField
     EXPECT_EQ(app.mLoadingDone, total - help);
     EXPECT_FALSE(app.mShutdownRequested);
     EXPECT_EQ(app.preparations, 1);
-    EXPECT_NE(app.GetPlayFieldImages().mBrickGlowImage, nullptr);
+    EXPECT_NE(app.GetPlayFieldImages()->mBrickGlowImage, nullptr);
     EXPECT_DOUBLE_EQ(app.GetLoadingProgress(), 0.0);  // the thread was not started by the framework
 }
 
