@@ -29,12 +29,18 @@ std::string SongPath(int track) {
 template <typename T>
 using NameTable = std::unordered_map<std::string, T*>;
 
-const NameTable<MemoryImage*>& ImageVariables() {
-    static const NameTable<MemoryImage*> table = [] {
-        NameTable<MemoryImage*> t;
-#define ZUBO_NAME_Image(name) t.emplace(#name, &name);
-#define ZUBO_NAME_Sound(name)
-#define ZUBO_NAME_Font(name)
+struct NameTables {
+    NameTable<MemoryImage*> images;
+    NameTable<Font*> fonts;
+    NameTable<int> sounds;
+};
+
+const NameTables& Names() {
+    static const NameTables tables = [] {
+        NameTables t;
+#define ZUBO_NAME_Image(name) t.images.emplace(#name, &name);
+#define ZUBO_NAME_Sound(name) t.sounds.emplace(#name, &name);
+#define ZUBO_NAME_Font(name) t.fonts.emplace(#name, &name);
 #define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
         ZUBO_RESOURCE_LIST(ZUBO_NAME)
 #undef ZUBO_NAME
@@ -43,41 +49,14 @@ const NameTable<MemoryImage*>& ImageVariables() {
 #undef ZUBO_NAME_Font
         return t;
     }();
-    return table;
+    return tables;
 }
 
-const NameTable<Font*>& FontVariables() {
-    static const NameTable<Font*> table = [] {
-        NameTable<Font*> t;
-#define ZUBO_NAME_Image(name)
-#define ZUBO_NAME_Sound(name)
-#define ZUBO_NAME_Font(name) t.emplace(#name, &name);
-#define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
-        ZUBO_RESOURCE_LIST(ZUBO_NAME)
-#undef ZUBO_NAME
-#undef ZUBO_NAME_Image
-#undef ZUBO_NAME_Sound
-#undef ZUBO_NAME_Font
-        return t;
-    }();
-    return table;
-}
-
-const NameTable<int>& SoundVariables() {
-    static const NameTable<int> table = [] {
-        NameTable<int> t;
-#define ZUBO_NAME_Image(name)
-#define ZUBO_NAME_Sound(name) t.emplace(#name, &name);
-#define ZUBO_NAME_Font(name)
-#define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
-        ZUBO_RESOURCE_LIST(ZUBO_NAME)
-#undef ZUBO_NAME
-#undef ZUBO_NAME_Image
-#undef ZUBO_NAME_Sound
-#undef ZUBO_NAME_Font
-        return t;
-    }();
-    return table;
+// The variable's value, or `none` for a name that is not in the table.
+template <typename T>
+T ValueByName(const NameTable<T>& table, const std::string& name, T none) {
+    auto it = table.find(name);
+    return it == table.end() ? none : *it->second;
 }
 
 }  // namespace
@@ -128,18 +107,15 @@ void GlintmoorApp::SetTitle(const std::string& title, const std::string&) {
 }
 
 Image* GlintmoorApp::ResourceImage(const std::string& resourceName) {
-    auto it = ImageVariables().find(resourceName);
-    return it == ImageVariables().end() ? nullptr : *it->second;
+    return ValueByName<MemoryImage*>(Names().images, resourceName, nullptr);
 }
 
 Font* GlintmoorApp::ResourceFont(const std::string& resourceName) {
-    auto it = FontVariables().find(resourceName);
-    return it == FontVariables().end() ? nullptr : *it->second;
+    return ValueByName<Font*>(Names().fonts, resourceName, nullptr);
 }
 
 int GlintmoorApp::SoundId(const std::string& resourceName) {
-    auto it = SoundVariables().find(resourceName);
-    return it == SoundVariables().end() ? -1 : *it->second;
+    return ValueByName(Names().sounds, resourceName, -1);
 }
 
 void GlintmoorApp::Init() {

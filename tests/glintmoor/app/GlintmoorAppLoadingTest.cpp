@@ -83,6 +83,13 @@ TEST_F(GlintmoorAppLoading, LoadsEveryGroupCountsEachStepAndPreparesThePlayField
     EXPECT_FALSE(app.mShutdownRequested);
     EXPECT_EQ(app.preparations, 1);
     EXPECT_NE(app.GetPlayFieldImages()->mBrickGlowImage, nullptr);
+    // The screens reach the loaded resources by name.
+    EXPECT_NE(app.ResourceImage("IMAGE_BALLPEG"), nullptr);
+    EXPECT_NE(app.ResourceFont("FONT_PLAIN"), nullptr);
+    EXPECT_NE(app.SoundId("SOUND_BUTTON1"), -1);
+    EXPECT_EQ(app.ResourceImage("IMAGE_NOSUCH"), nullptr);
+    EXPECT_EQ(app.ResourceImage("FONT_PLAIN"), nullptr);
+    EXPECT_EQ(app.SoundId("IMAGE_BALLPEG"), -1);
     EXPECT_DOUBLE_EQ(app.GetLoadingProgress(), 0.0);  // the thread was not started by the framework
 }
 
