@@ -9,6 +9,7 @@
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/ResourceManager.h"
@@ -137,7 +138,38 @@ void GlintmoorApp::Init() {
     if (mMusicInterface) {
         for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
     }
+    LoadDataFiles();
     ShowLoadingScreen();
+}
+
+void GlintmoorApp::LoadDataFiles() {
+    if (!mStageMgr.Load())
+        Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
+    if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
+    mProfileMgr.Load();
+    mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
+    if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
+}
+
+void GlintmoorApp::LoadSettings() {
+    ToviApp::LoadSettings();
+    int32_t stage = 0, level = 0;
+    if (RegistryReadInteger("MaxStage", stage) && RegistryReadInteger("MaxLevel", level) &&
+        (stage > mMaxStage || (stage == mMaxStage && level > mMaxLevel))) {
+        mMaxStage = stage;
+        mMaxLevel = level;
+    }
+    RegistryReadString("CurUser", mCurUserName);
+}
+
+void GlintmoorApp::SaveSettings() {
+    ToviApp::SaveSettings();
+    if (mScreenSaverMode) return;
+    RegistryWriteInteger("MaxStage", mMaxStage);
+    RegistryWriteInteger("MaxLevel", mMaxLevel);
+    if (mCurrentPlayer) mCurUserName = mCurrentPlayer->mName;
+    RegistryWriteString("CurUser", mCurUserName);
+    if (mCurrentPlayer) mCurrentPlayer->SaveIfChanged();
 }
 
 bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {

@@ -4,6 +4,9 @@
 
 #include "glintmoor/app/AppProgressFiles.h"
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/ProfileMgr.h"
+#include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "tovi/app/ToviApp.h"
@@ -28,6 +31,11 @@ public:
     // fatal error: its message is shown and the program ends non-zero.
     void Init() override;
     void LoadingThreadBody() override;
+    // The furthest stage and level reached: the larger pair of the stored and the current one.
+    // The current player's name too.
+    void LoadSettings() override;
+    // Nothing of the game's is written in a screen-saver run.
+    void SaveSettings() override;
 
     // Shows the loading screen over the whole window.
     void ShowLoadingScreen();
@@ -66,9 +74,20 @@ protected:
     // Makes the play field's brick, peg and glow images from the loaded ones.
     virtual void PreparePlayFieldImages();
 
+    // Reads the stages, the high scores and the players, and selects the current player: the
+    // one named in the settings, else the first. A file that cannot be read is reported and the
+    // run goes on without it.
+    void LoadDataFiles();
+
+public:
     int mMaxStage = 1;
     int mMaxLevel = 5;
     std::string mPendingReplayFile;
+    std::string mCurUserName;
+    StageMgr mStageMgr;
+    HighScoreMgr mHighScoreMgr;
+    ProfileMgr mProfileMgr;
+    PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
 
 private:
     // Handed to the progress stores for the life of the application.
