@@ -151,6 +151,43 @@ void GlintmoorApp::LoadDataFiles() {
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
 }
 
+std::string GlintmoorApp::HandOverFile() {
+    return (Platform::Paths::UserDir() / "replayfile.txt").string();
+}
+
+void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::string& value) {
+    if (name == "-replay")
+        mPendingReplayFile = value;
+    else
+        ToviApp::HandleCommandLineParam(name, value);
+}
+
+bool GlintmoorApp::HandleAlreadyRunning() {
+    if (mSingleCopy && !mPendingReplayFile.empty()) {
+        std::string error;
+        if (!Platform::Files::WriteFile(HandOverFile(), mPendingReplayFile, &error))
+            Platform::Log::Write("Could not hand the replay over: " + error + "\n");
+    }
+    return ToviApp::HandleAlreadyRunning();
+}
+
+void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
+    std::string name;
+    if (Platform::Files::ReadFile(HandOverFile(), name, true)) {
+        Platform::Files::Erase(HandOverFile());
+        const char* space = " \t\r\n";
+        size_t first = name.find_first_not_of(space);
+        name = first == std::string::npos ? std::string()
+                                          : name.substr(first, name.find_last_not_of(space) - first + 1);
+        if (!name.empty()) {
+            mPendingReplayFile = name;
+            Platform::Log::Write("Replay handed over: " + name + "\n");
+            PlayPendingReplay();
+        }
+    }
+    ToviApp::HandleInstanceNotify(wParam, lParam);
+}
+
 void GlintmoorApp::LoadSettings() {
     ToviApp::LoadSettings();
     int32_t stage = 0, level = 0;

@@ -36,6 +36,13 @@ public:
     void LoadSettings() override;
     // Nothing of the game's is written in a screen-saver run.
     void SaveSettings() override;
+    // "-replay" names a replay file to play once loading has completed.
+    void HandleCommandLineParam(const std::string& name, const std::string& value) override;
+    // A second copy started with a replay leaves its name in the player's folder for the running
+    // copy, wakes that copy and ends with exit code 0.
+    bool HandleAlreadyRunning() override;
+    // The running copy takes a replay handed over by a second copy, then comes to the front.
+    void HandleInstanceNotify(uint64_t wParam, int64_t lParam) override;
 
     // Shows the loading screen over the whole window.
     void ShowLoadingScreen();
@@ -61,6 +68,8 @@ public:
     bool HasPendingReplay() override { return !mPendingReplayFile.empty(); }
     // Where the run goes after loading; the game's screens fill these in.
     void PlayPendingReplay() override {}
+    // The file through which a second copy hands its replay over.
+    static std::string HandOverFile();
     void StartScreenSaverGame() override {}
     void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
     void StartAdventure() override {}

@@ -12,6 +12,7 @@
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
+#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -169,10 +170,10 @@ void LoadingScreen::OnButtonRelease(int id) {
     if (id != kPlayButtonId) return;
     bool ctrl = false, h = false, d = false, a = false;
     if (WidgetManager* manager = gToviApp ? gToviApp->mWidgetManager : nullptr) {
-        ctrl = manager->mKeyDown[0x11];
-        h = manager->mKeyDown['H'];
-        d = manager->mKeyDown['D'];
-        a = manager->mKeyDown['A'];
+        ctrl = manager->mKeyDown[Platform::VKey::Control];
+        h = manager->mKeyDown[int('H')];
+        d = manager->mKeyDown[int('D')];
+        a = manager->mKeyDown[int('A')];
     }
     mHost.OnPlayChosen(*this, ctrl, h, d, a);
 }
