@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "glintmoor/app/ZuboApp.h"
+#include "glintmoor/app/GlintmoorApp.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/SaveFailures.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     Tovi::Platform::CommandLine::Set(argc, argv);
     {
-        Tovi::ZuboApp app;
+        Tovi::GlintmoorApp app;
         app.Init();
         app.Start();
         app.Shutdown();

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Runs the real program in 3D mode on SDL's software renderer under the X
-# server of xvfb-run, switches the debug keys and the mouse-position overlay
-# on, and takes a screenshot (F11) and an image dump (Shift+F11). The PNG must
-# show what the window shows and the dump must list the frame; the program
-# must then close cleanly. (Until the program has widgets, the frame and its
-# overlays, which are drawn with the widgets, stay plain black.)
+# server of xvfb-run, switches the debug keys on, holds the updates (F10: the
+# loading screen stands still), switches the mouse-position overlay on, and
+# takes a screenshot (F11) and an image dump (Shift+F11). The PNG must show
+# what the window shows and the dump must list the frame; the program must
+# then close cleanly.
 # A first run lets the 3D test store its results, so that the second keeps
 # the stored choice of 3D.
 # Usage: xvfb-run -a sh zubo_3d_screenshot.sh <path of zubo>
@@ -32,7 +32,7 @@ zubo_start
 sleep 1
 grep -q "Frames are drawn through the 3D device" "$tmp/log" || { kill "$pid"; fail "not in 3D"; }
 
-python3 "$here/x11_window.py" keys "$window" ctrl+alt+d shift+F3 F11 ||
+python3 "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
     { kill "$pid"; fail "could not send the keys"; }
 shot="$tmp/user/_screenshots/image1.png"
 for i in $(seq 1 50); do

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "glintmoor/app/ZuboApp.h"
+#include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "support/TempDir.h"
 #include "tovi/platform/Files.h"
@@ -16,7 +16,7 @@ TEST(AppProgressFiles, ProfilesGoThroughTheApplicationWhileItLives) {
     ZuboTest::ScopedRoots roots;
     ProgressFiles* direct = &GetProgressFiles();
     {
-        ZuboApp app;
+        GlintmoorApp app;
         EXPECT_NE(&GetProgressFiles(), direct);
         PlayerInfo p;
         p.mFileNumber = 2;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "glintmoor/app/ZuboApp.h"
+#include "glintmoor/app/GlintmoorApp.h"
 
 // The game runs on the product layer: the application is the one that the
 // product and online seams reach, with the game's identity and screen.
-TEST(ZuboAppTest, IsTheProductLayersApplicationWithTheGamesIdentity) {
-    Tovi::ZuboApp app;
+TEST(GlintmoorAppTest, IsTheProductLayersApplicationWithTheGamesIdentity) {
+    Tovi::GlintmoorApp app;
     EXPECT_EQ(Tovi::gToviAppProduct, &app);
     EXPECT_EQ(Tovi::gToviApp, &app);
     EXPECT_EQ(app.mRegistryKey, "Ombrix\\Zubo");

@@ -1,0 +1,247 @@
+#include "glintmoor/app/GlintmoorApp.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "glintmoor/app/PlayFieldImageMaker.h"
+#include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/screens/LoadingScreen.h"
+#include "tovi/widgets/WidgetManager.h"
+#include "tovi/graphics/MemoryImage.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/ResourceManager.h"
+
+namespace Tovi {
+
+namespace {
+
+const char* const kManifest = "properties/resources.xml";
+
+// Track 0 is the title tune; the rest are the play music.
+std::string SongPath(int track) {
+    if (track == 0) return "music/odetojoy.ogg";
+    return "music/" + std::to_string(track) + ".mp3";
+}
+
+// The id variables by their names, one table per kind.
+template <typename T>
+using NameTable = std::unordered_map<std::string, T*>;
+
+struct NameTables {
+    NameTable<MemoryImage*> images;
+    NameTable<Font*> fonts;
+    NameTable<int> sounds;
+};
+
+const NameTables& Names() {
+    static const NameTables tables = [] {
+        NameTables t;
+#define ZUBO_NAME_Image(name) t.images.emplace(#name, &name);
+#define ZUBO_NAME_Sound(name) t.sounds.emplace(#name, &name);
+#define ZUBO_NAME_Font(name) t.fonts.emplace(#name, &name);
+#define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
+        ZUBO_RESOURCE_LIST(ZUBO_NAME)
+#undef ZUBO_NAME
+#undef ZUBO_NAME_Image
+#undef ZUBO_NAME_Sound
+#undef ZUBO_NAME_Font
+        return t;
+    }();
+    return tables;
+}
+
+// The variable's value, or `none` for a name that is not in the table.
+template <typename T>
+T ValueByName(const NameTable<T>& table, const std::string& name, T none) {
+    auto it = table.find(name);
+    return it == table.end() ? none : *it->second;
+}
+
+}  // namespace
+
+GlintmoorApp::GlintmoorApp() {
+    mCompanyName = "Ombrix";
+    mProductName = "Zubo";
+    mTitle = "Zubo";
+    mRegistryKey = "Ombrix\\Zubo";
+    mWidth = 800;
+    mHeight = 600;
+    mAuto3D = true;
+    SetProgressFiles(&mProgressFiles);
+    SetGameServices(this);
+}
+
+GlintmoorApp::~GlintmoorApp() {
+    WaitForLoadingThread();
+    RemoveLoadingScreen();
+    SetGameServices(nullptr);
+    SetProgressFiles(nullptr);
+}
+
+void GlintmoorApp::ShowLoadingScreen() {
+    if (mLoadingScreen || !mWidgetManager) return;
+    mLoadingScreen = new LoadingScreen(*this);
+    mLoadingScreen->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mLoadingScreen);
+}
+
+void GlintmoorApp::RemoveLoadingScreen() {
+    if (!mLoadingScreen) return;
+    if (mWidgetManager) mWidgetManager->DetachChild(mLoadingScreen);
+    delete mLoadingScreen;
+    mLoadingScreen = nullptr;
+    if (mResourceManager) mResourceManager->DeleteResources("Load");
+}
+
+void GlintmoorApp::OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) {}
+
+Point GlintmoorApp::GetMousePosition() {
+    if (!mWidgetManager) return Point();
+    return Point(mWidgetManager->mMouseX, mWidgetManager->mMouseY);
+}
+
+void GlintmoorApp::SetTitle(const std::string& title, const std::string&) {
+    mTitle = title;
+}
+
+Image* GlintmoorApp::ResourceImage(const std::string& resourceName) {
+    return ValueByName<MemoryImage*>(Names().images, resourceName, nullptr);
+}
+
+Font* GlintmoorApp::ResourceFont(const std::string& resourceName) {
+    return ValueByName<Font*>(Names().fonts, resourceName, nullptr);
+}
+
+int GlintmoorApp::SoundId(const std::string& resourceName) {
+    return ValueByName(Names().sounds, resourceName, -1);
+}
+
+void GlintmoorApp::Init() {
+    ToviApp::Init();
+    if (mQuit || mShutdownRequested || !mResourceManager) return;
+    RegisterResourceIds();
+    // Without the content, its manifest and the first two groups there is nothing to show.
+    std::filesystem::path content = Platform::Paths::ContentDir();
+    if (!Platform::Files::IsDirectory(content.string())) {
+        FatalErrorNarrow("The game's content folder was not found: " + content.string() +
+                         " (set ZUBO_CONTENT_DIR to the folder that holds properties/resources.xml)");
+        Exit(kExitFatal);
+    }
+    if (!mResourceManager->LoadManifest(kManifest)) ShowResourceError(true);
+    for (const char* group : {"Init", "Load"}) {
+        if (!mResourceManager->LoadGroup(group) || !ExtractResourcesByName(*mResourceManager, group))
+            ShowResourceError(true);
+    }
+    if (mMusicInterface) {
+        for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
+    }
+    LoadDataFiles();
+    ShowLoadingScreen();
+}
+
+void GlintmoorApp::LoadDataFiles() {
+    if (!mStageMgr.Load())
+        Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
+    if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
+    mProfileMgr.Load();
+    mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
+    if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
+}
+
+std::string GlintmoorApp::HandOverFile() {
+    return (Platform::Paths::UserDir() / "replayfile.txt").string();
+}
+
+void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::string& value) {
+    if (name == "-replay")
+        mPendingReplayFile = value;
+    else
+        ToviApp::HandleCommandLineParam(name, value);
+}
+
+bool GlintmoorApp::HandleAlreadyRunning() {
+    if (mSingleCopy && !mPendingReplayFile.empty()) {
+        std::string error;
+        if (!Platform::Files::WriteFile(HandOverFile(), mPendingReplayFile, &error))
+            Platform::Log::Write("Could not hand the replay over: " + error + "\n");
+    }
+    return ToviApp::HandleAlreadyRunning();
+}
+
+void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
+    std::string name;
+    if (Platform::Files::ReadFile(HandOverFile(), name, true)) {
+        Platform::Files::Erase(HandOverFile());
+        const char* space = " \t\r\n";
+        size_t first = name.find_first_not_of(space);
+        name = first == std::string::npos ? std::string()
+                                          : name.substr(first, name.find_last_not_of(space) - first + 1);
+        if (!name.empty()) {
+            mPendingReplayFile = name;
+            Platform::Log::Write("Replay handed over: " + name + "\n");
+            PlayPendingReplay();
+        }
+    }
+    ToviApp::HandleInstanceNotify(wParam, lParam);
+}
+
+void GlintmoorApp::LoadSettings() {
+    ToviApp::LoadSettings();
+    int32_t stage = 0, level = 0;
+    if (RegistryReadInteger("MaxStage", stage) && RegistryReadInteger("MaxLevel", level) &&
+        (stage > mMaxStage || (stage == mMaxStage && level > mMaxLevel))) {
+        mMaxStage = stage;
+        mMaxLevel = level;
+    }
+    RegistryReadString("CurUser", mCurUserName);
+}
+
+void GlintmoorApp::SaveSettings() {
+    ToviApp::SaveSettings();
+    if (mScreenSaverMode) return;
+    RegistryWriteInteger("MaxStage", mMaxStage);
+    RegistryWriteInteger("MaxLevel", mMaxLevel);
+    if (mCurrentPlayer) mCurUserName = mCurrentPlayer->mName;
+    RegistryWriteString("CurUser", mCurUserName);
+    if (mCurrentPlayer) mCurrentPlayer->SaveIfChanged();
+}
+
+bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {
+    ResourceManager& manager = *mResourceManager;
+    manager.BeginGroupLoad(group);
+    while (manager.LoadNextResource()) {
+        ++mLoadingDone;
+        if (mShutdownRequested || mQuit) return false;
+    }
+    if (mShutdownRequested || mQuit) return false;
+    if (manager.HasError() || !ExtractResourcesByName(manager, group)) {
+        // Shown by the main thread at its next turn.
+        ShowResourceError(false);
+        mShutdownRequested = true;
+        return false;
+    }
+    return true;
+}
+
+void GlintmoorApp::LoadingThreadBody() {
+    if (!mResourceManager) return;
+    int total = 0;
+    for (const char* group : kLoadingGroups) total += mResourceManager->CountGroupResources(group);
+    mLoadingTotal = total;
+    for (const char* group : kLoadingGroups) {
+        if (!LoadGroupStepwise(group)) return;
+    }
+    PreparePlayFieldImages();
+}
+
+void GlintmoorApp::PreparePlayFieldImages() {
+    PlayFieldImageMaker maker(*mResourceManager, mPlayFieldImages);
+    maker.CutBrickImages();
+    maker.MakePegImages();
+    maker.MakeGlowImages();
+}
+
+}  // namespace Tovi

@@ -1,0 +1,107 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "glintmoor/app/AppProgressFiles.h"
+#include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/ProfileMgr.h"
+#include "glintmoor/playfield/StageMgr.h"
+#include "glintmoor/playfield/PlayFieldImages.h"
+#include "glintmoor/screens/LoadingScreenHost.h"
+#include "tovi/app/ToviApp.h"
+
+namespace Tovi {
+
+// The game's application object: its identity and screen, on the product
+// layer (build information, signed partner properties, the online service).
+class GlintmoorApp : public ToviApp, public GameServices, public LoadingScreenHost {
+public:
+    // The resource groups that the loading thread loads, in this order.
+    static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
+                                                     "Help",          "Interface", "IP",       "Dialog",
+                                                     "Character",     "LuckySpin"};
+    static constexpr int kSongCount = 11;
+
+    GlintmoorApp();
+    ~GlintmoorApp() override;
+
+    // Starts the framework, then reads the content manifest and loads the
+    // groups the loading screen needs; content that cannot be read is a
+    // fatal error: its message is shown and the program ends non-zero.
+    void Init() override;
+    void LoadingThreadBody() override;
+    // The furthest stage and level reached: the larger pair of the stored and the current one.
+    // The current player's name too.
+    void LoadSettings() override;
+    // Nothing of the game's is written in a screen-saver run.
+    void SaveSettings() override;
+    // "-replay" names a replay file to play once loading has completed.
+    void HandleCommandLineParam(const std::string& name, const std::string& value) override;
+    // A second copy started with a replay leaves its name in the player's folder for the running
+    // copy, wakes that copy and ends with exit code 0.
+    bool HandleAlreadyRunning() override;
+    // The running copy takes a replay handed over by a second copy, then comes to the front.
+    void HandleInstanceNotify(uint64_t wParam, int64_t lParam) override;
+
+    // Shows the loading screen over the whole window.
+    void ShowLoadingScreen();
+    // Takes the loading screen away and frees its images.
+    void RemoveLoadingScreen();
+
+    // The game's services: resources by name from the loaded groups.
+    Board* GetBoard() override { return nullptr; }
+    ImageMgr* GetImageMgr() override { return nullptr; }
+    PlayFieldImages* GetPlayFieldImages() override { return &mPlayFieldImages; }
+    Rect GetPlayFieldRect() override { return Rect(); }
+    Point GetMousePosition() override;
+    void SetTitle(const std::string& title, const std::string& utf8Caption) override;
+    Image* ResourceImage(const std::string& resourceName) override;
+    Font* ResourceFont(const std::string& resourceName) override;
+    int SoundId(const std::string& resourceName) override;
+
+    // The loading screen's view of the loading thread.
+    int LoadedCount() override { return mLoadingDone; }
+    int LoadingTotal() override { return mLoadingTotal; }
+    bool IsLoadingComplete() override { return mLoadingFinished; }
+    bool IsScreenSaverRun() override { return mScreenSaverMode; }
+    bool HasPendingReplay() override { return !mPendingReplayFile.empty(); }
+    // Where the run goes after loading; the game's screens fill these in.
+    void PlayPendingReplay() override {}
+    // The file through which a second copy hands its replay over.
+    static std::string HandOverFile();
+    void StartScreenSaverGame() override {}
+    void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
+    void StartAdventure() override {}
+
+    LoadingScreen* mLoadingScreen = nullptr;
+
+protected:
+    // Loads one group step by step and extracts its ids; false on an error
+    // (shown) or when shut-down was asked for (nothing shown).
+    bool LoadGroupStepwise(const std::string& group);
+    // Makes the play field's brick, peg and glow images from the loaded ones.
+    virtual void PreparePlayFieldImages();
+
+    // Reads the stages, the high scores and the players, and selects the current player: the
+    // one named in the settings, else the first. A file that cannot be read is reported and the
+    // run goes on without it.
+    void LoadDataFiles();
+
+public:
+    int mMaxStage = 1;
+    int mMaxLevel = 5;
+    std::string mPendingReplayFile;
+    std::string mCurUserName;
+    StageMgr mStageMgr;
+    HighScoreMgr mHighScoreMgr;
+    ProfileMgr mProfileMgr;
+    PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
+
+private:
+    // Handed to the progress stores for the life of the application.
+    AppProgressFiles mProgressFiles{*this};
+    PlayFieldImages mPlayFieldImages;
+};
+
+}  // namespace Tovi

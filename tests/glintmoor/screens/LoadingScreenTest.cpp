@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/LoadingScreen.h"
+#include "glintmoor/screens/LoadingScreenHost.h"
+
+using namespace Tovi;
+
+namespace {
+
+// The loading thread's counters and the run's state, set by each test.
+class FakeHost : public LoadingScreenHost {
+public:
+    int LoadedCount() override { return loaded; }
+    int LoadingTotal() override { return total; }
+    bool IsLoadingComplete() override { return complete; }
+    bool IsScreenSaverRun() override { return screenSaver; }
+    bool HasPendingReplay() override { return replay; }
+    void PlayPendingReplay() override { calls += "replay "; }
+    void StartScreenSaverGame() override { calls += "saver "; }
+    void OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) override { calls += "play "; }
+    void StartAdventure() override { calls += "adventure "; }
+
+    int loaded = 0, total = 100;
+    bool complete = false, screenSaver = false, replay = false;
+    std::string calls;
+};
+
+TEST(LoadingScreen, LightsMoveAtMostAHundredthPerTickAndHoldShortOfFullUntilLoadingCompletes) {
+    FakeHost host;
+    LoadingScreen screen(host);
+    host.loaded = 100;  // every resource counted, but the thread has not finished
+    float last = 0;
+    for (int i = 0; i < 300; ++i) {
+        screen.Tick();
+        EXPECT_LE(screen.mShownProgress - last, 0.01f + 1e-6f);
+        last = screen.mShownProgress;
+    }
+    EXPECT_LT(screen.mShownProgress, 1.0f);
+    EXPECT_EQ(screen.mLightCount, LoadingScreen::kLights - 1);
+    EXPECT_FALSE(screen.mPlayButton->mVisible);
+    EXPECT_EQ(screen.mFinishedCount, 0);
+
+    host.complete = true;
+    screen.Tick();
+    EXPECT_EQ(screen.mLightCount, LoadingScreen::kLights);
+    EXPECT_TRUE(screen.mPlayButton->mVisible);
+    EXPECT_EQ(screen.mFinishedCount, 1);
+    screen.Tick();
+    EXPECT_EQ(screen.mFinishedCount, 2);
+    EXPECT_EQ(host.calls, "");
+}
+
+TEST(LoadingScreen, WhatStartsWhenLoadingCompletes) {
+    struct Case {
+        bool replay, screenSaver;
+        const char* calls;
+        bool playShown;
+    } cases[] = {
+        {true, true, "replay ", false},
+        {false, true, "saver ", false},
+        {false, false, "", true},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.replay = c.replay;
+        host.screenSaver = c.screenSaver;
+        host.complete = true;
+        host.loaded = host.total;
+        LoadingScreen screen(host);
+        for (int i = 0; i < 150; ++i) screen.Tick();
+        EXPECT_EQ(host.calls, c.calls) << c.replay << c.screenSaver;
+        EXPECT_EQ(screen.mPlayButton->mVisible, c.playShown) << c.replay << c.screenSaver;
+    }
+}
+
+TEST(LoadingScreen, TheStartCountdownStartsTheAdventureOnceAndPlayGoesToTheHost) {
+    FakeHost host;
+    LoadingScreen screen(host);
+    screen.mStartCountdown = 3;
+    for (int i = 0; i < 10; ++i) screen.Tick();
+    EXPECT_EQ(host.calls, "adventure ");
+    screen.OnButtonRelease(LoadingScreen::kPlayButtonId);
+    EXPECT_EQ(host.calls, "adventure play ");
+}
+
+}  // namespace
