@@ -18,6 +18,7 @@ public:
     ~Ball() override;
 
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
     void MoveTo(float x, float y) override;
     void MoveBy(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;
@@ -93,6 +94,9 @@ private:
     static void BallRule(Ball& a, Ball& b);
     void DrawHat(Graphics& g, float px, float py);
 };
+
+// A reference to a moving ball, sharing the stream's numbering with every other object.
+void SyncBallRef(SyncStream& stream, CountedRef<Ball>& ref);
 
 // Reports a contact through the collision callback when one is set.
 void ReportCollision(PhysObj* ball, PhysObj* other);

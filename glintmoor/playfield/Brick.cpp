@@ -10,7 +10,9 @@
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/DataReaderException.h"
 #include "tovi/core/MathUtil.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 
@@ -605,6 +607,51 @@ void Brick::SetSubdivisions(int32_t n) {
 void Brick::SetBrickType(int32_t type) {
     brickType = type;
     RebuildJoined();
+}
+
+void Brick::Sync(SyncStream& stream) {
+    const int32_t mode = ExchangeMode();
+    SyncPoly(stream, mode == kExchangeTrial);
+    const bool reading = stream.IsReading();
+    if (reading) {
+        brickType = 0;
+        subdivisions = 2;
+        thickness = 20;
+        centreOffsetX = centreOffsetY = 0;
+    }
+    bool hasType = brickType != 0, hasSubdiv = subdivisions != 2 && brickType != 5, hasAngle = brickType != 5;
+    bool hasLeft = leftAngle != 0, hasRight = rightAngle != 0, hasThickness = thickness != 20;
+    for (bool* bit :
+         {&joinedMinus, &joinedPlus, &hasType, &hasSubdiv, &hasAngle, &hasLeft, &hasRight, &hasThickness})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    bool hasOffsetX = centreOffsetX != 0, hasOffsetY = centreOffsetY != 0;
+    stream.SyncBit(hasOffsetX);
+    stream.SyncBit(hasOffsetY);
+    stream.SyncBit(texFlip);
+    stream.SyncEndBits();
+    if (hasOffsetX) SyncFiniteFloat(stream, centreOffsetX);
+    if (hasOffsetY) SyncFiniteFloat(stream, centreOffsetY);
+    if (hasType) stream.SyncUInt8(brickType);
+    if (hasSubdiv) stream.SyncUInt8(subdivisions);
+    if (reading) leftAngle = rightAngle = 0;
+    if (hasLeft) SyncFiniteFloat(stream, leftAngle);
+    if (hasRight) {
+        // Stored twice; both copies land in the same member.
+        SyncFiniteFloat(stream, rightAngle);
+        SyncFiniteFloat(stream, rightAngle);
+    }
+    if (hasAngle) SyncFiniteFloat(stream, spanAngle);
+    if (hasThickness) SyncFiniteFloat(stream, thickness);
+    SyncFiniteFloat(stream, radius);
+    SyncFiniteFloat(stream, brickRotation);
+    for (int32_t& corner : corners) stream.SyncUInt8(corner);
+    if (!reading) return;
+    if (brickType > 5) throw DataReaderException();
+    radius = std::clamp(radius, 10.0f, 10000.0f);
+    thickness = std::clamp(thickness, 5.0f, 10000.0f);
+    subdivisions = std::clamp(subdivisions, 0, kMaxSubdivisions);
+    if (mode != kExchangeTrial) BuildShape();
 }
 
 }  // namespace Tovi

@@ -36,6 +36,7 @@ public:
     ~Brick() override;
 
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
     // Exactly one end joined: -2 (drag the free end). Neither: -1 near the pivot, else 0.
     void BeginHandleDrag(float x, float y) override;
     void DragHandleTo(float x, float y) override;

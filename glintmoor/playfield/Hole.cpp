@@ -1,11 +1,14 @@
 #include "glintmoor/playfield/Hole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/DrawMode.h"
 #include "tovi/graphics/DrawShadowedText.h"
@@ -189,6 +192,41 @@ void Hole::Draw(Graphics& g) {
         g.SetColor(colour);
         g.SetDrawMode(mode);
     }
+}
+
+void Hole::Sync(SyncStream& stream) {
+    PhysObj::Sync(stream);
+    const bool reading = stream.IsReading();
+    if (reading) {
+        flashCountdown = score = outDelay = 0;
+        linked.Reset();
+    }
+    bool hasFlash = flashCountdown != 0, hasPosition = !mover, hasScore = score != 0, hasLink = bool(linked);
+    bool hasOutDelay = outDelay != 0, hasVelocity = vx != 0 || vy != 0;
+    for (bool* bit : {&circular, &hasFlash, &hasPosition, &hasScore, &hasLink, &hasOutDelay, &hasVelocity})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    stream.SyncInt32(width);
+    stream.SyncInt32(height);
+    if (hasFlash) stream.SyncUInt16(flashCountdown);
+    if (hasScore) stream.SyncInt32(score);
+    if (hasOutDelay) stream.SyncInt32(outDelay);
+    if (hasLink) SyncObjectRef(stream, linked);
+    if (hasPosition) {
+        SyncFiniteFloat(stream, centreX);
+        SyncFiniteFloat(stream, centreY);
+    } else if (reading) {
+        if (!mover) throw DataReaderException();
+        centreX = mover->x;
+        centreY = mover->y;
+    }
+    if (hasVelocity) {
+        SyncFiniteFloat(stream, vx);
+        SyncFiniteFloat(stream, vy);
+    } else if (reading) {
+        vx = vy = 0;
+    }
+    if (reading) SetSize(std::clamp(width, 1, 100000), std::clamp(height, 1, 100000));
 }
 
 }  // namespace Tovi

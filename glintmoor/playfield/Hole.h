@@ -15,6 +15,7 @@ public:
     ~Hole() override;
 
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
     void DrawSelection(Graphics& g) override;
     void MoveTo(float x, float y) override;
     void MoveBy(float dx, float dy) override;

@@ -9,6 +9,7 @@ namespace Tovi {
 class Brick;
 class Graphics;
 class PhysObj;
+class SyncStream;
 
 // The peg data of a play-field object: an object that has it is a peg (a circular peg, a
 // polygonal peg or a brick). It keeps the peg's colour, whether it was hit during the current
@@ -29,6 +30,8 @@ public:
     PegInfo() = default;
     PegInfo(const PegInfo& other) = default;
     ~PegInfo() override;
+    // The peg data's body, inline in its owner's.
+    void Sync(SyncStream& stream);
 
     static bool IsDrawableType(int32_t type) { return type >= kNormal && type <= kPowerUp; }
     // The peg's image cell: type - 1 when unlit, type + 3 when lit (0..3 unlit blue, orange,

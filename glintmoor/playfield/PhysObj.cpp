@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
@@ -414,6 +420,146 @@ void PhysObj::DrawImageGrow(Graphics& g, float x, float y, float angle, bool flo
         g.DrawImageRegionFloat(image, dx, dy, source);
     else
         g.DrawImageRegion(image, int32_t(dx), int32_t(dy), source);
+}
+
+namespace {
+
+int32_t gExchangeMode = PhysObj::kExchangeState;
+bool gNoImageLoad = false;
+
+}  // namespace
+
+int32_t PhysObj::ExchangeMode() {
+    return gExchangeMode;
+}
+void PhysObj::SetExchangeMode(int32_t mode) {
+    gExchangeMode = mode;
+}
+bool PhysObj::NoImageLoad() {
+    return gNoImageLoad;
+}
+void PhysObj::SetNoImageLoad(bool on) {
+    gNoImageLoad = on;
+}
+
+void SyncFiniteFloat(SyncStream& stream, float& value) {
+    stream.SyncFloat(value);
+    if (stream.IsReading() && !std::isfinite(value)) throw DataReaderException();
+}
+
+void PhysObj::Sync(SyncStream& stream) {
+    const bool reading = stream.IsReading();
+    if (reading) ResetToDefaults();
+    bool hasRolly = rolly != 0, hasBouncy = bouncy != 0, hasPeg = bool(pegInfo), hasMover = bool(mover);
+    bool hasMoverTick = moverTick != 0;
+    stream.SyncBit(hasRolly);
+    stream.SyncBit(hasBouncy);
+    stream.SyncBit(hasPeg);
+    stream.SyncBit(hasMover);
+    stream.SyncBit(hasMoverTick);
+    stream.SyncBit(collidable);
+    stream.SyncBit(visible);
+    stream.SyncBit(moving);
+    stream.SyncEndBits();
+
+    bool hasSolid = solidColor != 0, hasOutline = outlineColor != 0xFFFFFF, hasImage = !imageName.empty();
+    bool hasDx = imageDx != 0, hasDy = imageDy != 0, hasRot = imageRot != 0;
+    stream.SyncBit(hasSolid);
+    stream.SyncBit(hasOutline);
+    stream.SyncBit(hasImage);
+    stream.SyncBit(hasDx);
+    stream.SyncBit(hasDy);
+    stream.SyncBit(hasRot);
+    stream.SyncBit(background);
+    stream.SyncBit(baseObj);
+    stream.SyncEndBits();
+
+    bool hasHide = hideTicks != 0, hasId = !id.empty(), hasStop = stopMovingTicks != 0, hasSound = sound != 0;
+    bool hasLogic = !logic.empty(), hasMaxBounce = maxBounceVel != 0;
+    stream.SyncBit(hasHide);
+    stream.SyncBit(hasId);
+    stream.SyncBit(hasStop);
+    stream.SyncBit(hasSound);
+    stream.SyncBit(ballStopReset);
+    stream.SyncBit(hasLogic);
+    stream.SyncBit(foreground);
+    stream.SyncBit(hasMaxBounce);
+    stream.SyncEndBits();
+
+    bool hasSubId = subId != 0, hasFlipper = flipperFlags != 0;
+    if (stream.Version() >= 15) {
+        stream.SyncBit(drawSort);
+        stream.SyncBit(foreground2);
+        stream.SyncBit(hasSubId);
+        stream.SyncBit(hasFlipper);
+        stream.SyncBit(drawFloat);
+        stream.SyncBit(silent);
+        stream.SyncEndBits();
+    } else {
+        hasSubId = hasFlipper = false;
+    }
+
+    if (hasRolly) SyncFiniteFloat(stream, rolly);
+    if (hasBouncy) SyncFiniteFloat(stream, bouncy);
+    if (hasMoverTick) stream.SyncInt32(moverTick);
+    if (hasSolid) stream.SyncInt32(solidColor);
+    if (hasOutline) stream.SyncInt32(outlineColor);
+    if (hasImage) stream.SyncString(imageName);
+    if (hasDx) SyncFiniteFloat(stream, imageDx);
+    if (hasDy) SyncFiniteFloat(stream, imageDy);
+    if (hasRot) SyncFiniteFloat(stream, imageRot);
+    if (hasHide) stream.SyncInt32(hideTicks);
+    if (hasId) stream.SyncString(id);
+    if (hasStop) stream.SyncInt32(stopMovingTicks);
+    if (hasSound) stream.SyncUInt8(sound);
+    if (hasLogic) stream.SyncString(logic);
+    if (hasMaxBounce) SyncFiniteFloat(stream, maxBounceVel);
+    if (hasSubId) stream.SyncInt32(subId);
+    if (hasFlipper) stream.SyncUInt8(flipperFlags);
+    if (hasPeg) {
+        if (reading) pegInfo = TOVI_NEW PegInfo();
+        pegInfo->Sync(stream);
+    }
+    if (hasMover) SyncMoverRef(stream, mover);
+
+    if (ExchangeMode() == kExchangeEditor) {
+        bool hasGroup = editorGroup != 0;
+        stream.SyncBit(editorFlag);
+        stream.SyncBit(hasGroup);
+        stream.SyncEndBits();
+        if (hasGroup) stream.SyncInt32(editorGroup);
+    }
+
+    if (reading) {
+        int32_t pathType = mover ? std::abs(mover->type) : 0;
+        smoothMotion = drawFloat || pathType == 8 || pathType == 9 || pathType == 13;
+        if (!NoImageLoad()) LoadImage();
+    }
+}
+
+PhysObj* CreatePhysObj(int32_t typeCode) {
+    switch (typeCode) {
+        case 1:
+            return TOVI_NEW PhysObj();
+        case 2:
+            return TOVI_NEW Line();
+        case 3:
+            return TOVI_NEW Poly();
+        case 4:
+            return TOVI_NEW Ball(0);
+        case 5:
+            return TOVI_NEW Ball(1);
+        case 6:
+            return TOVI_NEW Brick();
+        case 8:
+            return TOVI_NEW Hole();
+        default:
+            return nullptr;
+    }
+}
+
+void RegisterPlayFieldObjects() {
+    SyncStream::RegisterPolyFamily<PhysObj>(&CreatePhysObj);
 }
 
 }  // namespace Tovi

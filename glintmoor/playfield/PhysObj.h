@@ -14,6 +14,7 @@ class Graphics;
 class Image;
 class Mover;
 class PegInfo;
+class SyncStream;
 
 // The base of every play-field object: pegs, bricks, walls, holes, the launcher and the ball. It
 // holds what they share (shape kind, bounds, flags, bounce parameters, colours, image, moving
@@ -67,6 +68,20 @@ public:
     virtual float Y() const;
     virtual bool CanCollideWith(PhysObj* other);
     virtual void SetActive(bool on);
+    // Reads or writes the object's body, whichever the stream does.
+    virtual void Sync(SyncStream& stream);
+
+    // What the surrounding container needs from every body (process-wide, set by whoever starts an
+    // exchange): 0 whole state, 1 level file, 2 editor buffer, 3 computer-player trial.
+    static constexpr int32_t kExchangeState = 0;
+    static constexpr int32_t kExchangeLevel = 1;
+    static constexpr int32_t kExchangeEditor = 2;
+    static constexpr int32_t kExchangeTrial = 3;
+    static int32_t ExchangeMode();
+    static void SetExchangeMode(int32_t mode);
+    // While set, objects read do not load their images.
+    static bool NoImageLoad();
+    static void SetNoImageLoad(bool on);
 
     // The members that an object body reset returns to their defaults.
     void ResetToDefaults();
@@ -143,5 +158,14 @@ public:
 // Whether a file name from level data may be opened: relative, every component a plain name
 // (no "..", no drive; '\' counts as '/').
 bool IsSafeContentName(const std::string& name);
+
+// A new object for a level file's type code (1 plain object, 2 line, 3 polygon, 4 moving ball,
+// 5 circular peg, 6 brick, 8 hole); null for a code that names no object, which a reader refuses.
+PhysObj* CreatePhysObj(int32_t typeCode);
+// Makes the play field's objects the stream's polymorphic family.
+void RegisterPlayFieldObjects();
+
+// A float of an object body; a reader refuses one that is not finite.
+void SyncFiniteFloat(SyncStream& stream, float& value);
 
 }  // namespace Tovi

@@ -1,0 +1,60 @@
+#include "glintmoor/playfield/LevelFile.h"
+
+#include "tovi/core/DataReaderException.h"
+#include "tovi/core/SyncStream.h"
+
+namespace Tovi {
+
+namespace {
+
+// Sets the exchange mode for one file and puts the previous one back.
+class ExchangeModeScope {
+public:
+    explicit ExchangeModeScope(int32_t mode) : mPrevious(PhysObj::ExchangeMode()) {
+        PhysObj::SetExchangeMode(mode);
+    }
+    ~ExchangeModeScope() { PhysObj::SetExchangeMode(mPrevious); }
+    ExchangeModeScope(const ExchangeModeScope&) = delete;
+    ExchangeModeScope& operator=(const ExchangeModeScope&) = delete;
+
+private:
+    int32_t mPrevious;
+};
+
+}  // namespace
+
+std::string LevelFile::Write(const std::vector<CountedRef<PhysObj>>& objects, bool levelForm) {
+    RegisterPlayFieldObjects();
+    ExchangeModeScope mode(levelForm ? PhysObj::kExchangeLevel : PhysObj::kExchangeState);
+    SyncStream stream;
+    DataWriter& writer = stream.WriteToMemory(1024);
+    int32_t version = kVersion;
+    stream.SetVersion(version);
+    stream.SyncInt32(version);
+    stream.SyncBoolByte(levelForm);
+    std::vector<CountedRef<PhysObj>> list = objects;
+    SyncObjectList(stream, list);
+    std::string bytes(reinterpret_cast<const char*>(writer.Data()), writer.Size());
+    stream.Detach();
+    return bytes;
+}
+
+void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& objects) {
+    RegisterPlayFieldObjects();
+    SyncStream stream;
+    stream.ReadFromMemory(bytes.data(), bytes.size());
+    int32_t version = 0;
+    stream.SyncInt32(version);
+    if (version > kVersion) throw DataReaderException("Save game version is too new.");
+    if (version < 1) throw DataReaderException();
+    stream.SetVersion(version);
+    bool levelForm = false;
+    stream.SyncBoolByte(levelForm);
+    ExchangeModeScope mode(levelForm ? PhysObj::kExchangeLevel : PhysObj::kExchangeState);
+    std::vector<CountedRef<PhysObj>> read;
+    SyncObjectList(stream, read);
+    stream.Detach();
+    objects.swap(read);
+}
+
+}  // namespace Tovi
