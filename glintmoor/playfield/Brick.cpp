@@ -610,8 +610,8 @@ void Brick::SetBrickType(int32_t type) {
 }
 
 void Brick::Sync(SyncStream& stream) {
-    const int32_t mode = ExchangeMode();
-    SyncPoly(stream, mode == kExchangeTrial);
+    const int32_t mode = SyncMode();
+    SyncPoly(stream, mode == kSyncTrial);
     const bool reading = stream.IsReading();
     if (reading) {
         brickType = 0;
@@ -651,7 +651,7 @@ void Brick::Sync(SyncStream& stream) {
     radius = std::clamp(radius, 10.0f, 10000.0f);
     thickness = std::clamp(thickness, 5.0f, 10000.0f);
     subdivisions = std::clamp(subdivisions, 0, kMaxSubdivisions);
-    if (mode != kExchangeTrial) BuildShape();
+    if (mode != kSyncTrial) BuildShape();
 }
 
 }  // namespace Tovi

@@ -8,14 +8,12 @@ namespace Tovi {
 namespace {
 
 // Sets the exchange mode for one file and puts the previous one back.
-class ExchangeModeScope {
+class SyncModeScope {
 public:
-    explicit ExchangeModeScope(int32_t mode) : mPrevious(PhysObj::ExchangeMode()) {
-        PhysObj::SetExchangeMode(mode);
-    }
-    ~ExchangeModeScope() { PhysObj::SetExchangeMode(mPrevious); }
-    ExchangeModeScope(const ExchangeModeScope&) = delete;
-    ExchangeModeScope& operator=(const ExchangeModeScope&) = delete;
+    explicit SyncModeScope(int32_t mode) : mPrevious(PhysObj::SyncMode()) { PhysObj::SetSyncMode(mode); }
+    ~SyncModeScope() { PhysObj::SetSyncMode(mPrevious); }
+    SyncModeScope(const SyncModeScope&) = delete;
+    SyncModeScope& operator=(const SyncModeScope&) = delete;
 
 private:
     int32_t mPrevious;
@@ -25,7 +23,7 @@ private:
 
 std::string LevelFile::Write(const std::vector<CountedRef<PhysObj>>& objects, bool levelForm) {
     RegisterPlayFieldObjects();
-    ExchangeModeScope mode(levelForm ? PhysObj::kExchangeLevel : PhysObj::kExchangeState);
+    SyncModeScope mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
     SyncStream stream;
     DataWriter& writer = stream.WriteToMemory(1024);
     int32_t version = kVersion;
@@ -50,7 +48,7 @@ void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& o
     stream.SetVersion(version);
     bool levelForm = false;
     stream.SyncBoolByte(levelForm);
-    ExchangeModeScope mode(levelForm ? PhysObj::kExchangeLevel : PhysObj::kExchangeState);
+    SyncModeScope mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
     std::vector<CountedRef<PhysObj>> read;
     SyncObjectList(stream, read);
     stream.Detach();

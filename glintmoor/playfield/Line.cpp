@@ -188,7 +188,7 @@ float Line::Y() const {
 
 void Line::Sync(SyncStream& stream) {
     PhysObj::Sync(stream);
-    const bool trial = ExchangeMode() == kExchangeTrial;
+    const bool trial = SyncMode() == kSyncTrial;
     bool hasVx = vx != 0, hasVy = vy != 0;
     stream.SyncBit(hasVx);
     stream.SyncBit(hasVy);

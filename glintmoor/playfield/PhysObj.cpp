@@ -424,16 +424,16 @@ void PhysObj::DrawImageGrow(Graphics& g, float x, float y, float angle, bool flo
 
 namespace {
 
-int32_t gExchangeMode = PhysObj::kExchangeState;
+int32_t gSyncMode = PhysObj::kSyncState;
 bool gNoImageLoad = false;
 
 }  // namespace
 
-int32_t PhysObj::ExchangeMode() {
-    return gExchangeMode;
+int32_t PhysObj::SyncMode() {
+    return gSyncMode;
 }
-void PhysObj::SetExchangeMode(int32_t mode) {
-    gExchangeMode = mode;
+void PhysObj::SetSyncMode(int32_t mode) {
+    gSyncMode = mode;
 }
 bool PhysObj::NoImageLoad() {
     return gNoImageLoad;
@@ -522,7 +522,7 @@ void PhysObj::Sync(SyncStream& stream) {
     }
     if (hasMover) SyncMoverRef(stream, mover);
 
-    if (ExchangeMode() == kExchangeEditor) {
+    if (SyncMode() == kSyncEditor) {
         bool hasGroup = editorGroup != 0;
         stream.SyncBit(editorFlag);
         stream.SyncBit(hasGroup);

@@ -73,12 +73,12 @@ public:
 
     // What the surrounding container needs from every body (process-wide, set by whoever starts an
     // exchange): 0 whole state, 1 level file, 2 editor buffer, 3 computer-player trial.
-    static constexpr int32_t kExchangeState = 0;
-    static constexpr int32_t kExchangeLevel = 1;
-    static constexpr int32_t kExchangeEditor = 2;
-    static constexpr int32_t kExchangeTrial = 3;
-    static int32_t ExchangeMode();
-    static void SetExchangeMode(int32_t mode);
+    static constexpr int32_t kSyncState = 0;
+    static constexpr int32_t kSyncLevel = 1;
+    static constexpr int32_t kSyncEditor = 2;
+    static constexpr int32_t kSyncTrial = 3;
+    static int32_t SyncMode();
+    static void SetSyncMode(int32_t mode);
     // While set, objects read do not load their images.
     static bool NoImageLoad();
     static void SetNoImageLoad(bool on);

@@ -707,7 +707,7 @@ void Poly::Sync(SyncStream& stream) {
 void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
     PhysObj::Sync(stream);
     const bool reading = stream.IsReading();
-    const int32_t mode = ExchangeMode();
+    const int32_t mode = SyncMode();
     if (reading) {
         rotation = rotationStep = 0;
         scale = 1;
@@ -719,7 +719,7 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
     }
     // A turned polygon keeps its turn whether or not it moves; its points are stored unturned.
     bool hasNormal = normalDir != 1, hasRotation = rotation != 0, hasStep = rotationStep != 0;
-    bool hasPivot = !mover, hasScale = scale != 1 && mode == kExchangeLevel;
+    bool hasPivot = !mover, hasScale = scale != 1 && mode == kSyncLevel;
     for (bool* bit :
          {&isRect, &hasNormal, &hasRotation, &hasStep, &hasPivot, &hasScale, &imageTile, &imageMirror})
         stream.SyncBit(*bit);
@@ -746,7 +746,7 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
         SyncFiniteFloat(stream, pivotY);
     }
     if (withPoints) SyncPointList(stream, points);
-    if (mode == kExchangeTrial && withPoints) {
+    if (mode == kSyncTrial && withPoints) {
         if (!reading) EnsureEdgesCurrent();
         for (float* v : {&x1, &x2, &y1, &y2}) SyncFiniteFloat(stream, *v);
         SyncPointList(stream, edgeOffsets);
@@ -763,7 +763,7 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
         pivotY = mover->y;
     }
     drawAngle = rotation;
-    if (withPoints && mode != kExchangeTrial) RebuildEdges();
+    if (withPoints && mode != kSyncTrial) RebuildEdges();
 }
 
 }  // namespace Tovi

@@ -34,14 +34,14 @@ protected:
         PhysObj::SetNoImageLoad(true);
     }
     void TearDown() override {
-        PhysObj::SetExchangeMode(PhysObj::kExchangeState);
+        PhysObj::SetSyncMode(PhysObj::kSyncState);
         PhysObj::SetNoImageLoad(false);
         SyncStream::ClearPolyFamily();
     }
 };
 
 std::string WriteBody(PhysObj& object, int32_t mode, int32_t version) {
-    PhysObj::SetExchangeMode(mode);
+    PhysObj::SetSyncMode(mode);
     SyncStream stream;
     DataWriter& writer = stream.WriteToMemory(64);
     stream.SetVersion(version);
@@ -52,7 +52,7 @@ std::string WriteBody(PhysObj& object, int32_t mode, int32_t version) {
 }
 
 void ReadBody(PhysObj& object, const std::string& bytes, int32_t mode, int32_t version) {
-    PhysObj::SetExchangeMode(mode);
+    PhysObj::SetSyncMode(mode);
     SyncStream stream;
     stream.ReadFromMemory(bytes.data(), bytes.size());
     stream.SetVersion(version);
@@ -62,7 +62,7 @@ void ReadBody(PhysObj& object, const std::string& bytes, int32_t mode, int32_t v
 
 // The object list of a level in any exchange mode, as the board and the editor frame it.
 std::string WriteList(std::vector<CountedRef<PhysObj>> objects, int32_t mode) {
-    PhysObj::SetExchangeMode(mode);
+    PhysObj::SetSyncMode(mode);
     SyncStream stream;
     DataWriter& writer = stream.WriteToMemory(256);
     stream.SetVersion(LevelFile::kVersion);
@@ -73,7 +73,7 @@ std::string WriteList(std::vector<CountedRef<PhysObj>> objects, int32_t mode) {
 }
 
 std::vector<CountedRef<PhysObj>> ReadList(const std::string& bytes, int32_t mode) {
-    PhysObj::SetExchangeMode(mode);
+    PhysObj::SetSyncMode(mode);
     SyncStream stream;
     stream.ReadFromMemory(bytes.data(), bytes.size());
     stream.SetVersion(LevelFile::kVersion);
@@ -461,7 +461,7 @@ TEST_F(LevelFileTest, LevelFileKeepsEveryKind) {
     ASSERT_EQ(read.size(), objects.size());
     for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i]->TypeCode(), objects[i]->TypeCode());
     EXPECT_EQ(LevelFile::Write(read), bytes);
-    EXPECT_EQ(PhysObj::ExchangeMode(), PhysObj::kExchangeState);
+    EXPECT_EQ(PhysObj::SyncMode(), PhysObj::kSyncState);
 }
 
 TEST_F(LevelFileTest, EveryStrictPrefixIsRefused) {
