@@ -572,4 +572,15 @@ void Ball::Sync(SyncStream& stream) {
     }
 }
 
+bool Ball::ExchangeProperty(const std::string& key, int mode) {
+    // A launched ball follows no path.
+    if (shapeKind == kShapeBall && KeyHasPrefix(key, "mover_")) return false;
+    if (PhysObj::ExchangeProperty(key, mode)) return true;
+    if (key != "ball_radius") return false;
+    float r = radius;
+    ExchangeFloatClamped(r, 2, 200);
+    if (mode == kSetMode && std::isfinite(r)) SetRadius(r);
+    return true;
+}
+
 }  // namespace Tovi

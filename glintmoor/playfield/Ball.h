@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "glintmoor/playfield/PhysObj.h"
@@ -83,6 +85,9 @@ public:
     CountedRef<Ball> follower;
     bool isFollower = false;
     bool hatOn = false;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 
 private:
     void SampleStuck();

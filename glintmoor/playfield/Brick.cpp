@@ -654,4 +654,51 @@ void Brick::Sync(SyncStream& stream) {
     if (mode != kSyncTrial) BuildShape();
 }
 
+bool Brick::ExchangeProperty(const std::string& key, int mode) {
+    if (Poly::ExchangeProperty(key, mode)) return true;
+    const bool setting = mode == kSetMode;
+    if (key == "brick_texflip") {
+        ExchangeBool(texFlip);
+        if (setting) RefreshImage();
+        return true;
+    }
+    if (key == "brick_anchor") {
+        int32_t flags = (joinedPlus ? 2 : 0) + (joinedMinus ? 1 : 0);
+        ExchangeInt(flags);
+        if (setting) {
+            joinedMinus = (flags & 1) != 0;
+            joinedPlus = (flags & 2) != 0;
+        }
+        return true;
+    }
+    if (key == "brick_radius") {
+        ExchangeFloatScaled(radius, 1, 1);
+        radius = std::clamp(radius, 10.0f, 10000.0f);
+    } else if (key == "brick_angle") {
+        ExchangeFloatScaled(spanAngle, 1, 1);
+    } else if (key == "brick_leftangle") {
+        ExchangeFloatScaled(leftAngle, 1, 1);
+        if (setting) joinedPlus = false;
+    } else if (key == "brick_rightangle") {
+        ExchangeFloatScaled(rightAngle, 1, 1);
+        if (setting) joinedMinus = false;
+    } else if (key == "brick_thickness") {
+        ExchangeFloatScaled(thickness, 1, 1);
+        thickness = std::clamp(thickness, 5.0f, 10000.0f);
+        if (setting) joinedMinus = joinedPlus = false;
+    } else if (key == "brick_rotation") {
+        ExchangeFloatScaled(brickRotation, 1, 1);
+    } else if (key == "brick_subdiv") {
+        // Stored in a byte.
+        ExchangeIntClamped(subdivisions, 0, kMaxSubdivisions);
+    } else if (key == "brick_type") {
+        // The shapes are 0 to 5, stored in a byte.
+        ExchangeIntClamped(brickType, 0, 5);
+    } else {
+        return false;
+    }
+    if (setting) RebuildJoined();
+    return true;
+}
+
 }  // namespace Tovi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <memory>
 
 #include "glintmoor/playfield/BlendedImage.h"
@@ -118,6 +120,9 @@ public:
     bool texFlip = false;
     bool joinedMinus = false;
     bool joinedPlus = false;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 
 private:
     void ReleaseSlots();

@@ -229,4 +229,18 @@ void Hole::Sync(SyncStream& stream) {
     if (reading) SetSize(std::clamp(width, 1, 100000), std::clamp(height, 1, 100000));
 }
 
+bool Hole::ExchangeProperty(const std::string& key, int mode) {
+    if (PhysObj::ExchangeProperty(key, mode)) return true;
+    if (key == "poly_width" || key == "poly_height") {
+        int32_t w = width, h = height;
+        ExchangeIntClamped(key == "poly_width" ? w : h, 1, 100000);
+        if (mode == kSetMode) SetSize(w, h);
+        return true;
+    }
+    if (key == "hole_circular") return ExchangeBool(circular);
+    if (key == "hole_score") return ExchangeInt(score);
+    if (key == "hole_outdelay") return ExchangeInt(outDelay);
+    return false;
+}
+
 }  // namespace Tovi

@@ -43,6 +43,9 @@ public:
     int32_t width = 100, height = 20;
     bool circular = false;
 
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
+
 private:
     void UpdateBounds();
     void DrawShape(Graphics& g, uint32_t fill, uint32_t outline);

@@ -270,4 +270,36 @@ void Mover::Sync(SyncStream& stream) {
     if (reading) period = std::clamp(period, 20, 65000);
 }
 
+bool Mover::ExchangeProperty(const std::string& key, int mode) {
+    constexpr double kToRadians = 0.017453292, kToDegrees = 57.29578;
+    // Each integer is clamped to what its stored field holds, so that every value set comes back
+    // from a file; a negative pause means no pauses and is kept as 0.
+    if (key == "mover_type") return ExchangeIntClamped(type, -128, 127);
+    if (key == "mover_radius") return ExchangeIntClamped(radius, -32768, 32767);
+    if (key == "mover_time") return ExchangeIntClamped(period, 20, 65000);
+    if (key == "mover_radius2") return ExchangeIntClamped(radius2, -32768, 32767);
+    if (key == "mover_offset") return ExchangeIntClamped(offset, -32768, 32767);
+    if (key == "mover_pause1") return ExchangeIntClamped(pause1, 0, 65535);
+    if (key == "mover_pause2") return ExchangeIntClamped(pause2, 0, 65535);
+    if (key == "mover_phase1") return ExchangeIntClamped(phase1, -128, 127);
+    if (key == "mover_phase2") return ExchangeIntClamped(phase2, -128, 127);
+    if (key == "mover_phase") {
+        if (mode != kSetMode) return SetExchangedNumber(double(phase) * 100);
+        double percent = std::fmod(ExchangedNumber(), 100.0);
+        if (percent < 0) percent += 100;
+        if (std::isfinite(percent)) phase = float(percent * 0.01);
+        return true;
+    }
+    if (key == "mover_postdelayphase") {
+        if (mode != kSetMode) return SetExchangedNumber(double(postDelayPhase) * 100);
+        const double fraction = ExchangedNumber() * 0.01;
+        if (!std::isnan(fraction)) postDelayPhase = float(std::clamp(fraction, -1.0, 1.0));
+        return true;
+    }
+    if (key == "mover_moverotation") return ExchangeFloatScaled(pathTurn, kToRadians, kToDegrees);
+    if (key == "mover_maxangle") return ExchangeFloatScaled(maxAngle, kToRadians, kToDegrees);
+    if (key == "mover_rotation") return ExchangeFloatScaled(rotation, kToRadians, kToDegrees);
+    return false;
+}
+
 }  // namespace Tovi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "tovi/core/CountedRef.h"
@@ -68,6 +70,9 @@ public:
     float centreX = 0;
     float centreY = 0;
     float angle = 0;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 
 private:
     bool HasPauses() const;

@@ -267,4 +267,12 @@ void PegInfo::Sync(SyncStream& stream) {
     if (hasHits) stream.SyncUInt8(hitCount);
 }
 
+bool PegInfo::ExchangeProperty(const std::string& key, int) {
+    // The type is stored in a byte.
+    if (key == "peg_type") return ExchangeIntClamped(pegType, 0, 255);
+    if (key == "peg_variable") return ExchangeBool(variable);
+    if (key == "peg_crumble") return ExchangeBool(crumble);
+    return false;
+}
+
 }  // namespace Tovi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tovi/core/EditValObj.h"
 
@@ -80,6 +81,9 @@ public:
     int32_t animTimer = 0;
     // kFlash, or a pulse kind below it.
     int32_t animKind = 0;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 };
 
 }  // namespace Tovi

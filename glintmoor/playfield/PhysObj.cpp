@@ -562,4 +562,120 @@ void RegisterPlayFieldObjects() {
     SyncStream::RegisterPolyFamily<PhysObj>(&CreatePhysObj);
 }
 
+namespace {
+
+constexpr double kToRadians = 0.017453292;
+constexpr double kToDegrees = 57.29578;
+
+// Where an alignment code puts a coordinate on a field of the given size: 1 the low edge at 0,
+// 2 the middle, 3 the high edge at size, 0 where it is.
+float AlignedCoordinate(int32_t code, float anchor, float low, float high, float size) {
+    switch (code) {
+        case 1:
+            return anchor - low;
+        case 2:
+            return size / 2;
+        case 3:
+            return size - (high - anchor);
+        default:
+            return anchor;
+    }
+}
+
+int32_t AlignmentCode(float anchor, float low, float high, float size) {
+    if (anchor == anchor - low) return 1;
+    if (anchor == size / 2) return 2;
+    if (anchor == size - (high - anchor)) return 3;
+    return 0;
+}
+
+}  // namespace
+
+bool PhysObj::ExchangeProperty(const std::string& key, int mode) {
+    const bool setting = mode == kSetMode;
+    if (key == "physobj_xpos" || key == "physobj_ypos") {
+        const bool isX = key == "physobj_xpos";
+        if (!setting) return SetExchangedNumber(isX ? AnchorX() : AnchorY());
+        const float value = float(ExchangedNumber());
+        if (!std::isfinite(value)) return true;
+        SetPositionWithMover(isX ? value : AnchorX(), isX ? AnchorY() : value);
+        return true;
+    }
+    if (key == "physobj_align") {
+        const float ax = AnchorX(), ay = AnchorY();
+        if (!setting) {
+            return SetExchangedNumber(AlignmentCode(ay, y1, y2, 480) * 16 + AlignmentCode(ax, x1, x2, 640));
+        }
+        int32_t code = 0;
+        ExchangeInt(code);
+        SetPositionWithMover(AlignedCoordinate(code & 3, ax, x1, x2, 640),
+                             AlignedCoordinate((code >> 4) & 3, ay, y1, y2, 480));
+        return true;
+    }
+    struct BoolKey {
+        const char* key;
+        bool PhysObj::*member;
+    };
+    static const BoolKey kBools[] = {
+        {"physobj_collidable", &PhysObj::collidable},
+        {"physobj_visible", &PhysObj::visible},
+        {"physobj_moving", &PhysObj::moving},
+        {"physobj_background", &PhysObj::background},
+        {"physobj_ballstopreset", &PhysObj::ballStopReset},
+        {"physobj_foreground", &PhysObj::foreground},
+        {"physobj_foreground2", &PhysObj::foreground2},
+        {"physobj_drawsort", &PhysObj::drawSort},
+        {"physobj_drawfloat", &PhysObj::drawFloat},
+        {"physobj_baseobj", &PhysObj::baseObj},
+    };
+    for (const BoolKey& k : kBools)
+        if (key == k.key) return ExchangeBool(this->*k.member);
+    struct FloatKey {
+        const char* key;
+        float PhysObj::*member;
+    };
+    static const FloatKey kFloats[] = {
+        {"physobj_bouncy", &PhysObj::bouncy},   {"physobj_maxbouncevel", &PhysObj::maxBounceVel},
+        {"physobj_rolly", &PhysObj::rolly},     {"physobj_imagedx", &PhysObj::imageDx},
+        {"physobj_imagedy", &PhysObj::imageDy},
+    };
+    for (const FloatKey& k : kFloats)
+        if (key == k.key) return ExchangeFloatScaled(this->*k.member, 1, 1);
+    if (key == "physobj_imagerot") return ExchangeFloatScaled(imageRot, kToRadians, kToDegrees);
+    if (key == "physobj_solidcolor" || key == "physobj_outlinecolor") {
+        int32_t& member = key == "physobj_solidcolor" ? solidColor : outlineColor;
+        uint32_t colour = uint32_t(member);
+        ExchangeUInt(colour);
+        member = int32_t(colour);
+        return true;
+    }
+    if (key == "physobj_id") return ExchangeString(id);
+    if (key == "physobj_logic") return ExchangeString(logic);
+    if (key == "physobj_image") return ExchangeString(imageName);
+    // Stored in a byte.
+    if (key == "physobj_sound") return ExchangeIntClamped(sound, 0, 255);
+    if (key == "physobj_flipperflags") return ExchangeIntClamped(flipperFlags, 0, 255);
+    if (key == "physobj_subid") return ExchangeInt(subId);
+
+    if (KeyHasPrefix(key, "peg_")) {
+        if (setting) SetHasPegInfo(true);
+        const int32_t oldType = pegInfo ? pegInfo->pegType : 0;
+        if (!ExchangeWithChild(pegInfo.Get(), key)) return false;
+        if (setting && pegInfo->pegType == 0 && !ExchangeFlag()) SetHasPegInfo(false);
+        const int32_t newType = pegInfo ? pegInfo->pegType : 0;
+        if (newType != oldType) OnPegChanged(bool(pegInfo));
+        return true;
+    }
+    if (KeyHasPrefix(key, "mover_")) {
+        if (setting && !mover) {
+            mover = TOVI_NEW Mover();
+            mover->MoveCentreTo(X(), Y());
+        }
+        if (!ExchangeWithChild(mover.Get(), key)) return false;
+        if (setting && mover->type == 0 && !mover->parent && !ExchangeFlag()) mover.Reset();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace Tovi

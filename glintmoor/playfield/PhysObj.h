@@ -153,6 +153,11 @@ public:
     int32_t editorGroup = 0;
     bool editorFlag = false;
     bool editorTouched = false;
+
+protected:
+    // The "physobj_" keys, then "peg_" keys to the peg data and "mover_" keys to the path; an
+    // emptied child is dropped unless the keep flag is set.
+    bool ExchangeProperty(const std::string& key, int mode) override;
 };
 
 // Whether a file name from level data may be opened: relative, every component a plain name

@@ -766,4 +766,46 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
     if (withPoints && mode != kSyncTrial) RebuildEdges();
 }
 
+bool Poly::ExchangeProperty(const std::string& key, int mode) {
+    const bool setting = mode == kSetMode;
+    const bool hadMover = bool(mover);
+    if (PhysObj::ExchangeProperty(key, mode)) {
+        // A new path starts at the polygon's turn.
+        if (!hadMover && mover && KeyHasPrefix(key, "mover_")) mover->rotation = rotation;
+        return true;
+    }
+    if (key == "poly_convex") return ExchangeBool(convex);
+    if (key == "poly_imagetile") return ExchangeBool(imageTile);
+    if (key == "poly_imagemirror") return ExchangeBool(imageMirror);
+    if (key == "poly_growtype") return ExchangeInt(growType);
+    if (key == "poly_width" || key == "poly_height") {
+        if (!isRect || points.size() != 5) return false;
+        float w = std::fabs(points[2].x - points[0].x) + 1;
+        float h = std::fabs(points[2].y - points[0].y) + 1;
+        ExchangeFloatClamped(key == "poly_width" ? w : h, 1, 100000);
+        if (setting && std::isfinite(w) && std::isfinite(h))
+            MakeRect(pivotX - (w - 1) / 2, pivotY - (h - 1) / 2, w, h);
+        return true;
+    }
+    if (key == "poly_normaldir") {
+        int32_t d = normalDir;
+        ExchangeIntClamped(d, -1, 1);
+        if (setting) SetNormalDir(d);
+        return true;
+    }
+    if (key == "poly_rotation") {
+        float r = rotation;
+        ExchangeFloatScaled(r, 0.017453292, 57.29578);
+        if (setting) SetRotation(r);
+        return true;
+    }
+    if (key == "poly_scale") {
+        float s = scale;
+        ExchangeFloatScaled(s, 1, 1);
+        if (setting) SetScale(s);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace Tovi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "glintmoor/playfield/Line.h"
@@ -100,6 +102,9 @@ public:
     bool flashOnAppear = true;
     bool rotatePending = false;
     bool movePending = false;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 
 private:
     void BoundsFromRotatedPoints(float a);
