@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tovi/platform/Audio.h"
+#include "tovi/platform/sdl/Audio.h"
 
 using namespace Tovi::Platform;
 

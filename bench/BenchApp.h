@@ -2,7 +2,7 @@
 // An application of 800 x 600 with a display that has no window: the
 // benchmarks draw into its back buffer after DDInterface::Init(nullptr, true).
 #include "SpriteSheet.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 
 namespace BenchSprites {

@@ -18,10 +18,10 @@
 #include "PixmanTransforms.h"
 #include "SideBySide.h"
 #include "SpriteSheet.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace {
 

@@ -10,19 +10,29 @@ target_compile_options(zubo_options INTERFACE
 target_include_directories(zubo_options INTERFACE ${ZUBO_ROOT})
 target_compile_definitions(zubo_options INTERFACE
   ZUBO_VERSION="${PROJECT_VERSION}"
-  $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>)
+  $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>
+  # TOVI_ASSERT checks its invariants in debug and sanitizer builds.
+  $<$<OR:$<CONFIG:Debug>,$<BOOL:${ZUBO_SANITIZE}>>:TOVI_ASSERTS=1>)
 if(ZUBO_SANITIZE OR ZUBO_FUZZ)
   target_compile_options(zubo_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    # GCC 12 misreads the instrumented std::function inside std::regex as
+    # maybe uninitialized (a known false positive of sanitizer builds).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# zubo_library(<name> <folder> [DEPS libs...])
-# One static library of every source file below <folder>.
+# zubo_library(<name> <folder> [DEPS libs...] [EXCLUDE_DIRS subfolders...])
+# One static library of every source file below <folder>, except those in the
+# subfolders named (which are libraries of their own). DEPS are the libraries
+# directly below it; scripts/check-layering holds the same order.
 function(zubo_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c)
+  foreach(dir ${ARG_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "/${folder}/${dir}/")
+  endforeach()
   # Files named *.hooks.cpp are linked into programs only (see zubo_program).
   list(FILTER srcs EXCLUDE REGEX "\\.hooks\\.cpp$")
   # A program's entry point (Main.cpp) is not part of its folder's library.
@@ -49,4 +59,37 @@ function(zubo_link_allocation_hooks target)
   if(ZUBO_TRACK_ALLOCATIONS AND TARGET tovi_allocation_hooks)
     target_link_libraries(${target} PRIVATE tovi_allocation_hooks)
   endif()
+endfunction()
+
+# zubo_link_included_libraries(<target> <source>...)
+# Links the target with exactly the project libraries whose headers the
+# sources (and the headers of their own folder that they include) include:
+# a fuzz target or benchmark links only the library it exercises.
+function(zubo_link_included_libraries target)
+  set(libs "")
+  set(files ${ARGN})
+  set(seen "")
+  while(files)
+    list(POP_FRONT files src)
+    if(src IN_LIST seen OR NOT EXISTS ${src})
+      continue()
+    endif()
+    list(APPEND seen ${src})
+    get_filename_component(dir ${src} DIRECTORY)
+    file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" path "${line}")
+      if(path MATCHES "^tovi/platform/sdl/")
+        list(APPEND libs tovi_platform_sdl)
+      elseif(path MATCHES "^(tovi|glintmoor)/([a-z]+)/")
+        list(APPEND libs ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+      elseif(EXISTS ${dir}/${path})
+        list(APPEND files ${dir}/${path})
+      elseif(EXISTS ${ZUBO_ROOT}/${path})
+        list(APPEND files ${ZUBO_ROOT}/${path})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES libs)
+  target_link_libraries(${target} PRIVATE ${libs})
 endfunction()

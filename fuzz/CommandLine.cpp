@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FuzzFolder.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"

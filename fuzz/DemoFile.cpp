@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tovi/core/DemoCommand.h"
-#include "tovi/core/ToviAppBase.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/app/ToviAppBase.h"
+#include "tovi/platform/sdl/MessageBox.h"
 
 namespace {
 

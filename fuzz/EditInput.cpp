@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/Clipboard.h"
+#include "tovi/platform/sdl/Clipboard.h"
 #include "tovi/widgets/EditListener.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/WidgetManager.h"

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!FuzzFolder::Write(folder.path + "/font.txt", text)) std::abort();
-    Tovi::ImageFont font(static_cast<Tovi::ToviAppBase*>(nullptr), folder.path + "/font.txt");
+    Tovi::ImageFont font(static_cast<Tovi::ImageRegistry*>(nullptr), folder.path + "/font.txt");
     Exercise(font);
     return 0;
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tovi/core/PropertiesParser.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/PropertiesParser.h"
+#include "tovi/app/ToviAppBase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tovi::ToviAppBase app;

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "FuzzFolder.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Log.h"

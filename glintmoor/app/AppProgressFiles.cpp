@@ -1,7 +1,7 @@
 #include "glintmoor/app/AppProgressFiles.h"
 
 #include "tovi/core/Buffer.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 
 namespace Tovi {
 

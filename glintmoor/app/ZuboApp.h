@@ -1,11 +1,12 @@
 #pragma once
 #include "glintmoor/app/AppProgressFiles.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviApp.h"
 
 namespace Tovi {
 
-// The game's application object: its identity and screen.
-class ZuboApp : public ToviAppBase {
+// The game's application object: its identity and screen, on the product
+// layer (build information, signed partner properties, the online service).
+class ZuboApp : public ToviApp {
 public:
     ZuboApp();
     ~ZuboApp() override;

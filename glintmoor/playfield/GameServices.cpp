@@ -17,6 +17,10 @@ Image* GameServices::ResourceImage(const std::string&) {
     return nullptr;
 }
 
+bool GameServices::IsMainMenuShown() {
+    return false;
+}
+
 Font* GameServices::ResourceFont(const std::string&) {
     return nullptr;
 }

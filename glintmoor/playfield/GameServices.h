@@ -41,6 +41,8 @@ public:
     // The loaded image of a resource name such as "IMAGE_FLOWER"; null when there is none. Asked at
     // every draw, so an image that the application replaces is seen at once.
     virtual Image* ResourceImage(const std::string& resourceName);
+    // True while the main menu is the shown screen (dialogs then take the menu's places).
+    virtual bool IsMainMenuShown();
     // The loaded font of a resource name such as "FONT_PLAIN"; null when there is none.
     virtual Font* ResourceFont(const std::string& resourceName);
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.

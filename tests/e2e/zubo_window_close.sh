@@ -31,7 +31,7 @@ kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started
 zubo_close
 grep -q "Update Count" "$tmp/log" || fail "no run statistics"
 grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
-[ -s "$tmp/user/toviapp.dmo" ] || fail "the recorded demo was not saved"
+[ -s "$tmp/user/ombrix.dmo" ] || fail "the recorded demo was not saved"
 
 # Settings that cannot be saved (a file stands where their folder should be)
 # are reported once, with the reason, and the run ends with exit code 3.

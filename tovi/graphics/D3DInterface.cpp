@@ -6,13 +6,13 @@
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/DisplayHost.h"
 #include "tovi/graphics/ClipVertexList.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/DirectXErrorName.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/platform/Display.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Display.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
 
@@ -150,8 +150,8 @@ bool D3DInterface::CheckD3DResult(int32_t code, const char* step) {
     // A frame that fails over and over writes the setting once.
     if (mErrorText != mLastRuntimeError) {
         mLastRuntimeError = mErrorText;
-        if (mDisplay && mDisplay->mApp)
-            mDisplay->mApp->RegistryWriteString("Test3D\\RuntimeError", mErrorText);
+        if (mDisplay && mDisplay->mHost)
+            mDisplay->mHost->WriteDisplaySetting("Test3D\\RuntimeError", mErrorText);
     }
     return true;
 }
@@ -240,12 +240,12 @@ void D3DInterface::Flush() {
 
 bool D3DInterface::PreDraw() {
     if (!mD3DDevice) return false;
-    ToviAppBase* app = mDisplay ? mDisplay->mApp : nullptr;
-    if ((mHWnd && mHWnd->IsMinimized()) || (app && app->mMinimized)) return false;
+    DisplayHost* host = mDisplay ? mDisplay->mHost : nullptr;
+    if ((mHWnd && mHWnd->IsMinimized()) || (host && host->IsWindowMinimized())) return false;
     if (mSceneBegun) return true;
     if (mD3DDevice->SetRenderTarget() < 0) {
         mRenderTargetFailed = true;
-        if (app) app->mD3DFrameFailed = true;
+        if (host) host->On3DFrameFailed();
         return false;
     }
     mRenderTargetFailed = false;

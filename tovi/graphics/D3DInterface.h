@@ -12,7 +12,7 @@
 #include "tovi/graphics/Rect.h"
 #include "tovi/graphics/TextureGrid.h"
 #include "tovi/graphics/TexturedVertex.h"
-#include "tovi/platform/Device3D.h"
+#include "tovi/platform/sdl/Device3D.h"
 
 namespace Tovi {
 

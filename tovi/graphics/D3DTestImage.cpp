@@ -5,7 +5,7 @@
 
 #include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/TextureGrid.h"
-#include "tovi/platform/Device3D.h"
+#include "tovi/platform/sdl/Device3D.h"
 
 namespace Tovi {
 

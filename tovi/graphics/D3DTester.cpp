@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/core/DemoSync.h"
 #include "tovi/graphics/DirectXErrorName.h"
 #include "tovi/graphics/TextureGrid.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 #include "tovi/platform/Files.h"
-#include "tovi/platform/Library.h"
+#include "tovi/platform/sdl/Library.h"
 #include "tovi/platform/Settings.h"
 
 namespace Tovi {
@@ -25,7 +25,8 @@ void TestDXResult(int32_t code, const char* step) {
     throw D3DTester::TestException(FormatString("DXError - %s: %s", step, DirectXErrorName(code).c_str()));
 }
 
-D3DTester::D3DTester(ToviAppBase* app) : mApp(app), mSettings(std::make_unique<Settings>()) {}
+D3DTester::D3DTester(DemoSync* demo, std::string settingsKey)
+    : mDemo(demo), mSettingsKey(std::move(settingsKey)), mSettings(std::make_unique<Settings>()) {}
 
 D3DTester::~D3DTester() {
     Cleanup();
@@ -57,7 +58,7 @@ void D3DTester::Cleanup() {
 }
 
 void D3DTester::TestHardware(Platform::Window* window, Platform::Display* display) {
-    if (!mApp || !mApp->mPlayingDemo) {
+    if (!mDemo || !mDemo->IsPlayingDemo()) {
         mWriteResults = false;
         bool run = Init(window, display);
         if (run) RunTests();
@@ -70,10 +71,10 @@ void D3DTester::TestHardware(Platform::Window* window, Platform::Display* displa
         WriteToRegistry();
         Cleanup();
     }
-    if (mApp) {
-        mApp->SyncDemoString(mFailureReason);
-        mApp->SyncDemoString(mWarning);
-        mApp->SyncDemoBool(mResultsAreNew);
+    if (mDemo) {
+        mDemo->SyncDemoString(mFailureReason);
+        mDemo->SyncDemoString(mWarning);
+        mDemo->SyncDemoBool(mResultsAreNew);
     }
 }
 
@@ -89,8 +90,8 @@ bool D3DTester::GetD3D8AdapterIdentifier() {
 bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
     Cleanup();
     mDriverYear = 0;
-    if (mApp && !mApp->mRegistryKey.empty()) {
-        std::string key = mApp->mRegistryKey;
+    if (!mSettingsKey.empty()) {
+        std::string key = mSettingsKey;
         if (!key.empty() && (key.back() == '\\' || key.back() == '/')) key.pop_back();
         mRegKey = "SOFTWARE\\" + key + "\\Test3D";
     }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tovi/graphics/D3DTestImage.h"
-#include "tovi/platform/Device3D.h"
+#include "tovi/platform/sdl/Device3D.h"
 
 namespace Tovi {
 
@@ -18,7 +18,7 @@ class Settings;
 class Window;
 }  // namespace Platform
 
-class ToviAppBase;
+class DemoSync;
 
 // Decides once, at the display's first set-up, whether this machine's 3D
 // device blends and clips correctly: it identifies the adapter, checks the
@@ -38,7 +38,9 @@ public:
         std::string mText;
     };
 
-    explicit D3DTester(ToviAppBase* app);
+    // The outcome passes through the demo given; the results are kept under
+    // "SOFTWARE\<settingsKey>\Test3D" (not kept without a key).
+    D3DTester(DemoSync* demo, std::string settingsKey);
     virtual ~D3DTester();
     D3DTester(const D3DTester&) = delete;
     D3DTester& operator=(const D3DTester&) = delete;
@@ -65,7 +67,8 @@ public:
     // The texture format of the test textures: true A8R8G8B8, false A4R4G4B4.
     static std::atomic<bool> sTestFormatA8R8G8B8;
 
-    ToviAppBase* mApp;
+    DemoSync* mDemo;
+    std::string mSettingsKey;
     Platform::Display* mDD7 = nullptr;
     std::unique_ptr<Platform::Display> mOwnDisplay;
     std::shared_ptr<Platform::Texture3D> mTextureSurface1;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/NativeDisplay.h"
@@ -45,7 +45,7 @@ void WriteValue(uint8_t* row, int32_t x, int32_t bits, uint32_t value) {
 }
 
 DDInterface* AppDisplay() {
-    return gToviApp ? gToviApp->mDisplay : nullptr;
+    return gImageRegistry ? gImageRegistry->mDisplay : nullptr;
 }
 
 // The display's 3D layer when the image is the surface it draws into.
@@ -76,7 +76,7 @@ bool IsDrawSurface3D(const Image* image) {
 DDImage::DDImage() : DDImage(AppDisplay()) {}
 
 DDImage::DDImage(DDInterface* display)
-    : MemoryImage(display ? display->mApp : gToviApp), mDDInterface(display) {
+    : MemoryImage(display ? display->mRegistry : gImageRegistry), mDDInterface(display) {
     ResetSurfaceState();
 }
 
@@ -84,7 +84,7 @@ DDImage::~DDImage() {
     // Out of the application's and the display's image sets first: the main
     // thread walks them (a display rebuild) while another thread may be
     // deleting its image.
-    if (mApp) mApp->RemoveMemoryImage(this);
+    if (mRegistry) mRegistry->RemoveMemoryImage(this);
     if (mDDInterface) mDDInterface->RemoveImage(this);
     mSurface.reset();
 }
@@ -314,7 +314,7 @@ void DDImage::ReleasePixels() {
     if (mSurfaceAttached) return;
     mReleasePixels = 1;
     AnalyseAlpha();
-    if (mApp && mApp->Is3DAccelerated()) {
+    if (mRegistry && mRegistry->Is3DAccelerated()) {
         if (mSurface) {
             GetPixels();
             ReleaseSurface();

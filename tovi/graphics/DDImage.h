@@ -19,7 +19,7 @@ class DDInterface;
 // and the memory code.
 class DDImage : public MemoryImage {
 public:
-    // An image of the global application's display.
+    // An image of the display of the run's registry (gImageRegistry).
     DDImage();
     explicit DDImage(DDInterface* display);
     ~DDImage() override;

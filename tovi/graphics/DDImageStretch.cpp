@@ -298,7 +298,7 @@ void DDImage::BlitImageStretched(Image* source, const Rect* dest, const Rect* sr
         // The memory stretch knows no colour or mode: resampled once into a
         // picture of the clipped size, which the ordinary blit then draws
         // with the colour and mode.
-        MemoryImage scaled(mApp);
+        MemoryImage scaled(mRegistry);
         scaled.SetSize(cd.mWidth, cd.mHeight);
         Rect shifted(dest->mX - cd.mX, dest->mY - cd.mY, dest->mWidth, dest->mHeight);
         Rect all(0, 0, cd.mWidth, cd.mHeight);

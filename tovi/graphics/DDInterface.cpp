@@ -4,12 +4,13 @@
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
 #include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DirectXErrorName.h"
-#include "tovi/platform/Display.h"
+#include "tovi/graphics/DisplayHost.h"
+#include "tovi/graphics/ImageRegistry.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace Tovi {
 
@@ -19,9 +20,9 @@ std::atomic<bool> DDInterface::sRGBOrder{false};
 
 namespace {
 
-std::recursive_mutex& LockOf(ToviAppBase* app) {
+std::recursive_mutex& LockOf(ImageRegistry* registry) {
     static std::recursive_mutex ownLock;
-    return app ? app->GetDisplayLock() : ownLock;
+    return registry ? registry->GetDisplayLock() : ownLock;
 }
 
 void FillAddTable(std::vector<int32_t>& table, int32_t bits) {
@@ -49,7 +50,8 @@ std::string DisplayResultName(int32_t code) {
     return kNames[code];
 }
 
-DDInterface::DDInterface(ToviAppBase* app) : mApp(app), mCritSect(LockOf(app)) {
+DDInterface::DDInterface(DisplayHost* host)
+    : mHost(host), mRegistry(host ? host->GetImageRegistry() : nullptr), mCritSect(LockOf(mRegistry)) {
     mD3DInterface = TOVI_NEW D3DInterface(this);
 }
 
@@ -142,20 +144,25 @@ void DDInterface::ReleaseDisplay() {
 }
 
 bool DDInterface::RunHardwareTest(Platform::Window* window) {
-    if (mD3DTester || !mApp || (!mApp->mAuto3D && !mApp->mRun3DTest)) return false;
-    mD3DTester = TOVI_NEW D3DTester(mApp);
-    mD3DTester->SetVidMemoryConstraints(mApp->mMinVideoMemory, mApp->mRecommendedVideoMemory);
+    if (mD3DTester || !mHost || (!mConfig.auto3D && !mConfig.run3DTest)) return false;
+    mD3DTester = TOVI_NEW D3DTester(mHost->GetDemoSync(), mConfig.settingsKey);
+    mD3DTester->SetVidMemoryConstraints(mConfig.minVideoMemory, mConfig.recommendedVideoMemory);
     mD3DTester->TestHardware(window, mDD.get());
     const std::string& failure = mD3DTester->mFailureReason;
     const std::string& warning = mD3DTester->mWarning;
-    if (mApp->mAuto3D && failure.empty() && warning.empty()) mIs3D = true;
+    if (mConfig.auto3D && failure.empty() && warning.empty()) mIs3D = true;
     if (!failure.empty()) mIs3D = false;
     if (mD3DTester->mResultsAreNew && (!failure.empty() || !warning.empty())) mIs3D = false;
     return true;
 }
 
 int32_t DDInterface::Init(Platform::Window* window, bool windowed) {
+    return Init(window, windowed, mHost ? mHost->GetDisplayConfig() : DisplayConfig());
+}
+
+int32_t DDInterface::Init(Platform::Window* window, bool windowed, const DisplayConfig& config) {
     std::lock_guard<std::recursive_mutex> lock(mCritSect);
+    mConfig = config;
     return InitLocked(window, windowed);
 }
 
@@ -163,11 +170,11 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
     mInitialized = false;
     ReleaseDisplay();
     mDD = std::make_unique<Platform::Display>(window);
-    if (RunHardwareTest(window) && mD3DTester->mResultsAreNew && mApp) mApp->On3DTestFinished();
+    if (RunHardwareTest(window) && mD3DTester->mResultsAreNew && mHost) mHost->On3DTestFinished();
 
     mHWnd = window;
-    mWidth = mApp ? mApp->mWidth : 640;
-    mHeight = mApp ? mApp->mHeight : 480;
+    mWidth = mConfig.width;
+    mHeight = mConfig.height;
     mAspect.SetReduced(mWidth, mHeight);
     mDD->DesktopSize(mDesktopWidth, mDesktopHeight);
     mDesktopAspect.SetReduced(mDesktopWidth, mDesktopHeight);
@@ -176,12 +183,7 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
     mDisplayAspect = mAspect;
     mIsWidescreen = false;
     mPresentationRect = Rect(0, 0, mWidth, mHeight);
-    if (mApp) {
-        mApp->mScreenX = mApp->mScreenY = 0;
-        mApp->mScreenWidth = mWidth;
-        mApp->mScreenHeight = mHeight;
-    }
-    mFullscreenBits = mApp ? mApp->mFullScreenBits : 32;
+    mFullscreenBits = mConfig.fullScreenBits;
     mIsWindowed = windowed;
     mHasOldCursorArea = false;
     DebugTrace("Application requests %4lu x %4lu [%2d:%2d]\n", (unsigned long)mWidth, (unsigned long)mHeight,
@@ -231,7 +233,7 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
     mRefreshRate = rate;
     if (rate < 60 || rate > 100) {
         mRefreshRate = rate < 60 ? 60 : 100;
-        if (mApp) mApp->mVSyncUnreliable = true;
+        if (mHost) mHost->OnVSyncUnreliable();
     }
     mMillisecondsPerFrame = 1000 / mRefreshRate;
 
@@ -336,7 +338,7 @@ bool DDInterface::PresentFrame(const Rect* rect) {
             EraseSoftCursor(frame, false);
             mHasOldCursorArea = true;
         }
-    } else if (mApp && mApp->mAllowPageFlip && !mApp->mPopupOpen) {
+    } else if (mHost && mHost->CanFlipPages()) {
         step = "Redraw FullScreen Flip";
         Platform::Surface& back = *mSecondarySurface;
         hr = kOk;

@@ -1,6 +1,4 @@
 #pragma once
-#include "tovi/core/ToviAppBase.h"
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "tovi/core/Fraction.h"
+#include "tovi/graphics/DisplayConfig.h"
 #include "tovi/graphics/NativeDisplay.h"
 #include "tovi/graphics/Rect.h"
 #include "tovi/platform/Surface.h"
@@ -22,7 +21,8 @@ class Display;
 class Window;
 }  // namespace Platform
 
-class ToviAppBase;
+class DisplayHost;
+class ImageRegistry;
 class DDImage;
 class MemoryImage;
 class D3DInterface;
@@ -59,13 +59,15 @@ struct SurfaceDesc {
 // the display lock that the graphics code and the application share.
 class DDInterface : public NativeDisplay {
 public:
-    explicit DDInterface(ToviAppBase* app);
+    explicit DDInterface(DisplayHost* host);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
 
-    // Builds the display for the window; a DisplayResult.
+    // Builds the display for the window with the configuration given (the
+    // host's when none is given); a DisplayResult.
     int32_t Init(Platform::Window* window, bool windowed);
+    int32_t Init(Platform::Window* window, bool windowed, const DisplayConfig& config);
     // Shows the current frame; false when not initialised or the present failed.
     virtual bool PresentFrame(const Rect* rect = nullptr);
     DDImage* GetBackBufferImage() const { return mScreenImage; }
@@ -126,12 +128,17 @@ public:
     // Milliseconds per refresh of the screen.
     int FramePeriod() const { return mRefreshRate > 0 ? 1000 / mRefreshRate : 0; }
 
-    ToviAppBase* mApp;
+    DisplayHost* mHost;
+    // The host's image registry (none without a host).
+    ImageRegistry* mRegistry;
+    // The configuration of the latest initialisation.
+    DisplayConfig mConfig;
     D3DInterface* mD3DInterface = nullptr;
     D3DTester* mD3DTester = nullptr;
     bool mIs3D = false;
-    // The display lock (re-entrant). It is the application's lock, which
-    // exists before the display and guards the image set from the start.
+    // The display lock (re-entrant). It is the image registry's lock, which
+    // exists before the display and guards the image set from the start (a
+    // display without a host has one of its own).
     std::recursive_mutex& mCritSect;
     std::atomic<bool> mInPresent{false};
     std::unique_ptr<Platform::Display> mDD;

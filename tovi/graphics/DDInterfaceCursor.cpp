@@ -5,7 +5,7 @@
 
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Display.h"
 
 namespace Tovi {
 
@@ -49,7 +49,7 @@ bool DDInterface::ChangeCursorImage(MemoryImage* image) {
     mCursorDrawImage.reset();
     const uint32_t* pixels = image ? image->GetPixels() : nullptr;
     if (pixels) {
-        mCursorDrawImage = std::make_unique<MemoryImage>(mApp);
+        mCursorDrawImage = std::make_unique<MemoryImage>(mRegistry);
         mCursorDrawImage->SetPixels(pixels, image->GetWidth(), image->GetHeight(), true);
     }
     return true;

@@ -5,7 +5,7 @@
 
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/platform/Files.h"
 
@@ -132,9 +132,9 @@ void FontData::Release() {
     if (mRefCount.fetch_sub(1) == 1) delete this;
 }
 
-bool FontData::Load(ToviAppBase* app, const std::string& path) {
+bool FontData::Load(ImageRegistry* registry, const std::string& path) {
     if (mLoaded) return false;
-    mApp = app;
+    mRegistry = registry;
     mCommandText.clear();
     mErrorHeader = "Font Descriptor Error in " + path + "\r\n";
     mDescriptorPath = path;
@@ -192,10 +192,10 @@ bool FontData::LoadFromImage(MemoryImage* image, const std::string& metricsPath)
 
 bool FontData::ReportError(const std::string& message) {
     DescParser::ReportError(message);
-    if (!mApp) return false;
+    if (!mRegistry) return false;
     std::string text = mErrorHeader + message;
     if (!mCommandText.empty()) text += FormatString(" on Line %d:\r\n\r\n", mCommandLine) + mCommandText;
-    mApp->FatalErrorNarrow(text);
+    mRegistry->FatalErrorNarrow(text);
     return false;
 }
 
@@ -383,7 +383,7 @@ bool FontData::GetLayerImage(SharedImageHandle& handle, const std::string& path,
     if (isNew) {
         std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImageFile(path, true);
         if (!decoded) return false;
-        auto image = std::make_unique<MemoryImage>(mApp);
+        auto image = std::make_unique<MemoryImage>(mRegistry);
         image->SetPixels(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), false);
         image->mFileName = path;
         it = mLayerImages.emplace(key, std::move(image)).first;

@@ -15,7 +15,7 @@
 namespace Tovi {
 
 class SharedImageHandle;
-class ToviAppBase;
+class ImageRegistry;
 
 // The shared description of a bitmap font: a character map, a default point
 // size, named layers and the defines of its descriptor. It is read from a
@@ -34,7 +34,7 @@ public:
 
     // False at once when already loaded; otherwise reads the descriptor,
     // sets mLoaded to the outcome and returns true.
-    bool Load(ToviAppBase* app, const std::string& path);
+    bool Load(ImageRegistry* registry, const std::string& path);
     // One layer from the image (held, not owned) and the widths file; false
     // when already loaded, when the file cannot be read or is malformed.
     bool LoadFromImage(MemoryImage* image, const std::string& metricsPath);
@@ -48,8 +48,8 @@ public:
 
     bool HandleCommand(ListDataElement& command) override;
     // Shows the message with the descriptor path, the command's line and
-    // text in the application's fatal-error box (nothing shown without an
-    // application); the program goes on. Returns false.
+    // text through the registry's fatal-error report (the application's box;
+    // nothing shown without a registry); the program goes on. Returns false.
     bool ReportError(const std::string& message) override;
 
     // Layers at most; each costs some 70 KB.
@@ -63,7 +63,7 @@ public:
 
     bool mLoaded = false;
     std::atomic<int32_t> mRefCount{0};
-    ToviAppBase* mApp = nullptr;
+    ImageRegistry* mRegistry = nullptr;
     int32_t mDefaultPointSize = 0;
     uint8_t mCharMap[256];
     std::vector<std::unique_ptr<FontLayerSpec>> mLayers;

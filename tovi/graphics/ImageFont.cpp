@@ -50,10 +50,10 @@ int32_t Channel(int32_t add, int32_t mult, int32_t color) {
 
 }  // namespace
 
-ImageFont::ImageFont(ToviAppBase* app, const std::string& descriptorPath) {
+ImageFont::ImageFont(ImageRegistry* registry, const std::string& descriptorPath) {
     mFontData = TOVI_NEW FontData();
     mFontData->AddRef();
-    mFontData->Load(app, descriptorPath);
+    mFontData->Load(registry, descriptorPath);
     Start();
 }
 
@@ -133,7 +133,7 @@ void ImageFont::BuildActiveLayers() {
             }
             // A size beyond what any picture may have leaves the layer without pixels.
             if (ImageLib::Image::SizeAllowed(std::max<int64_t>(x, 1), std::max(height, 1))) {
-                auto* image = TOVI_NEW MemoryImage(mFontData->mApp);
+                auto* image = TOVI_NEW MemoryImage(mFontData->mRegistry);
                 image->SetPixels(nullptr, static_cast<int32_t>(x), height, false);
                 if (Image* source = layer.mImage.GetImage()) {
                     Graphics g(image);

@@ -12,7 +12,7 @@ namespace Tovi {
 
 class FontData;
 class MemoryImage;
-class ToviAppBase;
+class ImageRegistry;
 
 // The bitmap font of the game's texts: a point size, a scale and tags over a
 // shared FontData. The layers whose point range and tags fit are the active
@@ -22,7 +22,7 @@ class ImageFont : public Font {
 public:
     // Reads the descriptor; a descriptor that fails still gives a font
     // (with no layers): the creator checks GetFontData()->mLoaded.
-    ImageFont(ToviAppBase* app, const std::string& descriptorPath);
+    ImageFont(ImageRegistry* registry, const std::string& descriptorPath);
     // One layer from the image (not owned) and a file of character widths.
     ImageFont(MemoryImage* image, const std::string& metricsPath);
     ImageFont(const ImageFont& other);

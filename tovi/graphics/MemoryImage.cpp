@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/NativeDisplay.h"
@@ -43,10 +43,10 @@ int AlphaClass(uint32_t alpha) {
 
 }  // namespace
 
-MemoryImage::MemoryImage() : MemoryImage(gToviApp) {}
+MemoryImage::MemoryImage() : MemoryImage(gImageRegistry) {}
 
-MemoryImage::MemoryImage(ToviAppBase* app) : mApp(app) {
-    if (mApp) mApp->AddMemoryImage(this);
+MemoryImage::MemoryImage(ImageRegistry* registry) : mRegistry(registry) {
+    if (mRegistry) mRegistry->AddMemoryImage(this);
 }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
@@ -60,7 +60,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mReleasePixels(other.mReleasePixels),
       mPalettize(other.mPalettize),
       mAnalysisPending(other.mAnalysisPending),
-      mApp(other.mApp) {
+      mRegistry(other.mRegistry) {
     size_t n = PixelCount();
     if (other.mPixels) {
         mPixels = NewPixels(n);
@@ -97,16 +97,16 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         mRLAdditive = std::make_unique<uint8_t[]>(n);
         std::memcpy(mRLAdditive.get(), other.mRLAdditive.get(), n);
     }
-    if (mApp) mApp->AddMemoryImage(this);
+    if (mRegistry) mRegistry->AddMemoryImage(this);
 }
 
 MemoryImage::~MemoryImage() {
-    if (mApp) mApp->RemoveMemoryImage(this);
+    if (mRegistry) mRegistry->RemoveMemoryImage(this);
 }
 
 const NativeDisplay* MemoryImage::GetDisplayFormat() const {
-    ToviAppBase* app = mApp ? mApp : gToviApp;
-    if (app && app->GetNativeDisplay()) return app->GetNativeDisplay();
+    ImageRegistry* registry = mRegistry ? mRegistry : gImageRegistry;
+    if (registry && registry->GetNativeDisplay()) return registry->GetNativeDisplay();
     return &DefaultFormat();
 }
 
@@ -206,7 +206,7 @@ uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* format) {
 
 void MemoryImage::ReleasePixels() {
     mReleasePixels = 1;
-    bool is3D = mApp && mApp->Is3DAccelerated();
+    bool is3D = mRegistry && mRegistry->Is3DAccelerated();
     if (is3D) {
         if (!mTextureGrid) return;
     } else {
@@ -229,7 +229,7 @@ void MemoryImage::DeleteSoftwareCaches() {
 }
 
 void MemoryImage::Delete3DCaches() {
-    if (mApp) mApp->RemoveImageTexture(this);
+    if (mRegistry) mRegistry->RemoveImageTexture(this);
 }
 
 void MemoryImage::DeleteAllCaches() {
@@ -316,8 +316,8 @@ uint32_t* MemoryImage::GetPixels() {
     } else if (mTextureGrid) {
         // The textures give the picture back when they hold the current one;
         // otherwise the pixels stay transparent black.
-        ToviAppBase* app = mApp ? mApp : gToviApp;
-        D3DInterface* d3d = app && app->mDisplay ? app->mDisplay->mD3DInterface : nullptr;
+        ImageRegistry* registry = mRegistry ? mRegistry : gImageRegistry;
+        D3DInterface* d3d = registry && registry->mDisplay ? registry->mDisplay->mD3DInterface : nullptr;
         if (d3d && !d3d->ReadBackTextures(this, pixels.get())) std::fill(pixels.get(), pixels.get() + n, 0u);
     }
     mPixels = std::move(pixels);

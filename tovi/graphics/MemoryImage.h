@@ -9,7 +9,7 @@ namespace Tovi {
 
 class NativeDisplay;
 class TextureGrid;
-class ToviAppBase;
+class ImageRegistry;
 
 // Marks the word after the last pixel, so a sampler may read one word past the end.
 constexpr uint32_t PIXEL_GUARD_WORD = 0x4BEEFADE;
@@ -26,9 +26,9 @@ constexpr uint32_t TEXTURE_A8R8G8B8 = 8;
 // two run-length tables) and two alpha flags that choose the blitter.
 class MemoryImage : public Image {
 public:
-    // For the application of the run (none when there is none yet).
+    // In the registry of the run (gImageRegistry; none when there is none yet).
     MemoryImage();
-    explicit MemoryImage(ToviAppBase* app);
+    explicit MemoryImage(ImageRegistry* registry);
     MemoryImage(const MemoryImage& other);
     ~MemoryImage() override;
 
@@ -74,9 +74,9 @@ public:
     bool HasPalette() const { return mPalette != nullptr; }
     const uint32_t* GetPalette() const { return mPalette.get(); }
     const uint8_t* GetPaletteIndices() const { return mPaletteIndices.get(); }
-    ToviAppBase* GetApp() const { return mApp; }
+    ImageRegistry* GetRegistry() const { return mRegistry; }
 
-    // The display format of this image's application; the 32-bit format when there is no display.
+    // The display format of this image's registry; the 32-bit format when there is no display.
     const NativeDisplay* GetDisplayFormat() const;
 
     std::unique_ptr<uint32_t[]> mPixels;
@@ -99,7 +99,7 @@ public:
     // pixels that add anything. Built on the first such blit of a non-volatile image.
     std::unique_ptr<uint32_t[]> mAlphaScaled;
     uint8_t mAnalysisPending = 0;
-    ToviAppBase* mApp = nullptr;
+    ImageRegistry* mRegistry = nullptr;
 
 protected:
     // The smooth stretch of the source's src into dest, drawn over the clipped

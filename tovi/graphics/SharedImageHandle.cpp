@@ -1,6 +1,7 @@
 #include "tovi/graphics/SharedImageHandle.h"
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/core/Assert.h"
+#include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/MemoryImage.h"
 
 namespace Tovi {
@@ -38,7 +39,9 @@ void SharedImageHandle::Release() {
     mUnsharedImage = nullptr;
     mOwnsUnshared = 0;
     if (mEntry) {
-        if (mEntry->mUseCount.fetch_sub(1) == 1 && gToviApp) gToviApp->RequestSharedImageCleanup();
+        const int32_t before = mEntry->mUseCount.fetch_sub(1);
+        TOVI_ASSERT(before > 0);  // every release follows its reference
+        if (before == 1 && gImageRegistry) gImageRegistry->RequestSharedImageCleanup();
         mEntry = nullptr;
     }
 }

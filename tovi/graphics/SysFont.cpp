@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "tovi/core/AllocationTracker.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/PixelBlend.h"
-#include "tovi/platform/SystemFont.h"
+#include "tovi/platform/sdl/SystemFont.h"
 
 namespace Tovi {
 
@@ -59,7 +59,7 @@ void DrawCoverage3D(D3DInterface* d3d, const Platform::SystemFont::Coverage& cov
         for (int32_t i = 0; i < r.mWidth; ++i) dst[i] = uint32_t(src[i]) << 24 | rgb;
     }
     // Registered with the application, so that its textures go with it.
-    MemoryImage glyphs(d3d->mDisplay ? d3d->mDisplay->mApp : nullptr);
+    MemoryImage glyphs(d3d->mDisplay ? d3d->mDisplay->mRegistry : nullptr);
     glyphs.SetPixels(pixels.data(), r.mWidth, r.mHeight, true);
     d3d->Blit(&glyphs, float(r.mX), float(r.mY), Rect(0, 0, r.mWidth, r.mHeight),
               Color::ColorRGBA(255, 255, 255, 255), DRAW_NORMAL, false);
@@ -69,15 +69,15 @@ void DrawCoverage3D(D3DInterface* d3d, const Platform::SystemFont::Coverage& cov
 }  // namespace
 
 SysFont::SysFont(const std::string& faceName, int32_t pointSize, bool bold, bool italic, bool underline)
-    : SysFont(gToviApp, faceName, pointSize, kDefaultDotsPerInch, 0, bold, italic, underline) {}
+    : SysFont(gImageRegistry, faceName, pointSize, kDefaultDotsPerInch, 0, bold, italic, underline) {}
 
-SysFont::SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSize, int32_t charSet, bool bold,
-                 bool italic, bool underline)
-    : SysFont(app, faceName, pointSize, ScreenDotsPerInch(app), charSet, bold, italic, underline) {}
+SysFont::SysFont(ImageRegistry* registry, const std::string& faceName, int32_t pointSize, int32_t charSet,
+                 bool bold, bool italic, bool underline)
+    : SysFont(registry, faceName, pointSize, ScreenDotsPerInch(registry), charSet, bold, italic, underline) {}
 
-SysFont::SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSize, int32_t dotsPerInch,
+SysFont::SysFont(ImageRegistry* registry, const std::string& faceName, int32_t pointSize, int32_t dotsPerInch,
                  int32_t charSet, bool bold, bool italic, bool underline)
-    : mApp(app),
+    : mRegistry(registry),
       mFaceName(faceName),
       mPointSize(pointSize),
       mCharSet(charSet),
@@ -98,7 +98,7 @@ int32_t SysFont::PixelSizeFor(int32_t pointSize, int32_t dotsPerInch) {
 
 // Text here is drawn at the logical resolution that the desktop reports to
 // programs by default.
-int32_t SysFont::ScreenDotsPerInch(ToviAppBase*) {
+int32_t SysFont::ScreenDotsPerInch(ImageRegistry*) {
     return kDefaultDotsPerInch;
 }
 
@@ -119,7 +119,7 @@ std::string SysFont::GetChosenFace() const {
 
 SysFont::SysFont(const SysFont& other)
     : Font(other),
-      mApp(other.mApp),
+      mRegistry(other.mRegistry),
       mFaceName(other.mFaceName),
       mPointSize(other.mPointSize),
       mPixelSize(other.mPixelSize),

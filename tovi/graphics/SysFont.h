@@ -11,7 +11,7 @@ namespace Tovi {
 namespace Platform {
 class SystemFont;
 }
-class ToviAppBase;
+class ImageRegistry;
 
 // A font of the system, found by face name. Its descent is its full height,
 // so text layout leaves a whole line under the last one.
@@ -21,8 +21,8 @@ public:
     SysFont(const std::string& faceName, int32_t pointSize, bool bold = false, bool italic = false,
             bool underline = false);
     // At the vertical resolution of the application's screen.
-    SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSize, int32_t charSet, bool bold,
-            bool italic, bool underline);
+    SysFont(ImageRegistry* registry, const std::string& faceName, int32_t pointSize, int32_t charSet,
+            bool bold, bool italic, bool underline);
     ~SysFont() override;
 
     int32_t GetDescent() override { return mHeight; }
@@ -38,20 +38,20 @@ public:
     static int32_t PixelSizeFor(int32_t pointSize, int32_t dotsPerInch);
     static constexpr int32_t kDefaultDotsPerInch = 96;
     // The vertical resolution of the application's screen.
-    static int32_t ScreenDotsPerInch(ToviAppBase* app);
+    static int32_t ScreenDotsPerInch(ImageRegistry* registry);
 
     int32_t GetPixelSize() const { return mPixelSize; }
     // The face that the system chose (the fallback face when it knew none).
     std::string GetChosenFace() const;
 
-    ToviAppBase* mApp = nullptr;
+    ImageRegistry* mRegistry = nullptr;
     // Draws the text first in black one pixel right and down.
     bool mDropShadow = false;
     // Draws the text twice, the second time one pixel to the right.
     bool mDoubleDraw = false;
 
 protected:
-    SysFont(ToviAppBase* app, const std::string& faceName, int32_t pointSize, int32_t dotsPerInch,
+    SysFont(ImageRegistry* registry, const std::string& faceName, int32_t pointSize, int32_t dotsPerInch,
             int32_t charSet, bool bold, bool italic, bool underline);
     void InitFont(int32_t dotsPerInch);
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "tovi/platform/Device3D.h"
+#include "tovi/platform/sdl/Device3D.h"
 
 namespace Tovi {
 

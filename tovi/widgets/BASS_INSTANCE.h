@@ -1,5 +1,5 @@
 #pragma once
-#include "tovi/platform/BassApi.h"
+#include "tovi/platform/sdl/BassApi.h"
 
 namespace Tovi {
 

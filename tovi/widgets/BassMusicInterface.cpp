@@ -1,7 +1,7 @@
 #include "tovi/widgets/BassMusicInterface.h"
 
 #include "tovi/core/TextUtil.h"
-#include "tovi/platform/Audio.h"
+#include "tovi/platform/sdl/Audio.h"
 #include "tovi/widgets/BASS_INSTANCE.h"
 
 namespace Tovi {

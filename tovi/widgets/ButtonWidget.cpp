@@ -1,5 +1,7 @@
 #include "tovi/widgets/ButtonWidget.h"
 
+#include "tovi/widgets/WidgetHost.h"
+
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
@@ -41,8 +43,8 @@ bool ButtonWidget::ShowsPressed() {
 
 bool ButtonWidget::EnsureLabelFont(int32_t points, int32_t charset) {
     if (!mLabelFont)
-        mLabelFont.reset(ControlFont::Make(mManager ? mManager->mApp : nullptr, ControlFont::kFace, points,
-                                           charset, false, false, false));
+        mLabelFont.reset(ControlFont::Make(mManager ? mManager->GetImageRegistry() : nullptr,
+                                           ControlFont::kFace, points, charset, false, false, false));
     return mLabelFont != nullptr;
 }
 

@@ -7,9 +7,9 @@ namespace Tovi {
 
 namespace {
 
-Font* MakeSystemFont(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
-                     bool italic, bool underline) {
-    return TOVI_NEW SysFont(app, face, points, charset, bold, italic, underline);
+Font* MakeSystemFont(ImageRegistry* registry, const std::string& face, int32_t points, int32_t charset,
+                     bool bold, bool italic, bool underline) {
+    return TOVI_NEW SysFont(registry, face, points, charset, bold, italic, underline);
 }
 
 ControlFont::Maker gMaker = &MakeSystemFont;
@@ -22,9 +22,9 @@ ControlFont::Maker ControlFont::SetMaker(Maker maker) {
     return previous;
 }
 
-Font* ControlFont::Make(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
-                        bool italic, bool underline) {
-    return gMaker ? gMaker(app, face, points, charset, bold, italic, underline) : nullptr;
+Font* ControlFont::Make(ImageRegistry* registry, const std::string& face, int32_t points, int32_t charset,
+                        bool bold, bool italic, bool underline) {
+    return gMaker ? gMaker(registry, face, points, charset, bold, italic, underline) : nullptr;
 }
 
 }  // namespace Tovi

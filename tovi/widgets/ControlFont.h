@@ -6,7 +6,7 @@
 namespace Tovi {
 
 class Font;
-class ToviAppBase;
+class ImageRegistry;
 
 // The system fonts that controls make for themselves when they draw text
 // without a given font: system fonts sized for the application's screen.
@@ -19,14 +19,14 @@ public:
     static constexpr int32_t DEFAULT_CHARSET = 1;
     static constexpr const char* kFace = "Arial Unicode MS";
 
-    using Maker = Font* (*)(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset,
+    using Maker = Font* (*)(ImageRegistry* registry, const std::string& face, int32_t points, int32_t charset,
                             bool bold, bool italic, bool underline);
 
     // Replaces the maker; returns the previous one.
     static Maker SetMaker(Maker maker);
     // A new font owned by the caller, or none.
-    static Font* Make(ToviAppBase* app, const std::string& face, int32_t points, int32_t charset, bool bold,
-                      bool italic, bool underline);
+    static Font* Make(ImageRegistry* registry, const std::string& face, int32_t points, int32_t charset,
+                      bool bold, bool italic, bool underline);
 };
 
 }  // namespace Tovi

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tovi/core/TextUtil.h"
-#include "tovi/platform/DirectSound.h"
+#include "tovi/platform/sdl/DirectSound.h"
 #include "tovi/widgets/DSoundManager.h"
 
 namespace Tovi {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "tovi/core/AllocationTracker.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/widgets/ClickCode.h"
+#include "tovi/widgets/WidgetHost.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
@@ -37,7 +38,7 @@ std::string Dialog::sCancelLabel = "CANCEL";
 
 Dialog::Dialog(Image* boxImage, Image* buttonImage, int id, bool modal, const std::string& header,
                const std::string& lines, const std::string& footer, int buttonMode)
-    : mDialogListener(gToviApp),
+    : mDialogListener(gWidgetHost ? gWidgetHost->GetDefaultDialogListener() : nullptr),
       mBoxImage(boxImage),
       mHeader(header),
       mFooter(footer),
@@ -101,13 +102,14 @@ void Dialog::SetBodyFont(Font* font) {
 }
 
 void Dialog::EnsureFonts() {
-    ToviAppBase* app = mManager && mManager->mApp ? mManager->mApp : gToviApp;
+    WidgetHost* host = mManager && mManager->mHost ? mManager->mHost : gWidgetHost;
+    ImageRegistry* registry = host ? host->GetImageRegistry() : nullptr;
     if (!mHeaderFont)
-        mHeaderFont.reset(
-            ControlFont::Make(app, ControlFont::kFace, 14, ControlFont::ANSI_CHARSET, false, false, false));
+        mHeaderFont.reset(ControlFont::Make(registry, ControlFont::kFace, 14, ControlFont::ANSI_CHARSET,
+                                            false, false, false));
     if (!mLinesFont)
-        mLinesFont.reset(
-            ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false));
+        mLinesFont.reset(ControlFont::Make(registry, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false,
+                                           false, false));
 }
 
 int Dialog::BelowHeaderTop() {
@@ -156,17 +158,17 @@ bool Dialog::IsModalDialog() {
 }
 
 int Dialog::WaitForClose(bool removeWhenDone) {
-    ToviAppBase* app = mManager && mManager->mApp ? mManager->mApp : gToviApp;
-    if (!app) return mResult;
+    WidgetHost* host = mManager && mManager->mHost ? mManager->mHost : gWidgetHost;
+    if (!host) return mResult;
     // A loop step may delete the dialog (a removal by someone else): the
     // shared life record tells, and keeps the result it had.
     const std::shared_ptr<Life> life = mLife;
     const int id = mId;
-    while (app->LoopStep(nullptr) && life->mAlive && mManager && mResult == kNoResult) {
+    while (host->LoopStep(nullptr) && life->mAlive && mManager && mResult == kNoResult) {
     }
     if (!life->mAlive) return life->mResult;
     const int result = mResult;
-    if (removeWhenDone) app->KillDialogById(id);
+    if (removeWhenDone) host->KillDialogById(id);
     return result;
 }
 
@@ -250,7 +252,7 @@ void Dialog::Paint(Graphics* g) {
 }
 
 void Dialog::OnMouseDown(int x, int y, int clicks) {
-    if (clicks == 1) {
+    if (clicks == kClickLeft) {
         SetAppCursor(kDraggingCursor);
         mDragging = true;
         mGrabX = x;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/widgets/WidgetHost.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/widgets/ControlFont.h"
@@ -40,8 +40,8 @@ EditWidget::~EditWidget() = default;
 
 bool EditWidget::EnsureFont() {
     if (!mFont)
-        mFont.reset(ControlFont::Make(mManager ? mManager->mApp : nullptr, ControlFont::kFace, 10,
-                                      ControlFont::ANSI_CHARSET, false, false, false));
+        mFont.reset(ControlFont::Make(mManager ? mManager->GetImageRegistry() : nullptr, ControlFont::kFace,
+                                      10, ControlFont::ANSI_CHARSET, false, false, false));
     return mFont != nullptr;
 }
 
@@ -156,8 +156,8 @@ void EditWidget::EnforceLimits() {
 }
 
 void EditWidget::Paste(bool& undoable) {
-    ToviAppBase* app = mManager ? mManager->mApp : nullptr;
-    const std::string clip = app ? app->ReadClipboard() : std::string();
+    WidgetHost* host = mManager ? mManager->mHost : nullptr;
+    const std::string clip = host ? host->ReadClipboard() : std::string();
     if (clip.empty()) return;
     std::string kept;
     for (char ch : clip) {
@@ -174,7 +174,7 @@ void EditWidget::Paste(bool& undoable) {
 
 void EditWidget::InsertChar(char ch, bool& dropSelection, bool& undoable) {
     const int code = static_cast<unsigned char>(ch);
-    const bool highChars = mManager && mManager->mApp && mManager->mApp->mAllowHighChars;
+    const bool highChars = mManager && mManager->mHost && mManager->mHost->AllowsHighChars();
     if (code < 32 || code > (highChars ? 255 : 127) || !mFont || mFont->MeasureChar(ch) <= 0 ||
         !mListener->AllowChar(mId, ch)) {
         dropSelection = false;
@@ -206,8 +206,8 @@ void EditWidget::ApplyKey(int key, char ch) {
         if (HasSelection()) {
             const int from = std::min(mCaret, mAnchor), count = std::abs(mCaret - mAnchor);
             const std::string& display = DisplayText();
-            if (ToviAppBase* app = mManager ? mManager->mApp : nullptr)
-                app->CopyToClipboard(
+            if (WidgetHost* host = mManager ? mManager->mHost : nullptr)
+                host->CopyToClipboard(
                     display.substr(size_t(std::clamp(from, 0, int(display.size()))), size_t(count)));
             if (ch == kCopy) {
                 dropSelection = false;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "tovi/core/TextUtil.h"
-#include "tovi/platform/FatalError.h"
-#include "tovi/platform/Library.h"
+#include "tovi/platform/sdl/FatalError.h"
+#include "tovi/platform/sdl/Library.h"
 #include "tovi/widgets/SharedBinding.h"
 
 namespace Tovi {

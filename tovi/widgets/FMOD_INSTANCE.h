@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 
-#include "tovi/platform/FmodApi.h"
+#include "tovi/platform/sdl/FmodApi.h"
 
 namespace Tovi {
 

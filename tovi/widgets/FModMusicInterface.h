@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "tovi/platform/FmodApi.h"
+#include "tovi/platform/sdl/FmodApi.h"
 #include "tovi/widgets/MusicInterface.h"
 
 namespace Tovi {

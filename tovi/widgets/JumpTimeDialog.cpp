@@ -8,10 +8,10 @@
 
 namespace Tovi {
 
-JumpTimeDialog::JumpTimeDialog(ToviAppBase* app, int id, const std::string& text)
+JumpTimeDialog::JumpTimeDialog(ImageRegistry* registry, int id, const std::string& text)
     : Dialog(nullptr, nullptr, id, true, "Jump To Time", "", "", 2),
-      mEditFont(
-          ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false)) {
+      mEditFont(ControlFont::Make(registry, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false,
+                                  false)) {
     // The answer is read from the dialog; the application hears of no button.
     mDialogListener = nullptr;
     mEdit = TOVI_NEW EditWidget(kEditId, this);

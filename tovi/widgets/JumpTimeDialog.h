@@ -9,7 +9,7 @@
 namespace Tovi {
 
 class EditWidget;
-class ToviAppBase;
+class ImageRegistry;
 
 // The demo player's question for a time before the demo's end ("h:m:s"): an
 // edit field holding the last answer, all of it selected, and OK and cancel
@@ -20,7 +20,7 @@ public:
     // The longest answer taken.
     static constexpr size_t kMaxLength = 500;
 
-    JumpTimeDialog(ToviAppBase* app, int id, const std::string& text);
+    JumpTimeDialog(ImageRegistry* registry, int id, const std::string& text);
     ~JumpTimeDialog() override;
 
     void SetBounds(int x, int y, int width, int height) override;

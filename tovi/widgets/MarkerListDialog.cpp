@@ -4,6 +4,7 @@
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/graphics/Font.h"
+#include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/ScrollbarWidget.h"
@@ -15,11 +16,11 @@ namespace {
 constexpr int kScrollBarWidth = 16;
 }  // namespace
 
-MarkerListDialog::MarkerListDialog(ToviAppBase* app, int id,
+MarkerListDialog::MarkerListDialog(ImageRegistry* registry, int id,
                                    const std::vector<std::pair<std::string, int32_t>>& lines)
     : Dialog(nullptr, nullptr, id, true, "Marker List", "", sCancelLabel, 3),
-      mListFont(
-          ControlFont::Make(app, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false, false)) {
+      mListFont(ControlFont::Make(registry, ControlFont::kFace, 12, ControlFont::ANSI_CHARSET, false, false,
+                                  false)) {
     // The choice is read from the dialog; the application hears of no button.
     mDialogListener = nullptr;
     mList = TOVI_NEW ListWidget(kListId, mListFont.get(), this);
@@ -75,7 +76,7 @@ void MarkerListDialog::OnZOrderChanged() {
 void MarkerListDialog::OnLineClicked(int, int line, int clicks) {
     if (line < 0 || size_t(line) >= mUpdateCounts.size()) return;
     mList->SelectLine(line);
-    if (clicks != 2) return;
+    if (clicks != kClickLeftDouble) return;
     mChosen = mUpdateCounts[size_t(line)];
     mResult = kYesButton;
 }

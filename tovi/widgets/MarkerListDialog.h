@@ -12,7 +12,7 @@ namespace Tovi {
 
 class ListWidget;
 class ScrollbarWidget;
-class ToviAppBase;
+class ImageRegistry;
 
 // The demo player's list of markers: one line per marker with the time from
 // it to the demo's end. A double click on a line chooses its marker and
@@ -22,7 +22,8 @@ public:
     static constexpr int kListId = 100;
 
     // Lines: each line's text and its marker's update count.
-    MarkerListDialog(ToviAppBase* app, int id, const std::vector<std::pair<std::string, int32_t>>& lines);
+    MarkerListDialog(ImageRegistry* registry, int id,
+                     const std::vector<std::pair<std::string, int32_t>>& lines);
     ~MarkerListDialog() override;
 
     // Places the dialog: the list fills what the title and button leave.

@@ -7,7 +7,8 @@
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/graphics/ImageRegistry.h"
+#include "tovi/widgets/ResourceHost.h"
 #include "tovi/core/XMLParser.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/FontData.h"
@@ -114,7 +115,8 @@ bool IsImageLoaded(const ResourceManager::ImageRes* res) {
 // Entries.
 
 void ResourceManager::SoundRes::FreeContents() {
-    if (mSoundId >= 0 && mApp && mApp->mSoundManager) mApp->mSoundManager->FreeSound(mSoundId);
+    SoundManager* sounds = mHost ? mHost->GetSoundManager() : nullptr;
+    if (mSoundId >= 0 && sounds) sounds->FreeSound(mSoundId);
     mSoundId = -1;
 }
 
@@ -146,7 +148,11 @@ ResourceManager::UseScope::~UseScope() {
 
 // The manager.
 
-ResourceManager::ResourceManager(ToviAppBase* app) : mApp(app) {}
+ResourceManager::ResourceManager(ResourceHost* host) : mHost(host) {}
+
+ImageRegistry* ResourceManager::Images() const {
+    return mHost ? mHost->GetImageRegistry() : nullptr;
+}
 
 ResourceManager::~ResourceManager() {
     for (ResMap* map : {&mImageMap, &mSoundMap, &mFontMap}) {
@@ -298,7 +304,7 @@ bool ResourceManager::ParseImageResource(XMLToken& element) {
     res->mPalettize = !HasAttribute(element, "nopal");
     res->mA4R4G4B4 = HasAttribute(element, "a4r4g4b4");
     res->mWantDDSurface = HasAttribute(element, "ddsurface");
-    const bool is3D = mApp && mApp->Is3DAccelerated();
+    const bool is3D = Images() && Images()->Is3DAccelerated();
     res->mFreePixels = HasAttribute(element, "nobits") || (is3D && HasAttribute(element, "nobits3d")) ||
                        (!is3D && HasAttribute(element, "nobits2d"));
     res->mA8R8G8B8 = HasAttribute(element, "a8r8g8b8");
@@ -347,7 +353,7 @@ bool ResourceManager::ParseImageResource(XMLToken& element) {
 
 bool ResourceManager::ParseSoundResource(XMLToken& element) {
     auto* res = TOVI_NEW SoundRes();
-    res->mApp = mApp;
+    res->mHost = mHost;
     if (!ParseCommonResource(element, res, mSoundMap)) return false;
     if (const std::string* volume = Attribute(element, "volume")) res->mVolume = LeadingDouble(*volume, -1);
     if (const std::string* pan = Attribute(element, "pan")) res->mPanning = LeadingInt(*pan);
@@ -435,7 +441,8 @@ bool ResourceManager::LoadImageResource(ImageRes* res) {
     UseScope use(*this);
     SharedImageHandle handle;
     bool isNew = false;
-    if (mApp) mApp->GetSharedImage(handle, res->mPath, res->mVariant, &isNew, res->mAlphaColor);
+    if (ImageRegistry* images = Images())
+        images->GetSharedImage(handle, res->mPath, res->mVariant, &isNew, res->mAlphaColor);
     MemoryImage* image = handle.GetSharedImage();
     if (!image) return Fail(FormatString("Failed to load image: %s", res->mPath.c_str()));
 
@@ -516,7 +523,7 @@ bool ResourceManager::ApplyAlphaGrid(ImageRes* res, MemoryImage* image) {
 
 bool ResourceManager::LoadSoundResource(SoundRes* res) {
     UseScope use(*this);
-    SoundManager* sounds = mApp ? mApp->mSoundManager : nullptr;
+    SoundManager* sounds = mHost ? mHost->GetSoundManager() : nullptr;
     if (!sounds) return Fail(FormatString("Failed to load sound: %s", res->mPath.c_str()));
     const int id = sounds->UnusedSoundId();
     if (id < 0) return Fail("Out of free sound ids");
@@ -542,7 +549,7 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
         sysFont->mDropShadow = res->mShadow;
         font = sysFont;
     } else if (!res->mImagePath.empty()) {
-        glyphImage = mApp ? mApp->LoadImage(res->mImagePath, true) : nullptr;
+        glyphImage = Images() ? Images()->LoadImage(res->mImagePath, true) : nullptr;
         if (!glyphImage) return Fail(FormatString("Failed to load image: %s", res->mImagePath.c_str()));
         font = TOVI_NEW ImageFont(glyphImage, res->mPath);
     } else if (res->mPath.rfind("!ref:", 0) == 0) {
@@ -551,7 +558,7 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
         if (!source) return Fail("Ref font not found: " + refId);
         font = source->Clone();
     } else {
-        font = TOVI_NEW ImageFont(mApp, res->mPath);
+        font = TOVI_NEW ImageFont(Images(), res->mPath);
     }
 
     if (auto* imageFont = dynamic_cast<ImageFont*>(font)) {

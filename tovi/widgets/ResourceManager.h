@@ -13,7 +13,8 @@
 
 namespace Tovi {
 
-class ToviAppBase;
+class ImageRegistry;
+class ResourceHost;
 class XMLParser;
 class XMLToken;
 class Font;
@@ -75,7 +76,7 @@ public:
         // Frees the sound in the application's sound manager.
         void FreeContents() override;
 
-        ToviAppBase* mApp = nullptr;
+        ResourceHost* mHost = nullptr;
         int mSoundId = -1;
         double mVolume = -1;
         int mPanning = 0;
@@ -105,7 +106,7 @@ public:
     using ResMap = std::map<std::string, std::unique_ptr<BaseRes>>;
     using ResList = std::list<BaseRes*>;
 
-    explicit ResourceManager(ToviAppBase* app);
+    explicit ResourceManager(ResourceHost* host);
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
@@ -174,7 +175,9 @@ protected:
     // The top level of the manifest, after its root tag.
     bool ParseManifest();
 
-    ToviAppBase* mApp;
+    ResourceHost* mHost;
+    // The host's image registry; none without a host.
+    ImageRegistry* Images() const;
     ResMap mImageMap;
     ResMap mSoundMap;
     ResMap mFontMap;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/widgets/ClickCode.h"
+#include "tovi/widgets/WidgetHost.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
@@ -84,7 +85,7 @@ void Widget::ShowHandCursor(bool hand) {
 }
 
 void Widget::SetAppCursor(int number) {
-    if (mManager && mManager->mApp) mManager->mApp->SetCursor(number);
+    if (mManager && mManager->mHost) mManager->mHost->SetCursor(number);
 }
 
 void Widget::SetBoundsRect(const Rect& rect) {
@@ -135,7 +136,7 @@ void Widget::OnMouseMove(int, int) {}
 void Widget::OnButtonDown(int, int, int, int) {}
 
 void Widget::OnMouseDown(int x, int y, int clicks) {
-    if (clicks == 3)
+    if (clicks == kClickMiddle)
         OnButtonDown(x, y, 2, 1);
     else if (clicks >= 0)
         OnButtonDown(x, y, 0, clicks);
@@ -147,7 +148,7 @@ void Widget::OnButtonUp(int, int, int, int) {}
 
 void Widget::OnMouseUp(int x, int y, int clicks) {
     OnMouseUpAt(x, y);
-    if (clicks == 3)
+    if (clicks == kClickMiddle)
         OnButtonUp(x, y, 2, 1);
     else if (clicks >= 0)
         OnButtonUp(x, y, 0, clicks);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/widgets/WidgetHost.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/widgets/Widget.h"
 
@@ -26,11 +26,15 @@ int SearchOrder(const WidgetContainer* container, const Widget* widget, const Wi
 
 }  // namespace
 
-WidgetManager::WidgetManager(ToviAppBase* app) : mApp(app) {
+WidgetManager::WidgetManager(WidgetHost* host) : mHost(host) {
     mManager = this;
 }
 
 WidgetManager::~WidgetManager() = default;
+
+ImageRegistry* WidgetManager::GetImageRegistry() const {
+    return mHost ? mHost->GetImageRegistry() : nullptr;
+}
 
 void WidgetManager::SetMouseMapping(const Rect& destination, const Rect& source) {
     mMouseDestRect = destination;
@@ -90,7 +94,7 @@ bool WidgetManager::PaintDirty() {
     if (dirtyCount > 0) {
         Graphics translated(base);
         translated.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
-        const bool accelerated = mApp && mApp->Is3DAccelerated();
+        const bool accelerated = mHost && mHost->Is3DAccelerated();
         for (Widget* widget : mChildren) {
             if (widget == mBaseModal) context.mPastModal = true;
             if (!widget->mDirty || !widget->mVisible) continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tovi/graphics/Rect.h"
+#include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/ModalRecord.h"
 #include "tovi/widgets/OverlayRequest.h"
 #include "tovi/widgets/WidgetContainer.h"
@@ -12,7 +13,8 @@ namespace Tovi {
 
 class Graphics;
 class Image;
-class ToviAppBase;
+class ImageRegistry;
+class WidgetHost;
 class Widget;
 
 // The root of the widget tree and the one way into it: the application runs
@@ -26,7 +28,7 @@ public:
     static constexpr int kKeyCount = 255;
     static constexpr int kNoOverlay = INT_MAX;
 
-    explicit WidgetManager(ToviAppBase* app);
+    explicit WidgetManager(WidgetHost* host);
     ~WidgetManager() override;
 
     // Drawing surface and mouse mapping.
@@ -95,11 +97,13 @@ public:
     bool IsBehindModal(Widget* widget, Widget* modal);
 
     // The button bit of a click code: 2 right, 4 middle, 1 otherwise.
-    static int ButtonBit(int clicks) { return clicks < 0 ? 2 : (clicks == 3 ? 4 : 1); }
+    static int ButtonBit(int clicks) { return clicks < 0 ? 2 : (clicks == kClickMiddle ? 4 : 1); }
 
     Widget* mCtrlTabWidget = nullptr;
     Graphics* mPaintContext = nullptr;
-    ToviAppBase* mApp;
+    WidgetHost* mHost;
+    // The host's image registry, which the controls' fonts join; none without a host.
+    ImageRegistry* GetImageRegistry() const;
     Image* mScreenImage = nullptr;
     Widget* mPopup = nullptr;
     std::vector<OverlayRequest> mOverlays;

@@ -4,7 +4,7 @@
 #include "support/TempDir.h"
 #include "tovi/graphics/ClipVertexList.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/platform/MessageBox.h"
+#include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Settings.h"
 
 namespace Tovi {

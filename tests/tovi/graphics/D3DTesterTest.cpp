@@ -62,7 +62,7 @@ struct TesterRun {
     int drawn = 0;
 
     void Run(ZuboTest::DisplayApp& app) {
-        D3DTester tester(&app);
+        D3DTester tester(&app, app.mRegistryKey);
         tester.mSettings = std::make_unique<Platform::Settings>(store / "machine.settings");
         tester.SetVidMemoryConstraints(minimum, recommended);
         Platform::Display display(nullptr);
@@ -280,7 +280,7 @@ TEST(D3DTesterTest, BlendResultsAreClassified) {
         ZuboTest::TempDir store;
         ScopedRecordingDevices devices;
         std::unique_ptr<ZuboTest::DisplayApp> app(NewApp());
-        D3DTester tester(app.get());
+        D3DTester tester(app.get(), app->mRegistryKey);
         tester.mSettings = std::make_unique<Platform::Settings>(store / "machine.settings");
         tester.SetVidMemoryConstraints(6, 14);
         Platform::Display display(nullptr);
@@ -310,7 +310,7 @@ TEST(D3DTesterTest, DeviceFailuresNameTheirStep) {
             d.failures[c.call] = Platform::Device3DCode::kInvalidDevice;
         };
         std::unique_ptr<ZuboTest::DisplayApp> app(NewApp());
-        D3DTester tester(app.get());
+        D3DTester tester(app.get(), app->mRegistryKey);
         tester.mSettings = std::make_unique<Platform::Settings>(store / "machine.settings");
         Platform::Display display(nullptr);
         tester.TestHardware(nullptr, &display);
@@ -325,7 +325,7 @@ TEST(D3DTesterTest, DeviceFailuresNameTheirStep) {
         d.paint = [](RecordingDevice3D& dev, Platform::TargetPixels&) { dev.draws.clear(); };
     };
     std::unique_ptr<ZuboTest::DisplayApp> app(NewApp());
-    D3DTester tester(app.get());
+    D3DTester tester(app.get(), app->mRegistryKey);
     tester.mSettings = std::make_unique<Platform::Settings>(store / "machine.settings");
     Platform::Display display(nullptr);
     ASSERT_TRUE(tester.Init(nullptr, &display));

@@ -4,7 +4,7 @@
 #include "DisplayFixture.h"
 #include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/TextureGrid.h"
-#include "tovi/platform/RecordingDevice3D.h"
+#include "tovi/platform/sdl/RecordingDevice3D.h"
 
 namespace ZuboTest {
 

@@ -4,10 +4,10 @@
 
 #include "support/TempDir.h"
 #include "tovi/graphics/D3DTester.h"
-#include "tovi/platform/Device3D.h"
-#include "tovi/platform/Display.h"
+#include "tovi/platform/sdl/Device3D.h"
+#include "tovi/platform/sdl/Display.h"
 #include "tovi/platform/Settings.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
 namespace {
@@ -146,7 +146,7 @@ TEST_F(SdlDeviceTest, OneToOneQuadsShowEveryTexelOnce) {
 
 TEST_F(SdlDeviceTest, TheHardwareTestPassesOnTheSoftwareRenderer) {
     ZuboTest::TempDir store;
-    D3DTester tester(nullptr);
+    D3DTester tester(nullptr, "");
     tester.mSettings = std::make_unique<Settings>(store / "machine.settings");
     tester.SetVidMemoryConstraints(6, 14);
     ASSERT_TRUE(tester.Init(&window, display.get())) << tester.mFailureReason;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DisplayFixture.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/NativeDisplay.h"
 

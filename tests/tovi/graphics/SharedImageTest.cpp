@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SharedImageHandle.h"
 

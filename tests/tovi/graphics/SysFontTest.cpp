@@ -5,11 +5,11 @@
 
 #include "Device3DFixture.h"
 #include "DisplayFixture.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"
-#include "tovi/platform/Window.h"
+#include "tovi/platform/sdl/Window.h"
 
 using Tovi::Color;
 using Tovi::Graphics;

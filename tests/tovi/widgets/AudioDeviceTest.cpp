@@ -15,8 +15,8 @@
 
 #include "AudioTestSupport.h"
 #include "support/TempDir.h"
-#include "tovi/platform/Audio.h"
-#include "tovi/platform/Library.h"
+#include "tovi/platform/sdl/Audio.h"
+#include "tovi/platform/sdl/Library.h"
 #include "tovi/widgets/BassMusicInterface.h"
 #include "tovi/widgets/DSoundManager.h"
 #include "tovi/widgets/SoundInstance.h"

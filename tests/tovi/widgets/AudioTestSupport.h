@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "tovi/platform/Audio.h"
-#include "tovi/platform/FatalError.h"
-#include "tovi/platform/Library.h"
+#include "tovi/platform/sdl/Audio.h"
+#include "tovi/platform/sdl/FatalError.h"
+#include "tovi/platform/sdl/Library.h"
 #include "tovi/platform/ManualClock.h"
 #include "tovi/widgets/SoundFile.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/TestApp.h"
+#include "../app/TestApp.h"
 #include "WidgetTestSupport.h"
 #include "tovi/graphics/MemoryImage.h"
 

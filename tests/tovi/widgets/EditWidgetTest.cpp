@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "tovi/platform/Clipboard.h"
+#include "tovi/platform/sdl/Clipboard.h"
 #include "tovi/widgets/EditListener.h"
 #include "tovi/widgets/EditWidget.h"
 

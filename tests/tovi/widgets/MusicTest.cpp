@@ -7,7 +7,7 @@
 
 #include "AudioTestSupport.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/platform/BassApi.h"
+#include "tovi/platform/sdl/BassApi.h"
 #include "tovi/widgets/BASS_INSTANCE.h"
 #include "tovi/widgets/BassMusicInterface.h"
 #include "tovi/widgets/DSoundManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "tovi/core/ToviAppBase.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/widgets/SoundManager.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "AudioTestSupport.h"
-#include "tovi/platform/DirectSound.h"
+#include "tovi/platform/sdl/DirectSound.h"
 #include "tovi/widgets/DSoundInstance.h"
 #include "tovi/widgets/DSoundManager.h"
 

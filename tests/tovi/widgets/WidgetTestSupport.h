@@ -42,7 +42,7 @@ public:
 // The controls' default fonts are test fonts while one of these lives; the
 // fonts asked for are noted as "<face> <points> <charset>".
 struct ScopedTestFonts {
-    static Tovi::Font* Make(Tovi::ToviAppBase*, const std::string& face, int32_t points, int32_t charset,
+    static Tovi::Font* Make(Tovi::ImageRegistry*, const std::string& face, int32_t points, int32_t charset,
                             bool, bool, bool) {
         made.push_back(face + " " + std::to_string(points) + " " + std::to_string(charset));
         return new TestFont;

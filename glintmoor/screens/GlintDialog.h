@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tovi/widgets/Dialog.h"
+
+namespace Tovi {
+
+// The game's dialog: the framework's dialog in the game's skin (the dialog-box picture, the
+// game's fonts and colours, skinned buttons), sliding in and out vertically, and optionally
+// hanging from a bracket on a chain of segments that runs up off the top of the screen.
+class GlintDialog : public Dialog {
+public:
+    static constexpr int kNoSlide = -100000;
+
+    // buttonMode as Dialog's: 0 none, 1 yes/no, 2 OK/cancel, 3 one button labelled with the footer.
+    GlintDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                const std::string& footer, int buttonMode);
+    ~GlintDialog() override;
+
+    // Slides from off the screen to the present position: +1 drops in from above, -1 rises from
+    // below the 600-pixel screen.
+    void SlideIn(int direction);
+    // Slides up off the screen; the dialog then leaves its manager and, when asked, is deleted
+    // after the update. It leaves the application's dialog table at once.
+    void SlideOut(bool deleteWhenOut);
+    bool IsSliding() const { return mSlideTarget != kNoSlide; }
+    // Jumps to the slide's target; the slide ends on the next tick.
+    void FinishSlide();
+
+    // Where the controls of a subclass go, in parent coordinates.
+    int ContentLeft();
+    int ContentRight();
+    int ContentTop();
+    int ContentWidth();
+
+    // The y of each chain segment, in the dialog's coordinates: from just above the bracket upward,
+    // while any part of the segment is on the screen.
+    std::vector<int> ChainSegmentTops();
+
+    void Tick() override;
+    void Paint(Graphics* g) override;
+    void OnMouseDown(int x, int y, int clicks) override;
+    void OnKeyPress(int key) override;
+
+    int mSlideTarget = kNoSlide;
+    int mQueuedTarget = kNoSlide;
+    int mSlideDirection = -1;
+    bool mSlidingOut = false;
+    bool mDeleteWhenOut = false;
+    bool mFixedSpeedSlideOut = true;
+    bool mHangingConnector = false;
+    int mOvershoot = 0;
+    int mSegmentSpacing;
+    int mRestingY = 0;
+    // Set by the application on the new-player dialog it opens for a new player: a dialog opened
+    // over it sits lower.
+    bool mForNewPlayer = false;
+
+private:
+    void ReplaceButton(DialogButton*& button);
+    void SpringChain();
+    void StepSlide();
+};
+
+}  // namespace Tovi

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "TestApp.h"
+#include "tovi/platform/sdl/SystemSaver.h"
+
+using namespace Tovi::Platform;
+using ZuboTest::NotingWidget;
+using ZuboTest::TestApp;
+using Loop = Tovi::ToviAppBase::LoopState;
+
+namespace {
+
+// Plays a demo whose only record (a filler) lies at the given update, so
+// that updates run freely until then.
+void PlayDemoWithRecordAt(TestApp& app, int update) {
+    app.mUpdateCount = update;
+    app.WriteDemoTimingBlock();
+    app.mDemoBuffer.WriteBits(0, 1);
+    app.mDemoBuffer.WriteBits(31, 5);
+    app.mUpdateCount = 0;
+    app.mLastDemoRecordTime = 0;
+    app.mDemoBuffer.RewindRead();
+    app.mPlayingDemo = true;
+}
+
+}  // namespace
+
+TEST(ToviAppBaseLoopTest, SchedulerTableOfStallsAndSpeeds) {
+    struct Case {
+        double speed;
+        uint32_t stallMs;
+        const char* trace;  // updates (U), draws (D) and sleeps (S<ms>) after the stall
+    } cases[] = {
+        // A 35 ms backlog: three updates, a draw, then sleep out the 5 ms left.
+        {1.0, 35, "U U U D S5 "},
+        // Half speed: 20 ms frames; the forced draw interrupts the catch-up
+        // on the fifth update-wanted step.
+        {0.5, 100, "U U U U D U D S20 "},
+        // A 2 s stall is capped at 200 ms: exactly 20 updates, drawn every
+        // ten update-wanted steps.
+        {1.0, 2000, "U U U U U U U U U D U U U U U U U U U D U U D S10 "},
+        // Double speed: 5 ms frames; the draw is forced on the twentieth step.
+        {2.0, 100, "U U U U U U U U U U U U U U U U U U U D U D S5 "},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock(1000);
+        TestApp app(clock);
+        app.mSpeedFactor = c.speed;
+        app.widgets->dirty = false;
+        clock.Advance(c.stallMs);
+        app.RunUntilSleeps(1);
+        EXPECT_EQ(app.Trace(), c.trace) << "speed " << c.speed << " stall " << c.stallMs;
+    }
+}
+
+TEST(ToviAppBaseLoopTest, IdleLoopSleepsOneUpdateLengthPerUpdateAndPresentsOncePerSecond) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.widgets->dirty = false;
+    app.RunUntilSleeps(300);
+    EXPECT_EQ(app.widgets->updates, 299);
+    EXPECT_EQ(clock.SleptMs(), 3000u);
+    // Nothing was repainted: after the first frame, one is shown only once a second.
+    EXPECT_EQ(app.display->presents, 3);
+}
+
+TEST(ToviAppBaseLoopTest, FirstFrameIsPresentedAtTheFirstDrawEvenWhenNothingIsDirty) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.widgets->dirty = false;
+    app.RunUntilSleeps(1);
+    EXPECT_EQ(app.Trace(), "D S10 ");
+    EXPECT_EQ(app.display->presents, 1);
+    // The keep-alive then counts from that frame.
+    app.RunUntilSleeps(99);
+    EXPECT_EQ(app.display->presents, 1);
+    app.RunUntilSleeps(2);
+    EXPECT_EQ(app.display->presents, 2);
+}
+
+TEST(ToviAppBaseLoopTest, WhilePausedMessagesDrainAndTheResumeKeyGetsThrough) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    PlayDemoWithRecordAt(app, 100000);
+    app.mDemoLoadingComplete = true;
+    app.Send(Msg::Char, 'P');
+    EXPECT_TRUE(app.mPaused);
+
+    bool deleted = false;
+    app.mLoopDepth = 1;
+    app.SafeDeleteWidget(new NotingWidget(deleted));
+    app.mLoopDepth = 0;
+    clock.Advance(100);
+    for (int i = 0; i < 20; ++i) app.LoopStep(nullptr);
+    EXPECT_EQ(app.widgets->updates, 0);
+    EXPECT_TRUE(deleted);
+    EXPECT_GE(clock.SleptMs(), 90u);  // sleeping, not spinning
+
+    // The resume key arrives through the message drain of the paused loop.
+    app.Send(Msg::Char, 'p');
+    EXPECT_FALSE(app.mPaused);
+    for (int i = 0; i < 20; ++i) app.LoopStep(nullptr);
+    EXPECT_GT(app.widgets->updates, 0);
+}
+
+TEST(ToviAppBaseLoopTest, FastForwardHandsBackToTheMessageDrainAtEachDraw) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    PlayDemoWithRecordAt(app, 100000);
+    app.mDemoLoadingComplete = true;
+    app.widgets->updateCostMs = 5;  // 200 updates a second of real time
+    app.mJumpTarget = 100000;
+    app.mLoopState = Loop::UpdateOrDraw;
+    app.LoopStep(nullptr);
+    EXPECT_EQ(app.widgets->updates, 200);
+    EXPECT_EQ(app.mLoopState, Loop::StepDone);
+    EXPECT_TRUE(app.IsMuted());
+
+    // A close request is seen at the next drain and ends the run.
+    app.Send(Msg::Close);
+    app.LoopStep(nullptr);
+    EXPECT_TRUE(app.mQuit);
+    EXPECT_EQ(app.widgets->updates, 200);
+}
+
+TEST(ToviAppBaseLoopTest, RefusedUpdateSleepsInsteadOfSpinning) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    bool saverRunning = true;
+    SystemSaver::SetHook([&](SystemSaver::State& s) {
+        s.active = saverRunning;
+        s.running = saverRunning;
+        return true;
+    });
+    app.mSystemSaverRunning = true;
+    clock.Advance(50);
+    for (int i = 0; i < 10; ++i) app.LoopStep(nullptr);
+    EXPECT_EQ(app.widgets->updates, 0);
+    EXPECT_GE(clock.SleptMs(), 40u);
+    saverRunning = false;
+    app.mSystemSaverRunning = false;
+    for (int i = 0; i < 10; ++i) app.LoopStep(nullptr);
+    EXPECT_GT(app.widgets->updates, 0);
+    SystemSaver::SetHook(nullptr);
+}
+
+TEST(ToviAppBaseLoopTest, DeferredDeletionWaitsForItsLoopDepth) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    bool outer = false, inner = false;
+    // A key handler queues its own widget, then runs a nested (modal) loop.
+    app.widgets->onKey = [&](int key) {
+        if (key == 'A') {
+            app.SafeDeleteWidget(new NotingWidget(outer));
+            app.Send(Msg::KeyDown, 'B');
+            for (int i = 0; i < 6; ++i) app.LoopStep(nullptr);
+            EXPECT_FALSE(outer) << "deleted while its handler still runs";
+            EXPECT_TRUE(inner) << "the nested loop's own widget goes at its depth";
+        } else if (key == 'B') {
+            app.SafeDeleteWidget(new NotingWidget(inner));
+        }
+    };
+    app.Send(Msg::KeyDown, 'A');
+    for (int i = 0; i < 6; ++i) app.LoopStep(nullptr);
+    EXPECT_TRUE(outer);
+
+    bool deep = false;
+    app.mLoopDepth = 3;
+    app.SafeDeleteWidget(new NotingWidget(deep));
+    app.mLoopDepth = 4;
+    app.ProcessDeferredDeletes();
+    EXPECT_FALSE(deep);
+    app.mLoopDepth = 3;
+    app.ProcessDeferredDeletes();
+    EXPECT_TRUE(deep);
+}
+
+TEST(ToviAppBaseLoopTest, LostDisplayRetriesAndRecoversAtMostOncePerSecondWhileInactive) {
+    ManualClock clock(5000);
+    TestApp app(clock);
+    app.mActive = false;
+    app.display->failing = true;
+    app.mForcePresent = true;
+    EXPECT_FALSE(app.DrawFrame() && !app.mDisplayLost);
+    EXPECT_TRUE(app.mDisplayLost);
+    uint32_t firstRecovery = app.mLastRecoveryTime;
+    EXPECT_EQ(firstRecovery, 5000u);
+    for (int i = 0; i < 10; ++i) {
+        clock.Advance(50);
+        EXPECT_FALSE(app.DrawFrame());  // only retries the presentation
+    }
+    EXPECT_EQ(app.mLastRecoveryTime, firstRecovery);
+    clock.Advance(600);
+    app.DrawFrame();
+    EXPECT_EQ(app.mLastRecoveryTime, 6100u);
+
+    app.mMinimized = true;
+    clock.Advance(5000);
+    app.DrawFrame();
+    EXPECT_EQ(app.mLastRecoveryTime, 6100u);
+
+    app.mMinimized = false;
+    app.display->failing = false;
+    app.DrawFrame();
+    EXPECT_FALSE(app.mDisplayLost);
+}
+
+TEST(ToviAppBaseLoopTest, ShutdownFromAnotherThreadTakesEffectAtTheNextStep) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.mMainThread = std::this_thread::get_id();
+    std::thread([&] { app.Shutdown(); }).join();
+    EXPECT_FALSE(app.mQuit);
+    EXPECT_TRUE(app.mShutdownRequested);
+    app.mLoopState = Loop::UpdateOrDraw;
+    app.LoopStep(nullptr);
+    EXPECT_TRUE(app.mQuit);
+}

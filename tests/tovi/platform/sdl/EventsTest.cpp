@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "tovi/platform/sdl/Events.h"
+#include "tovi/platform/ManualClock.h"
+#include "tovi/platform/sdl/Window.h"
+
+using namespace Tovi::Platform;
+
+namespace {
+
+SDL_Event Key(uint32_t type, SDL_Keycode sym, uint16_t mod = 0, uint8_t repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event Button(uint32_t type, uint8_t button, uint8_t clicks, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.clicks = clicks;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+}
+
+SDL_Event WindowEvent(uint8_t event, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+SDL_Event Wheel(int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+struct Expected {
+    uint32_t message;
+    uint64_t wParam;
+};
+
+}  // namespace
+
+TEST(EventsTest, TranslationTable) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        uint16_t modState;  // keyboard state while text arrives
+        std::vector<Expected> expected;
+    };
+    const uint64_t wheelDown = uint64_t(uint16_t(int16_t(-120))) << 16;
+    std::vector<Case> cases = {
+        {"left double click",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 5, 6),
+         0,
+         {{Msg::LButtonDblClk, 0}}},
+        {"left triple click is a press",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 5, 6),
+         0,
+         {{Msg::LButtonDown, 0}}},
+        {"right double click",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 0, 0),
+         0,
+         {{Msg::RButtonDblClk, 0}}},
+        {"quick middle press stays a press",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 2, 0, 0),
+         0,
+         {{Msg::MButtonDown, 0}}},
+        {"middle release", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 0, 0), 0, {{Msg::MButtonUp, 0}}},
+        {"tab", Key(SDL_KEYDOWN, SDLK_TAB), 0, {{Msg::KeyDown, VKey::Tab}, {Msg::Char, 9}}},
+        {"backspace", Key(SDL_KEYDOWN, SDLK_BACKSPACE), 0, {{Msg::KeyDown, VKey::Back}, {Msg::Char, 8}}},
+        {"enter", Key(SDL_KEYDOWN, SDLK_RETURN), 0, {{Msg::KeyDown, VKey::Return}, {Msg::Char, 13}}},
+        {"escape repeat",
+         Key(SDL_KEYDOWN, SDLK_ESCAPE, 0, 1),
+         0,
+         {{Msg::KeyDown, VKey::Escape}, {Msg::Char, 27}}},
+        {"ctrl+c", Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL), 0, {{Msg::KeyDown, 'C'}, {Msg::Char, 3}}},
+        {"alt+d", Key(SDL_KEYDOWN, SDLK_d, KMOD_LALT), 0, {{Msg::SysKeyDown, 0x44}}},
+        {"alt itself", Key(SDL_KEYDOWN, SDLK_LALT), 0, {{Msg::SysKeyDown, VKey::Menu}}},
+        {"alt released", Key(SDL_KEYUP, SDLK_RALT), 0, {{Msg::SysKeyUp, VKey::Menu}}},
+        {"f10", Key(SDL_KEYDOWN, SDLK_F10), 0, {{Msg::SysKeyDown, VKey::F10}}},
+        {"f1 up", Key(SDL_KEYUP, SDLK_F1), 0, {{Msg::KeyUp, VKey::F1}}},
+        {"shift", Key(SDL_KEYDOWN, SDLK_RSHIFT), 0, {{Msg::KeyDown, VKey::Shift}}},
+        {"arrow", Key(SDL_KEYDOWN, SDLK_DOWN), 0, {{Msg::KeyDown, VKey::Down}}},
+        {"key without a number", Key(SDL_KEYDOWN, SDLK_AUDIOMUTE), 0, {}},
+        {"text as bytes",
+         Text("a\xc3\xa9\xe2\x82\xac\xe4\xb8\xad"),
+         0,
+         {{Msg::Char, 'a'}, {Msg::Char, 0xE9}, {Msg::Char, 0x80}}},
+        {"text with alt held", Text("x"), KMOD_LALT, {{Msg::SysChar, 'x'}}},
+        {"wheel down", Wheel(-1), 0, {{Msg::MouseWheel, wheelDown}}},
+        {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 0, {{Msg::ActivateApp, 0}}},
+        {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), 0, {{Msg::Size, SizeKind::Minimized}}},
+        {"maximised", WindowEvent(SDL_WINDOWEVENT_MAXIMIZED), 0, {{Msg::Size, SizeKind::Maximized}}},
+        {"close button", WindowEvent(SDL_WINDOWEVENT_CLOSE), 0, {{Msg::Close, 0}}},
+        {"exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), 0, {{Msg::Paint, 0}}},
+        {"moved", WindowEvent(SDL_WINDOWEVENT_MOVED, 30, 40), 0, {{Msg::Move, 0}}},
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    cases.push_back({"quit request", quit, 0, {{Msg::EndSession, 1}}});
+
+    Events events;
+    events.SetMainWindow(9);
+    for (const Case& c : cases) {
+        SDL_SetModState(SDL_Keymod(c.modState));
+        std::vector<DeferredMessage> out;
+        events.Translate(c.event, out);
+        ASSERT_EQ(out.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].window, 9u) << c.name;
+            EXPECT_EQ(out[i].message, c.expected[i].message) << c.name;
+            bool mouse = c.expected[i].message >= Msg::MouseMove && c.expected[i].message < Msg::MouseWheel;
+            if (c.expected[i].message != Msg::Move && !mouse) {
+                EXPECT_EQ(out[i].wParam, c.expected[i].wParam) << c.name;
+            }
+        }
+    }
+    SDL_SetModState(KMOD_NONE);
+}
+
+TEST(EventsTest, MousePositionsAreSignedAndWheelNotchesComeBack) {
+    Events events;
+    std::vector<DeferredMessage> out;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = -3;
+    motion.motion.y = 700;
+    events.Translate(motion, out);
+    events.Translate(Wheel(2), out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(PointX(out[0].lParam), -3);
+    EXPECT_EQ(PointY(out[0].lParam), 700);
+    EXPECT_EQ(int16_t(uint16_t(out[1].wParam >> 16)) / 120, 2);
+    EXPECT_EQ(events.MouseX(), -3);
+    events.Translate(WindowEvent(SDL_WINDOWEVENT_ENTER), out);
+    EXPECT_TRUE(events.MouseInside());
+    events.Translate(WindowEvent(SDL_WINDOWEVENT_LEAVE), out);
+    EXPECT_FALSE(events.MouseInside());
+}
+
+TEST(EventsTest, PollTakesPushedEventsAndAddsTimerTicks) {
+    ASSERT_TRUE(Window::StartVideo());
+    ManualClock clock(5000);
+    Clock::Install(&clock);
+    Events events;
+    events.SetMainWindow(3);
+    events.SetTimer(10);
+    std::vector<DeferredMessage> out;
+    events.Poll(out);  // drop whatever the driver queued itself
+    out.clear();
+
+    SDL_Event close = WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_PushEvent(&close);
+    clock.Advance(9);
+    events.Poll(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].message, Msg::Close);
+    clock.Advance(1);
+    events.Poll(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].message, Msg::Timer);
+    events.Poll(out);
+    EXPECT_EQ(out.size(), 2u);
+    Clock::Install(nullptr);
+    Window::StopVideo();
+}

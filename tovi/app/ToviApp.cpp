@@ -1,0 +1,216 @@
+#include "tovi/app/ToviApp.h"
+
+#include <array>
+#include <cstdio>
+
+#include "tovi/core/AllocationTracker.h"
+#include "tovi/core/MersenneTwister.h"
+#include "tovi/core/PropertiesSignature.h"
+#include "tovi/core/TextUtil.h"
+#include "tovi/online/CrashReporter.h"
+#include "tovi/online/InternetManager.h"
+#include "tovi/platform/Clock.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/sdl/MessageBox.h"
+#include "tovi/platform/Paths.h"
+
+namespace Tovi {
+
+ToviApp* gToviAppProduct = nullptr;
+
+namespace {
+
+constexpr size_t kBuildTextSize = 80;
+constexpr uint32_t kUpdateCheckInterval = 604800;  // 7 days in seconds
+
+// The build text and the signature build text, one after the other in the
+// program's data. As shipped the first holds build number 0 and a run of
+// capitals that makes the field easy to find in the finished program file,
+// where a build number and date (ended by a zero byte) are written over it;
+// the second is empty.
+constexpr char kPlaceholder[] =
+    "00000000TOVIBUILDNUMBERANDDATEAREPATCHEDINTOTHISFIELDOFTHEFINISHEDPROGRAMFILEZZZ";
+static_assert(sizeof kPlaceholder == kBuildTextSize + 1, "the placeholder fills the build text");
+
+constexpr std::array<char, 2 * kBuildTextSize> MakeBuildInfo() {
+    std::array<char, 2 * kBuildTextSize> info{};
+    for (size_t i = 0; i < kBuildTextSize; ++i) info[i] = kPlaceholder[i];
+    return info;
+}
+
+__attribute__((used)) std::array<char, 2 * kBuildTextSize> gBuildInfo = MakeBuildInfo();
+
+// Read through a volatile access so that the placeholder is never folded in.
+std::string ReadBuildField(size_t offset) {
+    std::string text(kBuildTextSize, '\0');
+    volatile const char* field = gBuildInfo.data() + offset;
+    for (size_t i = 0; i < kBuildTextSize; ++i) text[i] = field[i];
+    return text;
+}
+
+}  // namespace
+
+std::string ToviApp::BuildText() {
+    return ReadBuildField(0);
+}
+std::string ToviApp::SignatureBuildText() {
+    return ReadBuildField(kBuildTextSize);
+}
+
+int32_t ToviApp::ParseBuildNumber(const char* text, size_t size) {
+    if (size < 8) return 0;
+    int32_t number = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        number = number * 10 + (text[i] - '0');
+    }
+    return number;
+}
+
+std::string ToviApp::ParseBuildDate(const char* text, size_t size) {
+    if (ParseBuildNumber(text, size) == 0) return std::string();
+    std::string date;
+    for (size_t i = 8; i < size && text[i] != '\0'; ++i) date += text[i];
+    return date;
+}
+
+ToviApp::ToviApp() {
+    gToviAppProduct = this;
+    mDemoFilePrefix = "ombrix";
+    mDemoFileName = "ombrix.dmo";
+    mCompanyName = "Ombrix";
+    mInternetManager = TOVI_NEW InternetManager();
+    std::string build = BuildText();
+    mBuildNum = ParseBuildNumber(build.data(), build.size());
+    mBuildDate = ParseBuildDate(build.data(), build.size());
+}
+
+ToviApp::~ToviApp() {
+    delete mInternetManager;
+    mInternetManager = nullptr;
+    if (gToviAppProduct == this) gToviAppProduct = nullptr;
+}
+
+void ToviApp::Init() {
+    CrashReporter::ErrorText() = NarrowToWide(GetStringProperty(
+        "UNEXPECTED_ERROR",
+        "An unexpected error has occured!  Pressing 'Send Report' will send us helpful debugging "
+        "information that may help us resolve this issue in the future.\r\n\r\nYou can also "
+        "contact us directly at " +
+            mSupportEmail + "."));
+    CrashReporter::PleaseHelpText() = NarrowToWide(GetStringProperty(
+        "PLEASE_HELP",
+        "Please help us out by providing as much information as you can about this crash. Is "
+        "this the first time it happened? Have you used other Ombrix Plenum games successfully "
+        "before? Have you upgraded your drivers or any software recently that may be interfering "
+        "with this program?"));
+    CrashReporter::ConnectFailedText() = NarrowToWide(GetStringProperty(
+        "FAILED_CONNECT_OMBRIX",
+        "Failed to connect to Ombrix servers.  Please check your Internet connection.\nIf you "
+        "are on a dial-up connection, you may have to manually connect to your ISP."));
+    CrashReporter::ReportHost() = mServerHost;
+
+    Platform::Log::Write("Product: " + mProductName + "\r\n");
+    Platform::Log::Write("BuildNum: " + std::to_string(mBuildNum) + "\r\n");
+    Platform::Log::Write("BuildDate: " + mBuildDate + "\r\n");
+
+    ToviAppBase::Init();
+    if (mScreenSaverMode) mNoExitAd = true;
+}
+
+void ToviApp::LoadProperties() {
+    ToviAppBase::LoadProperties();
+    LoadPropertiesFile("properties\\partner.xml", false, !mScreenSaverMode);
+    mProductName = GetStringProperty("ProdName", mProductName);
+    mWindowed = GetBoolProperty("DefaultWindowed", mWindowed);
+    std::string title = GetStringProperty("Title", "");
+    if (!title.empty()) mTitle = title + " " + mProductVersion;
+    mInternetManager->LoadAdList();
+}
+
+bool ToviApp::CheckSignature(const Buffer& bytes, const std::string& fileName) {
+    if (mSkipSignatureChecks) return true;
+    // The signature file is read as it is stored, never through the demo.
+    std::FILE* f = std::fopen(Platform::Paths::ForRead(fileName + ".sig").c_str(), "rb");
+    if (!f) return false;
+    char text[kSignatureDigits];
+    size_t n = std::fread(text, 1, sizeof text, f);
+    std::fclose(f);
+    std::string build = SignatureBuildText();
+    return VerifySignature(std::string_view(text, n), ParseBuildNumber(build.data(), build.size()),
+                           bytes.Data(), size_t(bytes.ByteLength()));
+}
+
+void ToviApp::LoadSettings() {
+    ToviAppBase::LoadSettings();
+    RegistryReadString("ReferId", mReferId);
+    mReferId = GetStringProperty("ReferId", mReferId);
+    int32_t n = 0;
+    if (RegistryReadInteger("DontUpdate", n)) mDontUpdate = n != 0;
+    if (RegistryReadInteger("LastVerCheckQueryTime", n))
+        mLastVerCheckQueryTime = uint32_t(n);
+    else
+        mLastVerCheckQueryTime = uint32_t(UnixTime());
+    mDontUpdate = GetBoolProperty("DontUpdate", mDontUpdate);
+    if (RegistryReadString("ServerHost", mServerHost)) CrashReporter::ReportHost() = mServerHost;
+}
+
+void ToviApp::SaveSettings() {
+    ToviAppBase::SaveSettings();
+    RegistryWriteInteger("LastVerCheckQueryTime", int32_t(mLastVerCheckQueryTime));
+}
+
+bool ToviApp::ShouldCheckForUpdate() {
+    if (mDontUpdate) return false;
+    return mLastVerCheckQueryTime == 0 || !mLastRunEndedCleanly ||
+           uint32_t(UnixTime()) - mLastVerCheckQueryTime > kUpdateCheckInterval;
+}
+
+void ToviApp::RecordUpdateCheckTime() {
+    mLastVerCheckQueryTime = uint32_t(UnixTime());
+}
+
+void ToviApp::OpenUpdatePage() {
+    OpenUrl(mInternetManager->UpdateUrl(), true);
+    Shutdown();
+}
+
+void ToviApp::UpdateApp() {
+    ToviAppBase::UpdateApp();
+    mInternetManager->PumpDownloads();
+}
+
+void ToviApp::OnUrlOpened(const std::string& url) {
+    ToviAppBase::OnUrlOpened(url);
+    if (mShutdownWhenUrlOpened) mNoExitAd = true;
+}
+
+void ToviApp::AfterRun() {
+    ToviAppBase::AfterRun();
+    if (mNoExitAd) return;
+    if (!mInternetManager->HasPopupAd(1, true)) return;
+    if (RandomInt() % 2 != 0) return;
+    mInternetManager->ShowPopupAd();
+}
+
+std::string ToviApp::GetCrashInfoText() {
+    std::string text = ToviAppBase::GetCrashInfoText();
+    text += "Build Num: " + std::to_string(mBuildNum) + "\r\n";
+    text += "Build Date: " + mBuildDate + "\r\n";
+    if (!mReferId.empty()) text += "ReferId: " + mReferId + "\r\n";
+    return text;
+}
+
+void ToviApp::HandleCommandLineParam(const std::string& name, const std::string& value) {
+    if (name != "-version") {
+        ToviAppBase::HandleCommandLineParam(name, value);
+        return;
+    }
+    Platform::MessageBox::Show(
+        "Product: " + mProductName + "\r\nVersion: " + mProductVersion +
+            "\r\nBuild Num: " + std::to_string(mBuildNum) + "\r\nBuild Date: " + mBuildDate,
+        "Version Info", Platform::MessageBox::Icon::Information, Platform::MessageBox::Buttons::Ok);
+    Exit(0);
+}
+
+}  // namespace Tovi

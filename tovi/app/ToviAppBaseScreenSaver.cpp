@@ -1,0 +1,62 @@
+// Screen-saver mode and the watch for the system's own screen saver.
+#include <cstdio>
+#include <ctime>
+
+#include "tovi/core/TextUtil.h"
+#include "tovi/app/ToviAppBase.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/Clock.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/sdl/SystemSaver.h"
+#include "tovi/widgets/WidgetManager.h"
+
+namespace Tovi {
+
+using namespace Platform;
+
+void ToviAppBase::LogScreenSaverError(const std::string& text) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string line = text + FormatString(" %02d:%02d:%02d %u\n", local.tm_hour, local.tm_min, local.tm_sec,
+                                           unsigned(TickCount()));
+    // The first line of a run starts the file afresh.
+    const char* const kName = "ScrError.txt";
+    std::string error;
+    bool written = mScreenSaverLogStarted ? Files::AppendFile(kName, line, &error)
+                                          : Files::WriteFile(kName, line, &error);
+    mScreenSaverLogStarted = mScreenSaverLogStarted || written;
+    NoteSave(kName, written, error);
+    // Nothing else would say it: standard error hears the line instead.
+    if (!written) Log::Write(text + "\n");
+}
+
+uint32_t ToviAppBase::SystemSaverDelayMs(int timeoutSeconds) {
+    return timeoutSeconds - 2 < 1 ? 1000 : uint32_t(timeoutSeconds - 2) * 1000;
+}
+
+void ToviAppBase::SystemSaverCheck(uint32_t now) {
+    if (mScreenSaverMode || !mWindowFramed) return;
+    SystemSaver::State state;
+    bool known = SystemSaver::Query(state);
+    if (now - mSaverSettingsTime > 10000) {
+        mSaverSettingsTime = now;
+        mSystemSaverActive = known && state.active;
+        mSystemSaverDelay = SystemSaverDelayMs(known ? state.timeoutSeconds : 0);
+        if (!mSystemSaverActive) mSystemSaverRunning = false;
+    }
+    // The system knows of input that never reached this window.
+    if (known) mLastInputTime = now - state.idleMs;
+    if (!mSystemSaverActive) return;
+    uint32_t idle = now - mLastInputTime;
+    if (mSystemSaverRunning) {
+        if ((known && state.running) || idle >= mSystemSaverDelay) return;
+        mSystemSaverRunning = false;
+        if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+    } else if (idle > mSystemSaverDelay) {
+        mSystemSaverRunning = true;
+    }
+}
+
+}  // namespace Tovi

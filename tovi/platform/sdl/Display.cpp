@@ -1,0 +1,247 @@
+#include "tovi/platform/sdl/Display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "tovi/platform/sdl/Device3D.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/sdl/Window.h"
+
+namespace Tovi::Platform {
+
+namespace {
+
+std::mutex gSettingsLock;
+PixelFormat gFormat = Display::FormatX8R8G8B8();
+std::atomic<bool> gLost{false};
+int32_t gTestDesktopWidth = 1024;
+int32_t gTestDesktopHeight = 768;
+int32_t gTestRefresh = 60;
+
+}  // namespace
+
+PixelFormat Display::GetFormat() {
+    std::lock_guard<std::mutex> lock(gSettingsLock);
+    return gFormat;
+}
+
+void Display::SetFormat(const PixelFormat& format) {
+    std::lock_guard<std::mutex> lock(gSettingsLock);
+    gFormat = format;
+}
+
+void Display::SetLostForTesting(bool lost) {
+    gLost.store(lost);
+}
+
+void Display::SetDesktopForTesting(int32_t width, int32_t height, int32_t refreshRate) {
+    std::lock_guard<std::mutex> lock(gSettingsLock);
+    gTestDesktopWidth = width;
+    gTestDesktopHeight = height;
+    gTestRefresh = refreshRate;
+}
+
+Display::Display(Window* window) : mWindow(window && window->Exists() ? window : nullptr) {
+    // The renderer is made at once: making it may replace the system's
+    // window underneath (to suit the renderer), which should happen while
+    // the window is new and not yet shown.
+    if (mWindow) EnsureRenderer();
+}
+
+Display::~Display() {
+    DropRenderer();
+}
+
+void Display::DesktopSize(int32_t& width, int32_t& height) const {
+    if (mWindow) {
+        SDL_DisplayMode mode;
+        int index = SDL_GetWindowDisplayIndex(mWindow->Native());
+        if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) == 0) {
+            width = mode.w;
+            height = mode.h;
+            return;
+        }
+    }
+    std::lock_guard<std::mutex> lock(gSettingsLock);
+    width = gTestDesktopWidth;
+    height = gTestDesktopHeight;
+}
+
+int32_t Display::MonitorFrequency() const {
+    if (mWindow) {
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(mWindow->Native(), &mode) == 0) return mode.refresh_rate;
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(gSettingsLock);
+    return gTestRefresh;
+}
+
+void Display::SetMode(bool windowed, int32_t displayWidth, int32_t displayHeight) {
+    mWindowed = windowed;
+    mDisplayWidth = displayWidth;
+    mDisplayHeight = displayHeight;
+}
+
+PixelRect Display::ViewRect(int32_t displayWidth, int32_t displayHeight) const {
+    int32_t ww = displayWidth, wh = displayHeight;
+    if (mWindow) {
+        Window::Rect client = mWindow->ClientRect();
+        ww = client.width;
+        wh = client.height;
+    } else if (!mWindowed) {
+        DesktopSize(ww, wh);
+    }
+    if (mWindowed || displayWidth <= 0 || displayHeight <= 0 || ww <= 0 || wh <= 0)
+        return {0, 0, displayWidth, displayHeight};
+    // The largest picture of the display's shape that fits, centred.
+    int64_t w = ww, h = wh;
+    if (int64_t(ww) * displayHeight > int64_t(wh) * displayWidth)
+        w = int64_t(wh) * displayWidth / displayHeight;
+    else
+        h = int64_t(ww) * displayHeight / displayWidth;
+    return {int32_t((ww - w) / 2), int32_t((wh - h) / 2), int32_t(w), int32_t(h)};
+}
+
+std::shared_ptr<Surface> Display::CreateSurface(int32_t width, int32_t height, bool videoMemory,
+                                                int32_t& result) {
+    return Surface::Create(width, height, GetFormat(), videoMemory, true, result);
+}
+
+std::shared_ptr<Surface> Display::CreatePrimary(int32_t width, int32_t height, int32_t& result) {
+    return Surface::Create(width, height, GetFormat(), true, true, result);
+}
+
+bool Display::EnsureRenderer() {
+    if (mRenderer) return true;
+    SDL_Window* window = mWindow->Native();
+    mRenderer = SDL_GetRenderer(window);
+    if (!mRenderer) mRenderer = SDL_CreateRenderer(window, -1, 0);
+    if (!mRenderer) mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!mRenderer) {
+        Log::Write(std::string("SDL could not make a renderer: ") + SDL_GetError() + "\n");
+        return false;
+    }
+    SDL_RendererInfo info;
+    mKeepsPicture = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    mShown = Shown{};
+    return true;
+}
+
+void Display::DropRenderer() {
+    if (mTexture) SDL_DestroyTexture(mTexture);
+    mTexture = nullptr;
+    mShown = Shown{};
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    mRenderer = nullptr;
+}
+
+int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
+                         bool smooth) {
+    if (gLost.load()) return DisplayCode::kSurfaceLost;
+    if (!frame.HasStorage()) return DisplayCode::kInvalidParams;
+    ++mPresentCount;
+    if (!mWindow) return DisplayCode::kOk;
+    if (!EnsureRenderer()) return DisplayCode::kSurfaceLost;
+
+    const PixelFormat& f = frame.Format();
+    if (!mTexture || mTextureWidth != frame.Width() || mTextureHeight != frame.Height() ||
+        !(mTextureFormat == f)) {
+        if (mTexture) SDL_DestroyTexture(mTexture);
+        uint32_t sdlFormat = SDL_MasksToPixelFormatEnum(f.bits, f.redMask, f.greenMask, f.blueMask, 0);
+        mTexture = SDL_CreateTexture(mRenderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
+                                     frame.Height());
+        if (!mTexture) return DisplayCode::kSurfaceLost;
+        mTextureWidth = frame.Width();
+        mTextureHeight = frame.Height();
+        mTextureFormat = f;
+        mTextureSource = 0;
+        mShown = Shown{};
+    }
+    // A frame shown again unchanged is in the texture already.
+    if (mTextureSource != frame.Id() || !frame.UnchangedSince(mTextureVersion)) {
+        mTextureSource = 0;
+        if (SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch()) != 0)
+            return DisplayCode::kSurfaceLost;
+        mTextureSource = frame.Id();
+        mTextureVersion = frame.Version();
+    }
+    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
+}
+
+int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
+                               bool smooth) {
+    if (gLost.load()) return DisplayCode::kSurfaceLost;
+    ++mPresentCount;
+    if (!mWindow) return DisplayCode::kOk;
+    if (!EnsureRenderer()) return DisplayCode::kSurfaceLost;
+    auto* target = static_cast<SDL_Texture*>(device.NativeTarget());
+    if (!target) return DisplayCode::kInvalidParams;
+    return ShowTexture(target, device.TargetWidth(), device.TargetHeight(), srcRect, dstRect, smooth);
+}
+
+int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
+                             const PixelRect& dstRect, bool smooth) {
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Display coordinates to renderer pixels: through the view rectangle in
+    // the window, then by the ratio of renderer output to window size.
+    int32_t dw = mDisplayWidth > 0 ? mDisplayWidth : width;
+    int32_t dh = mDisplayHeight > 0 ? mDisplayHeight : height;
+    PixelRect view = ViewRect(dw, dh);
+    Window::Rect client = mWindow->ClientRect();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    double sx = client.width > 0 ? double(outW) / client.width : 1.0;
+    double sy = client.height > 0 ? double(outH) / client.height : 1.0;
+    auto mapX = [&](int64_t x) { return int(((view.x + x * view.width / dw)) * sx); };
+    auto mapY = [&](int64_t y) { return int(((view.y + y * view.height / dh)) * sy); };
+    SDL_Rect src{srcRect.x, srcRect.y, srcRect.width, srcRect.height};
+    int x0 = mapX(dstRect.x), y0 = mapY(dstRect.y);
+    SDL_Rect dst{x0, y0, mapX(int64_t(dstRect.x) + dstRect.width) - x0,
+                 mapY(int64_t(dstRect.y) + dstRect.height) - y0};
+
+    // A software renderer draws straight into the window's picture, which
+    // stays as it was: the same frame shown again needs no new drawing.
+    Shown shown{texture,
+                texture == mTexture ? mTextureSource : 0,
+                texture == mTexture ? mTextureVersion : 0,
+                dst.x,
+                dst.y,
+                dst.w,
+                dst.h,
+                src.x,
+                src.y,
+                src.w,
+                src.h,
+                outW,
+                outH,
+                smooth};
+    if (mKeepsPicture && !mCapture && shown.source != 0 && shown == mShown) {
+        SDL_RenderPresent(mRenderer);
+        return DisplayCode::kOk;
+    }
+    mShown = Shown{};
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    if (SDL_RenderCopy(mRenderer, texture, &src, &dst) != 0) return DisplayCode::kSurfaceLost;
+    mShown = shown;
+    if (mCapture && outW > 0 && outH > 0) {
+        mCaptured.assign(size_t(outW) * size_t(outH), 0);
+        if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), outW * 4) ==
+            0) {
+            mCapturedWidth = outW;
+            mCapturedHeight = outH;
+        } else {
+            mCaptured.clear();
+            mCapturedWidth = mCapturedHeight = 0;
+        }
+    }
+    SDL_RenderPresent(mRenderer);
+    return DisplayCode::kOk;
+}
+
+}  // namespace Tovi::Platform

@@ -1,0 +1,310 @@
+#include "tovi/platform/sdl/MusicPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+
+#include "tovi/platform/AudioDecoder.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/ModuleDecoder.h"
+
+namespace Tovi::Platform {
+
+namespace {
+constexpr size_t kDecodeFrames = 2048;
+constexpr size_t kMaxCapacity = 44100 * 10;
+}  // namespace
+
+struct MusicPlayer::Channel {
+    bool module = false;
+    // Under the channel's decode lock:
+    std::mutex decodeLock;
+    std::unique_ptr<AudioDecoder> decoder;
+    std::vector<float> pending;  // resampled frames not yet in the ring
+    float prevL = 0, prevR = 0;
+    double t = 0;
+    // Under the player's state lock:
+    std::deque<float> ring;  // interleaved stereo at 44100 Hz
+    int state = kStopped;
+    bool looping = false;
+    bool ended = false;
+    float gain = 1.0f;
+
+    ModuleDecoder* Module() { return module ? static_cast<ModuleDecoder*>(decoder.get()) : nullptr; }
+
+    // Converts decoded frames to 44100 Hz stereo with linear interpolation.
+    void Resample(const int16_t* in, size_t frames) {
+        const int ch = decoder->Channels();
+        const double step = double(decoder->Rate()) / 44100.0;
+        for (size_t i = 0; i < frames; ++i) {
+            float l = in[i * ch], r = ch == 2 ? in[i * ch + 1] : l;
+            while (t < 1.0) {
+                pending.push_back(prevL + (l - prevL) * float(t));
+                pending.push_back(prevR + (r - prevR) * float(t));
+                t += step;
+            }
+            t -= 1.0;
+            prevL = l;
+            prevR = r;
+        }
+    }
+};
+
+std::unique_ptr<MusicPlayer> MusicPlayer::Create(std::shared_ptr<Audio> engine) {
+    if (!engine) return nullptr;
+    std::unique_ptr<MusicPlayer> p(new MusicPlayer(engine));
+    engine->AddSource(p.get());
+    if (!engine->IsOffline()) p->mThread = std::thread([q = p.get()] { q->ThreadMain(); });
+    return p;
+}
+
+MusicPlayer::MusicPlayer(std::shared_ptr<Audio> engine) : mEngine(std::move(engine)) {}
+
+MusicPlayer::~MusicPlayer() {
+    if (mThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> guard(mThreadLock);
+            mQuit = true;
+        }
+        mWake.notify_all();
+        mThread.join();
+    }
+    mEngine->RemoveSource(this);
+}
+
+void MusicPlayer::ThreadMain() {
+    std::unique_lock<std::mutex> lock(mThreadLock);
+    while (!mQuit) {
+        lock.unlock();
+        Pump();
+        lock.lock();
+        mWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mQuit; });
+    }
+}
+
+uint32_t MusicPlayer::Add(std::shared_ptr<Channel> channel) {
+    std::lock_guard<std::mutex> guard(mStateLock);
+    uint32_t handle = mNextHandle++;
+    if (mNextHandle == 0) mNextHandle = 1;
+    mChannels[handle] = std::move(channel);
+    return handle;
+}
+
+uint32_t MusicPlayer::OpenStream(const std::string& path) {
+    auto c = std::make_shared<Channel>();
+    c->decoder = AudioDecoder::OpenFile(path);
+    if (!c->decoder) return 0;
+    return Add(std::move(c));
+}
+
+uint32_t MusicPlayer::OpenModule(const std::string& path) {
+    std::string bytes;
+    if (!Files::ReadFile(path, bytes)) return 0;
+    auto c = std::make_shared<Channel>();
+    c->module = true;
+    c->decoder = ModuleDecoder::Open(bytes);
+    if (!c->decoder) return 0;
+    c->Module()->SetRepeat(false);
+    return Add(std::move(c));
+}
+
+std::shared_ptr<MusicPlayer::Channel> MusicPlayer::Find(uint32_t handle) const {
+    std::lock_guard<std::mutex> guard(mStateLock);
+    auto it = mChannels.find(handle);
+    return it == mChannels.end() ? nullptr : it->second;
+}
+
+bool MusicPlayer::Free(uint32_t handle) {
+    std::lock_guard<std::mutex> guard(mStateLock);
+    return mChannels.erase(handle) > 0;
+}
+
+bool MusicPlayer::IsModule(uint32_t handle) const {
+    auto c = Find(handle);
+    return c && c->module;
+}
+
+void MusicPlayer::ResetLocked(Channel& c) {
+    c.pending.clear();
+    c.prevL = c.prevR = 0;
+    c.t = 0;
+    std::lock_guard<std::mutex> guard(mStateLock);
+    c.ring.clear();
+    c.ended = false;
+}
+
+bool MusicPlayer::Play(uint32_t handle, bool restart) {
+    auto c = Find(handle);
+    if (!c) return false;
+    std::lock_guard<std::mutex> decode(c->decodeLock);
+    if (restart) {
+        c->decoder->Rewind();
+        ResetLocked(*c);
+    }
+    std::lock_guard<std::mutex> guard(mStateLock);
+    c->state = kPlaying;
+    return true;
+}
+
+bool MusicPlayer::Stop(uint32_t handle) {
+    auto c = Find(handle);
+    if (!c) return false;
+    std::lock_guard<std::mutex> guard(mStateLock);
+    c->state = kStopped;
+    return true;
+}
+
+bool MusicPlayer::Pause(uint32_t handle) {
+    auto c = Find(handle);
+    if (!c) return false;
+    std::lock_guard<std::mutex> guard(mStateLock);
+    if (c->state != kPlaying) return false;
+    c->state = kPaused;
+    return true;
+}
+
+int MusicPlayer::GetState(uint32_t handle) const {
+    auto c = Find(handle);
+    if (!c) return kStopped;
+    std::lock_guard<std::mutex> guard(mStateLock);
+    return c->state;
+}
+
+bool MusicPlayer::SetLooping(uint32_t handle, bool loop) {
+    auto c = Find(handle);
+    if (!c) return false;
+    std::lock_guard<std::mutex> decode(c->decodeLock);
+    if (c->module) c->Module()->SetRepeat(loop);
+    std::lock_guard<std::mutex> guard(mStateLock);
+    c->looping = loop;
+    return true;
+}
+
+bool MusicPlayer::SetVolumeRamping(uint32_t handle, bool on) {
+    auto c = Find(handle);
+    if (!c || !c->module) return false;
+    std::lock_guard<std::mutex> decode(c->decodeLock);
+    c->Module()->SetVolumeRamping(on);
+    return true;
+}
+
+bool MusicPlayer::SetGain(uint32_t handle, float gain) {
+    auto c = Find(handle);
+    if (!c) return false;
+    std::lock_guard<std::mutex> guard(mStateLock);
+    c->gain = std::clamp(gain, 0.0f, 1.0f);
+    return true;
+}
+
+bool MusicPlayer::SetModuleOrder(uint32_t handle, int order) {
+    auto c = Find(handle);
+    if (!c || !c->module) return false;
+    std::lock_guard<std::mutex> decode(c->decodeLock);
+    c->Module()->SetOrder(order);
+    ResetLocked(*c);
+    return true;
+}
+
+bool MusicPlayer::SetStreamBytePosition(uint32_t handle, uint64_t bytes) {
+    auto c = Find(handle);
+    if (!c || c->module) return false;
+    std::lock_guard<std::mutex> decode(c->decodeLock);
+    if (!c->decoder->SeekFrame(bytes / (uint64_t(c->decoder->Channels()) * 2))) return false;
+    ResetLocked(*c);
+    return true;
+}
+
+bool MusicPlayer::SetModuleGain(uint32_t handle, int32_t millibel) {
+    auto c = Find(handle);
+    if (!c || !c->module) return false;
+    std::lock_guard<std::mutex> decode(c->decodeLock);
+    c->Module()->SetGain(millibel);
+    return true;
+}
+
+void MusicPlayer::SetGroupGains(float streams, float modules) {
+    std::lock_guard<std::mutex> guard(mStateLock);
+    mStreamGain = std::clamp(streams, 0.0f, 1.0f);
+    mModuleGain = std::clamp(modules, 0.0f, 1.0f);
+}
+
+void MusicPlayer::SetOutputPaused(bool paused) {
+    std::lock_guard<std::mutex> guard(mStateLock);
+    mOutputPaused = paused;
+}
+
+void MusicPlayer::SetBufferMs(uint32_t ms) {
+    mCapacity = std::clamp<size_t>(size_t(ms) * 44100 / 1000, kDecodeFrames, kMaxCapacity);
+}
+
+void MusicPlayer::Fill(Channel& c, size_t capacity) {
+    std::lock_guard<std::mutex> decode(c.decodeLock);
+    std::vector<int16_t> chunk(kDecodeFrames * 2);
+    for (int rounds = 0; rounds < 64; ++rounds) {
+        size_t room;
+        bool looping;
+        {
+            std::lock_guard<std::mutex> guard(mStateLock);
+            if (c.state != kPlaying && c.state != kPaused) return;
+            if (c.ended) return;
+            room = capacity * 2 > c.ring.size() ? capacity * 2 - c.ring.size() : 0;
+            size_t take = std::min(room, c.pending.size());
+            c.ring.insert(c.ring.end(), c.pending.begin(), c.pending.begin() + long(take));
+            c.pending.erase(c.pending.begin(), c.pending.begin() + long(take));
+            room -= take;
+            looping = c.looping;
+        }
+        if (room == 0 || !c.pending.empty()) return;
+        long n = c.decoder->Read(chunk.data(), kDecodeFrames);
+        if (n == 0 && looping && !c.module && c.decoder->Rewind())
+            n = c.decoder->Read(chunk.data(), kDecodeFrames);
+        if (n <= 0) {
+            // The end (or a decoding error): what is buffered still plays.
+            c.pending.push_back(c.prevL);
+            c.pending.push_back(c.prevR);
+            std::lock_guard<std::mutex> guard(mStateLock);
+            c.ring.insert(c.ring.end(), c.pending.begin(), c.pending.end());
+            c.pending.clear();
+            c.ended = true;
+            return;
+        }
+        c.Resample(chunk.data(), size_t(n));
+    }
+}
+
+void MusicPlayer::Pump() {
+    std::vector<std::shared_ptr<Channel>> channels;
+    {
+        std::lock_guard<std::mutex> guard(mStateLock);
+        for (auto& [handle, c] : mChannels) {
+            if (c->state == kPlaying && !c->ended) channels.push_back(c);
+        }
+    }
+    for (auto& c : channels) Fill(*c, mCapacity);
+}
+
+void MusicPlayer::Mix(float* acc, size_t frames) {
+    if (mEngine->IsOffline()) {
+        // Offline, decode what this mix needs now.
+        std::vector<std::shared_ptr<Channel>> channels;
+        {
+            std::lock_guard<std::mutex> guard(mStateLock);
+            for (auto& [handle, c] : mChannels) {
+                if (c->state == kPlaying && !c->ended && c->ring.size() < frames * 2) channels.push_back(c);
+            }
+        }
+        for (auto& c : channels) Fill(*c, std::max(frames, kDecodeFrames));
+    }
+    std::lock_guard<std::mutex> guard(mStateLock);
+    if (mOutputPaused) return;
+    for (auto& [handle, c] : mChannels) {
+        if (c->state != kPlaying) continue;
+        const float g = c->gain * (c->module ? mModuleGain : mStreamGain);
+        size_t n = std::min(frames * 2, c->ring.size());
+        for (size_t i = 0; i < n; ++i) acc[i] += c->ring[i] * g;
+        c->ring.erase(c->ring.begin(), c->ring.begin() + long(n));
+        if (c->ended && c->ring.empty()) c->state = kStopped;
+    }
+}
+
+}  // namespace Tovi::Platform

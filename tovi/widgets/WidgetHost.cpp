@@ -1,0 +1,7 @@
+#include "tovi/widgets/WidgetHost.h"
+
+namespace Tovi {
+
+WidgetHost* gWidgetHost = nullptr;
+
+}  // namespace Tovi
