@@ -5,6 +5,7 @@
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Poly.h"
@@ -551,6 +552,8 @@ PhysObj* CreatePhysObj(int32_t typeCode) {
             return TOVI_NEW Ball(1);
         case 6:
             return TOVI_NEW Brick();
+        case 7:
+            return TOVI_NEW Gun(GetBoard());
         case 8:
             return TOVI_NEW Hole();
         default:

@@ -165,7 +165,7 @@ protected:
 bool IsSafeContentName(const std::string& name);
 
 // A new object for a level file's type code (1 plain object, 2 line, 3 polygon, 4 moving ball,
-// 5 circular peg, 6 brick, 8 hole); null for a code that names no object, which a reader refuses.
+// 5 circular peg, 6 brick, 7 launcher, 8 hole); null for a code that names no object, which a reader refuses.
 PhysObj* CreatePhysObj(int32_t typeCode);
 // Makes the play field's objects the stream's polymorphic family.
 void RegisterPlayFieldObjects();

@@ -12,6 +12,7 @@
 #include "LittleEndianBytes.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Brick.h"
+#include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Mover.h"
@@ -300,7 +301,8 @@ TEST_F(LevelFileTest, ReadBodiesKeepTheirValues) {
 namespace {
 
 // A level with every kind of object: a path shared by a line and a hole, the hole linked to a
-// peg, a brick whose right angle is stored twice, a launched ball with its follower.
+// peg, a brick whose right angle is stored twice, a launched ball with its follower, and the
+// launcher with a loaded ball.
 std::vector<CountedRef<PhysObj>> EveryKind() {
     std::vector<CountedRef<PhysObj>> objects;
     auto* plain = TOVI_NEW PhysObj();
@@ -425,6 +427,18 @@ std::vector<CountedRef<PhysObj>> EveryKind() {
     follower->PlaceAt(320, 80);
     launched->follower = follower;
     objects.emplace_back(launched);
+
+    auto* gun = TOVI_NEW Gun();
+    gun->MoveTo(320, 20);
+    gun->SetAimAngle(4.5f, true);
+    gun->LoadBall(TOVI_NEW Ball(0));
+    gun->tick = 12;
+    gun->longGuide = gun->guideClear = gun->extendedGuide = true;
+    gun->shotAim = 4;
+    gun->shotX = 300;
+    gun->shotY = 100;
+    gun->shotSpeed = 4;
+    objects.emplace_back(gun);
     return objects;
 }
 
@@ -435,7 +449,7 @@ TEST_F(LevelFileTest, EveryKindRoundTripsInEveryMode) {
         SCOPED_TRACE(mode);
         const std::string bytes = WriteList(EveryKind(), mode);
         std::vector<CountedRef<PhysObj>> read = ReadList(bytes, mode);
-        ASSERT_EQ(read.size(), 7u);
+        ASSERT_EQ(read.size(), 8u);
         EXPECT_EQ(WriteList(read, mode), bytes);
 
         auto* line = dynamic_cast<Line*>(read[1].Get());
@@ -450,6 +464,10 @@ TEST_F(LevelFileTest, EveryKindRoundTripsInEveryMode) {
         EXPECT_TRUE(launched->follower->isFollower);
         EXPECT_EQ(read[0]->editorGroup, mode == 2 ? 9 : 0);
         EXPECT_EQ(dynamic_cast<Poly*>(read[4].Get())->scale, mode == 1 ? 1.5f : 1.0f);
+        auto* gun = dynamic_cast<Gun*>(read[7].Get());
+        ASSERT_TRUE(gun && gun->loadedBall);
+        EXPECT_FLOAT_EQ(gun->loadedBall->x, gun->muzzleX);
+        EXPECT_FLOAT_EQ(gun->targetAim, 4.5f);
     }
 }
 
