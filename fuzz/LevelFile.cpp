@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/PlayFieldState.h"
@@ -25,16 +26,13 @@ static void CutLinks(std::vector<CountedRef<PhysObj>>& objects) {
         CountedRef<PhysObj> object = pending.back();
         pending.pop_back();
         if (!object || !seen.insert(object.Get()).second) continue;
-        if (auto* hole = dynamic_cast<Hole*>(object.Get())) {
-            pending.push_back(hole->linked);
-            hole->linked.Reset();
-        }
+        if (auto* hole = dynamic_cast<Hole*>(object.Get())) pending.push_back(hole->linked);
         if (auto* ball = dynamic_cast<Ball*>(object.Get())) {
             pending.push_back(ball->warpTarget);
             pending.emplace_back(ball->follower.Get());
-            ball->warpTarget.Reset();
-            ball->follower.Reset();
         }
+        if (auto* gun = dynamic_cast<Gun*>(object.Get())) pending.emplace_back(gun->loadedBall.Get());
+        object->ReleaseLinks();
     }
 }
 

@@ -565,10 +565,7 @@ void Ball::Sync(SyncStream& stream) {
     if (reading) {
         hatX = x;
         hatY = y;
-        x1 = x - radius;
-        x2 = x + radius;
-        y1 = y - radius;
-        y2 = y + radius;
+        Ball::MoveTo(x, y);
     }
 }
 
@@ -581,6 +578,11 @@ bool Ball::ExchangeProperty(const std::string& key, int mode) {
     ExchangeFloatClamped(r, 2, 200);
     if (mode == kSetMode && std::isfinite(r)) SetRadius(r);
     return true;
+}
+
+void Ball::ReleaseLinks() {
+    warpTarget.Reset();
+    follower.Reset();
 }
 
 }  // namespace Tovi

@@ -21,6 +21,7 @@ public:
 
     int32_t TypeCode() const override;
     void Sync(SyncStream& stream) override;
+    void ReleaseLinks() override;
     void MoveTo(float x, float y) override;
     void MoveBy(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;

@@ -243,4 +243,8 @@ bool Hole::ExchangeProperty(const std::string& key, int mode) {
     return false;
 }
 
+void Hole::ReleaseLinks() {
+    linked.Reset();
+}
+
 }  // namespace Tovi

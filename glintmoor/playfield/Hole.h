@@ -16,6 +16,7 @@ public:
 
     int32_t TypeCode() const override;
     void Sync(SyncStream& stream) override;
+    void ReleaseLinks() override;
     void DrawSelection(Graphics& g) override;
     void MoveTo(float x, float y) override;
     void MoveBy(float dx, float dy) override;

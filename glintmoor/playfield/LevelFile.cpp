@@ -50,7 +50,16 @@ void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& o
     stream.SyncBoolByte(levelForm);
     SyncModeScope mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
     std::vector<CountedRef<PhysObj>> read;
-    SyncObjectList(stream, read);
+    std::vector<CountedRef<PhysObj>> log;
+    PhysObj::SetReadLog(&log);
+    try {
+        SyncObjectList(stream, read);
+    } catch (...) {
+        PhysObj::SetReadLog(nullptr);
+        for (auto& object : log) object->ReleaseLinks();
+        throw;
+    }
+    PhysObj::SetReadLog(nullptr);
     stream.Detach();
     objects.swap(read);
 }

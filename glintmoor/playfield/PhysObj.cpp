@@ -427,6 +427,7 @@ namespace {
 
 int32_t gSyncMode = PhysObj::kSyncState;
 bool gNoImageLoad = false;
+std::vector<CountedRef<PhysObj>>* gReadLog = nullptr;
 
 }  // namespace
 
@@ -448,8 +449,15 @@ void SyncFiniteFloat(SyncStream& stream, float& value) {
     if (stream.IsReading() && !std::isfinite(value)) throw DataReaderException();
 }
 
+void PhysObj::SetReadLog(std::vector<CountedRef<PhysObj>>* log) {
+    gReadLog = log;
+}
+
+void PhysObj::ReleaseLinks() {}
+
 void PhysObj::Sync(SyncStream& stream) {
     const bool reading = stream.IsReading();
+    if (reading && gReadLog) gReadLog->emplace_back(this);
     if (reading) ResetToDefaults();
     bool hasRolly = rolly != 0, hasBouncy = bouncy != 0, hasPeg = bool(pegInfo), hasMover = bool(mover);
     bool hasMoverTick = moverTick != 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tovi/core/CountedRef.h"
 #include "tovi/core/EditValObj.h"
@@ -70,6 +71,11 @@ public:
     virtual void SetActive(bool on);
     // Reads or writes the object's body, whichever the stream does.
     virtual void Sync(SyncStream& stream);
+    // Drops the references this object holds to other play-field objects (which may form cycles).
+    virtual void ReleaseLinks();
+    // While a log is set, every object whose body is read is added to it (a reader that fails
+    // releases their links so that nothing read is kept alive by a cycle).
+    static void SetReadLog(std::vector<CountedRef<PhysObj>>* log);
 
     // What the surrounding container needs from every body (process-wide, set by whoever starts an
     // exchange): 0 whole state, 1 level file, 2 editor buffer, 3 computer-player trial.
