@@ -7,12 +7,15 @@
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/SweptContact.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/DataReaderException.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 
@@ -483,6 +486,103 @@ void Ball::DrawShadow(Graphics& g) {
     g.SetTintImages(tint);
     g.SetColor(colour);
     if (pegInfo) pegInfo->DrawHitGlow(g, *this);
+}
+
+void SyncBallRef(SyncStream& stream, CountedRef<Ball>& ref) {
+    Ball* result = stream.SyncFixedReference(ref.Get());
+    if (!stream.IsReading()) return;
+    // The numbering is shared with every other object: a number may name a peg or a line.
+    if (result && result->shapeKind != PhysObj::kShapeBall) throw DataReaderException();
+    ref.Assign(result);
+}
+
+void Ball::Sync(SyncStream& stream) {
+    PhysObj::Sync(stream);
+    const bool reading = stream.IsReading();
+    if (reading) {
+        ticksSinceRoll = 1000000;
+        powerFlag = false;
+        warpTicks = ruleCountdown = ruleCount = 0;
+        ruleTick = -1000;
+        warpTarget.Reset();
+        hitThisStep = ruleFlag0 = false;
+        impact = 0;
+    }
+    bool hasPosition = !mover, hasRoll = ticksSinceRoll < 1000000, hasWarp = warpTicks != 0;
+    bool hasWarpTarget = bool(warpTarget);
+    for (bool* bit : {&isStatic, &hasPosition, &hasRoll, &powerFlag, &collidesWithBalls, &hasWarp,
+                      &hasWarpTarget, &passThrough})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    if (hasPosition) {
+        SyncFiniteFloat(stream, x);
+        SyncFiniteFloat(stream, y);
+    } else if (reading) {
+        if (!mover) throw DataReaderException();
+        x = mover->x;
+        y = mover->y;
+    }
+    SyncFiniteFloat(stream, radius);
+    if (reading) radius = std::clamp(radius, 2.0f, 200.0f);
+    if (shapeKind == kShapeBall) {
+        for (float* v : {&prevX, &prevY, &vx, &vy, &drawX, &drawY}) SyncFiniteFloat(stream, *v);
+        stream.SyncInt32(stuckTicks);
+        const int32_t samples = stream.Version() >= 12 ? 5 : 1;
+        for (int32_t i = 0; i < samples; ++i) {
+            SyncFiniteFloat(stream, stuckSamples[i].x);
+            SyncFiniteFloat(stream, stuckSamples[i].y);
+        }
+        bool hasCountdown = ruleCountdown != 0, hasTick = ruleTick != -1000, hasCount = ruleCount != 0;
+        if (stream.Version() >= 13) {
+            for (bool* bit : {&stuckSetBack, &touched, &hasCountdown, &hasTick, &hasCount, &hitThisStep,
+                              &ruleFlag1, &ruleFlag2})
+                stream.SyncBit(*bit);
+            stream.SyncEndBits();
+        } else {
+            hasCountdown = hasTick = hasCount = false;
+        }
+        if (stream.Version() >= 24) stream.SyncInt32(ballIndex);
+        if (stream.Version() >= 30) {
+            stream.SyncBit(ruleFlag3);
+            stream.SyncBit(hatOn);
+            stream.SyncBit(isFollower);
+            stream.SyncEndBits();
+        }
+        if (hasRoll) stream.SyncInt32(ticksSinceRoll);
+        if (hasWarp) stream.SyncInt32(warpTicks);
+        if (hasWarpTarget) SyncObjectRef(stream, warpTarget);
+        if (hasCountdown) stream.SyncInt32(ruleCountdown);
+        if (hasTick) stream.SyncInt32(ruleTick);
+        if (hasCount) stream.SyncInt32(ruleCount);
+        if (hatOn) {
+            CountedRef<Ball> read = follower;
+            SyncBallRef(stream, read);
+            // A ball cannot follow itself.
+            if (reading && read.Get() == this) throw DataReaderException();
+            if (reading) follower = read;
+        }
+    }
+    if (reading) {
+        hatX = x;
+        hatY = y;
+        Ball::MoveTo(x, y);
+    }
+}
+
+bool Ball::ExchangeProperty(const std::string& key, int mode) {
+    // A launched ball follows no path.
+    if (shapeKind == kShapeBall && KeyHasPrefix(key, "mover_")) return false;
+    if (PhysObj::ExchangeProperty(key, mode)) return true;
+    if (key != "ball_radius") return false;
+    float r = radius;
+    ExchangeFloatClamped(r, 2, 200);
+    if (mode == kSetMode && std::isfinite(r)) SetRadius(r);
+    return true;
+}
+
+void Ball::ReleaseLinks() {
+    warpTarget.Reset();
+    follower.Reset();
 }
 
 }  // namespace Tovi

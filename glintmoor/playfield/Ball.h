@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "glintmoor/playfield/PhysObj.h"
@@ -18,6 +20,8 @@ public:
     ~Ball() override;
 
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
+    void ReleaseLinks() override;
     void MoveTo(float x, float y) override;
     void MoveBy(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;
@@ -83,6 +87,9 @@ public:
     bool isFollower = false;
     bool hatOn = false;
 
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
+
 private:
     void SampleStuck();
     // A bounce or roll off a static circle (also a static ball).
@@ -93,6 +100,9 @@ private:
     static void BallRule(Ball& a, Ball& b);
     void DrawHat(Graphics& g, float px, float py);
 };
+
+// A reference to a moving ball, sharing the stream's numbering with every other object.
+void SyncBallRef(SyncStream& stream, CountedRef<Ball>& ref);
 
 // Reports a contact through the collision callback when one is set.
 void ReportCollision(PhysObj* ball, PhysObj* other);

@@ -10,7 +10,9 @@
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/DataReaderException.h"
 #include "tovi/core/MathUtil.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 
@@ -605,6 +607,98 @@ void Brick::SetSubdivisions(int32_t n) {
 void Brick::SetBrickType(int32_t type) {
     brickType = type;
     RebuildJoined();
+}
+
+void Brick::Sync(SyncStream& stream) {
+    const int32_t mode = SyncMode();
+    SyncPoly(stream, mode == kSyncTrial);
+    const bool reading = stream.IsReading();
+    if (reading) {
+        brickType = 0;
+        subdivisions = 2;
+        thickness = 20;
+        centreOffsetX = centreOffsetY = 0;
+    }
+    bool hasType = brickType != 0, hasSubdiv = subdivisions != 2 && brickType != 5, hasAngle = brickType != 5;
+    bool hasLeft = leftAngle != 0, hasRight = rightAngle != 0, hasThickness = thickness != 20;
+    for (bool* bit :
+         {&joinedMinus, &joinedPlus, &hasType, &hasSubdiv, &hasAngle, &hasLeft, &hasRight, &hasThickness})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    bool hasOffsetX = centreOffsetX != 0, hasOffsetY = centreOffsetY != 0;
+    stream.SyncBit(hasOffsetX);
+    stream.SyncBit(hasOffsetY);
+    stream.SyncBit(texFlip);
+    stream.SyncEndBits();
+    if (hasOffsetX) SyncFiniteFloat(stream, centreOffsetX);
+    if (hasOffsetY) SyncFiniteFloat(stream, centreOffsetY);
+    if (hasType) stream.SyncUInt8(brickType);
+    if (hasSubdiv) stream.SyncUInt8(subdivisions);
+    if (reading) leftAngle = rightAngle = 0;
+    if (hasLeft) SyncFiniteFloat(stream, leftAngle);
+    if (hasRight) {
+        // Stored twice; both copies land in the same member.
+        SyncFiniteFloat(stream, rightAngle);
+        SyncFiniteFloat(stream, rightAngle);
+    }
+    if (hasAngle) SyncFiniteFloat(stream, spanAngle);
+    if (hasThickness) SyncFiniteFloat(stream, thickness);
+    SyncFiniteFloat(stream, radius);
+    SyncFiniteFloat(stream, brickRotation);
+    for (int32_t& corner : corners) stream.SyncUInt8(corner);
+    if (!reading) return;
+    if (brickType > 5) throw DataReaderException();
+    radius = std::clamp(radius, 10.0f, 10000.0f);
+    thickness = std::clamp(thickness, 5.0f, 10000.0f);
+    subdivisions = std::clamp(subdivisions, 0, kMaxSubdivisions);
+    if (mode != kSyncTrial) BuildShape();
+}
+
+bool Brick::ExchangeProperty(const std::string& key, int mode) {
+    if (Poly::ExchangeProperty(key, mode)) return true;
+    const bool setting = mode == kSetMode;
+    if (key == "brick_texflip") {
+        ExchangeBool(texFlip);
+        if (setting) RefreshImage();
+        return true;
+    }
+    if (key == "brick_anchor") {
+        int32_t flags = (joinedPlus ? 2 : 0) + (joinedMinus ? 1 : 0);
+        ExchangeInt(flags);
+        if (setting) {
+            joinedMinus = (flags & 1) != 0;
+            joinedPlus = (flags & 2) != 0;
+        }
+        return true;
+    }
+    if (key == "brick_radius") {
+        ExchangeFloatScaled(radius, 1, 1);
+        radius = std::clamp(radius, 10.0f, 10000.0f);
+    } else if (key == "brick_angle") {
+        ExchangeFloatScaled(spanAngle, 1, 1);
+    } else if (key == "brick_leftangle") {
+        ExchangeFloatScaled(leftAngle, 1, 1);
+        if (setting) joinedPlus = false;
+    } else if (key == "brick_rightangle") {
+        ExchangeFloatScaled(rightAngle, 1, 1);
+        if (setting) joinedMinus = false;
+    } else if (key == "brick_thickness") {
+        ExchangeFloatScaled(thickness, 1, 1);
+        thickness = std::clamp(thickness, 5.0f, 10000.0f);
+        if (setting) joinedMinus = joinedPlus = false;
+    } else if (key == "brick_rotation") {
+        ExchangeFloatScaled(brickRotation, 1, 1);
+    } else if (key == "brick_subdiv") {
+        // Stored in a byte.
+        ExchangeIntClamped(subdivisions, 0, kMaxSubdivisions);
+    } else if (key == "brick_type") {
+        // The shapes are 0 to 5, stored in a byte.
+        ExchangeIntClamped(brickType, 0, 5);
+    } else {
+        return false;
+    }
+    if (setting) RebuildJoined();
+    return true;
 }
 
 }  // namespace Tovi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <memory>
 
 #include "glintmoor/playfield/BlendedImage.h"
@@ -36,6 +38,7 @@ public:
     ~Brick() override;
 
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
     // Exactly one end joined: -2 (drag the free end). Neither: -1 near the pivot, else 0.
     void BeginHandleDrag(float x, float y) override;
     void DragHandleTo(float x, float y) override;
@@ -117,6 +120,9 @@ public:
     bool texFlip = false;
     bool joinedMinus = false;
     bool joinedPlus = false;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 
 private:
     void ReleaseSlots();

@@ -1,11 +1,14 @@
 #include "glintmoor/playfield/Hole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/DrawMode.h"
 #include "tovi/graphics/DrawShadowedText.h"
@@ -189,6 +192,59 @@ void Hole::Draw(Graphics& g) {
         g.SetColor(colour);
         g.SetDrawMode(mode);
     }
+}
+
+void Hole::Sync(SyncStream& stream) {
+    PhysObj::Sync(stream);
+    const bool reading = stream.IsReading();
+    if (reading) {
+        flashCountdown = score = outDelay = 0;
+        linked.Reset();
+    }
+    bool hasFlash = flashCountdown != 0, hasPosition = !mover, hasScore = score != 0, hasLink = bool(linked);
+    bool hasOutDelay = outDelay != 0, hasVelocity = vx != 0 || vy != 0;
+    for (bool* bit : {&circular, &hasFlash, &hasPosition, &hasScore, &hasLink, &hasOutDelay, &hasVelocity})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    stream.SyncInt32(width);
+    stream.SyncInt32(height);
+    if (hasFlash) stream.SyncUInt16(flashCountdown);
+    if (hasScore) stream.SyncInt32(score);
+    if (hasOutDelay) stream.SyncInt32(outDelay);
+    if (hasLink) SyncObjectRef(stream, linked);
+    if (hasPosition) {
+        SyncFiniteFloat(stream, centreX);
+        SyncFiniteFloat(stream, centreY);
+    } else if (reading) {
+        if (!mover) throw DataReaderException();
+        centreX = mover->x;
+        centreY = mover->y;
+    }
+    if (hasVelocity) {
+        SyncFiniteFloat(stream, vx);
+        SyncFiniteFloat(stream, vy);
+    } else if (reading) {
+        vx = vy = 0;
+    }
+    if (reading) SetSize(std::clamp(width, 1, 100000), std::clamp(height, 1, 100000));
+}
+
+bool Hole::ExchangeProperty(const std::string& key, int mode) {
+    if (PhysObj::ExchangeProperty(key, mode)) return true;
+    if (key == "poly_width" || key == "poly_height") {
+        int32_t w = width, h = height;
+        ExchangeIntClamped(key == "poly_width" ? w : h, 1, 100000);
+        if (mode == kSetMode) SetSize(w, h);
+        return true;
+    }
+    if (key == "hole_circular") return ExchangeBool(circular);
+    if (key == "hole_score") return ExchangeInt(score);
+    if (key == "hole_outdelay") return ExchangeInt(outDelay);
+    return false;
+}
+
+void Hole::ReleaseLinks() {
+    linked.Reset();
 }
 
 }  // namespace Tovi

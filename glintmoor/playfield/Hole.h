@@ -15,6 +15,8 @@ public:
     ~Hole() override;
 
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
+    void ReleaseLinks() override;
     void DrawSelection(Graphics& g) override;
     void MoveTo(float x, float y) override;
     void MoveBy(float dx, float dy) override;
@@ -41,6 +43,9 @@ public:
     float vx = 0, vy = 0;
     int32_t width = 100, height = 20;
     bool circular = false;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 
 private:
     void UpdateBounds();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovi/core/DataReaderException.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/graphics/Graphics.h"
 
 namespace Tovi {
@@ -182,6 +184,50 @@ float Line::X() const {
 
 float Line::Y() const {
     return startY;
+}
+
+void Line::Sync(SyncStream& stream) {
+    PhysObj::Sync(stream);
+    const bool trial = SyncMode() == kSyncTrial;
+    bool hasVx = vx != 0, hasVy = vy != 0;
+    stream.SyncBit(hasVx);
+    stream.SyncBit(hasVy);
+    stream.SyncBit(oneSided);
+    stream.SyncEndBits();
+    for (float* v : {&startX, &startY, &endX, &endY}) SyncFiniteFloat(stream, *v);
+    if (stream.IsReading()) vx = vy = 0;
+    if (hasVx) SyncFiniteFloat(stream, vx);
+    if (hasVy) SyncFiniteFloat(stream, vy);
+    if (trial) {
+        for (float* v : {&dx, &dy, &normalX, &normalY}) SyncFiniteFloat(stream, *v);
+        stream.SyncBit(steep);
+        stream.SyncEndBits();
+    }
+    if (!stream.IsReading()) return;
+    if (trial)
+        MoveTo(startX, startY);
+    else
+        SetEnds(startX, startY, endX, endY);
+}
+
+void SyncLineRef(SyncStream& stream, CountedRef<Line>& ref) {
+    Line* result = stream.SyncFixedReference(ref.Get());
+    if (stream.IsReading()) ref.Assign(result);
+}
+
+void SyncLineList(SyncStream& stream, std::vector<CountedRef<Line>>& list) {
+    if (stream.IsReading()) {
+        list.clear();
+        const int32_t count = stream.SyncCount(0);
+        if (count > kMaxListCount) throw DataReaderException();
+        for (int32_t i = 0; i < count; ++i) {
+            list.emplace_back();
+            SyncLineRef(stream, list.back());
+        }
+        return;
+    }
+    stream.SyncCount(list.size());
+    for (auto& ref : list) SyncLineRef(stream, ref);
 }
 
 }  // namespace Tovi

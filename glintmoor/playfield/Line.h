@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/Vector2.h"
 
@@ -16,6 +18,7 @@ public:
 
     ~Line() override;
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
     void DrawSelection(Graphics& g) override;
     void DrawHandles(Graphics& g) override;
     bool HitTest(float x, float y, bool large) override;
@@ -51,5 +54,13 @@ public:
 private:
     void UpdateBounds();
 };
+
+// The most entries a point or line list read from a stream may hold.
+constexpr int32_t kMaxListCount = 100000;
+
+// A reference to a line; a new one is made as a plain Line.
+void SyncLineRef(SyncStream& stream, CountedRef<Line>& ref);
+// A count, then that many line references; a count above kMaxListCount is refused.
+void SyncLineList(SyncStream& stream, std::vector<CountedRef<Line>>& list);
 
 }  // namespace Tovi

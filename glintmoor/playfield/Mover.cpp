@@ -1,9 +1,13 @@
 #include "glintmoor/playfield/Mover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "glintmoor/playfield/PhysObj.h"
+#include "tovi/core/DataReaderException.h"
 #include "tovi/core/MathUtil.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/graphics/Graphics.h"
 
 namespace Tovi {
@@ -212,6 +216,90 @@ void Mover::DrawPath(Graphics& g) {
     x = savedX;
     y = savedY;
     angle = savedAngle;
+}
+
+void Mover::Sync(SyncStream& stream) {
+    const bool reading = stream.IsReading();
+    if (reading) Reset();
+    stream.SyncInt8(type);
+    SyncFiniteFloat(stream, centreX);
+    SyncFiniteFloat(stream, centreY);
+    stream.SyncUInt16(period);
+    bool hasOffset = offset != 0, hasRadius = radius != 0, hasPhase = phase != 0, hasTurn = pathTurn != 0;
+    bool hasRadius2 = radius2 != 0, hasPause1 = pause1 != 0, hasPause2 = pause2 != 0, hasPhase1 = phase1 != 0;
+    bool hasPhase2 = phase2 != 0, hasPostDelay = postDelayPhase != 0, hasMaxAngle = maxAngle != 0;
+    bool hasAngle = angle != 0, hasParent = bool(parent), hasPosition = x != centreX || y != centreY;
+    bool hasRotation = rotation != 0;
+    for (bool* bit :
+         {&hasOffset, &hasRadius, &hasPhase, &hasTurn, &hasRadius2, &hasPause1, &hasPause2, &hasPhase1})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    for (bool* bit :
+         {&hasPhase2, &hasPostDelay, &hasMaxAngle, &hasAngle, &hasParent, &hasPosition, &hasRotation})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    if (hasOffset) stream.SyncInt16(offset);
+    if (hasRadius) stream.SyncInt16(radius);
+    if (hasPhase) SyncFiniteFloat(stream, phase);
+    if (hasTurn) SyncFiniteFloat(stream, pathTurn);
+    if (hasRadius2) stream.SyncInt16(radius2);
+    if (hasPause1) stream.SyncUInt16(pause1);
+    if (hasPause2) stream.SyncUInt16(pause2);
+    if (hasPhase1) stream.SyncInt8(phase1);
+    if (hasPhase2) stream.SyncInt8(phase2);
+    if (hasPostDelay) SyncFiniteFloat(stream, postDelayPhase);
+    if (hasMaxAngle) SyncFiniteFloat(stream, maxAngle);
+    if (hasAngle) SyncFiniteFloat(stream, angle);
+    if (hasRotation) SyncFiniteFloat(stream, rotation);
+    if (hasParent) {
+        SyncFiniteFloat(stream, lastParentX);
+        SyncFiniteFloat(stream, lastParentY);
+        CountedRef<Mover> read = parent;
+        SyncMoverRef(stream, read);
+        // A path may not ride on itself, directly or through its parents.
+        if (reading && (read.Get() == this || (read && read->RidesOn(this)))) throw DataReaderException();
+        if (reading) parent = read;
+    }
+    if (hasPosition) {
+        SyncFiniteFloat(stream, x);
+        SyncFiniteFloat(stream, y);
+    } else if (reading) {
+        x = centreX;
+        y = centreY;
+    }
+    if (reading) period = std::clamp(period, 20, 65000);
+}
+
+bool Mover::ExchangeProperty(const std::string& key, int mode) {
+    constexpr double kToRadians = 0.017453292, kToDegrees = 57.29578;
+    // Each integer is clamped to what its stored field holds, so that every value set comes back
+    // from a file; a negative pause means no pauses and is kept as 0.
+    if (key == "mover_type") return ExchangeIntClamped(type, -128, 127);
+    if (key == "mover_radius") return ExchangeIntClamped(radius, -32768, 32767);
+    if (key == "mover_time") return ExchangeIntClamped(period, 20, 65000);
+    if (key == "mover_radius2") return ExchangeIntClamped(radius2, -32768, 32767);
+    if (key == "mover_offset") return ExchangeIntClamped(offset, -32768, 32767);
+    if (key == "mover_pause1") return ExchangeIntClamped(pause1, 0, 65535);
+    if (key == "mover_pause2") return ExchangeIntClamped(pause2, 0, 65535);
+    if (key == "mover_phase1") return ExchangeIntClamped(phase1, -128, 127);
+    if (key == "mover_phase2") return ExchangeIntClamped(phase2, -128, 127);
+    if (key == "mover_phase") {
+        if (mode != kSetMode) return SetExchangedNumber(double(phase) * 100);
+        double percent = std::fmod(ExchangedNumber(), 100.0);
+        if (percent < 0) percent += 100;
+        if (std::isfinite(percent)) phase = float(percent * 0.01);
+        return true;
+    }
+    if (key == "mover_postdelayphase") {
+        if (mode != kSetMode) return SetExchangedNumber(double(postDelayPhase) * 100);
+        const double fraction = ExchangedNumber() * 0.01;
+        if (!std::isnan(fraction)) postDelayPhase = float(std::clamp(fraction, -1.0, 1.0));
+        return true;
+    }
+    if (key == "mover_moverotation") return ExchangeFloatScaled(pathTurn, kToRadians, kToDegrees);
+    if (key == "mover_maxangle") return ExchangeFloatScaled(maxAngle, kToRadians, kToDegrees);
+    if (key == "mover_rotation") return ExchangeFloatScaled(rotation, kToRadians, kToDegrees);
+    return false;
 }
 
 }  // namespace Tovi

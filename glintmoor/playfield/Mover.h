@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "tovi/core/CountedRef.h"
@@ -8,6 +10,7 @@
 namespace Tovi {
 
 class Graphics;
+class SyncStream;
 
 // The moving path of a play-field object: a periodic motion about a centre (sine, circle,
 // ellipse, figure eight, pendulum arc, sawtooth), a spin or a wobble, with optional pauses, a
@@ -23,6 +26,9 @@ public:
     // Every member to its start value (period 200, the rest 0) and the parent released; the last
     // parent position is kept.
     void Reset();
+    // The path's body; reached through SyncMoverRef. A parent that is this path or rides on it is
+    // refused.
+    void Sync(SyncStream& stream);
     void ShiftBy(float dx, float dy);
     void MoveCentreTo(float cx, float cy);
     // Attaches parent (or none) and remembers its current position.
@@ -64,6 +70,9 @@ public:
     float centreX = 0;
     float centreY = 0;
     float angle = 0;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 
 private:
     bool HasPauses() const;

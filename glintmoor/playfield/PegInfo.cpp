@@ -7,6 +7,7 @@
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/MathUtil.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 
@@ -244,6 +245,34 @@ void PegInfo::DrawHitGlow(Graphics& g, PhysObj& owner) {
     g.SetDrawMode(mode);
     g.SetColor(color);
     g.SetTintImages(tint);
+}
+
+void PegInfo::Sync(SyncStream& stream) {
+    if (stream.IsReading()) litTime = hitCount = animTimer = animKind = 0;
+    bool hasLitTime = litTime != 0, hasTimer = animTimer != 0, hasKind = animKind != 0,
+         hasHits = hitCount != 0;
+    stream.SyncUInt8(pegType);
+    stream.SyncBit(lit);
+    stream.SyncBit(variable);
+    stream.SyncBit(hasLitTime);
+    stream.SyncBit(crumble);
+    stream.SyncBit(hasTimer);
+    stream.SyncBit(hasKind);
+    stream.SyncBit(flower);
+    stream.SyncBit(hasHits);
+    stream.SyncEndBits();
+    if (hasLitTime) stream.SyncInt32(litTime);
+    if (hasTimer) stream.SyncInt32(animTimer);
+    if (hasKind) stream.SyncUInt8(animKind);
+    if (hasHits) stream.SyncUInt8(hitCount);
+}
+
+bool PegInfo::ExchangeProperty(const std::string& key, int) {
+    // The type is stored in a byte.
+    if (key == "peg_type") return ExchangeIntClamped(pegType, 0, 255);
+    if (key == "peg_variable") return ExchangeBool(variable);
+    if (key == "peg_crumble") return ExchangeBool(crumble);
+    return false;
 }
 
 }  // namespace Tovi

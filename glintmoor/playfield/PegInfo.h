@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tovi/core/EditValObj.h"
 
@@ -9,6 +10,7 @@ namespace Tovi {
 class Brick;
 class Graphics;
 class PhysObj;
+class SyncStream;
 
 // The peg data of a play-field object: an object that has it is a peg (a circular peg, a
 // polygonal peg or a brick). It keeps the peg's colour, whether it was hit during the current
@@ -29,6 +31,8 @@ public:
     PegInfo() = default;
     PegInfo(const PegInfo& other) = default;
     ~PegInfo() override;
+    // The peg data's body, inline in its owner's.
+    void Sync(SyncStream& stream);
 
     static bool IsDrawableType(int32_t type) { return type >= kNormal && type <= kPowerUp; }
     // The peg's image cell: type - 1 when unlit, type + 3 when lit (0..3 unlit blue, orange,
@@ -77,6 +81,9 @@ public:
     int32_t animTimer = 0;
     // kFlash, or a pulse kind below it.
     int32_t animKind = 0;
+
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
 };
 
 }  // namespace Tovi

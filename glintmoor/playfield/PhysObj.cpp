@@ -2,12 +2,19 @@
 
 #include <cmath>
 
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
@@ -414,6 +421,272 @@ void PhysObj::DrawImageGrow(Graphics& g, float x, float y, float angle, bool flo
         g.DrawImageRegionFloat(image, dx, dy, source);
     else
         g.DrawImageRegion(image, int32_t(dx), int32_t(dy), source);
+}
+
+namespace {
+
+int32_t gSyncMode = PhysObj::kSyncState;
+bool gNoImageLoad = false;
+std::vector<CountedRef<PhysObj>>* gReadLog = nullptr;
+
+}  // namespace
+
+int32_t PhysObj::SyncMode() {
+    return gSyncMode;
+}
+void PhysObj::SetSyncMode(int32_t mode) {
+    gSyncMode = mode;
+}
+bool PhysObj::NoImageLoad() {
+    return gNoImageLoad;
+}
+void PhysObj::SetNoImageLoad(bool on) {
+    gNoImageLoad = on;
+}
+
+void SyncFiniteFloat(SyncStream& stream, float& value) {
+    stream.SyncFloat(value);
+    if (stream.IsReading() && !std::isfinite(value)) throw DataReaderException();
+}
+
+void PhysObj::SetReadLog(std::vector<CountedRef<PhysObj>>* log) {
+    gReadLog = log;
+}
+
+void PhysObj::ReleaseLinks() {}
+
+void PhysObj::Sync(SyncStream& stream) {
+    const bool reading = stream.IsReading();
+    if (reading && gReadLog) gReadLog->emplace_back(this);
+    if (reading) ResetToDefaults();
+    bool hasRolly = rolly != 0, hasBouncy = bouncy != 0, hasPeg = bool(pegInfo), hasMover = bool(mover);
+    bool hasMoverTick = moverTick != 0;
+    stream.SyncBit(hasRolly);
+    stream.SyncBit(hasBouncy);
+    stream.SyncBit(hasPeg);
+    stream.SyncBit(hasMover);
+    stream.SyncBit(hasMoverTick);
+    stream.SyncBit(collidable);
+    stream.SyncBit(visible);
+    stream.SyncBit(moving);
+    stream.SyncEndBits();
+
+    bool hasSolid = solidColor != 0, hasOutline = outlineColor != 0xFFFFFF, hasImage = !imageName.empty();
+    bool hasDx = imageDx != 0, hasDy = imageDy != 0, hasRot = imageRot != 0;
+    stream.SyncBit(hasSolid);
+    stream.SyncBit(hasOutline);
+    stream.SyncBit(hasImage);
+    stream.SyncBit(hasDx);
+    stream.SyncBit(hasDy);
+    stream.SyncBit(hasRot);
+    stream.SyncBit(background);
+    stream.SyncBit(baseObj);
+    stream.SyncEndBits();
+
+    bool hasHide = hideTicks != 0, hasId = !id.empty(), hasStop = stopMovingTicks != 0, hasSound = sound != 0;
+    bool hasLogic = !logic.empty(), hasMaxBounce = maxBounceVel != 0;
+    stream.SyncBit(hasHide);
+    stream.SyncBit(hasId);
+    stream.SyncBit(hasStop);
+    stream.SyncBit(hasSound);
+    stream.SyncBit(ballStopReset);
+    stream.SyncBit(hasLogic);
+    stream.SyncBit(foreground);
+    stream.SyncBit(hasMaxBounce);
+    stream.SyncEndBits();
+
+    bool hasSubId = subId != 0, hasFlipper = flipperFlags != 0;
+    if (stream.Version() >= 15) {
+        stream.SyncBit(drawSort);
+        stream.SyncBit(foreground2);
+        stream.SyncBit(hasSubId);
+        stream.SyncBit(hasFlipper);
+        stream.SyncBit(drawFloat);
+        stream.SyncBit(silent);
+        stream.SyncEndBits();
+    } else {
+        hasSubId = hasFlipper = false;
+    }
+
+    if (hasRolly) SyncFiniteFloat(stream, rolly);
+    if (hasBouncy) SyncFiniteFloat(stream, bouncy);
+    if (hasMoverTick) stream.SyncInt32(moverTick);
+    if (hasSolid) stream.SyncInt32(solidColor);
+    if (hasOutline) stream.SyncInt32(outlineColor);
+    if (hasImage) stream.SyncString(imageName);
+    if (hasDx) SyncFiniteFloat(stream, imageDx);
+    if (hasDy) SyncFiniteFloat(stream, imageDy);
+    if (hasRot) SyncFiniteFloat(stream, imageRot);
+    if (hasHide) stream.SyncInt32(hideTicks);
+    if (hasId) stream.SyncString(id);
+    if (hasStop) stream.SyncInt32(stopMovingTicks);
+    if (hasSound) stream.SyncUInt8(sound);
+    if (hasLogic) stream.SyncString(logic);
+    if (hasMaxBounce) SyncFiniteFloat(stream, maxBounceVel);
+    if (hasSubId) stream.SyncInt32(subId);
+    if (hasFlipper) stream.SyncUInt8(flipperFlags);
+    if (hasPeg) {
+        if (reading) pegInfo = TOVI_NEW PegInfo();
+        pegInfo->Sync(stream);
+    }
+    if (hasMover) SyncMoverRef(stream, mover);
+
+    if (SyncMode() == kSyncEditor) {
+        bool hasGroup = editorGroup != 0;
+        stream.SyncBit(editorFlag);
+        stream.SyncBit(hasGroup);
+        stream.SyncEndBits();
+        if (hasGroup) stream.SyncInt32(editorGroup);
+    }
+
+    if (reading) {
+        int32_t pathType = mover ? std::abs(mover->type) : 0;
+        smoothMotion = drawFloat || pathType == 8 || pathType == 9 || pathType == 13;
+        if (!NoImageLoad()) LoadImage();
+    }
+}
+
+PhysObj* CreatePhysObj(int32_t typeCode) {
+    switch (typeCode) {
+        case 1:
+            return TOVI_NEW PhysObj();
+        case 2:
+            return TOVI_NEW Line();
+        case 3:
+            return TOVI_NEW Poly();
+        case 4:
+            return TOVI_NEW Ball(0);
+        case 5:
+            return TOVI_NEW Ball(1);
+        case 6:
+            return TOVI_NEW Brick();
+        case 7:
+            return TOVI_NEW Gun(GetBoard());
+        case 8:
+            return TOVI_NEW Hole();
+        default:
+            return nullptr;
+    }
+}
+
+void RegisterPlayFieldObjects() {
+    SyncStream::RegisterPolyFamily<PhysObj>(&CreatePhysObj);
+}
+
+namespace {
+
+constexpr double kToRadians = 0.017453292;
+constexpr double kToDegrees = 57.29578;
+
+// Where an alignment code puts a coordinate on a field of the given size: 1 the low edge at 0,
+// 2 the middle, 3 the high edge at size, 0 where it is.
+float AlignedCoordinate(int32_t code, float anchor, float low, float high, float size) {
+    switch (code) {
+        case 1:
+            return anchor - low;
+        case 2:
+            return size / 2;
+        case 3:
+            return size - (high - anchor);
+        default:
+            return anchor;
+    }
+}
+
+int32_t AlignmentCode(float anchor, float low, float high, float size) {
+    if (anchor == anchor - low) return 1;
+    if (anchor == size / 2) return 2;
+    if (anchor == size - (high - anchor)) return 3;
+    return 0;
+}
+
+}  // namespace
+
+bool PhysObj::ExchangeProperty(const std::string& key, int mode) {
+    const bool setting = mode == kSetMode;
+    if (key == "physobj_xpos" || key == "physobj_ypos") {
+        const bool isX = key == "physobj_xpos";
+        if (!setting) return SetExchangedNumber(isX ? AnchorX() : AnchorY());
+        const float value = float(ExchangedNumber());
+        if (!std::isfinite(value)) return true;
+        SetPositionWithMover(isX ? value : AnchorX(), isX ? AnchorY() : value);
+        return true;
+    }
+    if (key == "physobj_align") {
+        const float ax = AnchorX(), ay = AnchorY();
+        if (!setting) {
+            return SetExchangedNumber(AlignmentCode(ay, y1, y2, 480) * 16 + AlignmentCode(ax, x1, x2, 640));
+        }
+        int32_t code = 0;
+        ExchangeInt(code);
+        SetPositionWithMover(AlignedCoordinate(code & 3, ax, x1, x2, 640),
+                             AlignedCoordinate((code >> 4) & 3, ay, y1, y2, 480));
+        return true;
+    }
+    struct BoolKey {
+        const char* key;
+        bool PhysObj::*member;
+    };
+    static const BoolKey kBools[] = {
+        {"physobj_collidable", &PhysObj::collidable},
+        {"physobj_visible", &PhysObj::visible},
+        {"physobj_moving", &PhysObj::moving},
+        {"physobj_background", &PhysObj::background},
+        {"physobj_ballstopreset", &PhysObj::ballStopReset},
+        {"physobj_foreground", &PhysObj::foreground},
+        {"physobj_foreground2", &PhysObj::foreground2},
+        {"physobj_drawsort", &PhysObj::drawSort},
+        {"physobj_drawfloat", &PhysObj::drawFloat},
+        {"physobj_baseobj", &PhysObj::baseObj},
+    };
+    for (const BoolKey& k : kBools)
+        if (key == k.key) return ExchangeBool(this->*k.member);
+    struct FloatKey {
+        const char* key;
+        float PhysObj::*member;
+    };
+    static const FloatKey kFloats[] = {
+        {"physobj_bouncy", &PhysObj::bouncy},   {"physobj_maxbouncevel", &PhysObj::maxBounceVel},
+        {"physobj_rolly", &PhysObj::rolly},     {"physobj_imagedx", &PhysObj::imageDx},
+        {"physobj_imagedy", &PhysObj::imageDy},
+    };
+    for (const FloatKey& k : kFloats)
+        if (key == k.key) return ExchangeFloatScaled(this->*k.member, 1, 1);
+    if (key == "physobj_imagerot") return ExchangeFloatScaled(imageRot, kToRadians, kToDegrees);
+    if (key == "physobj_solidcolor" || key == "physobj_outlinecolor") {
+        int32_t& member = key == "physobj_solidcolor" ? solidColor : outlineColor;
+        uint32_t colour = uint32_t(member);
+        ExchangeUInt(colour);
+        member = int32_t(colour);
+        return true;
+    }
+    if (key == "physobj_id") return ExchangeString(id);
+    if (key == "physobj_logic") return ExchangeString(logic);
+    if (key == "physobj_image") return ExchangeString(imageName);
+    // Stored in a byte.
+    if (key == "physobj_sound") return ExchangeIntClamped(sound, 0, 255);
+    if (key == "physobj_flipperflags") return ExchangeIntClamped(flipperFlags, 0, 255);
+    if (key == "physobj_subid") return ExchangeInt(subId);
+
+    if (KeyHasPrefix(key, "peg_")) {
+        if (setting) SetHasPegInfo(true);
+        const int32_t oldType = pegInfo ? pegInfo->pegType : 0;
+        if (!ExchangeWithChild(pegInfo.Get(), key)) return false;
+        if (setting && pegInfo->pegType == 0 && !ExchangeFlag()) SetHasPegInfo(false);
+        const int32_t newType = pegInfo ? pegInfo->pegType : 0;
+        if (newType != oldType) OnPegChanged(bool(pegInfo));
+        return true;
+    }
+    if (KeyHasPrefix(key, "mover_")) {
+        if (setting && !mover) {
+            mover = TOVI_NEW Mover();
+            mover->MoveCentreTo(X(), Y());
+        }
+        if (!ExchangeWithChild(mover.Get(), key)) return false;
+        if (setting && mover->type == 0 && !mover->parent && !ExchangeFlag()) mover.Reset();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Tovi

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tovi/core/CountedRef.h"
 #include "tovi/core/EditValObj.h"
@@ -14,6 +15,7 @@ class Graphics;
 class Image;
 class Mover;
 class PegInfo;
+class SyncStream;
 
 // The base of every play-field object: pegs, bricks, walls, holes, the launcher and the ball. It
 // holds what they share (shape kind, bounds, flags, bounce parameters, colours, image, moving
@@ -67,6 +69,25 @@ public:
     virtual float Y() const;
     virtual bool CanCollideWith(PhysObj* other);
     virtual void SetActive(bool on);
+    // Reads or writes the object's body, whichever the stream does.
+    virtual void Sync(SyncStream& stream);
+    // Drops the references this object holds to other play-field objects (which may form cycles).
+    virtual void ReleaseLinks();
+    // While a log is set, every object whose body is read is added to it (a reader that fails
+    // releases their links so that nothing read is kept alive by a cycle).
+    static void SetReadLog(std::vector<CountedRef<PhysObj>>* log);
+
+    // What the surrounding container needs from every body (process-wide, set by whoever starts an
+    // exchange): 0 whole state, 1 level file, 2 editor buffer, 3 computer-player trial.
+    static constexpr int32_t kSyncState = 0;
+    static constexpr int32_t kSyncLevel = 1;
+    static constexpr int32_t kSyncEditor = 2;
+    static constexpr int32_t kSyncTrial = 3;
+    static int32_t SyncMode();
+    static void SetSyncMode(int32_t mode);
+    // While set, objects read do not load their images.
+    static bool NoImageLoad();
+    static void SetNoImageLoad(bool on);
 
     // The members that an object body reset returns to their defaults.
     void ResetToDefaults();
@@ -138,10 +159,24 @@ public:
     int32_t editorGroup = 0;
     bool editorFlag = false;
     bool editorTouched = false;
+
+protected:
+    // The "physobj_" keys, then "peg_" keys to the peg data and "mover_" keys to the path; an
+    // emptied child is dropped unless the keep flag is set.
+    bool ExchangeProperty(const std::string& key, int mode) override;
 };
 
 // Whether a file name from level data may be opened: relative, every component a plain name
 // (no "..", no drive; '\' counts as '/').
 bool IsSafeContentName(const std::string& name);
+
+// A new object for a level file's type code (1 plain object, 2 line, 3 polygon, 4 moving ball,
+// 5 circular peg, 6 brick, 7 launcher, 8 hole); null for a code that names no object, which a reader refuses.
+PhysObj* CreatePhysObj(int32_t typeCode);
+// Makes the play field's objects the stream's polymorphic family.
+void RegisterPlayFieldObjects();
+
+// A float of an object body; a reader refuses one that is not finite.
+void SyncFiniteFloat(SyncStream& stream, float& value);
 
 }  // namespace Tovi

@@ -9,8 +9,10 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/DataReaderException.h"
 #include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 
@@ -676,6 +678,134 @@ void Poly::Mirror(float x, float y, bool horizontal, bool flipShape) {
     if (!flipShape) return;
     for (Vector2& p : points) (horizontal ? p.x : p.y) = -(horizontal ? p.x : p.y);
     ReversePoints();
+}
+
+void SyncPointList(SyncStream& stream, std::vector<Vector2>& points) {
+    if (stream.IsReading()) {
+        points.clear();
+        const int32_t count = stream.SyncCount(0);
+        if (count > kMaxListCount) throw DataReaderException();
+        for (int32_t i = 0; i < count; ++i) {
+            Vector2 p;
+            SyncFiniteFloat(stream, p.x);
+            SyncFiniteFloat(stream, p.y);
+            points.push_back(p);
+        }
+        return;
+    }
+    stream.SyncCount(points.size());
+    for (Vector2& p : points) {
+        stream.SyncFloat(p.x);
+        stream.SyncFloat(p.y);
+    }
+}
+
+void Poly::Sync(SyncStream& stream) {
+    SyncPoly(stream, true);
+}
+
+void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
+    PhysObj::Sync(stream);
+    const bool reading = stream.IsReading();
+    const int32_t mode = SyncMode();
+    if (reading) {
+        rotation = rotationStep = 0;
+        scale = 1;
+        normalDir = 1;
+        isRect = imageTile = imageMirror = false;
+        growCountdown = growType = flashCountdown = 0;
+        flashOnAppear = true;
+        pivotX = pivotY = 0;
+    }
+    // A turned polygon keeps its turn whether or not it moves; its points are stored unturned.
+    bool hasNormal = normalDir != 1, hasRotation = rotation != 0, hasStep = rotationStep != 0;
+    bool hasPivot = !mover, hasScale = scale != 1 && mode == kSyncLevel;
+    for (bool* bit :
+         {&isRect, &hasNormal, &hasRotation, &hasStep, &hasPivot, &hasScale, &imageTile, &imageMirror})
+        stream.SyncBit(*bit);
+    stream.SyncEndBits();
+    bool hasGrowCountdown = growCountdown != 0, hasGrowType = growType != 0, hasFlash = flashCountdown != 0;
+    if (stream.Version() >= 35) {
+        for (bool* bit : {&hasGrowCountdown, &hasGrowType, &hasFlash, &flashOnAppear}) stream.SyncBit(*bit);
+        stream.SyncEndBits();
+    } else {
+        hasGrowCountdown = hasGrowType = hasFlash = false;
+    }
+    if (hasRotation) SyncFiniteFloat(stream, rotation);
+    if (hasStep) SyncFiniteFloat(stream, rotationStep);
+    if (hasScale) {
+        SyncFiniteFloat(stream, scale);
+        if (reading && !(scale > 0)) throw DataReaderException();
+    }
+    if (hasNormal) {
+        stream.SyncInt8(normalDir);
+        if (reading) normalDir = std::clamp(normalDir, -1, 1);
+    }
+    if (hasPivot) {
+        SyncFiniteFloat(stream, pivotX);
+        SyncFiniteFloat(stream, pivotY);
+    }
+    if (withPoints) SyncPointList(stream, points);
+    if (mode == kSyncTrial && withPoints) {
+        if (!reading) EnsureEdgesCurrent();
+        for (float* v : {&x1, &x2, &y1, &y2}) SyncFiniteFloat(stream, *v);
+        SyncPointList(stream, edgeOffsets);
+        SyncLineList(stream, edges);
+        if (reading && edgeOffsets.size() != edges.size()) throw DataReaderException();
+    }
+    if (hasGrowCountdown) stream.SyncUInt8(growCountdown);
+    if (hasGrowType) stream.SyncInt32(growType);
+    if (hasFlash) stream.SyncUInt16(flashCountdown);
+    if (!reading) return;
+    if (mover) {
+        rotation = mover->angle;
+        pivotX = mover->x;
+        pivotY = mover->y;
+    }
+    drawAngle = rotation;
+    if (withPoints && mode != kSyncTrial) RebuildEdges();
+}
+
+bool Poly::ExchangeProperty(const std::string& key, int mode) {
+    const bool setting = mode == kSetMode;
+    const bool hadMover = bool(mover);
+    if (PhysObj::ExchangeProperty(key, mode)) {
+        // A new path starts at the polygon's turn.
+        if (!hadMover && mover && KeyHasPrefix(key, "mover_")) mover->rotation = rotation;
+        return true;
+    }
+    if (key == "poly_convex") return ExchangeBool(convex);
+    if (key == "poly_imagetile") return ExchangeBool(imageTile);
+    if (key == "poly_imagemirror") return ExchangeBool(imageMirror);
+    if (key == "poly_growtype") return ExchangeInt(growType);
+    if (key == "poly_width" || key == "poly_height") {
+        if (!isRect || points.size() != 5) return false;
+        float w = std::fabs(points[2].x - points[0].x) + 1;
+        float h = std::fabs(points[2].y - points[0].y) + 1;
+        ExchangeFloatClamped(key == "poly_width" ? w : h, 1, 100000);
+        if (setting && std::isfinite(w) && std::isfinite(h))
+            MakeRect(pivotX - (w - 1) / 2, pivotY - (h - 1) / 2, w, h);
+        return true;
+    }
+    if (key == "poly_normaldir") {
+        int32_t d = normalDir;
+        ExchangeIntClamped(d, -1, 1);
+        if (setting) SetNormalDir(d);
+        return true;
+    }
+    if (key == "poly_rotation") {
+        float r = rotation;
+        ExchangeFloatScaled(r, 0.017453292, 57.29578);
+        if (setting) SetRotation(r);
+        return true;
+    }
+    if (key == "poly_scale") {
+        float s = scale;
+        ExchangeFloatScaled(s, 1, 1);
+        if (setting) SetScale(s);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Tovi

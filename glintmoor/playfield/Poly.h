@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "glintmoor/playfield/Line.h"
@@ -25,6 +27,10 @@ public:
 
     ~Poly() override;
     int32_t TypeCode() const override;
+    void Sync(SyncStream& stream) override;
+    // The polygon's part of a body; withPoints is false for a brick (outside trials) and the
+    // launcher, which build their outline from their own values.
+    void SyncPoly(SyncStream& stream, bool withPoints);
     void DrawSelection(Graphics& g) override;
     void DrawHandles(Graphics& g) override;
     bool HitTest(float x, float y, bool wide) override;
@@ -97,6 +103,9 @@ public:
     bool rotatePending = false;
     bool movePending = false;
 
+protected:
+    bool ExchangeProperty(const std::string& key, int mode) override;
+
 private:
     void BoundsFromRotatedPoints(float a);
     // The edges for drawing: as turned for the drawing fraction, else current.
@@ -107,5 +116,8 @@ private:
     // next EnsureEdgesCurrent turns them back.
     bool edgesAtDrawAngle = false;
 };
+
+// A count, then that many (x, y) pairs; a count above kMaxListCount is refused.
+void SyncPointList(SyncStream& stream, std::vector<Vector2>& points);
 
 }  // namespace Tovi

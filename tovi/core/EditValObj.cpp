@@ -133,6 +133,17 @@ bool EditValObj::ExchangeFloatClamped(float& member, float low, float high) {
     return true;
 }
 
+bool EditValObj::ExchangeFloatScaled(float& member, double setFactor, double getFactor) {
+    if (!mExchangeValue) return true;
+    if (Setting()) {
+        const float value = float(mExchangeValue->GetNumber() * setFactor);
+        if (std::isfinite(value)) member = value;
+    } else {
+        *mExchangeValue = PropertyValue::PropertyValueFromNumber(double(member) * getFactor);
+    }
+    return true;
+}
+
 bool EditValObj::ExchangeBool(bool& member) {
     if (!mExchangeValue) return true;
     if (Setting()) {

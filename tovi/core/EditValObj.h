@@ -51,6 +51,9 @@ protected:
     bool ExchangeUInt(uint32_t& member);
     bool ExchangeFloat(float& member);
     bool ExchangeFloatClamped(float& member, float low, float high);
+    // A float shown in other units (degrees, percent): set stores number * setFactor, get shows
+    // member * getFactor. A set that gives no finite value leaves the member as it was.
+    bool ExchangeFloatScaled(float& member, double setFactor, double getFactor);
     bool ExchangeBool(bool& member);
     bool ExchangeString(std::string& member);
 

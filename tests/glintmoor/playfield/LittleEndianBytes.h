@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace ZuboTest {
@@ -15,6 +16,15 @@ public:
     LittleEndianBytes& U16(int32_t v) {
         mBytes.push_back(char(v));
         mBytes.push_back(char(uint32_t(v) >> 8));
+        return *this;
+    }
+    LittleEndianBytes& F32(float f) {
+        uint32_t v = 0;
+        std::memcpy(&v, &f, sizeof v);
+        return I32(int32_t(v));
+    }
+    LittleEndianBytes& Raw(const std::string& bytes) {
+        mBytes += bytes;
         return *this;
     }
     LittleEndianBytes& U8(int32_t v) {

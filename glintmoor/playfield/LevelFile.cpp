@@ -1,0 +1,67 @@
+#include "glintmoor/playfield/LevelFile.h"
+
+#include "tovi/core/DataReaderException.h"
+#include "tovi/core/SyncStream.h"
+
+namespace Tovi {
+
+namespace {
+
+// Sets the exchange mode for one file and puts the previous one back.
+class SyncModeScope {
+public:
+    explicit SyncModeScope(int32_t mode) : mPrevious(PhysObj::SyncMode()) { PhysObj::SetSyncMode(mode); }
+    ~SyncModeScope() { PhysObj::SetSyncMode(mPrevious); }
+    SyncModeScope(const SyncModeScope&) = delete;
+    SyncModeScope& operator=(const SyncModeScope&) = delete;
+
+private:
+    int32_t mPrevious;
+};
+
+}  // namespace
+
+std::string LevelFile::Write(const std::vector<CountedRef<PhysObj>>& objects, bool levelForm) {
+    RegisterPlayFieldObjects();
+    SyncModeScope mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
+    SyncStream stream;
+    DataWriter& writer = stream.WriteToMemory(1024);
+    int32_t version = kVersion;
+    stream.SetVersion(version);
+    stream.SyncInt32(version);
+    stream.SyncBoolByte(levelForm);
+    std::vector<CountedRef<PhysObj>> list = objects;
+    SyncObjectList(stream, list);
+    std::string bytes(reinterpret_cast<const char*>(writer.Data()), writer.Size());
+    stream.Detach();
+    return bytes;
+}
+
+void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& objects) {
+    RegisterPlayFieldObjects();
+    SyncStream stream;
+    stream.ReadFromMemory(bytes.data(), bytes.size());
+    int32_t version = 0;
+    stream.SyncInt32(version);
+    if (version > kVersion) throw DataReaderException("Save game version is too new.");
+    if (version < 1) throw DataReaderException();
+    stream.SetVersion(version);
+    bool levelForm = false;
+    stream.SyncBoolByte(levelForm);
+    SyncModeScope mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
+    std::vector<CountedRef<PhysObj>> read;
+    std::vector<CountedRef<PhysObj>> log;
+    PhysObj::SetReadLog(&log);
+    try {
+        SyncObjectList(stream, read);
+    } catch (...) {
+        PhysObj::SetReadLog(nullptr);
+        for (auto& object : log) object->ReleaseLinks();
+        throw;
+    }
+    PhysObj::SetReadLog(nullptr);
+    stream.Detach();
+    objects.swap(read);
+}
+
+}  // namespace Tovi

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "glintmoor/playfield/PhysObj.h"
+#include "tovi/core/CountedRef.h"
+
+namespace Tovi {
+
+// The level file: int32 version, a bool byte (set: the bodies are in the level form, which keeps
+// polygon scales), then the object list. The same form serves the level builder, the editor and
+// the board.
+class LevelFile {
+public:
+    static constexpr int32_t kVersion = 53;
+
+    // The file's bytes for objects, at the current version.
+    static std::string Write(const std::vector<CountedRef<PhysObj>>& objects, bool levelForm = true);
+    // Reads a whole file into objects. A damaged file raises DataReaderException and leaves
+    // objects as they were.
+    static void Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& objects);
+};
+
+}  // namespace Tovi
