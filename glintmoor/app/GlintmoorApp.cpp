@@ -76,6 +76,7 @@ GlintmoorApp::GlintmoorApp() {
 
 GlintmoorApp::~GlintmoorApp() {
     WaitForLoadingThread();
+    mWidgetMover.Clear();
     RemoveLoadingScreen();
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
@@ -94,6 +95,28 @@ void GlintmoorApp::RemoveLoadingScreen() {
     delete mLoadingScreen;
     mLoadingScreen = nullptr;
     if (mResourceManager) mResourceManager->DeleteResources("Load");
+}
+
+void GlintmoorApp::SlideOut(Widget* widget, int direction, bool remove) {
+    if (!widget) return;
+    mWidgetMover.SlideOut(widget, direction, remove);
+    if (direction != 0) mLastSlideDirection = direction;
+}
+
+void GlintmoorApp::SlideIn(Widget* widget) {
+    if (mLastSlideDirection == 0) return;
+    mWidgetMover.SlideIn(widget, mLastSlideDirection);
+    ResetUpdateBacklog(false);
+}
+
+void GlintmoorApp::UpdateApp() {
+    ToviApp::UpdateApp();
+    mWidgetMover.Update();
+}
+
+void GlintmoorApp::BeforeShutdown() {
+    ToviApp::BeforeShutdown();
+    mWidgetMover.Clear();
 }
 
 void GlintmoorApp::OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) {}

@@ -9,6 +9,7 @@
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
+#include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
 
 namespace Tovi {
@@ -46,6 +47,14 @@ public:
 
     // Shows the loading screen over the whole window.
     void ShowLoadingScreen();
+    // Slides a screen off; a direction other than 0 becomes the one that the
+    // next screen slides in by. Nothing for a null widget.
+    void SlideOut(Widget* widget, int direction, bool remove);
+    // Slides a screen in the way the last screen left; with no slide yet it
+    // shows where it stands. The time spent building the screen is not
+    // caught up, so that the slide is not skipped.
+    void SlideIn(Widget* widget);
+    void UpdateApp() override;
     // Takes the loading screen away and frees its images.
     void RemoveLoadingScreen();
 
@@ -75,8 +84,12 @@ public:
     void StartAdventure() override {}
 
     LoadingScreen* mLoadingScreen = nullptr;
+    WidgetMover mWidgetMover;
+    int mLastSlideDirection = 0;
 
 protected:
+    // Deletes the screens still sliding off.
+    void BeforeShutdown() override;
     // Loads one group step by step and extracts its ids; false on an error
     // (shown) or when shut-down was asked for (nothing shown).
     bool LoadGroupStepwise(const std::string& group);
