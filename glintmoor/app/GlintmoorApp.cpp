@@ -1,11 +1,16 @@
 #include "glintmoor/app/GlintmoorApp.h"
 
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/screens/LoadingScreen.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/MainMenu.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
@@ -78,6 +83,11 @@ GlintmoorApp::~GlintmoorApp() {
     WaitForLoadingThread();
     mWidgetMover.Clear();
     RemoveLoadingScreen();
+    if (mMainMenu) {
+        if (mWidgetManager) mWidgetManager->DetachChild(mMainMenu);
+        delete mMainMenu;
+        mMainMenu = nullptr;
+    }
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
 }
@@ -119,7 +129,96 @@ void GlintmoorApp::BeforeShutdown() {
     mWidgetMover.Clear();
 }
 
-void GlintmoorApp::OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) {}
+void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) {
+    if (ctrl) {
+        ShowBoard(true);
+    } else if (keyH) {
+        ShowHelpScreen(0, 0);
+    } else if (keyD || keyA) {
+        mGameMode = keyD ? 3 : 2;
+        if (mCurrentPlayer) {
+            int stage = mCurrentPlayer->mLevelScreenStage;
+            SetCurrentLevel(stage < 0 || stage > 9 ? 0 : stage, 0);
+        }
+        ShowBoard(true);
+    } else if (!mCurrentPlayer) {
+        if (screen.mPlayButton) screen.mPlayButton->SetDisabledState(true);
+        ShowNewUserDialog();
+    } else {
+        ShowMainMenu();
+    }
+}
+
+void GlintmoorApp::RemoveScreen(Widget* widget) {
+    if (!widget || mWidgetMover.IsLeaving(widget)) return;
+    mWidgetMover.Remove(widget);
+    if (mWidgetManager) mWidgetManager->DetachChild(widget);
+    SafeDeleteWidget(widget);
+}
+
+void GlintmoorApp::CloseAllScreens(bool) {
+    // The board and the other screens join here as they are built.
+    RemoveScreen(mLoadingScreen);
+    mLoadingScreen = nullptr;
+    RemoveScreen(mMainMenu);
+    mMainMenu = nullptr;
+}
+
+void GlintmoorApp::ShowMainMenu() {
+    if (!mWidgetManager) return;
+    if (mMainMenu) {
+        MainMenu* kept = mMainMenu;
+        mMainMenu = nullptr;
+        CloseAllScreens(true);
+        mMainMenu = kept;
+        mWidgetManager->GiveFocus(mMainMenu);
+        return;
+    }
+    mLastSlideDirection = 3;
+    if (mLoadingScreen) {
+        SlideOut(mLoadingScreen, 1, true);
+        mLoadingScreen = nullptr;  // the slide deletes it on arrival; it still draws from "Load"
+    }
+    CloseAllScreens(true);
+    mMainMenu = new MainMenu(*this);
+    mMainMenu->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mMainMenu);
+    mWidgetManager->GiveFocus(mMainMenu);
+    SlideIn(mMainMenu);
+    if (!mCurrentPlayer) ShowNewUserDialog();
+    // Menu music (track 2) starts here once the game's music player exists.
+}
+
+void GlintmoorApp::SetCurrentLevel(int stage, int level) {
+    mCurrentStage = stage;
+    mCurrentLevel = level;
+}
+
+void GlintmoorApp::PickRandomReachedLevel() {
+    if (mCurrentPlayer) mStageMgr.PickRandomLevelFor(*mCurrentPlayer, mCurrentStage, mCurrentLevel, false, 0);
+}
+
+int GlintmoorApp::ChallengeCount() {
+    // The challenge table is not read yet; until it is, no challenge trophy is
+    // claimed.
+    return std::numeric_limits<int>::max();
+}
+
+int GlintmoorApp::LevelCount() {
+    return mStageMgr.GetLevelTotal();
+}
+
+void GlintmoorApp::ShowLockedDialog(const std::string& text) {
+    auto* dialog = new GlintDialog(35, true, "Locked", text, "Ok", 3);
+    PositionDialog(dialog, 350, true, -1);
+    AddDialog(dialog);
+    dialog->mHangingConnector = true;
+    dialog->SlideIn(1);
+}
+
+void GlintmoorApp::PlayButtonSound() {
+    PlaySound(SoundId("SOUND_BUTTON1"));
+}
 
 Point GlintmoorApp::GetMousePosition() {
     if (!mWidgetManager) return Point();
