@@ -1,5 +1,6 @@
 #include "glintmoor/app/GlintmoorApp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/screens/LoadingScreen.h"
+#include "glintmoor/playfield/StageInfo.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
@@ -187,6 +189,86 @@ void GlintmoorApp::ShowMainMenu() {
     SlideIn(mMainMenu);
     if (!mCurrentPlayer) ShowNewUserDialog();
     // Menu music (track 2) starts here once the game's music player exists.
+}
+
+void GlintmoorApp::StartAdventure() {
+    if (mCurrentPlayer && mCurrentPlayer->IsAdventureFinished()) mCurrentPlayer->RestartAdventure();
+    mGameMode = 1;
+    mCurrentStage = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureStage), 0, 10) : 0;
+    mCurrentLevel = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureLevel), 0, 5) : 0;
+    if (mCurrentPlayer && mCurrentPlayer->mStoryDue && mCurrentLevel == 0)
+        ShowStoryScreen();
+    else
+        ShowBoard(true);
+}
+
+void GlintmoorApp::StepAdventureLevel(int levels) {
+    StageInfo* stage = mStageMgr.GetStage(mCurrentStage);
+    if (!stage) return;
+    mCurrentLevel += levels;
+    if (mCurrentPlayer) mCurrentPlayer->mStoryDue = false;
+    const int count = stage->GetLevelCount();
+    if (mCurrentLevel >= count) {
+        if (mCurrentStage < mStageMgr.GetStageCount()) {
+            ++mCurrentStage;
+            mCurrentLevel = 0;
+            if (mCurrentPlayer) mCurrentPlayer->mStoryDue = true;
+        } else {
+            mCurrentLevel -= levels;
+        }
+    } else if (mCurrentLevel < 0) {
+        if (mCurrentStage > 0) {
+            --mCurrentStage;
+            if (StageInfo* previous = mStageMgr.GetStage(mCurrentStage))
+                mCurrentLevel = previous->GetLevelCount() - 1;
+        } else {
+            mCurrentLevel -= levels;
+        }
+    }
+    PlayerInfo* player = mCurrentPlayer;
+    if (!player) return;
+    player->mLevelAttempts = 0;
+    if (mCurrentStage > player->mFurthestStage) {
+        player->mFurthestStage = mCurrentStage;
+        player->mFurthestLevel = 0;
+        if (mGameMode == 1) player->SetCharacter(mCurrentStage);
+    }
+    if (mCurrentStage >= mStageMgr.GetStageCount()) {
+        mCurrentStage = 0;
+        mCurrentLevel = 0;
+        if (player->mAdventuresCompleted < kMostAdventuresCompleted) ++player->mAdventuresCompleted;
+    }
+    if (mCurrentStage == player->mFurthestStage && mCurrentLevel > player->mFurthestLevel)
+        player->mFurthestLevel = mCurrentLevel;
+    player->mAdventureLevel = mCurrentLevel;
+    player->mAdventureStage = mCurrentStage;
+    player->mChanged = true;
+    player->Save();
+}
+
+LevelInfo* GlintmoorApp::GetCurrentLevelInfo() {
+    StageInfo* stage = mStageMgr.GetStage(mCurrentStage);
+    return stage ? stage->GetLevel(mCurrentLevel) : nullptr;
+}
+
+int GlintmoorApp::GetFurthestLevelIndex() {
+    return mCurrentPlayer ? mCurrentPlayer->GetFurthestLevelIndex() : 0;
+}
+
+bool GlintmoorApp::IsAtFurthestLevel() {
+    return mCurrentPlayer && mCurrentPlayer->GetFurthestLevelIndex() == GetCurrentLevelIndex();
+}
+
+void GlintmoorApp::UnlockAllStages() {
+    if (!mCurrentPlayer) return;
+    mCurrentPlayer->mFurthestStage = mStageMgr.GetStageCount();
+    if (mCurrentPlayer->mAdventuresCompleted == 0) mCurrentPlayer->mAdventuresCompleted = 1;
+    // Saved at exit like every other change.
+    mCurrentPlayer->mChanged = true;
+}
+
+void GlintmoorApp::ResetPlayerProgress() {
+    if (mCurrentPlayer) mCurrentPlayer->ResetProgress();
 }
 
 void GlintmoorApp::SetCurrentLevel(int stage, int level) {

@@ -112,21 +112,32 @@ public:
     void PlayButtonSound() override;
     // Screens and dialogs that later parts of the game provide; until then
     // these stay where they are.
-    void StartAdventure() override {}
+    // The adventure at the player's position, with a story page first when
+    // one is due.
+    void StartAdventure() override;
+    // Moves the adventure position by a number of levels across stages and
+    // records the furthest progress.
+    void StepAdventureLevel(int levels);
+    // The level at the current stage and level; null when either is missing.
+    LevelInfo* GetCurrentLevelInfo();
+    int GetFurthestLevelIndex();
+    int GetCurrentLevelIndex() { return mCurrentLevel + mCurrentStage * PlayerInfo::kLevelsPerStage; }
+    bool IsAtFurthestLevel();
     void ShowAdventureScreen() override {}
     void ShowLevelScreen() override {}
     void ShowTrophyScreen() override {}
     void ShowStoryScreen() override {}
     void ShowHelpScreen(int, int) override {}
     void ShowBoard(bool) override {}
+    static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
     void ShowOptionsDialog() override {}
     void ShowUserDialog() override {}
     virtual void ShowNewUserDialog() {}
     void ConfirmQuit() override {}
     bool AskContinueSavedGame(bool) override { return false; }
-    void UnlockAllStages() override {}
-    void ResetPlayerProgress() override {}
+    void UnlockAllStages() override;
+    void ResetPlayerProgress() override;
 
     LoadingScreen* mLoadingScreen = nullptr;
     MainMenu* mMainMenu = nullptr;
