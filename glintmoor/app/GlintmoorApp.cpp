@@ -138,10 +138,7 @@ void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, boo
         ShowHelpScreen(0, 0);
     } else if (keyD || keyA) {
         mGameMode = keyD ? 3 : 2;
-        if (mCurrentPlayer) {
-            int stage = mCurrentPlayer->mLevelScreenStage;
-            SetCurrentLevel(stage < 0 || stage > 9 ? 0 : stage, 0);
-        }
+        MainMenu::SelectLevelScreenStage(*this);
         ShowBoard(true);
     } else if (!mCurrentPlayer) {
         if (screen.mPlayButton) screen.mPlayButton->SetDisabledState(true);

@@ -188,12 +188,12 @@ bool MainMenu::HandleCtrlClick(int id) {
     }
 }
 
-void MainMenu::SelectLevelScreenStage() {
-    PlayerInfo* player = mHost.CurrentPlayer();
+void MainMenu::SelectLevelScreenStage(MainMenuHost& host) {
+    PlayerInfo* player = host.CurrentPlayer();
     if (!player) return;
     int stage = player->mLevelScreenStage;
     if (stage < 0 || stage > 9) stage = 0;
-    mHost.SetCurrentLevel(stage, 0);
+    host.SetCurrentLevel(stage, 0);
 }
 
 void MainMenu::LaunchGameMode() {

@@ -46,7 +46,10 @@ public:
     void ShowLockedMessage(const std::string& text);
     // The Ctrl shortcuts; true when the click was taken.
     bool HandleCtrlClick(int id);
-    void SelectLevelScreenStage();
+    // The current stage := the stage the level picker showed last (0 when out
+    // of range), the level 0; nothing without a profile.
+    static void SelectLevelScreenStage(MainMenuHost& host);
+    void SelectLevelScreenStage() { SelectLevelScreenStage(mHost); }
     // Changes the described item on the 16th tick that differs from it.
     void SetHoverItem(int item);
     // The description of an item; empty for none.
