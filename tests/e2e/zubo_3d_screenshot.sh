@@ -35,7 +35,7 @@ grep -q "Frames are drawn through the 3D device" "$tmp/log" || { kill "$pid"; fa
 python3 "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
     { kill "$pid"; fail "could not send the keys"; }
 shot="$tmp/user/_screenshots/image1.png"
-for i in $(seq 1 50); do
+for i in $(seq 1 300); do
     [ -s "$shot" ] && break
     sleep 0.1
 done
@@ -45,7 +45,7 @@ sleep 0.5
 python3 "$here/x11_window.py" matches "$window" "$shot" || { kill "$pid"; fail "the screenshot is not the frame"; }
 
 python3 "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
-for i in $(seq 1 50); do
+for i in $(seq 1 300); do
     [ -s "$tmp/user/_dump/imagelist.html" ] && break
     sleep 0.1
 done

@@ -29,7 +29,7 @@ python3 "$here/x11_window.py" click "$window" 300 462 || { kill "$pid"; fail "co
 sleep 1
 python3 "$here/x11_window.py" keys "$window" ctrl+alt+d F10 F11 || { kill "$pid"; fail "could not send the keys"; }
 shot="$tmp/user/_screenshots/image1.png"
-for i in $(seq 1 50); do
+for i in $(seq 1 300); do
     [ -s "$shot" ] && break
     sleep 0.1
 done

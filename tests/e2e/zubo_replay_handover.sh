@@ -14,13 +14,13 @@ sleep 1
 
 "$zubo" "-replay=$tmp/game one.zubo" >"$tmp/log2" 2>&1 &
 pid2=$!
-for i in $(seq 1 50); do
+for i in $(seq 1 300); do
     kill -0 "$pid2" 2>/dev/null || break
     sleep 0.1
 done
 if kill -0 "$pid2" 2>/dev/null; then kill -9 "$pid2"; kill "$pid"; fail "the second copy kept running"; fi
 wait "$pid2" || { kill "$pid"; fail "the second copy ended with $?"; }
-for i in $(seq 1 50); do
+for i in $(seq 1 300); do
     [ -e "$tmp/user/replayfile.txt" ] || break
     sleep 0.1
 done

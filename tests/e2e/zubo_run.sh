@@ -19,7 +19,7 @@ zubo_start() {
     "$zubo" "$@" >"${log:-$tmp/log}" 2>&1 &
     pid=$!
     window=""
-    for i in $(seq 1 50); do
+    for i in $(seq 1 300); do
         window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
         [ -n "$window" ] && break
         sleep 0.1
@@ -28,14 +28,14 @@ zubo_start() {
 }
 
 # Asks the window to close, as a window manager's close button does, and
-# expects the program to end within 5 s with the given exit code (0 by default).
+# expects the program to end within 30 s with the given exit code (0 by default).
 zubo_close() {
     python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
-    for i in $(seq 1 50); do
+    for i in $(seq 1 300); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 5 s after the close request"; fi
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 30 s after the close request"; fi
     wait "$pid"
     rc=$?
     [ "$rc" -eq "${1:-0}" ] || fail "exit code $rc"

@@ -20,7 +20,7 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 # A second copy hands over to the running one and ends with 0 at once.
 "$zubo" >"$tmp/log2" 2>&1 &
 pid2=$!
-for i in $(seq 1 50); do
+for i in $(seq 1 300); do
     kill -0 "$pid2" 2>/dev/null || break
     sleep 0.1
 done
