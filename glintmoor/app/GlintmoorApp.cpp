@@ -1,11 +1,18 @@
 #include "glintmoor/app/GlintmoorApp.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/screens/LoadingScreen.h"
+#include "glintmoor/playfield/StageInfo.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/MainMenu.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
@@ -76,7 +83,13 @@ GlintmoorApp::GlintmoorApp() {
 
 GlintmoorApp::~GlintmoorApp() {
     WaitForLoadingThread();
+    mWidgetMover.Clear();
     RemoveLoadingScreen();
+    if (mMainMenu) {
+        if (mWidgetManager) mWidgetManager->DetachChild(mMainMenu);
+        delete mMainMenu;
+        mMainMenu = nullptr;
+    }
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
 }
@@ -96,7 +109,195 @@ void GlintmoorApp::RemoveLoadingScreen() {
     if (mResourceManager) mResourceManager->DeleteResources("Load");
 }
 
-void GlintmoorApp::OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) {}
+void GlintmoorApp::SlideOut(Widget* widget, int direction, bool remove) {
+    if (!widget) return;
+    mWidgetMover.SlideOut(widget, direction, remove);
+    if (direction != 0) mLastSlideDirection = direction;
+}
+
+void GlintmoorApp::SlideIn(Widget* widget) {
+    if (mLastSlideDirection == 0) return;
+    mWidgetMover.SlideIn(widget, mLastSlideDirection);
+    ResetUpdateBacklog(false);
+}
+
+void GlintmoorApp::UpdateApp() {
+    ToviApp::UpdateApp();
+    mWidgetMover.Update();
+}
+
+void GlintmoorApp::BeforeShutdown() {
+    ToviApp::BeforeShutdown();
+    mWidgetMover.Clear();
+}
+
+void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) {
+    if (ctrl) {
+        ShowBoard(true);
+    } else if (keyH) {
+        ShowHelpScreen(0, 0);
+    } else if (keyD || keyA) {
+        mGameMode = keyD ? 3 : 2;
+        MainMenu::SelectLevelScreenStage(*this);
+        ShowBoard(true);
+    } else if (!mCurrentPlayer) {
+        if (screen.mPlayButton) screen.mPlayButton->SetDisabledState(true);
+        ShowNewUserDialog();
+    } else {
+        ShowMainMenu();
+    }
+}
+
+void GlintmoorApp::RemoveScreen(Widget* widget) {
+    if (!widget || mWidgetMover.IsLeaving(widget)) return;
+    mWidgetMover.Remove(widget);
+    if (mWidgetManager) mWidgetManager->DetachChild(widget);
+    SafeDeleteWidget(widget);
+}
+
+void GlintmoorApp::CloseAllScreens(bool) {
+    // The board and the other screens join here as they are built.
+    RemoveScreen(mLoadingScreen);
+    mLoadingScreen = nullptr;
+    RemoveScreen(mMainMenu);
+    mMainMenu = nullptr;
+}
+
+void GlintmoorApp::ShowMainMenu() {
+    if (!mWidgetManager) return;
+    if (mMainMenu) {
+        MainMenu* kept = mMainMenu;
+        mMainMenu = nullptr;
+        CloseAllScreens(true);
+        mMainMenu = kept;
+        mWidgetManager->GiveFocus(mMainMenu);
+        return;
+    }
+    mLastSlideDirection = 3;
+    if (mLoadingScreen) {
+        SlideOut(mLoadingScreen, 1, true);
+        mLoadingScreen = nullptr;  // the slide deletes it on arrival; it still draws from "Load"
+    }
+    CloseAllScreens(true);
+    mMainMenu = new MainMenu(*this);
+    mMainMenu->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mMainMenu);
+    mWidgetManager->GiveFocus(mMainMenu);
+    SlideIn(mMainMenu);
+    if (!mCurrentPlayer) ShowNewUserDialog();
+    // Menu music (track 2) starts here once the game's music player exists.
+}
+
+void GlintmoorApp::StartAdventure() {
+    if (mCurrentPlayer && mCurrentPlayer->IsAdventureFinished()) mCurrentPlayer->RestartAdventure();
+    mGameMode = 1;
+    mCurrentStage = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureStage), 0, 10) : 0;
+    mCurrentLevel = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureLevel), 0, 5) : 0;
+    if (mCurrentPlayer && mCurrentPlayer->mStoryDue && mCurrentLevel == 0)
+        ShowStoryScreen();
+    else
+        ShowBoard(true);
+}
+
+void GlintmoorApp::StepAdventureLevel(int levels) {
+    StageInfo* stage = mStageMgr.GetStage(mCurrentStage);
+    if (!stage) return;
+    mCurrentLevel += levels;
+    if (mCurrentPlayer) mCurrentPlayer->mStoryDue = false;
+    const int count = stage->GetLevelCount();
+    if (mCurrentLevel >= count) {
+        if (mCurrentStage < mStageMgr.GetStageCount()) {
+            ++mCurrentStage;
+            mCurrentLevel = 0;
+            if (mCurrentPlayer) mCurrentPlayer->mStoryDue = true;
+        } else {
+            mCurrentLevel -= levels;
+        }
+    } else if (mCurrentLevel < 0) {
+        if (mCurrentStage > 0) {
+            --mCurrentStage;
+            if (StageInfo* previous = mStageMgr.GetStage(mCurrentStage))
+                mCurrentLevel = previous->GetLevelCount() - 1;
+        } else {
+            mCurrentLevel -= levels;
+        }
+    }
+    PlayerInfo* player = mCurrentPlayer;
+    if (!player) return;
+    player->mLevelAttempts = 0;
+    if (mCurrentStage > player->mFurthestStage) {
+        player->mFurthestStage = mCurrentStage;
+        player->mFurthestLevel = 0;
+        if (mGameMode == 1) player->SetCharacter(mCurrentStage);
+    }
+    if (mCurrentStage >= mStageMgr.GetStageCount()) {
+        mCurrentStage = 0;
+        mCurrentLevel = 0;
+        if (player->mAdventuresCompleted < kMostAdventuresCompleted) ++player->mAdventuresCompleted;
+    }
+    if (mCurrentStage == player->mFurthestStage && mCurrentLevel > player->mFurthestLevel)
+        player->mFurthestLevel = mCurrentLevel;
+    player->mAdventureLevel = mCurrentLevel;
+    player->mAdventureStage = mCurrentStage;
+    player->mChanged = true;
+    player->Save();
+}
+
+LevelInfo* GlintmoorApp::GetCurrentLevelInfo() {
+    StageInfo* stage = mStageMgr.GetStage(mCurrentStage);
+    return stage ? stage->GetLevel(mCurrentLevel) : nullptr;
+}
+
+int GlintmoorApp::GetFurthestLevelIndex() {
+    return mCurrentPlayer ? mCurrentPlayer->GetFurthestLevelIndex() : 0;
+}
+
+bool GlintmoorApp::IsAtFurthestLevel() {
+    return mCurrentPlayer && mCurrentPlayer->GetFurthestLevelIndex() == GetCurrentLevelIndex();
+}
+
+void GlintmoorApp::UnlockAllStages() {
+    if (!mCurrentPlayer) return;
+    mCurrentPlayer->mFurthestStage = mStageMgr.GetStageCount();
+    if (mCurrentPlayer->mAdventuresCompleted == 0) mCurrentPlayer->mAdventuresCompleted = 1;
+    // Saved at exit like every other change.
+    mCurrentPlayer->mChanged = true;
+}
+
+void GlintmoorApp::ResetPlayerProgress() {
+    if (mCurrentPlayer) mCurrentPlayer->ResetProgress();
+}
+
+void GlintmoorApp::SetCurrentLevel(int stage, int level) {
+    mCurrentStage = stage;
+    mCurrentLevel = level;
+}
+
+void GlintmoorApp::PickRandomReachedLevel() {
+    if (mCurrentPlayer) mStageMgr.PickRandomLevelFor(*mCurrentPlayer, mCurrentStage, mCurrentLevel, false, 0);
+}
+
+int GlintmoorApp::ChallengeCount() {
+    // The challenge table is not read yet; until it is, no challenge trophy is
+    // claimed.
+    return std::numeric_limits<int>::max();
+}
+
+int GlintmoorApp::LevelCount() {
+    return mStageMgr.GetLevelTotal();
+}
+
+void GlintmoorApp::ShowLockedDialog(const std::string& text) {
+    auto* dialog = new GlintDialog(35, true, "Locked", text, "Ok", 3);
+    PositionDialog(dialog, 350, true, -1);
+    AddDialog(dialog);
+    dialog->mHangingConnector = true;
+    dialog->SlideIn(1);
+}
+
+void GlintmoorApp::PlayButtonSound() {
+    PlaySound(SoundId("SOUND_BUTTON1"));
+}
 
 Point GlintmoorApp::GetMousePosition() {
     if (!mWidgetManager) return Point();

@@ -9,13 +9,17 @@
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
+#include "glintmoor/screens/MainMenuHost.h"
+#include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
 
 namespace Tovi {
 
+class MainMenu;
+
 // The game's application object: its identity and screen, on the product
 // layer (build information, signed partner properties, the online service).
-class GlintmoorApp : public ToviApp, public GameServices, public LoadingScreenHost {
+class GlintmoorApp : public ToviApp, public GameServices, public LoadingScreenHost, public MainMenuHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -46,6 +50,14 @@ public:
 
     // Shows the loading screen over the whole window.
     void ShowLoadingScreen();
+    // Slides a screen off; a direction other than 0 becomes the one that the
+    // next screen slides in by. Nothing for a null widget.
+    void SlideOut(Widget* widget, int direction, bool remove);
+    // Slides a screen in the way the last screen left; with no slide yet it
+    // shows where it stands. The time spent building the screen is not
+    // caught up, so that the slide is not skipped.
+    void SlideIn(Widget* widget);
+    void UpdateApp() override;
     // Takes the loading screen away and frees its images.
     void RemoveLoadingScreen();
 
@@ -72,11 +84,72 @@ public:
     static std::string HandOverFile();
     void StartScreenSaverGame() override {}
     void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
-    void StartAdventure() override {}
+
+    // The hub screen; when it is already shown the other screens are closed
+    // and it gets the focus.
+    void ShowMainMenu();
+    // Removes the screens (and with the board, the board) that are not
+    // sliding off on their own.
+    void CloseAllScreens(bool removeBoard);
+    // Detaches and deletes a screen after the event being handled; nothing
+    // for null or for a screen sliding off to be removed.
+    void RemoveScreen(Widget* widget);
+
+    // The main menu's view of the application.
+    PlayerInfo* CurrentPlayer() override { return mCurrentPlayer; }
+    int GameMode() override { return mGameMode; }
+    void SetGameMode(int mode) override { mGameMode = mode; }
+    int CurrentStage() override { return mCurrentStage; }
+    int CurrentLevel() override { return mCurrentLevel; }
+    void SetCurrentLevel(int stage, int level) override;
+    void PickRandomReachedLevel() override;
+    int ChallengeCount() override;
+    int LevelCount() override;
+    int DialogCount() override { return GetDialogCount(); }
+    bool IsActive() override { return mActive; }
+    bool DeveloperKeysOn() override { return mDebugKeysEnabled; }
+    void ShowLockedDialog(const std::string& text) override;
+    void PlayButtonSound() override;
+    // Screens and dialogs that later parts of the game provide; until then
+    // these stay where they are.
+    // The adventure at the player's position, with a story page first when
+    // one is due.
+    void StartAdventure() override;
+    // Moves the adventure position by a number of levels across stages and
+    // records the furthest progress.
+    void StepAdventureLevel(int levels);
+    // The level at the current stage and level; null when either is missing.
+    LevelInfo* GetCurrentLevelInfo();
+    int GetFurthestLevelIndex();
+    int GetCurrentLevelIndex() { return mCurrentLevel + mCurrentStage * PlayerInfo::kLevelsPerStage; }
+    bool IsAtFurthestLevel();
+    void ShowAdventureScreen() override {}
+    void ShowLevelScreen() override {}
+    void ShowTrophyScreen() override {}
+    void ShowStoryScreen() override {}
+    void ShowHelpScreen(int, int) override {}
+    void ShowBoard(bool) override {}
+    static constexpr int kMostAdventuresCompleted = 1000000;
+    void ShowReplayBrowser() override {}
+    void ShowOptionsDialog() override {}
+    void ShowUserDialog() override {}
+    virtual void ShowNewUserDialog() {}
+    void ConfirmQuit() override {}
+    bool AskContinueSavedGame(bool) override { return false; }
+    void UnlockAllStages() override;
+    void ResetPlayerProgress() override;
 
     LoadingScreen* mLoadingScreen = nullptr;
+    MainMenu* mMainMenu = nullptr;
+    int mGameMode = 1;
+    int mCurrentStage = 0;
+    int mCurrentLevel = 0;
+    WidgetMover mWidgetMover;
+    int mLastSlideDirection = 0;
 
 protected:
+    // Deletes the screens still sliding off.
+    void BeforeShutdown() override;
     // Loads one group step by step and extracts its ids; false on an error
     // (shown) or when shut-down was asked for (nothing shown).
     bool LoadGroupStepwise(const std::string& group);

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Runs the real program with one named player, waits for loading, presses
+# Play and expects the main menu; with the debug keys on (Ctrl+Alt+D) it holds
+# the updates (F10) and takes a screenshot (F11), which is copied to the
+# folder given as the second argument for people to look at.
+# Usage: xvfb-run -a sh zubo_main_menu.sh <path of zubo> <artifact folder>
+set -u
+zubo=$1
+artifacts=$2
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software
+mkdir -p "$tmp/config" "$tmp/user/userdata" "$artifacts"
+
+# The player list: version 1, one player "Tester", use stamp 1, file number 1.
+python3 - "$tmp/user/userdata/users.dat" <<'PY'
+import struct, sys
+name = b"Tester"
+open(sys.argv[1], "wb").write(struct.pack("<iH", 1, 1) + struct.pack("<h", len(name)) + name +
+                              struct.pack("<ii", 1, 1))
+PY
+
+zubo_start
+# Loading takes a few seconds on the software renderer.
+sleep 6
+python3 "$here/x11_window.py" click "$window" 300 462 || { kill "$pid"; fail "could not click Play"; }
+sleep 1
+python3 "$here/x11_window.py" keys "$window" ctrl+alt+d F10 F11 || { kill "$pid"; fail "could not send the keys"; }
+shot="$tmp/user/_screenshots/image1.png"
+for i in $(seq 1 300); do
+    [ -s "$shot" ] && break
+    sleep 0.1
+done
+[ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot"; }
+cp "$shot" "$artifacts/main_menu.png"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the main menu"
+zubo_close
+echo "PASS: the main menu was reached and shot"

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "support/TempDir.h"
+
+using namespace Tovi;
+
+namespace {
+
+// An application on a table of three stages of five levels, with a player
+// whose files go to a scratch folder, and the screen switches recorded.
+class ProgressApp : public GlintmoorApp {
+public:
+    ProgressApp() {
+        mStageMgr.SetFileReader([](const std::string&, std::string& out) {
+            out.clear();
+            for (int s = 1; s <= 3; ++s) {
+                out += "Stage {\n";
+                for (int l = 1; l <= 5; ++l)
+                    out += "Level: s" + std::to_string(s) + "_" + std::to_string(l) + "\n";
+                out += "}\n";
+            }
+            return true;
+        });
+        mStageMgr.SetLevelChecker([](const std::string&) { return true; });
+        EXPECT_TRUE(mStageMgr.Load()) << mStageMgr.GetError();
+        mCurrentPlayer = &player;
+    }
+    ~ProgressApp() override { mCurrentPlayer = nullptr; }
+    void ShowStoryScreen() override { calls += "story "; }
+    void ShowBoard(bool start) override { calls += start ? "board " : "board-idle "; }
+
+    ZuboTest::ScopedRoots roots;
+    PlayerInfo player;
+    std::string calls;
+};
+
+}  // namespace
+
+TEST(GlintmoorAppProgress, StepAdventureLevelMovesAcrossStagesAndRecordsTheFurthestProgress) {
+    struct Case {
+        int stage, level, step;
+        int furthestStage, completed;
+        int wantStage, wantLevel;
+        bool storyDue;
+        int wantFurthestStage, wantFurthestLevel, wantCompleted;
+    };
+    const Case cases[] = {
+        {1, 2, +1, 1, 0, 1, 3, false, 1, 3, 0},
+        {1, 4, +1, 1, 0, 2, 0, true, 2, 0, 0},
+        {2, 4, +1, 2, 0, 0, 0, true, 3, 0, 1},  // played through: wraps and counts
+        {2, 4, +1, 3, GlintmoorApp::kMostAdventuresCompleted, 0, 0, true, 3, 0,
+         GlintmoorApp::kMostAdventuresCompleted},
+        {0, 0, -1, 2, 0, 0, 0, false, 2, 0, 0},
+        {1, 0, -1, 2, 0, 0, 4, false, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stage << "," << c.level << " by " << c.step);
+        ProgressApp app;
+        app.player.mFurthestStage = c.furthestStage;
+        app.player.mAdventuresCompleted = c.completed;
+        app.player.mStoryDue = !c.storyDue;
+        app.mGameMode = 1;
+        app.SetCurrentLevel(c.stage, c.level);
+        app.StepAdventureLevel(c.step);
+        EXPECT_EQ(app.CurrentStage(), c.wantStage);
+        EXPECT_EQ(app.CurrentLevel(), c.wantLevel);
+        EXPECT_EQ(app.player.mAdventureStage, c.wantStage);
+        EXPECT_EQ(app.player.mAdventureLevel, c.wantLevel);
+        EXPECT_EQ(app.player.mStoryDue, c.storyDue);
+        EXPECT_EQ(app.player.mFurthestStage, c.wantFurthestStage);
+        EXPECT_EQ(app.player.mFurthestLevel, c.wantFurthestLevel);
+        EXPECT_EQ(app.player.mAdventuresCompleted, c.wantCompleted);
+    }
+}
+
+TEST(GlintmoorAppProgress, StartAdventureClampsThePositionAndShowsADueStoryFirst) {
+    ProgressApp app;
+    app.player.mAdventureStage = -1;  // never begun
+    app.player.mAdventureLevel = 7;
+    app.StartAdventure();
+    EXPECT_EQ(app.GameMode(), 1);
+    EXPECT_EQ(app.CurrentStage(), 0);
+    EXPECT_EQ(app.CurrentLevel(), 5);
+    EXPECT_EQ(app.GetCurrentLevelInfo(), nullptr);  // the clamp allows one level beyond a stage
+    EXPECT_EQ(app.calls, "board ");
+
+    app.calls.clear();
+    app.player.mAdventureStage = 2;
+    app.player.mAdventureLevel = 0;
+    app.player.mStoryDue = true;
+    app.StartAdventure();
+    EXPECT_EQ(app.calls, "story ");
+    ASSERT_NE(app.GetCurrentLevelInfo(), nullptr);
+    EXPECT_EQ(app.GetCurrentLevelIndex(), 10);
+}
+
+TEST(GlintmoorAppProgress, UnlockAllStagesMarksTheProfileChanged) {
+    ProgressApp app;
+    app.player.mChanged = false;
+    app.UnlockAllStages();
+    EXPECT_EQ(app.player.mFurthestStage, 3);
+    EXPECT_EQ(app.player.mAdventuresCompleted, 1);
+    EXPECT_TRUE(app.player.mChanged);
+}
