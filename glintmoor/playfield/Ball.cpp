@@ -61,10 +61,7 @@ void Ball::MoveTo(float px, float py) {
 void Ball::MoveBy(float dx, float dy) {
     x += dx;
     y += dy;
-    x1 += dx;
-    x2 += dx;
-    y1 += dy;
-    y2 += dy;
+    PhysObj::MoveBy(dx, dy);
 }
 
 void Ball::SetVelocity(float velocityX, float velocityY) {

@@ -58,10 +58,7 @@ void Hole::MoveTo(float x, float y) {
 void Hole::MoveBy(float dx, float dy) {
     centreX += dx;
     centreY += dy;
-    x1 += dx;
-    x2 += dx;
-    y1 += dy;
-    y2 += dy;
+    PhysObj::MoveBy(dx, dy);
 }
 
 void Hole::SetVelocity(float velocityX, float velocityY) {
