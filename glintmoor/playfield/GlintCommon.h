@@ -51,6 +51,11 @@ float FloorFloat(float value);
 // A positive remainder: b - fmod(-a, b) below 0 (so -b gives b), else fmod(a, b).
 float WrapFloat(float a, float b);
 // Low when below low, else high when above high, else the value (low is checked first).
+// Counters read from a file may be anything; sums wrap at 32 bits instead of overflowing.
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) + uint32_t(b));
+}
+
 int ClampInt(int value, int low, int high);
 float ClampFloat(float value, float low, float high);
 

@@ -1,5 +1,7 @@
 #include "glintmoor/playfield/LevelStats.h"
 
+#include "glintmoor/playfield/GlintCommon.h"
+
 #include "tovi/core/SyncStream.h"
 
 namespace Tovi {
@@ -15,12 +17,12 @@ void LevelStats::Reset() {
 }
 
 void LevelStats::Add(const LevelStats& play) {
-    mWins += play.mWins;
-    mLosses += play.mLosses;
-    mWonScore += play.mWonScore;
-    mLostScore += play.mLostScore;
-    for (int i = 0; i < kReserved; ++i) mReserved[i] += play.mReserved[i];
-    mPegsLeft += play.mPegsLeft;
+    mWins = WrapAdd(mWins, play.mWins);
+    mLosses = WrapAdd(mLosses, play.mLosses);
+    mWonScore = WrapAdd(mWonScore, play.mWonScore);
+    mLostScore = WrapAdd(mLostScore, play.mLostScore);
+    for (int i = 0; i < kReserved; ++i) mReserved[i] = WrapAdd(mReserved[i], play.mReserved[i]);
+    mPegsLeft = WrapAdd(mPegsLeft, play.mPegsLeft);
     if (play.mBestScore > mBestScore) {
         mBestScore = play.mBestScore;
         mBestPower = play.mBestPower;

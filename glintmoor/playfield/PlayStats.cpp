@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
@@ -28,15 +29,17 @@ LevelStats& PlayStats::GetLevelStats(const std::string& levelName) {
 }
 
 void PlayStats::CountCharacter(int character) {
-    if (character >= 0 && character < kCharacters) ++mCharacterGames[character];
+    if (character >= 0 && character < kCharacters)
+        mCharacterGames[character] = WrapAdd(mCharacterGames[character], 1);
 }
 
 void PlayStats::CountClear(int powerKind) {
-    if (powerKind >= 0 && powerKind < kPowerKinds) ++mPowerWins[powerKind];
+    if (powerKind >= 0 && powerKind < kPowerKinds) mPowerWins[powerKind] = WrapAdd(mPowerWins[powerKind], 1);
 }
 
 void PlayStats::CountFailure(int powerKind) {
-    if (powerKind >= 0 && powerKind < kPowerKinds) ++mPowerLosses[powerKind];
+    if (powerKind >= 0 && powerKind < kPowerKinds)
+        mPowerLosses[powerKind] = WrapAdd(mPowerLosses[powerKind], 1);
 }
 
 PlayStats::ChallengeResults& PlayStats::GetChallengeResults(int32_t id) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/LevelStats.h"
 #include "tovi/core/CaseFoldLess.h"
 
@@ -42,7 +43,7 @@ public:
     void CountFailure(int powerKind);
     // The challenge's (wins, losses), made (0, 0) when absent; the caller adds to it.
     ChallengeResults& GetChallengeResults(int32_t id);
-    void CountPlay() { ++mPlays; }
+    void CountPlay() { mPlays = WrapAdd(mPlays, 1); }
 
     // The file's contents; the challenge results are read from version 2 on.
     void Sync(SyncStream& stream);

@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "tovi/core/SyncStream.h"
 
 namespace Tovi {
-
-namespace {
-
-// Counters read from a file may be anything; sums wrap at 32 bits instead of overflowing.
-int32_t WrapAdd(int32_t a, int32_t b) {
-    return int32_t(uint32_t(a) + uint32_t(b));
-}
-
-}  // namespace
 
 ShotStats::ShotStats() = default;
 
