@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/GunHost.h"
 #include "glintmoor/playfield/Poly.h"
 
 namespace Tovi {
@@ -45,6 +46,10 @@ public:
     void TrackRest();
     float TurnRate();
 
+    // The rules that drive the launcher; not owned. Null: no rules (see GunHost).
+    void SetHost(GunHost* rules) { host = rules; }
+    GunHost* Host() const { return host; }
+
     // Where the guide is simulated: the board's collision manager and the play field's bottom.
     CollisionMgr* collisionMgr = nullptr;
     float guideBottom = 620;
@@ -75,6 +80,9 @@ public:
     std::vector<std::pair<float, float>> guidePath;
     // Recent aim changes (turn, update), oldest first.
     std::vector<std::pair<float, int32_t>> aimHistory;
+
+private:
+    GunHost* host = nullptr;
 };
 
 }  // namespace Tovi
