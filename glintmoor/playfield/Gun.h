@@ -12,6 +12,7 @@ namespace Tovi {
 
 class Board;
 class CollisionMgr;
+class Graphics;
 
 // The launcher at the top of the play field: a triangle of three one-sided edges turned about its
 // pivot to the aim, holding the loaded ball at its muzzle. It turns smoothly towards the target
@@ -42,6 +43,16 @@ public:
     // Runs a ghost ball through the collision manager (none: no guide) down to bottom and keeps
     // its path, its first hit and whether that hit was near a moving object.
     void SimulateGuide();
+    // The guide: from the live aim while showGuide, then with the long guide the fading guide of
+    // the shot and the long guide's points; the rules' intro lets it grow from the muzzle.
+    void DrawGuide(Graphics& g, bool showGuide);
+    // Dots every fourth step of the guide from (x, y) along aim at speed, from step start up to
+    // step count; past firstHit (-1 none) the hit image ends it. Steps beyond the simulated path
+    // follow the free flight. fullLength: count is the guide's whole length (an arrow ends it).
+    void DrawGuidePath(Graphics& g, float x, float y, float aimAngle, float speed, int32_t firstHit,
+                       int32_t count, int32_t start, bool fullLength);
+    // The simulated path beyond the guide's length, point by point.
+    void DrawLongGuide(Graphics& g);
     void RebuildShape();
     void TrackRest();
     float TurnRate();
