@@ -161,6 +161,14 @@ std::vector<GoldenCase> GoldenCases() {
     ball12.U8(0xE0).U8(0).U8(0).Raw(ballStart.Bytes());
     for (int i = 0; i < 10; ++i) ball12.F32(0);
     cases.push_back({"moving ball, five stuck samples", movingBall, 0, 12, ball12.Bytes()});
+    // The ball's number came at version 24, the hat bits at version 30.
+    LittleEndianBytes ball23;
+    ball23.Raw(PlainBits()).Raw(ballStart.Bytes());
+    for (int i = 0; i < 10; ++i) ball23.F32(0);
+    ball23.U8(0);
+    cases.push_back({"moving ball before its number", movingBall, 0, 23, ball23.Bytes()});
+    cases.push_back({"moving ball before the hat bits", movingBall, 0, 29,
+                     LittleEndianBytes().Raw(ball23.Bytes()).I32(7).Bytes()});
     cases.push_back(
         {"hole",
          [] {
