@@ -219,6 +219,35 @@ std::vector<GoldenCase> GoldenCases() {
                          .F32(60)
                          .Raw(points.Bytes())
                          .Bytes()});
+    cases.push_back({"launcher",
+                     [] {
+                         auto* o = TOVI_NEW Gun();
+                         o->MoveTo(320, 40);
+                         o->SetAimAngle(4.5f, true);
+                         o->tick = 5;
+                         o->longGuide = true;
+                         o->shotAim = 4.25f;
+                         o->shotX = 300;
+                         o->shotY = 100;
+                         o->shotSpeed = 4;
+                         return CountedRef<PhysObj>(o);
+                     },
+                     1, v,
+                     LittleEndianBytes()
+                         .Raw(PlainBits())
+                         .U8(0x10)
+                         .U8(0x08)
+                         .F32(320)
+                         .F32(40)
+                         .U8(0x07)
+                         .I32(5)
+                         .F32(4.25f)
+                         .F32(300)
+                         .F32(100)
+                         .F32(4)
+                         .F32(4.5f)
+                         .I32(0)
+                         .Bytes()});
     cases.push_back({"brick",
                      [] {
                          auto* o = TOVI_NEW Brick();
