@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "FuzzArguments.h"
 #include "saver/SaverCommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> args;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        args.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> args = FuzzArguments::Split(text);
     const std::string xWindow = args.size() > 1 ? args.back() : std::string();
     for (const Tovi::SaverCommandLine& line :
          {Tovi::SaverCommandLine::Parse(args), Tovi::SaverCommandLine::Parse({}, xWindow)}) {

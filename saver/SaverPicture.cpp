@@ -1,5 +1,7 @@
 #include "saver/SaverPicture.h"
 
+#include <SDL.h>
+
 #include <cstddef>
 
 namespace Tovi {
@@ -42,6 +44,15 @@ std::vector<uint32_t> SaverPicture::Pixels() {
     for (int y = kHeight - 6; y < kHeight; ++y)
         for (int x = 56; x < 96; ++x) pixels[size_t(y) * kWidth + size_t(x)] = 0xff20c040;
     return pixels;
+}
+
+SDL_Texture* SaverPicture::MakeTexture(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    const std::vector<uint32_t> pixels = Pixels();
+    if (texture) SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * 4);
+    return texture;
 }
 
 }  // namespace Tovi

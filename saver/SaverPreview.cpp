@@ -22,13 +22,7 @@ bool SaverPreview::Show(uint64_t id) {
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* texture = nullptr;
-    if (renderer) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    SaverPicture::kWidth, SaverPicture::kHeight);
-        const std::vector<uint32_t> pixels = SaverPicture::Pixels();
-        if (texture) SDL_UpdateTexture(texture, nullptr, pixels.data(), SaverPicture::kWidth * 4);
-    }
+    SDL_Texture* texture = SaverPicture::MakeTexture(renderer);
     bool running = true;
     while (running) {
         if (renderer && texture) {

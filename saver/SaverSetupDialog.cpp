@@ -123,13 +123,7 @@ int SaverSetupDialog::Run() {
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* picture = nullptr;
-    if (renderer) {
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    SaverPicture::kWidth, SaverPicture::kHeight);
-        const std::vector<uint32_t> pixels = SaverPicture::Pixels();
-        if (picture) SDL_UpdateTexture(picture, nullptr, pixels.data(), SaverPicture::kWidth * 4);
-    }
+    SDL_Texture* picture = SaverPicture::MakeTexture(renderer);
     Painter painter(renderer);
     int result = 0;
     while (!result) {
