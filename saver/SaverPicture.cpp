@@ -32,7 +32,7 @@ std::vector<uint32_t> SaverPicture::Pixels() {
     int n = 0;
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 8; ++col, ++n) {
-            const int x = 14 + col * 18 + (row % 2) * 9;
+            const int x = 12 + col * 18 + (row % 2) * 9;
             const int y = 30 + row * 16;
             Disc(pixels, x, y, 4, n % 3 == 0 ? 0xffff8a1e : 0xff3c8cff);
             Disc(pixels, x - 1, y - 1, 1, 0xffffffff);
