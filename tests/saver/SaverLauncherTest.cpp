@@ -63,6 +63,22 @@ TEST_F(SaverLauncherTest, StartsTheInstalledGameInScreenSaverModeAndWaitsForIt) 
     EXPECT_EQ(SystemScreenSaver::Get(), "/opt/zubo/ZuboSaver.scr");
 }
 
+// A game that is there but does not start is not waited for, and the
+// launcher stays the screen saver.
+TEST_F(SaverLauncherTest, AGameThatDoesNotStartLeavesTheScreenSaverAlone) {
+    const fs::path game = folder.Write("game/zubo", "not a program");
+    chmod(game.c_str(), 0644);
+    store.WriteText(SaverSettings::kGameKey, "Executable", game.string());
+    SystemScreenSaver::Set("/opt/zubo/ZuboSaver.scr");
+    int rounds = 0;
+    SaverLauncher launcher(store, "wren");
+    launcher.mWhileWaiting = [&] { ++rounds; };
+    EXPECT_TRUE(launcher.LaunchGameAsScreenSaver());
+    launcher.Run();
+    EXPECT_EQ(rounds, 0);
+    EXPECT_EQ(SystemScreenSaver::Get(), "/opt/zubo/ZuboSaver.scr");
+}
+
 // Without a usable "Executable" the copy in the game's folder runs, with its
 // first byte put back, from a private folder that is gone afterwards.
 TEST_F(SaverLauncherTest, TheCopyRunsWithItsFirstBytePutBackAndIsDeletedAfterwards) {
