@@ -14,13 +14,7 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 "$saver" -install >"$tmp/log" 2>&1 || fail "-install failed"
 "$saver" >"$tmp/log" 2>&1 &
 pid=$!
-window=""
-for i in $(seq 1 300); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo ScreenSaver Setup"/ && /562x174/ {print $1; exit}')
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { kill "$pid"; fail "no settings dialog appeared"; }
+wait_for_window "Zubo ScreenSaver Setup" 562x174
 sleep 0.5
 for point in "270 60" "270 99" "507 32"; do
     python3 "$here/x11_window.py" click "$window" $point || { kill "$pid"; fail "could not click at $point"; }
