@@ -324,6 +324,7 @@ void GlintmoorApp::Init() {
     ToviApp::Init();
     if (mQuit || mShutdownRequested || !mResourceManager) return;
     RegisterResourceIds();
+    mScreenSaverHelp.RegisterPaths();
     // Without the content, its manifest and the first two groups there is nothing to show.
     std::filesystem::path content = Platform::Paths::ContentDir();
     if (!Platform::Files::IsDirectory(content.string())) {
@@ -340,6 +341,12 @@ void GlintmoorApp::Init() {
         for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
     }
     LoadDataFiles();
+    if (mScreenSaverMode && !mCurrentPlayer) {
+        // Nobody to play as: the screen saver gives way to the previous one.
+        LogScreenSaverError("No User Profile");
+        mShutdownRequested = true;
+        return;
+    }
     ShowLoadingScreen();
 }
 
@@ -398,6 +405,16 @@ void GlintmoorApp::LoadSettings() {
         mMaxLevel = level;
     }
     RegistryReadString("CurUser", mCurUserName);
+    mScreenSaverHelp.LoadSettings();
+}
+
+void GlintmoorApp::LogScreenSaverError(const std::string& text) {
+    ToviApp::LogScreenSaverError(text);
+    mScreenSaverHelp.RestoreOldSaverOnce();
+}
+
+bool GlintmoorApp::OverrideWorkingDirectory(const std::string&) {
+    return mScreenSaverHelp.EnterInstallFolder();
 }
 
 void GlintmoorApp::SaveSettings() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "glintmoor/app/AppProgressFiles.h"
+#include "glintmoor/app/ScreenSaverHelp.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/ProfileMgr.h"
@@ -47,6 +48,10 @@ public:
     bool HandleAlreadyRunning() override;
     // The running copy takes a replay handed over by a second copy, then comes to the front.
     void HandleInstanceNotify(uint64_t wParam, int64_t lParam) override;
+    // A screen-saver run that fails puts the previous screen saver back (once).
+    void LogScreenSaverError(const std::string& text) override;
+    // A screen-saver run works in the game's installed folder.
+    bool OverrideWorkingDirectory(const std::string& folder) override;
 
     // Shows the loading screen over the whole window.
     void ShowLoadingScreen();
@@ -170,6 +175,7 @@ public:
     HighScoreMgr mHighScoreMgr;
     ProfileMgr mProfileMgr;
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
+    ScreenSaverHelp mScreenSaverHelp{*this};
 
 private:
     // Handed to the progress stores for the life of the application.
