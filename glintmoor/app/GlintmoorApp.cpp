@@ -13,6 +13,7 @@
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
@@ -90,6 +91,10 @@ GlintmoorApp::~GlintmoorApp() {
         delete mMainMenu;
         mMainMenu = nullptr;
     }
+    for (ButtonWidget* button : {mCloseButton, mMinimizeButton, mWindowedButton}) {
+        if (button && mWidgetManager) mWidgetManager->DetachChild(button);
+        delete button;
+    }
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
 }
@@ -99,6 +104,7 @@ void GlintmoorApp::ShowLoadingScreen() {
     mLoadingScreen = new LoadingScreen(*this);
     mLoadingScreen->SetBounds(0, 0, mWidth, mHeight);
     mWidgetManager->AttachChild(mLoadingScreen);
+    mWidgetManager->GiveFocus(mLoadingScreen);
 }
 
 void GlintmoorApp::RemoveLoadingScreen() {
@@ -161,6 +167,9 @@ void GlintmoorApp::CloseAllScreens(bool) {
     mLoadingScreen = nullptr;
     RemoveScreen(mMainMenu);
     mMainMenu = nullptr;
+    // The character and stage dialogs belong to the screens that go.
+    KillDialogById(kCharacterDialogId);
+    KillDialogById(kStageDialogId);
 }
 
 void GlintmoorApp::ShowMainMenu() {
@@ -185,7 +194,7 @@ void GlintmoorApp::ShowMainMenu() {
     mWidgetManager->GiveFocus(mMainMenu);
     SlideIn(mMainMenu);
     if (!mCurrentPlayer) ShowNewUserDialog();
-    // Menu music (track 2) starts here once the game's music player exists.
+    PlayMusic(2, true);
 }
 
 void GlintmoorApp::StartAdventure() {
@@ -339,8 +348,24 @@ void GlintmoorApp::Init() {
     if (mMusicInterface) {
         for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
     }
+    PlayMusic(1, true);
+    UseGameCursors();
     LoadDataFiles();
+    if (mScreenSaverMode && !mCurrentPlayer) {
+        // The computer plays with a player's progress; without one the saver has nothing to show.
+        LogScreenSaverError("No User Profile");
+        mShutdownRequested = true;
+        return;
+    }
+    CreateFrameButtons();
+    RaiseMachineProgress();
     ShowLoadingScreen();
+}
+
+void GlintmoorApp::UseGameCursors() {
+    MemoryImage* const cursors[] = {IMAGE_CURSOR_POINTER, IMAGE_CURSOR_HAND, IMAGE_CURSOR_DRAGGING,
+                                    IMAGE_CURSOR_TEXT};
+    for (int number = 0; number < 4; ++number) SetCursorImage(number, cursors[number]);
 }
 
 void GlintmoorApp::LoadDataFiles() {

@@ -15,6 +15,9 @@
 
 namespace Tovi {
 
+class ButtonWidget;
+class DDImage;
+class Dialog;
 class MainMenu;
 
 // The game's application object: its identity and screen, on the product
@@ -138,6 +141,44 @@ public:
     bool AskContinueSavedGame(bool) override { return false; }
     void UnlockAllStages() override;
     void ResetPlayerProgress() override;
+
+    // Start-up, shut-down and the framework's hooks.
+    static constexpr int kCloseButtonId = 1, kMinimizeButtonId = 2, kWindowedButtonId = 3;
+    static constexpr int kCharacterDialogId = 1, kStageDialogId = 32;
+    // The game's pointer, hand, dragging and text cursors.
+    void UseGameCursors();
+    // Plays a music track from its start; every other track stops.
+    void PlayMusic(int track, bool loop);
+    // The machine's furthest stage and level take in the current player's furthest progress.
+    void RaiseMachineProgress();
+    // The window's close, windowed and minimise buttons, right to left from the top right corner,
+    // in front of every screen.
+    void CreateFrameButtons();
+    // The frame buttons: close ends the run, minimise, and windowed leaves full screen.
+    void OnButtonRelease(int id) override;
+    // Every dialog that the framework makes is one of the game's, at least 350 wide.
+    Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                       const std::string& footer, int buttonMode) override;
+    // With the developer's grey switch on, every image loaded through the application is grey.
+    DDImage* LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor) override;
+    // The game pauses while the window is not in front, unless the computer plays by itself.
+    void OnFocusGained() override;
+    void OnFocusLost() override;
+    // Pauses or resumes the board; nothing while no board is shown.
+    virtual void SetBoardPaused(bool paused);
+    // F1 (developer keys): reads the play field's images and the plain fonts again.
+    bool HandleDebugKey(uint32_t key) override;
+    // Reads the listed images and the two plain fonts from their files again and prepares the play
+    // field's images anew. An image or font whose file cannot be read keeps its old contents.
+    void ReloadDeveloperImages();
+    // The framework's shut-down (music, display, settings), then the screens are closed (a game
+    // in progress is saved), the screens still sliding are deleted and the frame buttons leave.
+    // A second call does nothing.
+    void Shutdown() override;
+
+    ButtonWidget* mCloseButton = nullptr;
+    ButtonWidget* mMinimizeButton = nullptr;
+    ButtonWidget* mWindowedButton = nullptr;
 
     LoadingScreen* mLoadingScreen = nullptr;
     MainMenu* mMainMenu = nullptr;
