@@ -132,11 +132,6 @@ void GlintmoorApp::UpdateApp() {
     mWidgetMover.Update();
 }
 
-void GlintmoorApp::BeforeShutdown() {
-    ToviApp::BeforeShutdown();
-    mWidgetMover.Clear();
-}
-
 void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) {
     if (ctrl) {
         ShowBoard(true);

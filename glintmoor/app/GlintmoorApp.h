@@ -189,8 +189,6 @@ public:
     int mLastSlideDirection = 0;
 
 protected:
-    // Deletes the screens still sliding off.
-    void BeforeShutdown() override;
     // Loads one group step by step and extracts its ids; false on an error
     // (shown) or when shut-down was asked for (nothing shown).
     bool LoadGroupStepwise(const std::string& group);

@@ -1,0 +1,132 @@
+// The game's start-up and shut-down on the built content, with the music recorded and without a
+// display or sound card.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/LoadingScreen.h"
+#include "support/TempDir.h"
+#include "tovi/platform/CommandLine.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/WidgetManager.h"
+
+using namespace Tovi;
+
+namespace {
+
+const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+
+// Writes what the game asks of the music into the shared log.
+class RecordingMusic : public MusicInterface {
+public:
+    explicit RecordingMusic(std::vector<std::string>& log) : mLog(log) {}
+    bool LoadSong(int track, const std::string& path) override {
+        mLog.push_back("load " + std::to_string(track) + " " + path);
+        return true;
+    }
+    void StartSong(int track, int offset, bool noLoop) override {
+        mLog.push_back("start " + std::to_string(track) + " at " + std::to_string(offset) +
+                       (noLoop ? " once" : " looping"));
+    }
+    void HaltAllSongs() override { mLog.push_back("halt all"); }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+// The application with its music, screen-saver log and loading screen recorded in one log.
+class StartupApp : public GlintmoorApp {
+public:
+    StartupApp() { mRegistryKey = "Test\\Startup"; }
+    MusicInterface* CreateMusicInterface(uint32_t) override { return new RecordingMusic(log); }
+    void LogScreenSaverError(const std::string& text) override { log.push_back("saver error " + text); }
+    void FatalErrorNarrow(const std::string& text) override { log.push_back("fatal " + text); }
+    std::vector<std::string> log;
+};
+
+class GlintmoorAppStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
+        Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
+        Platform::Paths::SetUserDir(user.Path());
+        Platform::Paths::SetContentDir(kContent);
+    }
+    void TearDown() override {
+        Platform::CommandLine::Set(std::vector<std::string>{});
+        Platform::Paths::SetUserDir({});
+        Platform::Paths::SetContentDir({});
+    }
+    ZuboTest::TempDir config, user;
+};
+
+TEST_F(GlintmoorAppStartup, StartsTheTitleMusicCursorsFrameButtonsAndLoadingScreenThenShutsDownInOrder) {
+    StartupApp app;
+    app.Init();
+    ASSERT_FALSE(app.mShutdownRequested);
+
+    // Eleven tracks loaded, track 0 first, then track 1 looping from its start.
+    std::vector<std::string> music(app.log.begin(), app.log.end());
+    ASSERT_EQ(music.size(), 13u) << ::testing::PrintToString(music);
+    EXPECT_EQ(music[0], "load 0 music/odetojoy.ogg");
+    EXPECT_EQ(music[10], "load 10 music/10.mp3");
+    EXPECT_EQ(music[11], "halt all");
+    EXPECT_EQ(music[12], "start 1 at 0 looping");
+
+    EXPECT_EQ(app.mCursorImages[0], IMAGE_CURSOR_POINTER);
+    EXPECT_EQ(app.mCursorImages[3], IMAGE_CURSOR_TEXT);
+    ASSERT_NE(IMAGE_CURSOR_TEXT, nullptr);
+
+    // Close in the top right corner, windowed to its left, minimise left of that, all in front.
+    ASSERT_NE(app.mCloseButton, nullptr);
+    EXPECT_EQ(app.mCloseButton->mX + app.mCloseButton->mWidth, 800);
+    EXPECT_EQ(app.mCloseButton->mY, 0);
+    EXPECT_EQ(app.mWindowedButton->mX + app.mWindowedButton->mWidth, app.mCloseButton->mX);
+    EXPECT_EQ(app.mMinimizeButton->mX + app.mMinimizeButton->mWidth, app.mWindowedButton->mX);
+    EXPECT_EQ(app.mMinimizeButton->mPriority, 1000);
+    EXPECT_EQ(app.mCloseButton->mParent, app.mWidgetManager);
+
+    ASSERT_NE(app.mLoadingScreen, nullptr);
+    EXPECT_EQ(app.mWidgetManager->mFocusWidget, app.mLoadingScreen);
+
+    // The close button ends the run: the music stops, the screens and the buttons leave.
+    app.log.clear();
+    app.OnButtonRelease(GlintmoorApp::kCloseButtonId);
+    EXPECT_TRUE(app.mQuit);
+    EXPECT_EQ(app.log, std::vector<std::string>{"halt all"});
+    EXPECT_EQ(app.mLoadingScreen, nullptr);
+    EXPECT_EQ(app.mCloseButton->mParent, nullptr);
+    app.Shutdown();  // the program's own call after the loop does nothing more
+    EXPECT_EQ(app.log.size(), 1u);
+}
+
+TEST_F(GlintmoorAppStartup, AScreenSaverRunWithoutPlayersLogsItAndEndsBeforeTheLoadingScreen) {
+    Platform::CommandLine::Set(std::vector<std::string>{"zubo", "-screensaver"});
+    StartupApp app;
+    app.Init();
+    EXPECT_TRUE(app.IsScreenSaver());
+    EXPECT_EQ(app.log.back(), "saver error No User Profile");
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_EQ(app.mLoadingScreen, nullptr);
+    EXPECT_EQ(app.mCloseButton, nullptr);
+}
+
+// The framework's dialogs are the game's, placed at least 350 wide.
+TEST_F(GlintmoorAppStartup, TheFrameworksDialogsAreTheGamesOwn) {
+    StartupApp app;
+    app.Init();
+    Dialog* dialog = app.ShowDialog(40, true, "Header", "Some lines.", "Ok", 3);
+    auto* glint = dynamic_cast<GlintDialog*>(dialog);
+    ASSERT_NE(glint, nullptr);
+    EXPECT_GE(glint->mWidth, 350);
+    EXPECT_EQ(app.GetDialog(40), dialog);
+}
+
+}  // namespace
