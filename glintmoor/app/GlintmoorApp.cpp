@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/screens/LoadingScreen.h"
@@ -15,6 +16,7 @@
 #include "glintmoor/screens/MainMenu.h"
 #include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/WidgetManager.h"
+#include "tovi/core/TuningValues.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
@@ -141,7 +143,7 @@ void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, boo
         mGameMode = keyD ? 3 : 2;
         MainMenu::SelectLevelScreenStage(*this);
         ShowBoard(true);
-    } else if (!mCurrentPlayer) {
+    } else if (!mCurrentPlayer && M(1) != 0) {
         if (screen.mPlayButton) screen.mPlayButton->SetDisabledState(true);
         ShowNewUserDialog();
     } else {
@@ -379,6 +381,8 @@ std::string GlintmoorApp::HandOverFile() {
 void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::string& value) {
     if (name == "-replay")
         mPendingReplayFile = value;
+    else if (name == "-loadtime")
+        mLoadTimes = std::make_unique<LoadTimeRecorder>();
     else
         ToviApp::HandleCommandLineParam(name, value);
 }
@@ -435,6 +439,7 @@ bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {
     manager.BeginGroupLoad(group);
     while (manager.LoadNextResource()) {
         ++mLoadingDone;
+        if (mLoadTimes) mLoadTimes->Mark(mLoadingDone);
         if (mShutdownRequested || mQuit) return false;
     }
     if (mShutdownRequested || mQuit) return false;
@@ -449,6 +454,7 @@ bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {
 
 void GlintmoorApp::LoadingThreadBody() {
     if (!mResourceManager) return;
+    if (mLoadTimes) mLoadTimes->Start();
     int total = 0;
     for (const char* group : kLoadingGroups) total += mResourceManager->CountGroupResources(group);
     mLoadingTotal = total;
@@ -456,6 +462,16 @@ void GlintmoorApp::LoadingThreadBody() {
         if (!LoadGroupStepwise(group)) return;
     }
     PreparePlayFieldImages();
+    if (mLoadTimes) WriteLoadTimeCurve();
+}
+
+void GlintmoorApp::WriteLoadTimeCurve() {
+    const std::string path = (Platform::Paths::UserDir() / "LoadTime.h").string();
+    std::string error;
+    if (Platform::Files::WriteFile(path, LoadTimeRecorder::HeaderText(mLoadTimes->Finish()), &error))
+        Platform::Log::Write("The loading curve was written to " + path + "\n");
+    else
+        Platform::Log::Write("Could not write the loading curve: " + error + "\n");
 }
 
 void GlintmoorApp::PreparePlayFieldImages() {

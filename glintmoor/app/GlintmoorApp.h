@@ -3,6 +3,7 @@
 #include <string>
 
 #include "glintmoor/app/AppProgressFiles.h"
+#include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/ProfileMgr.h"
@@ -43,7 +44,8 @@ public:
     void LoadSettings() override;
     // Nothing of the game's is written in a screen-saver run.
     void SaveSettings() override;
-    // "-replay" names a replay file to play once loading has completed.
+    // "-replay" names a replay file to play once loading has completed; "-loadtime" measures the
+    // loading run and writes its curve.
     void HandleCommandLineParam(const std::string& name, const std::string& value) override;
     // A second copy started with a replay leaves its name in the player's folder for the running
     // copy, wakes that copy and ends with exit code 0.
@@ -77,7 +79,6 @@ public:
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
-    int LoadingTotal() override { return mLoadingTotal; }
     bool IsLoadingComplete() override { return mLoadingFinished; }
     bool IsScreenSaverRun() override { return mScreenSaverMode; }
     bool HasPendingReplay() override { return !mPendingReplayFile.empty(); }
@@ -194,6 +195,8 @@ protected:
     bool LoadGroupStepwise(const std::string& group);
     // Makes the play field's brick, peg and glow images from the loaded ones.
     virtual void PreparePlayFieldImages();
+    // Writes the measured loading curve as "LoadTime.h" in the player's folder.
+    void WriteLoadTimeCurve();
 
     // Reads the stages, the high scores and the players, and selects the current player: the
     // one named in the settings, else the first. A file that cannot be read is reported and the
@@ -209,6 +212,9 @@ public:
     HighScoreMgr mHighScoreMgr;
     ProfileMgr mProfileMgr;
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
+
+    // Measures the loading run when the program was started with "-loadtime".
+    std::unique_ptr<LoadTimeRecorder> mLoadTimes;
 
 private:
     // Handed to the progress stores for the life of the application.

@@ -12,7 +12,6 @@ public:
 
     // Written by the loading thread; read at every tick.
     virtual int LoadedCount() = 0;
-    virtual int LoadingTotal() = 0;
     virtual bool IsLoadingComplete() = 0;
 
     virtual bool IsScreenSaverRun() = 0;
