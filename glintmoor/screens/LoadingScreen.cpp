@@ -129,6 +129,9 @@ void LoadingScreen::Paint(Graphics* g) {
         g->SetColor(Color::ColorRGB(M(255), M(236), M(145)));
         g->DrawText(status, (mWidth - font->MeasureText(status)) / 2 + M(0), M(555));
     }
+    // The frame goes over the picture but under the window's frame buttons, which lie on it.
+    DrawScreenFrame(*g, Res("IMAGE_SCREENFRAMELEFT"), Res("IMAGE_SCREENFRAMETOP"),
+                    Res("IMAGE_SCREENFRAMEBOTTOM"), Res("IMAGE_SCREENFRAMERIGHT"));
     RequestOverlay(0);
 }
 
@@ -148,8 +151,6 @@ void LoadingScreen::DrawLight(Graphics* g, int index) {
 }
 
 void LoadingScreen::PaintOverlay(Graphics* g) {
-    DrawScreenFrame(*g, Res("IMAGE_SCREENFRAMELEFT"), Res("IMAGE_SCREENFRAMETOP"),
-                    Res("IMAGE_SCREENFRAMEBOTTOM"), Res("IMAGE_SCREENFRAMERIGHT"));
     if (mFinishedCount < 1 || mFinishedCount > 49 || !mPlayButton->mFaceImage) return;
     int f = mFinishedCount < 25 ? mFinishedCount : 50 - mFinishedCount;
     int b = int(M(100) * f * 0.04);

@@ -129,4 +129,23 @@ TEST_F(GlintmoorAppStartup, TheFrameworksDialogsAreTheGamesOwn) {
     EXPECT_EQ(app.GetDialog(40), dialog);
 }
 
+// The menu slides in over the loading screen with its own music; the dialogs of the screens that
+// go (the character and stage dialogs) go with them, others stay.
+TEST_F(GlintmoorAppStartup, TheMainMenuPlaysTrackTwoAndClosesTheOtherScreensDialogs) {
+    StartupApp app;
+    app.Init();
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+    ASSERT_NE(app.mCurrentPlayer, nullptr);
+    for (int id : {GlintmoorApp::kCharacterDialogId, GlintmoorApp::kStageDialogId, 40})
+        app.ShowDialog(id, false, "Header", "Lines", "Ok", 3);
+    app.log.clear();
+    app.ShowMainMenu();
+    EXPECT_EQ(app.log, (std::vector<std::string>{"halt all", "start 2 at 0 looping"}));
+    ASSERT_NE(app.mMainMenu, nullptr);
+    EXPECT_EQ(app.mLoadingScreen, nullptr);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kCharacterDialogId), nullptr);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kStageDialogId), nullptr);
+    EXPECT_NE(app.GetDialog(40), nullptr);
+}
+
 }  // namespace
