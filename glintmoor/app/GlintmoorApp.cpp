@@ -9,7 +9,9 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/screens/LoadingScreen.h"
+#include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/StageInfo.h"
+#include "tovi/core/TextUtil.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
@@ -284,9 +286,8 @@ void GlintmoorApp::PickRandomReachedLevel() {
 }
 
 int GlintmoorApp::ChallengeCount() {
-    // The challenge table is not read yet; until it is, no challenge trophy is
-    // claimed.
-    return std::numeric_limits<int>::max();
+    // Without a challenge table no challenge trophy is claimed.
+    return mTrophiesLoaded ? mTrophyMgr.GetTrophyCount() : std::numeric_limits<int>::max();
 }
 
 int GlintmoorApp::LevelCount() {
@@ -370,8 +371,30 @@ void GlintmoorApp::LoadDataFiles() {
         Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
     if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
     mProfileMgr.Load();
+    LoadTrophyTable();
     mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
+}
+
+void GlintmoorApp::LoadTrophyTable() {
+    // The challenges name their opponents by the characters' names, in the character table's order.
+    mCharacterNames.clear();
+    const std::string error =
+        WalkDataFile(kCharacterTable, nullptr, "Character error: ", [this](DataFileParser& parser) {
+            while (parser.NextElement()) {
+                if (parser.ElementKind() == DataFileParser::kGroupStart && parser.IsGroup("Character", 1))
+                    mCharacterNames.push_back(ToLowerCase(parser.CurrentGroup()->label));
+            }
+        });
+    mTrophiesLoaded = error.empty() && mTrophyMgr.Load();
+    if (!mTrophiesLoaded)
+        Platform::Log::Write(
+            "Could not read the challenges: " + (error.empty() ? mTrophyMgr.GetError() : error) + "\n");
+}
+
+int GlintmoorApp::CharacterIndex(const std::string& name) const {
+    auto it = std::find(mCharacterNames.begin(), mCharacterNames.end(), ToLowerCase(name));
+    return it == mCharacterNames.end() ? -1 : int(it - mCharacterNames.begin());
 }
 
 std::string GlintmoorApp::HandOverFile() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "glintmoor/app/AppProgressFiles.h"
 #include "glintmoor/app/LoadTimeRecorder.h"
@@ -8,6 +9,7 @@
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
+#include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
@@ -202,6 +204,8 @@ protected:
     // one named in the settings, else the first. A file that cannot be read is reported and the
     // run goes on without it.
     void LoadDataFiles();
+    // Reads the challenge table, whose opponents are the characters of the character table.
+    void LoadTrophyTable();
 
 public:
     int mMaxStage = 1;
@@ -212,6 +216,13 @@ public:
     HighScoreMgr mHighScoreMgr;
     ProfileMgr mProfileMgr;
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
+    static constexpr const char* kCharacterTable = "characters/characters.cfg";
+    // The place of a character in the character table by name (letter case ignored), or -1.
+    int CharacterIndex(const std::string& name) const;
+    // The characters' names in lower case, in the table's order.
+    std::vector<std::string> mCharacterNames;
+    TrophyMgr mTrophyMgr{[this](const std::string& name) { return CharacterIndex(name); }};
+    bool mTrophiesLoaded = false;
 
     // Measures the loading run when the program was started with "-loadtime".
     std::unique_ptr<LoadTimeRecorder> mLoadTimes;

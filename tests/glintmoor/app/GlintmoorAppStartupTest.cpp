@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,28 @@ TEST_F(GlintmoorAppStartup, TheMainMenuPlaysTrackTwoAndClosesTheOtherScreensDial
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kCharacterDialogId), nullptr);
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kStageDialogId), nullptr);
     EXPECT_NE(app.GetDialog(40), nullptr);
+}
+
+// The challenge count comes from the challenge table, whose opponents are the character table's;
+// without a readable table no challenge is claimed.
+TEST_F(GlintmoorAppStartup, TheChallengeCountIsTheChallengeTablesOnceItIsRead) {
+    struct Case {
+        const char* opponent;
+        int count;
+    } cases[] = {{"bobble", 2}, {"Nobody", std::numeric_limits<int>::max()}};
+    for (const Case& c : cases) {
+        // Levels that need no level file.
+        user.Write("levels/trophy.cfg",
+                   std::string("Page \"P\" {\n Desc: \"d\"\n SmallDesc: \"s\"\n") +
+                       " Trophy \"A\" {\n  Id: 1\n  Levels: rand\n  Opponents: " + c.opponent +
+                       "\n }\n Trophy \"B\" {\n  Id: 2\n  Levels: pick\n }\n}\n");
+        StartupApp app;
+        app.Init();
+        EXPECT_EQ(app.ChallengeCount(), c.count) << c.opponent;
+        if (c.count == 2) {
+            EXPECT_EQ(app.mTrophyMgr.FindTrophy(1)->mOpponents.at(0).character, 1);
+        }
+    }
 }
 
 }  // namespace
