@@ -15,6 +15,7 @@
 #include "glintmoor/screens/MainMenuHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
+#include "tovi/core/Buffer.h"
 
 namespace Tovi {
 
@@ -141,7 +142,26 @@ public:
     void ShowUserDialog() override {}
     virtual void ShowNewUserDialog() {}
     void ConfirmQuit() override {}
-    bool AskContinueSavedGame(bool) override { return false; }
+    // The saved game of the current mode: offered in the continue dialog, or an adventure level
+    // resumed at once; false when there is none to offer (the caller starts a new game).
+    bool AskContinueSavedGame(bool offerRestart) override;
+    enum class SavedGameChoice { None, Offer, Resume };
+    // Reads the current mode's saved game into the saved-game buffer and decides what it offers:
+    // nothing, the continue offer with its text, or (an adventure level) resuming at once. Sets
+    // the current challenge, or the current stage and level, to the saved game's.
+    SavedGameChoice PrepareSavedGameOffer(bool offerRestart, std::string& text);
+    // The saved game goes either way: resumed on a new board, or (not resumed) a new game of the
+    // mode starts from the main menu. A game that cannot be restored leads to the main menu and
+    // the "Save Game Error" message.
+    void ResumeSavedGame(bool resume);
+    // Seams of the board and of the continue dialog, which later parts of the game fill in: whether
+    // a board can restore a saved game, the restore itself, and the offer (dialog 22).
+    virtual bool CanRestoreSavedGame() { return false; }
+    virtual bool RestoreSavedGame(const Buffer&) { return false; }
+    virtual bool ShowContinueDialog(const std::string&) { return false; }
+    static constexpr int kSaveGameErrorDialogId = 23;
+    Buffer mSavedGameBuffer;
+    int mCurrentChallengeId = 0;
     void UnlockAllStages() override;
     void ResetPlayerProgress() override;
 
