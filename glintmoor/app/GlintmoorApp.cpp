@@ -448,8 +448,9 @@ void GlintmoorApp::LoadSettings() {
 }
 
 void GlintmoorApp::SaveSettings() {
-    ToviApp::SaveSettings();
+    // A screen-saver run leaves every setting as the player's own runs left it.
     if (mScreenSaverMode) return;
+    ToviApp::SaveSettings();
     RegistryWriteInteger("MaxStage", mMaxStage);
     RegistryWriteInteger("MaxLevel", mMaxLevel);
     if (mCurrentPlayer) mCurUserName = mCurrentPlayer->mName;
