@@ -89,7 +89,11 @@ public:
     void PlayPendingReplay() override {}
     // The file through which a second copy hands its replay over.
     static std::string HandOverFile();
-    void StartScreenSaverGame() override {}
+    // The computer plays by itself.
+    void StartScreenSaverGame() override {
+        mGameMode = 6;
+        ShowBoard(true);
+    }
     void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
 
     // The hub screen; when it is already shown the other screens are closed
