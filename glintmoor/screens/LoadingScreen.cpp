@@ -73,6 +73,9 @@ void LoadingScreen::Tick() {
             mFinishedCount = 1;
             if (mHost.HasPendingReplay()) {
                 mHost.PlayPendingReplay();
+                // Still shown, the replay was declined (no player yet, or a dialog is open): the
+                // player goes on with the Play button.
+                if (mParent) mPlayButton->SetShown(true);
                 return;
             }
             if (mHost.IsScreenSaverRun()) {
@@ -118,7 +121,7 @@ void LoadingScreen::Paint(Graphics* g) {
     const char* status = nullptr;
     if (mHost.IsScreenSaverRun())
         status = "Starting Screensaver";
-    else if (mHost.HasPendingReplay())
+    else if (mHost.HasPendingReplay() && !mPlayButton->mVisible)
         status = "Loading Replay...";
     else if (mShownProgress < 1.0f)
         status = "Loading...";

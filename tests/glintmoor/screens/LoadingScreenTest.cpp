@@ -5,6 +5,7 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
+#include "tovi/widgets/WidgetContainer.h"
 
 using namespace Tovi;
 
@@ -95,6 +96,21 @@ TEST(LoadingScreen, TheLoadingCurveRisesFromZeroAndIsCompleteOnlyPastItsEnd) {
     }
     EXPECT_GT(n, 100);
     EXPECT_EQ(LoadingScreen::GetLoadTime(-1), 1.0f);
+}
+
+// A replay the application declines leaves the screen shown: Play is offered after all.
+TEST(LoadingScreen, ADeclinedReplayOffersPlay) {
+    FakeHost host;
+    host.replay = true;
+    host.complete = true;
+    host.loaded = 100000;
+    WidgetContainer parent;
+    LoadingScreen screen(host);
+    parent.AttachChild(&screen);
+    for (int i = 0; i < 150; ++i) screen.Tick();
+    EXPECT_EQ(host.calls, "replay ");
+    EXPECT_TRUE(screen.mPlayButton->mVisible);
+    parent.DetachChild(&screen);
 }
 
 }  // namespace
