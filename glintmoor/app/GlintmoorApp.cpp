@@ -247,6 +247,7 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
         player->mFurthestLevel = mCurrentLevel;
     player->mAdventureLevel = mCurrentLevel;
     player->mAdventureStage = mCurrentStage;
+    RaiseMachineProgress();
     player->mChanged = true;
     player->Save();
 }

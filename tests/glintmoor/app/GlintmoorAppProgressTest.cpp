@@ -122,6 +122,16 @@ TEST(GlintmoorAppProgress, RaiseMachineProgressTakesTheFurtherPair) {
         EXPECT_EQ(app.mMaxStage, c.wantStage) << c.playerStage << "," << c.playerLevel;
         EXPECT_EQ(app.mMaxLevel, c.wantLevel) << c.playerStage << "," << c.playerLevel;
     }
+    // The adventure moving on raises it too.
+    ProgressApp moving;
+    moving.mCurrentStage = 2;
+    moving.mCurrentLevel = 4;
+    moving.player.mFurthestStage = 2;
+    moving.player.mFurthestLevel = 4;
+    moving.StepAdventureLevel(1);
+    EXPECT_EQ(moving.mMaxStage, 3);
+    EXPECT_EQ(moving.mMaxLevel, 0);
+
     ProgressApp none;
     none.mCurrentPlayer = nullptr;
     none.RaiseMachineProgress();
