@@ -372,9 +372,14 @@ void GlintmoorApp::LoadDataFiles() {
         Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
     if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
     mProfileMgr.Load();
+    // A missing or damaged statistics file starts the store afresh.
+    mUserStats.Load();
+    mEditorStats.Load(PlayStats::kEditorFileName);
     LoadTrophyTable();
     mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
+    // The store takes the name of the first player it is kept for.
+    if (mUserStats.mName.empty() && mCurrentPlayer) mUserStats.mName = mCurrentPlayer->mName;
 }
 
 void GlintmoorApp::LoadTrophyTable() {

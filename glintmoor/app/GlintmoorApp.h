@@ -7,6 +7,7 @@
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
@@ -245,6 +246,9 @@ public:
     int CharacterIndex(const std::string& name) const;
     // The characters' names in lower case, in the table's order.
     std::vector<std::string> mCharacterNames;
+    // The installation's play statistics, and those of the levels played in the level editor.
+    PlayStats mUserStats;
+    PlayStats mEditorStats;
     TrophyMgr mTrophyMgr{[this](const std::string& name) { return CharacterIndex(name); }};
     bool mTrophiesLoaded = false;
 

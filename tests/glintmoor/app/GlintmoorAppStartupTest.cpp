@@ -171,4 +171,27 @@ TEST_F(GlintmoorAppStartup, TheChallengeCountIsTheChallengeTablesOnceItIsRead) {
     }
 }
 
+// The play statistics are read at start-up; a store without a name takes the current player's.
+TEST_F(GlintmoorAppStartup, ReadsThePlayStatisticsAndNamesANewStoreAfterThePlayer) {
+    {
+        StartupApp first;
+        first.Init();
+        ASSERT_NE(first.mProfileMgr.CreateProfile("Wren"), nullptr);
+        ASSERT_TRUE(first.mProfileMgr.Save());
+    }
+    {
+        StartupApp app;
+        app.Init();
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        EXPECT_EQ(app.mUserStats.mName, "Wren");
+        app.mUserStats.mName = "Ada";
+        app.mUserStats.mPlays = 3;
+        ASSERT_TRUE(app.mUserStats.Save());
+    }
+    StartupApp app;
+    app.Init();
+    EXPECT_EQ(app.mUserStats.mName, "Ada");
+    EXPECT_EQ(app.mUserStats.mPlays, 3);
+}
+
 }  // namespace
