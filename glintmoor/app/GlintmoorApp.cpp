@@ -116,7 +116,14 @@ void GlintmoorApp::RemoveLoadingScreen() {
     if (mWidgetManager) mWidgetManager->DetachChild(mLoadingScreen);
     delete mLoadingScreen;
     mLoadingScreen = nullptr;
+}
+
+void GlintmoorApp::ReleaseLoadingImages() {
     if (mResourceManager) mResourceManager->DeleteResources("Load");
+    for (const ResourceEntry& entry : kResourceTable) {
+        if (entry.group == ResourceGroup::Load && entry.kind == ResourceKind::Image)
+            *static_cast<MemoryImage**>(GetResourceVariable(entry.id)) = nullptr;
+    }
 }
 
 void GlintmoorApp::SlideOut(Widget* widget, int direction, bool remove) {
@@ -184,7 +191,7 @@ void GlintmoorApp::ShowMainMenu() {
     mLastSlideDirection = 3;
     if (mLoadingScreen) {
         SlideOut(mLoadingScreen, 1, true);
-        mLoadingScreen = nullptr;  // the slide deletes it on arrival; it still draws from "Load"
+        mLoadingScreen = nullptr;  // the slide deletes it on arrival, and its images with it
     }
     CloseAllScreens(true);
     mMainMenu = new MainMenu(*this);

@@ -67,8 +67,10 @@ public:
     // caught up, so that the slide is not skipped.
     void SlideIn(Widget* widget);
     void UpdateApp() override;
-    // Takes the loading screen away and frees its images.
+    // Takes the loading screen away (its images go with it).
     void RemoveLoadingScreen();
+    // The loading screen's own images (the group "Load") are freed and their ids hold none.
+    void ReleaseLoadingImages() override;
 
     // The game's services: resources by name from the loaded groups.
     Board* GetBoard() override { return nullptr; }

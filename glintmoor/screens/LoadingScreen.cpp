@@ -49,6 +49,7 @@ LoadingScreen::LoadingScreen(LoadingScreenHost& host) : mHost(host) {
 
 LoadingScreen::~LoadingScreen() {
     DetachAllChildren(true, false);
+    mHost.ReleaseLoadingImages();
 }
 
 float LoadingScreen::GetLoadTime(int loaded) {

@@ -23,6 +23,8 @@ public:
     virtual void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) = 0;
     // The start countdown ran out (a first player was just named).
     virtual void StartAdventure() = 0;
+    // The screen is gone: its own images can be freed.
+    virtual void ReleaseLoadingImages() = 0;
 };
 
 }  // namespace Tovi

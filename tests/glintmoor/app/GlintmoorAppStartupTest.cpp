@@ -16,6 +16,7 @@
 #include "tovi/platform/Paths.h"
 #include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/WidgetManager.h"
 
 using namespace Tovi;
@@ -147,6 +148,13 @@ TEST_F(GlintmoorAppStartup, TheMainMenuPlaysTrackTwoAndClosesTheOtherScreensDial
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kCharacterDialogId), nullptr);
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kStageDialogId), nullptr);
     EXPECT_NE(app.GetDialog(40), nullptr);
+    // The loading screen slides off and goes, and its images with it.
+    EXPECT_NE(IMAGE_LOAD_BACK, nullptr);
+    for (int i = 0; i < 20; ++i) app.mWidgetMover.Update();
+    EXPECT_EQ(IMAGE_LOAD_BACK, nullptr);
+    const auto& res = static_cast<const ResourceManager::ImageRes&>(
+        *app.mResourceManager->ImageMap().at("IMAGE_LOAD_BACK"));
+    EXPECT_EQ(res.mImage.GetMemoryImage(), nullptr);
 }
 
 // The challenge count comes from the challenge table, whose opponents are the character table's;

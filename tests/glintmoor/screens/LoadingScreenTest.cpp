@@ -22,6 +22,7 @@ public:
     void StartScreenSaverGame() override { calls += "saver "; }
     void OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) override { calls += "play "; }
     void StartAdventure() override { calls += "adventure "; }
+    void ReleaseLoadingImages() override {}
 
     int loaded = 0;
     bool complete = false, screenSaver = false, replay = false;
