@@ -85,6 +85,12 @@ EditWidget* CreateGlintEditWidget(int id, EditListener* listener);
 void StyleNameEditWidget(EditWidget* field);
 // The text-box frame around the widget, drawn from within another widget's paint.
 void DrawTextBoxFrame(Graphics* g, Widget* widget);
+// A character a player name may hold: an ASCII letter or digit, the space, or any character from
+// 128 up (names are bytes; whether the field takes those at all is the framework's setting).
+bool IsNameChar(char ch);
+// The text with leading spaces dropped, every run of spaces collapsed to one and a trailing space
+// removed.
+std::string CleanName(const std::string& text);
 
 // What decides where a dialog goes, besides its own size.
 struct DialogPlacement {
