@@ -62,7 +62,7 @@ void UserDialog::RemoveSelectedName() {
     const int selected = mList->mSelected;
     mList->DeleteLine(selected);
     const int firstName = mCreateLine ? 1 : 0;
-    if (mList->LineCount() > firstName) mList->SelectLine(std::max(selected - 1, firstName));
+    mList->SelectLine(mList->LineCount() > firstName ? std::max(selected - 1, firstName) : -1);
     RefreshScrollbar();
 }
 
