@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
+#include "../playfield/DrawRecorder.h"
 #include "DialogHostFake.h"
 #include "SkinFixture.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -9,6 +13,7 @@
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/NewUserDialog.h"
 #include "tovi/widgets/DialogButton.h"
+#include "tovi/graphics/Graphics.h"
 #include "tovi/widgets/EditWidget.h"
 
 namespace Tovi {
@@ -77,6 +82,35 @@ TEST(NewUserDialogTest, TheStampComesDownAndTheDialogClosesItselfOnlyWithAPlayer
     dialog.StartStamp();
     for (int i = 0; i < 74; ++i) dialog.Tick();
     EXPECT_EQ(host.log, "countdown 20, close 8, focus-menu");
+}
+
+TEST(NewUserDialogTest, TheCertificateIsItsOwnPictureWithTheStampScaledOverIt) {
+    // Made before the application, as the skin's own pictures are.
+    std::map<std::string, std::unique_ptr<MemoryImage>> pictures;
+    for (const auto& [name, w, h] : {std::tuple{"IMAGE_MM_CERTIFICATE", 480, 420},
+                                     std::tuple{"IMAGE_MM_APPROVEDSTAMP", 40, 40},
+                                     std::tuple{"IMAGE_MM_CERTIFICATEOK", 60, 30}}) {
+        pictures[name] = std::make_unique<MemoryImage>();
+        ZuboTest::Fill(*pictures[name], w, h, 0xFFFFFFFF);
+    }
+    ZuboTest::SkinBench bench;
+    for (auto& [name, image] : pictures) bench.skin.images[name] = std::move(image);
+    ZuboTest::DialogHostFake host;
+    NewUserDialog dialog(host, false, true, false);
+    EXPECT_EQ(dialog.PreferredWidth(), 480);
+    EXPECT_EQ(dialog.HeightForWidth(480), 420);
+    dialog.SetBounds(30, 30, 480, 420);
+    EXPECT_EQ(dialog.mNameField->GetBounds(), Rect(175, 215, 300, 24));
+    dialog.StartStamp();
+    for (int i = 0; i < 9; ++i) dialog.Tick();  // counter 10: twice the size
+    ZuboTest::DrawRecorder recorder;
+    Graphics g(&recorder);
+    dialog.Paint(&g);
+    ASSERT_EQ(recorder.blits.size(), 2u);
+    EXPECT_EQ(recorder.blits[0].image, bench.skin.images["IMAGE_MM_CERTIFICATE"].get());
+    EXPECT_EQ(recorder.blits[0].x, 0);
+    EXPECT_EQ(recorder.blits[1].image, bench.skin.images["IMAGE_MM_APPROVEDSTAMP"].get());
+    EXPECT_EQ(recorder.blits[1].dest, Rect(210, 265, 80, 80));
 }
 
 TEST(NewUserDialogTest, EnterInTheNameFieldIsOk) {
