@@ -22,6 +22,7 @@ public:
     // Every profile, by name.
     virtual ProfileMgr& GetProfileMgr() = 0;
     virtual int GameMode() = 0;
+    virtual void SetGameMode(int mode) = 0;
 
     // Slides the dialog of that id out; null when there is none.
     virtual Dialog* CloseDialog(int id) = 0;

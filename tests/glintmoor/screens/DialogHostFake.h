@@ -13,6 +13,10 @@ public:
     Tovi::PlayerInfo* CurrentPlayer() override { return current; }
     Tovi::ProfileMgr& GetProfileMgr() override { return profiles; }
     int GameMode() override { return mode; }
+    void SetGameMode(int newMode) override {
+        mode = newMode;
+        Note("mode " + std::to_string(newMode));
+    }
     Tovi::Dialog* CloseDialog(int id) override {
         Note("close " + std::to_string(id));
         return nullptr;

@@ -87,9 +87,9 @@ TEST(NewUserDialogTest, TheStampComesDownAndTheDialogClosesItselfOnlyWithAPlayer
 TEST(NewUserDialogTest, TheCertificateIsItsOwnPictureWithTheStampScaledOverIt) {
     // Made before the application, as the skin's own pictures are.
     std::map<std::string, std::unique_ptr<MemoryImage>> pictures;
-    for (const auto& [name, w, h] : {std::tuple{"IMAGE_MM_CERTIFICATE", 480, 420},
-                                     std::tuple{"IMAGE_MM_APPROVEDSTAMP", 40, 40},
-                                     std::tuple{"IMAGE_MM_CERTIFICATEOK", 60, 30}}) {
+    for (const auto& [name, w, h] :
+         {std::tuple{"IMAGE_MM_CERTIFICATE", 480, 420}, std::tuple{"IMAGE_MM_APPROVEDSTAMP", 40, 40},
+          std::tuple{"IMAGE_MM_CERTIFICATEOK", 60, 30}}) {
         pictures[name] = std::make_unique<MemoryImage>();
         ZuboTest::Fill(*pictures[name], w, h, 0xFFFFFFFF);
     }
