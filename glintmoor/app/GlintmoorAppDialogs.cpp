@@ -154,9 +154,12 @@ void GlintmoorApp::ShowOptionsDialog() {
     SetBoardPaused(true);
     const bool inGame = HasBoard();
     auto* dialog = TOVI_NEW OptionsDialog(*this, inGame);
-    PositionDialog(dialog, inGame ? M(440) : M(440), false, -1);
+    // Wider when the labels of its boxes need it.
+    PositionDialog(dialog, std::max(inGame ? M(440) : M(440), dialog->MinimumWidth()), false, -1);
     AddDialogWithId(kOptionsDialog, dialog);
     dialog->SlideIn(1);
+    // Escape is Done.
+    if (mWidgetManager) mWidgetManager->GiveFocus(dialog);
 }
 
 void GlintmoorApp::ShowUserDialog() {

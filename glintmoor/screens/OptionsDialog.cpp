@@ -1,5 +1,7 @@
 #include "glintmoor/screens/OptionsDialog.h"
 
+#include <algorithm>
+
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/AppDialogHost.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -59,6 +61,9 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
         mNewLevelButton->mVisible = false;
         mHelpButton->mVisible = false;
     }
+    mBoxWidth = M(182);
+    for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind})
+        mBoxWidth = std::max(mBoxWidth, box->mWidth);
     mExtraHeight = M(190);
     if (mMainMenuButton->mVisible) mExtraHeight += M(35);
     if (mHelpButton->mVisible) mExtraHeight += M(35);
@@ -69,6 +74,12 @@ OptionsDialog::~OptionsDialog() {
         if (control->mManager) control->mManager->DetachChild(control);
         delete control;
     }
+}
+
+int OptionsDialog::MinimumWidth() {
+    const Insets& b = mBoxInsets;
+    const Insets& t = mTextInsets;
+    return 2 * mBoxWidth + M(5) + t.mLeft + t.mRight + b.mLeft + b.mRight;
 }
 
 std::array<Widget*, 9> OptionsDialog::Controls() {
@@ -84,7 +95,7 @@ void OptionsDialog::SetBounds(int x, int y, int width, int height) {
     mMusicSlider->SetBounds(left + M(190), top + M(0), sliderWidth, 36);
     mSoundSlider->SetBounds(mMusicSlider->mX, mMusicSlider->mY + mMusicSlider->mHeight + M(0), sliderWidth,
                             36);
-    const int boxWidth = M(182);
+    const int boxWidth = mBoxWidth;
     mFullscreen->SetBounds(left + M(0), mSoundSlider->mY + mSoundSlider->mHeight + M(15), boxWidth,
                            mFullscreen->mHeight);
     mCustomCursors->SetBounds(mFullscreen->mX, mFullscreen->mY + mFullscreen->mHeight + M(0), boxWidth,

@@ -37,6 +37,9 @@ public:
     OptionsDialog(AppDialogHost& host, bool inGame);
     ~OptionsDialog() override;
 
+    // The narrowest the dialog may be with its two columns of boxes side by side.
+    int MinimumWidth();
+
     void SetBounds(int x, int y, int width, int height) override;
     int HeightForWidth(int width) override;
     void OnAttachedToManager(WidgetManager* manager) override;
@@ -57,6 +60,8 @@ public:
     GlintButton* mNewLevelButton = nullptr;
     bool mInGame = false;
     int mExtraHeight = 0;
+    // The width of each box: the layout's, or wider where a label needs it.
+    int mBoxWidth = 0;
 
 private:
     // The nine controls in their order.
