@@ -15,8 +15,7 @@ EditDialog::EditDialog(int id, const std::string& title, bool nameMode)
 }
 
 EditDialog::~EditDialog() {
-    if (mField->mManager) mField->mManager->DetachChild(mField);
-    delete mField;
+    DeleteDialogControls({mField});
 }
 
 void EditDialog::SetText(const std::string& text) {
@@ -49,18 +48,17 @@ void EditDialog::Paint(Graphics* g) {
 
 void EditDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    manager->AttachChild(mField);
-    manager->GiveFocus(mField);
+    AttachDialogControls(manager, {mField}, true);
 }
 
 void EditDialog::OnDetachedFromManager(WidgetManager* manager) {
     GlintDialog::OnDetachedFromManager(manager);
-    manager->DetachChild(mField);
+    DetachDialogControls(manager, {mField});
 }
 
 void EditDialog::OnZOrderChanged() {
     GlintDialog::OnZOrderChanged();
-    if (mManager && mField->mManager) mManager->PlaceInFrontOf(mField, this);
+    RaiseDialogControls(this, {mField});
 }
 
 void EditDialog::OnEditEntered(int, const std::string&) {

@@ -45,10 +45,7 @@ NameDialog::NameDialog(GameOptionsTarget& board, AppDialogHost& host)
 }
 
 NameDialog::~NameDialog() {
-    for (Combobox* combo : {mModeBox, mSkillBox}) {
-        if (combo->mManager) combo->mManager->DetachChild(combo);
-        delete combo;
-    }
+    DeleteDialogControls({mModeBox, mSkillBox});
 }
 
 int NameDialog::ModeLineOf(const GameOptionsTarget::PlayerSetup& setup) {
@@ -116,21 +113,17 @@ void NameDialog::Paint(Graphics* g) {
 
 void NameDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    manager->AttachChild(mModeBox);
-    manager->AttachChild(mSkillBox);
+    AttachDialogControls(manager, {mModeBox, mSkillBox}, false);
 }
 
 void NameDialog::OnDetachedFromManager(WidgetManager* manager) {
     GlintDialog::OnDetachedFromManager(manager);
-    manager->DetachChild(mModeBox);
-    manager->DetachChild(mSkillBox);
+    DetachDialogControls(manager, {mModeBox, mSkillBox});
 }
 
 void NameDialog::OnZOrderChanged() {
     GlintDialog::OnZOrderChanged();
-    if (!mManager) return;
-    for (Combobox* combo : {mModeBox, mSkillBox})
-        if (combo->mManager) mManager->PlaceInFrontOf(combo, this);
+    RaiseDialogControls(this, {mModeBox, mSkillBox});
 }
 
 void NameDialog::OnButtonRelease(int id) {

@@ -54,8 +54,7 @@ NewUserDialog::NewUserDialog(AppDialogHost& host, bool rename, bool certificate,
 }
 
 NewUserDialog::~NewUserDialog() {
-    if (mNameField->mManager) mNameField->mManager->DetachChild(mNameField);
-    delete mNameField;
+    DeleteDialogControls({mNameField});
     if (mStampButton) {
         DetachChild(mStampButton);
         delete mStampButton;
@@ -123,18 +122,17 @@ int NewUserDialog::HeightForWidth(int width) {
 
 void NewUserDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    manager->AttachChild(mNameField);
-    manager->GiveFocus(mNameField);
+    AttachDialogControls(manager, {mNameField}, true);
 }
 
 void NewUserDialog::OnDetachedFromManager(WidgetManager* manager) {
     GlintDialog::OnDetachedFromManager(manager);
-    manager->DetachChild(mNameField);
+    DetachDialogControls(manager, {mNameField});
 }
 
 void NewUserDialog::OnZOrderChanged() {
     GlintDialog::OnZOrderChanged();
-    if (mManager && mNameField->mManager) mManager->PlaceInFrontOf(mNameField, this);
+    RaiseDialogControls(this, {mNameField});
 }
 
 void NewUserDialog::Paint(Graphics* g) {

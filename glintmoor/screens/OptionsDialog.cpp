@@ -70,10 +70,7 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
 }
 
 OptionsDialog::~OptionsDialog() {
-    for (Widget* control : Controls()) {
-        if (control->mManager) control->mManager->DetachChild(control);
-        delete control;
-    }
+    DeleteDialogControls(Controls());
 }
 
 int OptionsDialog::MinimumWidth() {
@@ -82,7 +79,7 @@ int OptionsDialog::MinimumWidth() {
     return 2 * mBoxWidth + M(5) + t.mLeft + t.mRight + b.mLeft + b.mRight;
 }
 
-std::array<Widget*, 9> OptionsDialog::Controls() {
+std::vector<Widget*> OptionsDialog::Controls() {
     return {mMusicSlider, mSoundSlider, mFullscreen,     mCustomCursors, m3D,
             mColorblind,  mHelpButton,  mMainMenuButton, mNewLevelButton};
 }
@@ -124,23 +121,17 @@ int OptionsDialog::HeightForWidth(int width) {
 
 void OptionsDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    for (Widget* control : Controls()) manager->AttachChild(control);
+    AttachDialogControls(manager, Controls(), false);
 }
 
 void OptionsDialog::OnDetachedFromManager(WidgetManager* manager) {
     GlintDialog::OnDetachedFromManager(manager);
-    for (Widget* control : Controls()) manager->DetachChild(control);
+    DetachDialogControls(manager, Controls());
 }
 
 void OptionsDialog::OnZOrderChanged() {
     GlintDialog::OnZOrderChanged();
-    if (!mManager) return;
-    Widget* behind = this;
-    for (Widget* control : Controls()) {
-        if (!control->mManager) continue;
-        mManager->PlaceInFrontOf(control, behind);
-        behind = control;
-    }
+    RaiseDialogControls(this, Controls());
 }
 
 void OptionsDialog::OnSliderMoved(int id, double value) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "glintmoor/screens/GlintDialog.h"
 #include "tovi/widgets/CheckboxListener.h"
@@ -65,7 +65,7 @@ public:
 
 private:
     // The nine controls in their order.
-    std::array<Widget*, 9> Controls();
+    std::vector<Widget*> Controls();
 
     AppDialogHost& mHost;
 };
