@@ -76,12 +76,11 @@ void GlintmoorApp::ConfirmQuit() {
 }
 
 void GlintmoorApp::ConfirmRestartAdventure() {
-    GlintDialog* dialog =
-        PopUpDialog(kRestartAdventureDialog, true, "Restart Adventure?",
-                    M("Are you sure that you want to ^00FF00^RESTART ADVENTURE?^oldclr^\n\n"
-                      "This will put you all the way back to the first level and reset your "
-                      "score to zero."),
-                    "", 2);
+    // A tuning text is read back from its one source line.
+    // clang-format off
+    const char* text = M("Are you sure that you want to ^00FF00^RESTART ADVENTURE?^oldclr^\n\nThis will put you all the way back to the first level and reset your score to zero.");
+    // clang-format on
+    GlintDialog* dialog = PopUpDialog(kRestartAdventureDialog, true, "Restart Adventure?", text, "", 2);
     if (!dialog) return;
     SetButtonLabels(dialog, M("Restart Adventure"), nullptr);
     dialog->mLinesAlign = M(-1);

@@ -340,6 +340,12 @@ TEST_F(GlintmoorAppDialogs, ARestartAsksByModeUnlessThereIsNothingToSave) {
         }
         EXPECT_EQ(app.log, c.log);
     }
+    DialogApp app;
+    app.ConfirmRestartAdventure();
+    Dialog* dialog = app.GetDialog(GlintmoorApp::kRestartAdventureDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mYesButton->mLabel, "Restart Adventure");
+    EXPECT_EQ(dialog->mLines.substr(0, 30), "Are you sure that you want to ");
 }
 
 TEST_F(GlintmoorAppDialogs, OptionsApplyOnDoneAndAreReadBackFromTheSettings) {
