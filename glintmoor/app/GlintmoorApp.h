@@ -13,6 +13,7 @@
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
+#include "glintmoor/screens/AppDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
 #include "glintmoor/screens/WidgetMover.h"
@@ -24,11 +25,17 @@ namespace Tovi {
 class ButtonWidget;
 class DDImage;
 class Dialog;
+class GlintDialog;
 class MainMenu;
+class PlayStats;
 
 // The game's application object: its identity and screen, on the product
 // layer (build information, signed partner properties, the online service).
-class GlintmoorApp : public ToviApp, public GameServices, public LoadingScreenHost, public MainMenuHost {
+class GlintmoorApp : public ToviApp,
+                     public GameServices,
+                     public LoadingScreenHost,
+                     public MainMenuHost,
+                     public AppDialogHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -150,10 +157,6 @@ public:
     void ShowBoard(bool) override {}
     static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
-    void ShowOptionsDialog() override {}
-    void ShowUserDialog() override {}
-    virtual void ShowNewUserDialog() {}
-    void ConfirmQuit() override {}
     // The saved game of the current mode: offered in the continue dialog, or an adventure level
     // resumed at once; false when there is none to offer (the caller starts a new game).
     bool AskContinueSavedGame(bool offerRestart) override;
@@ -214,6 +217,89 @@ public:
     ButtonWidget* mCloseButton = nullptr;
     ButtonWidget* mMinimizeButton = nullptr;
     ButtonWidget* mWindowedButton = nullptr;
+
+    // The application's dialogs and the one dispatcher of their results (GlintmoorAppDialogs.cpp).
+    enum DialogId {
+        kCharacterDialog = 1,
+        kDeleteUserDialog = 2,
+        kLeaveGameDialog = 4,
+        kQuitDialog = 5,
+        kRestartDialog = 6,
+        kRestartAdventureDialog = 7,
+        kNewUserDialog = 8,
+        kEnterYourNameDialog = 9,
+        kDuelRulesDialog = 11,
+        kEnterNameDialog = 13,
+        kOptionsDialog = 16,
+        kRenameUserDialog = 17,
+        kRenameConflictDialog = 18,
+        kUserDialog = 21,
+        kNoticeDialog = 24,
+        kReplayLoadErrorDialog = 31,
+    };
+    GlintDialog* PopUpDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                             const std::string& footer, int buttonMode) override;
+    Dialog* CloseDialog(int id) override;
+    void ConfirmQuit() override;
+    void ConfirmRestartAdventure();
+    void ConfirmDeleteUser(const std::string& name) override;
+    // Restart the level or the challenge, or pick a new level (by the game mode); y above 0 puts
+    // the question there. With nothing to save in the other modes it restarts at once.
+    void ConfirmRestart(int y) override;
+    // Asks only while a shot of a game that will be saved was fired and the player has seen the
+    // question fewer than three times; otherwise leaves at once.
+    void AskLeaveGame() override;
+    void ShowOptionsDialog() override;
+    void ShowUserDialog() override;
+    void ShowNewUserDialog() override;
+    void ShowRenameUserDialog(const std::string& name) override;
+    // Acts on the release of a dialog's yes (1000) or other button by the dialog's id; a dialog
+    // that is not in the table closes.
+    void OnDialogButtonRelease(int dialogId, int buttonId) override;
+    void QuitDialogClosed(bool yes);
+    void RestartAdventureDialogClosed(bool yes);
+    void RestartDialogClosed(bool yes);
+    void LeaveGameDialogClosed(bool yes);
+    void EnterNameDialogClosed();
+    void NameErrorDialogClosed(int id);
+    // With the options dialog open: apply its screen, cursor, 3D and colour-blind choices (when
+    // asked), close it (sliding or at once) and let the board run again.
+    void ApplyOptions(bool apply, bool slide) override;
+    void UserDialogClosed(bool yes) override;
+    void DeleteUserDialogClosed(bool yes);
+    void NewUserDialogClosed(bool yes);
+    void RenameUserDialogClosed(bool yes);
+    ProfileMgr& GetProfileMgr() override { return mProfileMgr; }
+    void SetLoadingStartCountdown(int ticks) override;
+    void FocusMainMenu() override;
+    bool IsMainMenuShown() override { return mMainMenu != nullptr; }
+    // Leaves the game for the main menu.
+    virtual void LeaveGame();
+    // The play field's colour-blind look; true when it changed.
+    bool SetColourBlindMode(bool on);
+
+    // The board's side of the dialogs' results. Until the board is built these answer as if no
+    // board exists; the board fills them in.
+    virtual bool HasBoard() { return GetBoard() != nullptr; }
+    virtual bool BoardHasGameToSave() { return false; }
+    virtual bool BoardHasFiredShot() { return false; }
+    virtual void StartBoardLevel() {}
+    // Quick play and duel: the game is given up (no saved game when the board goes) and the
+    // level's statistics are committed.
+    virtual void AbandonBoardGame() {}
+    // The challenge starts again from its first level.
+    virtual void ResetBoardChallenge() {}
+    // The board runs on once the duel rules notice is closed.
+    virtual void ReleaseBoardNoticeHold() {}
+    virtual void SetBoardHighScoreName(const std::string&) {}
+    virtual void RebuildBoardBrickImages() {}
+    // After a notice over the board: unpaused, focused, and the next replay file offered while
+    // replay files are being viewed.
+    virtual void ResumeBoardAfterNotice() {}
+    // A confirmed adventure restart: the adventure screen, when shown, plays or continues.
+    virtual void AdventureRestarted() {}
+    // The installation's play statistics.
+    virtual PlayStats* GetUserStats() { return &mUserStats; }
 
     LoadingScreen* mLoadingScreen = nullptr;
     MainMenu* mMainMenu = nullptr;
