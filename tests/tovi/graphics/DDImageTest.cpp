@@ -9,7 +9,6 @@
 #include "DisplayFixture.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
-#include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
 namespace {
