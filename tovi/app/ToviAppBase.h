@@ -22,7 +22,7 @@
 #include "tovi/core/HighResTimer.h"
 #include "tovi/platform/Process.h"
 #include "tovi/graphics/DisplayHost.h"
-#include "tovi/graphics/ImageRegistry.h"
+#include "tovi/graphics/DisplayImageRegistry.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/ClickCode.h"
@@ -62,7 +62,7 @@ using DeferredMessage = Platform::DeferredMessage;
 // constructs it and calls Init, Start (returns when the main loop has ended)
 // and Shutdown, then destroys it. Derived applications override the hooks and
 // call the base version of each.
-class ToviAppBase : public ImageRegistry,
+class ToviAppBase : public DisplayImageRegistry,
                     public DisplayHost,
                     public DemoSync,
                     public WidgetHost,
@@ -221,7 +221,7 @@ public:
 
     // Widget and resource host.
     bool AllowsHighChars() const override { return mAllowHighChars; }
-    bool Is3DAccelerated() const override { return ImageRegistry::Is3DAccelerated(); }
+    bool Is3DAccelerated() const override { return DisplayImageRegistry::Is3DAccelerated(); }
     DialogListener* GetDefaultDialogListener() override { return this; }
     SoundManager* GetSoundManager() override { return mSoundManager; }
 
