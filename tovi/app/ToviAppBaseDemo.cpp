@@ -478,6 +478,37 @@ void ToviAppBase::SyncDemoString(std::string& value) {
     SyncValue(*this, value, &Buffer::WriteString, &Buffer::ReadString);
 }
 
+bool ToviAppBase::TakeDemoHttpResult(int32_t id, int& result, std::string& content) {
+    if (!mPlayingDemo || mQuit || mDemoBroken || mWindowClosedDuringPlayback || DemoStreamExhausted()) return false;
+    if (!ReadDemoTimingBlock() || mDemoPendingMouse || mDemoPendingCommand != DemoCommand::HttpResult) return false;
+    int64_t at = mDemoBuffer.ReadPosition();
+    if (!DemoBytesLeft(7)) {
+        AbandonDemo("an HTTP result is cut short");
+        return false;
+    }
+    if (mDemoBuffer.ReadInt32() != id) {
+        mDemoBuffer.SetReadPosition(at);  // another transfer's record
+        return false;
+    }
+    int recorded = mDemoBuffer.ReadUInt8();
+    if (recorded > 9) {
+        AbandonDemo("an HTTP result of " + std::to_string(recorded) + " is no result code");
+        return false;
+    }
+    mDemoHeaderPending = false;
+    result = recorded;
+    content = mDemoBuffer.ReadString();
+    return true;
+}
+
+void ToviAppBase::RecordDemoHttpResult(int32_t id, int result, const std::string& content) {
+    if (!mRecordingDemo || mQuit) return;
+    BeginDemoCommand(DemoCommand::HttpResult);
+    mDemoBuffer.WriteInt32(id);
+    mDemoBuffer.WriteUInt8(uint32_t(result));
+    mDemoBuffer.WriteString(content);
+}
+
 bool ToviAppBase::FileExists(const std::string& name) {
     if (mPlayingDemo) {
         if (!TakeDemoRecord(DemoCommand::FileExists)) return true;
