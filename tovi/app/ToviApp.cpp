@@ -116,6 +116,10 @@ void ToviApp::Init() {
 
     ToviAppBase::Init();
     if (mScreenSaverMode) mNoExitAd = true;
+    // The server's answer is asked for only when a server is configured.
+    if (!mServerHost.empty() && !mScreenSaverMode)
+        mInternetManager->RequestAnswer("http://" + mServerHost +
+                                        GetStringProperty("ONLINE_ANSWER_PATH", "/online.txt"));
 }
 
 void ToviApp::LoadProperties() {
