@@ -513,6 +513,8 @@ void CrashReporter::RefreshReportCommand() {
     s.args.push_back(Utf8(ErrorText()));
     s.args.push_back(Utf8(PleaseHelpText()));
     s.args.push_back(Utf8(ConnectFailedText()));
+    s.args.push_back(ProductName());
+    s.args.push_back(ProductVersion());
     for (std::string& a : s.args) s.argv.push_back(a.data());
     s.argv[s.attachSlot] = s.attach;
     s.argv.push_back(nullptr);
@@ -534,7 +536,7 @@ void CrashReporter::SetAfterReportHook(AfterReportHook hook) {
 bool CrashReporter::ParseReportModeArguments(const std::vector<std::string>& args, ReportModeSettings& out) {
     size_t at = 0;
     while (at < args.size() && args[at] != kReportModeOption) ++at;
-    if (args.size() - at < 9) return false;
+    if (args.size() - at < 11) return false;
     out.reportPath = args[at + 1];
     out.attachPath = args[at + 2];
     out.host = args[at + 3];
@@ -543,6 +545,8 @@ bool CrashReporter::ParseReportModeArguments(const std::vector<std::string>& arg
     out.errorText = Platform::TextCodec::Utf8ToWide(args[at + 6]);
     out.pleaseHelpText = Platform::TextCodec::Utf8ToWide(args[at + 7]);
     out.connectFailedText = Platform::TextCodec::Utf8ToWide(args[at + 8]);
+    out.product = args[at + 9];
+    out.version = args[at + 10];
     return !out.reportPath.empty();
 }
 

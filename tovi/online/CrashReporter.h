@@ -48,6 +48,15 @@ public:
         static bool offer = true;
         return offer;
     }
+    // The product's name and version, sent with the report.
+    static std::string& ProductName() {
+        static std::string name;
+        return name;
+    }
+    static std::string& ProductVersion() {
+        static std::string version;
+        return version;
+    }
 
     static constexpr const char* kReportFileName = "crash.txt";
     // Codes of the report's first line for what has no code of its own.
@@ -90,9 +99,9 @@ public:
 
     // The report mode's arguments after the program: the report file, the
     // attachment, the host, whether sending is offered, whether the
-    // application existed, and the three texts (UTF-8).
+    // application existed, the three texts (UTF-8), the product and version.
     struct ReportModeSettings {
-        std::string reportPath, attachPath, host;
+        std::string reportPath, attachPath, host, product, version;
         bool offerSending = true, hadApplication = false;
         std::wstring errorText, pleaseHelpText, connectFailedText;
     };
