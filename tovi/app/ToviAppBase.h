@@ -369,6 +369,10 @@ public:
     void SyncDemoString(std::string& value) override;
     bool IsPlayingDemo() const override { return mPlayingDemo; }
     bool IsRecordingDemo() const { return mRecordingDemo; }
+    // After a crash report: ends a demo being recorded (command 31), writes
+    // it and names it, or the application's extra attachment, in attachPath.
+    // Recording and playing stop.
+    static void EndDemoAfterCrash(char* attachPath, size_t size);
     // HTTP results through the demo (command 17: transfer id, result byte,
     // body). Playback takes the record only when it is due now and belongs
     // to that transfer; a result out of range stops the playback.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tovi/online/CrashReporter.h"
 #include "tovi/online/HttpAnswer.h"
 #include "tovi/online/OnlineHost.h"
 #include "tovi/platform/Clock.h"
@@ -212,6 +213,7 @@ bool HTTPTransfer::WaitSocket(TcpSocket& socket, uint32_t since, bool forRead, b
 }
 
 void HTTPTransfer::Run() {
+    CrashReporter::PrepareThread();
     std::string request;
     UrlParts parts;
     {
