@@ -1,14 +1,17 @@
 #include "tovi/app/CrashReportMode.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tovi/online/CrashMapFile.h"
 #include "tovi/online/CrashUpload.h"
 #include "tovi/online/HTTPTransfer.h"
 #include "tovi/online/UploadProgress.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
+#include "tovi/platform/Paths.h"
 #include "tovi/platform/TextCodec.h"
 #include "tovi/platform/sdl/Clipboard.h"
 #include "tovi/platform/sdl/MessageBox.h"
@@ -22,6 +25,7 @@ using Platform::PlainWindow;
 namespace {
 
 constexpr size_t kMaxAttachBytes = 64u << 20;
+constexpr size_t kMaxMapBytes = 64u << 20;
 
 std::string Narrow(const std::wstring& text) {
     return Platform::TextCodec::Utf8ToCp1252(Platform::TextCodec::WideToUtf8(text));
@@ -64,8 +68,16 @@ int CrashReportMode::Run() {
         return 1;
     }
     while (!raw.empty() && raw.back() == '\n') raw.pop_back();
-    // The report as the reporter wrote it, its names made readable.
+    // The report as the reporter wrote it, its names made readable, and
+    // named from a linker map beside the program when there is one.
     mReport = CrashReporter::DemangleNames(raw);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Platform::Paths::ProgramDir(), ec)) {
+        if (entry.path().extension() != ".map") continue;
+        std::string map;
+        if (ReadWhole(entry.path().string(), map, kMaxMapBytes)) CrashMapFile::AddMapFileLines(mReport, map);
+        break;
+    }
     if (mReport != raw) Platform::Files::WriteFile(mSettings.reportPath, mReport + "\n");
     mTitle = CrashReporter::TitleOf(mReport);
 
