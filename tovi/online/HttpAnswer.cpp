@@ -1,18 +1,17 @@
 #include "tovi/online/HttpAnswer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
+
+#include "tovi/core/TextUtil.h"
 
 namespace Tovi {
 
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(uint8_t(text[i])) != std::tolower(uint8_t(prefix[i]))) return false;
-    return true;
+    return text.size() >= prefix.size() &&
+           StartsWithIgnoringCase(std::string(text), std::string(prefix), int(prefix.size()));
 }
 
 std::string_view Trim(std::string_view s) {
