@@ -95,11 +95,18 @@ struct HandlerState {
     std::vector<std::string> args;
     std::vector<char*> argv;
     size_t attachSlot = 0;
+
+    // At exit the handlers before it come back before its buffers go.
+    ~HandlerState() {
+        if (!installed) return;
+        for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &previous[i], nullptr);
+        installed = false;
+    }
 };
 
 HandlerState& State() {
-    static HandlerState* state = new HandlerState();  // never destroyed: a late fault still finds it
-    return *state;
+    static HandlerState state;
+    return state;
 }
 
 void CopyText(char* to, size_t size, const std::string& from) {
