@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tovi/core/TextUtil.h"
 #include "tovi/online/CrashReporter.h"
 #include "tovi/online/HttpAnswer.h"
 #include "tovi/online/OnlineHost.h"
@@ -137,6 +138,12 @@ void HTTPTransfer::StartThread() {
     mBusy = true;
     OnlineHost* host = OnlineHost::Get();
     if (host && host->IsPlayingDemo()) return;  // the result comes from the recording
+    // Plain HTTP only: another scheme (https) is not sent in the clear to port 80.
+    if (!mParts.scheme.empty() && ToLowerCase(mParts.scheme) != "http") {
+        SetResult(kConnectFailed);
+        mBusy = false;
+        return;
+    }
     mThreadRunning = true;
     mWorker = std::thread([this] { Run(); });
 }

@@ -118,6 +118,13 @@ TEST(HTTPTransferLoopback, ConnectionFailuresHaveTheirCodes) {
     refused.WaitForDone();
     EXPECT_EQ(refused.GetResult(), HTTPTransfer::kConnectFailed);
 
+    LoopbackServer plain("HTTP/1.0 200 OK\r\n\r\nin the clear");
+    HTTPTransfer secure;  // never sent in the clear
+    secure.Get("https://127.0.0.1:" + std::to_string(plain.Port()) + "/");
+    secure.WaitForDone();
+    EXPECT_EQ(secure.GetResult(), HTTPTransfer::kConnectFailed);
+    EXPECT_EQ(plain.Request(), "");
+
     HTTPTransfer unresolved;
     unresolved.Get("http://no-such-host.invalid/x");
     unresolved.WaitForDone();
