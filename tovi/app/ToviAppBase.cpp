@@ -1,5 +1,6 @@
 // The application object: construction, start-up, the run and shut-down.
 #include "tovi/app/ToviAppBase.h"
+#include "tovi/app/ToviOnlineHost.h"
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
@@ -78,6 +79,7 @@ ToviAppBase::ToviAppBase() {
     mWidgetManager = TOVI_NEW WidgetManager(this);
     mResourceManager = TOVI_NEW ResourceManager(this);
     gToviAppForCrash = this;
+    mOnlineHost = std::make_unique<ToviOnlineHost>(*this);
 }
 
 ToviAppBase::~ToviAppBase() {

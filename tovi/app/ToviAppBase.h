@@ -32,6 +32,8 @@
 
 namespace Tovi {
 
+class ToviOnlineHost;
+
 namespace Platform {
 class Window;
 class Events;
@@ -366,6 +368,16 @@ public:
     void SyncDemoBool(bool& value) override;
     void SyncDemoString(std::string& value) override;
     bool IsPlayingDemo() const override { return mPlayingDemo; }
+    bool IsRecordingDemo() const { return mRecordingDemo; }
+    // After a crash report: ends a demo being recorded (command 31), writes
+    // it and names it, or the application's extra attachment, in attachPath.
+    // Recording and playing stop.
+    static void EndDemoAfterCrash(char* attachPath, size_t size);
+    // HTTP results through the demo (command 17: transfer id, result byte,
+    // body). Playback takes the record only when it is due now and belongs
+    // to that transfer; a result out of range stops the playback.
+    bool TakeDemoHttpResult(int32_t id, int& result, std::string& content);
+    void RecordDemoHttpResult(int32_t id, int result, const std::string& content);
     // Files whose content affects the run go through these.
     bool FileExists(const std::string& name);
     bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
@@ -685,6 +697,8 @@ private:
     void NotifyRunningCopy();
     void ReleaseSingleCopy();
     std::unique_ptr<Platform::SingleInstance> mSingleInstance;
+    // The online services' view of the application (registered while it lives).
+    std::unique_ptr<ToviOnlineHost> mOnlineHost;
     // Playing: takes the pending record for the demo-aware operation of the
     // command. False when the operation must give its fixed result instead
     // (the window closed, the run quitting, or playback stopped); a record of
