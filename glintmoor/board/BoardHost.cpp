@@ -62,4 +62,8 @@ Widget* BoardHost::CreateImageButton(int, ButtonListener*, const std::string&, b
 
 void BoardHost::ShowOptionsDialog() {}
 
+D3DInterface* BoardHost::Device3D() {
+    return nullptr;
+}
+
 }  // namespace Tovi

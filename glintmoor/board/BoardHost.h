@@ -9,6 +9,7 @@ namespace Tovi {
 class Board;
 class ButtonListener;
 class CharacterMgr;
+class D3DInterface;
 class SoundManager;
 class Widget;
 
@@ -49,6 +50,8 @@ public:
     virtual Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                                       bool stopFlashOnHover);
     virtual void ShowOptionsDialog();
+    // The 3D device that drawing goes through; none on the software path.
+    virtual D3DInterface* Device3D();
 };
 
 }  // namespace Tovi
