@@ -236,3 +236,38 @@ TEST_F(ShotTest, DuelTurnsSkipAPlayerWithoutBalls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotTest, ABallAboutToHitTheLastGoalPegStartsTheGoalSlowMotion) {
+    Tovi::GetPlayFieldState().gravity = 0;
+    rules->state = Tovi::LogicMgr::kStateBallInPlay;
+    rules->lookAheadArmed = true;
+    ASSERT_EQ(rules->GoalPegsLeft(), 1);
+    // Far from the orange peg: nothing.
+    auto* ball = new Tovi::Ball(0);
+    ball->PlaceAt(100, 300);
+    ball->SetVelocity(0, 3);
+    board->AddObject(ball);
+    board->PhysicsStep(false);
+    EXPECT_FALSE(board->slowMotionOn);
+    // A few steps above it, falling onto it.
+    ball->PlaceAt(100, 370);
+    board->PhysicsStep(false);
+    EXPECT_TRUE(board->slowMotionOn);
+    EXPECT_EQ(board->slowMotionRate, 100);
+    EXPECT_EQ(board->slowMotionCountdown, 100);
+    EXPECT_TRUE(board->closeUpRequest);
+    // With four balls in play it is not tried.
+    board->SetSlowMotion(false, 250);
+    for (int i = 0; i < 3; ++i) {
+        auto* other = new Tovi::Ball(0);
+        other->PlaceAt(500, 100);
+        board->AddObject(other);
+    }
+    ball->PlaceAt(100, 370);
+    board->PhysicsStep(false);
+    EXPECT_FALSE(board->slowMotionOn);
+}
+
+}  // namespace
