@@ -700,8 +700,8 @@ void Board::Draw(Graphics& g) {
     interfaceMgr->Draw(g);
     interfaceMgr->DrawBallPanel(g);
     if (characterMgr) characterMgr->DrawTop(freeG, g, this);
-    // The launcher's guide is drawn by the launcher once it can; until then the launcher itself.
-    if (gun && (aimAreaHover || rules.IsComputerTurn())) gun->Draw(freeG);
+    // The aim guide goes here (over the display, under the top layer) while the mouse is over the
+    // aiming area or the computer aims; the launcher draws it once its guide drawing is built.
     for (PhysObj* object : topLayer) object->Draw(fieldG);
     floatingTextMgr->Draw(freeG, 0);
     floatingTextMgr->Draw(freeG, 1);

@@ -20,7 +20,7 @@ bool BoardHost::DeveloperKeysOn() {
     return false;
 }
 
-bool BoardHost::IsScreenSaver() {
+bool BoardHost::IsScreenSaverRun() {
     return false;
 }
 

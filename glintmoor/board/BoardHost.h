@@ -30,7 +30,7 @@ public:
     virtual int DialogCount();
     // The framework's developer-keys switch.
     virtual bool DeveloperKeysOn();
-    virtual bool IsScreenSaver();
+    virtual bool IsScreenSaverRun();
     // Held keys by virtual-key code (0x11 Ctrl, 0x26 up, 0x28 down, 'F').
     virtual bool KeyHeld(int virtualKey);
     virtual bool LeftButtonHeld();
