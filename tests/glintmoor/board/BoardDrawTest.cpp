@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "BoardFakes.h"
+#include "glintmoor/playfield/DrawRecorder.h"
+#include "glintmoor/playfield/PlayFieldFakes.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
@@ -170,6 +172,39 @@ TEST_F(BoardDrawTest, ThePauseOverlayDimsOnlyLiveGamesWithoutDialogs) {
     board->pauseFade = 0;
     overlay();
     EXPECT_EQ(centre(), 0xFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackShadow, DrawsFiveRegionsOrTheLowerBand) {
+    ZuboTest::DrawRecorder target;
+    auto shadow = ZuboTest::RowsImage(700, 120, {0xFF000000u});
+    {
+        Tovi::Graphics g(&target);
+        Tovi::DrawBackShadow(g, shadow.get(), 76, 49, false);
+    }
+    // k = 120 - 25 = 95: the sides down to k, three pieces of the top, the middle 108 deep.
+    const std::vector<std::pair<Tovi::Point, Tovi::Rect>> expected = {{{76, 49}, {0, 0, 30, 95}},
+                                                                      {{106, 49}, {30, 0, 205, 25}},
+                                                                      {{311, 49}, {235, 0, 173, 108}},
+                                                                      {{484, 49}, {408, 0, 207, 25}},
+                                                                      {{691, 49}, {615, 0, 85, 95}}};
+    ASSERT_EQ(target.blits.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(target.blits[i].x, float(expected[i].first.mX));
+        EXPECT_EQ(target.blits[i].y, float(expected[i].first.mY));
+        EXPECT_TRUE(target.blits[i].source == expected[i].second) << i;
+    }
+    target.blits.clear();
+    {
+        Tovi::Graphics g(&target);
+        Tovi::DrawBackShadow(g, shadow.get(), 5, 10, true);
+    }
+    ASSERT_EQ(target.blits.size(), 1u);
+    EXPECT_EQ(target.blits[0].y, 10.0f + 95);
+    EXPECT_TRUE(target.blits[0].source == Tovi::Rect(0, 95, 700, 25));
 }
 
 }  // namespace
