@@ -211,7 +211,7 @@ void Board::RemoveFiredBalls() {
 void Board::LoadNewBall() {
     if (!gun) return;
     CountedRef<Ball> ball(TOVI_NEW Ball(0));
-    if (logicMgr->followerBallOption || M(0) != 0) ball->SetFollower(true, true);
+    if (logicMgr->followerBallOption || logicMgr->magicHatActive || M(0) != 0) ball->SetFollower(true, true);
     gun->LoadBall(ball.Get());
 }
 

@@ -128,6 +128,7 @@ void LogicMgr::Update() {
     UpdateFiring();
     if (!WholeStep()) return;
     ++stateSteps;
+    if (bucketRadiusTarget != 0) UpdateBucketRadius();
     if (nextPopSteps > 0 && --nextPopSteps == 0) PopNextPeg();
     switch (state) {
         case kStateAiming:
@@ -140,8 +141,10 @@ void LogicMgr::Update() {
             UpdateShotSummary();
             break;
         case kStateCoinFlip:
-            // The coin flip comes with the free-ball rules; until then a total miss costs the ball.
-            NextTurn(true);
+            UpdateCoinFlip();
+            break;
+        case kStateLevelOver:
+            UpdateLevelOver();
             break;
         case kStateAfterScore:
             UpdateAfterScore();
@@ -150,19 +153,13 @@ void LogicMgr::Update() {
             UpdateWaitTube();
             break;
         case kStateIntro:
-            // The intro reveal comes with the level setup; until then the level goal follows.
-            SetState(kStateLevelGoal);
+            UpdateIntro();
             break;
         case kStateLevelGoal:
-            NextTurn(false);
+            UpdateLevelGoal();
             break;
         case kStateZenShot:
-            // The ZenShot search comes with the powers; until then the shot goes as aimed.
-            if (board->gun && board->gun->HasLoadedBall()) {
-                CountedRef<Ball> ball = board->gun->Fire(false);
-                board->AddObject(ball.Get());
-                BeginShot(true);
-            }
+            UpdateZenShot();
             break;
         default:
             break;
@@ -198,12 +195,13 @@ void LogicMgr::UpdateFiring() {
         gun->SetAimAngle(aimAngle, true);
         gun->SimulateGuide();
     } else {
-        // Aim assistance comes with the aiming rules; the shot goes where the launcher points.
+        const bool assisted = AimAssist();
         fireRequest = false;
         CountedRef<Ball> ball = gun->Fire(true);
         PlayNamedSound("SOUND_CANNONSHOT", 0, 1);
         board->AddObject(ball.Get());
         BeginShot(true);
+        if (assisted) gun->SetAimAngle(aimAngle, true);
         savedAngle = 0;
     }
     reservedFlagB = false;
@@ -253,7 +251,10 @@ void LogicMgr::UpdateBallInPlay() {
 
 void LogicMgr::EndShot() {
     if (board->characterMgr) board->characterMgr->SetPowerGlow(false);
+    if (IsComputerTurn() && PowerCounter(kPowerFlippers) > 0 && computerFlipperRelease >= 0)
+        MoveFlippers(false);
     board->SetSlowMotion(false, 250);
+    AppendShotRecord();
     if (shotExtenderPending && !fever) {
         RemoveText(pointsTextId);
         hintTextId = board->floatingTextMgr->AddText("Shot Extender!", board->gun ? board->gun->pivotX : 0,
@@ -303,8 +304,14 @@ void LogicMgr::EndShot() {
 }
 
 void LogicMgr::UpdateShotSummary() {
-    // The fever tally and the Score Tripled animation come with their features.
+    if (fever && UpdateFeverTally()) return;
     if (nextPopSteps != 0) return;
+    if (UpdateScoreTripled()) return;
+    if (duel && !orangeHitThisShot) {
+        ApplyDuelPenalty();
+        PostShotScore();
+        return;
+    }
     if (shotScore > 0 || pegsLitThisShot != 0 || duel || bucketBallThisShot) {
         PostShotScore();
         return;
@@ -348,6 +355,7 @@ void LogicMgr::NextTurn(bool switchPlayer) {
         EndLevel();
         return;
     }
+    if (buttonHeld && PowerCounter(kPowerFlippers) > 0) MoveFlippers(false);
     buttonHeld = false;
     if (duel) {
         const bool wasComputer = IsComputerTurn();
@@ -359,6 +367,8 @@ void LogicMgr::NextTurn(bool switchPlayer) {
         board->interfaceMgr->ShowBalls(balls[currentPlayer]);
     }
     if (board->characterMgr) board->characterMgr->SelectCharacter(character[currentPlayer]);
+    ShowTurnBanner();
+    ShowTip();
     fireLock = shotScore = shotPegPoints = pointsTextId = nextPopSteps = popsSkipped = popsCounted = 0;
     greenHitsThisTurn = 0;
     orangeHitThisShot = bucketBallThisShot = scoreBallThisShot = shotExtenderPending = false;
@@ -366,12 +376,20 @@ void LogicMgr::NextTurn(bool switchPlayer) {
     if (board->gun) board->gun->extendedGuide = false;
     gazeFromX = gazeX = 320;
     gazeFromY = gazeY = 240;
-    if (pegsLitThisShot > 0) pegsLitThisShot = 0;
+    TickPowerCounters();
+    if (pegsLitThisShot > 0) {
+        pegsLitThisShot = 0;
+        MovePurplePeg();
+    }
     if (greenHitThisShot) {
         greenHitThisShot = false;
-        if (greenRefills > 0) --greenRefills;
+        if (greenRefills > 0) {
+            --greenRefills;
+            PlaceGreenPegs();
+        }
     }
     zenPending = PowerCounter(kPowerZenShot) > 0;
+    counterLabel = GetPowerCounterLabel();
     BeginAim();
 }
 
@@ -382,6 +400,7 @@ void LogicMgr::BeginAim() {
     }
     board->aiMgr->ResetSearch();
     SetState(kStateAiming);
+    if (!board->debugMgr->BucketFrozen()) ArmBucketObjects(true);
     tripleSteps = reservedCounter = summaryTextId = flightSteps = freeBallTextId = flipperTouches = 0;
     orangesThisShot = 0;
     fireLock = 1;
@@ -391,11 +410,15 @@ void LogicMgr::BeginAim() {
     board->LoadNewBall();
     if (!board->interfaceMgr->StartLaunch()) fireLock = 2;
     if (PowerCounter(kPowerFireball) > 0 && board->gun) board->gun->SetPassThroughShot(true);
+    if (followerBallOption) SetFollowerBall(true);
 }
 
 void LogicMgr::EndLevel() {
     SetState(kStateLevelOver);
-    if (!replaying) board->FinishLevel();
+    if (!replaying) {
+        WriteLevelStats();
+        board->FinishLevel();
+    }
 }
 
 void LogicMgr::UpdateAim() {
@@ -624,5 +647,71 @@ void LogicMgr::AddPeg(PhysObj* peg) {
 void LogicMgr::DrawCornerLabels(Graphics&) {}
 
 void LogicMgr::DrawFlipperHint(Graphics&) {}
+
+void LogicMgr::UpdateCoinFlip() {
+    NextTurn(true);
+}
+
+void LogicMgr::UpdateLevelOver() {}
+
+void LogicMgr::UpdateIntro() {
+    FinishIntro();
+}
+
+void LogicMgr::FinishIntro() {
+    SetState(kStateLevelGoal);
+}
+
+void LogicMgr::UpdateLevelGoal() {
+    NextTurn(false);
+}
+
+void LogicMgr::UpdateZenShot() {
+    Gun* gun = board->gun.Get();
+    if (!gun || !gun->HasLoadedBall()) return;
+    CountedRef<Ball> ball = gun->Fire(false);
+    board->AddObject(ball.Get());
+    BeginShot(true);
+}
+
+bool LogicMgr::AimAssist() {
+    return false;
+}
+
+bool LogicMgr::UpdateFeverTally() {
+    return false;
+}
+
+bool LogicMgr::UpdateScoreTripled() {
+    return false;
+}
+
+void LogicMgr::ApplyDuelPenalty() {}
+
+void LogicMgr::UpdateBucketRadius() {}
+
+void LogicMgr::ArmBucketObjects(bool) {}
+
+void LogicMgr::MoveFlippers(bool) {}
+
+void LogicMgr::TickPowerCounters() {}
+
+void LogicMgr::MovePurplePeg() {}
+
+void LogicMgr::PlaceGreenPegs() {}
+
+std::string LogicMgr::GetPowerCounterLabel() {
+    return std::string();
+}
+
+void LogicMgr::ShowTurnBanner() {}
+
+void LogicMgr::ShowTip() {}
+
+void LogicMgr::SetFollowerBall(bool) {}
+
+void LogicMgr::AppendShotRecord() {}
+
+void LogicMgr::WriteLevelStats() {}
 
 }  // namespace Tovi

@@ -128,6 +128,32 @@ public:
     void DrawCornerLabels(Graphics& g);
     void DrawFlipperHint(Graphics& g);
 
+    // The rest of the rules, called where the shot flow needs them. Until each is built it lets
+    // the flow go on: the coin flip gives no ball back, the intro and the level goal pass at once,
+    // the ZenShot search fires as aimed, the fever tally and the Score Tripled animation are done.
+    void UpdateCoinFlip();
+    void UpdateLevelOver();
+    void UpdateIntro();
+    void FinishIntro();
+    void UpdateLevelGoal();
+    void UpdateZenShot();
+    bool AimAssist();
+    bool UpdateFeverTally();
+    bool UpdateScoreTripled();
+    void ApplyDuelPenalty();
+    void UpdateBucketRadius();
+    void ArmBucketObjects(bool on);
+    void MoveFlippers(bool up);
+    void TickPowerCounters();
+    void MovePurplePeg();
+    void PlaceGreenPegs();
+    std::string GetPowerCounterLabel();
+    void ShowTurnBanner();
+    void ShowTip();
+    void SetFollowerBall(bool on);
+    void AppendShotRecord();
+    void WriteLevelStats();
+
     int32_t state = 0;
     int32_t stateSteps = 0;
     int32_t nextPopSteps = 0;
