@@ -9,6 +9,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 
 using ZuboTest::FakeBoardHost;
@@ -221,6 +222,54 @@ TEST_F(BoardTest, TheCloseUpFollowsTheBallRampsInAndHolds) {
     board->UpdateCloseUp();
     EXPECT_FALSE(board->closeUpRequest);
     EXPECT_EQ(board->closeUpAmount, 0.0f);
+}
+
+TEST_F(BoardTest, WithoutABallInPlayOnlyTheLastStepOfAnUpdateRunsTheLauncherAndCollisions) {
+    host.right = true;  // 8 steps
+    board->logicMgr->state = Tovi::LogicMgr::kStateAiming;
+    int before = board->gun->tick;
+    board->Update();
+    EXPECT_EQ(board->gun->tick - before, 1);
+    host.right = false;
+    board->rightClickSpeedUp = true;
+    host.right = true;  // 4 steps with a ball in play
+    board->logicMgr->state = Tovi::LogicMgr::kStateBallInPlay;
+    AddBall(300, 100);
+    before = board->gun->tick;
+    board->Update();
+    EXPECT_EQ(board->gun->tick - before, 4);
+}
+
+TEST_F(BoardTest, AReplayedShotFeedsItsRecordedInputsOnTheirSteps) {
+    Tovi::LogicMgr& rules = *board->logicMgr;
+    rules.replaying = true;
+    rules.SetState(Tovi::LogicMgr::kStateBallInPlay);
+    AddBall(300, 100);
+    rules.recordedInputs = {{2, false, false}, {4, true, false}};
+    std::string held;
+    for (int i = 0; i < 6; ++i) {
+        rules.Update();
+        held += rules.buttonHeld ? 'H' : '-';
+    }
+    EXPECT_EQ(held, "--HH--");
+    EXPECT_TRUE(rules.recordedInputs.empty());
+}
+
+class OptionsHost : public FakeBoardHost {
+public:
+    void ShowOptionsDialog() override { ++shown; }
+    int shown = 0;
+};
+
+TEST(BoardButtons, TheMenuButtonOpensTheOptions) {
+    Tovi::GetPlayFieldState().Reset();
+    OptionsHost host;
+    Tovi::Board board(&host);
+    board.OnButtonRelease(0);
+    EXPECT_EQ(host.shown, 1);
+    board.OnButtonRelease(1);  // nothing to replay yet
+    board.OnButtonRelease(7);
+    EXPECT_EQ(host.shown, 1);
 }
 
 }  // namespace
