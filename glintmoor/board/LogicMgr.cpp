@@ -20,6 +20,7 @@
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
@@ -445,11 +446,19 @@ void LogicMgr::OnMouseUp(int, int, int, bool) {
     buttonHeld = false;
 }
 
-void LogicMgr::AdjustAim(int tenths) {
-    // Straight down is 3 pi / 2; the aim turns at most the limit to either side.
-    const float limit = GetAimAngleLimit() * kPi / 180;
-    aimAngle = std::clamp(aimAngle + float(tenths) * kPi / 1800, 1.5f * kPi - limit, 1.5f * kPi + limit);
-    keyAimHoldoff = 50;
+bool LogicMgr::AdjustAim(int tenths) {
+    if (IsComputerTurn() || state != kStateAiming) return true;
+    SetAimAngle(aimAngle + float(tenths) * M(0.1f) * kPi / 180);
+    keyAimHoldoff = M(30);
+    return true;
+}
+
+void LogicMgr::SetAimAngle(float angle) {
+    aimAngle = WrapRadians(angle);
+    // The launcher never points into the arc around straight up (pi / 2).
+    const float limit = GetAimAngleLimit();
+    const float lo = (90 - limit) * kPi / 180, hi = (90 + limit) * kPi / 180;
+    if (lo < aimAngle && aimAngle < hi) aimAngle = aimAngle > (lo + hi) / 2 ? hi : lo;
 }
 
 // Aiming by the mouse comes with the aiming rules; the keys turn the aim meanwhile.

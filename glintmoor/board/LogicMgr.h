@@ -83,8 +83,11 @@ public:
     // Input.
     bool OnClick(int x, int y, int clicks, bool fromRecord, bool automatic);
     void OnMouseUp(int x, int y, int clicks, bool fromRecord);
-    // Turns the aim by tenths of a degree.
-    void AdjustAim(int tenths);
+    // Turns a human player's aim by tenths of a degree while aiming; the mouse then leaves the aim
+    // alone for a while.
+    bool AdjustAim(int tenths);
+    // The aim, wrapped into [0, 2 pi) and kept out of the arc around straight up.
+    void SetAimAngle(float angle);
     void AimAtMouse(bool immediate);
 
     // The shot.

@@ -271,3 +271,34 @@ TEST_F(ShotTest, ABallAboutToHitTheLastGoalPegStartsTheGoalSlowMotion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotTest, KeysTurnAHumanAimOutsideTheArcAroundStraightUp) {
+    constexpr float kDegree = 3.14159265f / 180;
+    struct Case {
+        float from;  // degrees
+        int tenths;
+        float to;
+    };
+    rules->SetState(Tovi::LogicMgr::kStateAiming);
+    for (const Case c : {Case{270, -5, 269.5f}, Case{270, 5, 270.5f}, Case{173.2f, -5, 173}, Case{6.8f, 5, 7},
+                         Case{0.2f, -5, 359.7f}}) {
+        SCOPED_TRACE(c.from);
+        rules->aimAngle = c.from * kDegree;
+        rules->AdjustAim(c.tenths);
+        EXPECT_NEAR(rules->aimAngle, c.to * kDegree, 1e-5);
+        EXPECT_EQ(rules->keyAimHoldoff, 30);
+    }
+    rules->keyAimHoldoff = 0;
+    rules->aimAngle = 270 * kDegree;
+    rules->computerPlayer[0] = true;
+    rules->AdjustAim(5);
+    rules->computerPlayer[0] = false;
+    rules->SetState(Tovi::LogicMgr::kStateBallInPlay);
+    rules->AdjustAim(5);
+    EXPECT_EQ(rules->aimAngle, 270 * kDegree);
+    EXPECT_EQ(rules->keyAimHoldoff, 0);
+}
+
+}  // namespace
