@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "BoardFakes.h"
+#include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/widgets/WidgetManager.h"
 
 using ZuboTest::FakeBoardHost;
 
@@ -114,6 +116,14 @@ TEST_F(BoardTest, AnUpdateRunsItsStepsAndAPausedBoardRunsNone) {
     board->autoplayCount = 2;
     board->Update();
     EXPECT_EQ(board->stepCount, 508);
+    // At the level's end autoplay starts the level again and counts down, without steps.
+    Tovi::WidgetManager manager(nullptr);
+    manager.AttachChild(board->endLevelDialog);
+    ASSERT_TRUE(board->endLevelDialog->IsShown());
+    board->Update();
+    EXPECT_EQ(board->autoplayCount, 1);
+    EXPECT_EQ(board->stepCount, 508);
+    manager.DetachChild(board->endLevelDialog);
 }
 
 TEST_F(BoardTest, SlowMotionMakesPartialStepsAndRampsBackToNormal) {
