@@ -222,6 +222,12 @@ bool Board::MouseOverReplayCorner(const Point& mouse) const {
            mouse.mY >= replayButton->mY - 10;
 }
 
+bool Board::MouseOverReplayButton(const Point& mouse) const {
+    return replayButton && mouse.mX >= replayButton->mX &&
+           mouse.mX < replayButton->mX + replayButton->mWidth && mouse.mY >= replayButton->mY &&
+           mouse.mY < replayButton->mY + replayButton->mHeight;
+}
+
 bool Board::MouseOverMenuCorner(const Point& mouse) const {
     return menuButton && mouse.mX <= menuButton->mX + menuButton->mWidth && mouse.mY >= menuButton->mY - 10;
 }
@@ -309,7 +315,7 @@ int Board::StepsThisUpdate() {
         } else if (left && rules.PowerCounter(LogicMgr::kPowerFlippers) == 0 && !slowMotionOn) {
             n = M(4);
         }
-    } else if (right && !MouseOverReplayCorner(host->MousePosition())) {
+    } else if (right && !MouseOverReplayButton(host->MousePosition())) {
         if (rules.state != LogicMgr::kStateBallInPlay) {
             SetSlowMotion(false, 250);
             n = M(8);

@@ -187,6 +187,7 @@ public:
 private:
     bool MouseOverReplayCorner(const Point& mouse) const;
     bool MouseOverMenuCorner(const Point& mouse) const;
+    bool MouseOverReplayButton(const Point& mouse) const;
     void DrawOverlayTexts(Graphics& g);
 
     // The objects of the current physics step, held while they update.

@@ -471,9 +471,14 @@ void LogicMgr::ProcessContacts() {
         PhysObj* other = contacts[i].second.Get();
         if (!other) continue;
         if (!other->logic.empty()) other->OnCollision(ballRef.Get());
-        if (other->shapeKind != PhysObj::kShapeHole && other->pegInfo &&
-            ballRef->shapeKind == PhysObj::kShapeBall)
-            OnPegHit(static_cast<Ball*>(ballRef.Get()), other, false);
+        if (ballRef->shapeKind == PhysObj::kShapeBall) {
+            Ball* ball = static_cast<Ball*>(ballRef.Get());
+            if (other->shapeKind == PhysObj::kShapeHole) {
+                OnBallInHole(other, ball);
+            } else if (other->pegInfo) {
+                OnPegHit(ball, other, false);
+            }
+        }
         contactThisShot = true;
     }
     contacts.clear();
@@ -696,6 +701,8 @@ bool LogicMgr::UpdateScoreTripled() {
 }
 
 void LogicMgr::ApplyDuelPenalty() {}
+
+void LogicMgr::OnBallInHole(PhysObj*, Ball*) {}
 
 void LogicMgr::UpdateBucketRadius() {}
 

@@ -144,6 +144,7 @@ public:
     bool UpdateFeverTally();
     bool UpdateScoreTripled();
     void ApplyDuelPenalty();
+    void OnBallInHole(PhysObj* hole, Ball* ball);
     void UpdateBucketRadius();
     void ArmBucketObjects(bool on);
     void MoveFlippers(bool up);
