@@ -680,12 +680,28 @@ void LogicMgr::UpdateLevelGoal() {
     NextTurn(false);
 }
 
+// The launcher holds the shot while the best shot is divined (the search itself is the computer
+// player's), then fires along the aim.
 void LogicMgr::UpdateZenShot() {
     Gun* gun = board->gun.Get();
-    if (!gun || !gun->HasLoadedBall()) return;
-    CountedRef<Ball> ball = gun->Fire(false);
-    board->AddObject(ball.Get());
-    BeginShot(true);
+    if (!gun) return;
+    if (stateSteps == 1) {
+        PlayNamedSound("SOUND_GONG", float(M(5)), 5);
+        board->floatingTextMgr->AddText(M("Divining Best Shot..."), gun->pivotX, gun->pivotY + float(M(110)),
+                                        "FONT_OVERLOAD16OUTLINE");
+    } else if (stateSteps == M(130)) {
+        fireRequest = false;
+        board->floatingTextMgr->AddText(M("Zen Achieved!"), gun->pivotX, gun->pivotY + float(M(110)),
+                                        "FONT_OVERLOAD16OUTLINE");
+        PlayNamedSound("SOUND_GONG", 0, 1);
+        gun->SimulateGuide();
+    } else if (stateSteps == M(180) && gun->HasLoadedBall()) {
+        if (board->characterMgr) board->characterMgr->SetPowerGlow(false);
+        CountedRef<Ball> ball = gun->Fire(false);
+        PlayNamedSound("SOUND_CANNONSHOT", 0, 1);
+        board->AddObject(ball.Get());
+        BeginShot(true);
+    }
 }
 
 bool LogicMgr::AimAssist() {

@@ -302,3 +302,27 @@ TEST_F(ShotTest, KeysTurnAHumanAimOutsideTheArcAroundStraightUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotTest, AZenShotSearchesWithTheLongGuideBeforeTheBallLeaves) {
+    rules->powerCounters[Tovi::LogicMgr::kPowerZenShot][0] = 1;
+    rules->BeginAim();
+    rules->fireLock = 0;
+    rules->OnClick(0, 0, 1, false, false);
+    board->Update();
+    EXPECT_EQ(rules->state, Tovi::LogicMgr::kStateZenShot);
+    EXPECT_TRUE(board->gun->longGuide);
+    EXPECT_TRUE(board->gun->extendedGuide);
+    EXPECT_FALSE(rules->fireRequest);
+    EXPECT_TRUE(board->balls.empty());
+    // The launcher holds the ball for 180 steps (without physics steps), then fires.
+    for (int i = 0; i < 178; ++i) board->Update();
+    EXPECT_EQ(rules->state, Tovi::LogicMgr::kStateZenShot);
+    EXPECT_EQ(rules->stateSteps, 179);
+    board->Update();
+    EXPECT_EQ(rules->state, Tovi::LogicMgr::kStateBallInPlay);
+    EXPECT_EQ(board->balls.size(), 1u);
+}
+
+}  // namespace
