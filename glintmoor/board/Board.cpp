@@ -736,26 +736,40 @@ void Board::Draw(Graphics& g) {
     RequestOverlay(0);
 }
 
-void Board::DrawOverlayTexts(Graphics& g) {
-    Font* font = ResourceFont("FONT_OVERLOAD10OUTLINE");
-    if (!font) return;
-    g.SetFont(font);
-    g.SetColor(Color::ColorRGB(255, 255, 255));
+std::vector<std::string> Board::OverlayLines() {
+    std::vector<std::string> lines;
+    char text[64];
     if (autoplayCount > 0) {
-        char text[64];
         std::snprintf(text, sizeof text, "Autoplay %d", autoplayCount);
-        DrawShadowedText(&g, text, 10, 18, 0xFF000000u, 2);
+        lines.push_back(text);
         const std::string name = PathFileName(levelPath, true);
         int cleared = 0, failed = 0;
         if (!name.empty() && host->DeveloperLevelRecord(name, cleared, failed) &&
             (cleared != 0 || failed != 0)) {
             const unsigned percent = unsigned(cleared) * 100u / (unsigned(cleared) + unsigned(failed));
             std::snprintf(text, sizeof text, "%d-%d  %u%%", cleared, failed, percent);
-            g.DrawText(text, 10, 28);
+            lines.push_back(text);
         }
     } else if (IsCheated()) {
-        g.DrawText("Cheated", 10, 18);
-        if (debugMgr->HighScoreAllowed()) g.DrawText("HighScore Allowed", 10, 28);
+        lines.push_back("Cheated");
+        if (debugMgr->HighScoreAllowed()) lines.push_back("HighScore Allowed");
+    }
+    return lines;
+}
+
+void Board::DrawOverlayTexts(Graphics& g) {
+    Font* font = ResourceFont("FONT_OVERLOAD10OUTLINE");
+    if (!font) return;
+    g.SetFont(font);
+    g.SetColor(Color::ColorRGB(255, 255, 255));
+    const std::vector<std::string> lines = OverlayLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int y = i == 0 ? 18 : 28;
+        if (i == 0 && autoplayCount > 0) {
+            DrawShadowedText(&g, lines[i], 10, y, 0xFF000000u, 2);
+        } else {
+            g.DrawText(lines[i], 10, y);
+        }
     }
 }
 

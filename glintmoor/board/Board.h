@@ -103,6 +103,9 @@ public:
     void DrawBackShadowInto(Image& image, int cx, int cy);
     void DrawScreenSaverCountdown(Graphics& g);
     void DrawPauseOverlay(Graphics& g);
+    // The developer lines at the top left: the autoplay count with the level's cleared and failed
+    // games, or the cheated marks.
+    std::vector<std::string> OverlayLines();
 
     std::vector<std::unique_ptr<TypedCodeMatcher>> typedCodes;
     BoardHost* host;

@@ -9,6 +9,7 @@
 #include "glintmoor/playfield/DrawRecorder.h"
 #include "glintmoor/playfield/PlayFieldFakes.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/DebugMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -205,6 +206,41 @@ TEST(BackShadow, DrawsFiveRegionsOrTheLowerBand) {
     ASSERT_EQ(target.blits.size(), 1u);
     EXPECT_EQ(target.blits[0].y, 10.0f + 95);
     EXPECT_TRUE(target.blits[0].source == Tovi::Rect(0, 95, 700, 25));
+}
+
+}  // namespace
+
+namespace {
+
+class RecordHost : public FakeBoardHost {
+public:
+    bool DeveloperLevelRecord(const std::string& name, int& a, int& b) override {
+        asked = name;
+        a = cleared;
+        b = failed;
+        return true;
+    }
+    std::string asked;
+    int cleared = 0, failed = 0;
+};
+
+TEST(BoardOverlay, AutoplayShowsTheLevelsDeveloperRecordAndCheatsAreMarked) {
+    Tovi::GetPlayFieldState().Reset();
+    RecordHost host;
+    Tovi::Board board(&host);
+    EXPECT_TRUE(board.OverlayLines().empty());
+    board.autoplayCount = 4;
+    board.levelPath = "levels/meadow_2.dat";
+    EXPECT_EQ(board.OverlayLines(), std::vector<std::string>({"Autoplay 4"}));
+    EXPECT_EQ(host.asked, "meadow_2");
+    host.cleared = 3;
+    host.failed = 1;
+    EXPECT_EQ(board.OverlayLines(), std::vector<std::string>({"Autoplay 4", "3-1  75%"}));
+    board.autoplayCount = 0;
+    board.debugMgr->cheated = true;
+    EXPECT_EQ(board.OverlayLines(), std::vector<std::string>({"Cheated"}));
+    board.debugMgr->highScoreAllowed = true;
+    EXPECT_EQ(board.OverlayLines(), std::vector<std::string>({"Cheated", "HighScore Allowed"}));
 }
 
 }  // namespace
