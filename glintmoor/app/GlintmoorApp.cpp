@@ -8,6 +8,8 @@
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/StageInfo.h"
@@ -19,6 +21,7 @@
 #include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
@@ -312,6 +315,49 @@ void GlintmoorApp::ShowLockedDialog(const std::string& text) {
 
 void GlintmoorApp::PlayButtonSound() {
     PlaySound(SoundId("SOUND_BUTTON1"));
+}
+
+void GlintmoorApp::PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap,
+                                  float volume) {
+    if (mBoard) mBoard->soundMgr->PlaySound(sound, float(pitchShift), int(pan), delay, repeatGap, volume);
+}
+
+void GlintmoorApp::AddBoardObject(PhysObj* object) {
+    if (mBoard) mBoard->AddObject(object);
+}
+
+void GlintmoorApp::RemoveBoardObject(PhysObj* object) {
+    if (mBoard) mBoard->RemoveObject(object);
+}
+
+int GlintmoorApp::BoardUpdateCount() {
+    return mBoard ? mBoard->stepCount : 0;
+}
+
+bool GlintmoorApp::KeyHeld(int virtualKey) {
+    return mWidgetManager && virtualKey >= 0 && virtualKey < WidgetManager::kKeyCount &&
+           mWidgetManager->mKeyDown[virtualKey];
+}
+
+bool GlintmoorApp::LeftButtonHeld() {
+    return mWidgetManager && mWidgetManager->LeftButtonHeld();
+}
+
+bool GlintmoorApp::RightButtonHeld() {
+    return mWidgetManager && mWidgetManager->RightButtonHeld();
+}
+
+Widget* GlintmoorApp::CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
+                                        bool stopFlashOnHover) {
+    GlintButton* button = CreateGlintImageButton(id, listener, ResourceImage(imageName), false);
+    // The in-game display draws the board's buttons.
+    button->mVisibleLook = false;
+    button->mStopFlashOnHover = stopFlashOnHover;
+    return button;
+}
+
+D3DInterface* GlintmoorApp::Device3D() {
+    return mDisplay && Is3DAccelerated() ? mDisplay->mD3DInterface : nullptr;
 }
 
 Point GlintmoorApp::GetMousePosition() {

@@ -6,6 +6,7 @@
 #include "glintmoor/app/AppProgressFiles.h"
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/ScreenSaverHelp.h"
+#include "glintmoor/board/BoardHost.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/PlayStats.h"
@@ -35,7 +36,8 @@ class GlintmoorApp : public ToviApp,
                      public GameServices,
                      public LoadingScreenHost,
                      public MainMenuHost,
-                     public AppDialogHost {
+                     public AppDialogHost,
+                     public BoardHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -85,7 +87,7 @@ public:
     void ReleaseLoadingImages() override;
 
     // The game's services: resources by name from the loaded groups.
-    Board* GetBoard() override { return nullptr; }
+    Board* GetBoard() override { return mBoard; }
     ImageMgr* GetImageMgr() override { return nullptr; }
     PlayFieldImages* GetPlayFieldImages() override { return &mPlayFieldImages; }
     Rect GetPlayFieldRect() override { return Rect(); }
@@ -94,6 +96,25 @@ public:
     Image* ResourceImage(const std::string& resourceName) override;
     Font* ResourceFont(const std::string& resourceName) override;
     int SoundId(const std::string& resourceName) override;
+    // The current board's sounds, objects and step count.
+    void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap,
+                        float volume) override;
+    void AddBoardObject(PhysObj* object) override;
+    void RemoveBoardObject(PhysObj* object) override;
+    int BoardUpdateCount() override;
+
+    // The board's view of the application (the dialog count, the developer switch, the screen-saver
+    // run and the options dialog are the main menu's and the loading screen's as well).
+    int UpdateCount() override { return mUpdateCount; }
+    SoundManager* Sounds() override { return mSoundManager; }
+    bool KeyHeld(int virtualKey) override;
+    bool LeftButtonHeld() override;
+    bool RightButtonHeld() override;
+    Point MousePosition() override { return GetMousePosition(); }
+    Board* CurrentBoard() override { return mBoard; }
+    Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
+                              bool stopFlashOnHover) override;
+    D3DInterface* Device3D() override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -303,6 +324,8 @@ public:
 
     LoadingScreen* mLoadingScreen = nullptr;
     MainMenu* mMainMenu = nullptr;
+    // The board while one is shown; none until the game's screens make one.
+    Board* mBoard = nullptr;
     int mGameMode = 1;
     int mCurrentStage = 0;
     int mCurrentLevel = 0;

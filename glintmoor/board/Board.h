@@ -1,0 +1,209 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/ShotStats.h"
+#include "tovi/core/CountedRef.h"
+#include "tovi/graphics/Rect.h"
+#include "tovi/widgets/ButtonListener.h"
+#include "tovi/widgets/Widget.h"
+
+namespace Tovi {
+
+class AIMgr;
+class Ball;
+class BoardHost;
+class CharacterMgr;
+class CollisionMgr;
+class DebugMgr;
+class EffectMgr;
+class EndLevelDialog;
+class FloatingTextMgr;
+class Graphics;
+class Gun;
+class Image;
+class InterfaceMgr;
+class LevelEditor;
+class LogicMgr;
+class PhysObj;
+class ReplayDialog;
+class SoundMgr;
+class TrophyInfo;
+class TypedCodeMatcher;
+
+// The play-field widget on which a level is played. It owns the rules and the managers that
+// present the game, holds the play-field objects and the moving balls, and advances the game in
+// logic steps from its widget tick: one or more steps an update, each running the managers, then
+// the physics and the camera close-up. Objects and balls live in field coordinates, whose origin
+// is the top-left corner of the play field (75, 40 on the 800 x 600 screen).
+class Board : public Widget, public ButtonListener {
+public:
+    using ObjectList = std::list<CountedRef<PhysObj>>;
+
+    explicit Board(BoardHost* host);
+    ~Board() override;
+
+    // Widget.
+    void OnDetachedFromManager(WidgetManager* manager) override;
+    void Tick() override;
+    void Paint(Graphics* g) override;
+    void PaintOverlay(Graphics* g) override;
+    // ButtonListener.
+    void OnButtonPressClicks(int id, int clicks) override;
+    void OnButtonRelease(int id) override;
+
+    // Objects and balls.
+    void AddObject(PhysObj* object);
+    void InsertObject(PhysObj* object, ObjectList::iterator before);
+    ObjectList::iterator FindObject(PhysObj* object, bool after);
+    bool MoveObjectTo(PhysObj* object, int index);
+    void RemoveObject(PhysObj* object);
+    void RemoveFiredBalls();
+    void LoadNewBall();
+
+    // The widget tick: the pause fade, then the logic steps of this update.
+    void Update();
+    // How many logic steps this update runs, with the slow-motion changes that choice makes.
+    int StepsThisUpdate();
+    void UpdateManagers();
+    void PhysicsStep(bool notLast);
+    bool PredictGoalHit(Ball* ball);
+    bool IsNearAllGoalPegs(PhysObj* object);
+    void SetSlowMotion(bool on, int rate);
+    void StepSlowMotion();
+    void UpdateCloseUp();
+    bool IsEditorActive() const;
+    bool IsCheated() const;
+    bool HasFiredShot() const;
+    bool IsPaused() const { return pauseCount > 0; }
+
+    // Level start, the end of a level, the instant replay and the cursor: the hooks that the rules
+    // call; the board's own parts of them come with those features.
+    void Reset(bool full);
+    void StartLevel();
+    void FinishLevel();
+    void PushReplaySnapshot();
+    void PlayReplay(int index, bool browse);
+    void ShowReplayDialog();
+    void PlaceReplayDialog();
+    void ClearReplayRing(bool keepLive);
+    void FlushLevelOutcome();
+    void RemoveOverlays();
+    void HideCursorForShot();
+
+    // Drawing.
+    void SortDrawLayers();
+    void Draw(Graphics& g);
+    bool ApplyCloseUpMatrix(Graphics& g);
+    void DrawBackShadowInto(Image& image, int cx, int cy);
+    void DrawScreenSaverCountdown(Graphics& g);
+    void DrawPauseOverlay(Graphics& g);
+    // The developer lines at the top left: the autoplay count with the level's cleared and failed
+    // games, or the cheated marks.
+    std::vector<std::string> OverlayLines();
+
+    std::vector<std::unique_ptr<TypedCodeMatcher>> typedCodes;
+    BoardHost* host;
+    int gameMode = 0;
+    CountedRef<Gun> gun;
+    bool bigImagesShown = true;
+    bool slowMotionOn = false;
+    bool partialStep = false;
+    bool slowMotionRampOut = false;
+    bool underscoreLevel = false;
+    bool replayFileView = false;
+    bool replayFromCommandLine = false;
+    bool clearedRibbon = false;
+    int slowMotionCountdown = 0;
+    int slowMotionAccumulator = 0;
+    int slowMotionRate = 250;
+    int slowMotionTarget = 0;
+    int slowMotionRampStep = 20;
+    int challengeLives = 1;
+    int reserved = 0;
+    int replayWaitSteps = 0;
+    bool musicPaused = false;
+    bool bigBackgroundImage = false;
+    bool blockingDialog = false;
+    int challengeLevelNumber = 0;
+    int challengeLevelIndex = 0;
+    int levelAttempts = 0;
+    float closeUpAmount = 0;
+    float closeUpCentreX = 0, closeUpCentreY = 0;
+    int closeUpHold = 0;
+    int closeUpFrameSteps = 0;
+    bool closeUpRequest = false;
+    bool closeUpEnabled = true;
+    bool rightClickSpeedUp = false;
+    bool levelStatsCommitted = false;
+    bool saveAllowed = true;
+    bool reenableButtons = false;
+    bool outcomePending = false;
+    bool hiddenLevel = false;
+    int hiddenLevelIndex = 0;
+    TrophyInfo* challenge = nullptr;
+    bool aimAreaHover = false;
+    int player1Wins = 0, player2Wins = 0;
+    int player1MatchScore = 0, player2MatchScore = 0;
+    int lastWinner = -1;
+    int winStreak = 0;
+    ShotStats matchStats[2];
+    int autoplayCount = 0;
+    AIMgr* aiMgr = nullptr;
+    CharacterMgr* characterMgr = nullptr;
+    CollisionMgr* collisionMgr = nullptr;
+    DebugMgr* debugMgr = nullptr;
+    EffectMgr* effectMgr = nullptr;
+    FloatingTextMgr* floatingTextMgr = nullptr;
+    InterfaceMgr* interfaceMgr = nullptr;
+    LevelEditor* levelEditor = nullptr;
+    LogicMgr* logicMgr = nullptr;
+    SoundMgr* soundMgr = nullptr;
+    ReplayDialog* replayDialog = nullptr;
+    EndLevelDialog* endLevelDialog = nullptr;
+    Widget* menuButton = nullptr;
+    Widget* replayButton = nullptr;
+    // Instant-replay snapshots (board states), oldest first, and the live state kept while one plays.
+    std::deque<std::vector<uint8_t>> replayRing;
+    std::unique_ptr<std::vector<uint8_t>> liveState;
+    ObjectList objects;
+    std::vector<Ball*> balls;
+    Rect field{75, 40, 650, 560};
+    int pauseCount = 0;
+    int pauseFade = 0;
+    int unpauseTick = 0;
+    int stepCount = 0;
+    int screenSaverCountdown = 0;
+    std::string levelPath;
+    // The draw layers, rebuilt for every paint.
+    std::vector<PhysObj*> backgroundLayer, shadowLayer, normalLayer, foregroundLayer, topLayer,
+        pegEffectLayer;
+
+    // Written by the rules and the computer player beside the members above (kept out of the board
+    // state): the level's score of player 1, the fevers of each player in a duel, and a spare
+    // board state the computer player may refill.
+    int levelScore = 0;
+    int duelFevers[2] = {};
+    std::vector<uint8_t> spareSnapshot;
+
+private:
+    bool MouseOverReplayCorner(const Point& mouse) const;
+    bool MouseOverMenuCorner(const Point& mouse) const;
+    bool MouseOverReplayButton(const Point& mouse) const;
+    void DrawOverlayTexts(Graphics& g);
+
+    // The objects of the current physics step, held while they update.
+    std::vector<CountedRef<PhysObj>> stepObjects;
+    std::vector<std::pair<float, PhysObj*>> drawSorted;
+    int lastButtonClicks = 1;
+};
+
+// The top shadow frame (or only its lower band) of the image at (x, y).
+void DrawBackShadow(Graphics& g, Image* image, int x, int y, bool lowerBandOnly);
+
+}  // namespace Tovi

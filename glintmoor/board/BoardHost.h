@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "tovi/graphics/Point.h"
+
+namespace Tovi {
+
+class Board;
+class ButtonListener;
+class CharacterMgr;
+class D3DInterface;
+class SoundManager;
+class Widget;
+
+// What the board needs from the game's application: the update counter and input state of the
+// main loop, the sound player, the shown dialogs, the developer switch, the shared characters, the
+// skinned buttons and the dialogs the board opens. The application implements it; the board's
+// library includes nothing above itself. Every answer has a neutral default, so a test overrides
+// only what it drives.
+class BoardHost {
+public:
+    virtual ~BoardHost();
+
+    // The application's update counter (one per update, 100 a second).
+    virtual int UpdateCount();
+    // The sound effects; none while sound is off.
+    virtual SoundManager* Sounds();
+    // Dialogs the application shows.
+    virtual int DialogCount();
+    // The framework's developer-keys switch.
+    virtual bool DeveloperKeysOn();
+    virtual bool IsScreenSaverRun();
+    // Held keys by virtual-key code (0x11 Ctrl, 0x26 up, 0x28 down, 'F').
+    virtual bool KeyHeld(int virtualKey);
+    virtual bool LeftButtonHeld();
+    virtual bool RightButtonHeld();
+    // The widget manager's last mouse position in screen pixels.
+    virtual Point MousePosition();
+    // The board the application shows now; none while it shows another screen.
+    virtual Board* CurrentBoard();
+    // Games left to play by themselves when a board is made (a developer setting; 0 by default).
+    virtual int AutoplaySeed();
+    // The developer statistics of a level: games cleared and failed; false when there is none.
+    virtual bool DeveloperLevelRecord(const std::string& levelName, int& cleared, int& failed);
+    // The characters, shared by every board; none until the application has them.
+    virtual CharacterMgr* Characters();
+    // A skinned image button on the resource image that paints nothing itself; null when the
+    // application makes none (the board then runs without its two buttons).
+    virtual Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
+                                      bool stopFlashOnHover);
+    virtual void ShowOptionsDialog();
+    // The 3D device that drawing goes through; none on the software path.
+    virtual D3DInterface* Device3D();
+};
+
+}  // namespace Tovi

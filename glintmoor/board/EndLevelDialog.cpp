@@ -1,0 +1,9 @@
+#include "glintmoor/board/EndLevelDialog.h"
+
+namespace Tovi {
+
+EndLevelDialog::EndLevelDialog(Board* owner) : board(owner) {}
+
+EndLevelDialog::~EndLevelDialog() = default;
+
+}  // namespace Tovi

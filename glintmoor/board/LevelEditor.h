@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tovi/widgets/Widget.h"
+
+namespace Tovi {
+
+class Board;
+
+// The level editor's widget over the board. While it is attached to a widget manager it runs and
+// paints the level itself and the board stands still.
+class LevelEditor : public Widget {
+public:
+    explicit LevelEditor(Board* board);
+    ~LevelEditor() override;
+
+    // 0 normal, 1 images with outlines, 2 shapes only.
+    int ViewMode() const { return viewMode; }
+
+    Board* board;
+    int viewMode = 0;
+};
+
+}  // namespace Tovi

@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/LevelStats.h"
+#include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/ShotStats.h"
+#include "tovi/core/CountedRef.h"
+
+namespace Tovi {
+
+class Ball;
+class Board;
+class Graphics;
+
+// The rules of a level: whose turn it is, the launcher and the balls in play, the score of the
+// shot and of each player, the balls left, the powers and the pegs still to hit. The board calls
+// Update once in every logic step and hands over the clicks and the contacts; everything runs in
+// logic steps, never by the clock, so a recorded shot runs again identically.
+//
+// States: 0 idle (a replayed shot ended), 1 aiming, 2 ball in play, 3 shot summary, 4 total-miss
+// coin flip, 5 level over, 6 after the score, 7 waiting for the ball tube, 8 level intro, 9 level
+// goal, 10 the computer's ZenShot search.
+class LogicMgr {
+public:
+    static constexpr int kStateIdle = 0;
+    static constexpr int kStateAiming = 1;
+    static constexpr int kStateBallInPlay = 2;
+    static constexpr int kStateShotSummary = 3;
+    static constexpr int kStateCoinFlip = 4;
+    static constexpr int kStateLevelOver = 5;
+    static constexpr int kStateAfterScore = 6;
+    static constexpr int kStateWaitTube = 7;
+    static constexpr int kStateIntro = 8;
+    static constexpr int kStateLevelGoal = 9;
+    static constexpr int kStateZenShot = 10;
+
+    // Power kinds.
+    static constexpr int kPowerFlippers = 2;
+    static constexpr int kPowerSpaceBlast = 5;
+    static constexpr int kPowerZenShot = 7;
+    static constexpr int kPowerFlowerPower = 9;
+    static constexpr int kPowerFireball = 12;
+    static constexpr int kPowerKinds = 14;
+
+    struct MainBallHit {
+        int32_t step;
+        int32_t pegType;
+        float x, y;
+    };
+    struct RecordedInput {
+        int32_t step;
+        bool release;
+        bool right;
+    };
+    struct PathEntry {
+        int32_t step;
+        int32_t ballId;
+        float x, y;
+        bool taken;
+    };
+    // Peg sets are ordered by the objects' serial numbers, never by address.
+    struct BySerial {
+        bool operator()(const CountedRef<PhysObj>& a, const CountedRef<PhysObj>& b) const {
+            return a->objectNumber < b->objectNumber;
+        }
+    };
+    using PegSet = std::set<CountedRef<PhysObj>, BySerial>;
+    using PegList = std::list<CountedRef<PhysObj>>;
+
+    explicit LogicMgr(Board* board);
+    virtual ~LogicMgr();
+
+    void Reset(bool full, bool keepPegs);
+    // One logic step.
+    void Update();
+    void SetState(int newState);
+
+    // Input.
+    bool OnClick(int x, int y, int clicks, bool fromRecord, bool automatic);
+    void OnMouseUp(int x, int y, int clicks, bool fromRecord);
+    // Turns a human player's aim by tenths of a degree while aiming; the mouse then leaves the aim
+    // alone for a while.
+    bool AdjustAim(int tenths);
+    // The aim, wrapped into [0, 2 pi) and kept out of the arc around straight up.
+    void SetAimAngle(float angle);
+    void AimAtMouse(bool immediate);
+
+    // The shot.
+    void UpdateFiring();
+    void BeginShot(bool takeSnapshot);
+    void UpdateBallInPlay();
+    void EndShot();
+    void UpdateShotSummary();
+    void PostShotScore();
+    void UpdateAfterScore();
+    void UpdateWaitTube();
+    void NextTurn(bool switchPlayer);
+    void BeginAim();
+    void EndLevel();
+    void UpdateAim();
+
+    // Hits and scoring.
+    void ProcessContacts();
+    void OnPegHit(Ball* ball, PhysObj* peg, bool repeat);
+    bool StepBalls();
+    void CheckStuckBalls();
+    void PopNextPeg();
+    void AddShotScore(int points);
+    void AddScore(int points, bool refreshDisplay);
+    void AddBalls(int count, int delay, bool atBottom);
+    bool IsGoalReached() const;
+    bool IsLevelWon() const;
+    int GoalPegsLeft() const;
+    PhysObj* LastGoalPeg() const;
+    int GetMultiplier(int orangeLeft) const;
+    void StartGoalSlowMotion();
+    void StartFever();
+    // Adds a peg of the level to the rules' containers (by its type: orange or other).
+    void AddPeg(PhysObj* peg);
+
+    int CurrentPower() const { return powerKind[currentPlayer]; }
+    int PowerCounter(int kind) const { return powerCounters[kind][currentPlayer]; }
+    bool IsComputerTurn() const { return computerPlayer[currentPlayer]; }
+    // Whether a state step is running (false on a slow-motion partial step of the board).
+    bool WholeStep() const;
+    void DrawCornerLabels(Graphics& g);
+    void DrawFlipperHint(Graphics& g);
+
+    // The rest of the rules, called where the shot flow needs them. Until each is built it lets
+    // the flow go on: the coin flip gives no ball back, the intro and the level goal pass at once,
+    // the ZenShot search fires as aimed, the fever tally and the Score Tripled animation are done.
+    void UpdateCoinFlip();
+    void UpdateLevelOver();
+    void UpdateIntro();
+    void FinishIntro();
+    void UpdateLevelGoal();
+    void UpdateZenShot();
+    bool AimAssist();
+    bool UpdateFeverTally();
+    bool UpdateScoreTripled();
+    void ApplyDuelPenalty();
+    void OnBallInHole(PhysObj* hole, Ball* ball);
+    void UpdateBucketRadius();
+    void ArmBucketObjects(bool on);
+    void MoveFlippers(bool up);
+    void TickPowerCounters();
+    void MovePurplePeg();
+    void PlaceGreenPegs();
+    std::string GetPowerCounterLabel();
+    void ShowTurnBanner();
+    void ShowTip();
+    void SetFollowerBall(bool on);
+    void AppendShotRecord();
+    void WriteLevelStats();
+
+    int32_t state = 0;
+    int32_t stateSteps = 0;
+    int32_t nextPopSteps = 0;
+    int32_t popsSkipped = 0;
+    int32_t popsCounted = 0;
+    bool orangeHitThisShot = false;
+    bool bucketBallThisShot = false;
+    bool scoreBallThisShot = false;
+    bool totalMissThisShot = false;
+    bool greenHitThisShot = false;
+    bool reservedFlagA = false;
+    bool buttonHeld = false;
+    bool aimFollowRequest = false;
+    bool flipperTipPending = false;
+    bool duelRulesShown = false;
+    int32_t greenRefills = 0;
+    int32_t introDelay = 0;
+    int32_t shotRoll1 = 0, shotRoll2 = 0;
+    int32_t hintTextId = 0;
+    int32_t flightSteps = 0;
+    int32_t summaryTextId = 0;
+    int32_t freeBallTextId = 0;
+    int32_t flipperTouches = 0;
+    int32_t orangesThisShot = 0;
+    int32_t greenHitsThisTurn = 0;
+    bool followerBallOption = false;
+    bool zenPending = false;
+    int32_t triplePending[2] = {};
+    int32_t magicHatPending[2] = {};
+    bool tripleActive = false;
+    bool magicHatActive = false;
+    int32_t computerSkill[2] = {};
+    std::string counterLabel;
+    int32_t clickX = 0, clickY = 0;
+    int32_t fireMouseX = 0, fireMouseY = 0;
+    bool contactThisShot = false;
+    bool beyondGuide = false;
+    bool farFromClick = false;
+    std::vector<MainBallHit> mainBallHits;
+    std::list<RecordedInput> recordedInputs;
+    std::vector<PathEntry> ballPath;
+    float aimAngle = 0;
+    float savedAngle = 0;
+    int32_t keyAimHoldoff = 0;
+    bool fireRequest = false;
+    bool reservedFlagB = false;
+    bool replaying = false;
+    bool fever = false;
+    bool stuckCheck = false;
+    bool shotExtenderPending = false;
+    bool lookAheadArmed = false;
+    bool fastBall = false;
+    bool clearAllGoal = false;
+    bool allCleared = false;
+    bool clickToContinue = false;
+    bool cheerDone = false;
+    bool flipperZonesReady = false;
+    bool introSkipped = false;
+    Board* board;
+    int32_t shotScore = 0;
+    int32_t shotPegPoints = 0;
+    int32_t multiplier = 0;
+    int32_t pointsTextId = 0;
+    int32_t pegsCleared = 0;
+    bool duel = false;
+    int32_t currentPlayer = 0;
+    int32_t pegsLitThisShot = 0;
+    int32_t orangeTarget = 0;
+    int32_t bucketRadiusTarget = 0;
+    int32_t fireLock = 0;
+    int32_t computerFlipperStep = 0;
+    int32_t computerFlipperRelease = 0;
+    int32_t computerClickStep = 0;
+    int32_t nudgeAllowance = 0;
+    int32_t spinResult1 = -1, spinResult2 = -1;
+    int32_t reservedCounter = 0;
+    int32_t tripleSteps = 0;
+    int32_t furthestStage = 0;
+    int32_t levelAttempt = 0;
+    int32_t tallyShown = 0;
+    int32_t tallyPause = 0;
+    int32_t feverStartStep = 0;
+    CountedRef<PhysObj> purplePeg;
+    int32_t score[2] = {};
+    int32_t balls[2] = {};
+    int32_t character[2] = {};
+    std::string playerName[2];
+    int32_t powerKind[2] = {1, 1};
+    int32_t heldPower[2] = {};
+    int32_t powerCounters[kPowerKinds][2] = {};
+    bool computerPlayer[2] = {};
+    ShotStats shotStats[2];
+    float gazeFromX = 0, gazeFromY = 0, gazeX = 0, gazeY = 0;
+    PegList pegs;
+    PegList popQueue;
+    PegSet orangePegs;
+    PegSet otherPegs;
+    LevelStats levelStats;
+
+private:
+    void PlayNamedSound(const char* name, float pitch, int minInterval);
+    void RemoveText(int32_t& id);
+};
+
+}  // namespace Tovi

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "glintmoor/board/BoardHost.h"
+#include "tovi/widgets/SoundInstance.h"
+#include "tovi/widgets/SoundManager.h"
+
+namespace ZuboTest {
+
+// A sound player that logs every instance it hands out and what was done to it.
+class FakeSounds : public Tovi::SoundManager {
+public:
+    struct Played {
+        int id;
+        double pitch = 0;
+        int pan = 0;
+        double volume = -1;
+        bool looping = true;
+        bool autoRelease = false;
+    };
+    class Instance : public Tovi::SoundInstance {
+    public:
+        Instance(FakeSounds& owner, int id) : owner(owner), index(owner.played.size()) {
+            owner.played.push_back({id});
+        }
+        void Dispose() override {}
+        void SetBaseVolume(double) override {}
+        void SetBasePan(int) override {}
+        void ShiftPitch(double steps) override { owner.played[index].pitch = steps; }
+        void SetVolume(double volume) override { owner.played[index].volume = volume; }
+        void SetPan(int pan) override { owner.played[index].pan = pan; }
+        bool Play(bool looping, bool autoRelease) override {
+            owner.played[index].looping = looping;
+            owner.played[index].autoRelease = autoRelease;
+            return true;
+        }
+        void Stop() override {}
+        bool IsPlaying() override { return false; }
+        bool IsDisposed() override { return false; }
+        double Volume() override { return 1; }
+
+    private:
+        FakeSounds& owner;
+        size_t index;
+    };
+
+    bool IsReady() override { return true; }
+    int LoadSoundFile(const std::string&) override { return -1; }
+    bool LoadSoundInto(int, const std::string&) override { return false; }
+    void FreeSound(int) override {}
+    void SetOverallVolume(double) override {}
+    bool SetSoundBaseVolume(int, double) override { return false; }
+    bool SetSoundBasePan(int, int) override { return false; }
+    // Ids of 100 and above name no sound.
+    Tovi::SoundInstance* NewInstance(int id) override {
+        if (id >= 100) return nullptr;
+        instances.push_back(std::make_unique<Instance>(*this, id));
+        return instances.back().get();
+    }
+    void FreeAllSounds() override {}
+    void FreeAllChannels() override {}
+    double WaveOutVolume() override { return 1; }
+    void SetWaveOutVolume(double) override {}
+    void Flush() override {}
+    void SetWindow(uint32_t, bool) override {}
+    void StopAll() override {}
+    int UnusedSoundId() override { return 0; }
+    int LoadedSoundCount() override { return 0; }
+
+    std::vector<int> Ids() const {
+        std::vector<int> ids;
+        for (const auto& p : played) ids.push_back(p.id);
+        return ids;
+    }
+
+    std::vector<Played> played;
+    std::vector<std::unique_ptr<Instance>> instances;
+};
+
+// The application as a board sees it: an update counter, the sounds and the input state, all set
+// by the test.
+class FakeBoardHost : public Tovi::BoardHost {
+public:
+    int UpdateCount() override { return updates; }
+    Tovi::SoundManager* Sounds() override { return &sounds; }
+    int DialogCount() override { return dialogs; }
+    bool DeveloperKeysOn() override { return developerKeys; }
+    bool KeyHeld(int key) override { return key >= 0 && key < 256 && keys[key]; }
+    bool LeftButtonHeld() override { return left; }
+    bool RightButtonHeld() override { return right; }
+    Tovi::Point MousePosition() override { return mouse; }
+
+    int updates = 1;
+    int dialogs = 0;
+    bool developerKeys = false;
+    bool keys[256] = {};
+    bool left = false, right = false;
+    Tovi::Point mouse{400, 300};
+    FakeSounds sounds;
+};
+
+}  // namespace ZuboTest
