@@ -12,8 +12,15 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/AdventureScreen.h"
+#include "glintmoor/screens/HelpScreen.h"
+#include "glintmoor/screens/LevelScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/StoryScreen.h"
+#include "glintmoor/screens/TrophyScreen.h"
+#include "tovi/core/CaseFoldLess.h"
 #include "tovi/widgets/WidgetManager.h"
+#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
@@ -85,11 +92,18 @@ GlintmoorApp::~GlintmoorApp() {
     WaitForLoadingThread();
     mWidgetMover.Clear();
     RemoveLoadingScreen();
-    if (mMainMenu) {
-        if (mWidgetManager) mWidgetManager->DetachChild(mMainMenu);
-        delete mMainMenu;
-        mMainMenu = nullptr;
+    Widget* screens[] = {mMainMenu, mAdventureScreen, mStoryScreen, mLevelScreen, mTrophyScreen, mHelpScreen};
+    for (Widget* screen : screens) {
+        if (!screen) continue;
+        if (mWidgetManager) mWidgetManager->DetachChild(screen);
+        delete screen;
     }
+    mMainMenu = nullptr;
+    mAdventureScreen = nullptr;
+    mStoryScreen = nullptr;
+    mLevelScreen = nullptr;
+    mTrophyScreen = nullptr;
+    mHelpScreen = nullptr;
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
 }
@@ -161,6 +175,16 @@ void GlintmoorApp::CloseAllScreens(bool) {
     mLoadingScreen = nullptr;
     RemoveScreen(mMainMenu);
     mMainMenu = nullptr;
+    RemoveScreen(mAdventureScreen);
+    mAdventureScreen = nullptr;
+    RemoveScreen(mStoryScreen);
+    mStoryScreen = nullptr;
+    RemoveScreen(mLevelScreen);
+    mLevelScreen = nullptr;
+    RemoveScreen(mTrophyScreen);
+    mTrophyScreen = nullptr;
+    RemoveScreen(mHelpScreen);
+    mHelpScreen = nullptr;
 }
 
 void GlintmoorApp::ShowMainMenu() {
@@ -278,9 +302,9 @@ void GlintmoorApp::PickRandomReachedLevel() {
 }
 
 int GlintmoorApp::ChallengeCount() {
-    // The challenge table is not read yet; until it is, no challenge trophy is
-    // claimed.
-    return std::numeric_limits<int>::max();
+    // Without a challenge table no challenge trophy is claimed.
+    const int count = mTrophyMgr.GetTrophyCount();
+    return count > 0 ? count : std::numeric_limits<int>::max();
 }
 
 int GlintmoorApp::LevelCount() {
@@ -346,10 +370,105 @@ void GlintmoorApp::Init() {
 void GlintmoorApp::LoadDataFiles() {
     if (!mStageMgr.Load())
         Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
+    if (!mTrophyMgr.Load()) Platform::Log::Write(mTrophyMgr.GetError() + "\n");
     if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
     mProfileMgr.Load();
     mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
+}
+
+void GlintmoorApp::ShowScreen(Widget* screen) {
+    screen->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(screen);
+    mWidgetManager->GiveFocus(screen);
+    SlideIn(screen);
+}
+
+void GlintmoorApp::ShowAdventureScreen() {
+    if (!mWidgetManager) return;
+    CloseAllScreens(true);
+    mAdventureScreen = new AdventureScreen(*this);
+    ShowScreen(mAdventureScreen);
+    ResetUpdateBacklog(false);
+}
+
+void GlintmoorApp::ShowStoryScreen() {
+    if (!mWidgetManager) return;
+    CloseAllScreens(true);
+    mStoryScreen = new StoryScreen(*this);
+    ShowScreen(mStoryScreen);
+}
+
+void GlintmoorApp::ShowLevelScreen() {
+    if (!mWidgetManager) return;
+    CloseAllScreens(true);
+    mLevelScreen = new LevelScreen(*this);
+    ShowScreen(mLevelScreen);
+}
+
+void GlintmoorApp::ShowTrophyScreen() {
+    if (!mWidgetManager) return;
+    CloseAllScreens(true);
+    mTrophyScreen = new TrophyScreen(*this);
+    ShowScreen(mTrophyScreen);
+}
+
+void GlintmoorApp::ShowHelpScreen(int returnTarget, int) {
+    if (!mWidgetManager || mHelpScreen) return;
+    mHelpReturnTarget = returnTarget;
+    mHelpScreen = new HelpScreen(*this);
+    mHelpScreen->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mHelpScreen);
+    mWidgetManager->GiveFocus(mHelpScreen);
+}
+
+void GlintmoorApp::LeaveHelpScreen() {
+    RemoveScreen(mHelpScreen);
+    mHelpScreen = nullptr;
+    for (Widget* screen : {static_cast<Widget*>(mMainMenu), static_cast<Widget*>(mLoadingScreen)}) {
+        if (screen && mWidgetManager) {
+            mWidgetManager->GiveFocus(screen);
+            break;
+        }
+    }
+}
+
+bool GlintmoorApp::ReloadStages() {
+    if (mStageMgr.Load()) return true;
+    Platform::Log::Write(mStageMgr.GetError() + "\n");
+    return false;
+}
+
+bool GlintmoorApp::ReloadTrophies() {
+    if (mTrophyMgr.Load()) return true;
+    Platform::Log::Write(mTrophyMgr.GetError() + "\n");
+    return false;
+}
+
+MemoryImage* GlintmoorApp::LoadScreenImage(const std::string& path) {
+    return LoadImage(path, true);
+}
+
+void GlintmoorApp::LoadClosingPicture() {
+    if (mResourceManager) LoadImageById(*mResourceManager, IMAGE_STORY_WIN_ID);
+}
+
+void GlintmoorApp::FreeClosingPicture() {
+    if (mResourceManager) ReplaceImageById(*mResourceManager, IMAGE_STORY_WIN_ID, nullptr);
+}
+
+int GlintmoorApp::FindCharacterByName(const std::string& name) {
+    std::string text;
+    if (!Platform::Files::ReadFile("characters/characters.cfg", text, true)) return -1;
+    const std::string mark = "Character \"";
+    int index = 0;
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1), ++index) {
+        const size_t begin = at + mark.size(), end = text.find('"', begin);
+        if (end == std::string::npos) break;
+        const std::string found = text.substr(begin, end - begin);
+        if (!CaseFoldLess()(found, name) && !CaseFoldLess()(name, found)) return index;
+    }
+    return -1;
 }
 
 std::string GlintmoorApp::HandOverFile() {

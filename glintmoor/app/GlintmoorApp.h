@@ -7,19 +7,30 @@
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
+#include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
+#include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
 
 namespace Tovi {
 
+class AdventureScreen;
+class HelpScreen;
+class LevelScreen;
 class MainMenu;
+class StoryScreen;
+class TrophyScreen;
 
 // The game's application object: its identity and screen, on the product
 // layer (build information, signed partner properties, the online service).
-class GlintmoorApp : public ToviApp, public GameServices, public LoadingScreenHost, public MainMenuHost {
+class GlintmoorApp : public ToviApp,
+                     public GameServices,
+                     public LoadingScreenHost,
+                     public MainMenuHost,
+                     public ScreenHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -123,11 +134,33 @@ public:
     int GetFurthestLevelIndex();
     int GetCurrentLevelIndex() { return mCurrentLevel + mCurrentStage * PlayerInfo::kLevelsPerStage; }
     bool IsAtFurthestLevel();
-    void ShowAdventureScreen() override {}
-    void ShowLevelScreen() override {}
-    void ShowTrophyScreen() override {}
-    void ShowStoryScreen() override {}
-    void ShowHelpScreen(int, int) override {}
+    void ShowAdventureScreen() override;
+    void ShowLevelScreen() override;
+    void ShowTrophyScreen() override;
+    void ShowStoryScreen() override;
+    // The help screen over whatever is shown; returnTarget says where OK leads back to.
+    void ShowHelpScreen(int returnTarget, int helpFlag) override;
+    void LeaveHelpScreen() override;
+    // The screens' view of the application.
+    int CurrentChallengeId() override { return mCurrentChallengeId; }
+    void SetCurrentChallengeId(int id) override { mCurrentChallengeId = id; }
+    bool IsDialogOpen(int id) override { return GetDialog(id) != nullptr; }
+    HighScoreMgr& HighScores() override { return mHighScoreMgr; }
+    StageMgr& Stages() override { return mStageMgr; }
+    TrophyMgr* Trophies() override { return &mTrophyMgr; }
+    bool ReloadStages() override;
+    bool ReloadTrophies() override;
+    MemoryImage* LoadScreenImage(const std::string& path) override;
+    bool EraseFile(const std::string& path) override { return ToviApp::EraseFile(path); }
+    void LoadClosingPicture() override;
+    void FreeClosingPicture() override;
+    // Starts the level on a board of its own, which writes the missing thumbnail; the board
+    // fills this in.
+    void MakeLevelThumbnail(int, int) override {}
+    int CurrentCharacter() override { return mSelectedCharacter; }
+    void SelectCharacter(int character) override { mSelectedCharacter = character; }
+    // The "Restart Adventure?" question belongs to the application's dialogs.
+    void ConfirmRestartAdventure() override {}
     void ShowBoard(bool) override {}
     static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
@@ -141,6 +174,14 @@ public:
 
     LoadingScreen* mLoadingScreen = nullptr;
     MainMenu* mMainMenu = nullptr;
+    AdventureScreen* mAdventureScreen = nullptr;
+    StoryScreen* mStoryScreen = nullptr;
+    LevelScreen* mLevelScreen = nullptr;
+    TrophyScreen* mTrophyScreen = nullptr;
+    HelpScreen* mHelpScreen = nullptr;
+    int mHelpReturnTarget = 0;
+    int mCurrentChallengeId = 0;
+    int mSelectedCharacter = 0;
     int mGameMode = 1;
     int mCurrentStage = 0;
     int mCurrentLevel = 0;
@@ -160,6 +201,10 @@ protected:
     // one named in the settings, else the first. A file that cannot be read is reported and the
     // run goes on without it.
     void LoadDataFiles();
+    // The place of a character in "characters/characters.cfg" by name (letter case ignored), or -1.
+    static int FindCharacterByName(const std::string& name);
+    // Shows a screen made for the whole window in place of the others, sliding in.
+    void ShowScreen(Widget* screen);
 
 public:
     int mMaxStage = 1;
@@ -169,6 +214,7 @@ public:
     StageMgr mStageMgr;
     HighScoreMgr mHighScoreMgr;
     ProfileMgr mProfileMgr;
+    TrophyMgr mTrophyMgr{&GlintmoorApp::FindCharacterByName};
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
 
 private:

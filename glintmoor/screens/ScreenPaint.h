@@ -1,0 +1,36 @@
+// Drawing pieces that several of the game's screens share: rainbow row colours, the stage
+// numbers in words, the brightened level thumbnails and the five picture slots of the level and
+// challenge pickers.
+#pragma once
+
+#include <string>
+
+#include "tovi/graphics/Color.h"
+#include "tovi/graphics/Rect.h"
+
+namespace Tovi {
+
+class ButtonListener;
+class GlintButton;
+class Image;
+class MemoryImage;
+
+// The colour of score row n: hue (hueBase + hueStep * n) modulo 256, full saturation, middle
+// lightness; with fold a hue above 128 becomes 256 minus it.
+Color RainbowRowColor(int row, int hueBase, int hueStep, bool fold = false, int alpha = 255);
+// "One" to "Eleven" for 0 to 10; empty for any other number.
+std::string StageWord(int index);
+// "Stage One" style text: the word for 0 to 10, else the number (index + 1).
+std::string StageNumberText(const char* format, const char* numberFormat, int index);
+// A copy of image with the image added onto it once more, tinted by a grey of 150: the brighter
+// look of the pickers' thumbnails. The caller owns it.
+MemoryImage* BrightenedCopy(Image* image);
+
+// The five picture slots of the pickers: three on top, two below.
+constexpr int kPickerSlots = 5;
+Rect PickerSlotRect(int slot);
+// Invisible buttons (ids 0 to 4) over the slots, whose hover fade runs in at 0.2 and out at
+// 0.04 a tick; not attached.
+void CreatePickerSlotButtons(ButtonListener* listener, GlintButton* buttons[kPickerSlots]);
+
+}  // namespace Tovi
