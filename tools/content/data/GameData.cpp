@@ -4,6 +4,7 @@
 
 #include "tools/content/ImageFile.h"
 #include "tools/content/images/GamePaint.h"
+#include "tools/content/images/ScreenPaint.h"
 
 namespace Content {
 namespace {
@@ -323,6 +324,9 @@ void WriteGameData(const std::string& outDir) {
     WriteBytes(outDir + "/levels/stages.cfg", StagesConfig());
     WriteBytes(outDir + "/levels/trophy.cfg", TrophyConfig());
     WriteBytes(outDir + "/characters/characters.cfg", Game::CharactersConfig());
+    cairo_surface_t* level1 = Screen::PaintFirstLevelPicture();
+    WritePng(outDir + "/levels/level1.png", UnpremultipliedPixels(level1));
+    cairo_surface_destroy(level1);
     // The figures are plain files beside the table, not manifest resources.
     Game::PaintCharacterFigures([&](const std::string& file, cairo_surface_t* surface) {
         WritePng(outDir + "/" + file, UnpremultipliedPixels(surface));
