@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kButtonX = 90, kButtonY = 530, kButtonWidth = 180, kButtonGap = 40;
 constexpr int kPanelWidth = 280, kScorePanelHeight = 190, kStatsPanelHeight = 140;
+// The game's 12-point outline font is 21 high: rows 4 closer keep ten of them inside a panel.
+constexpr int kRowSpacing = -4;
 constexpr uint32_t kBackdropFill = 0xFF000040;
 constexpr uint32_t kTitleColor = 0xFFFF00, kPanelTitleColor = 0xFFD305;
 constexpr uint32_t kStatLabelColor = 0xFFFF00, kStatValueColor = 0x88FF88;
@@ -157,17 +159,18 @@ void AdventureScreen::DrawPanel(Graphics* g, int x, int y, int width, int height
     g->SetColor(Color::ColorRGBA(0, 0, 0, 80));
     g->FillRect(x, y, width, height);
     g->FillRect(x, y - 20, width, 20);
-    if (Font* font = SkinFont("FONT_OVERLOAD16OUTLINE")) {
-        g->SetFont(font);
-        g->SetColor(Color::ColorFromRGBAndAlpha(kPanelTitleColor, 255));
-        g->DrawText(title, x + (width - font->MeasureText(title)) / 2, y + 5);
-    }
     if (Image* frame = SkinImage("IMAGE_DLG_BLUEFRAME"))
         g->DrawNinePartImage(Rect(x - 8, y - 28, width + 16, height + 36), frame);
     if (Image* bar = SkinImage("IMAGE_DLG_STAGEBAR")) {
         const int cellHeight = bar->GetCellHeight();
         g->DrawNinePartImageRegion(Rect(0, 0, bar->GetCellWidth(), cellHeight),
                                    Rect(x - 4, y - 2, width + 9, cellHeight), bar);
+    }
+    // The title goes over the bar, which would otherwise hide its lower half.
+    if (Font* font = SkinFont("FONT_OVERLOAD16OUTLINE")) {
+        g->SetFont(font);
+        g->SetColor(Color::ColorFromRGBAndAlpha(kPanelTitleColor, 255));
+        g->DrawText(title, x + (width - font->MeasureText(title)) / 2, y + 5);
     }
 }
 
@@ -192,7 +195,7 @@ void AdventureScreen::DrawScoreRows(Graphics* g, int x, int y, const std::vector
             const std::string score = FormatWithCommas(row.score);
             g->DrawText(score, x + 270 - scoreFont->MeasureText(score), rowY);
         }
-        rowY += font->GetHeight();
+        rowY += font->GetHeight() + kRowSpacing;
     }
 }
 
@@ -210,7 +213,7 @@ void AdventureScreen::DrawStats(Graphics* g, int x, int y, bool current) {
         if (line.maximum > 0) value += " / " + std::to_string(line.maximum);
         g->SetColor(Color::ColorFromRGBAndAlpha(kStatValueColor, 255));
         g->DrawText(value, x + kPanelWidth - 10 - font->MeasureText(value), rowY);
-        rowY += font->GetHeight();
+        rowY += font->GetHeight() + kRowSpacing;
     }
 }
 

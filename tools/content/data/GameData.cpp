@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "tools/content/ImageFile.h"
 #include "tools/content/images/GamePaint.h"
 #include "tools/content/images/ScreenPaint.h"
@@ -298,24 +301,30 @@ std::string StagesConfig() {
 std::string TrophyConfig() {
     std::string out = "// The challenges, page by page. Written by the content builder.\n\n";
     int id = 0;
+    // The challenge screen shows five challenges to a page: a longer group goes on in a second page.
+    constexpr size_t kPerPage = 5;
     for (const Page& page : kPages) {
-        out += "Page " + Quoted(page.label) + "\n{\n";
-        out += "\tDesc: " + Quoted(page.desc) + "\n";
-        out += "\tSmallDesc: " + Quoted(page.smallDesc) + "\n";
-        for (const Challenge& c : page.challenges) {
-            out += "\tTrophy " + Quoted(c.label) + "\n\t{\n";
-            out += "\t\tId: " + std::to_string(++id) + "\n";
-            out += "\t\tDesc: " + Quoted(c.desc) + "\n";
-            if (c.smallDesc) out += "\t\tSmallDesc: " + Quoted(c.smallDesc) + "\n";
-            std::string keys = c.keys;
-            for (size_t at = 0; at < keys.size();) {
-                size_t end = keys.find('\n', at);
-                out += "\t\t" + keys.substr(at, end - at) + "\n";
-                at = end + 1;
+        for (size_t first = 0; first < std::size(page.challenges); first += kPerPage) {
+            out += "Page " + Quoted(first == 0 ? std::string(page.label) : std::string(page.label) + " II") +
+                   "\n{\n";
+            out += "\tDesc: " + Quoted(page.desc) + "\n";
+            out += "\tSmallDesc: " + Quoted(page.smallDesc) + "\n";
+            for (size_t n = first; n < std::min(first + kPerPage, std::size(page.challenges)); ++n) {
+                const Challenge& c = page.challenges[n];
+                out += "\tTrophy " + Quoted(c.label) + "\n\t{\n";
+                out += "\t\tId: " + std::to_string(++id) + "\n";
+                out += "\t\tDesc: " + Quoted(c.desc) + "\n";
+                if (c.smallDesc) out += "\t\tSmallDesc: " + Quoted(c.smallDesc) + "\n";
+                std::string keys = c.keys;
+                for (size_t at = 0; at < keys.size();) {
+                    size_t end = keys.find('\n', at);
+                    out += "\t\t" + keys.substr(at, end - at) + "\n";
+                    at = end + 1;
+                }
+                out += "\t}\n";
             }
-            out += "\t}\n";
+            out += "}\n\n";
         }
-        out += "}\n\n";
     }
     return out;
 }

@@ -1,5 +1,5 @@
 // The picture of the first level behind the adventure screen's panels: the meadow's play field
-// with its pegs, the launcher at the top and the bucket at the bottom.
+// with its pegs and the bucket at the bottom, dimmed so that the panels' text stays readable.
 #include <cmath>
 
 #include "tools/content/images/ScreenPaint.h"
@@ -20,7 +20,7 @@ cairo_surface_t* PaintFirstLevelPicture() {
     Hills(cr, 0, kW, 400, kH, Hex(0x5cb83a), 12, 6);
     // Darker ground so the pegs stay readable.
     cairo_rectangle(cr, 0, 0, kW, kH);
-    SetColor(cr, Hex(0x0a1830), 0.25);
+    SetColor(cr, Hex(0x0a1830), 0.4);
     cairo_fill(cr);
 
     // Pegs: two rising arcs, a ring in the middle and a row along the bottom.
@@ -41,12 +41,7 @@ cairo_surface_t* PaintFirstLevelPicture() {
     }
     for (int i = 0; i < 11; ++i) peg(73 + 50 * i, 440 - 12 * std::sin(kPi * i / 10), index++);
 
-    // The launcher at the top centre and the bucket at the bottom.
-    GlossyBall(cr, kW / 2.0, 18, 22, kBrass, 2);
-    cairo_arc(cr, kW / 2.0, 30, 7, 0, 2 * kPi);
-    SetColor(cr, kInk);
-    cairo_fill(cr);
-    GlossyBall(cr, kW / 2.0, 70, 8, kSilver, 1);
+    // The bucket at the bottom.
     GlossyRoundRect(cr, kW / 2.0 - 50, kH - 26, 100, 22, 8, kWood, 1.5);
     BrassBar(cr, kW / 2.0 - 54, kH - 28, 108, 6);
     cairo_destroy(cr);
