@@ -25,6 +25,7 @@ constexpr int kButtonX = 90, kButtonY = 530, kButtonWidth = 180, kButtonGap = 40
 constexpr int kPanelWidth = 280, kScorePanelHeight = 190, kStatsPanelHeight = 140;
 // The game's 12-point outline font is 21 high: rows 4 closer keep ten of them inside a panel.
 constexpr int kRowSpacing = -4;
+constexpr int kStageLabelOffset = -1000;
 constexpr uint32_t kBackdropFill = 0xFF000040;
 constexpr uint32_t kTitleColor = 0xFFFF00, kPanelTitleColor = 0xFFD305;
 constexpr uint32_t kStatLabelColor = 0xFFFF00, kStatValueColor = 0x88FF88;
@@ -153,6 +154,16 @@ void AdventureScreen::Paint(Graphics* g) {
     DrawScoreRows(g, 430, 100, BestTotalRows(), false);
     DrawStats(g, 90, 350, false);
     DrawStats(g, 430, 350, true);
+    // The stage label above the Continue button; its offset keeps it off the screen.
+    if (Font* font = SkinFont("FONT_OVERLOAD16OUTLINE"); font && mPlayer) {
+        char label[32];
+        std::snprintf(label, sizeof label, "Stage %d-%d", std::clamp(mPlayer->mAdventureStage + 1, 1, 11),
+                      std::clamp(mPlayer->mAdventureLevel + 1, 1, 5));
+        g->SetFont(font);
+        g->SetColor(Color::ColorFromRGBAndAlpha(kPanelTitleColor, 255));
+        g->DrawText(label, mContinueButton->mX + (mContinueButton->mWidth - font->MeasureText(label)) / 2,
+                    mContinueButton->mY + kStageLabelOffset);
+    }
 }
 
 void AdventureScreen::DrawPanel(Graphics* g, int x, int y, int width, int height, const std::string& title) {

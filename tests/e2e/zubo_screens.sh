@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the real program with one named player and visits every screen behind
 # the main menu with the mouse and keys: the adventure screen, the story pages,
-# the level picker (quick play and duel), the challenges and the help screen.
+# the level picker (quick play for a new and for an advanced player, and the
+# duel), the challenges and the help screen.
 # Each is shot with F11 and copied to the artifact folder for people to look
 # at; the run fails when a screen is not shot or the program ends on the way.
 # The stage table needs its level files and the picker shows thumbnails: the
@@ -60,7 +61,12 @@ zubo_start
 sleep 6
 click 300 462          # Play
 sleep 1.5
-keys ctrl+alt+d u      # developer keys on; every stage open and the adventure finished once
+keys ctrl+alt+d        # developer keys on: F11 shoots
+click 683 237          # Quick Play for the new player: the first level shown locked
+shoot level_new_player
+click 50 565           # Main Menu
+sleep 1.5
+keys u                 # every stage open and the adventure finished once
 click 688 92           # Adventure
 shoot adventure
 click 180 545          # Main Menu
