@@ -377,40 +377,31 @@ void GlintmoorApp::LoadDataFiles() {
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
 }
 
-void GlintmoorApp::ShowScreen(Widget* screen) {
-    screen->SetBounds(0, 0, mWidth, mHeight);
-    mWidgetManager->AttachChild(screen);
-    mWidgetManager->GiveFocus(screen);
-    SlideIn(screen);
+template <typename Screen>
+void GlintmoorApp::ShowInPlace(Screen*& slot) {
+    if (!mWidgetManager) return;
+    CloseAllScreens(true);
+    slot = new Screen(*this);
+    slot->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(slot);
+    mWidgetManager->GiveFocus(slot);
+    SlideIn(slot);
 }
 
 void GlintmoorApp::ShowAdventureScreen() {
-    if (!mWidgetManager) return;
-    CloseAllScreens(true);
-    mAdventureScreen = new AdventureScreen(*this);
-    ShowScreen(mAdventureScreen);
-    ResetUpdateBacklog(false);
+    ShowInPlace(mAdventureScreen);
 }
 
 void GlintmoorApp::ShowStoryScreen() {
-    if (!mWidgetManager) return;
-    CloseAllScreens(true);
-    mStoryScreen = new StoryScreen(*this);
-    ShowScreen(mStoryScreen);
+    ShowInPlace(mStoryScreen);
 }
 
 void GlintmoorApp::ShowLevelScreen() {
-    if (!mWidgetManager) return;
-    CloseAllScreens(true);
-    mLevelScreen = new LevelScreen(*this);
-    ShowScreen(mLevelScreen);
+    ShowInPlace(mLevelScreen);
 }
 
 void GlintmoorApp::ShowTrophyScreen() {
-    if (!mWidgetManager) return;
-    CloseAllScreens(true);
-    mTrophyScreen = new TrophyScreen(*this);
-    ShowScreen(mTrophyScreen);
+    ShowInPlace(mTrophyScreen);
 }
 
 void GlintmoorApp::ShowHelpScreen(int returnTarget, int) {

@@ -203,8 +203,10 @@ protected:
     void LoadDataFiles();
     // The place of a character in "characters/characters.cfg" by name (letter case ignored), or -1.
     static int FindCharacterByName(const std::string& name);
-    // Shows a screen made for the whole window in place of the others, sliding in.
-    void ShowScreen(Widget* screen);
+    // Closes the other screens and shows a new screen of that kind over the whole window,
+    // sliding in; slot keeps it.
+    template <typename Screen>
+    void ShowInPlace(Screen*& slot);
 
 public:
     int mMaxStage = 1;

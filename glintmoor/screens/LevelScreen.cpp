@@ -24,12 +24,8 @@ namespace Tovi {
 namespace {
 
 constexpr int kInfoY = 365, kScoresY = 395;
-constexpr uint32_t kNameColor = 0x93C814, kNameHoverColor = 0xFFF600, kTitleColor = 0xB6FFFF;
+constexpr uint32_t kTitleColor = 0xB6FFFF;
 constexpr uint32_t kInfoColor = 0xFFFF00, kInfoTextColor = 0x88FF88;
-
-std::string ThumbnailPath(const std::string& levelName) {
-    return "levels/cached_thumbnails/" + levelName;
-}
 
 Color WithAlpha(uint32_t rgb, int alpha) {
     return Color::ColorFromRGBAndAlpha(rgb, alpha);
@@ -88,18 +84,6 @@ void LevelScreen::RememberStage() {
     if (mPlayer && mPlayer->mLevelScreenStage != mStageTab) mPlayer->SetLevelScreenStage(mStageTab);
 }
 
-MemoryImage* LevelScreen::Thumbnail(const std::string& levelName) {
-    const std::string path = ThumbnailPath(levelName);
-    bool cached = false;
-    MemoryImage* image = mThumbnails->GetImage(path, &cached, true);
-    if (image && !cached) {
-        MemoryImage* bright = BrightenedCopy(image);
-        mThumbnails->SetImage(path, bright, true);
-        image = bright;
-    }
-    return image;
-}
-
 void LevelScreen::ShowStage() {
     Invalidate();
     const int tabs = TabCount();
@@ -122,7 +106,7 @@ void LevelScreen::ShowStage() {
         Slot& slot = mSlots[i];
         slot.level = mStage->GetLevel(i);
         if (!slot.level) continue;
-        slot.thumbnail = Thumbnail(slot.level->mName);
+        slot.thumbnail = BrightThumbnail(*mThumbnails, slot.level->mName);
         slot.button->SetShown(true);
         slot.button->SetDisabledState(!IsSlotReached(i));
         if (mPlayer) slot.cleared = mPlayer->mLevelsCleared.count(slot.level->mName) != 0;
@@ -178,23 +162,16 @@ void LevelScreen::OnButtonRelease(int id) {
 }
 
 void LevelScreen::OnButtonEnter(int id) {
-    if (id < 0 || id >= kPickerSlots) return;
-    mHighlighted = id;
-    mHighlightTimeout = 0;
+    mHighlight.Enter(id);
 }
 
 void LevelScreen::OnButtonLeave(int id) {
-    if (id < 0 || id >= kPickerSlots) return;
-    mHighlighted = id;
-    mHighlightTimeout = kHighlightLinger;
+    mHighlight.Leave(id);
 }
 
 void LevelScreen::Tick() {
     Widget::Tick();
-    if (mHighlightTimeout != 0 && --mHighlightTimeout == 0) {
-        mHighlighted = -1;
-        Invalidate();
-    }
+    if (mHighlight.Tick()) Invalidate();
 }
 
 void LevelScreen::OnChar(char ch) {
@@ -252,36 +229,18 @@ void LevelScreen::Paint(Graphics* g) {
     Image* lock = SkinImage("IMAGE_LS_LOCK");
     for (const Slot& slot : mSlots) {
         const Widget* b = slot.button;
-        g->SetColor(Color::ColorRGB(0, 0, 0));
-        g->FillRect(b->mX - 10, b->mY - 10, b->mWidth + 20, b->mHeight + 20);
-        if (!slot.thumbnail) continue;
-        g->DrawImage(slot.thumbnail, b->mX + (b->mWidth - slot.thumbnail->GetWidth()) / 2,
-                     b->mY + (b->mHeight - slot.thumbnail->GetHeight()) / 2);
-        if (b->mDisabled && lock)
+        DrawSlotBacking(g, *b, slot.thumbnail);
+        if (slot.thumbnail && b->mDisabled && lock)
             g->DrawImage(lock, b->mX + (b->mWidth - lock->GetWidth()) / 2,
                          b->mY + (b->mHeight - lock->GetHeight()) / 2);
     }
     if (Image* screen = SkinImage("IMAGE_LS_LEVELSCREEN")) g->DrawImage(screen, 0, 0);
     const bool quickPlay = mMode != 3 && mMode != 4;
-    Font* nameFont = SkinFont("FONT_OVERLOAD16OUTLINE2");
-    Image* selector = SkinImage("IMAGE_LS_LEVELSELECTOR");
     Image* ribbon = SkinImage("IMAGE_LS_TINYBLUERIBBON");
     for (const Slot& slot : mSlots) {
         if (!slot.level) continue;
         const ButtonWidget* b = slot.button;
-        if (nameFont) {
-            g->SetFont(nameFont);
-            g->SetColor(Color::ColorFromRGBAndAlpha(b->mIsOver ? kNameHoverColor : kNameColor, 255));
-            const std::string& name = slot.level->mTitle;
-            g->DrawText(name, b->mX + (b->mWidth - nameFont->MeasureText(name)) / 2,
-                        b->mY + 26 + nameFont->GetAscent());
-        }
-        if (b->mHoverAlpha > 0 && selector) {
-            g->SetTintImages(true);
-            g->SetColor(Color::ColorRGBA(255, 255, 255, int(b->mHoverAlpha * 255)));
-            g->DrawImage(selector, b->mX + 4, b->mY);
-            g->SetTintImages(false);
-        }
+        DrawSlotNameAndSelector(g, *b, slot.level->mTitle);
         if (quickPlay && slot.cleared && ribbon) g->DrawImage(ribbon, b->mX + b->mWidth - 60, b->mY + 177);
     }
     if (Image* left = SkinImage("IMAGE_LS_LEVELSCREENLEFT")) g->DrawImage(left, 15, 524);
@@ -296,7 +255,7 @@ void LevelScreen::Paint(Graphics* g) {
         if (mMode == 4) text = mChallenge ? mChallenge->mLabel : "Pick a Level";
         DrawCenteredLine(g, 48, text);
     }
-    DrawInfoPanel(g, mHighlighted, 255);
+    DrawInfoPanel(g, mHighlight.mSlot, 255);
 }
 
 void LevelScreen::DrawInfoPanel(Graphics* g, int h, int a) {

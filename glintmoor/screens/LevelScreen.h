@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/screens/PickerHighlight.h"
 #include "glintmoor/screens/ScreenPaint.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/Widget.h"
@@ -25,7 +26,6 @@ class TrophyInfo;
 class LevelScreen : public Widget, public ButtonListener {
 public:
     enum ButtonId { kLeave = 100, kNext = 101, kPrevious = 102, kRandom = 103 };
-    static constexpr int kHighlightLinger = 10;
     static constexpr int kTabsBeforeLastStage = 10;
 
     struct Slot {
@@ -63,8 +63,7 @@ public:
     PlayerInfo* mPlayer;
     TrophyInfo* mChallenge = nullptr;
     int mStageTab = 0;
-    int mHighlighted = -1;
-    int mHighlightTimeout = 0;
+    PickerHighlight mHighlight;
     Slot mSlots[kPickerSlots];
     GlintButton* mNextButton = nullptr;
     GlintButton* mPreviousButton = nullptr;
@@ -73,7 +72,6 @@ public:
 
 private:
     void DrawInfoPanel(Graphics* g, int highlighted, int alpha);
-    MemoryImage* Thumbnail(const std::string& levelName);
 
     ScreenHost& mHost;
 };

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
+#include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -32,6 +34,20 @@ std::string StageNumberText(const char* format, const char* numberFormat, int in
     else
         std::snprintf(text, sizeof text, numberFormat, index + 1);
     return text;
+}
+
+std::string ThumbnailPath(const std::string& levelName) {
+    return "levels/cached_thumbnails/" + levelName;
+}
+
+MemoryImage* BrightThumbnail(ImageMgr& cache, const std::string& levelName) {
+    const std::string path = ThumbnailPath(levelName);
+    bool cached = false;
+    MemoryImage* image = cache.GetImage(path, &cached, true);
+    if (!image || cached) return image;
+    MemoryImage* bright = BrightenedCopy(image);
+    cache.SetImage(path, bright, true);
+    return bright;
 }
 
 MemoryImage* BrightenedCopy(Image* image) {
@@ -64,6 +80,28 @@ void CreatePickerSlotButtons(ButtonListener* listener, GlintButton* buttons[kPic
         button->SetBoundsRect(PickerSlotRect(i));
         buttons[i] = button;
     }
+}
+
+void DrawSlotBacking(Graphics* g, const Widget& b, Image* picture) {
+    g->SetColor(Color::ColorRGB(0, 0, 0));
+    g->FillRect(b.mX - 10, b.mY - 10, b.mWidth + 20, b.mHeight + 20);
+    if (picture)
+        g->DrawImage(picture, b.mX + (b.mWidth - picture->GetWidth()) / 2,
+                     b.mY + (b.mHeight - picture->GetHeight()) / 2);
+}
+
+void DrawSlotNameAndSelector(Graphics* g, const ButtonWidget& b, const std::string& name) {
+    if (Font* font = SkinFont("FONT_OVERLOAD16OUTLINE2")) {
+        g->SetFont(font);
+        g->SetColor(b.mIsOver ? Color::ColorRGB(0xFF, 0xF6, 0x00) : Color::ColorRGB(0x93, 0xC8, 0x14));
+        g->DrawText(name, b.mX + (b.mWidth - font->MeasureText(name)) / 2, b.mY + 26 + font->GetAscent());
+    }
+    Image* selector = SkinImage("IMAGE_LS_LEVELSELECTOR");
+    if (b.mHoverAlpha <= 0 || !selector) return;
+    g->SetTintImages(true);
+    g->SetColor(Color::ColorRGBA(255, 255, 255, int(b.mHoverAlpha * 255)));
+    g->DrawImage(selector, b.mX + 4, b.mY);
+    g->SetTintImages(false);
 }
 
 }  // namespace Tovi

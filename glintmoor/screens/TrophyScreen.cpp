@@ -22,7 +22,7 @@ namespace Tovi {
 namespace {
 
 constexpr int kPictureWidth = 200, kPictureHeight = 177;
-constexpr uint32_t kNameColor = 0x93C814, kNameHoverColor = 0xFFF600, kTitleColor = 0xB6FFFF;
+constexpr uint32_t kTitleColor = 0xB6FFFF;
 constexpr uint32_t kInfoColor = 0xFFFF00;
 
 bool StartsWithRand(const std::string& name) {
@@ -84,26 +84,14 @@ std::string TrophyScreen::PictureName(const TrophyInfo& challenge) {
         return "Rand" + std::to_string(challenge.mLevels.size());
     }
     if (challenge.mLevels.size() == 3) return "Trophy" + std::to_string(challenge.mId);
-    return "levels/cached_thumbnails/" + challenge.mLevels.front();
-}
-
-MemoryImage* TrophyScreen::Thumbnail(const std::string& levelName) {
-    const std::string path = "levels/cached_thumbnails/" + levelName;
-    bool cached = false;
-    MemoryImage* image = mPictures->GetImage(path, &cached, true);
-    if (image && !cached) {
-        std::unique_ptr<MemoryImage> bright(BrightenedCopy(image));
-        const uint32_t* bits = bright->GetPixels();
-        image->SetPixels(bits, bright->GetWidth(), bright->GetHeight(), true);
-    }
-    return image;
+    return ThumbnailPath(challenge.mLevels.front());
 }
 
 MemoryImage* TrophyScreen::MakePicture(const TrophyInfo& challenge) {
     const std::string name = PictureName(challenge);
     if (name.empty()) return nullptr;
     if (!IsRandomOrPick(challenge) && challenge.mLevels.size() != 3)
-        return Thumbnail(challenge.mLevels.front());
+        return BrightThumbnail(*mPictures, challenge.mLevels.front());
     if (MemoryImage* made = mPictures->GetImage(name, nullptr, false)) return made;
     MemoryImage* picture = nullptr;
     if (IsRandomOrPick(challenge)) {
@@ -124,9 +112,9 @@ MemoryImage* TrophyScreen::MakePicture(const TrophyInfo& challenge) {
         Graphics g(picture);
         g.SetQuickStretch(false);
         const int w = kPictureWidth / 2 + 2, h = kPictureHeight / 2 - 2;
-        DrawFramedPicture(g, Thumbnail(challenge.mLevels[2]), 100, 98, w, h);
-        DrawFramedPicture(g, Thumbnail(challenge.mLevels[1]), -1, 98, w, h);
-        DrawFramedPicture(g, Thumbnail(challenge.mLevels[0]), 49, 30, w, h);
+        DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[2]), 100, 98, w, h);
+        DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[1]), -1, 98, w, h);
+        DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[0]), 49, 30, w, h);
     }
     mPictures->SetImage(name, picture, true);
     return picture;
@@ -211,15 +199,11 @@ void TrophyScreen::OnButtonRelease(int id) {
 }
 
 void TrophyScreen::OnButtonEnter(int id) {
-    if (id < 0 || id >= kPickerSlots) return;
-    mHighlighted = id;
-    mHighlightTimeout = 0;
+    mHighlight.Enter(id);
 }
 
 void TrophyScreen::OnButtonLeave(int id) {
-    if (id < 0 || id >= kPickerSlots) return;
-    mHighlighted = id;
-    mHighlightTimeout = kHighlightLinger;
+    mHighlight.Leave(id);
 }
 
 void TrophyScreen::Tick() {
@@ -232,10 +216,7 @@ void TrophyScreen::Tick() {
         mBlinkOn = false;
     }
     if (mBlinkOn != wasOn) Invalidate();
-    if (mHighlightTimeout != 0 && --mHighlightTimeout == 0) {
-        mHighlighted = -1;
-        Invalidate();
-    }
+    if (mHighlight.Tick()) Invalidate();
 }
 
 void TrophyScreen::OnChar(char ch) {
@@ -266,37 +247,17 @@ void TrophyScreen::OnChar(char ch) {
 }
 
 void TrophyScreen::Paint(Graphics* g) {
-    for (const Slot& slot : mSlots) {
-        const Widget* b = slot.button;
-        g->SetColor(Color::ColorRGB(0, 0, 0));
-        g->FillRect(b->mX - 10, b->mY - 10, b->mWidth + 20, b->mHeight + 20);
-        if (slot.picture)
-            g->DrawImage(slot.picture, b->mX + (b->mWidth - slot.picture->GetWidth()) / 2,
-                         b->mY + (b->mHeight - slot.picture->GetHeight()) / 2);
-    }
+    for (const Slot& slot : mSlots) DrawSlotBacking(g, *slot.button, slot.picture);
     if (Image* screen = SkinImage("IMAGE_LS_LEVELSCREEN")) g->DrawImage(screen, 0, 0);
-    Font* nameFont = SkinFont("FONT_OVERLOAD16OUTLINE2");
     Image* badge = SkinImage("IMAGE_LS_CHALLENGEBADGE");
-    Image* selector = SkinImage("IMAGE_LS_LEVELSELECTOR");
     for (const Slot& slot : mSlots) {
         if (!slot.challenge) continue;
         const ButtonWidget* b = slot.button;
-        if (nameFont) {
-            g->SetFont(nameFont);
-            g->SetColor(Color::ColorFromRGBAndAlpha(b->mIsOver ? kNameHoverColor : kNameColor, 255));
-            const std::string& name = slot.challenge->mLabel;
-            g->DrawText(name, b->mX + (b->mWidth - nameFont->MeasureText(name)) / 2,
-                        b->mY + 26 + nameFont->GetAscent());
-        }
+        DrawSlotNameAndSelector(g, *b, slot.challenge->mLabel);
+        // A newly finished challenge's badge blinks.
         if (slot.finished && badge && !(slot.isNew && mBlinkOn))
             g->DrawImage(badge, b->mX + (b->mWidth - badge->GetWidth()) / 2,
                          b->mY + (b->mHeight - badge->GetHeight()) / 2 + 10);
-        if (b->mHoverAlpha > 0 && selector) {
-            g->SetTintImages(true);
-            g->SetColor(Color::ColorRGBA(255, 255, 255, int(b->mHoverAlpha * 255)));
-            g->DrawImage(selector, b->mX + 4, b->mY);
-            g->SetTintImages(false);
-        }
     }
     if (Image* left = SkinImage("IMAGE_LS_LEVELSCREENLEFT")) g->DrawImage(left, 15, 524);
     if (Font* title = SkinFont("FONT_OVERLOAD24GRAD1")) {
@@ -304,7 +265,7 @@ void TrophyScreen::Paint(Graphics* g) {
         g->SetColor(Color::ColorFromRGBAndAlpha(kTitleColor, 255));
         DrawCenteredLine(g, 48, "Master Challenges");
     }
-    DrawInfoPanel(g, mHighlighted);
+    DrawInfoPanel(g, mHighlight.mSlot);
 }
 
 void TrophyScreen::DrawInfoPanel(Graphics* g, int h) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "glintmoor/screens/PickerHighlight.h"
 #include "glintmoor/screens/ScreenPaint.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/Widget.h"
@@ -27,7 +28,6 @@ public:
     enum ButtonId { kMainMenu = 100, kNext = 101, kPrevious = 102 };
     static constexpr int kBlinkTicks = 179;
     static constexpr int kBlinkPeriod = 30;
-    static constexpr int kHighlightLinger = 10;
 
     struct Slot {
         GlintButton* button = nullptr;
@@ -60,8 +60,7 @@ public:
     TrophyPage* mPage = nullptr;
     PlayerInfo* mPlayer;
     int mPageIndex = 0;
-    int mHighlighted = -1;
-    int mHighlightTimeout = 0;
+    PickerHighlight mHighlight;
     int mBlinkCount = 0;
     bool mBlinkOn = false;
     Slot mSlots[kPickerSlots];
@@ -70,7 +69,6 @@ public:
     GlintButton* mMainMenuButton = nullptr;
 
 private:
-    MemoryImage* Thumbnail(const std::string& levelName);
     MemoryImage* MakePicture(const TrophyInfo& challenge);
     void DrawInfoPanel(Graphics* g, int highlighted);
 

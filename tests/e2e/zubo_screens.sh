@@ -19,14 +19,7 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config" "$tmp/user/userdata" "$tmp/user/levels/cached_thumbnails" "$artifacts"
 content=$(dirname "$zubo")/data
-
-# The player list: version 1, one player "Tester", use stamp 1, file number 1.
-python3 - "$tmp/user/userdata/users.dat" <<'PY'
-import struct, sys
-name = b"Tester"
-open(sys.argv[1], "wb").write(struct.pack("<iH", 1, 1) + struct.pack("<h", len(name)) + name +
-                              struct.pack("<ii", 1, 1))
-PY
+zubo_one_player
 # An empty file and a thumbnail for every level the stage table names.
 shade=0
 for level in $(sed -n 's/^[[:space:]]*Level: \([a-z0-9_]*\),.*/\1/p' "$content/levels/stages.cfg"); do

@@ -101,12 +101,12 @@ TEST_F(LevelScreenTest, HoverFadesAndTheHighlightLingersTenTicks) {
     EXPECT_DOUBLE_EQ(button->mHoverFadeOutStep, 0.04);
     screen.OnButtonEnter(2);
     for (int i = 0; i < 50; ++i) screen.Tick();
-    EXPECT_EQ(screen.mHighlighted, 2);
+    EXPECT_EQ(screen.mHighlight.mSlot, 2);
     screen.OnButtonLeave(2);
     for (int i = 0; i < 9; ++i) screen.Tick();
-    EXPECT_EQ(screen.mHighlighted, 2);
+    EXPECT_EQ(screen.mHighlight.mSlot, 2);
     screen.Tick();
-    EXPECT_EQ(screen.mHighlighted, -1);
+    EXPECT_EQ(screen.mHighlight.mSlot, -1);
 }
 
 TEST_F(LevelScreenTest, ChallengeModeHidesRandomAndLeadsBackToTheChallenges) {
