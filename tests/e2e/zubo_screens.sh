@@ -85,6 +85,10 @@ click 688 521          # Challenges
 sleep 1.5
 move 400 170
 shoot trophies
+for i in 1 2 3 4; do click 450 567; done   # Next, to the page of three-level runs
+move 400 440
+keys shift+w           # every challenge of the page finished: their badges
+shoot trophies_finished
 click 50 565
 sleep 1.5
 click 300 570 ctrl     # Ctrl and Options: how to play
