@@ -9,6 +9,7 @@
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
@@ -95,7 +96,7 @@ public:
 
     // The game's services: resources by name from the loaded groups.
     Board* GetBoard() override { return mBoard; }
-    ImageMgr* GetImageMgr() override { return nullptr; }
+    ImageMgr* GetImageMgr() override { return &mImageMgr; }
     PlayFieldImages* GetPlayFieldImages() override { return &mPlayFieldImages; }
     Rect GetPlayFieldRect() override { return Rect(); }
     Point GetMousePosition() override;
@@ -122,6 +123,15 @@ public:
     Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                               bool stopFlashOnHover) override;
     D3DInterface* Device3D() override;
+    // The board's level start (the rest of what it asks is the main menu's as well).
+    LevelInfo* CurrentLevelInfo() override { return GetCurrentLevelInfo(); }
+    StageMgr* LevelTable() override { return &mStageMgr; }
+    int ScreenSaverStage() override { return mMaxStage; }
+    int ScreenSaverLevel() override { return mMaxLevel; }
+    bool PeriodicDimOn() override { return mScreenSaverHelp.mPeriodicDim; }
+    void HaltMusic() override;
+    void ShowLevelTitle(const std::string& levelName) override;
+    void ShowLoadError(const std::string& text) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -202,7 +212,9 @@ public:
     void MakeLevelThumbnail(int, int) override {}
     int CurrentCharacter() override { return mSelectedCharacter; }
     void SelectCharacter(int character) override { mSelectedCharacter = character; }
-    void ShowBoard(bool) override {}
+    // Closes the other screens (an old board's game goes with it), makes a board, slides it in,
+    // and with startLevel starts the level of the current game mode.
+    void ShowBoard(bool startLevel) override;
     static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
     // The saved game of the current mode: offered in the continue dialog, or an adventure level
@@ -234,7 +246,7 @@ public:
     // The game's pointer, hand, dragging and text cursors.
     void UseGameCursors();
     // Plays a music track from its start; every other track stops.
-    void PlayMusic(int track, bool loop);
+    void PlayMusic(int track, bool loop) override;
     // The machine's furthest stage and level take in the current player's furthest progress.
     void RaiseMachineProgress();
     // The window's close, windowed and minimise buttons, right to left from the top right corner,
@@ -278,6 +290,7 @@ public:
         kEnterYourNameDialog = 9,
         kDuelRulesDialog = 11,
         kEnterNameDialog = 13,
+        kLoadErrorDialog = 14,
         kOptionsDialog = 16,
         kRenameUserDialog = 17,
         kRenameConflictDialog = 18,
@@ -331,7 +344,7 @@ public:
     virtual bool HasBoard() { return GetBoard() != nullptr; }
     virtual bool BoardHasGameToSave() { return false; }
     virtual bool BoardHasFiredShot() { return false; }
-    virtual void StartBoardLevel() {}
+    virtual void StartBoardLevel();
     // Quick play and duel: the game is given up (no saved game when the board goes) and the
     // level's statistics are committed.
     virtual void AbandonBoardGame() {}
@@ -414,6 +427,8 @@ private:
     // Handed to the progress stores for the life of the application.
     AppProgressFiles mProgressFiles{*this};
     PlayFieldImages mPlayFieldImages;
+    // The images of the board's levels (backdrops, level objects), cleared with each level.
+    ImageMgr mImageMgr;
 };
 
 }  // namespace Tovi

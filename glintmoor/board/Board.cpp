@@ -21,6 +21,7 @@
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
@@ -572,9 +573,17 @@ void Board::OnButtonRelease(int id) {
 // ---- Level start and end, replay and cursor hooks ----
 
 void Board::Reset(bool full) {
+    host->HaltMusic();
+    aiMgr->ResetSearch();
     for (auto& object : objects) object->ReleaseLinks();
     objects.clear();
     balls.clear();
+    if (ImageMgr* cache = GetImageMgr()) cache->Clear();
+    levelPath.clear();
+    GetPlayFieldState().objectCounter = 0;
+    replayWaitSteps = 0;
+    bigBackgroundImage = underscoreLevel = false;
+    ClearReplayRing(false);
     collisionMgr->Clear();
     GetPlayFieldState().collisionCallback = nullptr;
     soundMgr->Reset();
@@ -592,8 +601,6 @@ void Board::Reset(bool full) {
         collisionMgr->AddObject(gun.Get());
     }
 }
-
-void Board::StartLevel() {}
 
 void Board::FinishLevel() {}
 
