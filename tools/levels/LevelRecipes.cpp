@@ -29,8 +29,8 @@ std::vector<Vector2> Diamond(float w, float h) {
     return {{0, -h / 2}, {w / 2, 0}, {0, h / 2}, {-w / 2, 0}};
 }
 
-void Block(LevelBuilder& b, int stage, float x, float y, const std::vector<Vector2>& shape) {
-    b.Block(shape, kBlockColours[stage], nullptr, x, y);
+bool Block(LevelBuilder& b, int stage, float x, float y, const std::vector<Vector2>& shape) {
+    return b.Block(shape, kBlockColours[stage], nullptr, x, y);
 }
 
 // ---- Compositions. d runs from 0 (first stage) to 1 (last). ----
@@ -48,10 +48,10 @@ void Smiles(LevelBuilder& b, float d) {
 void Daisy(LevelBuilder& b, float d) {
     const float cx = kMidX, cy = 320;
     RingPegs(b, cx, cy, 34, 8);
-    for (int p = 0; p < 8; ++p) {
-        const float a = (22.5f + 45 * float(p)) * kDeg;
-        const float px = cx + 105 * std::cos(a), py = cy - 105 * std::sin(a);
-        RingPegs(b, px, py, 42, 9, 0, a / kDeg);
+    for (int p = 0; p < 6; ++p) {
+        const float a = (30 + 60 * float(p)) * kDeg;
+        const float px = cx + 112 * std::cos(a), py = cy - 112 * std::sin(a);
+        RingPegs(b, px, py, 40, 9, 0, a / kDeg);
     }
     ArcPegs(b, cx, 630, 230, 60, 120, 9);
     if (d > 0.3f) BrickArc(b, cx, cy, 168, 200, 340, 6, 4);
@@ -140,16 +140,16 @@ void Star(LevelBuilder& b, float d) {
     std::vector<Vector2> corners;
     for (int i = 0; i < 2 * points; ++i) {
         const float a = (90 + 180.0f / points * float(i)) * kDeg;
-        const float r = i % 2 ? 70 : 170;
-        corners.emplace_back(kMidX + r * std::cos(a), 320 - r * std::sin(a));
+        const float r = i % 2 ? 64 : 155;
+        corners.emplace_back(kMidX + r * std::cos(a), 335 - r * std::sin(a));
     }
     for (size_t i = 0; i < corners.size(); ++i) {
         const Vector2& p = corners[i];
         const Vector2& q = corners[(i + 1) % corners.size()];
         LinePegs(b, p.x, p.y, q.x, q.y, 5);
     }
-    RingPegs(b, kMidX, 320, 30, 6, d > 0.3f ? 600 : 0);
-    ArcPegs(b, kMidX, 320, 205, 200, 340, 12);
+    RingPegs(b, kMidX, 335, 30, 6, d > 0.3f ? 600 : 0);
+    ArcPegs(b, kMidX, 335, 195, 200, 340, 12);
 }
 
 // A pine forest: triangles of pegs on brick trunks.
@@ -189,11 +189,11 @@ void Shell(LevelBuilder& b, float d) {
 void Snowflake(LevelBuilder& b, float d) {
     const float cx = kMidX, cy = 320;
     for (int arm = 0; arm < 6; ++arm) {
-        const float a = (90 + 60 * float(arm)) * kDeg;
+        const float a = (60 * float(arm)) * kDeg;
         LinePegs(b, cx + 40 * std::cos(a), cy - 40 * std::sin(a), cx + 180 * std::cos(a),
                  cy - 180 * std::sin(a), 6);
         for (float side : {-1.0f, 1.0f}) {
-            const float bx = cx + 115 * std::cos(a), by = cy - 115 * std::sin(a);
+            const float bx = cx + 105 * std::cos(a), by = cy - 105 * std::sin(a);
             const float ba = a + side * 45 * kDeg;
             LinePegs(b, bx + 28 * std::cos(ba), by - 28 * std::sin(ba), bx + 60 * std::cos(ba),
                      by - 60 * std::sin(ba), 2);
@@ -243,9 +243,9 @@ void Towers(LevelBuilder& b, float d) {
 
 // Crystals: diamonds of pegs.
 void Crystals(LevelBuilder& b, float) {
-    const float spots[5][2] = {{150, 220}, {500, 220}, {kMidX, 330}, {150, 420}, {500, 420}};
+    const float spots[5][2] = {{165, 235}, {485, 235}, {kMidX, 340}, {165, 435}, {485, 435}};
     for (const auto& s : spots) {
-        const float r = 75;
+        const float r = 62;
         const Vector2 c[4] = {
             {s[0], s[1] - r}, {s[0] + r * 0.7f, s[1]}, {s[0], s[1] + r}, {s[0] - r * 0.7f, s[1]}};
         for (int i = 0; i < 4; ++i) LinePegs(b, c[i].x, c[i].y, c[(i + 1) % 4].x, c[(i + 1) % 4].y, 4);
@@ -315,33 +315,39 @@ const Composition kPlan[kStages][kLevelsPerStage] = {
     {Moon, Star, Whirl, Crystals, Ripples},       // night garden
 };
 
-// What a stage adds before the composition: obstacles, bumpers, moving parts, bonus holes.
-void StageExtras(LevelBuilder& b, int stage, int level) {
+// What a stage puts down before the composition: pieces that shape the whole level (a block
+// shielding the pegs behind it, a drifting block that closes lanes for a while, a bonus hole).
+void StageObstacles(LevelBuilder& b, int stage, int level) {
     const int hard = stage * kLevelsPerStage + level;
-    if (stage >= 3) {
-        // Slanted ledges near the sides send shots back in.
-        for (float side : {-1.0f, 1.0f}) {
-            Block(b, stage, kMidX + side * 250, 250 + 20 * float(level),
-                  Rect(60, 12, side * (20 + 3 * level)));
-        }
-    }
-    if (stage >= 5) {
-        for (int i = 0; i < 2 + stage / 4; ++i) {
-            const float x = 110 + b.Uniform(0, 430);
-            const float y = 200 + b.Uniform(0, 260);
-            b.Bumper(x, y, 14);
-        }
-    }
     if (stage >= 6) {
-        // A block that shields pegs behind it.
-        Block(b, stage, kMidX, 230 + 10 * float(level % 3), Diamond(50 + 4 * float(stage), 30));
+        const float x = kMidX + (level % 2 ? -1.0f : 1.0f) * 40 * float(level % 3);
+        Block(b, stage, x, 235 + 12 * float(level % 3), Diamond(44 + 3 * float(stage), 26));
     }
     if (stage >= 8) {
-        // Blocks that drift to and fro, closing lanes for a while.
         const Path drift{2, 60 + 5 * level, 0, 700 + 40 * hard, 0, 0};
         b.Block(Rect(70, 12, 0), kBlockColours[stage], &drift, kMidX, 440);
     }
     if (stage >= 7) b.BonusHole(kMidX, 485, 40, 24, 10000 + 5000 * (stage - 7));
+}
+
+// What a stage adds after the composition, where it finds room: slanted ledges near the sides
+// that send shots back in, and bumpers.
+void StageTrim(LevelBuilder& b, int stage, int level) {
+    if (stage >= 3) {
+        for (float side : {-1.0f, 1.0f}) {
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                const float y = 250 + 20 * float(level) + 30 * float(attempt % 2 ? attempt : -attempt);
+                if (Block(b, stage, kMidX + side * (250 - 8 * float(attempt / 2)), y,
+                          Rect(60, 12, side * float(20 + 3 * level))))
+                    break;
+            }
+        }
+    }
+    if (stage >= 5) {
+        int placed = 0;
+        for (int attempt = 0; attempt < 60 && placed < 2 + stage / 4; ++attempt)
+            placed += b.Bumper(110 + b.Uniform(0, 430), 190 + b.Uniform(0, 280), 14);
+    }
 }
 
 // Tops up a level that came out thin with arcs along the top.
@@ -352,9 +358,10 @@ void TopUp(LevelBuilder& b) {
 }
 
 void Compose(LevelBuilder& b, Composition composition, int stage, int level) {
-    StageExtras(b, stage, level);
+    StageObstacles(b, stage, level);
     composition(b, float(stage * kLevelsPerStage + level) / float(kStages * kLevelsPerStage - 1));
     TopUp(b);
+    StageTrim(b, stage, level);
 }
 
 }  // namespace
