@@ -31,12 +31,16 @@ using Objects = std::vector<CountedRef<PhysObj>>;
 
 const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
 
-Objects ReadLevel(const std::filesystem::path& path) {
+std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Objects ReadLevel(const std::filesystem::path& path) {
     Objects objects;
-    LevelFile::Read(bytes.str(), objects);
+    LevelFile::Read(FileBytes(path), objects);
     return objects;
 }
 
@@ -58,8 +62,11 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
     for (const Levels::LevelEntry& entry : entries) {
         SCOPED_TRACE(entry.name);
-        const Objects level = ReadLevel(kContent / "levels" / (entry.name + ".dat"));
+        const std::filesystem::path file = kContent / "levels" / (entry.name + ".dat");
+        const Objects level = ReadLevel(file);
         EXPECT_EQ(Levels::CheckLevel(level, base), "");
+        // What the game reads, it writes back the same (as the editor saves a level).
+        EXPECT_EQ(LevelFile::Write(level), FileBytes(file));
         // The game loads "levels/<name>" with the image loader picking the type; hidden levels get
         // the game's own gradient.
         EXPECT_EQ(std::filesystem::exists(kContent / "levels" / (entry.name + ".jpg")), entry.theme >= 0);
