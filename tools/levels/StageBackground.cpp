@@ -110,11 +110,17 @@ public:
         cairo_pattern_destroy(p);
     }
 
+    // A cloud of overlapping puffs, made opaque first and then laid on as one.
     void Cloud(double x, double y, double s, Rgb c, double alpha) {
+        cairo_push_group(cr);
         for (int i = 0; i < 5; ++i) {
             Disc(x + (double(i) - 2) * 18 * s, y - std::sin(double(i) / 4 * kPi) * 12 * s,
-                 (16 + 6 * (i % 2)) * s, c, alpha);
+                 (16 + 6 * (i % 2)) * s, c);
         }
+        cairo_rectangle(cr, x - 40 * s, y, 80 * s, 14 * s);
+        Fill(c);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
     }
 
     void Pine(double x, double base, double h, Rgb c, double alpha = 1) {
@@ -197,6 +203,11 @@ void PaintScene(Painter& p, int theme) {
                 cairo_line_to(p.cr, x + w - 20, top);
                 cairo_line_to(p.cr, x + w, kH);
                 p.Fill(Mix(far, sky, 0.3));
+                for (double y = top + 14; y < kH; y += 22) {
+                    cairo_rectangle(p.cr, x + 20 * (1 - (y - top) / (kH - top)), y,
+                                    w - 40 * (1 - (y - top) / (kH - top)), 5);
+                    p.Fill(far, 0.25);
+                }
             }
             p.Ridge(420, 30, 1.3, far, 1, 0.5);
             p.Ridge(490, 20, 2.0, near, 1, 0.6);
@@ -256,7 +267,7 @@ void PaintScene(Painter& p, int theme) {
                 cairo_line_to(p.cr, x + w / 2, base);
                 p.Fill(Mix(glow, far, p.Uniform(0.3, 0.7)), 0.7);
             }
-            p.Ridge(40, 30, 2, near);  // the ceiling, drawn as a ridge and turned over below
+            // The ceiling: a ridge turned upside down.
             cairo_save(p.cr);
             cairo_translate(p.cr, 0, kH);
             cairo_scale(p.cr, 1, -1);
