@@ -38,10 +38,23 @@ bool Block(LevelBuilder& b, int stage, float x, float y, const std::vector<Vecto
 // Smiles: arcs of pegs stacked down the field.
 void Smiles(LevelBuilder& b, float d) {
     for (int i = 0; i < 5; ++i) {
-        const float r = 150 + 45 * float(i);
-        ArcPegs(b, kMidX, 40 + 45 * float(i) - r + 200, r, 200 + 4 * float(i), 340 - 4 * float(i), 9 + 2 * i);
+        const float bottom = 200 + 62 * float(i), r = 240;
+        ArcPegs(b, kMidX, bottom - r, r, 232 - 2 * float(i), 308 + 2 * float(i), 13 + i);
     }
     if (d > 0.15f) BrickArc(b, kMidX, 140, 330, 228, 312, 7, 3);
+}
+
+// A smiling face: an open ring with two eyes and a smile, the first thing a player sees.
+void Face(LevelBuilder& b, float) {
+    RingPegs(b, kMidX, 315, 195, 44);
+    for (float side : {-1.0f, 1.0f}) {
+        RingPegs(b, kMidX + side * 72, 250, 26, 7);
+        b.Peg(kMidX + side * 72, 250);
+    }
+    ArcPegs(b, kMidX, 300, 112, 205, 335, 11);
+    ArcPegs(b, kMidX, 300, 70, 225, 315, 5);
+    LinePegs(b, 40, 200, 40, 470, 9);
+    LinePegs(b, 610, 200, 610, 470, 9);
 }
 
 // A daisy: petals of pegs round a centre, with leaves.
@@ -136,20 +149,27 @@ void Heart(LevelBuilder& b, float) {
 
 // A star of pegs with a ring round it.
 void Star(LevelBuilder& b, float d) {
-    const int points = 5;
-    std::vector<Vector2> corners;
-    for (int i = 0; i < 2 * points; ++i) {
-        const float a = (90 + 180.0f / points * float(i)) * kDeg;
-        const float r = i % 2 ? 64 : 155;
-        corners.emplace_back(kMidX + r * std::cos(a), 335 - r * std::sin(a));
-    }
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const Vector2& p = corners[i];
-        const Vector2& q = corners[(i + 1) % corners.size()];
-        LinePegs(b, p.x, p.y, q.x, q.y, 5);
-    }
-    RingPegs(b, kMidX, 335, 30, 6, d > 0.3f ? 600 : 0);
-    ArcPegs(b, kMidX, 335, 195, 200, 340, 12);
+    auto outline = [&](float outer, float inner, int perSide) {
+        std::vector<Vector2> corners;
+        for (int i = 0; i < 10; ++i) {
+            const float a = (90 + 36 * float(i)) * kDeg;
+            const float r = i % 2 ? inner : outer;
+            corners.emplace_back(kMidX + r * std::cos(a), 330 - r * std::sin(a));
+        }
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Vector2& p = corners[i];
+            const Vector2& q = corners[(i + 1) % corners.size()];
+            LinePegs(b, p.x, p.y, q.x, q.y, perSide);
+        }
+    };
+    outline(155, 64, 5);
+    outline(74, 32, 3);
+    b.Peg(kMidX, 330);
+    ArcPegs(b, kMidX, 330, 158, 225, 315, 9);
+    for (float side : {-1.0f, 1.0f})
+        RingPegs(b, kMidX + side * 215, 200, 34, 7, d > 0.3f ? int(side * 800) : 0);
+    LinePegs(b, 45, 280, 45, 470, 7);
+    LinePegs(b, 605, 280, 605, 470, 7);
 }
 
 // A pine forest: triangles of pegs on brick trunks.
@@ -295,15 +315,15 @@ void Ladders(LevelBuilder& b, float d) {
 }
 
 using Composition = void (*)(LevelBuilder&, float);
-const Composition kCompositions[] = {Smiles, Daisy,    Orchard, Ripples, Whirl,  Waves,     Funnel,
-                                     Heart,  Star,     Pines,   Canyon,  Shell,  Snowflake, Volcano,
-                                     Towers, Crystals, Arches,  Moon,    Ladders};
+const Composition kCompositions[] = {Face,    Smiles, Daisy,    Orchard, Ripples, Whirl,  Waves,
+                                     Funnel,  Heart,  Star,     Pines,   Canyon,  Shell,  Snowflake,
+                                     Volcano, Towers, Crystals, Arches,  Moon,    Ladders};
 constexpr int kCompositionCount = int(sizeof kCompositions / sizeof kCompositions[0]);
 
 // Each stage's five levels, by composition: its own pictures first, then patterns.
 const Composition kPlan[kStages][kLevelsPerStage] = {
-    {Smiles, Daisy, Orchard, Heart, Waves},       // meadow
-    {Ripples, Waves, Whirl, Smiles, Star},        // lake
+    {Face, Daisy, Orchard, Heart, Smiles},        // meadow
+    {Ripples, Waves, Whirl, Star, Funnel},        // lake
     {Pines, Orchard, Funnel, Daisy, Whirl},       // forest
     {Canyon, Arches, Waves, Funnel, Towers},      // canyon
     {Shell, Waves, Heart, Ripples, Star},         // beach
