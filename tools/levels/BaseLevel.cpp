@@ -19,14 +19,7 @@ using Tovi::Vector2;
 const Path kBucketPath{2, kBucketRadius, 0, kBucketPeriod, 0, 0};
 
 CountedRef<PhysObj> Outline(const std::vector<Vector2>& points, uint32_t colour) {
-    auto* poly = TOVI_NEW Tovi::Poly();
-    for (const Vector2& p : points) poly->AddPoint(p.x, p.y);
-    poly->ClosePath();
-    poly->NormaliseWinding();
-    poly->CentreOnPoints();
-    poly->solidColor = int32_t(colour);
-    poly->RebuildEdges();
-    return CountedRef<PhysObj>(poly);
+    return CountedRef<PhysObj>(MakeOutline(points, colour));
 }
 
 CountedRef<PhysObj> Wall(float x) {

@@ -91,8 +91,7 @@ bool LevelBuilder::Bar(float x0, float y0, float x1, float y1, float thickness) 
     return Place(brick, true);
 }
 
-bool LevelBuilder::Block(const std::vector<Tovi::Vector2>& points, uint32_t colour, const Path* path,
-                         float cx, float cy) {
+Tovi::Poly* MakeOutline(const std::vector<Tovi::Vector2>& points, uint32_t colour, float cx, float cy) {
     auto* poly = TOVI_NEW Tovi::Poly();
     for (const Tovi::Vector2& p : points) poly->AddPoint(p.x + cx, p.y + cy);
     poly->ClosePath();
@@ -100,6 +99,12 @@ bool LevelBuilder::Block(const std::vector<Tovi::Vector2>& points, uint32_t colo
     poly->CentreOnPoints();
     poly->solidColor = int32_t(colour);
     poly->RebuildEdges();
+    return poly;
+}
+
+bool LevelBuilder::Block(const std::vector<Tovi::Vector2>& points, uint32_t colour, const Path* path,
+                         float cx, float cy) {
+    Tovi::Poly* poly = MakeOutline(points, colour, cx, cy);
     if (path) AttachPath(*poly, *path, poly->pivotX, poly->pivotY);
     return Place(poly, false);
 }

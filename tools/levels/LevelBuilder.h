@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/Vector2.h"
 #include "tools/levels/Footprint.h"
 #include "tovi/core/CountedRef.h"
@@ -61,6 +62,10 @@ private:
     std::vector<Footprint> prints;
     int pegCount = 0;
 };
+
+// A solid polygon of the points moved by (cx, cy), its pivot in their middle, in a packed RGB colour.
+Tovi::Poly* MakeOutline(const std::vector<Tovi::Vector2>& points, uint32_t colour, float cx = 0,
+                        float cy = 0);
 
 // A moving path attached to an object centred at (cx, cy).
 void AttachPath(Tovi::PhysObj& object, const Path& path, float cx, float cy);

@@ -127,22 +127,19 @@ void Funnel(LevelBuilder& b, float d) {
     }
 }
 
-// A heart.
+// A point of the heart curve of the given size, with its middle at (kMidX, cy).
+void HeartPoint(float t, float size, float cy, float& x, float& y) {
+    const float a = t * 2 * kPi;
+    const float hx = 16 * std::pow(std::sin(a), 3.0f);
+    const float hy = 13 * std::cos(a) - 5 * std::cos(2 * a) - 2 * std::cos(3 * a) - std::cos(4 * a);
+    x = kMidX + hx * size;
+    y = cy - hy * size;
+}
+
+// A heart within a heart.
 void Heart(LevelBuilder& b, float) {
-    CurvePegs(b, 46, [](float t, float& x, float& y) {
-        const float a = t * 2 * kPi;
-        const float hx = 16 * std::pow(std::sin(a), 3.0f);
-        const float hy = 13 * std::cos(a) - 5 * std::cos(2 * a) - 2 * std::cos(3 * a) - std::cos(4 * a);
-        x = kMidX + hx * 11;
-        y = 300 - hy * 11;
-    });
-    CurvePegs(b, 26, [](float t, float& x, float& y) {
-        const float a = t * 2 * kPi;
-        const float hx = 16 * std::pow(std::sin(a), 3.0f);
-        const float hy = 13 * std::cos(a) - 5 * std::cos(2 * a) - 2 * std::cos(3 * a) - std::cos(4 * a);
-        x = kMidX + hx * 6;
-        y = 290 - hy * 6;
-    });
+    CurvePegs(b, 46, [](float t, float& x, float& y) { HeartPoint(t, 11, 300, x, y); });
+    CurvePegs(b, 26, [](float t, float& x, float& y) { HeartPoint(t, 6, 290, x, y); });
     LinePegs(b, 40, 180, 40, 470, 10);
     LinePegs(b, 610, 180, 610, 470, 10);
 }
