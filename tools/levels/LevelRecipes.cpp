@@ -84,17 +84,35 @@ void Orchard(LevelBuilder& b, float d) {
 // Ripples: rings about two centres.
 void Ripples(LevelBuilder& b, float d) {
     const int period = d > 0.25f ? 1400 : 0;
-    for (float cx : {190.0f, 460.0f}) {
-        RingPegs(b, cx, 330, 44, 9, 0);
-        RingPegs(b, cx, 330, 92, 18, cx < 300 ? period : -period, 0);
-        RingPegs(b, cx, 330, 138, 26, 0, 6);
+    if (b.Pick(2) == 0) {
+        for (float cx : {190.0f, 460.0f}) {
+            RingPegs(b, cx, 330, 44, 9, 0);
+            RingPegs(b, cx, 330, 92, 18, cx < 300 ? period : -period, 0);
+            RingPegs(b, cx, 330, 138, 26, 0, 6);
+        }
+        return;
+    }
+    // Three smaller pools.
+    const float pools[3][2] = {{150, 250}, {500, 250}, {kMidX, 390}};
+    for (int i = 0; i < 3; ++i) {
+        RingPegs(b, pools[i][0], pools[i][1], 36, 8, 0);
+        RingPegs(b, pools[i][0], pools[i][1], 78, 16, i == 2 ? period : 0, 0);
+        RingPegs(b, pools[i][0], pools[i][1], 118, 22, 0, 8);
     }
 }
 
-// A spiral from the middle out, with a second arm.
+// A whirl: two or three spiral arms from the middle out; later ones ringed with bricks, the
+// hardest with a turning ring at the hub.
 void Whirl(LevelBuilder& b, float d) {
-    SpiralPegs(b, kMidX, 320, 30, 175, 1.6f, 40, 90);
-    SpiralPegs(b, kMidX, 320, 30, 175, 1.6f, 40, 270);
+    const int arms = 2 + b.Pick(2);
+    const float turns = arms == 2 ? b.Uniform(1.3f, 1.7f) : b.Uniform(0.9f, 1.2f);
+    const float start = b.Uniform(0, 360);
+    const bool turning = d > 0.6f;
+    for (int arm = 0; arm < arms; ++arm) {
+        SpiralPegs(b, kMidX, 320, turning ? 62 : 30, 175, turns, 40 * 2 / arms + 6,
+                   start + 360.0f / arms * arm);
+    }
+    if (turning) RingPegs(b, kMidX, 320, 28, 6, 500);
     if (d > 0.2f) {
         for (int i = 0; i < 4; ++i) b.Brick(kMidX, 320, 195, 45 + 90 * float(i), 30, 16);
     }
