@@ -66,4 +66,8 @@ D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
 
+bool BoardHost::Accelerated3D() {
+    return Device3D() != nullptr;
+}
+
 }  // namespace Tovi

@@ -52,6 +52,10 @@ public:
     virtual void ShowOptionsDialog();
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
+
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
 };
 
 }  // namespace Tovi
