@@ -114,4 +114,8 @@ void BoardHost::ShowLoadError(const std::string&) {}
 
 void BoardHost::ShowTrophyScreen() {}
 
+bool BoardHost::Accelerated3D() {
+    return Device3D() != nullptr;
+}
+
 }  // namespace Tovi

@@ -80,6 +80,9 @@ public:
     // A level that could not be read: the "Load Error" message with the reason.
     virtual void ShowLoadError(const std::string& text);
     virtual void ShowTrophyScreen();
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
 };
 
 }  // namespace Tovi
