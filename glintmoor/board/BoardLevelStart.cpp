@@ -233,7 +233,9 @@ void Board::SetupPlayers(bool reroll) {
     // Each player's power comes with the character's table, which the characters bring.
 }
 
-bool Board::LoadLevel(const std::string& path) {
+bool Board::LoadLevel(const std::string& levelFile) {
+    // A copy: the caller may pass levelPath, which the reset empties.
+    const std::string path = levelFile;
     if (path.empty()) return false;
     const bool noImages = PhysObj::NoImageLoad();
     Reset(false);
@@ -333,7 +335,7 @@ void Board::BeginLevel() {
         rules.computerPlayer[0] = true;
         rules.computerSkill[0] = 0;
     }
-    // The rules' own level start (the pegs, the balls, the intro) comes with the level setup.
+    rules.StartLevel(challenge == nullptr, rules.duel, false);
     if (gun && gun->targetAim != gun->aim) gun->SetAimAngle(gun->targetAim, true);
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile && !rules.duel) {

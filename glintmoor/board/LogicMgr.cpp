@@ -317,8 +317,7 @@ void LogicMgr::UpdateShotSummary() {
         PostShotScore();
         return;
     }
-    totalMissThisShot = true;
-    SetState(kStateCoinFlip);
+    BeginCoinFlip();
 }
 
 void LogicMgr::PostShotScore() {
@@ -328,6 +327,7 @@ void LogicMgr::PostShotScore() {
         shotStats[currentPlayer].mBestFever = shotScore;
     }
     AddScore(shotScore, false);
+    FlyOutSummary();
     board->effectMgr->EndKindAfter(20, M(100));
     board->interfaceMgr->ResetShotPanel();
     SetState(kStateAfterScore);
@@ -420,6 +420,7 @@ void LogicMgr::EndLevel() {
         WriteLevelStats();
         board->FinishLevel();
     }
+    ShowLevelOver();
 }
 
 void LogicMgr::UpdateAim() {
@@ -439,6 +440,7 @@ bool LogicMgr::OnClick(int x, int y, int clicks, bool fromRecord, bool automatic
         return true;
     }
     if (state == kStateBallInPlay) buttonHeld = true;
+    if (state == kStateLevelOver) return OnLevelOverClick();
     return false;
 }
 
@@ -662,12 +664,6 @@ void LogicMgr::DrawCornerLabels(Graphics&) {}
 
 void LogicMgr::DrawFlipperHint(Graphics&) {}
 
-void LogicMgr::UpdateCoinFlip() {
-    NextTurn(true);
-}
-
-void LogicMgr::UpdateLevelOver() {}
-
 void LogicMgr::UpdateIntro() {
     FinishIntro();
 }
@@ -712,17 +708,7 @@ bool LogicMgr::UpdateFeverTally() {
     return false;
 }
 
-bool LogicMgr::UpdateScoreTripled() {
-    return false;
-}
-
 void LogicMgr::ApplyDuelPenalty() {}
-
-void LogicMgr::OnBallInHole(PhysObj*, Ball*) {}
-
-void LogicMgr::UpdateBucketRadius() {}
-
-void LogicMgr::ArmBucketObjects(bool) {}
 
 void LogicMgr::MoveFlippers(bool) {}
 

@@ -158,6 +158,32 @@ public:
     void AppendShotRecord();
     void WriteLevelStats();
 
+    // The level's start as the board asks for it: the rules reset, the players' scores and balls
+    // set for a new game, the level's pegs taken in, and the intro.
+    void StartLevel(bool newGame, bool coinFlip, bool keepPegs);
+
+    // Free balls, the bucket, style shots and the level's end.
+    static constexpr int kStyleShotKinds = 11;
+    void CatchInBucket(PhysObj* hole, Ball* ball);
+    void SetFreeBallCoversActive(bool on);
+    // A style shot of a kind at (x, y): its texts, its bonus straight into the score, its count.
+    void StyleShot(float x, float y, int kind, PhysObj* attachTo);
+    void StyleShotAtBall(Ball* ball, int kind);
+    void RecordMainBallHit(Ball* ball, PhysObj* peg);
+    void GuideCheer();
+    // Whether the coin flip after a total miss gives the ball back; the same answer for the whole
+    // flip (it rests on the shot's second roll).
+    bool WinsCoinFlip() const;
+    // A total miss: the coin is tossed (state 4).
+    void BeginCoinFlip();
+    // The summary texts fly off to the player's score.
+    void FlyOutSummary();
+    // The badge or ribbon and "Click to Continue" when the level is over.
+    void ShowLevelOver();
+    // A click while the level is over; true when it was taken.
+    bool OnLevelOverClick();
+    int GetAttemptBonus() const;
+
     int32_t state = 0;
     int32_t stateSteps = 0;
     int32_t nextPopSteps = 0;
