@@ -237,24 +237,19 @@ bool Board::LoadLevel(const std::string& levelFile) {
     // A copy: the caller may pass levelPath, which the reset empties.
     const std::string path = levelFile;
     if (path.empty()) return false;
-    const bool noImages = PhysObj::NoImageLoad();
     Reset(false);
     levelPath.clear();
     std::vector<CountedRef<PhysObj>> levelObjects, baseObjects;
-    PhysObj::SetNoImageLoad(false);
     if (!ReadLevelFile(path, levelObjects, false)) {
-        PhysObj::SetNoImageLoad(noImages);
         Reset(true);
         return false;
     }
     const std::string name = PathFileName(path, true);
     underscoreLevel = !name.empty() && name[0] == '_';
     if (!underscoreLevel && !ReadLevelFile(kBaseLevelPath, baseObjects, true)) {
-        PhysObj::SetNoImageLoad(noImages);
         Reset(true);
         return false;
     }
-    PhysObj::SetNoImageLoad(noImages);
     for (auto& object : baseObjects) {
         object->baseObj = true;
         AddObject(object.Get());
