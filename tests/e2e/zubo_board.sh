@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the real program with one named player, picks the first level in quick
 # play, fires a shot and shoots the board with F11 before and after the shot;
-# then leaves for the main menu through the board's menu button. The
+# then leaves for the main menu through the board's menu button and its options. The
 # pictures are kept in the artifact folder for people to look at; the run
 # fails when no board is reached, a shot is not written, the level's
 # thumbnail is not cached in the player's folder, or the program ends.
@@ -53,5 +53,11 @@ click 420 300          # fire
 sleep 0.6
 shoot board_shot
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the shot"
+click 40 560           # the board's menu button: the options
+sleep 1.5
+shoot board_options
+click 400 465          # Main Menu: the board goes
+sleep 2
+shoot main_menu_after_board
 zubo_close
 echo "PASS: a level was started from the level picker and a shot fired"
