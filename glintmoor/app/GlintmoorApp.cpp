@@ -260,6 +260,10 @@ void GlintmoorApp::StartBoardLevel() {
     if (mBoard) mBoard->StartLevel();
 }
 
+void GlintmoorApp::RebuildBoardBrickImages() {
+    if (mBoard) mBoard->RebuildBrickImages();
+}
+
 void GlintmoorApp::ShowLoadError(const std::string& text) {
     PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
 }

@@ -353,7 +353,7 @@ public:
     // The board runs on once the duel rules notice is closed.
     virtual void ReleaseBoardNoticeHold() {}
     virtual void SetBoardHighScoreName(const std::string&) {}
-    virtual void RebuildBoardBrickImages() {}
+    virtual void RebuildBoardBrickImages();
     // After a notice over the board: unpaused, focused, and the next replay file offered while
     // replay files are being viewed.
     virtual void ResumeBoardAfterNotice() {}

@@ -101,6 +101,10 @@ public:
     void PrepareBigImages();
     // Writes the level's thumbnail into the player's folder when it is not there yet.
     void CacheThumbnail();
+    // The image cache is emptied and every object loads its image again (after releasing it).
+    void RefreshObjects(bool releaseImages);
+    // Every peg brick draws its image again (the colour-blind look changed).
+    void RebuildBrickImages();
     // The level file of a level name; empty for a name that would leave the levels folder.
     static std::string LevelPathFor(const std::string& levelName);
     static std::string ThumbnailPathFor(const std::string& levelName);

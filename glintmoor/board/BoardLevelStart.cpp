@@ -14,6 +14,7 @@
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/ImageMgr.h"
@@ -354,6 +355,19 @@ void Board::PrepareBigImages() {
             memory->PixelsChanged();
         }
     }
+}
+
+void Board::RefreshObjects(bool releaseImages) {
+    if (ImageMgr* cache = GetImageMgr()) cache->Clear();
+    for (const auto& object : objects) {
+        if (releaseImages) object->ReleaseImage();
+        object->ReloadImage();
+    }
+}
+
+void Board::RebuildBrickImages() {
+    for (const auto& object : objects)
+        if (object->TypeCode() == 6 && object->pegInfo) static_cast<Brick*>(object.Get())->RefreshImage();
 }
 
 MemoryImage* Board::MakeHiddenLevelBackground(int index) {
