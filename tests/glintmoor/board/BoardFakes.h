@@ -92,6 +92,12 @@ public:
     bool LeftButtonHeld() override { return left; }
     bool RightButtonHeld() override { return right; }
     Tovi::Point MousePosition() override { return mouse; }
+    Progress PlayerProgress() override { return progress; }
+    bool IsDialogShown(int id) override { return id == shownDialog; }
+    void KillDialog(int id) override { killed.push_back(id); }
+    void PauseMusic(bool paused) override { musicPauses.push_back(paused); }
+    void HideCursor() override { ++cursorHides; }
+    bool MouseInsideWindow() override { return mouseInside; }
 
     int updates = 1;
     int dialogs = 0;
@@ -99,6 +105,12 @@ public:
     bool keys[256] = {};
     bool left = false, right = false;
     Tovi::Point mouse{400, 300};
+    Progress progress;
+    int shownDialog = -1;
+    std::vector<int> killed;
+    std::vector<bool> musicPauses;
+    int cursorHides = 0;
+    bool mouseInside = false;
     FakeSounds sounds;
 };
 
