@@ -27,6 +27,8 @@ constexpr int kPlayX = 228, kPlayY = 446;
 constexpr int kLightX = 224, kLightY = 447;
 constexpr double kLightSpacing = 13.9;
 constexpr int kStatusY = 555;
+constexpr int kLogoSettled = 60;  // the logo's last step up
+constexpr int kFlashEnd = 50;     // the Play button's flash lasts until this count
 constexpr double kPi = 3.14159265358979323846;
 
 Image* Res(const char* name) {
@@ -87,7 +89,22 @@ void LoadingScreen::Tick() {
     mRise = std::min(1.0f, std::max(mRise + kRiseStep, mShownProgress));
     if (mRise >= 1.0f) mSpinAngle -= kSpinStep;
     if (mStartCountdown > 0 && --mStartCountdown == 0) mHost.StartAdventure();
-    Invalidate();
+    // While loading, images arrive on the loading thread: draw every tick.
+    const Look look = CurrentLook();
+    if (mShownProgress < 1.0f || !(look == mLook)) Invalidate();
+    mLook = look;
+}
+
+LoadingScreen::Look LoadingScreen::CurrentLook() const {
+    return {mRise, mSunTurns ? mSpinAngle : 0.0f, std::min(mUpdateCount, kLogoSettled),
+            mFinishedCount < kFlashEnd ? mFinishedCount : 0, StatusText()};
+}
+
+const char* LoadingScreen::StatusText() const {
+    if (mHost.IsScreenSaverRun()) return "Starting Screensaver";
+    if (mHost.HasPendingReplay()) return "Loading Replay...";
+    if (mShownProgress < 1.0f) return "Loading...";
+    return nullptr;
 }
 
 void LoadingScreen::Paint(Graphics* g) {
@@ -97,6 +114,7 @@ void LoadingScreen::Paint(Graphics* g) {
 
     int y = int(kSunTravel * (1 - mRise) - 214);
     Image* glow = Res("IMAGE_SUNGLOW");
+    mSunTurns = glow && g->mIs3D;
     if (glow && g->mIs3D && mSpinAngle != 0) {
         g->DrawImageRotated(glow, -36, y, mSpinAngle * kPi / 180, 394, 383);
         if (Image* head = Res("IMAGE_LOAD_SUNHEAD")) g->DrawImage(head, 283, y + 307);
@@ -107,7 +125,8 @@ void LoadingScreen::Paint(Graphics* g) {
     Image* logo = Res("IMAGE_LOAD_LOGO");
     if (logo && mUpdateCount < 50) g->DrawImage(logo, 179, (87 - mUpdateCount) * 4);
     if (Image* hill = Res("IMAGE_LOAD_HILL")) g->DrawImage(hill, 0, 285);
-    if (logo && mUpdateCount >= 50) g->DrawImage(logo, 179, mUpdateCount < 60 ? 2 * mUpdateCount + 48 : 168);
+    if (logo && mUpdateCount >= 50)
+        g->DrawImage(logo, 179, mUpdateCount < kLogoSettled ? 2 * mUpdateCount + 48 : 168);
 
     if (Image* shadow = Res("IMAGE_LOAD_SHADOW")) {
         g->SetTintImages(true);
@@ -117,13 +136,7 @@ void LoadingScreen::Paint(Graphics* g) {
     }
     for (int i = 0; i < mLightCount; ++i) DrawLight(g, i);
 
-    const char* status = nullptr;
-    if (mHost.IsScreenSaverRun())
-        status = "Starting Screensaver";
-    else if (mHost.HasPendingReplay())
-        status = "Loading Replay...";
-    else if (mShownProgress < 1.0f)
-        status = "Loading...";
+    const char* status = StatusText();
     GameServices* services = GetGameServices();
     Font* font = services ? services->ResourceFont("FONT_OVERLOAD16OUTLINE") : nullptr;
     if (status && font) {
@@ -150,8 +163,8 @@ void LoadingScreen::DrawLight(Graphics* g, int index) {
 }
 
 void LoadingScreen::PaintOverlay(Graphics* g) {
-    if (mFinishedCount < 1 || mFinishedCount > 49 || !mPlayButton->mFaceImage) return;
-    int f = mFinishedCount < 25 ? mFinishedCount : 50 - mFinishedCount;
+    if (mFinishedCount < 1 || mFinishedCount >= kFlashEnd || !mPlayButton->mFaceImage) return;
+    int f = mFinishedCount < 25 ? mFinishedCount : kFlashEnd - mFinishedCount;
     int b = int(100 * f * 0.04);
     Graphics flash(*g);
     flash.SetTintImages(true);
