@@ -542,6 +542,7 @@ public:
     // Fatal errors raised on other threads, shown by the main thread.
     std::mutex mForeignErrorsLock;
     std::vector<std::string> mForeignErrors;
+    std::atomic<bool> mHasForeignErrors{false};  // read without the lock on every update
     bool mCrashed = false;
     std::atomic<bool> mQuit{false};
     bool mLeaveInnerLoop = false;

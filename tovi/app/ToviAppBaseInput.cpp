@@ -430,9 +430,13 @@ void ToviAppBase::HandleTimer() {
     mLastTimerTick = now;
     CheckUrlOutcome(now);
     if (!mEvents || !mMainWindow || !mWidgetManager) return;
-    Window::Rect client = mMainWindow->ClientRect();
     int mx = mEvents->MouseX(), my = mEvents->MouseY();
-    bool inside = mEvents->MouseInside() && mx >= 0 && my >= 0 && mx < client.width && my < client.height;
+    // The window's size is asked for only while the pointer is over it.
+    bool inside = mEvents->MouseInside() && mx >= 0 && my >= 0;
+    if (inside) {
+        Window::Rect client = mMainWindow->ClientRect();
+        inside = mx < client.width && my < client.height;
+    }
     if (inside == mMouseInWindow) return;
     RecordDemoCommand(inside ? DemoCommand::MouseEnter : DemoCommand::MouseLeave);
     if (!inside) {
