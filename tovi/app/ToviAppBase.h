@@ -678,6 +678,8 @@ private:
     void CheckUrlOutcome(uint32_t now);
     bool SplitValueName(const std::string& name, std::string& key, std::string& value) const;
     void HandleTimer();
+    // A timer tick that may be handled at once, skipping the message queue.
+    bool IsLoneTimerTick(const DeferredMessage& m) const;
     void HandleDeferredMessage(const DeferredMessage& msg);
     // The playback keys (typed characters) while a demo plays.
     void HandleDemoKey(char ch);
