@@ -8,6 +8,7 @@
 # nanosecond counters of every thread.
 # The game idles behind its loading screen's Play button: the measure starts
 # once the screen has settled (loading, the lights filling, the button's flash).
+# build/idle_menu is the same game taken straight to its main menu.
 # Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load] [seconds to settle]
 set -eu
 zubo=${1:-build/zubo}
