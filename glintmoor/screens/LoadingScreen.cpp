@@ -27,8 +27,6 @@ constexpr int kPlayX = 228, kPlayY = 446;
 constexpr int kLightX = 224, kLightY = 447;
 constexpr double kLightSpacing = 13.9;
 constexpr int kStatusY = 555;
-constexpr int kLogoSettled = 60;  // the logo's last step up
-constexpr int kFlashEnd = 50;     // the Play button's flash lasts until this count
 constexpr double kPi = 3.14159265358979323846;
 
 Image* Res(const char* name) {
@@ -89,22 +87,21 @@ void LoadingScreen::Tick() {
     mRise = std::min(1.0f, std::max(mRise + kRiseStep, mShownProgress));
     if (mRise >= 1.0f) mSpinAngle -= kSpinStep;
     if (mStartCountdown > 0 && --mStartCountdown == 0) mHost.StartAdventure();
-    // While loading, images arrive on the loading thread: draw every tick.
+    // While loading, images arrive on the loading thread: drawn every tick.
     const Look look = CurrentLook();
     if (mShownProgress < 1.0f || !(look == mLook)) Invalidate();
     mLook = look;
 }
 
 LoadingScreen::Look LoadingScreen::CurrentLook() const {
-    return {mRise, mSunTurns ? mSpinAngle : 0.0f, std::min(mUpdateCount, kLogoSettled),
-            mFinishedCount < kFlashEnd ? mFinishedCount : 0, StatusText()};
-}
-
-const char* LoadingScreen::StatusText() const {
-    if (mHost.IsScreenSaverRun()) return "Starting Screensaver";
-    if (mHost.HasPendingReplay()) return "Loading Replay...";
-    if (mShownProgress < 1.0f) return "Loading...";
-    return nullptr;
+    // The logo rises for 60 ticks; the Play button flashes until the count of 50.
+    return {mRise,
+            mSunTurns ? mSpinAngle : 0.0f,
+            std::min(mUpdateCount, 60),
+            mFinishedCount < 50 ? mFinishedCount : 0,
+            mHost.IsScreenSaverRun(),
+            mHost.HasPendingReplay(),
+            mPlayButton->mVisible};
 }
 
 void LoadingScreen::Paint(Graphics* g) {
@@ -125,8 +122,7 @@ void LoadingScreen::Paint(Graphics* g) {
     Image* logo = Res("IMAGE_LOAD_LOGO");
     if (logo && mUpdateCount < 50) g->DrawImage(logo, 179, (87 - mUpdateCount) * 4);
     if (Image* hill = Res("IMAGE_LOAD_HILL")) g->DrawImage(hill, 0, 285);
-    if (logo && mUpdateCount >= 50)
-        g->DrawImage(logo, 179, mUpdateCount < kLogoSettled ? 2 * mUpdateCount + 48 : 168);
+    if (logo && mUpdateCount >= 50) g->DrawImage(logo, 179, mUpdateCount < 60 ? 2 * mUpdateCount + 48 : 168);
 
     if (Image* shadow = Res("IMAGE_LOAD_SHADOW")) {
         g->SetTintImages(true);
@@ -136,7 +132,13 @@ void LoadingScreen::Paint(Graphics* g) {
     }
     for (int i = 0; i < mLightCount; ++i) DrawLight(g, i);
 
-    const char* status = StatusText();
+    const char* status = nullptr;
+    if (mHost.IsScreenSaverRun())
+        status = "Starting Screensaver";
+    else if (mHost.HasPendingReplay())
+        status = "Loading Replay...";
+    else if (mShownProgress < 1.0f)
+        status = "Loading...";
     GameServices* services = GetGameServices();
     Font* font = services ? services->ResourceFont("FONT_OVERLOAD16OUTLINE") : nullptr;
     if (status && font) {
@@ -163,8 +165,8 @@ void LoadingScreen::DrawLight(Graphics* g, int index) {
 }
 
 void LoadingScreen::PaintOverlay(Graphics* g) {
-    if (mFinishedCount < 1 || mFinishedCount >= kFlashEnd || !mPlayButton->mFaceImage) return;
-    int f = mFinishedCount < 25 ? mFinishedCount : kFlashEnd - mFinishedCount;
+    if (mFinishedCount < 1 || mFinishedCount > 49 || !mPlayButton->mFaceImage) return;
+    int f = mFinishedCount < 25 ? mFinishedCount : 50 - mFinishedCount;
     int b = int(100 * f * 0.04);
     Graphics flash(*g);
     flash.SetTintImages(true);

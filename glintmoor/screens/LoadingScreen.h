@@ -48,11 +48,10 @@ private:
         float spin;  // 0 while the sun is drawn without turning
         int logoStep;
         int flash;
-        const char* status;
+        bool screenSaver, replay, playShown;
         bool operator==(const Look&) const = default;
     };
     Look CurrentLook() const;
-    const char* StatusText() const;
 
     LoadingScreenHost& mHost;
     Look mLook{};

@@ -78,16 +78,6 @@ TEST(LoadingScreen, WhatStartsWhenLoadingCompletes) {
     }
 }
 
-TEST(LoadingScreen, TheStartCountdownStartsTheAdventureOnceAndPlayGoesToTheHost) {
-    FakeHost host;
-    LoadingScreen screen(host);
-    screen.mStartCountdown = 3;
-    for (int i = 0; i < 10; ++i) screen.Tick();
-    EXPECT_EQ(host.calls, "adventure ");
-    screen.OnButtonRelease(LoadingScreen::kPlayButtonId);
-    EXPECT_EQ(host.calls, "adventure play ");
-}
-
 // Once the screen has settled behind the Play button it is drawn again only
 // when its picture changes: never while the sun stands still, every tick while
 // the sun turns (3D drawing).
@@ -99,7 +89,6 @@ TEST(LoadingScreen, ASettledScreenIsDrawnAgainOnlyWhileTheSunTurns) {
         skin.images["IMAGE_SUNGLOW"] = std::move(glow);
         FakeHost host;
         host.complete = true;
-        host.loaded = host.total;
         LoadingScreen screen(host);
         screen.SetBounds(0, 0, 64, 48);
         MemoryImage canvas;
@@ -118,9 +107,19 @@ TEST(LoadingScreen, ASettledScreenIsDrawnAgainOnlyWhileTheSunTurns) {
         ASSERT_EQ(screen.mRise, 1.0f);
         for (int i = 0; i < 20; ++i) EXPECT_EQ(tickAndPaint(), turning) << "settled tick " << i;
         // A change of what the screen says shows at once.
-        host.replay = true;
+        host.screenSaver = true;
         EXPECT_TRUE(tickAndPaint()) << turning;
     }
+}
+
+TEST(LoadingScreen, TheStartCountdownStartsTheAdventureOnceAndPlayGoesToTheHost) {
+    FakeHost host;
+    LoadingScreen screen(host);
+    screen.mStartCountdown = 3;
+    for (int i = 0; i < 10; ++i) screen.Tick();
+    EXPECT_EQ(host.calls, "adventure ");
+    screen.OnButtonRelease(LoadingScreen::kPlayButtonId);
+    EXPECT_EQ(host.calls, "adventure play ");
 }
 
 }  // namespace
