@@ -777,17 +777,13 @@ void Board::ApplyTypedCode(int index) {
             feedback = rightClickSpeedUp ? "RightClick Speedup Enabled" : "RightClick Speedup Disabled";
             break;
         case 5:
-            LoadHiddenLevel("quandor", 0);
-            break;
         case 6:
-            LoadHiddenLevel("tufek", 1);
-            break;
         case 7:
-            LoadHiddenLevel("gramble", 2);
+        case 8: {
+            static const char* const kHiddenLevels[] = {"quandor", "tufek", "gramble", "horvicmallet"};
+            LoadHiddenLevel(kHiddenLevels[index - 5], index - 5);
             break;
-        case 8:
-            LoadHiddenLevel("horvicmallet", 3);
-            break;
+        }
         default:
             break;
     }

@@ -616,30 +616,6 @@ void LogicMgr::ProcessContacts() {
     contacts.clear();
 }
 
-int32_t& LogicMgr::SlideWindow(Ball& ball) {
-    return ball.ruleCountdown;
-}
-
-int32_t& LogicMgr::SlideHits(Ball& ball) {
-    return ball.ruleCount;
-}
-
-int32_t& LogicMgr::LastBrickStep(Ball& ball) {
-    return ball.ruleTick;
-}
-
-bool& LogicMgr::FlipperTouch(Ball& ball) {
-    return ball.ruleFlag1;
-}
-
-bool& LogicMgr::BurntCover(Ball& ball) {
-    return ball.ruleFlag2;
-}
-
-bool& LogicMgr::SpookyFlag(Ball& ball) {
-    return ball.powerFlag;
-}
-
 namespace {
 
 // The Orange Attack target for a shot that began with n oranges; 0 for none.

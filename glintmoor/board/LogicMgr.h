@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/LevelStats.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/ShotStats.h"
@@ -147,12 +148,12 @@ public:
     void SetCharacters(int c1, int c2);
     // The ball-field uses of the rules: the slide of a ball along bricks (a window counted down by
     // the ball, the hits within it, the step of the last brick contact) and its flags.
-    static int32_t& SlideWindow(Ball& ball);
-    static int32_t& SlideHits(Ball& ball);
-    static int32_t& LastBrickStep(Ball& ball);
-    static bool& FlipperTouch(Ball& ball);
-    static bool& BurntCover(Ball& ball);
-    static bool& SpookyFlag(Ball& ball);
+    static int32_t& SlideWindow(Ball& ball) { return ball.ruleCountdown; }
+    static int32_t& SlideHits(Ball& ball) { return ball.ruleCount; }
+    static int32_t& LastBrickStep(Ball& ball) { return ball.ruleTick; }
+    static bool& FlipperTouch(Ball& ball) { return ball.ruleFlag1; }
+    static bool& BurntCover(Ball& ball) { return ball.ruleFlag2; }
+    static bool& SpookyFlag(Ball& ball) { return ball.powerFlag; }
 
     // Called by the hits, the aim and the level setup; each comes with its own part of the rules
     // (powers, style shots, fever, the computer's turn) and does nothing until then.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/playfield/Ball.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
@@ -113,5 +114,15 @@ public:
     bool mouseInside = false;
     FakeSounds sounds;
 };
+
+// A round peg of radius 10 at (x, y) of a type, not yet on any board.
+inline Tovi::Ball* NewPeg(float x, float y, int type) {
+    auto* peg = new Tovi::Ball(1);
+    peg->SetRadius(10);
+    peg->PlaceAt(x, y);
+    peg->SetHasPegInfo(true);
+    peg->SetPegType(type);
+    return peg;
+}
 
 }  // namespace ZuboTest

@@ -40,11 +40,7 @@ protected:
     }
     // Variable pegs on a grid of rows 80 apart from y 100; a fixed peg keeps its colour.
     Tovi::PhysObj* AddPeg(float x, float y, bool variable, int type = PegInfo::kNormal) {
-        auto* peg = new Tovi::Ball(1);
-        peg->SetRadius(10);
-        peg->PlaceAt(x, y);
-        peg->SetHasPegInfo(true);
-        peg->SetPegType(type);
+        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
         peg->pegInfo->variable = variable;
         board->AddObject(peg);
         return peg;
