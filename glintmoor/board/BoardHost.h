@@ -66,7 +66,7 @@ public:
         int currentStage = 0;
         int currentLevel = 0;
         // The current player's furthest level index, and whether the level played is that one.
-        int furthestLevelIndex = 1000;
+        int furthestLevelIndex = 0;
         bool atFurthestLevel = false;
     };
     virtual Progress PlayerProgress();

@@ -862,7 +862,32 @@ void LogicMgr::PopNextPeg() {
     }
     PlayNamedSound("SOUND_PEGPOP", 0, 10);
     ++popsCounted;
+    if (summaryTextId != 0 && !(duel && !orangeHitThisShot) && !fever) {
+        // The summary counts the pegs up as they pop.
+        std::string line1, line2;
+        SummaryLines(SummaryPegsShown(), line1, line2);
+        ReplaceText(pointsTextId, line1, "FONT_OVERLOAD16OUTLINE", 0);
+        ReplaceText(summaryTextId, line2, "FONT_OVERLOAD24OUTLINE", float(M(20)));
+    }
     for (Ball* ball : board->balls) ball->stuckTicks = 0;
+}
+
+int LogicMgr::SummaryPegsShown() const {
+    int shown = pegsLitThisShot - int(popQueue.size()) - popsSkipped;
+    if (orangeHitThisShot) shown = std::min(popsCounted, pegsLitThisShot);
+    return std::max(shown, 1);
+}
+
+void LogicMgr::SummaryLines(int shown, std::string& line1, std::string& line2) const {
+    const int rest = std::max(shotScore - shotPegPoints * pegsLitThisShot, 0);
+    line2 = FormatWithCommas(shotPegPoints * shown + rest);
+    line1 = FormatWithCommas(shotPegPoints) + " x " + std::to_string(shown) + (shown == 1 ? " Peg" : " Pegs");
+}
+
+void LogicMgr::ReplaceText(int32_t& id, const std::string& text, const char* font, float below) {
+    if (id == 0) return;
+    board->floatingTextMgr->Remove(id);
+    id = board->floatingTextMgr->AddText(text, 330, float(M(150)) + below, font);
 }
 
 void LogicMgr::AddShotScore(int points) {

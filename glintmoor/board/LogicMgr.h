@@ -120,6 +120,10 @@ public:
     bool StepBalls();
     void CheckStuckBalls();
     void PopNextPeg();
+    // The pegs the shot summary counts so far, and its two lines for that count: the peg points
+    // times the pegs, and the shot score so far (with what is not peg points).
+    int SummaryPegsShown() const;
+    void SummaryLines(int shown, std::string& line1, std::string& line2) const;
     void AddShotScore(int points);
     void AddScore(int points, bool refreshDisplay);
     void AddBalls(int count, int delay, bool atBottom);
@@ -311,6 +315,8 @@ public:
 private:
     void PlayNamedSound(const char* name, float pitch, int minInterval);
     void RemoveText(int32_t& id);
+    // The text of the id shows new words in the summary's place (a new id).
+    void ReplaceText(int32_t& id, const std::string& text, const char* font, float below);
 };
 
 }  // namespace Tovi

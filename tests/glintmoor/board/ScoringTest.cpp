@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BoardFakes.h"
@@ -195,6 +196,42 @@ TEST_F(ScoringTest, LitPegsPopFasterAsFewerRemain) {
     rules->PopNextPeg();
     EXPECT_EQ(rules->popQueue.size(), left);
     EXPECT_EQ(rules->popsSkipped, 0);
+}
+
+TEST_F(ScoringTest, TheSummaryCountsThePegsUpAsTheyPop) {
+    struct Case {
+        int pegPoints, lit, score, shown;
+        const char* line1;
+        const char* line2;
+    };
+    for (const Case c :
+         {Case{120, 3, 360, 1, "120 x 1 Peg", "120"}, Case{120, 3, 860, 2, "120 x 2 Pegs", "740"},
+          Case{1500, 4, 6000, 3, "1,500 x 3 Pegs", "4,500"}, Case{10, 2, 5, 2, "10 x 2 Pegs", "20"}}) {
+        SCOPED_TRACE(c.line1);
+        rules->shotPegPoints = c.pegPoints;
+        rules->pegsLitThisShot = c.lit;
+        rules->shotScore = c.score;
+        std::string line1, line2;
+        rules->SummaryLines(c.shown, line1, line2);
+        EXPECT_EQ(line1, c.line1);
+        EXPECT_EQ(line2, c.line2);
+    }
+    // Pegs shown: those popped so far, or with an orange hit the pops counted; at least one.
+    struct Shown {
+        bool orange;
+        int lit, queued, skipped, counted, shown;
+    };
+    for (const Shown c :
+         {Shown{false, 5, 2, 1, 0, 2}, Shown{false, 5, 5, 0, 0, 1}, Shown{true, 5, 2, 0, 4, 4},
+          Shown{true, 5, 0, 0, 9, 5}, Shown{true, 5, 5, 0, 0, 1}}) {
+        rules->orangeHitThisShot = c.orange;
+        rules->pegsLitThisShot = c.lit;
+        rules->popQueue.clear();
+        for (int i = 0; i < c.queued; ++i) rules->popQueue.emplace_back(AddPeg(PegInfo::kNormal));
+        rules->popsSkipped = c.skipped;
+        rules->popsCounted = c.counted;
+        EXPECT_EQ(rules->SummaryPegsShown(), c.shown);
+    }
 }
 
 TEST_F(ScoringTest, StuckBallsGoWhenNoLitPegHoldsThem) {
