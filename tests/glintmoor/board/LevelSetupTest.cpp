@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -207,6 +209,47 @@ TEST_F(LevelSetupTest, TheIntroRevealsOnePegAStepOrAllAtAClick) {
     for (const auto& peg : rules->pegs) shown += peg->visible ? 1 : 0;
     EXPECT_EQ(shown, 12);
     EXPECT_NE(rules->state, Tovi::LogicMgr::kStateIntro);
+}
+
+// A level from its start through the intro and three shots aimed by the mouse: what it leaves.
+std::vector<int64_t> PlayALevel(FakeBoardHost& host) {
+    Tovi::GetPlayFieldState().Reset();
+    Tovi::SeedRandom(99);
+    Tovi::Board board(&host);
+    Tovi::LogicMgr& rules = *board.logicMgr;
+    for (int i = 0; i < 40; ++i) {
+        Tovi::Ball* peg = ZuboTest::NewPeg(40 + 75 * float(i % 8), 150 + 60 * float(i / 8), PegInfo::kNormal);
+        board.AddObject(peg);
+    }
+    rules.StartLevel(true, false, false);
+    board.aimAreaHover = true;
+    const int mice[3][2] = {{250, 500}, {600, 450}, {420, 560}};
+    for (const auto& mouse : mice) {
+        for (int i = 0; i < 400 && rules.state != Tovi::LogicMgr::kStateAiming; ++i) board.Update();
+        host.mouse = Tovi::Point(mouse[0], mouse[1]);
+        board.OnMouseMove(mouse[0], mouse[1]);
+        for (int i = 0; i < 40; ++i) board.Update();
+        ++host.updates;
+        rules.OnClick(mouse[0], mouse[1], 1, false, false);
+        for (int i = 0; i < 3000 && rules.state != Tovi::LogicMgr::kStateAfterScore; ++i) board.Update();
+    }
+    std::vector<int64_t> result = {rules.score[0], rules.balls[0], rules.state,
+                                   int64_t(rules.orangePegs.size())};
+    uint32_t aimBits;
+    std::memcpy(&aimBits, &rules.aimAngle, sizeof aimBits);
+    result.push_back(aimBits);
+    for (const auto& peg : rules.pegs)
+        result.push_back(peg->pegInfo->pegType * 10 + (peg->pegInfo->lit ? 1 : 0));
+    return result;
+}
+
+TEST_F(LevelSetupTest, TheSameLevelAndMouseGiveTheSameGameBitForBit) {
+    board.reset();
+    host.progress.furthestLevelIndex = 5;
+    const std::vector<int64_t> first = PlayALevel(host);
+    EXPECT_GT(first[0], 0);  // the shots scored
+    EXPECT_EQ(first[1], 7);  // three balls fired
+    EXPECT_EQ(PlayALevel(host), first);
 }
 
 TEST_F(LevelSetupTest, FlippersGoToTheEndOfTheObjectList) {
