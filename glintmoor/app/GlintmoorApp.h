@@ -132,6 +132,13 @@ public:
     void HaltMusic() override;
     void ShowLevelTitle(const std::string& levelName) override;
     void ShowLoadError(const std::string& text) override;
+    // The board's input and the rules' view of the player's progress.
+    Progress PlayerProgress() override;
+    bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
+    void KillDialog(int id) override { KillDialogById(id); }
+    void PauseMusic(bool paused) override;
+    void HideCursor() override { SetCursor(0); }
+    bool MouseInsideWindow() override { return mMouseInWindow; }
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -151,7 +158,7 @@ public:
 
     // The hub screen; when it is already shown the other screens are closed
     // and it gets the focus.
-    void ShowMainMenu();
+    void ShowMainMenu() override;
     // Removes the screens (and with the board, the board) that are not
     // sliding off on their own.
     void CloseAllScreens(bool removeBoard);

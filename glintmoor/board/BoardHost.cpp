@@ -118,4 +118,22 @@ bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }
 
+BoardHost::Progress BoardHost::PlayerProgress() {
+    return {};
+}
+
+bool BoardHost::IsDialogShown(int) {
+    return false;
+}
+
+void BoardHost::KillDialog(int) {}
+
+void BoardHost::PauseMusic(bool) {}
+
+void BoardHost::HideCursor() {}
+
+bool BoardHost::MouseInsideWindow() {
+    return false;
+}
+
 }  // namespace Tovi

@@ -50,41 +50,12 @@ const StyleShotKind kStyleShots[LogicMgr::kStyleShotKinds] = {
     {"Skill Shot!", false, false},  {"Nuclear Blast!", true, true},
 };
 
-// The ball's rule flags as the rules use them: the SpookyBall ball that came round from the bottom,
-// and the Fireball that burnt a cover over the bucket.
-bool HasWrapped(const Ball& ball) {
-    return ball.ruleFlag2;
-}
-bool BurntCover(const Ball& ball) {
-    return ball.ruleFlag3;
-}
-
 int SoundIdOf(const char* name) {
     GameServices* services = GetGameServices();
     return services ? services->SoundId(name) : -1;
 }
 
 }  // namespace
-
-// A placeholder until the level setup assigns the peg colours and plays the intro: the level's
-// pegs are taken in as the level file gives them.
-void LogicMgr::StartLevel(bool newGame, bool, bool keepPegs) {
-    Reset(false, keepPegs);
-    if (newGame) {
-        for (int p = 0; p < 2; ++p) {
-            score[p] = 0;
-            balls[p] = duel ? 5 : 10;
-        }
-    }
-    bucketRadiusTarget = 0;
-    if (!keepPegs)
-        for (const auto& object : board->objects)
-            if (object->pegInfo) AddPeg(object.Get());
-    multiplier = GetMultiplier(int(orangePegs.size()));
-    SetFreeBallCoversActive(false);
-    board->interfaceMgr->SyncScores();
-    SetState(kStateIntro);
-}
 
 void LogicMgr::OnBallInHole(PhysObj* holeObject, Ball* ball) {
     Hole* hole = static_cast<Hole*>(holeObject);
@@ -139,7 +110,7 @@ void LogicMgr::CatchInBucket(PhysObj* hole, Ball* ball) {
             kind = 7;
         } else if (bucketBallThisShot) {
             kind = 8;
-        } else if (!HasWrapped(*ball) && ((pegsLitThisShot == 1 && ball->ballIndex == 0) || twoQuickHits)) {
+        } else if (!Wrapped(*ball) && ((pegsLitThisShot == 1 && ball->ballIndex == 0) || twoQuickHits)) {
             kind = 9;
         }
         if (kind >= 0) {
@@ -229,7 +200,7 @@ void LogicMgr::StyleShot(float x, float y, int kind, PhysObj* attachTo) {
     }
 }
 
-void LogicMgr::StyleShotAtBall(Ball* ball, int kind) {
+void LogicMgr::AwardStyleShot(int kind, Ball* ball) {
     StyleShot(ball->x, ball->y - 10, kind, nullptr);
 }
 
@@ -245,12 +216,12 @@ void LogicMgr::RecordMainBallHit(Ball* ball, PhysObj* peg) {
     if (mainBallHits.size() == 2) {
         const MainBallHit &e0 = mainBallHits[0], &e1 = mainBallHits[1];
         if (e0.pegType != blue && e1.pegType != blue && farApart(e0, e1, float(M(200))))
-            StyleShotAtBall(ball, 0);
+            AwardStyleShot(0, ball);
     } else if (mainBallHits.size() == 3) {
         const MainBallHit &e0 = mainBallHits[0], &e1 = mainBallHits[1], &e2 = mainBallHits[2];
         if (e0.pegType != blue && e1.pegType == blue && e2.pegType != blue && e2.step - e1.step < M(10) &&
             farApart(e0, e1, float(M(200))))
-            StyleShotAtBall(ball, 0);
+            AwardStyleShot(0, ball);
     }
 }
 
@@ -369,8 +340,8 @@ void LogicMgr::UpdateLevelOver() {
     }
 }
 
-bool LogicMgr::OnLevelOverClick() {
-    if (!clickToContinue || stateSteps >= 100) return false;
+void LogicMgr::OnLevelOverClick() {
+    if (!clickToContinue || stateSteps >= 100) return;
     stateSteps = 100;
     RemoveText(hintTextId);
     EffectMgr& effects = *board->effectMgr;
@@ -380,7 +351,6 @@ bool LogicMgr::OnLevelOverClick() {
     } else if (effects.FindEffect(kEffectMasterBadge)) {
         board->host->ShowTrophyScreen();
     }
-    return true;
 }
 
 int LogicMgr::GetAttemptBonus() const {

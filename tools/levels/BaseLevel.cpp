@@ -72,7 +72,7 @@ std::vector<CountedRef<PhysObj>> MakeBaseLevel() {
     Off(*cover);
     base.push_back(OnBucketPath(cover, "freeballcover"));
     // The pyramid on the bucket: shown (sub-id 1) and solid (sub-id 2).
-    const std::vector<Vector2> pyramid = {{cx - 48, y - 10}, {cx, y - 60}, {cx + 48, y - 10}};
+    const std::vector<Vector2> pyramid = {{cx - 46, y - 9}, {cx, y - 38}, {cx + 46, y - 9}};
     for (int32_t subId : {1, 2}) {
         CountedRef<PhysObj> part = Outline(pyramid, 0xD07A30);
         Off(*part);

@@ -79,6 +79,7 @@ void LevelSheet::Add(const std::string& name, int theme, uint32_t variant,
             g = ((object->solidColor >> 8) & 255) / 255.0;
             b = (object->solidColor & 255) / 255.0;
         }
+        if (object->imageName == "bumper") r = 0.85, g = 0.6, b = 0.2;
         if (dynamic_cast<Tovi::Hole*>(object.Get())) r = 0.05, g = 0.05, b = 0.05;
         if (f.circle) {
             cairo_arc(cr, f.x, f.y, f.r, 0, 2 * M_PI);

@@ -93,8 +93,8 @@ TEST_F(LevelEndTest, TheBucketGivesABallAndTheFirstStyleShotThatApplies) {
         rules->powerCounters[L::kPowerFireball][0] = c.burnt ? 1 : 0;
         Tovi::Ball* ball = AddBall();
         if (c.follower) ball->follower = new Tovi::Ball(0);
-        ball->ruleFlag3 = c.burnt;
-        ball->ruleFlag2 = c.wrapped;
+        L::BurntCover(*ball) = c.burnt;
+        L::Wrapped(*ball) = c.wrapped;
         rules->OnBallInHole(bucket, ball);
         EXPECT_EQ(rules->balls[0], 3 + c.ballsGiven);
         EXPECT_EQ(rules->shotStats[0].mFreeBalls[0], c.ballsGiven);
@@ -289,8 +289,14 @@ TEST_F(LevelEndTest, ACleanClearShowsTheRibbonUntilAClick) {
     ASSERT_TRUE(ribbon);
     EXPECT_EQ(ribbon->layer, 2);
     EXPECT_EQ(ribbon->duration, ribbon->age + 20);
-    EXPECT_FALSE(rules->OnClick(400, 300, 1, false, false));
     EXPECT_EQ(host.trophyScreens, 0);
+
+    // A won challenge's badge: the click opens the challenges.
+    rules->stateSteps = 0;
+    board->effectMgr->RemoveKind(7);
+    board->effectMgr->AddMasterBadge(325, 275, 0);
+    EXPECT_TRUE(rules->OnClick(400, 300, 1, false, false));
+    EXPECT_EQ(host.trophyScreens, 1);
 }
 
 TEST_F(LevelEndTest, TheBucketsPathEasesToItsRadiusTarget) {

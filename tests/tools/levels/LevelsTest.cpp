@@ -16,6 +16,8 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/levels/BaseLevel.h"
+#include "tools/levels/FieldLimits.h"
+#include "tools/levels/Footprint.h"
 #include "tools/levels/LevelBuilder.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelSet.h"
@@ -110,6 +112,13 @@ TEST_F(LevelsTest, TheBaseLevelHoldsWhatTheRulesLookUp) {
         }
     }
     EXPECT_TRUE(pyramidShown && pyramidSolid);
+    // The bucket and what rides on it stay below the levels' own objects all along their path.
+    for (const char* id : {"freeball", "freeballcover", "bumperhole"}) {
+        for (PhysObj* part : byId[id]) {
+            for (const auto& frame : Levels::Footprint::Of(*part).frames)
+                EXPECT_GE(frame.minY, Levels::kFieldBottom) << id;
+        }
+    }
     // Five fever holes with their scores, off, below the field until phase 0.5 brings them in.
     ASSERT_EQ(byId["fever"].size(), 5u);
     for (PhysObj* object : byId["fever"]) {
