@@ -3,7 +3,8 @@
 # play, fires a shot and shoots the board with F11 before and after the shot;
 # then leaves for the main menu through the board's menu button and its options. The
 # pictures are kept in the artifact folder for people to look at; the run
-# fails when no board is reached, a shot is not written, the level's
+# fails when no board is reached, a shot is not written, the board does not
+# change after the click, the level's
 # thumbnail is not cached in the player's folder, or the program ends.
 # Usage: xvfb-run -a sh zubo_board.sh <path of zubo> <artifact folder>
 set -u
@@ -53,6 +54,7 @@ click 420 300          # fire
 sleep 0.6
 shoot board_shot
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the shot"
+cmp -s "$artifacts/board_aiming.png" "$artifacts/board_shot.png" && { kill "$pid"; fail "the click fired no shot"; }
 click 40 560           # the board's menu button: the options
 sleep 1.5
 shoot board_options
