@@ -1,11 +1,11 @@
 #!/bin/sh
 # Runs the real program with one named player, picks the first level in quick
 # play, fires a shot and shoots the board with F11 before and after the shot;
-# then leaves for the main menu through the board's menu button and its options. The
-# pictures are kept in the artifact folder for people to look at; the run
-# fails when no board is reached, a shot is not written, the board does not
-# change after the click, the level's
-# thumbnail is not cached in the player's folder, or the program ends.
+# then leaves for the main menu through the board's menu button and its
+# options. The pictures are kept in the artifact folder for people to look at;
+# the run fails when no board is reached, a shot is not written, the board does
+# not change after the click, the level's thumbnail is not cached in the
+# player's folder, or the program ends.
 # Usage: xvfb-run -a sh zubo_board.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
