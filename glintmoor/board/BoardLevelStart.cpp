@@ -222,8 +222,7 @@ void Board::SetupPlayers(bool reroll) {
         }
         characters[i] = character;
     }
-    rules.character[0] = characters[0];
-    rules.character[1] = characters[1];
+    rules.SetCharacters(characters[0], characters[1]);
     rules.playerName[0] = profile->mName;
     rules.playerName[1] = name2;
     if (gameMode == 3) {
