@@ -18,23 +18,6 @@ export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
-n=0
-shoot() {
-    python3 "$here/x11_window.py" keys "$window" F11 || { kill "$pid"; fail "could not send F11 for $1"; }
-    n=$((n + 1))
-    shot="$tmp/user/_screenshots/image$n.png"
-    for i in $(seq 1 300); do
-        [ -s "$shot" ] && break
-        sleep 0.1
-    done
-    [ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot of $1"; }
-    cp "$shot" "$artifacts/$1.png"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
-}
-click() { python3 "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
-keys() { python3 "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
-move() { python3 "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
-
 zubo_start
 sleep 6
 click 300 462          # Play
@@ -45,21 +28,21 @@ click 683 237          # Quick Play
 sleep 1.5
 click 140 170          # the first level
 sleep 3
-shoot board_start
+zubo_shoot board_start
 ls "$tmp"/user/levels/cached_thumbnails/*.png >/dev/null 2>&1 || { kill "$pid"; fail "no thumbnail was cached"; }
 move 420 300           # aim down and a little to the right
 sleep 0.5
-shoot board_aiming
+zubo_shoot board_aiming
 click 420 300          # fire
 sleep 0.6
-shoot board_shot
+zubo_shoot board_shot
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the shot"
 cmp -s "$artifacts/board_aiming.png" "$artifacts/board_shot.png" && { kill "$pid"; fail "the click fired no shot"; }
 click 40 560           # the board's menu button: the options
 sleep 1.5
-shoot board_options
+zubo_shoot board_options
 click 400 465          # Main Menu: the board goes
 sleep 2
-shoot main_menu_after_board
+zubo_shoot main_menu_after_board
 zubo_close
 echo "PASS: a level was started from the level picker and a shot fired"
