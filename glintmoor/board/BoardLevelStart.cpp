@@ -86,6 +86,7 @@ void Board::StartLevel() {
         profile->mChanged = true;
     }
     blockingDialog = clearedRibbon = levelStatsCommitted = false;
+    host->KillDialog(1);  // the character dialog
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
     if (endLevelDialog->mParent) endLevelDialog->mParent->DetachChild(endLevelDialog);
     ChooseLevel();
