@@ -122,6 +122,9 @@ public:
     Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                               bool stopFlashOnHover) override;
     D3DInterface* Device3D() override;
+    // The board's buttons are skinned buttons whose look the in-game display shows.
+    void PaintBoardButton(Graphics& g, Widget* button) override;
+    void FlashBoardButton(Widget* button, int count) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }

@@ -1,5 +1,10 @@
 #include "glintmoor/board/BoardHost.h"
 
+#include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/StageMgr.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/widgets/Widget.h"
+
 namespace Tovi {
 
 BoardHost::~BoardHost() = default;
@@ -65,5 +70,35 @@ void BoardHost::ShowOptionsDialog() {}
 D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
+
+PlayerInfo* BoardHost::CurrentPlayer() {
+    return nullptr;
+}
+
+int BoardHost::CurrentStage() {
+    return 0;
+}
+
+int BoardHost::CurrentLevel() {
+    return 0;
+}
+
+HighScoreMgr& BoardHost::HighScores() {
+    static HighScoreMgr none;
+    return none;
+}
+
+StageMgr& BoardHost::Stages() {
+    static StageMgr none;
+    return none;
+}
+
+void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
+    Graphics local(g);
+    local.Translate(button->mX, button->mY);
+    button->Paint(&local);
+}
+
+void BoardHost::FlashBoardButton(Widget*, int) {}
 
 }  // namespace Tovi

@@ -10,7 +10,11 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class Graphics;
+class HighScoreMgr;
+class PlayerInfo;
 class SoundManager;
+class StageMgr;
 class Widget;
 
 // What the board needs from the game's application: the update counter and input state of the
@@ -52,6 +56,18 @@ public:
     virtual void ShowOptionsDialog();
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
+
+    // What the in-game display reads: the current profile (none without one), the adventure's
+    // current stage and level (from 0), the high-score lists and the stage table.
+    virtual PlayerInfo* CurrentPlayer();
+    virtual int CurrentStage();
+    virtual int CurrentLevel();
+    virtual HighScoreMgr& HighScores();
+    virtual StageMgr& Stages();
+    // A button made by CreateImageButton painted with its look shown, at its place on the board.
+    virtual void PaintBoardButton(Graphics& g, Widget* button);
+    // The button flashes count times (not at once).
+    virtual void FlashBoardButton(Widget* button, int count);
 };
 
 }  // namespace Tovi

@@ -24,4 +24,10 @@ void CharacterMgr::SetPowerGlow(bool) {}
 
 void CharacterMgr::SelectCharacter(int) {}
 
+std::string CharacterMgr::GetName(int) {
+    return {};
+}
+
+void CharacterMgr::BuildShooterImage(int) {}
+
 }  // namespace Tovi

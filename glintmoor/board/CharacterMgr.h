@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Tovi {
 
 class Board;
@@ -24,6 +26,9 @@ public:
     virtual void DrawTop(Graphics& fieldG, Graphics& g, Board* board);
     virtual void SetPowerGlow(bool on);
     virtual void SelectCharacter(int index);
+    std::string GetName(int index);
+    // The launcher picture for a stage colour (0-9).
+    void BuildShooterImage(int theme);
 };
 
 }  // namespace Tovi
