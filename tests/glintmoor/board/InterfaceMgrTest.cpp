@@ -30,7 +30,24 @@ public:
     int CurrentStage() override { return 1; }
     int CurrentLevel() override { return 2; }
     Tovi::HighScoreMgr& HighScores() override { return scores; }
+    // Plain widgets stand for the board's buttons; their paints and flashes are noted.
+    Tovi::Widget* CreateImageButton(int, Tovi::ButtonListener*, const std::string& image, bool) override {
+        auto* button = new NotedButton(image, log);
+        return button;
+    }
+    void FlashBoardButton(Tovi::Widget*, int count) override {
+        log.push_back("flash " + std::to_string(count));
+    }
 
+    class NotedButton : public Tovi::Widget {
+    public:
+        NotedButton(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+        void Paint(Tovi::Graphics*) override { log.push_back("paint " + name); }
+        std::string name;
+        std::vector<std::string>& log;
+    };
+
+    std::vector<std::string> log;
     std::unique_ptr<Tovi::PlayerInfo> profile;
     Tovi::HighScoreMgr scores;
 };
@@ -375,6 +392,53 @@ TEST_F(InterfaceMgrTest, FeverMeterBlinksNewCellsAndLightsBars) {
     state(cells, bars);
     EXPECT_EQ(bars, 0b0110);
     EXPECT_EQ(cells, 24);  // the top cell has an image of its own
+}
+
+TEST_F(InterfaceMgrTest, ButtonsArePaintedByTheDisplayAndTheReplayCoverOpensThenFlashes) {
+    ASSERT_NE(board->replayButton, nullptr);
+    Texts();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"paint IMAGE_DLG_MENU", "paint IMAGE_DLG_INSTANTREPLAY"}));
+    host.log.clear();
+    EXPECT_EQ(display->replayCover, 10);
+    board->replayButton->SetDisabledState(false);
+    for (int i = 0; i < 9; ++i) display->Update();
+    EXPECT_EQ(display->replayCover, 1);
+    EXPECT_TRUE(host.log.empty());
+    display->Update();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"flash 1"}));
+    display->Update();
+    EXPECT_EQ(host.log.size(), 1u);
+
+    // Closed again, then opened during the fever: eight flashes.
+    board->replayButton->SetDisabledState(true);
+    for (int i = 0; i < 12; ++i) display->Update();
+    EXPECT_EQ(display->replayCover, 10);
+    rules->fever = true;
+    board->replayButton->SetDisabledState(false);
+    for (int i = 0; i < 10; ++i) display->Update();
+    EXPECT_EQ(host.log.back(), "flash 8");
+}
+
+TEST_F(InterfaceMgrTest, FrameIsComposedOncePerThemeAndTheMeterCapsAreCutFromIt) {
+    services.AddImage("IMAGE_IP_TLC", 1300, 147, 10, 1);
+    services.AddImage("IMAGE_INT_BALLOMASKBL", 12, 14);
+    board->levelPath = "levels/unknown.dat";
+    display->BuildFrame();
+    EXPECT_EQ(display->theme, 0);
+    const uint32_t* left = display->leftFrame->GetPixels();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left[10 * 88 + 10] >> 24, 0xFFu);  // the corner piece's first cell
+    EXPECT_EQ(left[300 * 88 + 10], 0u);          // nothing there: transparent
+    // The top frame gets the part of the corner piece right of x 88.
+    EXPECT_EQ(display->topFrame->GetPixels()[10 * 624 + 20] >> 24, 0xFFu);
+    EXPECT_EQ(display->topFrame->GetPixels()[10 * 624 + 60] >> 24, 0u);  // right of the 130 px cell
+    EXPECT_EQ(display->meterCaps[0]->GetWidth(), 12);
+    EXPECT_EQ(display->meterCaps[0]->GetHeight(), 14);
+
+    // The same level again: nothing is rebuilt.
+    display->leftFrame->ClearPixels();
+    display->BuildFrame();
+    EXPECT_EQ(display->leftFrame->GetPixels()[10 * 88 + 10], 0u);
 }
 
 std::vector<uint8_t> Write(Tovi::InterfaceMgr& display, int version) {
