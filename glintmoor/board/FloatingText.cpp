@@ -21,11 +21,6 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 constexpr int32_t kMaxImageSide = 4096;
 
-Image* ResourceImage(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
-
 // The line as plain text: colour codes dropped, a doubled caret kept as one.
 std::string WithoutColourCodes(const std::string& line) {
     std::string plain;
@@ -68,8 +63,7 @@ void FloatingText::Clear() {
 }
 
 Font* FloatingText::TextFont() const {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceFont(TextFontName(font)) : nullptr;
+    return GameResourceFont(TextFontName(font));
 }
 
 void FloatingText::SetText(const std::string& text) {
@@ -230,7 +224,7 @@ void FloatingText::DrawLines(Graphics& g, int32_t alpha) {
                        height + 5 + 2 * padY);
         g.SetTintImages(true);
         g.SetColor(Color::ColorRGBA(0, 0, 0, M(128) * alpha / 255));
-        g.DrawNinePartImage(box, ResourceImage("IMAGE_DLG_TEXTRECT"));
+        g.DrawNinePartImage(box, GameResourceImage("IMAGE_DLG_TEXTRECT"));
         g.SetTintImages(false);
     }
     int32_t current = colour;
@@ -257,7 +251,7 @@ void FloatingText::DrawLines(Graphics& g, int32_t alpha) {
         g.SetTintImages(tint);
         g.SetColor(Color::ColorRGBA(255, 255, 255, alpha));
         if (pointer == 1 || pointer == 2) {
-            if (Image* arrow = ResourceImage("IMAGE_TIPARROW")) {
+            if (Image* arrow = GameResourceImage("IMAGE_TIPARROW")) {
                 if (pointer == 1)
                     g.DrawImageCellIndex(arrow, int32_t(left) - M(30), top + M(-15), 0);
                 else
@@ -265,7 +259,8 @@ void FloatingText::DrawLines(Graphics& g, int32_t alpha) {
             }
         } else if (pointer == 3) {
             const double swing = M(160) + M(64) * std::sin(M(0.015) * double(age) - 3.14159265358979 / 2);
-            g.DrawImage(ResourceImage("IMAGE_CURSOR_POINTER"), int32_t(left) + int32_t(swing), top + M(-10));
+            g.DrawImage(GameResourceImage("IMAGE_CURSOR_POINTER"), int32_t(left) + int32_t(swing),
+                        top + M(-10));
         }
         g.SetTintImages(false);
     }

@@ -67,5 +67,9 @@ public:
 void SetGameServices(GameServices* services);
 // Null until set.
 GameServices* GetGameServices();
+// The loaded image or font of a resource name through the services; null without services or
+// without that resource.
+Image* GameResourceImage(const std::string& resourceName);
+Font* GameResourceFont(const std::string& resourceName);
 
 }  // namespace Tovi

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/PlayFieldFakes.h"
+#include "tovi/core/SyncStream.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -41,34 +42,19 @@ public:
 
 // The game's services for the display: recording fonts for every name asked, and images added
 // by the test (opaque white, of the size given).
-class DisplayServices : public Tovi::GameServices {
+class DisplayServices : public FakeServices {
 public:
-    DisplayServices() { Tovi::SetGameServices(this); }
-    ~DisplayServices() override { Tovi::SetGameServices(nullptr); }
-
-    Tovi::Board* GetBoard() override { return nullptr; }
-    Tovi::ImageMgr* GetImageMgr() override { return nullptr; }
-    Tovi::PlayFieldImages* GetPlayFieldImages() override { return nullptr; }
-    Tovi::Rect GetPlayFieldRect() override { return {}; }
-    Tovi::Point GetMousePosition() override { return {}; }
-    void SetTitle(const std::string&, const std::string&) override {}
-    Tovi::Image* ResourceImage(const std::string& name) override {
-        auto it = images.find(name);
-        return it == images.end() ? nullptr : it->second.get();
-    }
     Tovi::Font* ResourceFont(const std::string& name) override {
-        if (name.empty() || !withFonts) return nullptr;
+        if (name.empty()) return nullptr;
         auto& font = fonts[name];
         if (!font) font = std::make_unique<RecordingFont>(name, written);
         return font.get();
     }
     Tovi::MemoryImage* AddImage(const std::string& name, int w, int h, int columns = 1, int rows = 1) {
-        std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFFFFFFFFu);
-        auto image = std::make_unique<Tovi::MemoryImage>();
-        image->SetPixels(pixels.data(), w, h, true);
+        auto& image = resources[name] = RowsImage(w, h, {0xFFFFFFFFu});
         image->mColumns = columns;
         image->mRows = rows;
-        return (images[name] = std::move(image)).get();
+        return image.get();
     }
     // The texts written since the last call.
     std::vector<WrittenText> Take() {
@@ -77,10 +63,26 @@ public:
         return taken;
     }
 
-    bool withFonts = true;
-    std::map<std::string, std::unique_ptr<Tovi::MemoryImage>> images;
     std::map<std::string, std::unique_ptr<RecordingFont>> fonts;
     std::vector<WrittenText> written;
 };
+
+// A block of the board state written at a version, and read back.
+template <class Block>
+std::vector<uint8_t> WriteBlock(Block& block, int version) {
+    Tovi::SyncStream stream;
+    stream.SetVersion(version);
+    Tovi::DataWriter& writer = stream.WriteToMemory(256);
+    block.Sync(stream);
+    return std::vector<uint8_t>(writer.Data(), writer.Data() + writer.Size());
+}
+
+template <class Block>
+void ReadBlock(Block& block, const std::vector<uint8_t>& bytes, int version) {
+    Tovi::SyncStream stream;
+    stream.SetVersion(version);
+    stream.ReadFromMemory(bytes.data(), bytes.size());
+    block.Sync(stream);
+}
 
 }  // namespace ZuboTest

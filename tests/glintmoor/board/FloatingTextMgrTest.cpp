@@ -186,20 +186,8 @@ TEST_F(FloatingTextTest, ScaledOrTurnedTextIsRenderedOnceIntoItsImage) {
     EXPECT_EQ(text->image, nullptr);
 }
 
-std::vector<uint8_t> Write(Tovi::FloatingTextMgr& texts, int version) {
-    Tovi::SyncStream stream;
-    stream.SetVersion(version);
-    Tovi::DataWriter& writer = stream.WriteToMemory(256);
-    texts.Sync(stream);
-    return std::vector<uint8_t>(writer.Data(), writer.Data() + writer.Size());
-}
-
-void Read(Tovi::FloatingTextMgr& texts, const std::vector<uint8_t>& bytes, int version) {
-    Tovi::SyncStream stream;
-    stream.SetVersion(version);
-    stream.ReadFromMemory(bytes.data(), bytes.size());
-    texts.Sync(stream);
-}
+using ZuboTest::ReadBlock;
+using ZuboTest::WriteBlock;
 
 TEST_F(FloatingTextTest, StateRoundTrip) {
     Tovi::FloatingText* text = Add("Free Ball!\n^00ff00^+1");
@@ -214,11 +202,11 @@ TEST_F(FloatingTextTest, StateRoundTrip) {
     text->backing = true;
     text->AddMoveKey(5, 6, 10);
     text->AddScaleKey(2, 4);
-    const auto bytes = Write(texts, 53);
+    const auto bytes = WriteBlock(texts, 53);
 
     Tovi::FloatingTextMgr loaded;
     loaded.AddText()->SetText("to be replaced");
-    Read(loaded, bytes, 53);
+    ReadBlock(loaded, bytes, 53);
     ASSERT_EQ(loaded.texts.size(), 1u);
     const Tovi::FloatingText& back = loaded.texts.front();
     EXPECT_EQ(loaded.nextId, texts.nextId);
@@ -235,11 +223,11 @@ TEST_F(FloatingTextTest, StateRoundTrip) {
     ASSERT_EQ(back.moveKeys.size(), 2u);
     EXPECT_EQ(back.moveKeys[1].step, 17);
     ASSERT_EQ(back.scaleKeys.size(), 1u);
-    EXPECT_EQ(Write(loaded, 53), bytes);
+    EXPECT_EQ(WriteBlock(loaded, 53), bytes);
 
     // Older states: no layer before 32, no spin before 35.
     Tovi::FloatingTextMgr old;
-    Read(old, Write(texts, 31), 31);
+    ReadBlock(old, WriteBlock(texts, 31), 31);
     EXPECT_EQ(old.texts.front().layer, 0);
     EXPECT_EQ(old.texts.front().spinSteps, 0);
 }
@@ -247,9 +235,9 @@ TEST_F(FloatingTextTest, StateRoundTrip) {
 TEST_F(FloatingTextTest, ImpossibleStatesAreRefusedOrMended) {
     Tovi::FloatingText* text = Add("Two\nLines");
     text->font = 50;
-    auto bytes = Write(texts, 53);
+    auto bytes = WriteBlock(texts, 53);
     Tovi::FloatingTextMgr loaded;
-    Read(loaded, bytes, 53);
+    ReadBlock(loaded, bytes, 53);
     EXPECT_EQ(loaded.texts.front().font, 22);
 
     // Layout at 53: nextId, text count, line count, the lines ("Two", "Lines"), width count.
@@ -258,12 +246,12 @@ TEST_F(FloatingTextTest, ImpossibleStatesAreRefusedOrMended) {
     std::vector<uint8_t> fewer = bytes;
     fewer[widthCount] = 1;
     fewer.erase(fewer.begin() + widthCount + 4, fewer.begin() + widthCount + 8);
-    EXPECT_THROW(Read(loaded, fewer, 53), Tovi::DataReaderException);
+    EXPECT_THROW(ReadBlock(loaded, fewer, 53), Tovi::DataReaderException);
 
     std::vector<uint8_t> huge = bytes;
     huge[8] = 0xA1, huge[9] = 0x86, huge[10] = 0x01, huge[11] = 0x00;  // 100001 lines
-    EXPECT_THROW(Read(loaded, huge, 53), Tovi::DataReaderException);
-    EXPECT_THROW(Read(loaded, std::vector<uint8_t>(bytes.begin(), bytes.end() - 3), 53),
+    EXPECT_THROW(ReadBlock(loaded, huge, 53), Tovi::DataReaderException);
+    EXPECT_THROW(ReadBlock(loaded, std::vector<uint8_t>(bytes.begin(), bytes.end() - 3), 53),
                  Tovi::DataReaderException);
 }
 

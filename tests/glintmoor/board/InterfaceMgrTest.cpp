@@ -345,14 +345,14 @@ TEST_F(InterfaceMgrTest, FreeBallMeterJumpsToThePassedThresholdThenCounts) {
     display->DrawBallPanel(g);
     std::vector<Tovi::Rect> sources;
     for (const auto& blit : recorder.blits)
-        if (blit.image == services.images["IMAGE_INT_FREEBALLMETER"].get()) sources.push_back(blit.source);
+        if (blit.image == services.resources["IMAGE_INT_FREEBALLMETER"].get()) sources.push_back(blit.source);
     EXPECT_EQ(sources, (std::vector<Tovi::Rect>{Tovi::Rect(32, 0, 16, 300)}));  // the left half
 }
 
 TEST_F(InterfaceMgrTest, FeverMeterBlinksNewCellsAndLightsBars) {
-    Tovi::Image* cell = services.images["IMAGE_INT_FEVERMETER"].get();
-    Tovi::Image* bottom = services.images["IMAGE_INT_FEVERMETERBOTTOM"].get();
-    Tovi::Image* lights = services.images["IMAGE_INT_FEVERBARLITES"].get();
+    Tovi::Image* cell = services.resources["IMAGE_INT_FEVERMETER"].get();
+    Tovi::Image* bottom = services.resources["IMAGE_INT_FEVERMETERBOTTOM"].get();
+    Tovi::Image* lights = services.resources["IMAGE_INT_FEVERBARLITES"].get();
     // Cells drawn plainly, and the bars lit (as a bit set).
     const auto state = [&](int& cells, int& bars) {
         cells = bars = 0;
@@ -441,20 +441,8 @@ TEST_F(InterfaceMgrTest, FrameIsComposedOncePerThemeAndTheMeterCapsAreCutFromIt)
     EXPECT_EQ(display->leftFrame->GetPixels()[10 * 88 + 10], 0u);
 }
 
-std::vector<uint8_t> Write(Tovi::InterfaceMgr& display, int version) {
-    Tovi::SyncStream stream;
-    stream.SetVersion(version);
-    Tovi::DataWriter& writer = stream.WriteToMemory(256);
-    display.Sync(stream);
-    return std::vector<uint8_t>(writer.Data(), writer.Data() + writer.Size());
-}
-
-void Read(Tovi::InterfaceMgr& display, const std::vector<uint8_t>& bytes, int version) {
-    Tovi::SyncStream stream;
-    stream.SetVersion(version);
-    stream.ReadFromMemory(bytes.data(), bytes.size());
-    display.Sync(stream);
-}
+using ZuboTest::ReadBlock;
+using ZuboTest::WriteBlock;
 
 TEST_F(InterfaceMgrTest, StateBlockRoundTripAndGoldenBytes) {
     display->SetTubeBalls(1);
@@ -462,7 +450,7 @@ TEST_F(InterfaceMgrTest, StateBlockRoundTripAndGoldenBytes) {
     display->shownScore[1] = 7;
     display->feverFlashSteps = 3;
     display->adventureTotal = 9;
-    const auto bytes = Write(*display, 53);
+    const auto bytes = WriteBlock(*display, 53);
     // clang-format off
     const std::vector<uint8_t> golden = {
         0x01,                                                   // bits: at rest, not lit
@@ -484,15 +472,15 @@ TEST_F(InterfaceMgrTest, StateBlockRoundTripAndGoldenBytes) {
 
     Tovi::InterfaceMgr loaded(board.get());
     loaded.cellFlash[3] = 5;
-    Read(loaded, bytes, 53);
+    ReadBlock(loaded, bytes, 53);
     EXPECT_EQ(loaded.cellFlash[3], 0);
-    EXPECT_EQ(Write(loaded, 53), bytes);
+    EXPECT_EQ(WriteBlock(loaded, 53), bytes);
 
     // A version-8 state leaves out what came later: the fever flash and the total go back to 0.
     Tovi::InterfaceMgr old(board.get());
     old.feverFlashSteps = 4;
     old.adventureTotal = 5;
-    Read(old, Write(*display, 8), 8);
+    ReadBlock(old, WriteBlock(*display, 8), 8);
     EXPECT_EQ(old.topScoreName, "Al");
     EXPECT_EQ(old.shownScore[1], 0);
     EXPECT_EQ(old.feverFlashSteps, 0);
@@ -500,7 +488,7 @@ TEST_F(InterfaceMgrTest, StateBlockRoundTripAndGoldenBytes) {
 }
 
 TEST_F(InterfaceMgrTest, ImpossibleStateValuesAreRefused) {
-    const auto bytes = Write(*display, 53);
+    const auto bytes = WriteBlock(*display, 53);
     const struct {
         size_t offset;
         uint32_t value;
@@ -517,10 +505,10 @@ TEST_F(InterfaceMgrTest, ImpossibleStateValuesAreRefused) {
         for (int i = 0; i < 4; ++i) changed[b.offset + size_t(i)] = uint8_t(b.value >> (8 * i));
         Tovi::InterfaceMgr loaded(board.get());
         if (b.value == 0x80000000) {
-            EXPECT_NO_THROW(Read(loaded, changed, 53));
+            EXPECT_NO_THROW(ReadBlock(loaded, changed, 53));
             EXPECT_EQ(loaded.TubeCount(), 0);
         } else {
-            EXPECT_THROW(Read(loaded, changed, 53), Tovi::DataReaderException) << b.offset;
+            EXPECT_THROW(ReadBlock(loaded, changed, 53), Tovi::DataReaderException) << b.offset;
         }
     }
 }
