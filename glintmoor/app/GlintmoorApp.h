@@ -122,6 +122,13 @@ public:
     Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                               bool stopFlashOnHover) override;
     D3DInterface* Device3D() override;
+    // The board's input and the rules' view of the player's progress.
+    Progress PlayerProgress() override;
+    bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
+    void KillDialog(int id) override { KillDialogById(id); }
+    void PauseMusic(bool paused) override;
+    void HideCursor() override { SetCursor(0); }
+    bool MouseInsideWindow() override { return mMouseInWindow; }
     // The board's buttons are skinned buttons whose look the in-game display shows.
     void PaintBoardButton(Graphics& g, Widget* button) override;
     void FlashBoardButton(Widget* button, int count) override;
@@ -144,7 +151,7 @@ public:
 
     // The hub screen; when it is already shown the other screens are closed
     // and it gets the focus.
-    void ShowMainMenu();
+    void ShowMainMenu() override;
     // Removes the screens (and with the board, the board) that are not
     // sliding off on their own.
     void CloseAllScreens(bool removeBoard);

@@ -71,16 +71,26 @@ D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
 
+BoardHost::Progress BoardHost::PlayerProgress() {
+    return {};
+}
+
+bool BoardHost::IsDialogShown(int) {
+    return false;
+}
+
+void BoardHost::KillDialog(int) {}
+
+void BoardHost::PauseMusic(bool) {}
+
+void BoardHost::HideCursor() {}
+
+bool BoardHost::MouseInsideWindow() {
+    return false;
+}
+
 PlayerInfo* BoardHost::CurrentPlayer() {
     return nullptr;
-}
-
-int BoardHost::CurrentStage() {
-    return 0;
-}
-
-int BoardHost::CurrentLevel() {
-    return 0;
 }
 
 HighScoreMgr& BoardHost::HighScores() {

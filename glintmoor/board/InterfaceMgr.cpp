@@ -449,8 +449,9 @@ void InterfaceMgr::UpdateTube() {
 
 void InterfaceMgr::PrepareLevel() {
     LoadTopScore();
-    stageNumber = Host()->CurrentStage() + 1;
-    levelNumber = Host()->CurrentLevel() + 1;
+    const BoardHost::Progress progress = Host()->PlayerProgress();
+    stageNumber = progress.currentStage + 1;
+    levelNumber = progress.currentLevel + 1;
 }
 
 void InterfaceMgr::LoadTopScore() {

@@ -27,8 +27,6 @@ namespace {
 class DisplayHost : public ZuboTest::FakeBoardHost {
 public:
     Tovi::PlayerInfo* CurrentPlayer() override { return profile.get(); }
-    int CurrentStage() override { return 1; }
-    int CurrentLevel() override { return 2; }
     Tovi::HighScoreMgr& HighScores() override { return scores; }
     // Plain widgets stand for the board's buttons; their paints and flashes are noted.
     Tovi::Widget* CreateImageButton(int, Tovi::ButtonListener*, const std::string& image, bool) override {
@@ -166,6 +164,8 @@ TEST_F(InterfaceMgrTest, TopScoreComesFromTheLevelsListAndTheStageFromTheApplica
     host.scores.SubmitScore("twirl", "Zed", 99000000, true, false);
     host.profile = std::make_unique<Tovi::PlayerInfo>();
     host.profile->mAdventureTotal = 4321;
+    host.progress.currentStage = 1;
+    host.progress.currentLevel = 2;
     display->PrepareLevel();
     EXPECT_EQ(display->topScore, 99000000);
     EXPECT_EQ(display->topScoreName, "Zed");
