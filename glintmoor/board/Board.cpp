@@ -584,6 +584,7 @@ void Board::Reset(bool full) {
     soundMgr->Reset();
     effectMgr->Reset();
     floatingTextMgr->Reset();
+    interfaceMgr->Reset();
     logicMgr->Reset(full, false);
     SetSlowMotion(false, 250);
     closeUpAmount = 0;
