@@ -8,6 +8,7 @@
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/TextFontIds.h"
@@ -141,11 +142,41 @@ TEST(InGameDisplayContent, EveryPictureAndFontItNamesIsBuiltAndTheFrameIsCompose
         Graphics g(&screen);
         display.Draw(g);
         display.DrawBallPanel(g);
-        auto picture = ImageLib::Image::Create(800, 600);
-        std::copy(screen.GetPixels(), screen.GetPixels() + 800 * 600, picture->GetBits());
         const std::filesystem::path artifacts = std::filesystem::current_path() / "test-artifacts";
         std::filesystem::create_directories(artifacts);
-        EXPECT_TRUE(ImageLib::SavePNGFile((artifacts / "in-game-display.png").string(), *picture));
+        const auto save = [&](const char* name) {
+            auto picture = ImageLib::Image::Create(800, 600);
+            std::copy(screen.GetPixels(), screen.GetPixels() + 800 * 600, picture->GetBits());
+            EXPECT_TRUE(ImageLib::SavePNGFile((artifacts / name).string(), *picture));
+        };
+        save("in-game-display.png");
+
+        // The fever in a duel, a free ball just earned and a hint with its backing and arrow.
+        rules.orangePegs.clear();
+        rules.duel = true;
+        rules.playerName[0] = "Mira";
+        rules.playerName[1] = "Tovo";
+        rules.shotStats[1].mShots = 2;
+        rules.balls[1] = 4;
+        display.StartFeverFlash();
+        display.FlashFreeBallMeter();
+        rules.shotScore = 90000;
+        for (int i = 0; i < 45; ++i) display.Update();
+        FloatingText* hint = board->floatingTextMgr->AddText();
+        hint->font = TextFontId("FONT_OVERLOAD16OUTLINE");
+        hint->colour = 0xffffff;
+        hint->backing = true;
+        hint->pointer = 1;
+        hint->layer = 1;
+        hint->x = 400;
+        hint->y = 300;
+        hint->SetText("Hit the ^ff8000^orange^oldclr^ pegs\nto clear the level");
+        screen.SetPixels(night.data(), 800, 600, false);
+        Graphics fever(&screen);
+        display.Draw(fever);
+        display.DrawBallPanel(fever);
+        board->floatingTextMgr->DrawLayer(fever, 1);
+        save("in-game-display-fever.png");
         board.reset();
     }
     GetPlayFieldState().Reset();
