@@ -393,6 +393,9 @@ void GlintmoorApp::LoadDataFiles() {
     if (!mStageMgr.Load())
         Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
     if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
+    // An error in the character table is shown; one plain character then stands in.
+    mCharacterMgr.SetErrorReport([this](const std::string& text) { FatalErrorNarrow(text); });
+    mCharacterMgr.LoadCharacters();
     mProfileMgr.Load();
     mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();

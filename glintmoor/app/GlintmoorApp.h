@@ -4,6 +4,7 @@
 
 #include "glintmoor/app/AppProgressFiles.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/ProfileMgr.h"
@@ -92,6 +93,7 @@ public:
     bool RightButtonHeld() override;
     Point MousePosition() override { return GetMousePosition(); }
     Board* CurrentBoard() override { return mBoard; }
+    CharacterMgr* Characters() override { return &mCharacterMgr; }
     Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                               bool stopFlashOnHover) override;
     D3DInterface* Device3D() override;
@@ -182,7 +184,7 @@ protected:
     // Makes the play field's brick, peg and glow images from the loaded ones.
     virtual void PreparePlayFieldImages();
 
-    // Reads the stages, the high scores and the players, and selects the current player: the
+    // Reads the stages, the high scores, the characters and the players, and selects the current player: the
     // one named in the settings, else the first. A file that cannot be read is reported and the
     // run goes on without it.
     void LoadDataFiles();
@@ -193,6 +195,8 @@ public:
     std::string mPendingReplayFile;
     std::string mCurUserName;
     StageMgr mStageMgr;
+    // The characters, read at start-up and shared by every board.
+    CharacterMgr mCharacterMgr;
     HighScoreMgr mHighScoreMgr;
     ProfileMgr mProfileMgr;
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list

@@ -581,6 +581,10 @@ void Board::Reset(bool full) {
     effectMgr->Reset();
     floatingTextMgr->Reset();
     logicMgr->Reset(full, false);
+    if (characterMgr) {
+        characterMgr->Reset(false);
+        characterMgr->Update(this, true);
+    }
     SetSlowMotion(false, 250);
     closeUpAmount = 0;
     closeUpHold = closeUpFrameSteps = 0;
@@ -701,7 +705,7 @@ void Board::Draw(Graphics& g) {
     if (g.mIs3D || M(1) != 0) DrawBackShadow(g, ResourceImage("IMAGE_INT_BACKSHADOW"), M(76), M(49), false);
     if (characterMgr) {
         characterMgr->DrawField(freeG, g, this);
-        characterMgr->DrawBoard(g);
+        characterMgr->DrawBoard(g, this);
     }
     interfaceMgr->Draw(g);
     interfaceMgr->DrawBallPanel(g);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "support/TempDir.h"
-#include "tovi/core/DataFileParser.h"
-#include "tovi/core/ParserException.h"
+#include "tovi/graphics/Image.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Paths.h"
 
@@ -23,8 +23,8 @@ namespace {
 
 struct Character {
     std::string name;
-    std::string image;
     int power = -1;
+    const CharacterRecord* record = nullptr;
 };
 
 class GameDataFiles : public ::testing::Test {
@@ -39,25 +39,17 @@ protected:
         Platform::Paths::SetUserDir({});
         Platform::Paths::SetContentDir({});
     }
-    // The character table as the game's parser reads it.
+    // The character table as the game reads it, figures included; a read error fails the test.
     std::vector<Character> ReadCharacters() {
         std::vector<Character> characters;
-        DataFileParser parser(true);
-        try {
-            parser.OpenFile("characters/characters.cfg", true);
-            while (parser.NextElement()) {
-                if (parser.ElementKind() == DataFileParser::kGroupStart && parser.IsGroup("Character", 1)) {
-                    characters.push_back({parser.CurrentGroup()->label, "", -1});
-                } else if (parser.ElementKind() == DataFileParser::kKey && parser.IsKey("Powerup")) {
-                    characters.back().power =
-                        ParsePowerupType(parser, parser.ValueReader().ReadString(true, true));
-                } else if (parser.ElementKind() == DataFileParser::kKey && parser.IsKey("image")) {
-                    characters.back().image = parser.ValueReader().ReadString(true, true);
-                }
-            }
-        } catch (const ParserException&) {
+        std::string error;
+        mgr.SetErrorReport([&](const std::string& text) { error = text; });
+        mgr.LoadCharacters();
+        EXPECT_EQ(error, "");
+        for (int i = 0; i < mgr.Count(); ++i) {
+            const CharacterRecord& record = *mgr.GetRecord(i);
+            characters.push_back({record.name, record.power, &record});
         }
-        EXPECT_EQ(parser.ErrorText(), "");
         return characters;
     }
     // Level names as the builder writes them; the level files come from the level builder.
@@ -66,6 +58,7 @@ protected:
         return std::regex_match(name, pattern);
     }
     ZuboTest::TempDir user;
+    CharacterMgr mgr;
 };
 
 TEST_F(GameDataFiles, TheStageTableHoldsElevenStagesOfFiveLevels) {
@@ -104,11 +97,30 @@ TEST_F(GameDataFiles, TheCharacterTableNamesTenCharactersWithPowersAndFigures) {
     for (const Character& c : characters) {
         names.insert(ToLowerCase(c.name));
         EXPECT_GT(c.power, 0) << c.name;
-        EXPECT_TRUE(std::filesystem::exists(kContent / "characters" / (c.image + ".png"))) << c.image;
-        EXPECT_TRUE(std::filesystem::exists(kContent / "characters" / (c.image + "mask.png"))) << c.image;
+        EXPECT_FALSE(c.record->description.empty()) << c.name;
+        EXPECT_FALSE(c.record->tips.empty()) << c.name;
+        // Three frames turning left to right, each with both eyes inside its 91 x 88 box, and
+        // the figure's box behind the launcher at (352, 24).
+        ASSERT_EQ(c.record->frames.size(), 3u) << c.name;
+        for (const CharacterFrame& f : c.record->frames) {
+            EXPECT_EQ(f.sourceRect.mWidth, 91);
+            EXPECT_EQ(f.sourceRect.mHeight, 88);
+            EXPECT_TRUE(f.composite && f.pupilMask);
+            for (const auto& eye : {f.eye1, f.eye2}) {
+                EXPECT_GT(eye.x, 0) << c.name;
+                EXPECT_GT(eye.y, 0) << c.name;
+                EXPECT_LT(eye.y, 88) << c.name;
+                // The eye centre lies in the face layer's window, where the pupils show.
+                EXPECT_GE(eye.x, f.trimOffset.x) << c.name;
+                EXPECT_LT(eye.x, f.trimOffset.x + f.trimRect.mWidth) << c.name;
+            }
+        }
+        EXPECT_EQ(c.record->x - 91 / 2, 352) << c.name;
+        EXPECT_EQ(c.record->y - 88 / 2, 24) << c.name;
+        ASSERT_NE(c.record->pupilImage1, nullptr);
+        EXPECT_EQ(c.record->pupilImage1->GetWidth(), 7) << "the pupil picture, not the blank stand-in";
     }
     EXPECT_EQ(names.size(), characters.size());
-    EXPECT_TRUE(std::filesystem::exists(kContent / "characters/pupil.png"));
 }
 
 TEST_F(GameDataFiles, TheChallengeTableCoversEveryKindOfRuleOnAdventureLevels) {
