@@ -22,17 +22,34 @@ if(ZUBO_SANITIZE OR ZUBO_FUZZ)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# zubo_library(<name> <folder> [DEPS libs...] [EXCLUDE_DIRS subfolders...])
+# zubo_library(<name> <folder> [DEPS libs...] [EXCLUDE_DIRS subfolders...]
+#              [FILES names...] [EXCLUDE_FILES names...])
 # One static library of every source file below <folder>, except those in the
-# subfolders named (which are libraries of their own). DEPS are the libraries
-# directly below it; scripts/check-layering holds the same order.
+# subfolders named (which are libraries of their own). Where two libraries
+# share a folder, one takes the FILES named (file names without extension,
+# relative to <folder>) and the other all but those (EXCLUDE_FILES). DEPS are
+# the libraries directly below it; scripts/check-layering holds the same order.
 function(zubo_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE_DIRS;FILES;EXCLUDE_FILES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c)
   foreach(dir ${ARG_EXCLUDE_DIRS})
     list(FILTER srcs EXCLUDE REGEX "/${folder}/${dir}/")
   endforeach()
+  foreach(file ${ARG_EXCLUDE_FILES})
+    list(FILTER srcs EXCLUDE REGEX "/${folder}/${file}\\.(cpp|c)$")
+  endforeach()
+  if(ARG_FILES)
+    set(kept "")
+    foreach(file ${ARG_FILES})
+      foreach(src ${srcs})
+        if(src MATCHES "/${folder}/${file}\\.(cpp|c)$")
+          list(APPEND kept ${src})
+        endif()
+      endforeach()
+    endforeach()
+    set(srcs ${kept})
+  endif()
   # Files named *.hooks.cpp are linked into programs only (see zubo_program).
   list(FILTER srcs EXCLUDE REGEX "\\.hooks\\.cpp$")
   # A program's entry point (Main.cpp) is not part of its folder's library.
@@ -81,8 +98,18 @@ function(zubo_link_included_libraries target)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" path "${line}")
       if(path MATCHES "^tovi/platform/sdl/")
         list(APPEND libs tovi_platform_sdl)
+      elseif(path MATCHES "^saver/")
+        list(APPEND libs saver)
       elseif(path MATCHES "^(tovi|glintmoor)/([a-z]+)/")
-        list(APPEND libs ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+        set(lib ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+        # The graphics folder holds two libraries (see tovi/CMakeLists.txt):
+        # the files it names are the display's, the rest draw into memory.
+        string(REGEX REPLACE "^tovi/graphics/(.*)\\.[a-z]+$" "\\1" stem "${path}")
+        get_property(display_files GLOBAL PROPERTY TOVI_GRAPHICS_DISPLAY_FILES)
+        if(lib STREQUAL "tovi_graphics" AND NOT stem IN_LIST display_files)
+          set(lib tovi_graphics_memory)
+        endif()
+        list(APPEND libs ${lib})
       elseif(EXISTS ${dir}/${path})
         list(APPEND files ${dir}/${path})
       elseif(EXISTS ${ZUBO_ROOT}/${path})

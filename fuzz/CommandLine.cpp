@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzArguments.h"
 #include "FuzzFolder.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/platform/CommandLine.h"
@@ -60,13 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
 
     // The same bytes as the arguments of a process, one a line.
-    std::vector<std::string> arguments;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        arguments.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> arguments = FuzzArguments::Split(text);
     std::vector<std::pair<std::string, std::string>> expected;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

@@ -5,17 +5,22 @@
 #include <limits>
 #include <unordered_map>
 
+#include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/screens/LoadingScreen.h"
+#include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/StageInfo.h"
+#include "tovi/core/TextUtil.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/WidgetManager.h"
+#include "tovi/core/TuningValues.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
@@ -93,6 +98,10 @@ GlintmoorApp::~GlintmoorApp() {
         delete mMainMenu;
         mMainMenu = nullptr;
     }
+    for (ButtonWidget* button : {mCloseButton, mMinimizeButton, mWindowedButton}) {
+        if (button && mWidgetManager) mWidgetManager->DetachChild(button);
+        delete button;
+    }
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
 }
@@ -102,6 +111,7 @@ void GlintmoorApp::ShowLoadingScreen() {
     mLoadingScreen = new LoadingScreen(*this);
     mLoadingScreen->SetBounds(0, 0, mWidth, mHeight);
     mWidgetManager->AttachChild(mLoadingScreen);
+    mWidgetManager->GiveFocus(mLoadingScreen);
 }
 
 void GlintmoorApp::RemoveLoadingScreen() {
@@ -109,7 +119,14 @@ void GlintmoorApp::RemoveLoadingScreen() {
     if (mWidgetManager) mWidgetManager->DetachChild(mLoadingScreen);
     delete mLoadingScreen;
     mLoadingScreen = nullptr;
+}
+
+void GlintmoorApp::ReleaseLoadingImages() {
     if (mResourceManager) mResourceManager->DeleteResources("Load");
+    for (const ResourceEntry& entry : kResourceTable) {
+        if (entry.group == ResourceGroup::Load && entry.kind == ResourceKind::Image)
+            *static_cast<MemoryImage**>(GetResourceVariable(entry.id)) = nullptr;
+    }
 }
 
 void GlintmoorApp::SlideOut(Widget* widget, int direction, bool remove) {
@@ -129,11 +146,6 @@ void GlintmoorApp::UpdateApp() {
     mWidgetMover.Update();
 }
 
-void GlintmoorApp::BeforeShutdown() {
-    ToviApp::BeforeShutdown();
-    mWidgetMover.Clear();
-}
-
 void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) {
     if (ctrl) {
         ShowBoard(true);
@@ -143,7 +155,7 @@ void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, boo
         mGameMode = keyD ? 3 : 2;
         MainMenu::SelectLevelScreenStage(*this);
         ShowBoard(true);
-    } else if (!mCurrentPlayer) {
+    } else if (!mCurrentPlayer && M(1) != 0) {
         if (screen.mPlayButton) screen.mPlayButton->SetDisabledState(true);
         ShowNewUserDialog();
     } else {
@@ -164,6 +176,9 @@ void GlintmoorApp::CloseAllScreens(bool) {
     mLoadingScreen = nullptr;
     RemoveScreen(mMainMenu);
     mMainMenu = nullptr;
+    // The character and stage dialogs belong to the screens that go.
+    KillDialogById(kCharacterDialogId);
+    KillDialogById(kStageDialogId);
 }
 
 void GlintmoorApp::ShowMainMenu() {
@@ -179,7 +194,7 @@ void GlintmoorApp::ShowMainMenu() {
     mLastSlideDirection = 3;
     if (mLoadingScreen) {
         SlideOut(mLoadingScreen, 1, true);
-        mLoadingScreen = nullptr;  // the slide deletes it on arrival; it still draws from "Load"
+        mLoadingScreen = nullptr;  // the slide deletes it on arrival, and its images with it
     }
     CloseAllScreens(true);
     mMainMenu = new MainMenu(*this);
@@ -188,7 +203,7 @@ void GlintmoorApp::ShowMainMenu() {
     mWidgetManager->GiveFocus(mMainMenu);
     SlideIn(mMainMenu);
     if (!mCurrentPlayer) ShowNewUserDialog();
-    // Menu music (track 2) starts here once the game's music player exists.
+    PlayMusic(2, true);
 }
 
 void GlintmoorApp::StartAdventure() {
@@ -242,6 +257,7 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
         player->mFurthestLevel = mCurrentLevel;
     player->mAdventureLevel = mCurrentLevel;
     player->mAdventureStage = mCurrentStage;
+    RaiseMachineProgress();
     player->mChanged = true;
     player->Save();
 }
@@ -281,9 +297,8 @@ void GlintmoorApp::PickRandomReachedLevel() {
 }
 
 int GlintmoorApp::ChallengeCount() {
-    // The challenge table is not read yet; until it is, no challenge trophy is
-    // claimed.
-    return std::numeric_limits<int>::max();
+    // Without a challenge table no challenge trophy is claimed.
+    return mTrophiesLoaded ? mTrophyMgr.GetTrophyCount() : std::numeric_limits<int>::max();
 }
 
 int GlintmoorApp::LevelCount() {
@@ -370,6 +385,7 @@ void GlintmoorApp::Init() {
     ToviApp::Init();
     if (mQuit || mShutdownRequested || !mResourceManager) return;
     RegisterResourceIds();
+    mScreenSaverHelp.RegisterPaths();
     // Without the content, its manifest and the first two groups there is nothing to show.
     std::filesystem::path content = Platform::Paths::ContentDir();
     if (!Platform::Files::IsDirectory(content.string())) {
@@ -385,8 +401,25 @@ void GlintmoorApp::Init() {
     if (mMusicInterface) {
         for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
     }
+    PlayMusic(1, true);
+    UseGameCursors();
     LoadDataFiles();
+    if (mScreenSaverMode && !mCurrentPlayer) {
+        // The computer plays with a player's progress; without one the screen saver gives way to
+        // the previous one.
+        LogScreenSaverError("No User Profile");
+        mShutdownRequested = true;
+        return;
+    }
+    CreateFrameButtons();
+    RaiseMachineProgress();
     ShowLoadingScreen();
+}
+
+void GlintmoorApp::UseGameCursors() {
+    MemoryImage* const cursors[] = {IMAGE_CURSOR_POINTER, IMAGE_CURSOR_HAND, IMAGE_CURSOR_DRAGGING,
+                                    IMAGE_CURSOR_TEXT};
+    for (int number = 0; number < 4; ++number) SetCursorImage(number, cursors[number]);
 }
 
 void GlintmoorApp::LoadDataFiles() {
@@ -397,8 +430,35 @@ void GlintmoorApp::LoadDataFiles() {
     mCharacterMgr.SetErrorReport([this](const std::string& text) { FatalErrorNarrow(text); });
     mCharacterMgr.LoadCharacters();
     mProfileMgr.Load();
+    // A missing or damaged statistics file starts the store afresh.
+    mUserStats.Load();
+    mEditorStats.Load(PlayStats::kEditorFileName);
+    LoadTrophyTable();
     mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
+    // The store takes the name of the first player it is kept for.
+    if (mUserStats.mName.empty() && mCurrentPlayer) mUserStats.mName = mCurrentPlayer->mName;
+}
+
+void GlintmoorApp::LoadTrophyTable() {
+    // The challenges name their opponents by the characters' names, in the character table's order.
+    mCharacterNames.clear();
+    const std::string error =
+        WalkDataFile(kCharacterTable, nullptr, "Character error: ", [this](DataFileParser& parser) {
+            while (parser.NextElement()) {
+                if (parser.ElementKind() == DataFileParser::kGroupStart && parser.IsGroup("Character", 1))
+                    mCharacterNames.push_back(ToLowerCase(parser.CurrentGroup()->label));
+            }
+        });
+    mTrophiesLoaded = error.empty() && mTrophyMgr.Load();
+    if (!mTrophiesLoaded)
+        Platform::Log::Write(
+            "Could not read the challenges: " + (error.empty() ? mTrophyMgr.GetError() : error) + "\n");
+}
+
+int GlintmoorApp::CharacterIndex(const std::string& name) const {
+    auto it = std::find(mCharacterNames.begin(), mCharacterNames.end(), ToLowerCase(name));
+    return it == mCharacterNames.end() ? -1 : int(it - mCharacterNames.begin());
 }
 
 std::string GlintmoorApp::HandOverFile() {
@@ -408,6 +468,8 @@ std::string GlintmoorApp::HandOverFile() {
 void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::string& value) {
     if (name == "-replay")
         mPendingReplayFile = value;
+    else if (name == "-loadtime")
+        mLoadTimes = std::make_unique<LoadTimeRecorder>();
     else
         ToviApp::HandleCommandLineParam(name, value);
 }
@@ -447,11 +509,22 @@ void GlintmoorApp::LoadSettings() {
         mMaxLevel = level;
     }
     RegistryReadString("CurUser", mCurUserName);
+    mScreenSaverHelp.LoadSettings();
+}
+
+void GlintmoorApp::LogScreenSaverError(const std::string& text) {
+    ToviApp::LogScreenSaverError(text);
+    mScreenSaverHelp.RestoreOldSaverOnce();
+}
+
+bool GlintmoorApp::OverrideWorkingDirectory(const std::string&) {
+    return mScreenSaverHelp.EnterInstallFolder();
 }
 
 void GlintmoorApp::SaveSettings() {
-    ToviApp::SaveSettings();
+    // A screen-saver run leaves every setting as the player's own runs left it.
     if (mScreenSaverMode) return;
+    ToviApp::SaveSettings();
     RegistryWriteInteger("MaxStage", mMaxStage);
     RegistryWriteInteger("MaxLevel", mMaxLevel);
     if (mCurrentPlayer) mCurUserName = mCurrentPlayer->mName;
@@ -464,6 +537,7 @@ bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {
     manager.BeginGroupLoad(group);
     while (manager.LoadNextResource()) {
         ++mLoadingDone;
+        if (mLoadTimes) mLoadTimes->Mark(mLoadingDone);
         if (mShutdownRequested || mQuit) return false;
     }
     if (mShutdownRequested || mQuit) return false;
@@ -478,6 +552,7 @@ bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {
 
 void GlintmoorApp::LoadingThreadBody() {
     if (!mResourceManager) return;
+    if (mLoadTimes) mLoadTimes->Start();
     int total = 0;
     for (const char* group : kLoadingGroups) total += mResourceManager->CountGroupResources(group);
     mLoadingTotal = total;
@@ -485,6 +560,16 @@ void GlintmoorApp::LoadingThreadBody() {
         if (!LoadGroupStepwise(group)) return;
     }
     PreparePlayFieldImages();
+    if (mLoadTimes) WriteLoadTimeCurve();
+}
+
+void GlintmoorApp::WriteLoadTimeCurve() {
+    const std::string path = (Platform::Paths::UserDir() / "LoadTime.h").string();
+    std::string error;
+    if (Platform::Files::WriteFile(path, LoadTimeRecorder::HeaderText(mLoadTimes->Finish()), &error))
+        Platform::Log::Write("The loading curve was written to " + path + "\n");
+    else
+        Platform::Log::Write("Could not write the loading curve: " + error + "\n");
 }
 
 void GlintmoorApp::PreparePlayFieldImages() {

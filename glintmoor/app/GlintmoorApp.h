@@ -1,23 +1,35 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "glintmoor/app/AppProgressFiles.h"
+#include "glintmoor/app/LoadTimeRecorder.h"
+#include "glintmoor/app/ScreenSaverHelp.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
+#include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
+#include "glintmoor/screens/AppDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
+#include "tovi/core/Buffer.h"
 
 namespace Tovi {
 
+class ButtonWidget;
+class DDImage;
+class Dialog;
+class GlintDialog;
 class MainMenu;
+class PlayStats;
 
 // The game's application object: its identity and screen, on the product
 // layer (build information, signed partner properties, the online service).
@@ -25,6 +37,7 @@ class GlintmoorApp : public ToviApp,
                      public GameServices,
                      public LoadingScreenHost,
                      public MainMenuHost,
+                     public AppDialogHost,
                      public BoardHost {
 public:
     // The resource groups that the loading thread loads, in this order.
@@ -46,13 +59,18 @@ public:
     void LoadSettings() override;
     // Nothing of the game's is written in a screen-saver run.
     void SaveSettings() override;
-    // "-replay" names a replay file to play once loading has completed.
+    // "-replay" names a replay file to play once loading has completed; "-loadtime" measures the
+    // loading run and writes its curve.
     void HandleCommandLineParam(const std::string& name, const std::string& value) override;
     // A second copy started with a replay leaves its name in the player's folder for the running
     // copy, wakes that copy and ends with exit code 0.
     bool HandleAlreadyRunning() override;
     // The running copy takes a replay handed over by a second copy, then comes to the front.
     void HandleInstanceNotify(uint64_t wParam, int64_t lParam) override;
+    // A screen-saver run that fails puts the previous screen saver back (once).
+    void LogScreenSaverError(const std::string& text) override;
+    // A screen-saver run works in the game's installed folder.
+    bool OverrideWorkingDirectory(const std::string& folder) override;
 
     // Shows the loading screen over the whole window.
     void ShowLoadingScreen();
@@ -64,8 +82,10 @@ public:
     // caught up, so that the slide is not skipped.
     void SlideIn(Widget* widget);
     void UpdateApp() override;
-    // Takes the loading screen away and frees its images.
+    // Takes the loading screen away (its images go with it).
     void RemoveLoadingScreen();
+    // The loading screen's own images (the group "Load") are freed and their ids hold none.
+    void ReleaseLoadingImages() override;
 
     // The game's services: resources by name from the loaded groups.
     Board* GetBoard() override { return mBoard; }
@@ -100,7 +120,6 @@ public:
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
-    int LoadingTotal() override { return mLoadingTotal; }
     bool IsLoadingComplete() override { return mLoadingFinished; }
     bool IsScreenSaverRun() override { return mScreenSaverMode; }
     bool HasPendingReplay() override { return !mPendingReplayFile.empty(); }
@@ -108,7 +127,11 @@ public:
     void PlayPendingReplay() override {}
     // The file through which a second copy hands its replay over.
     static std::string HandOverFile();
-    void StartScreenSaverGame() override {}
+    // The computer plays by itself.
+    void StartScreenSaverGame() override {
+        mGameMode = 6;
+        ShowBoard(true);
+    }
     void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
 
     // The hub screen; when it is already shown the other screens are closed
@@ -157,13 +180,149 @@ public:
     void ShowBoard(bool) override {}
     static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
-    void ShowOptionsDialog() override {}
-    void ShowUserDialog() override {}
-    virtual void ShowNewUserDialog() {}
-    void ConfirmQuit() override {}
-    bool AskContinueSavedGame(bool) override { return false; }
+    // The saved game of the current mode: offered in the continue dialog, or an adventure level
+    // resumed at once; false when there is none to offer (the caller starts a new game).
+    bool AskContinueSavedGame(bool offerRestart) override;
+    enum class SavedGameChoice { None, Offer, Resume };
+    // Reads the current mode's saved game into the saved-game buffer and decides what it offers:
+    // nothing, the continue offer with its text, or (an adventure level) resuming at once. Sets
+    // the current challenge, or the current stage and level, to the saved game's.
+    SavedGameChoice PrepareSavedGameOffer(bool offerRestart, std::string& text);
+    // The saved game goes either way: resumed on a new board, or (not resumed) a new game of the
+    // mode starts from the main menu. A game that cannot be restored leads to the main menu and
+    // the "Save Game Error" message.
+    void ResumeSavedGame(bool resume);
+    // Seams of the board and of the continue dialog, which later parts of the game fill in: whether
+    // a board can restore a saved game, the restore itself, and the offer (dialog 22).
+    virtual bool CanRestoreSavedGame() { return false; }
+    virtual bool RestoreSavedGame(const Buffer&) { return false; }
+    virtual bool ShowContinueDialog(const std::string&) { return false; }
+    static constexpr int kSaveGameErrorDialogId = 23;
+    Buffer mSavedGameBuffer;
+    int mCurrentChallengeId = 0;
     void UnlockAllStages() override;
     void ResetPlayerProgress() override;
+
+    // Start-up, shut-down and the framework's hooks.
+    static constexpr int kCloseButtonId = 1, kMinimizeButtonId = 2, kWindowedButtonId = 3;
+    static constexpr int kCharacterDialogId = 1, kStageDialogId = 32;
+    // The game's pointer, hand, dragging and text cursors.
+    void UseGameCursors();
+    // Plays a music track from its start; every other track stops.
+    void PlayMusic(int track, bool loop);
+    // The machine's furthest stage and level take in the current player's furthest progress.
+    void RaiseMachineProgress();
+    // The window's close, windowed and minimise buttons, right to left from the top right corner,
+    // in front of every screen.
+    void CreateFrameButtons();
+    // The frame buttons: close ends the run, minimise, and windowed leaves full screen.
+    void OnButtonRelease(int id) override;
+    // Every dialog that the framework makes is one of the game's, at least 350 wide.
+    Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                       const std::string& footer, int buttonMode) override;
+    // With the developer's grey switch on, every image loaded through the application is grey.
+    DDImage* LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor) override;
+    // The game pauses while the window is not in front, unless the computer plays by itself.
+    void OnFocusGained() override;
+    void OnFocusLost() override;
+    // Pauses or resumes the board; nothing while no board is shown.
+    virtual void SetBoardPaused(bool paused);
+    // F1 (developer keys): reads the play field's images and the plain fonts again.
+    bool HandleDebugKey(uint32_t key) override;
+    // Reads the listed images and the two plain fonts from their files again and prepares the play
+    // field's images anew. An image or font whose file cannot be read keeps its old contents.
+    void ReloadDeveloperImages();
+    // The framework's shut-down (music, display, settings), then the screens are closed (a game
+    // in progress is saved), the screens still sliding are deleted and the frame buttons leave.
+    // A second call does nothing.
+    void Shutdown() override;
+
+    ButtonWidget* mCloseButton = nullptr;
+    ButtonWidget* mMinimizeButton = nullptr;
+    ButtonWidget* mWindowedButton = nullptr;
+
+    // The application's dialogs and the one dispatcher of their results (GlintmoorAppDialogs.cpp).
+    enum DialogId {
+        kCharacterDialog = 1,
+        kDeleteUserDialog = 2,
+        kLeaveGameDialog = 4,
+        kQuitDialog = 5,
+        kRestartDialog = 6,
+        kRestartAdventureDialog = 7,
+        kNewUserDialog = 8,
+        kEnterYourNameDialog = 9,
+        kDuelRulesDialog = 11,
+        kEnterNameDialog = 13,
+        kOptionsDialog = 16,
+        kRenameUserDialog = 17,
+        kRenameConflictDialog = 18,
+        kUserDialog = 21,
+        kNoticeDialog = 24,
+        kReplayLoadErrorDialog = 31,
+    };
+    GlintDialog* PopUpDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                             const std::string& footer, int buttonMode) override;
+    Dialog* CloseDialog(int id) override;
+    void ConfirmQuit() override;
+    void ConfirmRestartAdventure();
+    void ConfirmDeleteUser(const std::string& name) override;
+    // Restart the level or the challenge, or pick a new level (by the game mode); y above 0 puts
+    // the question there. With nothing to save in the other modes it restarts at once.
+    void ConfirmRestart(int y) override;
+    // Asks only while a shot of a game that will be saved was fired and the player has seen the
+    // question fewer than three times; otherwise leaves at once.
+    void AskLeaveGame() override;
+    void ShowOptionsDialog() override;
+    void ShowUserDialog() override;
+    void ShowNewUserDialog() override;
+    void ShowRenameUserDialog(const std::string& name) override;
+    // Acts on the release of a dialog's yes (1000) or other button by the dialog's id; a dialog
+    // that is not in the table closes.
+    void OnDialogButtonRelease(int dialogId, int buttonId) override;
+    void QuitDialogClosed(bool yes);
+    void RestartAdventureDialogClosed(bool yes);
+    void RestartDialogClosed(bool yes);
+    void LeaveGameDialogClosed(bool yes);
+    void EnterNameDialogClosed();
+    void NameErrorDialogClosed(int id);
+    // With the options dialog open: apply its screen, cursor, 3D and colour-blind choices (when
+    // asked), close it (sliding or at once) and let the board run again.
+    void ApplyOptions(bool apply, bool slide) override;
+    void UserDialogClosed(bool yes) override;
+    void DeleteUserDialogClosed(bool yes);
+    void NewUserDialogClosed(bool yes);
+    void RenameUserDialogClosed(bool yes);
+    ProfileMgr& GetProfileMgr() override { return mProfileMgr; }
+    void SetLoadingStartCountdown(int ticks) override;
+    void FocusMainMenu() override;
+    bool IsMainMenuShown() override { return mMainMenu != nullptr; }
+    // Leaves the game for the main menu.
+    virtual void LeaveGame();
+    // The play field's colour-blind look; true when it changed.
+    bool SetColourBlindMode(bool on);
+
+    // The board's side of the dialogs' results. Until the board is built these answer as if no
+    // board exists; the board fills them in.
+    virtual bool HasBoard() { return GetBoard() != nullptr; }
+    virtual bool BoardHasGameToSave() { return false; }
+    virtual bool BoardHasFiredShot() { return false; }
+    virtual void StartBoardLevel() {}
+    // Quick play and duel: the game is given up (no saved game when the board goes) and the
+    // level's statistics are committed.
+    virtual void AbandonBoardGame() {}
+    // The challenge starts again from its first level.
+    virtual void ResetBoardChallenge() {}
+    // The board runs on once the duel rules notice is closed.
+    virtual void ReleaseBoardNoticeHold() {}
+    virtual void SetBoardHighScoreName(const std::string&) {}
+    virtual void RebuildBoardBrickImages() {}
+    // After a notice over the board: unpaused, focused, and the next replay file offered while
+    // replay files are being viewed.
+    virtual void ResumeBoardAfterNotice() {}
+    // A confirmed adventure restart: the adventure screen, when shown, plays or continues.
+    virtual void AdventureRestarted() {}
+    // The installation's play statistics.
+    virtual PlayStats* GetUserStats() { return &mUserStats; }
 
     LoadingScreen* mLoadingScreen = nullptr;
     MainMenu* mMainMenu = nullptr;
@@ -176,18 +335,20 @@ public:
     int mLastSlideDirection = 0;
 
 protected:
-    // Deletes the screens still sliding off.
-    void BeforeShutdown() override;
     // Loads one group step by step and extracts its ids; false on an error
     // (shown) or when shut-down was asked for (nothing shown).
     bool LoadGroupStepwise(const std::string& group);
     // Makes the play field's brick, peg and glow images from the loaded ones.
     virtual void PreparePlayFieldImages();
+    // Writes the measured loading curve as "LoadTime.h" in the player's folder.
+    void WriteLoadTimeCurve();
 
     // Reads the stages, the high scores, the characters and the players, and selects the current player: the
     // one named in the settings, else the first. A file that cannot be read is reported and the
     // run goes on without it.
     void LoadDataFiles();
+    // Reads the challenge table, whose opponents are the characters of the character table.
+    void LoadTrophyTable();
 
 public:
     int mMaxStage = 1;
@@ -200,6 +361,20 @@ public:
     HighScoreMgr mHighScoreMgr;
     ProfileMgr mProfileMgr;
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
+    ScreenSaverHelp mScreenSaverHelp{*this};
+    static constexpr const char* kCharacterTable = "characters/characters.cfg";
+    // The place of a character in the character table by name (letter case ignored), or -1.
+    int CharacterIndex(const std::string& name) const;
+    // The characters' names in lower case, in the table's order.
+    std::vector<std::string> mCharacterNames;
+    // The installation's play statistics, and those of the levels played in the level editor.
+    PlayStats mUserStats;
+    PlayStats mEditorStats;
+    TrophyMgr mTrophyMgr{[this](const std::string& name) { return CharacterIndex(name); }};
+    bool mTrophiesLoaded = false;
+
+    // Measures the loading run when the program was started with "-loadtime".
+    std::unique_ptr<LoadTimeRecorder> mLoadTimes;
 
 private:
     // Handed to the progress stores for the life of the application.

@@ -2,8 +2,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "glintmoor/app/GlintmoorApp.h"
+#include "tovi/app/CrashReportMode.h"
+#include "tovi/online/CrashReporter.h"
 #include "tovi/platform/CommandLine.h"
+#include "tovi/platform/Paths.h"
 #include "tovi/platform/SaveFailures.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +19,21 @@ int main(int argc, char** argv) {
             std::printf("Zubo %s\n", ZUBO_VERSION);
             return 0;
         }
+    }
+    // Started again after a crash: the report window, and nothing else.
+    if (argc > 1 && std::strcmp(argv[1], Tovi::CrashReporter::kReportModeOption) == 0) {
+        Tovi::CrashReporter::ReportModeSettings settings;
+        if (!Tovi::CrashReporter::ParseReportModeArguments(std::vector<std::string>(argv + 1, argv + argc),
+                                                           settings))
+            return 1;
+        return Tovi::CrashReportMode(settings).Run();
+    }
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(Tovi::Platform::Paths::UserDir(), ec);
+        Tovi::CrashReporter::Install(
+            (Tovi::Platform::Paths::UserDir() / Tovi::CrashReporter::kReportFileName).string(),
+            Tovi::Platform::Paths::ProgramPath().string());
     }
     Tovi::Platform::CommandLine::Set(argc, argv);
     {

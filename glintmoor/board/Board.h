@@ -184,8 +184,12 @@ public:
     std::vector<PhysObj*> backgroundLayer, shadowLayer, normalLayer, foregroundLayer, topLayer,
         pegEffectLayer;
 
-    // Written by the rules beside the members above: the level's score of player 1.
+    // Written by the rules and the computer player beside the members above (kept out of the board
+    // state): the level's score of player 1, the fevers of each player in a duel, and a spare
+    // board state the computer player may refill.
     int levelScore = 0;
+    int duelFevers[2] = {};
+    std::vector<uint8_t> spareSnapshot;
 
 private:
     bool MouseOverReplayCorner(const Point& mouse) const;

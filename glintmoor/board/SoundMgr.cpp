@@ -71,29 +71,27 @@ void SoundMgr::Reset() {
 
 void SoundMgr::Sync(SyncStream& stream) {
     const bool withVolume = stream.Version() >= 49;
+    const auto syncRequest = [&](int32_t& due, SoundRequest& request) {
+        stream.SyncInt32(due);
+        stream.SyncInt32(request.minInterval);
+        stream.SyncInt32(request.soundId);
+        stream.SyncInt32(request.pan);
+        SyncFiniteFloat(stream, request.pitch);
+        if (withVolume) SyncFiniteFloat(stream, request.volume);
+    };
     if (stream.IsReading()) {
         queue.clear();
         for (int32_t i = 0, n = stream.SyncCount(0); i < n; ++i) {
             int32_t due = 0;
             SoundRequest request;
-            stream.SyncInt32(due);
-            stream.SyncInt32(request.minInterval);
-            stream.SyncInt32(request.soundId);
-            stream.SyncInt32(request.pan);
-            SyncFiniteFloat(stream, request.pitch);
-            if (withVolume) SyncFiniteFloat(stream, request.volume);
+            syncRequest(due, request);
             queue.emplace_hint(queue.end(), due, request);
         }
     } else {
         stream.SyncCount(queue.size());
         for (auto& [due, request] : queue) {
             int32_t step = due;
-            stream.SyncInt32(step);
-            stream.SyncInt32(request.minInterval);
-            stream.SyncInt32(request.soundId);
-            stream.SyncInt32(request.pan);
-            stream.SyncFloat(request.pitch);
-            if (withVolume) stream.SyncFloat(request.volume);
+            syncRequest(step, request);
         }
     }
     if (stream.Version() >= 48) stream.SyncInt32(stepCount);

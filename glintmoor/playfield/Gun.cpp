@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MathUtil.h"
 #include "tovi/core/SyncStream.h"
+#include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Graphics.h"
 
 namespace Tovi {
 
@@ -16,18 +19,79 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831855f;
-// Tuning of the launcher.
-constexpr float kMuzzleSideOffset = 1;
-constexpr int32_t kExtendedGuideUpdates = 300;
-constexpr int32_t kGuideUpdates = 200;
-constexpr int32_t kGuideHits = 1;
-constexpr int32_t kUpdatesAfterMovingHit = 5;
-constexpr int32_t kUpdatesAfterLongGuideHit = 100;
-constexpr float kTurnStep = 0.2f;
 // Updates of aim changes that make the turn rate; updates unchanged that make a rest.
 constexpr int32_t kTurnRateUpdates = 20;
 constexpr int32_t kRestUpdates = 30;
 constexpr int32_t kRestAimUpdates = 10;
+// A shot's guide is kept this many updates into the ball's flight at most.
+constexpr int32_t kShotGuideUpdates = 150;
+// The fading guide of a shot is drawn for this many updates of the ball's flight.
+constexpr int32_t kFadingGuideUpdates = 106;
+
+// Tuning of the launcher.
+float MuzzleSideOffset() {
+    return M(1.0f);
+}
+int32_t GuideUpdates(bool extended) {
+    return extended ? M(300) : M(200);
+}
+int32_t GuideHits(bool extended) {
+    return extended ? M(1) : M(1);
+}
+int32_t UpdatesAfterMovingHit() {
+    return M(5);
+}
+int32_t UpdatesAfterLongGuideHit() {
+    return M(100);
+}
+float TurnStep() {
+    return M(0.2f);
+}
+Color Opaque(int32_t rgb) {
+    return Color::ColorFromRGBAndAlpha(uint32_t(rgb), 255);
+}
+Color GuideColour(bool passThrough) {
+    return Opaque(passThrough ? M(0x903010) : M(0x009090));
+}
+Color GuidePastHitColour() {
+    return Opaque(M(0x404040));
+}
+Color GuideHitColour() {
+    return Opaque(M(0xFFFF00));
+}
+Color LongGuidePassThroughColour() {
+    return Opaque(M(0xFF6020));
+}
+int32_t ExtendedLongGuideUpdates() {
+    return M(10);
+}
+Color LongGuideColour(bool extended) {
+    return Opaque(extended ? M(0xFFFFFF) : M(0x00FFFF));
+}
+bool LongGuideAsImages() {
+    return M(1) != 0;
+}
+bool LongGuidePointImages() {
+    return M(1) != 0;
+}
+bool LongGuideLines() {
+    return M(0) != 0;
+}
+bool LongGuideDirections() {
+    return M(0) != 0;
+}
+
+Image* GuideImage(const char* name) {
+    GameServices* services = GetGameServices();
+    return services ? services->ResourceImage(name) : nullptr;
+}
+
+// The image centred on (x, y), turned by angle.
+void DrawTurned(Graphics& g, Image* image, float x, float y, float angle) {
+    if (!image) return;
+    g.DrawImageRotatedCenteredFloat(image, x - float(image->GetWidth()) / 2,
+                                    y - float(image->GetHeight()) / 2, double(angle));
+}
 
 int32_t Sign(float v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
@@ -64,7 +128,7 @@ void Gun::RebuildShape() {
     float p[4][2] = {{px + tipLength, py},
                      {px, py - halfWidth},
                      {px, py + halfWidth},
-                     {px + r + muzzleGap, py + kMuzzleSideOffset}};
+                     {px + r + muzzleGap, py + MuzzleSideOffset()}};
     for (auto& q : p) {
         q[0] += barrelOffset;
         RotatePoint(q[0], q[1], px, py, aim);
@@ -141,20 +205,27 @@ void Gun::Update() {
                                 ey - 10 * omega * std::sin(aim + kPi / 2));
     }
     rotationStep = omega;
-    TrackRest();
+    PlayFieldState& state = GetPlayFieldState();
+    if (!state.slowMotion) TrackRest();
     if (aim != targetAim) {
+        const float step = TurnStep();
         float a = aim, t = targetAim;
         if (a < kPi / 2) a += kTwoPi;
         if (t < kPi / 2) t += kTwoPi;
         if (a < t) {
-            aim = a + kTurnStep;
-            if (t <= a + kTurnStep) aim = targetAim = WrapRadians(t);
+            aim = a + step;
+            if (t <= a + step) aim = targetAim = WrapRadians(t);
         } else {
-            aim = a - kTurnStep;
-            if (t >= a - kTurnStep) aim = targetAim = WrapRadians(t);
+            aim = a - step;
+            if (t >= a - step) aim = targetAim = WrapRadians(t);
         }
         RebuildShape();
     }
+    // Without rules the launcher is in none of their phases: no guide, and no shot to fade.
+    const GunHost::Phase phase = host ? host->GunPhase() : GunHost::Phase::Other;
+    if (!state.editorOpen && phase == GunHost::Phase::Aiming) SimulateGuide();
+    if (shotSpeed != 0 && (phase != GunHost::Phase::BallInPlay || host->PhaseSteps() > kShotGuideUpdates))
+        shotSpeed = 0;
 }
 
 void Gun::SetDrawFraction(float fraction) {
@@ -226,7 +297,7 @@ void Gun::SimulateGuide() {
     ghost->radius = loadedBall ? loadedBall->radius : GetPlayFieldState().defaultBallRadius;
     ghost->collidesWithBalls = false;
     ghost->SetVelocity(std::cos(aim) * launchSpeed, -launchSpeed * std::sin(aim));
-    const int32_t n = extendedGuide ? kExtendedGuideUpdates : kGuideUpdates;
+    const int32_t n = GuideUpdates(extendedGuide);
     CollisionMgr& mgr = *collisionMgr;
     mgr.teleported = false;
     mgr.passThroughPreview = loadedBall && loadedBall->passThrough;
@@ -236,7 +307,7 @@ void Gun::SimulateGuide() {
     state.collisionCallback = nullptr;
     mgr.GatherNear(*ghost);
     guideHitMoving = false;
-    const int32_t maxHits = kGuideHits;
+    const int32_t maxHits = GuideHits(extendedGuide);
     int32_t hits = 0, stop = 0;
     for (int32_t i = 0; i < n; ++i) {
         ghost->Update();
@@ -249,12 +320,13 @@ void Gun::SimulateGuide() {
                 for (PhysObj* near : mgr.NearList()) {
                     if (near->mover && near->moving) {
                         guideHitMoving = true;
-                        stop = stop != 0 ? std::min(stop, kUpdatesAfterMovingHit) : kUpdatesAfterMovingHit;
+                        const int32_t after = UpdatesAfterMovingHit();
+                        stop = stop != 0 ? std::min(stop, after) : after;
                         break;
                     }
                 }
             }
-            if (++hits == maxHits && stop == 0) stop = longGuide ? kUpdatesAfterLongGuideHit : 1;
+            if (++hits == maxHits && stop == 0) stop = longGuide ? UpdatesAfterLongGuideHit() : 1;
         }
         if (hits > maxHits || ghost->y > guideBottom) break;
         guidePath.emplace_back(ghost->x, ghost->y);
@@ -263,6 +335,139 @@ void Gun::SimulateGuide() {
     guideClear = !mgr.teleported;
     mgr.passThroughPreview = false;
     state.collisionCallback = savedCallback;
+}
+
+void Gun::DrawGuide(Graphics& g, bool showGuide) {
+    const int32_t intro = host ? host->GuideIntro() : 0;
+    const int32_t length = GuideLength();
+    if (showGuide) {
+        if (intro > 10) {
+            const int32_t grown = 4 * intro - 40;
+            DrawGuidePath(g, muzzleX, muzzleY, aim, launchSpeed, firstHitTick, std::min(grown, length), 2,
+                          grown >= length);
+        } else if (intro == 0) {
+            DrawGuidePath(g, muzzleX, muzzleY, aim, launchSpeed, firstHitTick, length, 2, true);
+        }
+    }
+    if (!longGuide || intro != 0) return;
+    // The shot's guide shrinks from the muzzle as the ball flies.
+    if (host && host->GunPhase() == GunHost::Phase::BallInPlay && host->PhaseSteps() < kFadingGuideUpdates &&
+        guideClear && shotSpeed != 0) {
+        const int32_t start = std::max(host->PhaseSteps() - 6, 0);
+        const bool hitInGuide = firstHitTick >= 0 && firstHitTick < length;
+        const int32_t count = hitInGuide ? firstHitTick : length;
+        if (start < count)
+            DrawGuidePath(g, shotX, shotY, shotAim, shotSpeed, firstHitTick, count, start, !hitInGuide);
+    }
+    DrawLongGuide(g);
+}
+
+void Gun::DrawGuidePath(Graphics& g, float x, float y, float aimAngle, float speed, int32_t firstHit,
+                        int32_t count, int32_t start, bool fullLength) {
+    g.SetDrawMode(DRAW_ADDITIVE);
+    g.SetTintImages(true);
+    g.SetColor(GuideColour(passThroughShot));
+    const float vx = std::cos(aimAngle) * speed, vy = -speed * std::sin(aimAngle);
+    const float gravity = GetPlayFieldState().gravity;
+    start = std::max(start, 1);
+    if (count > 2) {
+        float prevX = x + 2 * vx, prevY = y + 2 * vy + 2 * gravity;
+        bool passed = firstHit == -1, hitShown = false;
+        for (int32_t s = 6;; s += 4) {
+            float px, py;
+            if (size_t(s - 3) < guidePath.size()) {
+                px = guidePath[size_t(s - 3)].first;
+                py = guidePath[size_t(s - 3)].second;
+            } else {
+                px = x + float(s) * vx;
+                py = y + float(s) * vy + float(s) * float(s) * gravity / 2;
+            }
+            const bool last = s >= count && fullLength;
+            const int32_t limit = last ? firstHit + 2 : firstHit;
+            if (!passed && s > limit) {
+                g.SetColor(GuidePastHitColour());
+                passed = hitShown = true;
+            }
+            if (s >= start) {
+                const float angle = std::atan2(prevY - py, px - prevX);
+                if (hitShown) {
+                    g.SaveState();
+                    g.SetColor(GuideHitColour());
+                    DrawTurned(g, GuideImage("IMAGE_GUIDEHIT"), firstHitX, firstHitY, angle);
+                    g.RestoreState();
+                    break;
+                }
+                DrawTurned(g, GuideImage(last ? "IMAGE_GUIDEARROW" : "IMAGE_GUIDERECT"), px, py, angle);
+            }
+            prevX = px;
+            prevY = py;
+            if (s >= count) break;
+        }
+    }
+    g.SetDrawMode(DRAW_NORMAL);
+    g.SetTintImages(false);
+}
+
+void Gun::DrawLongGuide(Graphics& g) {
+    if (guidePath.empty()) return;
+    int32_t first = GuideLength() + 1;
+    if (firstHitTick == 0 || firstHitTick == 1) {
+        first = 1;
+    } else if (firstHitTick >= 2 && firstHitTick <= first) {
+        first = firstHitTick;
+    }
+    int32_t last = int32_t(guidePath.size()) - 1;
+    const GunHost::Phase phase = host ? host->GunPhase() : GunHost::Phase::Other;
+    const int32_t intro = host ? host->GuideIntro() : 0;
+    const int32_t steps = host ? host->PhaseSteps() : 0;
+    switch (phase) {
+        case GunHost::Phase::Aiming:
+        case GunHost::Phase::SearchingShot:
+            if (intro >= 1) {
+                if (intro < 11) return;
+                last = std::min(last, 5 * intro - 50);
+            }
+            break;
+        case GunHost::Phase::BallInPlay:
+            if (!guideClear || shotSpeed == 0) return;
+            first = std::max(first, steps - 10);
+            break;
+        case GunHost::Phase::Other:
+            return;
+    }
+    if (first >= int32_t(guidePath.size())) return;
+    Color colour;
+    if (passThroughShot) {
+        colour = LongGuidePassThroughColour();
+    } else if (extendedGuide) {
+        if (phase == GunHost::Phase::BallInPlay && steps > ExtendedLongGuideUpdates()) return;
+        colour = LongGuideColour(true);
+    } else {
+        colour = LongGuideColour(false);
+    }
+    g.SetDrawMode(DRAW_ADDITIVE);
+    g.SetColor(colour);
+    if (LongGuideAsImages()) {
+        g.SetTintImages(true);
+        Image* point = GuideImage("IMAGE_GUIDEPOINT");
+        Image* direction = GuideImage("IMAGE_GUIDERECT");
+        for (int32_t i = first; i <= last; ++i) {
+            const auto [px, py] = guidePath[size_t(i)];
+            const auto [qx, qy] = guidePath[size_t(i - 1)];
+            if (LongGuidePointImages()) {
+                if (point) g.DrawImageFloat(point, px - 1, py - 1);
+            } else if (LongGuideLines()) {
+                g.DrawLine(qx, qy, px, py);
+            }
+            if (LongGuideDirections() && (i - first) % 4 == 0)
+                DrawTurned(g, direction, (px + qx) / 2, (py + qy) / 2, std::atan2(qy - py, px - qx));
+        }
+        g.SetTintImages(false);
+    } else {
+        for (int32_t i = first; i <= last; ++i)
+            g.FillRect(int32_t(guidePath[size_t(i)].first), int32_t(guidePath[size_t(i)].second), 1, 1);
+    }
+    g.SetDrawMode(DRAW_NORMAL);
 }
 
 void Gun::Sync(SyncStream& stream) {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/GunHost.h"
 #include "glintmoor/playfield/Poly.h"
 
 namespace Tovi {
 
 class Board;
 class CollisionMgr;
+class Graphics;
 
 // The launcher at the top of the play field: a triangle of three one-sided edges turned about its
 // pivot to the aim, holding the loaded ball at its muzzle. It turns smoothly towards the target
@@ -41,9 +43,23 @@ public:
     // Runs a ghost ball through the collision manager (none: no guide) down to bottom and keeps
     // its path, its first hit and whether that hit was near a moving object.
     void SimulateGuide();
+    // The guide: from the live aim while showGuide, then with the long guide the fading guide of
+    // the shot and the long guide's points; the rules' intro lets it grow from the muzzle.
+    void DrawGuide(Graphics& g, bool showGuide);
+    // Dots every fourth step of the guide from (x, y) along aim at speed, from step start up to
+    // step count; past firstHit (-1 none) the hit image ends it. Steps beyond the simulated path
+    // follow the free flight. fullLength: count is the guide's whole length (an arrow ends it).
+    void DrawGuidePath(Graphics& g, float x, float y, float aimAngle, float speed, int32_t firstHit,
+                       int32_t count, int32_t start, bool fullLength);
+    // The simulated path beyond the guide's length, point by point.
+    void DrawLongGuide(Graphics& g);
     void RebuildShape();
     void TrackRest();
     float TurnRate();
+
+    // The rules that drive the launcher; not owned. Null: no rules (see GunHost).
+    void SetHost(GunHost* rules) { host = rules; }
+    GunHost* Host() const { return host; }
 
     // Where the guide is simulated: the board's collision manager and the play field's bottom.
     CollisionMgr* collisionMgr = nullptr;
@@ -75,6 +91,9 @@ public:
     std::vector<std::pair<float, float>> guidePath;
     // Recent aim changes (turn, update), oldest first.
     std::vector<std::pair<float, int32_t>> aimHistory;
+
+private:
+    GunHost* host = nullptr;
 };
 
 }  // namespace Tovi

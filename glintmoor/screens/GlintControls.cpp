@@ -17,6 +17,7 @@
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/ListWidget.h"
+#include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
 
@@ -276,6 +277,48 @@ void DrawTextBoxFrame(Graphics* g, Widget* widget) {
     const Rect r(int(float(widget->mX) - g->mTransX - M(8)), int(float(widget->mY) - g->mTransY - M(8)),
                  widget->mWidth + M(16), widget->mHeight + M(16));
     g->DrawNinePartImage(r, frame);
+}
+
+void AttachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls, bool focusFirst) {
+    for (Widget* control : controls) manager->AttachChild(control);
+    if (focusFirst && !controls.empty()) manager->GiveFocus(controls.front());
+}
+
+void DetachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls) {
+    for (Widget* control : controls) manager->DetachChild(control);
+}
+
+void RaiseDialogControls(Widget* dialog, const std::vector<Widget*>& controls) {
+    WidgetManager* manager = dialog->mManager;
+    if (!manager) return;
+    Widget* behind = dialog;
+    for (Widget* control : controls) {
+        if (control->mManager != manager) continue;
+        manager->PlaceInFrontOf(control, behind);
+        behind = control;
+    }
+}
+
+void DeleteDialogControls(const std::vector<Widget*>& controls) {
+    for (Widget* control : controls) {
+        if (control->mManager) control->mManager->DetachChild(control);
+        delete control;
+    }
+}
+
+bool IsNameChar(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c >= 128;
+}
+
+std::string CleanName(const std::string& text) {
+    std::string clean;
+    for (char ch : text) {
+        if (ch == ' ' && (clean.empty() || clean.back() == ' ')) continue;
+        clean += ch;
+    }
+    if (!clean.empty() && clean.back() == ' ') clean.pop_back();
+    return clean;
 }
 
 Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, const DialogPlacement& where) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/Rect.h"
@@ -25,6 +26,7 @@ class ListListener;
 class ListWidget;
 class SimpleButton;
 class Widget;
+class WidgetManager;
 
 // The game's loaded image, font and sound id of a resource name; null (or -1) without the game's
 // services or such a resource.
@@ -85,6 +87,19 @@ EditWidget* CreateGlintEditWidget(int id, EditListener* listener);
 void StyleNameEditWidget(EditWidget* field);
 // The text-box frame around the widget, drawn from within another widget's paint.
 void DrawTextBoxFrame(Graphics* g, Widget* widget);
+// A dialog's controls that are the widget manager's own widgets, kept in front of the dialog: they
+// join the manager after it (the first of them taking the keyboard when asked), leave it with it,
+// are raised in their order in front of it, and go (off the manager first) when it goes.
+void AttachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls, bool focusFirst);
+void DetachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls);
+void RaiseDialogControls(Widget* dialog, const std::vector<Widget*>& controls);
+void DeleteDialogControls(const std::vector<Widget*>& controls);
+// A character a player name may hold: an ASCII letter or digit, the space, or any character from
+// 128 up (names are bytes; whether the field takes those at all is the framework's setting).
+bool IsNameChar(char ch);
+// The text with leading spaces dropped, every run of spaces collapsed to one and a trailing space
+// removed.
+std::string CleanName(const std::string& text);
 
 // What decides where a dialog goes, besides its own size.
 struct DialogPlacement {

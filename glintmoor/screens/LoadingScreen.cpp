@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
+#include "glintmoor/screens/LoadTime.h"
 #include "tovi/app/ToviAppBase.h"
+#include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/DrawMode.h"
 #include "tovi/graphics/Font.h"
@@ -20,13 +24,6 @@ namespace Tovi {
 namespace {
 
 constexpr float kMaxStep = 0.01f;
-constexpr float kRiseStep = 0.001f;
-constexpr float kSpinStep = 0.2f;
-constexpr int kSunTravel = 500;
-constexpr int kPlayX = 228, kPlayY = 446;
-constexpr int kLightX = 224, kLightY = 447;
-constexpr double kLightSpacing = 13.9;
-constexpr int kStatusY = 555;
 constexpr double kPi = 3.14159265358979323846;
 
 Image* Res(const char* name) {
@@ -44,7 +41,7 @@ LoadingScreen::LoadingScreen(LoadingScreenHost& host) : mHost(host) {
         mPlayButton->mFaceCel = Rect(0, 0, w, h);
         mPlayButton->mHoverCel = mPlayButton->mPressedCel = Rect(0, h, w, h);
         mPlayButton->mFaceImage = mPlayButton->mHoverImage = mPlayButton->mPressedImage = play;
-        mPlayButton->SetBounds(kPlayX, kPlayY, w, h);
+        mPlayButton->SetBounds(M(228), M(446), w, h);
     }
     mPlayButton->SetShown(false);
     AttachChild(mPlayButton);
@@ -52,16 +49,18 @@ LoadingScreen::LoadingScreen(LoadingScreenHost& host) : mHost(host) {
 
 LoadingScreen::~LoadingScreen() {
     DetachAllChildren(true, false);
+    mHost.ReleaseLoadingImages();
 }
 
-float LoadingScreen::GetLoadTime(int loaded, int total) {
-    if (total <= 0 || loaded >= total) return 1.0f;
-    return std::max(0, loaded) / float(total);
+float LoadingScreen::GetLoadTime(int loaded) {
+    constexpr int kCounts = int(std::size(kLoadTimeCurve));
+    if (loaded < 0 || loaded >= kCounts) return 1.0f;
+    return kLoadTimeCurve[loaded];
 }
 
 void LoadingScreen::Tick() {
     Widget::Tick();
-    float target = GetLoadTime(mHost.LoadedCount(), mHost.LoadingTotal());
+    float target = GetLoadTime(mHost.LoadedCount());
     if (mFinishedCount != 0) ++mFinishedCount;
     if (mHost.IsLoadingComplete())
         target = 1.0f;
@@ -75,6 +74,9 @@ void LoadingScreen::Tick() {
             mFinishedCount = 1;
             if (mHost.HasPendingReplay()) {
                 mHost.PlayPendingReplay();
+                // Still shown, the replay was declined (no player yet, or a dialog is open): the
+                // player goes on with the Play button.
+                if (mParent) mPlayButton->SetShown(true);
                 return;
             }
             if (mHost.IsScreenSaverRun()) {
@@ -84,8 +86,8 @@ void LoadingScreen::Tick() {
             mPlayButton->SetShown(true);
         }
     }
-    mRise = std::min(1.0f, std::max(mRise + kRiseStep, mShownProgress));
-    if (mRise >= 1.0f) mSpinAngle -= kSpinStep;
+    mRise = std::min(1.0f, std::max(mRise + M(0.001f), mShownProgress));
+    if (mRise >= 1.0f) mSpinAngle -= M(0.2f);
     if (mStartCountdown > 0 && --mStartCountdown == 0) mHost.StartAdventure();
     Invalidate();
 }
@@ -95,11 +97,11 @@ void LoadingScreen::Paint(Graphics* g) {
     g->FillRect(0, 0, mWidth, mHeight);
     if (Image* back = Res("IMAGE_LOAD_BACK")) g->DrawImage(back, 0, 0);
 
-    int y = int(kSunTravel * (1 - mRise) - 214);
+    int y = int(M(500) * (1 - mRise) - 214);
     Image* glow = Res("IMAGE_SUNGLOW");
     if (glow && g->mIs3D && mSpinAngle != 0) {
-        g->DrawImageRotated(glow, -36, y, mSpinAngle * kPi / 180, 394, 383);
-        if (Image* head = Res("IMAGE_LOAD_SUNHEAD")) g->DrawImage(head, 283, y + 307);
+        g->DrawImageRotated(glow, -36, y, mSpinAngle * kPi / 180, M(394), M(383));
+        if (Image* head = Res("IMAGE_LOAD_SUNHEAD")) g->DrawImage(head, M(283), y + M(307));
     } else if (glow) {
         g->DrawImage(glow, -36, y);
     }
@@ -120,7 +122,7 @@ void LoadingScreen::Paint(Graphics* g) {
     const char* status = nullptr;
     if (mHost.IsScreenSaverRun())
         status = "Starting Screensaver";
-    else if (mHost.HasPendingReplay())
+    else if (mHost.HasPendingReplay() && !mPlayButton->mVisible)
         status = "Loading Replay...";
     else if (mShownProgress < 1.0f)
         status = "Loading...";
@@ -128,9 +130,12 @@ void LoadingScreen::Paint(Graphics* g) {
     Font* font = services ? services->ResourceFont("FONT_OVERLOAD16OUTLINE") : nullptr;
     if (status && font) {
         g->SetFont(font);
-        g->SetColor(Color::ColorRGB(255, 236, 145));
-        g->DrawText(status, (mWidth - font->MeasureText(status)) / 2, kStatusY);
+        g->SetColor(Color::ColorRGB(M(255), M(236), M(145)));
+        g->DrawText(status, (mWidth - font->MeasureText(status)) / 2 + M(0), M(555));
     }
+    // The frame goes over the picture but under the window's frame buttons, which lie on it.
+    DrawScreenFrame(*g, Res("IMAGE_SCREENFRAMELEFT"), Res("IMAGE_SCREENFRAMETOP"),
+                    Res("IMAGE_SCREENFRAMEBOTTOM"), Res("IMAGE_SCREENFRAMERIGHT"));
     RequestOverlay(0);
 }
 
@@ -146,13 +151,13 @@ void LoadingScreen::DrawLight(Graphics* g, int index) {
         cell = 1;
     else if (index == kLights - 1)
         cell = 0;
-    g->DrawImageCellIndex(lights, int(kLightX + kLightSpacing * index), kLightY, cell);
+    g->DrawImageCellIndex(lights, int(M(224) + M(13.9) * index), M(447), cell);
 }
 
 void LoadingScreen::PaintOverlay(Graphics* g) {
     if (mFinishedCount < 1 || mFinishedCount > 49 || !mPlayButton->mFaceImage) return;
     int f = mFinishedCount < 25 ? mFinishedCount : 50 - mFinishedCount;
-    int b = int(100 * f * 0.04);
+    int b = int(M(100) * f * 0.04);
     Graphics flash(*g);
     flash.SetTintImages(true);
     flash.SetDrawMode(DRAW_ADDITIVE);

@@ -21,8 +21,9 @@ public:
     explicit LoadingScreen(LoadingScreenHost& host);
     ~LoadingScreen() override;
 
-    // The fraction of the loading time passed when `loaded` of `total` resources were loaded.
-    static float GetLoadTime(int loaded, int total);
+    // The fraction of the loading time that had passed when `loaded` resources were loaded, on
+    // the measured curve; 1 for a count beyond it.
+    static float GetLoadTime(int loaded);
 
     void Tick() override;
     void Paint(Graphics* g) override;

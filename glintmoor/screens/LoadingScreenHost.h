@@ -12,7 +12,6 @@ public:
 
     // Written by the loading thread; read at every tick.
     virtual int LoadedCount() = 0;
-    virtual int LoadingTotal() = 0;
     virtual bool IsLoadingComplete() = 0;
 
     virtual bool IsScreenSaverRun() = 0;
@@ -24,6 +23,8 @@ public:
     virtual void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) = 0;
     // The start countdown ran out (a first player was just named).
     virtual void StartAdventure() = 0;
+    // The screen is gone: its own images can be freed.
+    virtual void ReleaseLoadingImages() = 0;
 };
 
 }  // namespace Tovi

@@ -2,7 +2,8 @@
 # Runs the real program with one named player, waits for loading, presses
 # Play and expects the main menu; with the debug keys on (Ctrl+Alt+D) it holds
 # the updates (F10) and takes a screenshot (F11), which is copied to the
-# folder given as the second argument for people to look at.
+# folder given as the second argument for people to look at. The game's close
+# button then ends the run cleanly.
 # Usage: xvfb-run -a sh zubo_main_menu.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
@@ -36,5 +37,14 @@ done
 [ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot"; }
 cp "$shot" "$artifacts/main_menu.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the main menu"
-zubo_close
-echo "PASS: the main menu was reached and shot"
+# The game's own close button in the top right corner ends the run as the window's does.
+python3 "$here/x11_window.py" keys "$window" F10 || { kill "$pid"; fail "could not send the keys"; }
+python3 "$here/x11_window.py" click "$window" 788 10 || { kill "$pid"; fail "could not click the close button"; }
+for i in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 30 s after the close button"; fi
+wait "$pid" || fail "exit code $? after the close button"
+grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
+echo "PASS: the main menu was reached and shot, and its close button ended the run"

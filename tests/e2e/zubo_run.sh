@@ -13,18 +13,24 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 
+# Waits up to 30 s for a window of program $pid titled $1 and of size $2
+# (WxH); sets window.
+wait_for_window() {
+    window=""
+    for i in $(seq 1 300); do
+        window=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" -v s="$2" 'index($0, t) && index($0, s) {print $1; exit}')
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { kill "$pid"; fail "no $2 window named $1 appeared"; }
+}
+
 # Starts the program with the given arguments, its output in $log (by default
 # $tmp/log), and waits for its 800x600 window named Zubo; sets pid and window.
 zubo_start() {
     "$zubo" "$@" >"${log:-$tmp/log}" 2>&1 &
     pid=$!
-    window=""
-    for i in $(seq 1 300); do
-        window=$(xwininfo -root -tree 2>/dev/null | awk '/"Zubo"/ && /800x600/ {print $1; exit}')
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { kill "$pid"; fail "no 800x600 window named Zubo appeared"; }
+    wait_for_window Zubo 800x600
 }
 
 # Asks the window to close, as a window manager's close button does, and

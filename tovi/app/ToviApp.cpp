@@ -83,9 +83,14 @@ ToviApp::ToviApp() {
     std::string build = BuildText();
     mBuildNum = ParseBuildNumber(build.data(), build.size());
     mBuildDate = ParseBuildDate(build.data(), build.size());
+    // From here on a crash report has the application's lines and its demo.
+    CrashReporter::SetAppInfo(GetCrashInfoText());
+    CrashReporter::SetAfterReportHook(&ToviAppBase::EndDemoAfterCrash);
 }
 
 ToviApp::~ToviApp() {
+    CrashReporter::SetAppInfo(std::string());
+    CrashReporter::SetAfterReportHook(nullptr);
     delete mInternetManager;
     mInternetManager = nullptr;
     if (gToviAppProduct == this) gToviAppProduct = nullptr;
@@ -109,6 +114,8 @@ void ToviApp::Init() {
         "Failed to connect to Ombrix servers.  Please check your Internet connection.\nIf you "
         "are on a dial-up connection, you may have to manually connect to your ISP."));
     CrashReporter::ReportHost() = mServerHost;
+    CrashReporter::ProductName() = mProductName;
+    CrashReporter::ProductVersion() = mProductVersion;
 
     Platform::Log::Write("Product: " + mProductName + "\r\n");
     Platform::Log::Write("BuildNum: " + std::to_string(mBuildNum) + "\r\n");
@@ -116,6 +123,12 @@ void ToviApp::Init() {
 
     ToviAppBase::Init();
     if (mScreenSaverMode) mNoExitAd = true;
+    CrashReporter::SetAppInfo(GetCrashInfoText());
+    CrashReporter::RefreshReportCommand();
+    // The server's answer is asked for only when a server is configured.
+    if (!mServerHost.empty() && !mScreenSaverMode)
+        mInternetManager->RequestAnswer("http://" + mServerHost +
+                                        GetStringProperty("ONLINE_ANSWER_PATH", "/online.txt"));
 }
 
 void ToviApp::LoadProperties() {
@@ -153,6 +166,7 @@ void ToviApp::LoadSettings() {
         mLastVerCheckQueryTime = uint32_t(UnixTime());
     mDontUpdate = GetBoolProperty("DontUpdate", mDontUpdate);
     if (RegistryReadString("ServerHost", mServerHost)) CrashReporter::ReportHost() = mServerHost;
+    CrashReporter::RefreshReportCommand();
 }
 
 void ToviApp::SaveSettings() {
@@ -178,6 +192,8 @@ void ToviApp::OpenUpdatePage() {
 void ToviApp::UpdateApp() {
     ToviAppBase::UpdateApp();
     mInternetManager->PumpDownloads();
+    // The crash report's application lines, kept current about once a second.
+    if (mUpdateCount % 100 == 0) CrashReporter::SetAppInfo(GetCrashInfoText());
 }
 
 void ToviApp::OnUrlOpened(const std::string& url) {

@@ -1,5 +1,6 @@
 // The application object: construction, start-up, the run and shut-down.
 #include "tovi/app/ToviAppBase.h"
+#include "tovi/app/ToviOnlineHost.h"
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
@@ -78,6 +79,7 @@ ToviAppBase::ToviAppBase() {
     mWidgetManager = TOVI_NEW WidgetManager(this);
     mResourceManager = TOVI_NEW ResourceManager(this);
     gToviAppForCrash = this;
+    mOnlineHost = std::make_unique<ToviOnlineHost>(*this);
 }
 
 ToviAppBase::~ToviAppBase() {
@@ -219,6 +221,8 @@ void ToviAppBase::Init() {
             mWindowed = false;
     }
     CreateMainWindow();
+    // A screen-saver run lets the monitor power down only when allowed to.
+    if (mScreenSaverMode) Window::AllowScreenSaver(mAllowMonitorPowerOff);
     if (mPlayingDemo) ReadDemoScreenMode();
 
     // Without sound the manager gets no window and stays silent; so it does

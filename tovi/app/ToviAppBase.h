@@ -22,7 +22,7 @@
 #include "tovi/core/HighResTimer.h"
 #include "tovi/platform/Process.h"
 #include "tovi/graphics/DisplayHost.h"
-#include "tovi/graphics/ImageRegistry.h"
+#include "tovi/graphics/DisplayImageRegistry.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/ClickCode.h"
@@ -31,6 +31,8 @@
 #include "tovi/widgets/WidgetHost.h"
 
 namespace Tovi {
+
+class ToviOnlineHost;
 
 namespace Platform {
 class Window;
@@ -62,7 +64,7 @@ using DeferredMessage = Platform::DeferredMessage;
 // constructs it and calls Init, Start (returns when the main loop has ended)
 // and Shutdown, then destroys it. Derived applications override the hooks and
 // call the base version of each.
-class ToviAppBase : public ImageRegistry,
+class ToviAppBase : public DisplayImageRegistry,
                     public DisplayHost,
                     public DemoSync,
                     public WidgetHost,
@@ -221,7 +223,7 @@ public:
 
     // Widget and resource host.
     bool AllowsHighChars() const override { return mAllowHighChars; }
-    bool Is3DAccelerated() const override { return ImageRegistry::Is3DAccelerated(); }
+    bool Is3DAccelerated() const override { return DisplayImageRegistry::Is3DAccelerated(); }
     DialogListener* GetDefaultDialogListener() override { return this; }
     SoundManager* GetSoundManager() override { return mSoundManager; }
 
@@ -366,6 +368,16 @@ public:
     void SyncDemoBool(bool& value) override;
     void SyncDemoString(std::string& value) override;
     bool IsPlayingDemo() const override { return mPlayingDemo; }
+    bool IsRecordingDemo() const { return mRecordingDemo; }
+    // After a crash report: ends a demo being recorded (command 31), writes
+    // it and names it, or the application's extra attachment, in attachPath.
+    // Recording and playing stop.
+    static void EndDemoAfterCrash(char* attachPath, size_t size);
+    // HTTP results through the demo (command 17: transfer id, result byte,
+    // body). Playback takes the record only when it is due now and belongs
+    // to that transfer; a result out of range stops the playback.
+    bool TakeDemoHttpResult(int32_t id, int& result, std::string& content);
+    void RecordDemoHttpResult(int32_t id, int result, const std::string& content);
     // Files whose content affects the run go through these.
     bool FileExists(const std::string& name);
     bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
@@ -685,6 +697,8 @@ private:
     void NotifyRunningCopy();
     void ReleaseSingleCopy();
     std::unique_ptr<Platform::SingleInstance> mSingleInstance;
+    // The online services' view of the application (registered while it lives).
+    std::unique_ptr<ToviOnlineHost> mOnlineHost;
     // Playing: takes the pending record for the demo-aware operation of the
     // command. False when the operation must give its fixed result instead
     // (the window closed, the run quitting, or playback stopped); a record of

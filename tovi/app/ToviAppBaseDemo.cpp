@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "tovi/core/DemoCommand.h"
@@ -476,6 +477,60 @@ void ToviAppBase::SyncDemoBool(bool& value) {
 
 void ToviAppBase::SyncDemoString(std::string& value) {
     SyncValue(*this, value, &Buffer::WriteString, &Buffer::ReadString);
+}
+
+void ToviAppBase::EndDemoAfterCrash(char* attachPath, size_t size) {
+    ToviAppBase* app = gToviAppForCrash;
+    if (!app || size == 0) return;
+    std::string attach;
+    if (app->mRecordingDemo) {
+        app->WriteDemoTimingBlock();
+        app->mDemoBuffer.WriteBits(0, 1);
+        app->mDemoBuffer.WriteBits(DemoCommand::Filler, 5);  // the end of the demo
+        // Written directly: no message box in a crashed process.
+        if (Files::WriteFile(app->mDemoFileName, app->DemoFileBytes()))
+            attach = Paths::ForWrite(app->mDemoFileName).string();
+    }
+    std::string extra = app->GetExtraReportText();
+    if (!extra.empty()) attach = extra;
+    app->mRecordingDemo = false;
+    app->mPlayingDemo = false;
+    size_t n = std::min(attach.size(), size - 1);
+    std::memcpy(attachPath, attach.data(), n);
+    attachPath[n] = '\0';
+}
+
+bool ToviAppBase::TakeDemoHttpResult(int32_t id, int& result, std::string& content) {
+    if (!mPlayingDemo || mQuit || mDemoBroken || mWindowClosedDuringPlayback || DemoStreamExhausted())
+        return false;
+    if (!ReadDemoTimingBlock() || mDemoPendingMouse || mDemoPendingCommand != DemoCommand::HttpResult)
+        return false;
+    int64_t at = mDemoBuffer.ReadPosition();
+    if (!DemoBytesLeft(7)) {
+        AbandonDemo("an HTTP result is cut short");
+        return false;
+    }
+    if (mDemoBuffer.ReadInt32() != id) {
+        mDemoBuffer.SetReadPosition(at);  // another transfer's record
+        return false;
+    }
+    int recorded = mDemoBuffer.ReadUInt8();
+    if (recorded > 9) {
+        AbandonDemo("an HTTP result of " + std::to_string(recorded) + " is no result code");
+        return false;
+    }
+    mDemoHeaderPending = false;
+    result = recorded;
+    content = mDemoBuffer.ReadString();
+    return true;
+}
+
+void ToviAppBase::RecordDemoHttpResult(int32_t id, int result, const std::string& content) {
+    if (!mRecordingDemo || mQuit) return;
+    BeginDemoCommand(DemoCommand::HttpResult);
+    mDemoBuffer.WriteInt32(id);
+    mDemoBuffer.WriteUInt8(uint32_t(result));
+    mDemoBuffer.WriteString(content);
 }
 
 bool ToviAppBase::FileExists(const std::string& name) {

@@ -274,8 +274,10 @@ void ToviAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else if (name == "-demofile") {
         mDemoFileName = value;
     } else if (name == "-crash") {
-        // Handled like an exception that nothing caught.
-        std::terminate();
+        // A write through a null pointer, for the crash reporter. The
+        // pointer is read at run time so that the store is really made.
+        static volatile uintptr_t nowhere = 0;
+        *reinterpret_cast<volatile int*>(nowhere) = 0;
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;
     } else {

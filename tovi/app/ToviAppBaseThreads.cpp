@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "tovi/online/CrashReporter.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
@@ -62,6 +63,7 @@ void ToviAppBase::StartLoadingThread() {
     mLoadingRunning = true;
     mLoadingStarted = true;
     mLoadingThread = std::thread([this] {
+        CrashReporter::PrepareThread();
         // What escapes the loading work ends the loading and is handed to
         // the main thread, which rethrows it into its crash handling.
         try {
@@ -101,7 +103,10 @@ double ToviAppBase::GetLoadingProgress() {
 void ToviAppBase::StartCursorThread() {
     if (mCursorThreadRunning || mCursorThread.joinable()) return;
     mCursorThreadRunning = true;
-    mCursorThread = std::thread([this] { CursorThreadLoop(); });
+    mCursorThread = std::thread([this] {
+        CrashReporter::PrepareThread();
+        CursorThreadLoop();
+    });
 }
 
 void ToviAppBase::StopCursorThread() {

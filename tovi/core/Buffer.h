@@ -26,6 +26,8 @@ public:
     bool AtReadEnd() const { return mReadPos >= mBitLength; }
     void RewindRead() { mReadPos = 0; }
     int64_t ReadPosition() const { return mReadPos; }
+    // Moves the read position back to one taken from ReadPosition.
+    void SetReadPosition(int64_t bit) { mReadPos = bit < 0 ? 0 : bit; }
     int64_t WritePosition() const { return mWritePos; }
 
     void WriteUInt8(uint32_t v);

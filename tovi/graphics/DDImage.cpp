@@ -68,11 +68,6 @@ uint32_t LowestUnused(const std::vector<uint32_t>& used, uint32_t candidate) {
 
 }  // namespace
 
-bool IsDrawSurface3D(const Image* image) {
-    auto* surfaceImage = dynamic_cast<const DDImage*>(image);
-    return surfaceImage && surfaceImage->Is3DDrawSurface();
-}
-
 DDImage::DDImage() : DDImage(AppDisplay()) {}
 
 DDImage::DDImage(DDInterface* display)

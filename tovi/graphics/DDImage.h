@@ -79,7 +79,7 @@ public:
     Platform::Surface* GetSurface();
     bool HasSurface() const { return mSurface != nullptr; }
     // The display draws this image through its 3D device.
-    bool Is3DDrawSurface() const;
+    bool Is3DDrawSurface() const override;
     // Drops the surface, reading it back first when nothing else holds the picture.
     void ReleaseSurface();
     // Makes the surface from the pixels; false for a translucent image or

@@ -9,6 +9,10 @@ Image::Image(const Image& other)
 
 Image::~Image() = default;
 
+bool IsDrawSurface3D(const Image* image) {
+    return image && image->Is3DDrawSurface();
+}
+
 bool Image::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode, int32_t,
                                 int32_t, bool) {
     return false;

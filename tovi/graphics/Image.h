@@ -39,6 +39,10 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image();
 
+    // The display draws this image through its 3D device; no image but the
+    // display's own is drawn so.
+    virtual bool Is3DDrawSurface() const { return false; }
+
     // Returns false: only the 3D drawing surface fills polygons itself.
     virtual bool FillConvexPolygon3D(const int32_t* points, int32_t count, const Rect* clip,
                                      const Color* color, DrawMode mode, int32_t tx, int32_t ty, bool convex);

@@ -1,15 +1,10 @@
 #include "tovi/graphics/ImageRegistry.h"
 
-#include "tovi/graphics/ImageLib/ImageFiles.h"
-
 #include <algorithm>
 #include <cmath>
 
-#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
-#include "tovi/graphics/DDImage.h"
-#include "tovi/graphics/DDInterface.h"
-#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SharedImageHandle.h"
 
 // The image set and the shared images.
@@ -20,9 +15,7 @@ ImageRegistry* gImageRegistry = nullptr;
 ImageRegistry::ImageFileDecoder ImageRegistry::sImageFileDecoder = nullptr;
 
 NativeDisplay* ImageRegistry::GetNativeDisplay() const {
-    if (mNativeDisplay) return mNativeDisplay;
-    if (mDisplay && mDisplay->mRGBBits != 0) return mDisplay;
-    return nullptr;
+    return mNativeDisplay;
 }
 
 void ImageRegistry::AddMemoryImage(MemoryImage* image) {
@@ -36,9 +29,9 @@ void ImageRegistry::RemoveMemoryImage(MemoryImage* image) {
     RemoveImageTexture(image);
 }
 
-void ImageRegistry::RemoveImageTexture(MemoryImage* image) {
-    if (mDisplay) mDisplay->DropImageTextures(image);
-}
+void ImageRegistry::RemoveImageTexture(MemoryImage*) {}
+
+void ImageRegistry::ReadBackImageTextures(MemoryImage*, uint32_t*) {}
 
 bool ImageRegistry::ContainsMemoryImage(MemoryImage* image) {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
@@ -50,14 +43,14 @@ size_t ImageRegistry::GetMemoryImageCount() {
     return mImageSet.size();
 }
 
-// The walks hold the display lock: the loading thread makes and deletes
-// images while the main thread rebuilds the display.
 bool ImageRegistry::Is3DAccelerated() const {
-    return mDisplay && mDisplay->mIs3D;
+    return false;
 }
 
 void ImageRegistry::FatalErrorNarrow(const std::string&) {}
 
+// The walks hold the display lock: the loading thread makes and deletes
+// images while the main thread rebuilds the display.
 void ImageRegistry::ReinitAllImages() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     for (MemoryImage* image : mImageSet) image->Reinitialise();
@@ -71,25 +64,6 @@ void ImageRegistry::ReleaseAllNativeData() {
 void ImageRegistry::ReleaseAllImageBuffers() {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     for (MemoryImage* image : mImageSet) image->DeleteAllCaches();
-}
-
-DDImage* ImageRegistry::LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor) {
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    if (sImageFileDecoder) {
-        if (!sImageFileDecoder(fileName, pixels, width, height)) return nullptr;
-    } else {
-        std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageFile(fileName, true, alphaImageColor);
-        if (!file) return nullptr;
-        width = file->GetWidth();
-        height = file->GetHeight();
-        pixels.assign(file->GetBits(), file->GetBits() + size_t(width) * size_t(height));
-    }
-    if (width < 0 || height < 0 || pixels.size() < size_t(width) * size_t(height)) return nullptr;
-    auto* image = TOVI_NEW DDImage(mDisplay);
-    image->SetPixels(pixels.data(), width, height, analyseAlpha);
-    image->mFileName = fileName;
-    return image;
 }
 
 void ImageRegistry::GetSharedImage(SharedImageHandle& out, const std::string& fileName,
@@ -111,10 +85,9 @@ void ImageRegistry::GetSharedImage(SharedImageHandle& out, const std::string& fi
     }
     if (isNewOut) *isNewOut = isNew;
     if (isNew) {
-        DDImage* image = nullptr;
+        MemoryImage* image = nullptr;
         try {
-            image = !fileName.empty() && fileName[0] == '!' ? TOVI_NEW DDImage(mDisplay)
-                                                            : LoadImage(fileName, false, alphaImageColor);
+            image = MakeSharedImage(fileName, alphaImageColor);
         } catch (...) {
             std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
             mLoadingSharedImages.erase(entry);
@@ -149,19 +122,6 @@ void ImageRegistry::DeleteSharedImages() {
         delete shared.second.mImage;
         shared.second.mImage = nullptr;
     }
-}
-
-DDImage* ImageRegistry::CopyImageRect(Image* image, const Rect& rect) {
-    auto* copy = TOVI_NEW DDImage(mDisplay);
-    copy->SetSize(rect.mWidth, rect.mHeight);
-    Graphics g(copy);
-    g.DrawImage(image, -rect.mX, -rect.mY);
-    copy->CopyCellLayout(*image);
-    return copy;
-}
-
-DDImage* ImageRegistry::CopyImage(Image* image) {
-    return CopyImageRect(image, Rect(0, 0, image->GetWidth(), image->GetHeight()));
 }
 
 uint32_t ImageRegistry::HSLToRGB(int h, int s, int l) {

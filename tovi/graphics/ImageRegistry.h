@@ -16,15 +16,15 @@ namespace Tovi {
 
 class DDImage;
 class DDInterface;
-class Image;
 class MemoryImage;
 class NativeDisplay;
 class SharedImageHandle;
-struct Rect;
 
 // Every memory image of the process and the images shared by file name, with
-// the display lock that guards them and the display they convert for. It is
-// made before the display, so images register before the display exists; the
+// the display lock that guards them and the pixel format they convert to. It
+// is made before the display, so images register before the display exists.
+// It knows no display itself: DisplayImageRegistry (of the display library)
+// adds the display, its textures and the images loaded onto it; the
 // application is one (and the one that gImageRegistry names).
 class ImageRegistry {
 public:
@@ -38,7 +38,11 @@ public:
     void AddMemoryImage(MemoryImage* image);
     void RemoveMemoryImage(MemoryImage* image);
     // Drops the image's display textures; there are none without a 3D display.
-    void RemoveImageTexture(MemoryImage* image);
+    virtual void RemoveImageTexture(MemoryImage* image);
+    // Fills the pixels of an image that lives only in display textures from
+    // them (transparent black when they no longer hold its picture); leaves
+    // them as they are without a 3D display.
+    virtual void ReadBackImageTextures(MemoryImage* image, uint32_t* pixels);
     bool ContainsMemoryImage(MemoryImage* image);
     size_t GetMemoryImageCount();
     // Walks of the image set after a change of the display.
@@ -47,7 +51,7 @@ public:
     virtual void ReleaseAllImageBuffers();
     // The pixel format memory images convert to: the display once it has
     // one (a format set for tests comes first); none before.
-    NativeDisplay* GetNativeDisplay() const;
+    virtual NativeDisplay* GetNativeDisplay() const;
     void SetNativeDisplay(NativeDisplay* display) { mNativeDisplay = display; }
     // The display lock (DDInterface::mCritSect): guards the image set, the
     // shared images and the display's surfaces. It lives here because images
@@ -63,7 +67,7 @@ public:
     // when the file can't be decoded. A file that exists only as its alpha
     // image gets the colour alphaImageColor (0xRRGGBB).
     virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha,
-                               uint32_t alphaImageColor = 0xFFFFFF);
+                               uint32_t alphaImageColor = 0xFFFFFF) = 0;
     // The shared image of that name and variant (letter case does not matter);
     // a new one is read with the alpha-image colour given.
     virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName,
@@ -76,8 +80,6 @@ public:
     void CleanSharedImages();
     // Deletes every shared image, held or not (before the display goes).
     void DeleteSharedImages();
-    DDImage* CopyImageRect(Image* image, const Rect& rect);
-    DDImage* CopyImage(Image* image);
     // Hue, saturation and lightness (0 to 255 each) to 0xAARRGGBB, alpha 255.
     static uint32_t HSLToRGB(int h, int s, int l);
     // Decodes an image file into 0xAARRGGBB pixels in place of the image-file
@@ -90,6 +92,10 @@ public:
     DDInterface* mDisplay = nullptr;
 
 protected:
+    // A new image for a shared-image entry: a blank one for a name that starts
+    // with '!', otherwise the file read with the alpha-image colour (none when
+    // it can't be read).
+    virtual MemoryImage* MakeSharedImage(const std::string& fileName, uint32_t alphaImageColor) = 0;
     // The image set's members, for walks under the display lock.
     const std::set<MemoryImage*>& ImageSet() const { return mImageSet; }
 

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "tovi/graphics/ImageRegistry.h"
-#include "tovi/graphics/D3DInterface.h"
-#include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/NativeDisplay.h"
 
 namespace Tovi {
@@ -317,8 +315,7 @@ uint32_t* MemoryImage::GetPixels() {
         // The textures give the picture back when they hold the current one;
         // otherwise the pixels stay transparent black.
         ImageRegistry* registry = mRegistry ? mRegistry : gImageRegistry;
-        D3DInterface* d3d = registry && registry->mDisplay ? registry->mDisplay->mD3DInterface : nullptr;
-        if (d3d && !d3d->ReadBackTextures(this, pixels.get())) std::fill(pixels.get(), pixels.get() + n, 0u);
+        if (registry) registry->ReadBackImageTextures(this, pixels.get());
     }
     mPixels = std::move(pixels);
     return mPixels.get();

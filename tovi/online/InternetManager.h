@@ -1,36 +1,91 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
+
+#include "tovi/online/AdRecord.h"
+#include "tovi/online/HTTPTransfer.h"
 
 namespace Tovi {
 
-// The application's online service: the advertisement list, the server's
-// answer with the update address, and the downloads of advertisement files.
-// So far only what the product layer calls, with no server behind it: no
-// answer has been read, so there is no update address and no advertisement.
+// The application's online service: the advertisement list "adlist.txt",
+// the server's answer (update flag, update address, advertisement lines) and
+// the downloads of the advertisements' files.
+//
+// Everything from the server is outside input. A file name must be a simple
+// name (letters, digits, '_', '-', '.', not starting with '.'); an
+// advertisement naming anything else is refused. Downloads are written whole
+// into the player's "ads" folder, with a size limit. Pages are never opened
+// from downloaded files: a popup is opened at its web address, and only
+// http(s) addresses are opened at all. Nothing is requested unless the
+// application asks (RequestAnswer), which it does only with a server host set.
 class InternetManager {
 public:
-    InternetManager() = default;
-    virtual ~InternetManager() = default;
+    static constexpr const char* kAdListFile = "adlist.txt";
+    static constexpr const char* kAdFolder = "ads/";
+    static constexpr size_t kMaxAnswerBytes = 64 * 1024;
+    static constexpr size_t kMaxAdFileBytes = 2u << 20;
+    static constexpr size_t kMaxAds = 256;
+    static constexpr size_t kMaxFilesPerAd = 16;
+
+    InternetManager();
+    virtual ~InternetManager();
     InternetManager(const InternetManager&) = delete;
     InternetManager& operator=(const InternetManager&) = delete;
 
-    // The per-update step of the downloads.
-    virtual void PumpDownloads() {}
-    // Reads the advertisement list file.
-    virtual void LoadAdList() {}
-    // The update page's address from the server's answer; empty before one.
-    virtual std::string UpdateUrl() const { return mAnswerParsed ? mUpdateUrl : std::string(); }
-    // An advertisement of the kind is active and has all its files.
-    virtual bool HasPopupAd(int kind, bool alsoFlagged) {
-        (void)kind, (void)alsoFlagged;
-        return false;
-    }
-    // Opens one popup advertisement in the browser.
-    virtual void ShowPopupAd() {}
+    // Adds the advertisement of one line (see FormatAdLine), if it is one.
+    virtual void ParseAdLine(const std::string& line, bool fromServer);
+    // Reads "adlist.txt"; false when it is missing.
+    virtual bool LoadAdList();
+    // Writes "adlist.txt" (nothing while the list is empty).
+    virtual bool SaveAdList();
+    // Chooses the active "more" entries anew.
+    void ApplyAdList();
+    // One download step; call once per update.
+    virtual void PumpDownloads();
+    // Reads the server's answer once it has arrived.
+    bool ParseServerAnswer();
+    // The answer's update address (http or https only); empty before one.
+    virtual std::string UpdateUrl();
+    // A ready, new advertisement of the kind (fresh ones only with includeFresh).
+    virtual bool HasPopupAd(int kind, bool includeFresh);
+    // Opens one popup advertisement at its web address.
+    virtual void ShowPopupAd();
+    // Asks the server at url for its answer.
+    void RequestAnswer(const std::string& url);
+
+    static std::string FormatAdLine(const AdRecord& ad);
+    static bool IsSafeFileName(const std::string& name);
+    // Where an advertisement's file lives in the player's folder.
+    static std::string AdFilePath(const std::string& name) { return kAdFolder + name; }
+
+    void CheckAdFiles(AdRecord& ad);
+    void CheckAllAdFiles();
+    static const AdRecord* FindAdByFirstFile(const std::vector<AdRecord>& list, const AdRecord& ad);
+
+    const std::vector<AdRecord>& Ads() const { return mAds; }
+    const std::vector<std::string>& DownloadQueue() const { return mDownloadQueue; }
+    bool AnswerParsed() const { return mAnswerParsed; }
+    bool UpdateAvailable() const { return mUpdateAvailable; }
+
+    int mMaxActiveMore = 4;
 
 protected:
+    HTTPTransfer mMainTransfer;
+    std::array<HTTPTransfer, 4> mDownloadTransfers;
     bool mAnswerParsed = false;
+    bool mUpdateAvailable = true;
+    bool mDownloadsActive = false;
     std::string mUpdateUrl;
+    std::vector<AdRecord> mAds, mPreviousAds;
+    std::vector<std::string> mDownloadQueue;
+    std::string mAnswerUrl;  // the web address the answer came from, base of the files
+
+private:
+    bool ReadFile(const std::string& name, std::string& bytes);
+    bool WriteFile(const std::string& name, const std::string& bytes);
+    bool FileExists(const std::string& name);
 };
 
 }  // namespace Tovi

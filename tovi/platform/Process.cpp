@@ -52,6 +52,25 @@ bool Process::Run(const std::vector<std::string>& args, std::string& output, int
     return true;
 }
 
+int Process::Start(const std::vector<std::string>& args) {
+    if (args.empty()) return -1;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? int(pid) : -1;
+}
+
+bool Process::HasEnded(int pid) {
+    if (pid <= 0) return true;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(pid_t(pid), &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    return r != 0;
+}
+
 bool Process::IsInstalled(const std::string& program) {
     if (program.empty()) return false;
     if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;

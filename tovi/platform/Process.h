@@ -15,6 +15,13 @@ public:
     // is the program's exit status, or -1 when it did not exit normally.
     static bool Run(const std::vector<std::string>& argv, std::string& output, int& exitCode,
                     size_t maxOutput = 1 << 20);
+    // Starts a program by its path (no PATH search) with an argument vector,
+    // in the current folder, with this process's environment, and does not
+    // wait. The process id, or -1 when it could not be started.
+    static int Start(const std::vector<std::string>& argv);
+    // Whether a process started with Start has ended; it is then reaped.
+    // An id that is not such a process counts as ended.
+    static bool HasEnded(int pid);
     // Whether a program of that name is found on PATH (or the path given is
     // an executable file).
     static bool IsInstalled(const std::string& program);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/app/ResourceIds.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "support/TempDir.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/widgets/ResourceManager.h"
@@ -112,6 +114,28 @@ TEST_F(GlintmoorAppLoading, AShutDownAskedForMidGroupEndsQuietly) {
     EXPECT_TRUE(app.errors.empty());
     EXPECT_EQ(app.preparations, 0);
     EXPECT_EQ(app.mLoadingDone, 1);
+}
+
+// F1's reload reads the images again; one whose file has gone bad keeps its old picture.
+TEST_F(GlintmoorAppLoading, TheDeveloperReloadReadsTheImagesAgainAndKeepsOnesItCannotRead) {
+    UseContent();
+    app.LoadingThreadBody();
+    ASSERT_TRUE(app.errors.empty());
+    MemoryImage* ballPeg = IMAGE_BALLPEG;
+    ASSERT_NE(ballPeg, nullptr);
+    const int ballPegWidth = ballPeg->GetWidth();
+    // The player's folder overrides the content: a broken peg strip and another picture as the glow.
+    user.Write("images/game/ballpeg.png", "not a picture");
+    user.Write("images/game/pegglow.png", ZuboTest::ReadBytes(kContent / "images/game/pegshadow.png"));
+    ASSERT_NE(IMAGE_PEGSHADOW->GetWidth(), IMAGE_PEGGLOW->GetWidth());
+
+    app.ReloadDeveloperImages();
+    EXPECT_EQ(IMAGE_BALLPEG, ballPeg);
+    EXPECT_EQ(IMAGE_BALLPEG->GetWidth(), ballPegWidth);
+    ASSERT_NE(IMAGE_PEGGLOW, nullptr);
+    EXPECT_EQ(IMAGE_PEGGLOW->GetWidth(), IMAGE_PEGSHADOW->GetWidth());
+    EXPECT_NE(FONT_PLAIN, nullptr);
+    EXPECT_EQ(app.preparations, 2);
 }
 
 }  // namespace

@@ -106,3 +106,34 @@ TEST(GlintmoorAppProgress, UnlockAllStagesMarksTheProfileChanged) {
     EXPECT_EQ(app.player.mAdventuresCompleted, 1);
     EXPECT_TRUE(app.player.mChanged);
 }
+
+// The machine keeps the furthest pair of any player: stage first, then the level within it.
+TEST(GlintmoorAppProgress, RaiseMachineProgressTakesTheFurtherPair) {
+    struct Case {
+        int playerStage, playerLevel, wantStage, wantLevel;
+    } cases[] = {{3, 1, 3, 1}, {2, 4, 2, 4}, {2, 2, 2, 3}, {1, 4, 2, 3}};
+    for (const Case& c : cases) {
+        ProgressApp app;
+        app.mMaxStage = 2;
+        app.mMaxLevel = 3;
+        app.player.mFurthestStage = c.playerStage;
+        app.player.mFurthestLevel = c.playerLevel;
+        app.RaiseMachineProgress();
+        EXPECT_EQ(app.mMaxStage, c.wantStage) << c.playerStage << "," << c.playerLevel;
+        EXPECT_EQ(app.mMaxLevel, c.wantLevel) << c.playerStage << "," << c.playerLevel;
+    }
+    // The adventure moving on raises it too.
+    ProgressApp moving;
+    moving.mCurrentStage = 2;
+    moving.mCurrentLevel = 4;
+    moving.player.mFurthestStage = 2;
+    moving.player.mFurthestLevel = 4;
+    moving.StepAdventureLevel(1);
+    EXPECT_EQ(moving.mMaxStage, 3);
+    EXPECT_EQ(moving.mMaxLevel, 0);
+
+    ProgressApp none;
+    none.mCurrentPlayer = nullptr;
+    none.RaiseMachineProgress();
+    EXPECT_EQ(none.mMaxStage, 1);
+}

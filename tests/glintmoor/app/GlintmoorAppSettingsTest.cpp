@@ -34,7 +34,7 @@ TEST(GlintmoorAppSettings, TheFurthestStageAndLevelIsTheLargerPairOfStoredAndCur
     }
 }
 
-TEST(GlintmoorAppSettings, AScreenSaverRunWritesNothingOfTheGamesAndAPlayRunWritesItAll) {
+TEST(GlintmoorAppSettings, AScreenSaverRunWritesNoSettingAndAPlayRunWritesThemAll) {
     for (bool saver : {true, false}) {
         GlintmoorApp app;
         app.mRegistryKey = saver ? "Test\\Saver" : "Test\\Play";
@@ -48,6 +48,8 @@ TEST(GlintmoorAppSettings, AScreenSaverRunWritesNothingOfTheGamesAndAPlayRunWrit
         EXPECT_EQ(app.RegistryReadInteger("MaxStage", stage), !saver);
         EXPECT_EQ(app.RegistryReadInteger("MaxLevel", level), !saver);
         EXPECT_EQ(app.RegistryReadString("CurUser", user), !saver);
+        int32_t volume = 0;
+        EXPECT_EQ(app.RegistryReadInteger("MusicVolume", volume), !saver);  // nor the framework's
         if (!saver) {
             EXPECT_EQ(stage, 4);
             EXPECT_EQ(level, 3);

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/widgets/Widget.h"
 
 // The game runs on the product layer: the application is the one that the
@@ -32,4 +39,30 @@ TEST(GlintmoorAppTest, SlideInFollowsTheLastSlideOutDirection) {
     app.mWidgetMover.Update();
     EXPECT_EQ(second.mX, -760);  // direction 2 enters from the left
     app.mWidgetMover.Clear();
+}
+
+// The application is the board's host: the play field's sounds and objects reach the shown board,
+// and the board gets its two skinned buttons from it.
+TEST(GlintmoorAppTest, TheShownBoardTakesThePlayFieldsSoundsAndObjects) {
+    Tovi::GlintmoorApp app;
+    Tovi::GetPlayFieldState().Reset();
+    Tovi::SetGameServices(&app);
+    app.PlayBoardSound(3, 0, 0, 5, 0, -1.0f);  // no board: nothing
+    auto board = std::make_unique<Tovi::Board>(&app);
+    ASSERT_NE(board->menuButton, nullptr);
+    ASSERT_NE(board->replayButton, nullptr);
+    EXPECT_TRUE(board->replayButton->mDisabled);
+    app.mBoard = board.get();
+    EXPECT_EQ(Tovi::GetBoard(), board.get());
+    app.PlayBoardSound(3, 0, 0, 5, 0, -1.0f);
+    EXPECT_EQ(board->soundMgr->QueuedCount(), 1u);
+    auto* ball = new Tovi::Ball(0);
+    app.AddBoardObject(ball);
+    EXPECT_EQ(board->balls.size(), 1u);
+    app.RemoveBoardObject(ball);
+    EXPECT_TRUE(board->objects.empty());
+    app.mBoard = nullptr;
+    board.reset();
+    Tovi::SetGameServices(nullptr);
+    Tovi::GetPlayFieldState().Reset();
 }

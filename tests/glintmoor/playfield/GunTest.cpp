@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
+#include "DrawRecorder.h"
+#include "PlayFieldFakes.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/graphics/Graphics.h"
 
 using namespace Tovi;
 
@@ -20,6 +24,18 @@ constexpr float kDown = 4.712389f;
 class GunTest : public ::testing::Test {
 protected:
     void SetUp() override { GetPlayFieldState().Reset(); }
+};
+
+// Rules standing still in one phase.
+class FakeRules : public GunHost {
+public:
+    Phase GunPhase() const override { return phase; }
+    int32_t PhaseSteps() const override { return steps; }
+    int32_t GuideIntro() const override { return intro; }
+
+    Phase phase = Phase::Other;
+    int32_t steps = 0;
+    int32_t intro = 0;
 };
 
 // The point's distance from the pivot along the aim, and across it.
@@ -158,4 +174,226 @@ TEST_F(GunTest, GuideFollowsTheGhostToTheFirstHit) {
     EXPECT_TRUE(alone.IsHitBeyondGuide());
     alone.SetLongGuide(true);
     EXPECT_FALSE(alone.IsHitBeyondGuide());
+}
+
+TEST_F(GunTest, UpdateFollowsTheRules) {
+    CollisionMgr mgr;
+    using Phase = GunHost::Phase;
+    struct Case {
+        const char* name;
+        bool hasHost;
+        Phase phase;
+        int32_t steps;
+        bool editorOpen, slowMotion;
+        bool simulates, keepsShot, rests;
+    } cases[] = {
+        {"no rules", false, Phase::Other, 0, false, false, false, false, true},
+        {"aiming", true, Phase::Aiming, 3, false, false, true, false, true},
+        {"aiming in the editor", true, Phase::Aiming, 3, true, false, false, false, true},
+        {"searching", true, Phase::SearchingShot, 3, false, false, false, false, true},
+        {"ball in play", true, Phase::BallInPlay, 150, false, false, false, true, true},
+        {"ball in play too long", true, Phase::BallInPlay, 151, false, false, false, false, true},
+        {"slow motion", true, Phase::BallInPlay, 0, false, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetPlayFieldState().Reset();
+        if (c.editorOpen) GetPlayFieldState().OpenEditor();
+        GetPlayFieldState().slowMotion = c.slowMotion;
+        FakeRules rules;
+        rules.phase = c.phase;
+        rules.steps = c.steps;
+        Gun gun;
+        gun.collisionMgr = &mgr;
+        if (c.hasHost) gun.SetHost(&rules);
+        gun.SetAimAngle(kDown, true);
+        gun.shotSpeed = 4;
+        for (int i = 0; i < 31; ++i) gun.Update();
+        EXPECT_EQ(!gun.guidePath.empty(), c.simulates);
+        EXPECT_EQ(gun.shotSpeed != 0, c.keepsShot);
+        EXPECT_EQ(gun.restTick == gun.tick, c.rests);
+    }
+}
+
+namespace {
+
+// The guide images in the resources, and a recording screen to draw the guide on.
+class GuideDrawTest : public GunTest {
+protected:
+    void SetUp() override {
+        GunTest::SetUp();
+        for (const char* name : {"IMAGE_GUIDEHIT", "IMAGE_GUIDEARROW", "IMAGE_GUIDERECT", "IMAGE_GUIDEPOINT"})
+            services.resources[name] = ZuboTest::RowsImage(4, 4, {0xFFFFFFFFu});
+        gun.SetHost(&rules);
+        gun.MoveTo(320, 0);
+        gun.SetAimAngle(kDown, true);
+    }
+    Image* Resource(const char* name) { return services.resources[name].get(); }
+    // The images drawn, by kind: 'h' hit, 'a' arrow, 'r' rect, 'p' point, 'f' filled pixel.
+    std::string Kinds() const {
+        std::string kinds;
+        for (const auto& blit : screen.blits) {
+            char kind = 'f';
+            for (auto& [name, image] : services.resources)
+                if (blit.image == image.get()) kind = char(std::tolower(name[11]));
+            kinds += kind;
+        }
+        return kinds;
+    }
+    // A path of n points straight down from (x, 10).
+    void StraightPath(float x, int n) {
+        gun.guidePath.clear();
+        for (int i = 0; i < n; ++i) gun.guidePath.emplace_back(x, 10 + float(i));
+    }
+
+    ZuboTest::FakeServices services;
+    ZuboTest::DrawRecorder screen;
+    Graphics g{&screen};
+    FakeRules rules;
+    Gun gun;
+};
+
+uint32_t Rgb(const Color& c) {
+    return c.ToARGB() & 0xFFFFFFu;
+}
+
+}  // namespace
+
+TEST_F(GuideDrawTest, PathDotsEndAtTheHit) {
+    gun.firstHitX = 100;
+    gun.firstHitY = 200;
+    gun.DrawGuidePath(g, 320, 50, kDown, 4, 12, 40, 2, true);
+    // Dots at steps 6 and 10, the hit image at step 14.
+    ASSERT_EQ(Kinds(), "rrh");
+    const float gravity = GetPlayFieldState().gravity;
+    EXPECT_NEAR(screen.blits[0].y, 50 + 6 * 4 + 18 * gravity, 1e-3);
+    EXPECT_NEAR(screen.blits[1].y, 50 + 10 * 4 + 50 * gravity, 1e-3);
+    EXPECT_NEAR(screen.blits[0].x, 320, 1e-3);
+    // Straight down on the screen is a turn of -pi/2.
+    EXPECT_NEAR(screen.blits[1].angle, -1.5707963, 1e-3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Rgb(screen.blits[size_t(i)].color), 0x009090u);
+        EXPECT_EQ(screen.blits[size_t(i)].mode, DRAW_ADDITIVE);
+    }
+    EXPECT_EQ(Rgb(screen.blits[2].color), 0xFFFF00u);
+    EXPECT_FLOAT_EQ(screen.blits[2].x, 100);
+    EXPECT_FLOAT_EQ(screen.blits[2].y, 200);
+    EXPECT_EQ(g.GetDrawMode(), DRAW_NORMAL);
+    EXPECT_FALSE(g.GetTintImages());
+}
+
+TEST_F(GuideDrawTest, PathTakesSimulatedPointsAndEndsWithAnArrow) {
+    StraightPath(7, 18);
+    gun.passThroughShot = true;
+    gun.DrawGuidePath(g, 320, 50, kDown, 4, -1, 20, 9, true);
+    // Steps 10, 14 and 18 from the path (entries 7, 11 and 15), step 22 from the free flight.
+    ASSERT_EQ(Kinds(), "rrra");
+    EXPECT_FLOAT_EQ(screen.blits[0].x, 7);
+    EXPECT_FLOAT_EQ(screen.blits[0].y, 17);
+    EXPECT_FLOAT_EQ(screen.blits[2].y, 25);
+    EXPECT_NEAR(screen.blits[3].x, 320, 1e-3);
+    EXPECT_EQ(Rgb(screen.blits[3].color), 0x903010u);
+    // Nothing for a guide of two steps or fewer.
+    screen.blits.clear();
+    gun.DrawGuidePath(g, 320, 50, kDown, 4, -1, 2, 1, true);
+    EXPECT_EQ(Kinds(), "");
+}
+
+TEST_F(GuideDrawTest, IntroGrowsTheGuide) {
+    struct Case {
+        int32_t intro;
+        bool showGuide;
+        const char* kinds;
+    } cases[] = {
+        {0, true, "rrrrrrrrra"},                  // the whole guide of 40 steps
+        {0, false, ""},           {5, true, ""},  // the intro's first updates show nothing
+        {15, true, "rrrrr"},                      // 20 steps, no arrow
+        {29, true, "rrrrrrrrra"},                 // grown to the whole guide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intro);
+        rules.intro = c.intro;
+        screen.blits.clear();
+        gun.DrawGuide(g, c.showGuide);
+        EXPECT_EQ(Kinds(), c.kinds);
+    }
+    // Without rules the guide is drawn as without an intro.
+    gun.SetHost(nullptr);
+    screen.blits.clear();
+    gun.DrawGuide(g, true);
+    EXPECT_EQ(Kinds(), "rrrrrrrrra");
+}
+
+TEST_F(GuideDrawTest, LongGuideDrawsThePathBeyondTheGuide) {
+    using Phase = GunHost::Phase;
+    struct Case {
+        const char* name;
+        Phase phase;
+        int32_t steps, intro;
+        bool extended;
+        int32_t firstHit;
+        int first, last;  // entries drawn; first > last: none
+        uint32_t colour;
+    } cases[] = {
+        {"aiming", Phase::Aiming, 0, 0, false, -1, 81, 99, 0x00FFFF},
+        {"searching", Phase::SearchingShot, 0, 0, false, -1, 81, 99, 0x00FFFF},
+        {"other", Phase::Other, 0, 0, false, -1, 1, 0, 0},
+        {"early intro", Phase::Aiming, 0, 10, false, -1, 1, 0, 0},
+        {"late intro", Phase::Aiming, 0, 29, false, -1, 81, 95, 0x00FFFF},
+        {"hit in the guide", Phase::Aiming, 0, 0, false, 30, 30, 99, 0x00FFFF},
+        {"hit at once", Phase::Aiming, 0, 0, false, 1, 1, 99, 0x00FFFF},
+        {"ball in play", Phase::BallInPlay, 95, 0, false, -1, 85, 99, 0x00FFFF},
+        {"extended", Phase::BallInPlay, 10, 0, true, -1, 81, 99, 0xFFFFFF},
+        {"extended too long", Phase::BallInPlay, 11, 0, true, -1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules.phase = c.phase;
+        rules.steps = c.steps;
+        rules.intro = c.intro;
+        gun.SetLongGuide(true);
+        gun.extendedGuide = c.extended;
+        gun.firstHitTick = c.firstHit;
+        gun.guideClear = true;
+        gun.shotSpeed = 4;
+        StraightPath(50, 100);
+        screen.blits.clear();
+        gun.DrawLongGuide(g);
+        const int n = std::max(0, c.last - c.first + 1);
+        ASSERT_EQ(Kinds(), std::string(size_t(n), 'p'));
+        if (n == 0) continue;
+        // Each point's top-left one pixel up and left of its entry.
+        EXPECT_FLOAT_EQ(screen.blits.front().x, 49);
+        EXPECT_FLOAT_EQ(screen.blits.front().y, 10 + float(c.first) - 1);
+        EXPECT_FLOAT_EQ(screen.blits.back().y, 10 + float(c.last) - 1);
+        EXPECT_EQ(Rgb(screen.blits.front().color), c.colour);
+        EXPECT_EQ(screen.blits.front().mode, DRAW_ADDITIVE);
+    }
+}
+
+TEST_F(GuideDrawTest, ShotGuideShrinksFromTheMuzzle) {
+    gun.SetLongGuide(true);
+    gun.guideClear = true;
+    CountedRef<Ball> ball(TOVI_NEW Ball(0));
+    gun.LoadBall(ball.Get());
+    gun.Fire(false);
+    ASSERT_EQ(gun.shotSpeed, 4);
+    rules.phase = GunHost::Phase::BallInPlay;
+    struct Case {
+        int32_t steps, firstHit;
+        const char* kinds;
+    } cases[] = {
+        {0, -1, "rrrrrrrrrrrrrrrrrrra"},  // steps 6 to 82 of the long guide's 80
+        {20, -1, "rrrrrrrrrrrrrrrrra"},   // from step 14 on
+        {20, 30, "rrrrr"},                // from step 14 to the hit at 30, with neither arrow nor hit image
+        {106, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        rules.steps = c.steps;
+        gun.firstHitTick = c.firstHit;
+        screen.blits.clear();
+        gun.DrawGuide(g, false);
+        EXPECT_EQ(Kinds(), c.kinds);
+    }
 }

@@ -161,6 +161,14 @@ std::vector<GoldenCase> GoldenCases() {
     ball12.U8(0xE0).U8(0).U8(0).Raw(ballStart.Bytes());
     for (int i = 0; i < 10; ++i) ball12.F32(0);
     cases.push_back({"moving ball, five stuck samples", movingBall, 0, 12, ball12.Bytes()});
+    // The ball's number came at version 24, the hat bits at version 30.
+    LittleEndianBytes ball23;
+    ball23.Raw(PlainBits()).Raw(ballStart.Bytes());
+    for (int i = 0; i < 10; ++i) ball23.F32(0);
+    ball23.U8(0);
+    cases.push_back({"moving ball before its number", movingBall, 0, 23, ball23.Bytes()});
+    cases.push_back({"moving ball before the hat bits", movingBall, 0, 29,
+                     LittleEndianBytes().Raw(ball23.Bytes()).I32(7).Bytes()});
     cases.push_back(
         {"hole",
          [] {
@@ -210,6 +218,35 @@ std::vector<GoldenCase> GoldenCases() {
                          .F32(50)
                          .F32(60)
                          .Raw(points.Bytes())
+                         .Bytes()});
+    cases.push_back({"launcher",
+                     [] {
+                         auto* o = TOVI_NEW Gun();
+                         o->MoveTo(320, 40);
+                         o->SetAimAngle(4.5f, true);
+                         o->tick = 5;
+                         o->longGuide = true;
+                         o->shotAim = 4.25f;
+                         o->shotX = 300;
+                         o->shotY = 100;
+                         o->shotSpeed = 4;
+                         return CountedRef<PhysObj>(o);
+                     },
+                     1, v,
+                     LittleEndianBytes()
+                         .Raw(PlainBits())
+                         .U8(0x10)
+                         .U8(0x08)
+                         .F32(320)
+                         .F32(40)
+                         .U8(0x07)
+                         .I32(5)
+                         .F32(4.25f)
+                         .F32(300)
+                         .F32(100)
+                         .F32(4)
+                         .F32(4.5f)
+                         .I32(0)
                          .Bytes()});
     cases.push_back({"brick",
                      [] {

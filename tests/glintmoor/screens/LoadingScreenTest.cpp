@@ -5,6 +5,7 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
+#include "tovi/widgets/WidgetContainer.h"
 
 using namespace Tovi;
 
@@ -14,7 +15,6 @@ namespace {
 class FakeHost : public LoadingScreenHost {
 public:
     int LoadedCount() override { return loaded; }
-    int LoadingTotal() override { return total; }
     bool IsLoadingComplete() override { return complete; }
     bool IsScreenSaverRun() override { return screenSaver; }
     bool HasPendingReplay() override { return replay; }
@@ -22,8 +22,9 @@ public:
     void StartScreenSaverGame() override { calls += "saver "; }
     void OnPlayChosen(LoadingScreen&, bool, bool, bool, bool) override { calls += "play "; }
     void StartAdventure() override { calls += "adventure "; }
+    void ReleaseLoadingImages() override {}
 
-    int loaded = 0, total = 100;
+    int loaded = 0;
     bool complete = false, screenSaver = false, replay = false;
     std::string calls;
 };
@@ -31,7 +32,7 @@ public:
 TEST(LoadingScreen, LightsMoveAtMostAHundredthPerTickAndHoldShortOfFullUntilLoadingCompletes) {
     FakeHost host;
     LoadingScreen screen(host);
-    host.loaded = 100;  // every resource counted, but the thread has not finished
+    host.loaded = 100000;  // beyond the curve, but the thread has not finished
     float last = 0;
     for (int i = 0; i < 300; ++i) {
         screen.Tick();
@@ -68,7 +69,7 @@ TEST(LoadingScreen, WhatStartsWhenLoadingCompletes) {
         host.replay = c.replay;
         host.screenSaver = c.screenSaver;
         host.complete = true;
-        host.loaded = host.total;
+        host.loaded = 100000;
         LoadingScreen screen(host);
         for (int i = 0; i < 150; ++i) screen.Tick();
         EXPECT_EQ(host.calls, c.calls) << c.replay << c.screenSaver;
@@ -84,6 +85,33 @@ TEST(LoadingScreen, TheStartCountdownStartsTheAdventureOnceAndPlayGoesToTheHost)
     EXPECT_EQ(host.calls, "adventure ");
     screen.OnButtonRelease(LoadingScreen::kPlayButtonId);
     EXPECT_EQ(host.calls, "adventure play ");
+}
+
+// The measured curve starts at 0, never falls, stays short of 1, and reads 1 past its end.
+TEST(LoadingScreen, TheLoadingCurveRisesFromZeroAndIsCompleteOnlyPastItsEnd) {
+    EXPECT_EQ(LoadingScreen::GetLoadTime(0), 0.0f);
+    int n = 1;
+    for (; LoadingScreen::GetLoadTime(n) < 1.0f; ++n) {
+        EXPECT_GE(LoadingScreen::GetLoadTime(n), LoadingScreen::GetLoadTime(n - 1)) << n;
+        EXPECT_LE(LoadingScreen::GetLoadTime(n), 0.999f) << n;
+    }
+    EXPECT_GT(n, 100);
+    EXPECT_EQ(LoadingScreen::GetLoadTime(-1), 1.0f);
+}
+
+// A replay the application declines leaves the screen shown: Play is offered after all.
+TEST(LoadingScreen, ADeclinedReplayOffersPlay) {
+    FakeHost host;
+    host.replay = true;
+    host.complete = true;
+    host.loaded = 100000;
+    WidgetContainer parent;
+    LoadingScreen screen(host);
+    parent.AttachChild(&screen);
+    for (int i = 0; i < 150; ++i) screen.Tick();
+    EXPECT_EQ(host.calls, "replay ");
+    EXPECT_TRUE(screen.mPlayButton->mVisible);
+    parent.DetachChild(&screen);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "glintmoor/playfield/GameServices.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/app/TestApp.h"
 #include "tovi/widgets/ControlTestSupport.h"
 #include "tovi/widgets/DialogListener.h"
 

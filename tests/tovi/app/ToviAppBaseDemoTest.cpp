@@ -787,3 +787,49 @@ TEST_F(DemoTest, RecordingOnAFreshInstallSavesTheDemoAndAFailedSaveIsShownOnce) 
     EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed) << "the first demo is still unsaved";
     SaveFailures::Clear();
 }
+
+namespace {
+
+TEST_F(DemoTest, HttpResultsReplayByTransferIdWhenDue) {
+    ManualClock clock(1000);
+    Buffer stream;
+    {
+        ScriptApp rec(clock);
+        rec.mRecordingDemo = true;
+        rec.mUpdateCount = 3;
+        rec.RecordDemoHttpResult(7, 2, "");
+        rec.RecordDemoHttpResult(7, 0, std::string("bo\0dy", 5));
+        rec.RecordDemoHttpResult(9, 4, "");
+        stream.AssignBytes(rec.mDemoBuffer.Data(), rec.mDemoBuffer.ByteLength());
+    }
+    ScriptApp play(clock);
+    play.mPlayingDemo = true;
+    play.mDemoBuffer.AssignBytes(stream.Data(), stream.ByteLength());
+    int result = -1;
+    std::string body;
+    play.mUpdateCount = 2;
+    EXPECT_FALSE(play.TakeDemoHttpResult(7, result, body));  // not due yet
+    play.mUpdateCount = 3;
+    EXPECT_FALSE(play.TakeDemoHttpResult(9, result, body));  // 7's record comes first
+    ASSERT_TRUE(play.TakeDemoHttpResult(7, result, body));
+    EXPECT_EQ(result, 2);
+    ASSERT_TRUE(play.TakeDemoHttpResult(7, result, body));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(body, std::string("bo\0dy", 5));
+    ASSERT_TRUE(play.TakeDemoHttpResult(9, result, body));
+    EXPECT_EQ(result, 4);
+    EXPECT_TRUE(play.DemoStreamExhausted());
+    EXPECT_FALSE(play.mDemoBroken);
+
+    // A result byte that is no result code stops the playback.
+    ScriptApp rec(clock);
+    rec.mRecordingDemo = true;
+    rec.RecordDemoHttpResult(5, 200, "");
+    ScriptApp bad(clock);
+    bad.mPlayingDemo = true;
+    bad.mDemoBuffer.AssignBytes(rec.mDemoBuffer.Data(), rec.mDemoBuffer.ByteLength());
+    EXPECT_FALSE(bad.TakeDemoHttpResult(5, result, body));
+    EXPECT_TRUE(bad.mDemoBroken);
+}
+
+}  // namespace

@@ -9,7 +9,6 @@
 
 #include "support/TempDir.h"
 #include "tovi/core/AllocationTracker.h"
-#include "tovi/graphics/Graphics.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/SaveFailures.h"
@@ -163,24 +162,6 @@ TEST(ProcessAllocationTrackerTest, TrackedObjectsAreRecordedUntilDeleted) {
 
     EXPECT_THROW(TOVI_NEW Throws, std::runtime_error);
     EXPECT_EQ(tracker.Count(), before) << "the block of a failed constructor is released";
-#endif
-}
-
-// A framework object left undeleted is listed under the framework's own
-// source file, by its bare name, until it is deleted.
-TEST(ProcessAllocationTrackerTest, ReportListsALeakedFrameworkObject) {
-#ifndef TOVI_TRACK_ALLOCATIONS
-    GTEST_SKIP() << "allocation tracking is off in this build";
-#else
-    if (!AllocationTracker::HooksInstalled()) GTEST_SKIP() << "global allocation functions not replaced";
-    Tovi::Graphics g;
-    Tovi::Graphics* leaked = g.Clone();
-    const std::regex line("(^|\n)Graphics\\.cpp\\(\\d+\\) : Leak " + std::to_string(sizeof(Tovi::Graphics)) +
-                          " bytes\n");
-    AllocationTracker& tracker = AllocationTracker::Instance();
-    EXPECT_TRUE(std::regex_search(tracker.ReportText("now\n"), line)) << tracker.ReportText("now\n");
-    delete leaked;
-    EXPECT_FALSE(std::regex_search(tracker.ReportText("now\n"), line));
 #endif
 }
 

@@ -331,12 +331,9 @@ TEST(D3DInterfaceTest, AFailedDrawTurns3DOffAtThePresent) {
     a.Device().failures["Draw"] = Platform::Device3DCode::kInvalidDevice;
     for (int i = 0; i < 3; ++i) a.d3d->FillRect(Rect(0, 0, 5, 5), kWhite, DRAW_NORMAL);
     EXPECT_EQ(a.d3d->ErrorText(), "DrawPrimitive (Rect): D3DERR_INVALID_DEVICE");
-    std::string stored;
-    EXPECT_TRUE(a.app.RegistryReadString("Test3D\\RuntimeError", stored));
-    EXPECT_EQ(stored, "DrawPrimitive (Rect): D3DERR_INVALID_DEVICE");
+    EXPECT_EQ(a.app.settings["Test3D\\RuntimeError"], "DrawPrimitive (Rect): D3DERR_INVALID_DEVICE");
     EXPECT_FALSE(a.app.mDisplay->PresentFrame());
     EXPECT_FALSE(a.app.mDisplay->mIs3D);
-    a.app.RegistryEraseValue("Test3D\\RuntimeError");
 }
 
 TEST(D3DInterfaceTest, TheScreenImageRoutesItsDrawingToTheDevice) {
@@ -367,55 +364,6 @@ TEST(D3DInterfaceTest, TheScreenImageRoutesItsDrawingToTheDevice) {
     ASSERT_EQ(a.app.mDisplay->Init(nullptr, true), RESULT_OK);
     EXPECT_FALSE(a.app.mDisplay->mD3DInterface->HasDevice());
     EXPECT_EQ(image->mTextureGrid, nullptr);
-}
-
-// The image dump and the video statistics count what images hold on the
-// display: surfaces and textures.
-TEST(D3DInterfaceTest, ImageFiguresCountSurfacesAndTextures) {
-    std::vector<std::string> boxes;
-    Platform::MessageBox::SetHandler([&](const std::string& text, const std::string& caption,
-                                         Platform::MessageBox::Icon, Platform::MessageBox::Buttons) {
-        boxes.push_back(caption + "|" + text);
-        return Platform::MessageBox::kOk;
-    });
-    {
-        App3D a;
-        ASSERT_EQ(a.result, RESULT_OK);
-        auto image = SolidImage(&a.app, 64, 32, 0x80102030);
-        a.d3d->Blit(image.get(), 0, 0, Rect(0, 0, 64, 32), kWhite, DRAW_NORMAL, false);
-        ASSERT_NE(image->mTextureGrid, nullptr);
-        ASSERT_EQ(image->mTextureGrid->mFormat, TEXFMT_A8R8G8B8);
-        int32_t bytes = image->mTextureGrid->mTextureMemory;
-        ASSERT_GE(bytes, 64 * 32 * 4);
-        ToviAppBase::ImageMemory m = ToviAppBase::MemoryOfImage(image.get());
-        EXPECT_EQ(m.texture, bytes);
-        EXPECT_EQ(m.Total(), 64 * 32 * 4 + bytes);
-        std::string html = ToviAppBase::ImageListHtml({image.get()}, "now");
-        EXPECT_NE(html.find("<TD>Texture<BR>A8R8G8B8<BR>" + FormatWithCommas(bytes) + "</TD>"),
-                  std::string::npos);
-        a.app.ShowVideoStats();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("Texture Memory: " + FormatWithCommas(bytes / 1024) + " KB"),
-                  std::string::npos);
-        EXPECT_NE(boxes[0].find("A8R8G8B8: 1 - " + FormatWithCommas(bytes / 1024) + " KB"),
-                  std::string::npos);
-        EXPECT_NE(boxes[0].find("R5G6B5: 0 - 0 KB"), std::string::npos);
-        EXPECT_NE(boxes[0].find("Video Memory: " + FormatWithCommas(bytes / 1024) + "/262,144 KB"),
-                  std::string::npos)
-            << boxes[0];
-    }
-    {
-        ZuboTest::DisplayApp app;
-        ASSERT_EQ(app.mDisplay->Init(nullptr, true), RESULT_OK);
-        DDImage image(app.mDisplay);
-        std::vector<uint32_t> pixels(20 * 10, 0xFF808080);
-        image.SetPixels(pixels.data(), 20, 10, true);
-        ASSERT_NE(image.GetSurface(), nullptr);
-        EXPECT_EQ(ToviAppBase::MemoryOfImage(&image).surface, 20 * 10 * 4);
-        std::string html = ToviAppBase::ImageListHtml({&image}, "now");
-        EXPECT_NE(html.find("<TD>DDSurface<BR>800</TD>"), std::string::npos);
-    }
-    Platform::MessageBox::SetHandler(nullptr);
 }
 
 }  // namespace

@@ -15,41 +15,9 @@ namespace Tovi {
 namespace {
 
 using Platform::RecordingDevice3D;
+using ZuboTest::PaintLikeTheDevice;
 using ZuboTest::ScopedRecordingDevices;
 namespace SV = Platform::StateValue;
-
-// Paints the target as a blending device would: each draw's texture
-// modulated by its vertex colour, blended by the states in force.
-void PaintLikeTheDevice(RecordingDevice3D& d, Platform::TargetPixels& out, int32_t errorPixels) {
-    std::vector<uint32_t> target(size_t(out.width) * size_t(out.height), 0xFF000000u);
-    for (const auto& call : d.draws) {
-        if (call.texels.empty() || call.vertices.size() != 4) continue;
-        int32_t x0 = int32_t(call.vertices[0].x + 0.5f), y0 = int32_t(call.vertices[0].y + 0.5f);
-        uint32_t vc = call.vertices[0].color;
-        for (int32_t ty = 0; ty < 64; ++ty) {
-            for (int32_t tx = 0; tx < 64; ++tx) {
-                int32_t x = x0 + tx, y = y0 + ty;
-                if (x < 0 || y < 0 || x >= out.width || y >= out.height) continue;
-                uint32_t s;
-                std::memcpy(&s, call.texels.data() + size_t(ty) * 256 + size_t(tx) * 4, 4);
-                uint32_t& dst = target[size_t(y) * size_t(out.width) + size_t(x)];
-                int32_t sa = int32_t((s >> 24) * (vc >> 24) / 255);
-                uint32_t result = 0xFF000000u;
-                for (int shift = 0; shift <= 16; shift += 8) {
-                    int32_t sc = int32_t(((s >> shift) & 0xFF) * ((vc >> shift) & 0xFF) / 255);
-                    int32_t dc = int32_t((dst >> shift) & 0xFF);
-                    int32_t srcPart = call.sourceBlend == SV::kBlendOne ? sc : sc * sa / 255;
-                    int32_t dstPart = call.destBlend == SV::kBlendOne ? dc : dc * (255 - sa) / 255;
-                    result |= uint32_t(std::min(srcPart + dstPart, 255)) << shift;
-                }
-                dst = result;
-            }
-        }
-    }
-    d.draws.clear();
-    for (int32_t i = 0; i < errorPixels; ++i) target[size_t(i) * 13] ^= 0x010101;
-    std::memcpy(out.bits.data(), target.data(), out.bits.size());
-}
 
 struct TesterRun {
     TesterRun(ScopedRecordingDevices& d, ZuboTest::TempDir& s, int32_t min = 6, int32_t rec = 14)
@@ -333,30 +301,6 @@ TEST(D3DTesterTest, DeviceFailuresNameTheirStep) {
     EXPECT_FALSE(D3DTester::sTestFormatA8R8G8B8);
     EXPECT_EQ(tester.mTextureSurface1->Format(), Platform::TexelFormat::A4R4G4B4());
     D3DTester::sTestFormatA8R8G8B8 = true;
-}
-
-TEST(D3DTesterTest, TheDisplayDecidesFromTheTest) {
-    ZuboTest::ScopedRoots roots;
-    ScopedRecordingDevices devices;
-    devices.adjust = [](RecordingDevice3D& d) {
-        d.keepTexels = true;
-        d.paint = [](RecordingDevice3D& dev, Platform::TargetPixels& out) {
-            PaintLikeTheDevice(dev, out, 0);
-        };
-    };
-    ZuboTest::DisplayApp app;
-    app.mRegistryKey = "Ombrix\\DecideTest";
-    app.mAuto3D = true;
-    ASSERT_EQ(app.mDisplay->Init(nullptr, true), RESULT_OK);
-    ASSERT_NE(app.mDisplay->mD3DTester, nullptr);
-    EXPECT_TRUE(app.mDisplay->mIs3D);
-    EXPECT_TRUE(app.Is3DSupported());
-    EXPECT_TRUE(app.Is3DRecommended());
-    // A second set-up keeps the decision and does not test again.
-    D3DTester* tester = app.mDisplay->mD3DTester;
-    ASSERT_EQ(app.mDisplay->Init(nullptr, true), RESULT_OK);
-    EXPECT_EQ(app.mDisplay->mD3DTester, tester);
-    Platform::Settings().Erase("SOFTWARE\\Ombrix\\DecideTest\\Test3D", "Version");
 }
 
 }  // namespace

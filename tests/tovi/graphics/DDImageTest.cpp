@@ -9,7 +9,6 @@
 #include "DisplayFixture.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
-#include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
 namespace {
@@ -227,54 +226,6 @@ TEST(DDImageTest, BackBufferKeepsItsSurfaceThroughMemoryDrawing) {
     back->DeleteAllCaches();
     back->ReleasePixels();
     EXPECT_EQ(back->GetSurface(), surface);
-}
-
-// The frame of a 3D display is the device's target: its pixels, a
-// screenshot (F11) and the image dump (Shift+F11) read it back.
-TEST(DDImageTest, The3DFrameIsReadBackFromTheDevice) {
-    ZuboTest::ScopedRoots roots;
-    ZuboTest::App3D a;
-    ASSERT_EQ(a.result, RESULT_OK);
-    uint32_t tone = 0x5A;
-    a.Device().paint = [&tone](Platform::RecordingDevice3D&, Platform::TargetPixels& out) {
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) {
-                uint32_t v = uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | tone;
-                std::memcpy(out.bits.data() + size_t(y) * size_t(out.pitch) + size_t(x) * 4, &v, 4);
-            }
-    };
-    DDImage* screen = a.app.mDisplay->GetBackBufferImage();
-    ASSERT_TRUE(screen->Is3DDrawSurface());
-    const uint32_t* pixels = screen->GetPixels();
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(pixels[0], 0xFF00005Au);
-    EXPECT_EQ(pixels[599 * 800 + 799], 0xFF1F575Au);
-    tone = 0x33;  // the next frame is read anew
-    EXPECT_EQ(screen->GetPixels()[0], 0xFF000033u);
-
-    a.app.mWidgetManager->mScreenImage = screen;
-    a.app.TakeScreenshot();
-    auto shot = ImageLib::LoadPNGImage("_screenshots/image1.png");
-    ASSERT_TRUE(shot);
-    ASSERT_EQ(shot->GetWidth(), 800);
-    EXPECT_EQ(shot->GetBits()[599 * 800 + 799], 0xFF1F5733u);
-    a.app.DumpImages();
-    std::string html = ZuboTest::ReadBytes(roots.user / "_dump/imagelist.html");
-    EXPECT_NE(html.find("800 x 600"), std::string::npos);
-    auto dumped = ImageLib::LoadPNGImage("_dump/img0000.png");
-    ASSERT_TRUE(dumped);
-    EXPECT_EQ(dumped->GetBits()[599 * 800 + 799], 0xFF1F5733u);
-
-    // A device that can't give its target: no pixels, no copy through
-    // nothing, no screenshot.
-    a.Device().failures["ReadTarget"] = Platform::Device3DCode::kInvalidDevice;
-    EXPECT_EQ(screen->GetPixels(), nullptr);
-    MemoryImage copy(*screen);
-    EXPECT_FALSE(copy.HasPixels());
-    a.app.TakeScreenshot();
-    EXPECT_FALSE(std::filesystem::exists(roots.user / "_screenshots/image2.png"));
-    a.app.DumpImages();
-    EXPECT_TRUE(std::filesystem::exists(roots.user / "_dump/imagelist.html"));
 }
 
 }  // namespace

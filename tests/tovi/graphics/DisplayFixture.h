@@ -1,11 +1,14 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tovi/app/ToviAppBase.h"
+#include "tovi/core/DemoSync.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/DisplayHost.h"
+#include "tovi/graphics/DisplayImageRegistry.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -39,27 +42,89 @@ inline std::vector<NamedFormat> AllDisplayFormats() {
             {"X8B8G8R8", Display::FormatX8B8G8R8()}};
 }
 
-// An application of 800 x 600 with a display that has no window.
-class DisplayApp : public Tovi::ToviAppBase {
+// The image registry of a test in place of the application's: the run's
+// registry (gImageRegistry) while it lives, its fatal errors only recorded.
+// At its end the shared images go, then the display, as the application's do.
+class TestRegistry : public Tovi::DisplayImageRegistry {
+public:
+    TestRegistry() : mPrevious(Tovi::gImageRegistry) { Tovi::gImageRegistry = this; }
+    ~TestRegistry() override {
+        DeleteSharedImages();
+        Tovi::DDInterface* display = mDisplay;
+        mDisplay = nullptr;
+        delete display;
+        Tovi::gImageRegistry = mPrevious;
+    }
+    void FatalErrorNarrow(const std::string& text) override {
+        ++fatalErrors;
+        lastFatal = text;
+        errors.push_back(text);
+    }
+    int fatalErrors = 0;
+    std::string lastFatal;
+    std::vector<std::string> errors;
+
+private:
+    Tovi::ImageRegistry* mPrevious;
+};
+
+// A display host in place of the application: the display's size and choices
+// are its fields, the settings the display keeps and the notices it gives are
+// recorded, and no demo plays.
+class TestDisplayHost : public TestRegistry, public Tovi::DisplayHost, public Tovi::DemoSync {
+public:
+    Tovi::ImageRegistry* GetImageRegistry() override { return this; }
+    Tovi::DisplayConfig GetDisplayConfig() const override {
+        Tovi::DisplayConfig config;
+        config.width = mWidth;
+        config.height = mHeight;
+        config.fullScreenBits = mFullScreenBits;
+        config.auto3D = mAuto3D;
+        config.run3DTest = mRun3DTest;
+        config.settingsKey = mRegistryKey;
+        return config;
+    }
+    Tovi::DemoSync* GetDemoSync() override { return this; }
+    bool CanFlipPages() const override { return mAllowPageFlip; }
+    bool IsWindowMinimized() const override { return mMinimized; }
+    void On3DTestFinished() override {}
+    void OnVSyncUnreliable() override { mVSyncUnreliable = true; }
+    void On3DFrameFailed() override { mD3DFrameFailed = true; }
+    void WriteDisplaySetting(const std::string& name, const std::string& text) override {
+        settings[name] = text;
+    }
+    bool IsPlayingDemo() const override { return false; }
+    void SyncDemoBool(bool&) override {}
+    void SyncDemoString(std::string&) override {}
+
+    int32_t mWidth = 640;
+    int32_t mHeight = 480;
+    int32_t mFullScreenBits = 16;
+    bool mAllowPageFlip = true;
+    bool mAuto3D = false;
+    bool mRun3DTest = false;
+    std::string mRegistryKey;
+    bool mMinimized = false;
+    bool mVSyncUnreliable = false;
+    bool mD3DFrameFailed = false;
+    std::map<std::string, std::string> settings;
+};
+
+// A host of 800 x 600 with a display that has no window.
+class DisplayApp : public TestDisplayHost {
 public:
     DisplayApp() {
         mWidth = 800;
         mHeight = 600;
         mDisplay = new Tovi::DDInterface(this);
     }
-    int fatalErrors = 0;
-    void FatalErrorNarrow(const std::string& text) override {
-        ++fatalErrors;
-        lastFatal = text;
-    }
-    std::string lastFatal;
 };
 
 // A font of 6 x 8 cells cut from a glyph sheet, each glyph a pattern of the
 // character's bits, drawn as tinted image cells.
 class SheetFont : public Tovi::Font {
 public:
-    explicit SheetFont(Tovi::ToviAppBase* app) : mSheet(new Tovi::MemoryImage(app)) {
+    explicit SheetFont(Tovi::ImageRegistry* app) : mSheet(new Tovi::MemoryImage(app)) {
         mAscent = 7;
         mHeight = 8;
         std::vector<uint32_t> pixels(256 * 6 * 8, 0);

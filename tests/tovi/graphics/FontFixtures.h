@@ -4,18 +4,14 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "tovi/app/ToviAppBase.h"
+#include "DisplayFixture.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 
 namespace FontTest {
 
-// An application whose fatal-error boxes are only recorded.
-class RecordingApp : public Tovi::ToviAppBase {
-public:
-    void FatalErrorNarrow(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> errors;
-};
+// A registry whose fatal-error boxes are only recorded (in `errors`).
+using RecordingApp = ZuboTest::TestRegistry;
 
 // A glyph strip: glyph i covers x from 10 i to 10 i + 9, all rows, in an
 // opaque colour of its own (red 0x10 (i + 1), blue 0xFF).

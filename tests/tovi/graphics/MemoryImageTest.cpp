@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tovi/app/ToviAppBase.h"
+#include "DisplayFixture.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/NativeDisplay.h"
 
@@ -30,7 +30,7 @@ TEST(MemoryImageTest, NativeAlphaPerDisplayFormat) {
         {NativeDisplay::Format8888(), 0x00FFFFFF, 0x00000000, 0x00000000},
     };
     for (const Case& c : cases) {
-        ToviAppBase app;
+        ZuboTest::TestRegistry app;
         app.SetNativeDisplay(const_cast<NativeDisplay*>(&c.format));
         MemoryImage image(&app);
         image.SetPixels(&c.pixel, 1, 1, true);
@@ -148,7 +148,7 @@ TEST(MemoryImageTest, SetPixelsAfterContentWasDropped) {
 }
 
 TEST(MemoryImageTest, RegistrationAndCopies) {
-    ToviAppBase app;
+    ZuboTest::TestRegistry app;
     {
         MemoryImage image;  // the application of the run
         EXPECT_TRUE(app.ContainsMemoryImage(&image));

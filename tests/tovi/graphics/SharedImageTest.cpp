@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "tovi/app/ToviAppBase.h"
+#include "DisplayFixture.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SharedImageHandle.h"
 
@@ -11,7 +11,7 @@ namespace Tovi {
 namespace {
 
 TEST(SharedImageTest, OwningAndCopies) {
-    ToviAppBase app;
+    ZuboTest::TestRegistry app;
     auto* image = new MemoryImage(&app);
     SharedImageHandle owner;
     owner.AssignUnshared(image);
@@ -32,7 +32,7 @@ TEST(SharedImageTest, OwningAndCopies) {
 }
 
 TEST(SharedImageTest, UseCountsAndCleanupFlag) {
-    ToviAppBase app;
+    ZuboTest::TestRegistry app;
     MemoryImage image(&app);
     SharedImageEntry entry;
     entry.mImage = &image;
@@ -69,27 +69,13 @@ TEST(SharedImageTest, UseCountsAndCleanupFlag) {
     EXPECT_TRUE(app.mCleanSharedImages.load());
 }
 
-TEST(SharedImageTest, UpdatesDeleteImagesNobodyHolds) {
-    ToviAppBase app;
-    SharedImageHandle kept, dropped;
-    app.GetSharedImage(kept, "!kept", "");
-    app.GetSharedImage(dropped, "!dropped", "");
-    MemoryImage* keptImage = kept.GetMemoryImage();
-    MemoryImage* droppedImage = dropped.GetMemoryImage();
-    ASSERT_TRUE(app.ContainsMemoryImage(droppedImage));
-
-    app.UpdateApp();  // both held: nothing goes
-    EXPECT_TRUE(app.ContainsMemoryImage(droppedImage));
-    dropped.Release();
-    app.UpdateApp();
-    EXPECT_FALSE(app.ContainsMemoryImage(droppedImage));
-    EXPECT_TRUE(app.ContainsMemoryImage(keptImage));
-    EXPECT_FALSE(app.mCleanSharedImages.load());
-
-    // Asked for again, the released one is made anew.
-    bool isNew = false;
-    app.GetSharedImage(dropped, "!dropped", "", &isNew);
-    EXPECT_TRUE(isNew);
+TEST(ImageRegistryTest, HSLToRGB) {
+    struct Case {
+        int h, s, l;
+        uint32_t rgb;
+    } cases[] = {{0, 255, 127, 0xFFFE0000},   {0, 255, 128, 0xFFFF0101},   {0, 0, 128, 0xFF808080},
+                 {128, 255, 127, 0xFF00FEFE}, {255, 255, 255, 0xFFFFFFFF}, {0, 0, 0, 0xFF000000}};
+    for (const Case& c : cases) EXPECT_EQ(ImageRegistry::HSLToRGB(c.h, c.s, c.l), c.rgb) << c.h << " " << c.l;
 }
 
 }  // namespace

@@ -178,9 +178,10 @@ TEST(SoftCursor, MovesMarkThePrimaryForTheMainLoop) {
     EXPECT_EQ(d.GetLayer()->PresentCount(), shown + 1);
     EXPECT_FALSE(d.PresentDirtyPrimary());
 
-    // The main loop shows it on its next step.
+    // The main loop shows it on its next step (the application's test shows
+    // the loop doing so).
     d.MoveSoftCursor(70, 60);
-    c.app.LoopStep(nullptr);
+    EXPECT_TRUE(d.PresentDirtyPrimary());
     EXPECT_EQ(d.GetLayer()->PresentCount(), shown + 2);
     EXPECT_FALSE(d.mPrimaryDirty);
 

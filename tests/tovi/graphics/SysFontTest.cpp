@@ -5,7 +5,7 @@
 
 #include "Device3DFixture.h"
 #include "DisplayFixture.h"
-#include "tovi/app/ToviAppBase.h"
+#include "DisplayFixture.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"
@@ -30,7 +30,7 @@ constexpr uint32_t kGround = 0xFF404040;
 
 // A grey 120 x 40 image with the text drawn at (x, baseline y).
 struct Canvas {
-    explicit Canvas(Tovi::ToviAppBase* app) : image(app) {
+    explicit Canvas(Tovi::ImageRegistry* app) : image(app) {
         std::vector<uint32_t> pixels(120 * 40, kGround);
         image.SetPixels(pixels.data(), 120, 40, false);
     }
@@ -104,7 +104,7 @@ TEST(SysFontTest, Measuring) {
 }
 
 TEST(SysFontTest, DrawsIntoMemoryImageAtTheBaseline) {
-    Tovi::ToviAppBase app;
+    ZuboTest::TestRegistry app;
     SysFont font("DejaVu Sans", 12);
     Canvas canvas(&app);
     Graphics g(&canvas.image);
@@ -135,7 +135,7 @@ TEST(SysFontTest, DrawsIntoMemoryImageAtTheBaseline) {
 }
 
 TEST(SysFontTest, ShadowDoubleDrawAndClone) {
-    Tovi::ToviAppBase app;
+    ZuboTest::TestRegistry app;
     SysFont font("DejaVu Sans", 12);
     Canvas plain(&app);
     Graphics g(&plain.image);

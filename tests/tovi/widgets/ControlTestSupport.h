@@ -3,13 +3,41 @@
 #include <string>
 #include <vector>
 
-#include "../app/TestApp.h"
+#include "../graphics/DisplayFixture.h"
 #include "WidgetTestSupport.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/widgets/WidgetHost.h"
+#include "tovi/widgets/WidgetManager.h"
 
 namespace ZuboTest {
 
-// An application (for cursors, the clipboard and the high-character flag)
+// A widget host in place of the application: it keeps the cursor asked for,
+// a clipboard of its own and the high-character flag; it runs no loop and
+// holds no dialogs. The run's widget host while it lives.
+class TestWidgetHost : public TestRegistry, public Tovi::WidgetHost {
+public:
+    TestWidgetHost() : mPrevious(Tovi::gWidgetHost) { Tovi::gWidgetHost = this; }
+    ~TestWidgetHost() override { Tovi::gWidgetHost = mPrevious; }
+    void CopyToClipboard(const std::string& text) override { clipboard = text; }
+    std::string ReadClipboard() override { return clipboard; }
+    void SetCursor(int number) override { mCursorNumber = number; }
+    bool LoopStep(bool*) override { return false; }
+    bool KillDialogById(int) override { return false; }
+    bool AllowsHighChars() const override { return mAllowHighChars; }
+    bool Is3DAccelerated() const override { return TestRegistry::Is3DAccelerated(); }
+    Tovi::ImageRegistry* GetImageRegistry() override { return this; }
+    Tovi::DialogListener* GetDefaultDialogListener() override { return nullptr; }
+
+    std::string clipboard;
+    int mCursorNumber = 0;
+    bool mAllowHighChars = true;
+    std::vector<std::string> trace;
+
+private:
+    Tovi::WidgetHost* mPrevious;
+};
+
+// A widget host (for cursors, the clipboard and the high-character flag)
 // and a 200 x 150 widget manager of its own that routes the mouse and keys.
 struct ControlBench {
     ControlBench() { SizeManager(manager); }
@@ -24,8 +52,7 @@ struct ControlBench {
     }
     int Cursor() const { return app.mCursorNumber; }
 
-    Tovi::Platform::ManualClock clock{1000};
-    TestApp app{clock};
+    TestWidgetHost app;
     Tovi::WidgetManager manager{&app};
 };
 

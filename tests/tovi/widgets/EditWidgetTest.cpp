@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "tovi/platform/sdl/Clipboard.h"
 #include "tovi/widgets/EditListener.h"
 #include "tovi/widgets/EditWidget.h"
 
@@ -43,12 +42,8 @@ struct EditBench : ControlBench {
         Attach(edit);
     }
     ~EditBench() { Detach(edit); }
-    void SetClipboard(const std::string& text) { Platform::Clipboard::SetText(text); }
-    std::string Clipboard() {
-        std::string text;
-        Platform::Clipboard::GetText(text);
-        return text;
-    }
+    void SetClipboard(const std::string& text) { app.clipboard = text; }
+    std::string Clipboard() { return app.clipboard; }
     void Set(const std::string& text, int caret, int anchor) {
         edit.mText = text;
         edit.mCaret = caret;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "tovi/app/ToviAppBase.h"
+#include "../graphics/DisplayFixture.h"
+#include "tovi/widgets/ResourceHost.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/widgets/SoundManager.h"
 
@@ -71,15 +73,24 @@ public:
     int reserved = 0;  // slots at the top that count as used
 };
 
-// An application with the fake sound manager, whose fatal errors are only
-// recorded.
-class ResourceApp : public Tovi::ToviAppBase {
+// A resource host in place of the application, with the fake sound manager
+// and a resource manager of its own; its fatal errors are only recorded.
+class ResourceApp : public TestDisplayHost, public Tovi::ResourceHost {
 public:
-    ResourceApp() { mSoundManager = sounds = new FakeSoundManager(); }
-    void FatalErrorNarrow(const std::string& text) override { errors.push_back(text); }
+    ResourceApp() : sounds(new FakeSoundManager()), mResourceManager(new Tovi::ResourceManager(this)) {}
+    ~ResourceApp() override {
+        // The manager goes before the sound manager: freeing a sound entry calls it.
+        delete mResourceManager;
+        delete sounds;
+    }
+    Tovi::ImageRegistry* GetImageRegistry() override { return this; }
+    Tovi::SoundManager* GetSoundManager() override { return sounds; }
+    // What an update of the application does for images: deletes the shared
+    // images nobody holds, when a handle asked for it.
+    void UpdateApp() { CleanSharedImages(); }
 
     FakeSoundManager* sounds;
-    std::vector<std::string> errors;
+    Tovi::ResourceManager* mResourceManager;
 };
 
 // A PNG file of the size whose pixels come from the function.

@@ -220,7 +220,7 @@ void AddButtons(ImageSink& sink) {
     AddTextButton(sink, "IMAGE_DLG_BUTTON3", 160, 40, Skin::Green);
     AddTextButton(sink, "IMAGE_DLG_BROWNBUTTON1", 130, 36, Skin::Wood);
     AddTextButton(sink, "IMAGE_DLG_BROWNBUTTON2", 120, 34, Skin::Wood);
-    AddTextButton(sink, "IMAGE_DLG_PURPLEBUTTON", 52, 24, Skin::Purple);
+    AddTextButton(sink, "IMAGE_DLG_PURPLEBUTTON", 80, 32, Skin::Purple);
 
     {
         Canvas c(52, 52 * 2);

@@ -92,6 +92,9 @@ void Window::Raise() {
 void Window::Restore() {
     if (mWindow) SDL_RestoreWindow(mWindow);
 }
+void Window::Minimize() {
+    if (mWindow) SDL_MinimizeWindow(mWindow);
+}
 bool Window::IsMinimized() const {
     return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }

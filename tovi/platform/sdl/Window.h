@@ -50,6 +50,7 @@ public:
     void Hide();
     void Raise();
     void Restore();
+    void Minimize();
     bool IsMinimized() const;
     void SetTitle(const std::string& title);
     void SetPosition(int x, int y);

@@ -4,8 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "Device3DFixture.h"
-#include "DisplayFixture.h"
+#include "../graphics/Device3DFixture.h"
+#include "../graphics/DisplayFixture.h"
+#include "DisplayTestApp.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/graphics/SharedImageHandle.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -14,21 +15,12 @@ namespace Tovi {
 namespace {
 
 using Platform::Display;
-using ZuboTest::DisplayApp;
+using ZuboTest::DisplayTestApp;
 using ZuboTest::ScopedDisplayFormat;
-
-TEST(ScreenModeTest, HSLToRGB) {
-    struct Case {
-        int h, s, l;
-        uint32_t rgb;
-    } cases[] = {{0, 255, 127, 0xFFFE0000},   {0, 255, 128, 0xFFFF0101},   {0, 0, 128, 0xFF808080},
-                 {128, 255, 127, 0xFF00FEFE}, {255, 255, 255, 0xFFFFFFFF}, {0, 0, 0, 0xFF000000}};
-    for (const Case& c : cases) EXPECT_EQ(ToviAppBase::HSLToRGB(c.h, c.s, c.l), c.rgb) << c.h << " " << c.l;
-}
 
 TEST(ScreenModeTest, ThreeDFailureFallsBackToPlainDrawing) {
     ScopedDisplayFormat scoped(Display::FormatX8R8G8B8());
-    DisplayApp app;
+    DisplayTestApp app;
     ASSERT_EQ(app.ReinitDisplay(), 0);
     app.Set3DAcceleration(true, true);
     EXPECT_FALSE(app.Is3DAccelerated());
@@ -46,7 +38,7 @@ TEST(ScreenModeDeathTest, PlainFailureIsFatal) {
     EXPECT_EXIT(
         {
             Display::SetFormat({24, 0xFF0000, 0xFF00, 0xFF});
-            DisplayApp app;
+            DisplayTestApp app;
             app.mDisplay->mIs3D = true;
             app.Set3DAcceleration(false, true);
         },
@@ -55,7 +47,7 @@ TEST(ScreenModeDeathTest, PlainFailureIsFatal) {
 
 TEST(ScreenModeTest, SharedImages) {
     ScopedDisplayFormat scoped(Display::FormatX8R8G8B8());
-    DisplayApp app;
+    DisplayTestApp app;
     ASSERT_EQ(app.ReinitDisplay(), 0);
     static std::atomic<int> decodes{0};
     ToviAppBase::sImageFileDecoder = [](const std::string& name, std::vector<uint32_t>& pixels, int& w,
@@ -109,7 +101,7 @@ TEST(ScreenModeTest, SharedImages) {
 
 TEST(ScreenModeTest, CopyImageRect) {
     ScopedDisplayFormat scoped(Display::FormatR5G6B5());
-    DisplayApp app;
+    DisplayTestApp app;
     ASSERT_EQ(app.ReinitDisplay(), 0);
     MemoryImage source(&app);
     const uint32_t pixels[6] = {0xFF000000, 0xFFF80000, 0xFF00F800, 0xFF0000F8, 0x00000000, 0xFFFFFFFF};
@@ -137,7 +129,7 @@ TEST(ScreenModeTest, CopyImageRect) {
 TEST(ScreenModeTest, ModeSwitchAndLostDisplayWithImagesFromTwoThreads) {
     for (const auto& f : ZuboTest::AllDisplayFormats()) {
         ScopedDisplayFormat scoped(f.format);
-        DisplayApp app;
+        DisplayTestApp app;
         ASSERT_EQ(app.ReinitDisplay(), 0);
         const uint32_t pixels[4] = {0xFFF80000, 0x00000000, 0xFF0000F8, 0xFFF8F8F8};
         DDImage held(app.mDisplay);
@@ -191,7 +183,7 @@ TEST(ScreenModeTest, ModeSwitchAndLostDisplayWithImagesFromTwoThreads) {
 // application's hook and erases the stored 3D choice when the window is made;
 // a test answered from the stored results does neither.
 TEST(ScreenModeTest, AFresh3DTestCallsItsHookAndVoidsTheStoredChoice) {
-    class HookApp : public DisplayApp {
+    class HookApp : public DisplayTestApp {
     public:
         void On3DTestFinished() override { ++finished; }
         int finished = 0;

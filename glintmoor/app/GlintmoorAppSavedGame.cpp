@@ -1,0 +1,110 @@
+// The saved game of the current mode: the offer to continue it and its resumption.
+#include <string>
+
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/playfield/LevelInfo.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/SavedGameHeader.h"
+#include "glintmoor/playfield/TrophyInfo.h"
+#include "glintmoor/screens/MainMenu.h"
+#include "tovi/core/TextUtil.h"
+
+namespace Tovi {
+
+namespace {
+
+constexpr int kAdventure = 1, kQuickPlay = 2, kDuel = 3, kChallenge = 4;
+
+const char* const kOfferIntro =
+    "Do you want to ^00FF00^continue^oldclr^ the game in progress or start a ^00FF00^new game^oldclr^?\n\n"
+    "^44DAFB^";
+const char* const kRestartIntro =
+    "Do you want to ^00FF00^continue^oldclr^ the level in progress or ^00FF00^restart^oldclr^ the level?\n\n"
+    "^44DAFB^";
+
+std::string DuelLines(const SavedGameHeader& header) {
+    return header.player1Name + " - " + FormatWithCommas(header.score) + " points\n" + header.player2Name +
+           " - " + FormatWithCommas(header.player2Score) + " points\n";
+}
+
+std::string ScoreLine(const SavedGameHeader& header) {
+    return "Score: " + FormatWithCommas(header.score) + "\n";
+}
+
+}  // namespace
+
+GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRestart, std::string& text) {
+    text.clear();
+    if (!mCurrentPlayer) return SavedGameChoice::None;
+    const std::string path = mCurrentPlayer->GetSaveGamePath(mGameMode);
+    if (path.empty()) return SavedGameChoice::None;
+    mSavedGameBuffer.Clear();
+    if (!ReadBufferFromFile(path, mSavedGameBuffer)) return SavedGameChoice::None;
+    SavedGameHeader header;
+    const uint8_t* data = mSavedGameBuffer.Data();
+    if (!header.Read(
+            std::string_view(reinterpret_cast<const char*>(data), data ? mSavedGameBuffer.ByteLength() : 0)))
+        return SavedGameChoice::None;
+
+    switch (mGameMode) {
+        case kChallenge: {
+            const TrophyInfo* challenge =
+                mTrophiesLoaded ? mTrophyMgr.FindTrophy(header.challengeId) : nullptr;
+            if (!challenge) return SavedGameChoice::None;
+            text = kOfferIntro + ("Challenge: " + challenge->mLabel + "\n");
+            const int levels = int(challenge->mLevels.size());
+            if (levels > 1) text += FormatString("Level: %d/%d\n", header.levelInChallenge + 1, levels);
+            if (challenge->mBalls > 10) text += FormatString("Balls Left: %d\n", header.ballsLeft);
+            text += header.duel ? DuelLines(header) : ScoreLine(header);
+            mCurrentChallengeId = header.challengeId;
+            return SavedGameChoice::Offer;
+        }
+        case kQuickPlay:
+        case kDuel: {
+            if (mGameMode == kDuel && !header.duel) return SavedGameChoice::None;
+            const LevelInfo* level = mStageMgr.FindLevel(header.levelName);
+            if (!level) return SavedGameChoice::None;
+            mCurrentStage = level->mStageNum;
+            mCurrentLevel = level->mLevelNum;
+            text = kOfferIntro +
+                   (header.duel ? DuelLines(header) : "Level: " + level->mTitle + "\n" + ScoreLine(header));
+            return SavedGameChoice::Offer;
+        }
+        case kAdventure: {
+            const LevelInfo* level = GetCurrentLevelInfo();
+            if (!level || level->mName != header.levelName) return SavedGameChoice::None;
+            if (!offerRestart || header.shots == 0) return SavedGameChoice::Resume;
+            text = kRestartIntro + ScoreLine(header) + FormatString("Balls Left: %d\n", header.ballsLeft);
+            return SavedGameChoice::Offer;
+        }
+        default:
+            return SavedGameChoice::None;
+    }
+}
+
+bool GlintmoorApp::AskContinueSavedGame(bool offerRestart) {
+    std::string text;
+    const SavedGameChoice choice = PrepareSavedGameOffer(offerRestart, text);
+    // Until a board can take a saved game back, every mode starts anew.
+    if (choice == SavedGameChoice::None || !CanRestoreSavedGame()) return false;
+    if (choice == SavedGameChoice::Resume) {
+        ResumeSavedGame(true);
+        return true;
+    }
+    return ShowContinueDialog(text);
+}
+
+void GlintmoorApp::ResumeSavedGame(bool resume) {
+    // Taken or turned down, the saved game is used up.
+    if (mCurrentPlayer) EraseFile(mCurrentPlayer->GetSaveGamePath(mGameMode));
+    if (!resume) {
+        if (mMainMenu) mMainMenu->LaunchGameMode();
+        return;
+    }
+    ShowBoard(false);
+    if (RestoreSavedGame(mSavedGameBuffer)) return;
+    ShowMainMenu();
+    ShowDialog(kSaveGameErrorDialogId, true, "Save Game Error", "The save game file was corrupt.", "OK", 3);
+}
+
+}  // namespace Tovi

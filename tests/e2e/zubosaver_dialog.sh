@@ -1,0 +1,32 @@
+#!/bin/sh
+# The launcher's settings dialog on an X server: after the installation it
+# shows the defaults; ticking "Allow Monitor Powersave Mode", unticking
+# "Enable Sound" and pressing OK stores them for the user, as 1 and 0.
+# Usage: sh zubosaver_dialog.sh <path of ZuboSaver.scr>
+set -u
+saver=$1
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+
+"$saver" -install >"$tmp/log" 2>&1 || fail "-install failed"
+"$saver" >"$tmp/log" 2>&1 &
+pid=$!
+wait_for_window "Zubo ScreenSaver Setup" 562x174
+sleep 0.5
+for point in "270 60" "270 99" "507 32"; do
+    python3 "$here/x11_window.py" click "$window" $point || { kill "$pid"; fail "could not click at $point"; }
+    sleep 0.3
+done
+for i in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then kill "$pid"; fail "OK did not close the dialog"; fi
+settings=$(cat "$tmp/config/LocalMachine.settings")
+echo "$settings" | grep -q "^Powersave=dword:1$" || fail "Powersave was not stored as 1: $settings"
+echo "$settings" | grep -q "^Sound=dword:0$" || fail "Sound was not stored as 0: $settings"
+echo "$settings" | grep -q "^PeriodicDim=dword:1$" || fail "PeriodicDim was not stored as 1: $settings"
+echo "PASS: the settings dialog stores the user's options"

@@ -1,0 +1,16 @@
+# cmake -DTARGET=<name> -DLINKED=<libraries> -DFORBIDDEN=<libraries> -P ForbiddenLinks.cmake
+# Fails when one of the libraries the target links is a forbidden one.
+cmake_minimum_required(VERSION 3.25)
+# (The lists come with commas between their items.)
+string(REPLACE "," ";" LINKED "${LINKED}")
+string(REPLACE "," ";" FORBIDDEN "${FORBIDDEN}")
+set(found "")
+foreach(lib ${LINKED})
+  if(lib IN_LIST FORBIDDEN)
+    list(APPEND found ${lib})
+  endif()
+endforeach()
+if(found)
+  message(FATAL_ERROR "${TARGET} links ${found}, which it must not (it links: ${LINKED})")
+endif()
+message(STATUS "${TARGET} links none of them: ${LINKED}")

@@ -1,0 +1,267 @@
+#include "tovi/online/HTTPTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+
+#include "LoopbackServer.h"
+#include "tovi/online/OnlineHost.h"
+
+namespace {
+
+using Tovi::HTTPTransfer;
+using ZuboTest::LoopbackServer;
+
+TEST(HTTPTransferUrl, ParseUrlSplitsSchemeHostPortAndPath) {
+    struct Case {
+        const char* url;
+        const char* scheme;
+        const char* host;
+        int port;
+        const char* path;
+    } cases[] = {
+        {"reports.example.com", "", "reports.example.com", 80, "/"},
+        {"reports.example.com:8080", "", "reports.example.com", 8080, "/"},
+        {"http://h.example/a/b.txt", "http", "h.example", 80, "/a/b.txt"},
+        {"http://h.example:81", "http", "h.example", 81, "/"},
+        {"host/x?y=1", "", "host", 80, "/x?y=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        HTTPTransfer::UrlParts p = HTTPTransfer::ParseUrl(c.url);
+        EXPECT_EQ(p.scheme, c.scheme);
+        EXPECT_EQ(p.host, c.host);
+        EXPECT_EQ(p.port, c.port);
+        EXPECT_EQ(p.path, c.path);
+    }
+}
+
+TEST(HTTPTransferUrl, JoinUrlTable) {
+    struct Case {
+        const char *base, *relative, *joined;
+    } cases[] = {
+        {"http://h.example", "ad.png", "http://h.example/ad.png"},
+        {"http://h.example/ads/", "ad.png", "http://h.example/ads/ad.png"},
+        {"http://h.example/ads/list.txt", "ad.png", "http://h.example/ads/ad.png"},
+        {"http://h.example/ads/list.txt", "/top.png", "http://h.example/top.png"},
+        {"http://h.example", "/top.png", "http://h.example/top.png"},
+        {"http://h.example/ads/", "http://other.example/x", "http://other.example/x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTTPTransfer::JoinUrl(c.base, c.relative), c.joined) << c.relative;
+}
+
+struct AnswerCase {
+    const char* name;
+    std::vector<LoopbackServer::Piece> answer;
+    int result;
+    std::string body;
+};
+
+TEST(HTTPTransferLoopback, AnswersGiveTheirResultAndBody) {
+    const std::string big(5000, 'x');
+    AnswerCase cases[] = {
+        {"length", {{"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello-and-more"}}, 0, "hello"},
+        {"close-delimited", {{"HTTP/1.1 200 OK\r\n\r\nall "}, {"until close", 30}}, 0, "all until close"},
+        {"chunked",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n"},
+          {"5\r\npedia\r\n0\r\n\r\n", 20}},
+         0,
+         "Wikipedia"},
+        {"chunked, lower-case header",
+         {{"HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"}},
+         0,
+         "abc"},
+        {"binary body",
+         {{std::string("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\na\0b", 41)}},
+         0,
+         std::string("a\0b", 3)},
+        {"slow pieces", {{"HTTP/1.0 200 OK\r\n", 0}, {"Content-Length: 2\r\n\r\n", 60}, {"ok", 60}}, 0, "ok"},
+        {"not found", {{"HTTP/1.0 404 Not Found\r\nContent-Length: 4\r\n\r\ngone"}}, 3, ""},
+        {"redirect", {{"HTTP/1.1 301 Moved\r\nLocation: http://elsewhere/\r\n\r\nmoved"}}, 4, ""},
+        {"truncated length", {{"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nhalf"}}, 6, "half"},
+        {"truncated chunks", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nWi"}}, 6, "Wi"},
+        {"bad chunk size", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc"}}, 6, ""},
+        {"headers cut short", {{"HTTP/1.0 200 OK\r\nContent-Le"}}, 6, ""},
+        {"not http", {{"SSH-2.0-OpenSSH\r\n\r\n"}}, 6, ""},
+        {"announced length too large", {{"HTTP/1.0 200 OK\r\nContent-Length: 999999\r\n\r\nx"}}, 6, ""},
+        {"streamed body too large", {{"HTTP/1.0 200 OK\r\n\r\n" + big}}, 6, ""},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.answer);
+        HTTPTransfer t;
+        t.SetMaxBody(4096);
+        t.Get(server.Base() + "/dir/file.txt");
+        t.WaitForDone();
+        EXPECT_EQ(t.GetResult(), c.result);
+        if (c.result == 0 || !c.body.empty()) {
+            EXPECT_EQ(t.GetContent(), c.body);
+        }
+        EXPECT_EQ(server.Request(),
+                  "GET /dir/file.txt HTTP/1.0\r\nUser-Agent: Mozilla/4.0 (compatible; ombrix)\r\n"
+                  "Host: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    }
+}
+
+TEST(HTTPTransferLoopback, ConnectionFailuresHaveTheirCodes) {
+    int closedPort;
+    {
+        LoopbackServer probe("");
+        closedPort = probe.Port();
+        HTTPTransfer t;  // let the probe serve its one connection and go
+        t.Get(probe.Base());
+        t.WaitForDone();
+    }
+    HTTPTransfer refused;
+    refused.Get("http://127.0.0.1:" + std::to_string(closedPort) + "/");
+    refused.WaitForDone();
+    EXPECT_EQ(refused.GetResult(), HTTPTransfer::kConnectFailed);
+
+    LoopbackServer plain("HTTP/1.0 200 OK\r\n\r\nin the clear");
+    HTTPTransfer secure;  // never sent in the clear
+    secure.Get("https://127.0.0.1:" + std::to_string(plain.Port()) + "/");
+    secure.WaitForDone();
+    EXPECT_EQ(secure.GetResult(), HTTPTransfer::kConnectFailed);
+    EXPECT_EQ(plain.Request(), "");
+
+    HTTPTransfer unresolved;
+    unresolved.Get("http://no-such-host.invalid/x");
+    unresolved.WaitForDone();
+    EXPECT_EQ(unresolved.GetResult(), HTTPTransfer::kResolveFailed);
+}
+
+TEST(HTTPTransferLoopback, AbortEndsAWaitingRequestPromptly) {
+    LoopbackServer server({{"HTTP/1.0 200 OK\r\n\r\npartial"}}, true);
+    HTTPTransfer t;
+    t.Get(server.Base());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the body has begun; the server waits
+    ASSERT_EQ(t.GetResult(), HTTPTransfer::kPending);
+    auto start = std::chrono::steady_clock::now();
+    t.Abort();
+    t.WaitForDone();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kAborted);
+    EXPECT_LT(took, std::chrono::seconds(1));  // one wait step (100 ms) with room to spare
+}
+
+TEST(HTTPTransferLoopback, SilentServerEndsWithTheIdleTimeout) {
+    LoopbackServer server({{"HTTP/1.0 200 OK\r\n"}}, true);
+    HTTPTransfer t;
+    t.SetIdleTimeout(150);
+    t.Get(server.Base());
+    t.WaitForDone();
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kSocketError);
+}
+
+TEST(HTTPTransferLoopback, ResetMakesTheTransferIdleAndReusable) {
+    LoopbackServer first({{"HTTP/1.0 200 OK\r\n\r\nslow"}}, true);
+    HTTPTransfer t;
+    t.Get(first.Base());
+    t.Reset();
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kIdle);
+    EXPECT_EQ(t.GetContent(), "");
+
+    LoopbackServer second("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhi");
+    t.Get(second.Base());
+    t.WaitForDone();
+    EXPECT_EQ(t.GetResult(), 0);
+    EXPECT_EQ(t.GetContent(), "hi");
+}
+
+TEST(HTTPTransferLoopback, SendRawSendsTheRequestAsItIs) {
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    std::string request = "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nabc";
+    HTTPTransfer t;
+    t.SendRaw("127.0.0.1:" + std::to_string(server.Port()), request);
+    t.WaitForDone();
+    EXPECT_EQ(t.GetResult(), 0);
+    EXPECT_EQ(server.Request(), request);
+}
+
+// The demo side of the application: records taken in order, as the
+// recorder hands them out.
+class FakeDemoHost : public Tovi::OnlineHost {
+public:
+    struct Record {
+        int32_t id;
+        int result;
+        std::string content;
+    };
+    bool playing = false, recording = false;
+    bool due = false;
+    std::deque<Record> records;
+
+    bool IsPlayingDemo() const override { return playing; }
+    bool IsRecordingDemo() const override { return recording; }
+    bool TakeHttpResult(int32_t id, int& result, std::string& content) override {
+        if (!due || records.empty() || records.front().id != id) return false;
+        result = records.front().result;
+        content = records.front().content;
+        records.pop_front();
+        return true;
+    }
+    void RecordHttpResult(int32_t id, int result, const std::string& content) override {
+        records.push_back({id, result, content});
+    }
+    bool FileExists(const std::string&) override { return false; }
+    bool ReadFile(const std::string&, std::string&) override { return false; }
+    bool WriteFile(const std::string&, const std::string&) override { return false; }
+    uint32_t RandomNumber() override { return 0; }
+    bool OpenUrl(const std::string&) override { return false; }
+};
+
+struct HostScope {
+    explicit HostScope(Tovi::OnlineHost* h) { Tovi::OnlineHost::Set(h); }
+    ~HostScope() { Tovi::OnlineHost::Set(nullptr); }
+};
+
+TEST(HTTPTransferDemo, RecordingStoresEachResultChangeWithItsBody) {
+    FakeDemoHost host;
+    host.recording = true;
+    HostScope scope(&host);
+    LoopbackServer server("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nnews");
+    HTTPTransfer t;
+    t.Get(server.Base());
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kPending);
+    t.WaitForDone();
+    EXPECT_EQ(t.GetResult(), 0);
+    EXPECT_EQ(t.GetResult(), 0);  // no change, no record
+    ASSERT_EQ(host.records.size(), 2u);
+    EXPECT_EQ(host.records[0].id, t.Id());
+    EXPECT_EQ(host.records[0].result, HTTPTransfer::kPending);
+    EXPECT_EQ(host.records[0].content, "");
+    EXPECT_EQ(host.records[1].result, 0);
+    EXPECT_EQ(host.records[1].content, "news");
+}
+
+TEST(HTTPTransferDemo, PlaybackTakesOnlyItsOwnRecordWhenDueAndNeverConnects) {
+    FakeDemoHost host;
+    host.playing = true;
+    HostScope scope(&host);
+    HTTPTransfer t;
+    t.Get("http://127.0.0.1:1/never");  // nothing listens there: a connect would fail
+    host.records.push_back({t.Id() + 100, 0, "other's"});
+    host.records.push_back({t.Id(), 0, "recorded"});
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kPending);  // not due yet
+    host.due = true;
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kPending);  // another transfer's record is first
+    EXPECT_EQ(t.GetContent(), "");
+    host.records.pop_front();
+    EXPECT_EQ(t.GetResult(), 0);
+    EXPECT_EQ(t.GetContent(), "recorded");
+}
+
+TEST(HTTPTransferDemo, EveryRequestTakesTwoIds) {
+    HTTPTransfer t;
+    int32_t before = t.Id();
+    t.Reset();
+    EXPECT_EQ(t.Id(), before + 1);
+    FakeDemoHost host;
+    host.playing = true;  // no connection
+    HostScope scope(&host);
+    t.Get("http://127.0.0.1:1/");
+    EXPECT_EQ(t.Id(), before + 3);
+}
+
+}  // namespace

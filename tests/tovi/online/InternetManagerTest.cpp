@@ -1,0 +1,198 @@
+#include "tovi/online/InternetManager.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeOnlineHost.h"
+
+namespace {
+
+using Tovi::AdRecord;
+using Tovi::HTTPTransfer;
+using Tovi::InternetManager;
+using ZuboTest::FakeOnlineHost;
+
+// The manager with its transfers in reach of the tests.
+class TestManager : public InternetManager {
+public:
+    using InternetManager::mDownloadTransfers;
+    using InternetManager::mMainTransfer;
+    using InternetManager::mPreviousAds;
+    std::vector<AdRecord>& MutableAds() { return mAds; }
+};
+
+TEST(InternetManager, AdLinesParseAndFormat) {
+    struct Case {
+        const char* line;
+        const char* formatted;  // "" when the line adds nothing
+    } cases[] = {
+        {"popup 640 480 | a.htm b.png | 1 0", "popup 640 480 | a.htm b.png | 1 0 "},
+        {"POPUP 640 480 | a.htm b.png | 1 0", "popup 640 480 | a.htm b.png | 1 0 "},
+        {"640 480 | a.htm b.png | 1 0", "popup 640 480 | a.htm b.png | 1 0 "},
+        {"  more Puzzles Fun | m.png | 0 1 extra | ignored", "more Puzzles Fun | m.png | 0 1 "},
+        {"popup 300 200 | p.htm", "popup 300 200 | p.htm | 1 0 "},  // a new file is new
+        {"banner 1 2 | x.png | 1 1", ""},
+        {"popup", ""},
+        {"", ""},
+        // Names that would leave the advertisement folder refuse the line.
+        {"popup 1 2 | ../x | 1 1", ""},
+        {"popup 1 2 | /etc/x | 1 1", ""},
+        {"popup 1 2 | http://h/x | 1 1", ""},
+        {"popup 1 2 | a/b.png | 1 1", ""},
+        {"popup 1 2 | ok.png a\\b | 1 1", ""},
+        {"more a b | .profile | 0 0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TestManager m;
+        m.ParseAdLine(c.line, false);
+        if (*c.formatted == '\0') {
+            EXPECT_TRUE(m.Ads().empty());
+            EXPECT_TRUE(m.DownloadQueue().empty());
+        } else {
+            ASSERT_EQ(m.Ads().size(), 1u);
+            std::string text = InternetManager::FormatAdLine(m.Ads()[0]);
+            EXPECT_EQ(text, c.formatted);
+            TestManager again;  // the written line reads back the same
+            again.ParseAdLine(text, false);
+            ASSERT_EQ(again.Ads().size(), 1u);
+            EXPECT_EQ(InternetManager::FormatAdLine(again.Ads()[0]), text);
+        }
+    }
+    TestManager shared;
+    shared.ParseAdLine("popup 1 1 | p.htm a.png | 1 0", false);
+    shared.ParseAdLine("more x y | a.png | 0 0", false);
+    EXPECT_EQ(shared.DownloadQueue(), (std::vector<std::string>{"p.htm", "a.png"}));
+}
+
+TEST(InternetManager, ApplyAdListKeepsAtMostFourActiveWithDistinctSecondTexts) {
+    FakeOnlineHost host;
+    TestManager m;
+    const char* lines[] = {
+        "more t1 A | m1.png | 0 1", "more t2 a | m2.png | 0 1", "more t3 B | m3.png | 0 1",
+        "more t4 C | m4.png | 0 0", "more t5 C | m5.png | 0 1", "more t6 D | m6.png | 0 1",
+        "more t7 E | m7.png | 0 1", "more t8 F | m8.png | 0 1", "more t9 G | gone.png | 0 1",
+        "popup 1 1 | p.htm | 1 0",
+    };
+    for (const char* line : lines) m.ParseAdLine(line, false);
+    for (int i = 1; i <= 8; ++i) host.files["ads/m" + std::to_string(i) + ".png"] = "x";
+    host.files["ads/p.htm"] = "x";
+    m.ApplyAdList();
+    std::string active, inactive;
+    for (const AdRecord& ad : m.Ads())
+        (ad.isActive ? active : inactive) += (ad.text1.empty() ? "p" : ad.text1) + " ";
+    // t4 already counts (inactive, not fresh); a and C repeat chosen texts;
+    // t9's file is missing; t7 and t8 pass the four.
+    EXPECT_EQ(active, "t1 t3 t6 ");
+    EXPECT_EQ(inactive, "t4 p ");
+
+    // A fresh entry is not counted among the chosen.
+    TestManager fresh;
+    fresh.ParseAdLine("more f1 Z | m1.png | 0 0", true);
+    fresh.ParseAdLine("more f2 Z | m2.png | 0 1", false);
+    fresh.ApplyAdList();
+    ASSERT_EQ(fresh.Ads().size(), 2u);
+    EXPECT_TRUE(fresh.Ads()[1].isActive);
+}
+
+TEST(InternetManager, ServerAnswerAndDownloadsLandUnderTheAdFolder) {
+    FakeOnlineHost host;
+    TestManager m;
+    m.RequestAnswer("http://h.example/online/answer.txt");
+    host.answers[m.mMainTransfer.Id()] = {0,
+                                          "1\r\nhttp://h.example/update  \r\n\r\n"
+                                          "popup 300 200 | p.htm p.png | 1 0\n"
+                                          "more X Y | m.png | 0 0\n"
+                                          "popup 1 1 | ../../.config/evil | 1 1\n"
+                                          "popup 1 1 | http://elsewhere/x | 1 1\n"};
+    ASSERT_EQ(m.UpdateUrl(), "http://h.example/update");
+    EXPECT_TRUE(m.UpdateAvailable());
+    EXPECT_EQ(m.Ads().size(), 2u);
+    EXPECT_EQ(m.DownloadQueue(), (std::vector<std::string>{"p.htm", "p.png", "m.png"}));
+
+    m.PumpDownloads();  // three requests start
+    ASSERT_EQ(m.mDownloadTransfers[0].Url(), "http://h.example/online/p.htm");
+    EXPECT_EQ(m.mDownloadTransfers[2].Url(), "http://h.example/online/m.png");
+    EXPECT_EQ(m.mDownloadTransfers[3].GetResult(), HTTPTransfer::kIdle);
+    host.answers[m.mDownloadTransfers[0].Id()] = {0, "<html>"};
+    host.answers[m.mDownloadTransfers[1].Id()] = {0, "PNG"};
+    host.answers[m.mDownloadTransfers[2].Id()] = {3, ""};
+    m.PumpDownloads();
+    EXPECT_EQ(host.files,
+              (std::map<std::string, std::string>{{"ads/p.htm", "<html>"}, {"ads/p.png", "PNG"}}));
+    for (auto& t : m.mDownloadTransfers) EXPECT_EQ(t.GetResult(), HTTPTransfer::kIdle);
+
+    // Fresh from the server: shown only when fresh ones are asked for, and
+    // from the server, never from the downloaded page.
+    EXPECT_FALSE(m.HasPopupAd(AdRecord::kPopup, false));
+    EXPECT_TRUE(m.HasPopupAd(AdRecord::kPopup, true));
+    host.playing = false;
+    m.ShowPopupAd();
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"http://h.example/online/p.htm"}));
+    EXPECT_FALSE(m.HasPopupAd(AdRecord::kPopup, true));  // no longer new
+}
+
+TEST(InternetManager, UpdateAddressMustBeAWebAddress) {
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "/update"}) {
+        FakeOnlineHost host;
+        TestManager m;
+        m.RequestAnswer("http://h.example/a.txt");
+        host.answers[m.mMainTransfer.Id()] = {0, std::string("0\n") + url + "\n"};
+        EXPECT_EQ(m.UpdateUrl(), "") << url;
+        EXPECT_FALSE(m.UpdateAvailable());
+    }
+    FakeOnlineHost host;
+    TestManager failed;
+    failed.RequestAnswer("http://h.example/a.txt");
+    host.answers[failed.mMainTransfer.Id()] = {7, ""};
+    EXPECT_EQ(failed.UpdateUrl(), "");
+    EXPECT_FALSE(failed.AnswerParsed());
+}
+
+TEST(InternetManager, PopupChoiceNewFirstThenRandom) {
+    FakeOnlineHost host;
+    host.playing = false;
+    host.files["adlist.txt"] =
+        "popup 1 1 | a.htm | 0 0\r\npopup 1 1 | b.htm | 1 0\r\npopup 1 1 | c.htm | 0 0\r\n";
+    for (const char* f : {"ads/a.htm", "ads/b.htm", "ads/c.htm"}) host.files[f] = "x";
+    {
+        TestManager m;
+        ASSERT_TRUE(m.LoadAdList());
+        EXPECT_TRUE(m.HasPopupAd(AdRecord::kPopup, false));
+        m.ShowPopupAd();  // b is new: shown first (no web address known: nothing opens)
+        EXPECT_TRUE(host.opened.empty());
+        EXPECT_FALSE(m.Ads()[1].isNew);
+        EXPECT_FALSE(m.HasPopupAd(AdRecord::kPopup, true));
+    }  // saved when it goes
+    EXPECT_EQ(host.files["adlist.txt"],
+              "popup 1 1 | a.htm | 0 0 \r\npopup 1 1 | b.htm | 0 0 \r\npopup 1 1 | c.htm | 0 0 \r\n");
+
+    // None new: a random one of the ready popups.
+    {
+        TestManager m;
+        host.playing = true;  // the answer comes from the "recording"
+        m.RequestAnswer("http://h.example/a.txt");
+        host.answers[m.mMainTransfer.Id()] = {0,
+                                              "0\nhttp://h.example/u\npopup 1 1 | a.htm | 0 0\n"
+                                              "popup 1 1 | missing.htm | 0 0\npopup 1 1 | b.htm | 0 0\n"
+                                              "popup 1 1 | c.htm | 0 0\n"};
+        ASSERT_TRUE(m.ParseServerAnswer());
+        host.playing = false;
+        host.random = 5;  // 5 mod 3: the third ready popup
+        m.ShowPopupAd();
+        host.random = 3;
+        m.ShowPopupAd();
+        EXPECT_EQ(host.opened,
+                  (std::vector<std::string>{"http://h.example/c.htm", "http://h.example/a.htm"}));
+        host.playing = true;  // nothing shown while a demo plays
+        m.ShowPopupAd();
+        EXPECT_EQ(host.opened.size(), 2u);
+        m.MutableAds().clear();
+    }
+
+    // With no ads in memory the file is left as it is.
+    host.files["adlist.txt"] = "garbage\r\n";
+    { TestManager m; }
+    EXPECT_EQ(host.files["adlist.txt"], "garbage\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "tovi/app/CrashReportMode.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tovi/online/CrashMapFile.h"
+#include "tovi/online/CrashUpload.h"
+#include "tovi/online/HTTPTransfer.h"
+#include "tovi/online/UploadProgress.h"
+#include "tovi/platform/Clock.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/TextCodec.h"
+#include "tovi/platform/sdl/Clipboard.h"
+#include "tovi/platform/sdl/MessageBox.h"
+#include "tovi/platform/sdl/PlainWindow.h"
+#include "tovi/platform/sdl/Window.h"
+
+namespace Tovi {
+
+using Platform::PlainWindow;
+
+namespace {
+
+constexpr size_t kMaxAttachBytes = 64u << 20;
+constexpr size_t kMaxMapBytes = 64u << 20;
+
+std::string Narrow(const std::wstring& text) {
+    return Platform::TextCodec::Utf8ToCp1252(Platform::TextCodec::WideToUtf8(text));
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes, size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+    if (bytes.size() > limit) bytes.clear();
+    return true;
+}
+
+void AddButtons(PlainWindow& window, const std::vector<CrashReportMode::ButtonSpec>& buttons,
+                std::vector<int>& ids) {
+    for (const CrashReportMode::ButtonSpec& b : buttons)
+        ids.push_back(
+            window.Add({PlainWindow::Kind::Button, b.x, b.y, b.width, b.height, b.label, b.enabled}));
+}
+
+}  // namespace
+
+std::vector<CrashReportMode::ButtonSpec> CrashReportMode::ReportButtons(bool offerSending,
+                                                                        const std::string& host,
+                                                                        bool hadApplication) {
+    if (!offerSending || host.empty()) return {{"Close Now", 8, 268, 384, 24, true}};
+    return {{"Send Report", 8, 268, 188, 24, hadApplication}, {"Close Now", 204, 268, 188, 24, true}};
+}
+
+std::vector<CrashReportMode::ButtonSpec> CrashReportMode::SubmitButtons(bool hadApplication) {
+    return {{"Continue", 8, 268, 188, 24, hadApplication}, {"Abort", 204, 268, 188, 24, true}};
+}
+
+int CrashReportMode::Run() {
+    std::string raw;
+    if (!ReadWhole(mSettings.reportPath, raw, 1u << 20)) {
+        Platform::Log::Write("The crash report could not be read: " + mSettings.reportPath + "\n");
+        return 1;
+    }
+    while (!raw.empty() && raw.back() == '\n') raw.pop_back();
+    // The report as the reporter wrote it, its names made readable, and
+    // named from a linker map beside the program when there is one.
+    mReport = CrashReporter::DemangleNames(raw);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Platform::Paths::ProgramDir(), ec)) {
+        if (entry.path().extension() != ".map") continue;
+        std::string map;
+        if (ReadWhole(entry.path().string(), map, kMaxMapBytes)) CrashMapFile::AddMapFileLines(mReport, map);
+        break;
+    }
+    if (mReport != raw) Platform::Files::WriteFile(mSettings.reportPath, mReport + "\n");
+    mTitle = CrashReporter::TitleOf(mReport);
+
+    std::string error;
+    if (!Platform::Window::StartVideo(&error) || !PlainWindow::CanShow() ||
+        !CrashReporter::ShowReportWindow()) {
+        Platform::Log::Write("The program stopped after an error. Its report is in " + mSettings.reportPath +
+                             "\n");
+        return 0;
+    }
+    Platform::Clipboard::SetText(mReport);
+    Next next = ShowReport();
+    if (next == Next::Submit) next = AskDetails();
+    if (next == Next::Upload) Upload();
+    Platform::Window::StopVideo();
+    return 0;
+}
+
+CrashReportMode::Next CrashReportMode::ShowReport() {
+    PlainWindow window;
+    if (!window.Create("Fatal Error!", 64, 64, 400, 300)) return Next::Close;
+    window.Add({PlainWindow::Kind::Label, 8, 8, 384, 84, Narrow(mSettings.errorText), true});
+    window.Add({PlainWindow::Kind::ReadOnlyText, 8, 92, 384, 168, mReport, true});
+    std::vector<ButtonSpec> specs =
+        ReportButtons(mSettings.offerSending, mSettings.host, mSettings.hadApplication);
+    std::vector<int> ids;
+    AddButtons(window, specs, ids);
+    for (;;) {
+        int hit = window.Run(100);
+        if (hit == PlainWindow::kClose) return Next::Close;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (hit == ids[i]) return specs[i].label == "Send Report" ? Next::Submit : Next::Close;
+    }
+}
+
+CrashReportMode::Next CrashReportMode::AskDetails() {
+    PlainWindow window;
+    if (!window.Create("Error Details", 80, 80, 400, 300)) return Next::Close;
+    window.Add({PlainWindow::Kind::Label, 8, 8, 384, 84, Narrow(mSettings.pleaseHelpText), true});
+    int edit = window.Add({PlainWindow::Kind::Edit, 8, 92, 384, 168, "", true});
+    window.SetFocus(edit);
+    std::vector<int> ids;
+    AddButtons(window, SubmitButtons(mSettings.hadApplication), ids);
+    for (;;) {
+        int hit = window.Run(100);
+        if (hit == PlainWindow::kClose || hit == ids[1]) return Next::Close;
+        if (hit == ids[0]) {
+            mUserText = window.Text(edit).substr(0, PlainWindow::kMaxEditLength);
+            return Next::Upload;
+        }
+    }
+}
+
+void CrashReportMode::Upload() {
+    CrashUpload::Form form;
+    form.product = mSettings.product;
+    form.version = mSettings.version;
+    form.userText = mUserText;
+    form.title = mTitle;
+    form.text = mReport;
+    if (!mSettings.attachPath.empty()) {
+        form.attach = true;
+        ReadWhole(mSettings.attachPath, form.attachBytes, kMaxAttachBytes);  // unreadable: no bytes
+    }
+    HTTPTransfer transfer;
+    PlainWindow window;
+    if (!window.Create("Submitting Report", 64, 64, 240, 64)) return;
+    UploadProgress progress;
+    int text = window.Add({PlainWindow::Kind::Label, 24, 10, 224, 24, progress.Text(), true});
+    int abort = window.Add({PlainWindow::Kind::Button, 72, 36, 96, 22, "Abort", true});
+    CrashUpload::Start(transfer, mSettings.host, form);
+    uint32_t second = Platform::TickCount();
+    for (;;) {
+        int hit = window.Run(20);
+        if (hit == PlainWindow::kClose || hit == abort) transfer.Abort();
+        if (Platform::TickCount() - second >= 1000) {
+            second += 1000;
+            window.SetText(text, progress.Tick());
+        }
+        switch (progress.Poll(transfer)) {
+            case UploadProgress::Action::None:
+                break;
+            case UploadProgress::Action::Close:
+                return;
+            case UploadProgress::Action::AskRetry:
+                if (Platform::MessageBox::Show(Narrow(mSettings.connectFailedText), "Connection Failed",
+                                               Platform::MessageBox::Icon::Error,
+                                               Platform::MessageBox::Buttons::RetryCancel) !=
+                    Platform::MessageBox::kRetry)
+                    return;
+                CrashUpload::Start(transfer, mSettings.host, form);
+                break;
+        }
+    }
+}
+
+}  // namespace Tovi

@@ -1,0 +1,324 @@
+#include "tovi/online/InternetManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "tovi/core/TextUtil.h"
+#include "tovi/online/OnlineHost.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/Shell.h"
+
+namespace Tovi {
+
+namespace {
+
+// Words of a line cut at blanks; runs of blanks give no empty words.
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = text.find(' ', i);
+        if (end == std::string::npos) end = text.size();
+        if (end > i) words.push_back(text.substr(i, end - i));
+        i = end + 1;
+    }
+    return words;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+InternetManager::InternetManager() {
+    mMainTransfer.SetMaxBody(kMaxAnswerBytes);
+    for (HTTPTransfer& t : mDownloadTransfers) t.SetMaxBody(kMaxAdFileBytes);
+}
+
+InternetManager::~InternetManager() {
+    SaveAdList();
+}
+
+bool InternetManager::ReadFile(const std::string& name, std::string& bytes) {
+    if (OnlineHost* host = OnlineHost::Get()) return host->ReadFile(name, bytes);
+    return Platform::Files::ReadFile(name, bytes);
+}
+
+bool InternetManager::WriteFile(const std::string& name, const std::string& bytes) {
+    if (OnlineHost* host = OnlineHost::Get()) return host->WriteFile(name, bytes);
+    return Platform::Files::WriteFile(name, bytes);
+}
+
+bool InternetManager::FileExists(const std::string& name) {
+    if (OnlineHost* host = OnlineHost::Get()) return host->FileExists(name);
+    return Platform::Files::Exists(name);
+}
+
+bool InternetManager::IsSafeFileName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '-' ||
+                  c == '.';
+        if (!ok) return false;
+    }
+    return name.find("..") == std::string::npos;
+}
+
+void InternetManager::ParseAdLine(const std::string& line, bool fromServer) {
+    if (mAds.size() >= kMaxAds) return;
+    size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) return;
+    size_t end = line.find(' ', start);
+    if (end == std::string::npos) return;
+    std::string kindWord = ToLowerCase(line.substr(start, end - start));
+    AdRecord ad;
+    size_t rest = end + 1;
+    if (kindWord == "popup") {
+        ad.kind = AdRecord::kPopup;
+    } else if (IsDigit(kindWord[0])) {
+        ad.kind = AdRecord::kPopup;
+        rest = start;  // the number is the first parameter
+    } else if (kindWord == "more") {
+        ad.kind = AdRecord::kMore;
+    } else {
+        return;
+    }
+
+    int section = 0, word = 0;
+    for (const std::string& w : SplitWords(line.substr(rest))) {
+        if (w == "|") {
+            ++section;
+            word = 0;
+            continue;
+        }
+        if (section == 0) {
+            if (ad.kind == AdRecord::kPopup && word == 0) ad.width = std::atoi(w.c_str());
+            if (ad.kind == AdRecord::kPopup && word == 1) ad.height = std::atoi(w.c_str());
+            if (ad.kind == AdRecord::kMore && word == 0) ad.text1 = w;
+            if (ad.kind == AdRecord::kMore && word == 1) ad.text2 = w;
+        } else if (section == 1) {
+            // A name that could leave the advertisement folder refuses the line.
+            if (!IsSafeFileName(w) || ad.files.size() >= kMaxFilesPerAd) {
+                Platform::Log::Write("Advertisement refused: bad file name\n");
+                return;
+            }
+            ad.files.push_back(w);
+            if (ad.files.size() == 1) {
+                ad.isNew = true;
+                if (const AdRecord* before = FindAdByFirstFile(mPreviousAds, ad)) {
+                    ad.isNew = before->isNew;
+                    ad.isActive = before->isActive;
+                    ad.isFresh = before->isFresh;
+                } else {
+                    ad.isFresh = fromServer;
+                }
+            }
+        } else if (section == 2) {
+            if (word == 0) ad.isNew = std::atoi(w.c_str()) != 0;
+            if (word == 1) ad.isActive = std::atoi(w.c_str()) != 0;
+        }
+        ++word;
+    }
+    for (const std::string& f : ad.files)
+        if (std::find(mDownloadQueue.begin(), mDownloadQueue.end(), f) == mDownloadQueue.end())
+            mDownloadQueue.push_back(f);
+    mAds.push_back(std::move(ad));
+}
+
+std::string InternetManager::FormatAdLine(const AdRecord& ad) {
+    std::string line;
+    if (ad.kind == AdRecord::kPopup)
+        line = "popup " + std::to_string(ad.width) + " " + std::to_string(ad.height) + " |";
+    else if (ad.kind == AdRecord::kMore)
+        line = "more " + ad.text1 + " " + ad.text2 + " |";
+    else
+        return std::string();
+    for (const std::string& f : ad.files) line += " " + f;
+    line += " | ";
+    line += ad.isNew ? "1 " : "0 ";
+    line += ad.isActive ? "1 " : "0 ";
+    return line;
+}
+
+void InternetManager::CheckAdFiles(AdRecord& ad) {
+    ad.ready = !ad.files.empty();
+    for (const std::string& f : ad.files)
+        if (ad.ready && !FileExists(AdFilePath(f))) ad.ready = false;
+}
+
+void InternetManager::CheckAllAdFiles() {
+    for (AdRecord& ad : mAds) CheckAdFiles(ad);
+}
+
+const AdRecord* InternetManager::FindAdByFirstFile(const std::vector<AdRecord>& list, const AdRecord& ad) {
+    if (ad.files.empty()) return nullptr;
+    for (const AdRecord& a : list)
+        if (!a.files.empty() && a.files[0] == ad.files[0]) return &a;
+    return nullptr;
+}
+
+void InternetManager::ApplyAdList() {
+    std::vector<AdRecord> candidates;
+    std::set<std::string> chosen;  // text2, compared ignoring case
+    int count = 0;
+    for (AdRecord& old : mPreviousAds) {
+        if (old.kind != AdRecord::kMore || FindAdByFirstFile(mAds, old)) continue;
+        CheckAdFiles(old);
+        if (old.ready) candidates.push_back(old);
+    }
+    std::vector<AdRecord> kept;
+    for (AdRecord& ad : mAds) {
+        if (ad.kind == AdRecord::kMore) {
+            CheckAdFiles(ad);
+            if (ad.ready) {
+                if (ad.isActive) {
+                    candidates.push_back(ad);
+                } else if (!ad.isFresh) {
+                    chosen.insert(ToLowerCase(ad.text2));
+                    ++count;
+                }
+            }
+        }
+        if (!ad.isActive) kept.push_back(std::move(ad));
+    }
+    mAds = std::move(kept);
+    std::vector<bool> taken(candidates.size(), false);
+    for (size_t i = 0; i < candidates.size() && count < mMaxActiveMore; ++i) {
+        std::string key = ToLowerCase(candidates[i].text2);
+        if (chosen.count(key)) continue;
+        chosen.insert(key);
+        candidates[i].isActive = true;
+        mAds.push_back(candidates[i]);
+        taken[i] = true;
+        ++count;
+    }
+    for (size_t i = 0; i < candidates.size() && count < mMaxActiveMore; ++i) {
+        if (taken[i]) continue;
+        candidates[i].isActive = true;
+        mAds.push_back(candidates[i]);
+        ++count;
+    }
+}
+
+bool InternetManager::LoadAdList() {
+    std::string bytes;
+    if (!ReadFile(kAdListFile, bytes)) return false;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t end = bytes.find('\n', i);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(i, end - i);
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        ParseAdLine(line, false);
+        i = end + 1;
+    }
+    ApplyAdList();
+    return true;
+}
+
+bool InternetManager::SaveAdList() {
+    if (mAds.empty()) return true;
+    ApplyAdList();
+    std::string text;
+    for (const AdRecord& ad : mAds) text += FormatAdLine(ad) + "\r\n";
+    return WriteFile(kAdListFile, text);
+}
+
+void InternetManager::RequestAnswer(const std::string& url) {
+    if (!Platform::Shell::IsWebAddress(url)) return;
+    mAnswerParsed = false;
+    mMainTransfer.Get(url);
+}
+
+bool InternetManager::ParseServerAnswer() {
+    if (mAnswerParsed) return true;
+    if (mMainTransfer.GetResult() != HTTPTransfer::kDone) return false;
+    mDownloadsActive = true;
+    mPreviousAds = mAds;
+    mAds.clear();
+    mDownloadQueue.clear();
+    mAnswerUrl = mMainTransfer.Url();
+    std::string body = mMainTransfer.GetContent();
+    int lineNumber = 0;
+    size_t i = 0;
+    while (i < body.size()) {
+        size_t end = body.find('\n', i);
+        if (end == std::string::npos) end = body.size();
+        std::string line = body.substr(i, end - i);
+        i = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty()) continue;
+        if (lineNumber == 0)
+            mUpdateAvailable = std::atoi(line.c_str()) != 0;
+        else if (lineNumber == 1)
+            mUpdateUrl = line;
+        else
+            ParseAdLine(line, true);
+        ++lineNumber;
+    }
+    ApplyAdList();
+    mAnswerParsed = true;
+    return true;
+}
+
+std::string InternetManager::UpdateUrl() {
+    if (!ParseServerAnswer()) return std::string();
+    return Platform::Shell::IsWebAddress(mUpdateUrl) ? mUpdateUrl : std::string();
+}
+
+void InternetManager::PumpDownloads() {
+    if (!mDownloadsActive) return;
+    for (HTTPTransfer& t : mDownloadTransfers) {
+        int result = t.GetResult();
+        if (result == HTTPTransfer::kPending) continue;
+        std::string name = t.RelativeUrl();
+        if (result == HTTPTransfer::kDone) {
+            // Only names that passed the check were queued; checked again here.
+            if (IsSafeFileName(name)) {
+                Platform::Log::Write("AdFile: " + name + "\n");
+                if (!WriteFile(AdFilePath(name), t.GetContent()))
+                    Platform::Log::Write("Error on AdFile: " + name + " (not written)\n");
+            }
+            t.Reset();
+        } else if (result != HTTPTransfer::kIdle) {
+            Platform::Log::Write("Error on AdFile: " + name + "\n");
+            t.Reset();
+        }
+        if (!mDownloadQueue.empty()) {
+            std::string next = mDownloadQueue.front();
+            mDownloadQueue.erase(mDownloadQueue.begin());
+            t.GetRelative(mAnswerUrl, next);
+        }
+    }
+}
+
+bool InternetManager::HasPopupAd(int kind, bool includeFresh) {
+    CheckAllAdFiles();
+    for (const AdRecord& ad : mAds)
+        if (ad.kind == kind && ad.ready && ad.isNew && (includeFresh || !ad.isFresh)) return true;
+    return false;
+}
+
+void InternetManager::ShowPopupAd() {
+    CheckAllAdFiles();
+    std::vector<AdRecord*> ready;
+    AdRecord* chosen = nullptr;
+    for (AdRecord& ad : mAds) {
+        if (ad.kind != AdRecord::kPopup || !ad.ready) continue;
+        ready.push_back(&ad);
+        if (!chosen && ad.isNew) chosen = &ad;
+    }
+    if (ready.empty()) return;
+    OnlineHost* host = OnlineHost::Get();
+    if (!chosen) chosen = ready[(host ? host->RandomNumber() : 0) % ready.size()];
+    if (host && host->IsPlayingDemo()) return;
+    // The page is opened from the server it came from, never from the
+    // downloaded copy: a local page would run its script unchecked.
+    if (host && !mAnswerUrl.empty()) host->OpenUrl(HTTPTransfer::JoinUrl(mAnswerUrl, chosen->files[0]));
+    chosen->isNew = false;
+}
+
+}  // namespace Tovi

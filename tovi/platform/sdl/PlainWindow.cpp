@@ -1,0 +1,247 @@
+#include "tovi/platform/sdl/PlainWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "tovi/platform/TextCodec.h"
+#include "tovi/platform/sdl/SystemFont.h"
+#include "tovi/platform/sdl/Window.h"
+
+namespace Tovi::Platform {
+
+namespace {
+
+constexpr int kPad = 4;
+
+void Fill(SDL_Renderer* r, int x, int y, int w, int h, uint8_t c) {
+    SDL_SetRenderDrawColor(r, c, c, c, 255);
+    SDL_Rect rect{x, y, w, h};
+    SDL_RenderFillRect(r, &rect);
+}
+
+void Frame(SDL_Renderer* r, int x, int y, int w, int h, uint8_t c) {
+    SDL_SetRenderDrawColor(r, c, c, c, 255);
+    SDL_Rect rect{x, y, w, h};
+    SDL_RenderDrawRect(r, &rect);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+}  // namespace
+
+PlainWindow::PlainWindow() = default;
+
+bool PlainWindow::CanShow() {
+    return SDL_WasInit(SDL_INIT_VIDEO) && !Window::IsHeadlessDriver(SDL_GetCurrentVideoDriver());
+}
+
+PlainWindow::~PlainWindow() {
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    if (mWindow) SDL_DestroyWindow(mWindow);
+}
+
+bool PlainWindow::Create(const std::string& title, int x, int y, int width, int height) {
+    mWindow = SDL_CreateWindow(TextCodec::Cp1252ToUtf8(title).c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+    if (!mWindow) return false;
+    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!mRenderer) return false;
+    mFont = SystemFont::Open("Liberation Sans", 11, false, false, false);
+    mBold = SystemFont::Open("Liberation Sans", 12, true, false, false);
+    mMono = SystemFont::Open("Liberation Mono", 11, false, false, false);
+    SDL_StartTextInput();
+    return mFont && mBold && mMono;
+}
+
+int PlainWindow::Add(const Control& control) {
+    mControls.push_back(control);
+    mScroll.push_back(0);
+    mDirty = true;
+    return int(mControls.size()) - 1;
+}
+
+void PlainWindow::SetText(int control, const std::string& text) {
+    mControls[size_t(control)].text = text;
+    mDirty = true;
+}
+
+int PlainWindow::HitButton(int x, int y) const {
+    for (size_t i = 0; i < mControls.size(); ++i) {
+        const Control& c = mControls[i];
+        if (c.kind == Kind::Button && c.enabled && x >= c.x && x < c.x + c.width && y >= c.y &&
+            y < c.y + c.height)
+            return int(i);
+    }
+    return -1;
+}
+
+int PlainWindow::Run(int timeoutMs) {
+    if (mDirty) Draw();
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeoutMs)) return kNothing;
+    uint32_t mine = SDL_GetWindowID(mWindow);
+    int result = kNothing;
+    do {
+        switch (e.type) {
+            case SDL_QUIT:
+                result = kClose;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID == mine && e.window.event == SDL_WINDOWEVENT_CLOSE) result = kClose;
+                mDirty = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.windowID == mine && e.button.button == SDL_BUTTON_LEFT)
+                    mPressed = HitButton(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.windowID == mine && e.button.button == SDL_BUTTON_LEFT && mPressed >= 0 &&
+                    HitButton(e.button.x, e.button.y) == mPressed)
+                    result = mPressed;
+                mPressed = -1;
+                break;
+            case SDL_MOUSEWHEEL:
+                for (size_t i = 0; i < mControls.size(); ++i)
+                    if (mControls[i].kind == Kind::ReadOnlyText)
+                        mScroll[i] = std::max(0, mScroll[i] - e.wheel.y * 3);
+                mDirty = true;
+                break;
+            case SDL_TEXTINPUT:
+                if (mFocus >= 0) {
+                    std::string& t = mControls[size_t(mFocus)].text;
+                    t += TextCodec::Utf8ToCp1252(e.text.text);
+                    if (t.size() > kMaxEditLength) t.resize(kMaxEditLength);
+                    mDirty = true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (mFocus >= 0) {
+                    std::string& t = mControls[size_t(mFocus)].text;
+                    if (e.key.keysym.sym == SDLK_BACKSPACE && !t.empty()) t.pop_back();
+                    if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                        t.size() + 2 <= kMaxEditLength)
+                        t += "\r\n";
+                    mDirty = true;
+                }
+                break;
+            default:
+                break;
+        }
+    } while (result == kNothing && SDL_PollEvent(&e));
+    if (mDirty) Draw();
+    return result;
+}
+
+std::vector<std::string> PlainWindow::Wrap(const std::string& text, int width, SystemFont& font) {
+    std::vector<std::string> out;
+    for (const std::string& line : Lines(text)) {
+        std::string current;
+        size_t i = 0;
+        while (i <= line.size()) {
+            size_t end = line.find(' ', i);
+            if (end == std::string::npos) end = line.size();
+            std::string word = line.substr(i, end - i);
+            std::string candidate = current.empty() ? word : current + " " + word;
+            if (!current.empty() && font.MeasureText(candidate) > width) {
+                out.push_back(current);
+                current = word;
+            } else {
+                current = candidate;
+            }
+            i = end + 1;
+        }
+        out.push_back(current);
+    }
+    return out;
+}
+
+void PlainWindow::DrawText(const std::string& text, int x, int y, SystemFont& font, bool grey) {
+    SystemFont::Coverage cov;
+    if (text.empty() || !font.RenderText(text, cov) || cov.width <= 0) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cov.width, cov.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    uint8_t shade = grey ? 128 : 0;
+    for (int row = 0; row < cov.height; ++row) {
+        uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + row * s->pitch);
+        for (int col = 0; col < cov.width; ++col)
+            px[col] = uint32_t(cov.alpha[size_t(row) * size_t(cov.width) + size_t(col)]) << 24 |
+                      uint32_t(shade) << 16 | uint32_t(shade) << 8 | shade;
+    }
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, s)) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_Rect to{x, y, cov.width, cov.height};
+        SDL_RenderCopy(mRenderer, t, nullptr, &to);
+        SDL_DestroyTexture(t);
+    }
+    SDL_FreeSurface(s);
+}
+
+void PlainWindow::Draw() {
+    if (!mRenderer) return;
+    mDirty = false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(mWindow, &w, &h);
+    Fill(mRenderer, 0, 0, w, h, 212);
+    for (size_t i = 0; i < mControls.size(); ++i) {
+        const Control& c = mControls[i];
+        SDL_Rect clip{c.x, c.y, c.width, c.height};
+        SDL_RenderSetClipRect(mRenderer, &clip);
+        switch (c.kind) {
+            case Kind::Label: {
+                int y = c.y;
+                for (const std::string& line : Wrap(c.text, c.width - kPad, *mBold)) {
+                    DrawText(line, c.x + 2, y, *mBold, false);
+                    y += mBold->Height();
+                }
+                break;
+            }
+            case Kind::ReadOnlyText:
+            case Kind::Edit: {
+                Fill(mRenderer, c.x, c.y, c.width, c.height, 255);
+                Frame(mRenderer, c.x, c.y, c.width, c.height, 96);
+                SystemFont& font = c.kind == Kind::Edit ? *mFont : *mMono;
+                std::vector<std::string> lines =
+                    c.kind == Kind::Edit ? Wrap(c.text, c.width - 2 * kPad, font) : Lines(c.text);
+                int visible = std::max(1, (c.height - 2 * kPad) / std::max(1, font.Height()));
+                int first = c.kind == Kind::Edit
+                                ? std::max(0, int(lines.size()) - visible)
+                                : std::min(mScroll[i], std::max(0, int(lines.size()) - visible));
+                mScroll[i] = first;
+                int y = c.y + kPad;
+                for (int n = first; n < int(lines.size()) && n < first + visible; ++n) {
+                    DrawText(lines[size_t(n)], c.x + kPad, y, font, false);
+                    y += font.Height();
+                }
+                if (c.kind == Kind::Edit && int(i) == mFocus) {
+                    int caretX = c.x + kPad + font.MeasureText(lines.back());
+                    int caretY = c.y + kPad + (int(lines.size()) - 1 - first) * font.Height();
+                    Fill(mRenderer, caretX, caretY, 1, font.Height(), 0);
+                }
+                break;
+            }
+            case Kind::Button: {
+                bool down = int(i) == mPressed;
+                Fill(mRenderer, c.x, c.y, c.width, c.height, down ? 190 : 225);
+                Frame(mRenderer, c.x, c.y, c.width, c.height, 64);
+                int tw = mBold->MeasureText(c.text);
+                DrawText(c.text, c.x + (c.width - tw) / 2, c.y + (c.height - mBold->Height()) / 2, *mBold,
+                         !c.enabled);
+                break;
+            }
+        }
+        SDL_RenderSetClipRect(mRenderer, nullptr);
+    }
+    SDL_RenderPresent(mRenderer);
+}
+
+}  // namespace Tovi::Platform
