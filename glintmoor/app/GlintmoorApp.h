@@ -362,15 +362,10 @@ public:
     ProfileMgr mProfileMgr;
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
     ScreenSaverHelp mScreenSaverHelp{*this};
-    static constexpr const char* kCharacterTable = "characters/characters.cfg";
-    // The place of a character in the character table by name (letter case ignored), or -1.
-    int CharacterIndex(const std::string& name) const;
-    // The characters' names in lower case, in the table's order.
-    std::vector<std::string> mCharacterNames;
     // The installation's play statistics, and those of the levels played in the level editor.
     PlayStats mUserStats;
     PlayStats mEditorStats;
-    TrophyMgr mTrophyMgr{[this](const std::string& name) { return CharacterIndex(name); }};
+    TrophyMgr mTrophyMgr{[this](const std::string& name) { return mCharacterMgr.IndexOfName(name); }};
     bool mTrophiesLoaded = false;
 
     // Measures the loading run when the program was started with "-loadtime".
