@@ -16,6 +16,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
+#include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
 #include "glintmoor/screens/WidgetMover.h"
@@ -38,7 +39,8 @@ class GlintmoorApp : public ToviApp,
                      public LoadingScreenHost,
                      public MainMenuHost,
                      public AppDialogHost,
-                     public BoardHost {
+                     public BoardHost,
+                     public CharacterDialogHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -273,6 +275,16 @@ public:
     // question fewer than three times; otherwise leaves at once.
     void AskLeaveGame() override;
     void ShowOptionsDialog() override;
+    // The character dialog (id 1) over the board, and what it asks of the board's game.
+    void ShowCharacterDialog(int y, bool slide) override;
+    bool IsDuel() override;
+    bool ChallengeOpponent(int& skill, int& character) override;
+    bool AwaitingCharacters() override;
+    int PickedCharacter(int player) override;
+    void SetupPlayers(bool selectionChanged) override;
+    void CharacterChoiceDone() override;
+    void PlayVoice(int soundResourceId) override;
+    void ShowNameDialog(Dialog* dialog) override;
     void ShowUserDialog() override;
     void ShowNewUserDialog() override;
     void ShowRenameUserDialog(const std::string& name) override;

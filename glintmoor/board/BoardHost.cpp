@@ -62,6 +62,8 @@ Widget* BoardHost::CreateImageButton(int, ButtonListener*, const std::string&, b
 
 void BoardHost::ShowOptionsDialog() {}
 
+void BoardHost::ShowCharacterDialog(int, bool) {}
+
 D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }

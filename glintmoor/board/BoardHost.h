@@ -50,6 +50,8 @@ public:
     virtual Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                                       bool stopFlashOnHover);
     virtual void ShowOptionsDialog();
+    // Opens the character dialog for this board's players, its top at y, sliding in when asked.
+    virtual void ShowCharacterDialog(int y, bool slide);
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
 };
