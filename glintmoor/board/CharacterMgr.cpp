@@ -34,16 +34,6 @@ int Wrap(int index, int count) {
     return int((int64_t(index) % count + count) % count);
 }
 
-Image* ResourceImage(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
-
-Font* ResourceFont(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceFont(name) : nullptr;
-}
-
 uint32_t PixelAlpha(uint32_t pixel) {
     return pixel >> 24;
 }
@@ -611,8 +601,8 @@ void CharacterMgr::BuildShooterImage(int theme) {
     shooterImage->mRows = 2;
     shooterImage->mColumns = 1;
     Graphics g(shooterImage);
-    Image* seams = ResourceImage("IMAGE_IP_SEAMS");
-    Image* shooter = ResourceImage("IMAGE_IP_SHOOTER");
+    Image* seams = ServicesImage("IMAGE_IP_SEAMS");
+    Image* shooter = ServicesImage("IMAGE_IP_SHOOTER");
     if (seams) {
         g.DrawImageCellIndex(seams, M(0), M(1), shooterTheme);
         g.DrawImageCellIndex(seams, M(0), M(52), shooterTheme);
@@ -632,13 +622,13 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         theme = face;
     else if (M(1) != 0)
         face = theme;
-    if (Image* back = ResourceImage("IMAGE_IP_SHOOTERBACK")) {
+    if (Image* back = ServicesImage("IMAGE_IP_SHOOTERBACK")) {
         Rect cell = back->GetCellRect(theme);
         cell.mHeight -= M(1);
         g.DrawImageRegion(back, M(333), M(25), cell);
     }
     if (powerAvailable)
-        if (Image* orb = ResourceImage("IMAGE_IP_ORBGLOW")) g.DrawImageCellIndex(orb, M(359), M(31), face);
+        if (Image* orb = ServicesImage("IMAGE_IP_ORBGLOW")) g.DrawImageCellIndex(orb, M(359), M(31), face);
     const bool lit = rules.state == LogicMgr::kStateBallInPlay && rules.stateSteps < M(10) &&
                      (!rules.replaying || board->replayWaitSteps < 10);
     Gun* gun = board->gun.Get();
@@ -651,7 +641,7 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         transform.Translate(cx, cy);
         g.DrawImageRegionTransformed(image, transform, source, 0, 0);
     };
-    Image* cannon = M(0) != 0 ? ResourceImage("IMAGE_INT_CANNON") : shooterImage;
+    Image* cannon = M(0) != 0 ? ServicesImage("IMAGE_INT_CANNON") : shooterImage;
     if (cannon) {
         const int half = cannon->GetHeight() / 2;
         drawTurned(cannon, Rect(0, lit ? half : 0, cannon->GetWidth(), half), float(M(64)));
@@ -659,7 +649,7 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
     // The loaded ball rests in the barrel until the shot.
     if (gun->loadedBall && gun->loadedBall->visible) gun->loadedBall->Draw(fieldG);
     if (M(1) != 0)
-        if (Image* cover = ResourceImage("IMAGE_INT_CANNONCOVER"))
+        if (Image* cover = ServicesImage("IMAGE_INT_CANNONCOVER"))
             drawTurned(cover, Rect(0, 0, cover->GetWidth(), cover->GetHeight()), float(M(78)));
 }
 
@@ -698,7 +688,7 @@ void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
         }
         const float angle = M(0.05f) * float(board ? board->stepCount : 0);
         const float turns[2] = {M(-1.0f), M(-1.0f)};
-        if (Image* swirl = ResourceImage("IMAGE_CHR_YINYANGEYE")) {
+        if (Image* swirl = ServicesImage("IMAGE_CHR_YINYANGEYE")) {
             for (int eye = 0; eye < 2; ++eye) {
                 if (eyes[eye]->x < 0) continue;
                 c.DrawImageRotatedCenteredFloat(swirl, pupil[eye].x - float(swirl->GetWidth()) / 2,
@@ -721,7 +711,7 @@ void CharacterMgr::DrawTop(Graphics&, Graphics& g, Board* board) {
         blinkOff = (tick / M(30)) % 2 == 0;
     const bool counterHidden = countFlash > 0 && (countFlash / M(30)) % 2 == 0;
     const bool lit = powerAvailable && !blinkOff;
-    if (Image* banner = ResourceImage("IMAGE_IP_POWERUPBANNER")) {
+    if (Image* banner = ServicesImage("IMAGE_IP_POWERUPBANNER")) {
         const int row = std::clamp(int(current), 0, 9);
         if (lit)
             g.DrawImageCell(banner, M(343), M(1), 1, row);
@@ -729,9 +719,9 @@ void CharacterMgr::DrawTop(Graphics&, Graphics& g, Board* board) {
             g.DrawImageCell(banner, M(343), M(1), 0, row);
     }
     if (lastPowerCount[player] < 0) return;
-    if (Image* counter = ResourceImage("IMAGE_INT_COUNTER")) g.DrawImage(counter, M(382), M(17));
+    if (Image* counter = ServicesImage("IMAGE_INT_COUNTER")) g.DrawImage(counter, M(382), M(17));
     if (counterHidden) return;
-    Font* font = ResourceFont("FONT_OVERLOAD10OUTLINE");
+    Font* font = ServicesFont("FONT_OVERLOAD10OUTLINE");
     if (!font) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", std::min(int(lastPowerCount[player]), 99));
