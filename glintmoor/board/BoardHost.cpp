@@ -64,6 +64,10 @@ void BoardHost::ShowOptionsDialog() {}
 
 void BoardHost::ShowCharacterDialog(int, bool) {}
 
+int BoardHost::CurrentStage() {
+    return 0;
+}
+
 D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }

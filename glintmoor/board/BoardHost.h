@@ -39,6 +39,8 @@ public:
     virtual Point MousePosition();
     // The board the application shows now; none while it shows another screen.
     virtual Board* CurrentBoard();
+    // The application's current adventure stage (0-10).
+    virtual int CurrentStage();
     // Games left to play by themselves when a board is made (a developer setting; 0 by default).
     virtual int AutoplaySeed();
     // The developer statistics of a level: games cleared and failed; false when there is none.

@@ -641,6 +641,7 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         transform.Translate(cx, cy);
         g.DrawImageRegionTransformed(image, transform, source, 0, 0);
     };
+    if (!shooterImage) BuildShooterImage(shooterTheme);
     Image* cannon = M(0) != 0 ? ServicesImage("IMAGE_INT_CANNON") : shooterImage;
     if (cannon) {
         const int half = cannon->GetHeight() / 2;
@@ -657,8 +658,12 @@ void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
     drawnThisFrame = false;
     if (board) {
         if (board->blockingDialog) return;
+        // During the intro only the computer's own game shows it, or an adventure level tried again
+        // before the last stage.
+        const bool adventureRetry = board->gameMode == 1 && board->levelAttempts > 1 &&
+                                    (!board->host || board->host->CurrentStage() != 10);
         if (board->logicMgr && board->logicMgr->state == LogicMgr::kStateIntro && board->gameMode != 6 &&
-            !(board->gameMode == 1 && board->levelAttempts > 1))
+            !adventureRetry)
             return;
     }
     drawnThisFrame = true;

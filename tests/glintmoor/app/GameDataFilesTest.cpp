@@ -13,7 +13,9 @@
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "support/TempDir.h"
+#include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Paths.h"
 
@@ -163,6 +165,47 @@ TEST_F(GameDataFiles, TheChallengeTableCoversEveryKindOfRuleOnAdventureLevels) {
     EXPECT_EQ(kinds, (std::set<std::string>{"score", "score each level", "clear", "lives", "balls", "orange",
                                             "opponent", "random opponent", "no opponent", "skill", "rand",
                                             "rand2", "pick"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDataFiles, TheFigureDrawsInItsBoxWithThePupilsShowingInTheSockets) {
+    ReadCharacters();
+    MemoryImage screen;
+    screen.SetSize(800, 600);
+    screen.ClearPixels();
+    mgr.SelectCharacter(3);
+    mgr.lookAt = {600, 40};  // up and to the right: the figure turns that way
+    mgr.lookInside = false;
+    for (int step = 0; step < 80; ++step) mgr.AnimationTick();
+    ASSERT_EQ(mgr.GetRecord(3)->currentFrame, 2);
+    Graphics g(&screen);
+    mgr.DrawBoard(g, nullptr);
+    ASSERT_TRUE(mgr.drawnThisFrame);
+    const uint32_t* pixels = screen.GetPixels();
+    auto at = [&](int x, int y) { return pixels[y * 800 + x]; };
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const bool inBox = x >= 352 && x < 352 + 91 && y >= 24 && y < 24 + 88;
+            (inBox ? inside : outside) += at(x, y) != 0;
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(outside, 0) << "the figure is cut to its box";
+    // Each pupil has moved off its eye's centre towards the point and shows dark in the socket.
+    const CharacterFrame& frame = mgr.GetRecord(3)->frames[2];
+    float left = 0, top = 0;
+    ASSERT_TRUE(mgr.FrameCorner(left, top));
+    for (int eye = 0; eye < 2; ++eye) {
+        const auto& centre = eye == 0 ? frame.eye1 : frame.eye2;
+        EXPECT_GT(mgr.pupil[eye].x, left + centre.x) << eye;
+        EXPECT_LT(mgr.pupil[eye].y, top + centre.y) << eye;
+        const uint32_t p =
+            at(int(mgr.pupil[eye].x + 1), int(mgr.pupil[eye].y + 1));  // beside the catch light
+        EXPECT_LT((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF), 200u) << std::hex << p;
+    }
 }
 
 }  // namespace
