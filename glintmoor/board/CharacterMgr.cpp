@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "glintmoor/board/Board.h"
@@ -706,30 +705,38 @@ void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
     c.DrawImageRegion(frame->composite, faceX, faceY, frame->compositeRect);
 }
 
-void CharacterMgr::DrawTop(Graphics&, Graphics& g, Board* board) {
-    if (!drawnThisFrame || !board || !board->logicMgr) return;
-    const int player = std::clamp(int(board->logicMgr->currentPlayer), 0, 1);
-    const CharacterRecord* record = GetRecord(current);
-    const int kind = record ? record->power : 0;
+bool CharacterMgr::BannerLit() const {
+    const int kind = current >= 0 && current < Count() ? characters[size_t(current)].power : 0;
     bool blinkOff = powerFlash > 0 && (powerFlash / M(20)) % 2 == 0;
     if (kind == LogicMgr::kPowerZenShot || kind == LogicMgr::kPowerFireball)
         blinkOff = (tick / M(30)) % 2 == 0;
-    const bool counterHidden = countFlash > 0 && (countFlash / M(30)) % 2 == 0;
-    const bool lit = powerAvailable && !blinkOff;
+    return powerAvailable && !blinkOff;
+}
+
+bool CharacterMgr::CounterShown() const {
+    return !(countFlash > 0 && (countFlash / M(30)) % 2 == 0);
+}
+
+std::string CharacterMgr::CounterText(int player) const {
+    const int count = lastPowerCount[player & 1];
+    return count < 0 ? std::string() : std::to_string(std::min(count, 99));
+}
+
+void CharacterMgr::DrawTop(Graphics&, Graphics& g, Board* board) {
+    if (!drawnThisFrame || !board || !board->logicMgr) return;
+    const int player = std::clamp(int(board->logicMgr->currentPlayer), 0, 1);
     if (Image* banner = ServicesImage("IMAGE_IP_POWERUPBANNER")) {
         const int row = std::clamp(int(current), 0, 9);
-        if (lit)
+        if (BannerLit())
             g.DrawImageCell(banner, M(343), M(1), 1, row);
         else
             g.DrawImageCell(banner, M(343), M(1), 0, row);
     }
-    if (lastPowerCount[player] < 0) return;
+    const std::string text = CounterText(player);
+    if (text.empty()) return;
     if (Image* counter = ServicesImage("IMAGE_INT_COUNTER")) g.DrawImage(counter, M(382), M(17));
-    if (counterHidden) return;
     Font* font = ServicesFont("FONT_OVERLOAD10OUTLINE");
-    if (!font) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", std::min(int(lastPowerCount[player]), 99));
+    if (!CounterShown() || !font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(M(0xffffff)), 255));
     g.DrawText(text, M(400) - font->MeasureText(text) / 2, M(32));

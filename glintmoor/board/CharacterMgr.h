@@ -127,6 +127,13 @@ public:
     virtual void DrawField(Graphics& fieldG, Graphics& g, Board* board);
     // The figure in its box behind the launcher.
     virtual void DrawBoard(Graphics& g, Board* board);
+    // The banner shows lit: the power can be used and no blinking hides it (ZenShot and Fireball
+    // blink all the while, 30 steps lit and 30 not).
+    bool BannerLit() const;
+    // The counter's number shows: not blinked off after a change.
+    bool CounterShown() const;
+    // The counter of a player as shown (at most 99); empty while there is none.
+    std::string CounterText(int player) const;
     // The power banner and counter, over the in-game display.
     virtual void DrawTop(Graphics& fieldG, Graphics& g, Board* board);
 

@@ -391,6 +391,34 @@ TEST_F(CharacterFigure, GlowFollowsTheSwitchWithinTenSteps) {
     EXPECT_EQ(mgr.powerFlash, 78);
 }
 
+TEST_F(CharacterFigure, BannerAndCounterBlinkAndTheCounterStopsAt99) {
+    AddRecord(1, nullptr);
+    Record().power = 7;  // ZenShot blinks while available: 30 steps unlit, 30 lit
+    mgr.powerAvailable = true;
+    std::string lit;
+    for (mgr.tick = 0; mgr.tick < 120; mgr.tick += 15) lit += mgr.BannerLit() ? '1' : '0';
+    EXPECT_EQ(lit, "00110011");
+    Record().power = 2;
+    EXPECT_TRUE(mgr.BannerLit());
+    mgr.StartPowerFlash(2);  // 79 steps: lit while (steps / 20) is odd
+    lit.clear();
+    for (int step = 0; step < 80; step += 10, mgr.powerFlash -= 10) lit += mgr.BannerLit() ? '1' : '0';
+    EXPECT_EQ(lit, "11001100");
+    mgr.powerAvailable = false;
+    mgr.powerFlash = 0;
+    EXPECT_FALSE(mgr.BannerLit());
+
+    mgr.StartCountFlash();
+    EXPECT_EQ(mgr.countFlash, 239);
+    EXPECT_TRUE(mgr.CounterShown());
+    mgr.countFlash = 200;
+    EXPECT_FALSE(mgr.CounterShown());
+    mgr.lastPowerCount[1] = 123;
+    EXPECT_EQ(mgr.CounterText(1), "99");
+    mgr.lastPowerCount[1] = -1;
+    EXPECT_EQ(mgr.CounterText(1), "");
+}
+
 // ---- The power state and the board state ----
 
 class CharacterOnBoard : public ::testing::Test {
