@@ -230,10 +230,6 @@ int CharacterDialog::HeightForWidth(int) {
     return mDuel ? M(525) : M(480);
 }
 
-void CharacterDialog::OnDetachedFromManager(WidgetManager* manager) {
-    GlintDialog::OnDetachedFromManager(manager);
-}
-
 void CharacterDialog::OnButtonPressClicks(int id, int clicks) {
     if (IsSliding() || mRevealCounter > 0 || clicks < 1) return;
     if (id < 0 || id >= 2 * kEntries) return;

@@ -45,7 +45,6 @@ public:
     int HeightForWidth(int width) override;
     void Tick() override;
     void Paint(Graphics* g) override;
-    void OnDetachedFromManager(WidgetManager* manager) override;
     void OnButtonPressClicks(int id, int clicks) override;
     void OnButtonRelease(int id) override;
     void OnCheckChanged(int id, bool checked) override;

@@ -13,6 +13,8 @@
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/SimpleButton.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/Dialog.h"
 
 namespace Tovi {
@@ -92,6 +94,33 @@ TEST_F(CharacterDialogTest, SinglePlayOffersTheUnlockedCharactersAndStartsOnADou
     dialog.OnButtonPressClicks(0, 2);
     EXPECT_EQ(profile.mCharacter, 0);
     EXPECT_EQ(host.log, (std::vector<std::string>{"voice 75", "voice 47", "setup changed", "done"}));
+}
+
+TEST_F(CharacterDialogTest, ChosenCharactersShowBrightAndTheOthersDimmed) {
+    // Ten cells of one colour each, 61 x 62.
+    auto strip = std::make_unique<MemoryImage>();
+    strip->SetSize(610, 62);
+    uint32_t* p = strip->GetPixels();
+    for (int y = 0; y < 62; ++y)
+        for (int x = 0; x < 610; ++x) p[y * 610 + x] = 0xFF000000u | uint32_t(20 + 20 * (x / 61)) << 8;
+    strip->mColumns = 10;
+    bench.skin.images["IMAGE_CHR_CHARACTERS"] = std::move(strip);
+    bench.skin.images.erase("IMAGE_DLG_BLUEFRAME");  // a filled stand-in would cover the pictures
+    profile.mCharacter = 1;
+    CharacterDialog dialog(host);
+    dialog.SetBounds(0, 0, 400, 480);
+    MemoryImage canvas;
+    canvas.SetSize(400, 480);
+    canvas.ClearPixels();
+    Graphics g(&canvas);
+    dialog.Paint(&g);
+    auto green = [&](int entry) {
+        const Rect r = dialog.mColumns[0][entry].button->GetBounds();
+        return int(canvas.GetPixels()[(r.mY + 30) * 400 + r.mX + 30] >> 8 & 0xFF);
+    };
+    EXPECT_EQ(green(1), 40) << "the chosen character in its own colours";
+    EXPECT_EQ(green(0), 20 * 155 / 255) << "the others darkened";
+    bench.skin.images.erase("IMAGE_CHR_CHARACTERS");  // made in the bench's image registry: goes first
 }
 
 TEST_F(CharacterDialogTest, WithoutAProfileNothingIsStoredButPlayStillCloses) {
