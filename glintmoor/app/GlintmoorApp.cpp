@@ -17,10 +17,16 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/AdventureScreen.h"
+#include "glintmoor/screens/HelpScreen.h"
+#include "glintmoor/screens/LevelScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/StoryScreen.h"
+#include "glintmoor/screens/TrophyScreen.h"
 #include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
@@ -93,11 +99,18 @@ GlintmoorApp::~GlintmoorApp() {
     WaitForLoadingThread();
     mWidgetMover.Clear();
     RemoveLoadingScreen();
-    if (mMainMenu) {
-        if (mWidgetManager) mWidgetManager->DetachChild(mMainMenu);
-        delete mMainMenu;
-        mMainMenu = nullptr;
+    Widget* screens[] = {mMainMenu, mAdventureScreen, mStoryScreen, mLevelScreen, mTrophyScreen, mHelpScreen};
+    for (Widget* screen : screens) {
+        if (!screen) continue;
+        if (mWidgetManager) mWidgetManager->DetachChild(screen);
+        delete screen;
     }
+    mMainMenu = nullptr;
+    mAdventureScreen = nullptr;
+    mStoryScreen = nullptr;
+    mLevelScreen = nullptr;
+    mTrophyScreen = nullptr;
+    mHelpScreen = nullptr;
     for (ButtonWidget* button : {mCloseButton, mMinimizeButton, mWindowedButton}) {
         if (button && mWidgetManager) mWidgetManager->DetachChild(button);
         delete button;
@@ -179,6 +192,16 @@ void GlintmoorApp::CloseAllScreens(bool) {
     // The character and stage dialogs belong to the screens that go.
     KillDialogById(kCharacterDialogId);
     KillDialogById(kStageDialogId);
+    RemoveScreen(mAdventureScreen);
+    mAdventureScreen = nullptr;
+    RemoveScreen(mStoryScreen);
+    mStoryScreen = nullptr;
+    RemoveScreen(mLevelScreen);
+    mLevelScreen = nullptr;
+    RemoveScreen(mTrophyScreen);
+    mTrophyScreen = nullptr;
+    RemoveScreen(mHelpScreen);
+    mHelpScreen = nullptr;
 }
 
 void GlintmoorApp::ShowMainMenu() {
@@ -446,6 +469,77 @@ void GlintmoorApp::LoadTrophyTable() {
     mTrophiesLoaded = mTrophyMgr.Load();
     if (!mTrophiesLoaded)
         Platform::Log::Write("Could not read the challenges: " + mTrophyMgr.GetError() + "\n");
+}
+
+template <typename Screen>
+void GlintmoorApp::ShowInPlace(Screen*& slot) {
+    if (!mWidgetManager) return;
+    CloseAllScreens(true);
+    slot = new Screen(*this);
+    slot->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(slot);
+    mWidgetManager->GiveFocus(slot);
+    SlideIn(slot);
+}
+
+void GlintmoorApp::ShowAdventureScreen() {
+    ShowInPlace(mAdventureScreen);
+}
+
+void GlintmoorApp::ShowStoryScreen() {
+    ShowInPlace(mStoryScreen);
+}
+
+void GlintmoorApp::ShowLevelScreen() {
+    ShowInPlace(mLevelScreen);
+}
+
+void GlintmoorApp::ShowTrophyScreen() {
+    ShowInPlace(mTrophyScreen);
+}
+
+void GlintmoorApp::ShowHelpScreen(int returnTarget, int) {
+    if (!mWidgetManager || mHelpScreen) return;
+    mHelpReturnTarget = returnTarget;
+    mHelpScreen = new HelpScreen(*this);
+    mHelpScreen->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mHelpScreen);
+    mWidgetManager->GiveFocus(mHelpScreen);
+}
+
+void GlintmoorApp::LeaveHelpScreen() {
+    RemoveScreen(mHelpScreen);
+    mHelpScreen = nullptr;
+    for (Widget* screen : {static_cast<Widget*>(mMainMenu), static_cast<Widget*>(mLoadingScreen)}) {
+        if (screen && mWidgetManager) {
+            mWidgetManager->GiveFocus(screen);
+            break;
+        }
+    }
+}
+
+bool GlintmoorApp::ReloadStages() {
+    if (mStageMgr.Load()) return true;
+    Platform::Log::Write(mStageMgr.GetError() + "\n");
+    return false;
+}
+
+bool GlintmoorApp::ReloadTrophies() {
+    if (mTrophyMgr.Load()) return true;
+    Platform::Log::Write(mTrophyMgr.GetError() + "\n");
+    return false;
+}
+
+MemoryImage* GlintmoorApp::LoadScreenImage(const std::string& path) {
+    return LoadImage(path, true);
+}
+
+void GlintmoorApp::LoadClosingPicture() {
+    if (mResourceManager) LoadImageById(*mResourceManager, IMAGE_STORY_WIN_ID);
+}
+
+void GlintmoorApp::FreeClosingPicture() {
+    if (mResourceManager) ReplaceImageById(*mResourceManager, IMAGE_STORY_WIN_ID, nullptr);
 }
 
 std::string GlintmoorApp::HandOverFile() {

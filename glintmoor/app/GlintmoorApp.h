@@ -19,18 +19,24 @@
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
+#include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
 #include "tovi/core/Buffer.h"
 
 namespace Tovi {
 
+class AdventureScreen;
 class ButtonWidget;
 class DDImage;
 class Dialog;
 class GlintDialog;
+class HelpScreen;
+class LevelScreen;
 class MainMenu;
 class PlayStats;
+class StoryScreen;
+class TrophyScreen;
 
 // The game's application object: its identity and screen, on the product
 // layer (build information, signed partner properties, the online service).
@@ -40,7 +46,8 @@ class GlintmoorApp : public ToviApp,
                      public MainMenuHost,
                      public AppDialogHost,
                      public BoardHost,
-                     public CharacterDialogHost {
+                     public CharacterDialogHost,
+                     public ScreenHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -174,11 +181,31 @@ public:
     int GetFurthestLevelIndex();
     int GetCurrentLevelIndex() { return mCurrentLevel + mCurrentStage * PlayerInfo::kLevelsPerStage; }
     bool IsAtFurthestLevel();
-    void ShowAdventureScreen() override {}
-    void ShowLevelScreen() override {}
-    void ShowTrophyScreen() override {}
-    void ShowStoryScreen() override {}
-    void ShowHelpScreen(int, int) override {}
+    void ShowAdventureScreen() override;
+    void ShowLevelScreen() override;
+    void ShowTrophyScreen() override;
+    void ShowStoryScreen() override;
+    // The help screen over whatever is shown; returnTarget says where OK leads back to.
+    void ShowHelpScreen(int returnTarget, int helpFlag) override;
+    void LeaveHelpScreen() override;
+    // The screens' view of the application.
+    int CurrentChallengeId() override { return mCurrentChallengeId; }
+    void SetCurrentChallengeId(int id) override { mCurrentChallengeId = id; }
+    bool IsDialogOpen(int id) override { return GetDialog(id) != nullptr; }
+    HighScoreMgr& HighScores() override { return mHighScoreMgr; }
+    StageMgr& Stages() override { return mStageMgr; }
+    TrophyMgr* Trophies() override { return &mTrophyMgr; }
+    bool ReloadStages() override;
+    bool ReloadTrophies() override;
+    MemoryImage* LoadScreenImage(const std::string& path) override;
+    bool EraseFile(const std::string& path) override { return ToviApp::EraseFile(path); }
+    void LoadClosingPicture() override;
+    void FreeClosingPicture() override;
+    // Starts the level on a board of its own, which writes the missing thumbnail; the board
+    // fills this in.
+    void MakeLevelThumbnail(int, int) override {}
+    int CurrentCharacter() override { return mCharacterMgr.current; }
+    void SelectCharacter(int character) override { mCharacterMgr.SelectCharacter(character); }
     void ShowBoard(bool) override {}
     static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
@@ -223,7 +250,8 @@ public:
     Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                        const std::string& footer, int buttonMode) override;
     // With the developer's grey switch on, every image loaded through the application is grey.
-    DDImage* LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor) override;
+    DDImage* LoadImage(const std::string& fileName, bool analyseAlpha,
+                       uint32_t alphaImageColor = 0xFFFFFF) override;
     // The game pauses while the window is not in front, unless the computer plays by itself.
     void OnFocusGained() override;
     void OnFocusLost() override;
@@ -266,7 +294,7 @@ public:
                              const std::string& footer, int buttonMode) override;
     Dialog* CloseDialog(int id) override;
     void ConfirmQuit() override;
-    void ConfirmRestartAdventure();
+    void ConfirmRestartAdventure() override;
     void ConfirmDeleteUser(const std::string& name) override;
     // Restart the level or the challenge, or pick a new level (by the game mode); y above 0 puts
     // the question there. With nothing to save in the other modes it restarts at once.
@@ -340,6 +368,12 @@ public:
     MainMenu* mMainMenu = nullptr;
     // The board while one is shown; none until the game's screens make one.
     Board* mBoard = nullptr;
+    AdventureScreen* mAdventureScreen = nullptr;
+    StoryScreen* mStoryScreen = nullptr;
+    LevelScreen* mLevelScreen = nullptr;
+    TrophyScreen* mTrophyScreen = nullptr;
+    HelpScreen* mHelpScreen = nullptr;
+    int mHelpReturnTarget = 0;
     int mGameMode = 1;
     int mCurrentStage = 0;
     int mCurrentLevel = 0;
@@ -361,6 +395,10 @@ protected:
     void LoadDataFiles();
     // Reads the challenge table, whose opponents are the characters of the character table.
     void LoadTrophyTable();
+    // Closes the other screens and shows a new screen of that kind over the whole window,
+    // sliding in; slot keeps it.
+    template <typename Screen>
+    void ShowInPlace(Screen*& slot);
 
 public:
     int mMaxStage = 1;

@@ -4,8 +4,12 @@
   x11_window.py keys WINDOW COMBO...   presses each combination in turn, as a
                                        keyboard would (the XTEST extension),
                                        e.g. ctrl+alt+d shift+F3 F11
-  x11_window.py click WINDOW X Y        moves the pointer to (X, Y) of the
-                                       window and clicks the left button
+  x11_window.py click WINDOW X Y [MOD]  moves the pointer to (X, Y) of the
+                                       window and clicks the left button,
+                                       holding the modifier (ctrl, alt,
+                                       shift) when one is given
+  x11_window.py move WINDOW X Y         moves the pointer to (X, Y) of the
+                                       window
   x11_window.py matches WINDOW PNG     the PNG shows what the window shows:
                                        same size, every pixel within 2 of
                                        the window's in each channel; exit 1
@@ -89,18 +93,35 @@ def press(window, combos):
     x11.XCloseDisplay(display)
 
 
-def click(window, x, y):
-    display = open_display()
+def warp(display, window, x, y):
     x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
-    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     x11.XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y)
     x11.XSync(display, 0)
     time.sleep(0.3)  # the program sees the pointer over the button first
+
+
+def move(window, x, y):
+    display = open_display()
+    warp(display, window, x, y)
+    x11.XCloseDisplay(display)
+
+
+def click(window, x, y, modifier=None):
+    display = open_display()
+    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    held = keycode(display, modifier) if modifier else None
+    if held:
+        x11.XSetInputFocus(display, window, 1, 0)
+        xtst.XTestFakeKeyEvent(display, held, 1, 0)
+    warp(display, window, x, y)
     for down in (1, 0):
         xtst.XTestFakeButtonEvent(display, 1, down, 0)
         x11.XSync(display, 0)
         time.sleep(0.1)
+    if held:
+        xtst.XTestFakeKeyEvent(display, held, 0, 0)
+        x11.XSync(display, 0)
     x11.XCloseDisplay(display)
 
 
@@ -173,8 +194,10 @@ def matches(window, path):
 
 if len(sys.argv) >= 3 and sys.argv[1] == "keys":
     press(int(sys.argv[2], 0), sys.argv[3:])
-elif len(sys.argv) == 5 and sys.argv[1] == "click":
-    click(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
+elif len(sys.argv) in (5, 6) and sys.argv[1] == "click":
+    click(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] if len(sys.argv) == 6 else None)
+elif len(sys.argv) == 5 and sys.argv[1] == "move":
+    move(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
 elif len(sys.argv) == 4 and sys.argv[1] == "matches":
     matches(int(sys.argv[2], 0), sys.argv[3])
 else:

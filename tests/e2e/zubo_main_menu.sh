@@ -14,14 +14,7 @@ trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config" "$tmp/user/userdata" "$artifacts"
-
-# The player list: version 1, one player "Tester", use stamp 1, file number 1.
-python3 - "$tmp/user/userdata/users.dat" <<'PY'
-import struct, sys
-name = b"Tester"
-open(sys.argv[1], "wb").write(struct.pack("<iH", 1, 1) + struct.pack("<h", len(name)) + name +
-                              struct.pack("<ii", 1, 1))
-PY
+zubo_one_player
 
 zubo_start
 # Loading takes a few seconds on the software renderer.

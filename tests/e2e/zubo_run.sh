@@ -46,3 +46,15 @@ zubo_close() {
     rc=$?
     [ "$rc" -eq "${1:-0}" ] || fail "exit code $rc"
 }
+
+# Writes the player list of one player "Tester" (list version 1, use stamp 1,
+# file number 1) into the player's folder.
+zubo_one_player() {
+    mkdir -p "$tmp/user/userdata"
+    python3 - "$tmp/user/userdata/users.dat" <<'PY'
+import struct, sys
+name = b"Tester"
+open(sys.argv[1], "wb").write(struct.pack("<iH", 1, 1) + struct.pack("<h", len(name)) + name +
+                              struct.pack("<ii", 1, 1))
+PY
+}

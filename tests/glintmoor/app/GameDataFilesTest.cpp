@@ -140,6 +140,9 @@ TEST_F(GameDataFiles, TheChallengeTableCoversEveryKindOfRuleOnAdventureLevels) {
     ASSERT_TRUE(trophies.Load()) << trophies.GetError();
     EXPECT_GE(trophies.GetPageCount(), 4);
     EXPECT_EQ(trophies.GetTrophyCount(), 40);
+    // The challenge screen has room for five challenges a page.
+    for (int page = 0; page < trophies.GetPageCount(); ++page)
+        EXPECT_LE(trophies.GetPage(page)->mTrophies.size(), 5u) << page;
 
     std::set<std::string> kinds;
     for (const auto& [id, trophy] : trophies.GetTrophies()) {

@@ -2,8 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "tools/content/ImageFile.h"
 #include "tools/content/images/GamePaint.h"
+#include "tools/content/images/ScreenPaint.h"
 
 namespace Content {
 namespace {
@@ -297,24 +301,30 @@ std::string StagesConfig() {
 std::string TrophyConfig() {
     std::string out = "// The challenges, page by page. Written by the content builder.\n\n";
     int id = 0;
+    // The challenge screen shows five challenges to a page: a longer group goes on in a second page.
+    constexpr size_t kPerPage = 5;
     for (const Page& page : kPages) {
-        out += "Page " + Quoted(page.label) + "\n{\n";
-        out += "\tDesc: " + Quoted(page.desc) + "\n";
-        out += "\tSmallDesc: " + Quoted(page.smallDesc) + "\n";
-        for (const Challenge& c : page.challenges) {
-            out += "\tTrophy " + Quoted(c.label) + "\n\t{\n";
-            out += "\t\tId: " + std::to_string(++id) + "\n";
-            out += "\t\tDesc: " + Quoted(c.desc) + "\n";
-            if (c.smallDesc) out += "\t\tSmallDesc: " + Quoted(c.smallDesc) + "\n";
-            std::string keys = c.keys;
-            for (size_t at = 0; at < keys.size();) {
-                size_t end = keys.find('\n', at);
-                out += "\t\t" + keys.substr(at, end - at) + "\n";
-                at = end + 1;
+        for (size_t first = 0; first < std::size(page.challenges); first += kPerPage) {
+            out += "Page " + Quoted(first == 0 ? std::string(page.label) : std::string(page.label) + " II") +
+                   "\n{\n";
+            out += "\tDesc: " + Quoted(page.desc) + "\n";
+            out += "\tSmallDesc: " + Quoted(page.smallDesc) + "\n";
+            for (size_t n = first; n < std::min(first + kPerPage, std::size(page.challenges)); ++n) {
+                const Challenge& c = page.challenges[n];
+                out += "\tTrophy " + Quoted(c.label) + "\n\t{\n";
+                out += "\t\tId: " + std::to_string(++id) + "\n";
+                out += "\t\tDesc: " + Quoted(c.desc) + "\n";
+                if (c.smallDesc) out += "\t\tSmallDesc: " + Quoted(c.smallDesc) + "\n";
+                std::string keys = c.keys;
+                for (size_t at = 0; at < keys.size();) {
+                    size_t end = keys.find('\n', at);
+                    out += "\t\t" + keys.substr(at, end - at) + "\n";
+                    at = end + 1;
+                }
+                out += "\t}\n";
             }
-            out += "\t}\n";
+            out += "}\n\n";
         }
-        out += "}\n\n";
     }
     return out;
 }
@@ -323,6 +333,9 @@ void WriteGameData(const std::string& outDir) {
     WriteBytes(outDir + "/levels/stages.cfg", StagesConfig());
     WriteBytes(outDir + "/levels/trophy.cfg", TrophyConfig());
     WriteBytes(outDir + "/characters/characters.cfg", Game::CharactersConfig());
+    cairo_surface_t* level1 = Screen::PaintFirstLevelPicture();
+    WritePng(outDir + "/levels/level1.png", UnpremultipliedPixels(level1));
+    cairo_surface_destroy(level1);
     // The figures are plain files beside the table, not manifest resources.
     Game::PaintCharacterFigures([&](const std::string& file, cairo_surface_t* surface) {
         WritePng(outDir + "/" + file, UnpremultipliedPixels(surface));

@@ -95,5 +95,7 @@ void PaintLevelSelectImages(ImageSink& sink);
 void PaintHelpImages(ImageSink& sink);
 void PaintLuckySpinImages(ImageSink& sink);
 void PaintStoryImages(ImageSink& sink);
+// The first level's picture behind the adventure screen ("levels/level1"); the caller owns it.
+cairo_surface_t* PaintFirstLevelPicture();
 
 }  // namespace Content::Screen

@@ -1,0 +1,100 @@
+#!/bin/sh
+# Runs the real program with one named player and visits every screen behind
+# the main menu with the mouse and keys: the adventure screen, the story pages,
+# the level picker (quick play for a new and for an advanced player, and the
+# duel), the challenges and the help screen.
+# Each is shot with F11 and copied to the artifact folder for people to look
+# at; the run fails when a screen is not shot or the program ends on the way.
+# The stage table needs its level files and the picker shows thumbnails: the
+# player's folder gets empty level files and stand-in thumbnails made from the
+# first level's picture.
+# Usage: xvfb-run -a sh zubo_screens.sh <path of zubo> <artifact folder>
+set -u
+zubo=$1
+artifacts=$2
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software
+mkdir -p "$tmp/config" "$tmp/user/userdata" "$tmp/user/levels/cached_thumbnails" "$artifacts"
+content=$(dirname "$zubo")/data
+zubo_one_player
+# An empty file and a thumbnail for every level the stage table names.
+shade=0
+for level in $(sed -n 's/^[[:space:]]*Level: \([a-z0-9_]*\),.*/\1/p' "$content/levels/stages.cfg"); do
+    : >"$tmp/user/levels/$level.dat"
+    if command -v convert >/dev/null; then
+        convert "$content/levels/level1.png" -resize 200x177! -modulate 100,100,$((60 + shade % 80)) \
+            "$tmp/user/levels/cached_thumbnails/$level.png"
+    fi
+    shade=$((shade + 7))
+done
+
+n=0
+# Waits for the slide to settle, shoots the window and keeps the picture as $1.png.
+shoot() {
+    sleep 1.5
+    python3 "$here/x11_window.py" keys "$window" F11 || { kill "$pid"; fail "could not send F11 for $1"; }
+    n=$((n + 1))
+    shot="$tmp/user/_screenshots/image$n.png"
+    for i in $(seq 1 300); do
+        [ -s "$shot" ] && break
+        sleep 0.1
+    done
+    [ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot of $1"; }
+    cp "$shot" "$artifacts/$1.png"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
+}
+click() { python3 "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
+keys() { python3 "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
+move() { python3 "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
+
+zubo_start
+sleep 6
+click 300 462          # Play
+sleep 1.5
+keys ctrl+alt+d        # developer keys on: F11 shoots
+click 683 237          # Quick Play for the new player: the first level shown locked
+shoot level_new_player
+click 50 565           # Main Menu
+sleep 1.5
+keys u                 # every stage open and the adventure finished once
+click 688 92           # Adventure
+shoot adventure
+click 180 545          # Main Menu
+sleep 1.5
+keys s                 # the story page due: after the last stage, the closing page
+shoot story_closing
+keys 3                 # the page after stage three, all of it shown
+sleep 1
+shoot story_page
+keys s                 # back to the main menu
+sleep 1.5
+click 683 237          # Quick Play
+sleep 1.5
+move 140 170           # the pointer on the first level
+shoot level_quickplay
+click 50 565           # Main Menu
+sleep 1.5
+click 683 379          # Duel
+shoot level_duel
+click 50 565
+sleep 1.5
+click 688 521          # Challenges
+sleep 1.5
+move 400 170
+shoot trophies
+for i in 1 2 3 4; do click 450 567; done   # Next, to the page of three-level runs
+move 400 440
+keys shift+w           # every challenge of the page finished: their badges
+shoot trophies_finished
+click 50 565
+sleep 1.5
+click 300 570 ctrl     # Ctrl and Options: how to play
+shoot help
+click 760 560          # OK
+sleep 1
+shoot main_menu_after
+zubo_close
+echo "PASS: every screen was reached and shot"
