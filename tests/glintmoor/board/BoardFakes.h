@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
@@ -100,6 +104,23 @@ public:
     bool left = false, right = false;
     Tovi::Point mouse{400, 300};
     FakeSounds sounds;
+};
+
+// A board on the fake host; the program-wide play-field state is reset before the board is made
+// and after it goes.
+class BoardTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tovi::GetPlayFieldState().Reset();
+        board = std::make_unique<Tovi::Board>(&host);
+    }
+    void TearDown() override {
+        board.reset();
+        Tovi::GetPlayFieldState().Reset();
+    }
+
+    FakeBoardHost host;
+    std::unique_ptr<Tovi::Board> board;
 };
 
 }  // namespace ZuboTest

@@ -421,18 +421,8 @@ TEST_F(CharacterFigure, BannerAndCounterBlinkAndTheCounterStopsAt99) {
 
 // ---- The power state and the board state ----
 
-class CharacterOnBoard : public ::testing::Test {
+class CharacterOnBoard : public ZuboTest::BoardTestBase {
 protected:
-    void SetUp() override {
-        Tovi::GetPlayFieldState().Reset();
-        board = std::make_unique<Tovi::Board>(&host);
-    }
-    void TearDown() override {
-        board.reset();
-        Tovi::GetPlayFieldState().Reset();
-    }
-    ZuboTest::FakeBoardHost host;
-    std::unique_ptr<Tovi::Board> board;
     CharacterMgr mgr;
 };
 
