@@ -471,7 +471,7 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int index) {
         DrawCentred(g, small, kPowerTitles[index], cx, nameY + M(10) + (small ? small->GetHeight() : 0));
     if (M(1) != 0 && small) {
         g->SetFont(small);
-        g->WriteWrappedText(Rect(frame.mX + M(10), M(330), frame.mWidth - M(20), 200), description, 0, -1);
+        g->WriteWrappedText(Rect(frame.mX + M(10), M(330), frame.mWidth - M(20), 200), description, -1, -1);
     }
 }
 
