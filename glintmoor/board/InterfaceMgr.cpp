@@ -295,7 +295,7 @@ void InterfaceMgr::FlashFreeBallMeter() {
 // ---- The ball tube ----
 
 int InterfaceMgr::BallHeight() const {
-    Image* ball = M(0) != 0 ? GameResourceImage("IMAGE_BALL") : GameResourceImage("IMAGE_INT_BALL");
+    Image* ball = M(0) != 0 ? ServicesImage("IMAGE_BALL") : ServicesImage("IMAGE_INT_BALL");
     return (ball ? ball->GetHeight() : 0) + M(0);
 }
 
@@ -513,7 +513,7 @@ void InterfaceMgr::BuildFrame() {
         {"IMAGE_IP_SHOOTERORB", 312, 0, false},
     };
     for (const Piece& piece : pieces) {
-        Image* image = GameResourceImage(piece.name);
+        Image* image = ServicesImage(piece.name);
         if (!image) continue;
         const Rect source =
             piece.byTheme ? image->GetCellRect(theme) : Rect(0, 0, image->GetWidth(), image->GetHeight());
@@ -528,7 +528,7 @@ void InterfaceMgr::BuildFrame() {
                             "IMAGE_INT_BALLOMASKTR"};
     const Point places[4] = {{5, 499}, {59, 499}, {5, 155}, {59, 155}};
     for (int i = 0; i < 4; ++i) {
-        auto* mask = dynamic_cast<MemoryImage*>(GameResourceImage(masks[i]));
+        auto* mask = dynamic_cast<MemoryImage*>(ServicesImage(masks[i]));
         if (!mask) continue;
         CutOutWithMask(*leftFrame, *mask, *meterCaps[i], places[i].mX, places[i].mY);
         meterCaps[i]->PixelsChanged();
@@ -539,7 +539,7 @@ void InterfaceMgr::BuildFrame() {
 
 void InterfaceMgr::Draw(Graphics& screen) {
     Graphics g(screen);
-    g.DrawImage(GameResourceImage("IMAGE_INT_BALLBACK"), M(24), M(180));
+    g.DrawImage(ServicesImage("IMAGE_INT_BALLBACK"), M(24), M(180));
     DrawBallTube(g);
     DrawFrame(g);
     if (board->menuButton) PaintBoardButton(g, board->menuButton);
@@ -550,10 +550,10 @@ void InterfaceMgr::Draw(Graphics& screen) {
 }
 
 void InterfaceMgr::DrawBallTube(Graphics& g) {
-    g.DrawImage(GameResourceImage("IMAGE_INT_PLUNGER"), TubeX() + M(-2), TubeFloorY() + M(17));
-    Image* ball = M(0) != 0 ? GameResourceImage("IMAGE_BALL") : GameResourceImage("IMAGE_INT_BALL");
+    g.DrawImage(ServicesImage("IMAGE_INT_PLUNGER"), TubeX() + M(-2), TubeFloorY() + M(17));
+    Image* ball = M(0) != 0 ? ServicesImage("IMAGE_BALL") : ServicesImage("IMAGE_INT_BALL");
     for (int i = 0, n = ShownTubeCount(); i < n; ++i) g.DrawImage(ball, TubeX(), int(tube[size_t(i)].y));
-    g.DrawImage(GameResourceImage("IMAGE_INT_BALLGLASS"), M(3), M(92));
+    g.DrawImage(ServicesImage("IMAGE_INT_BALLGLASS"), M(3), M(92));
 }
 
 void InterfaceMgr::DrawFrame(Graphics& g) {
@@ -569,7 +569,7 @@ void InterfaceMgr::PaintBoardButton(Graphics& g, Widget* button) {
 }
 
 void InterfaceMgr::DrawReplayCover(Graphics& g) {
-    Image* cover = GameResourceImage("IMAGE_INT_BUTTONCOVER");
+    Image* cover = ServicesImage("IMAGE_INT_BUTTONCOVER");
     if (replayCover <= 0 || !cover) return;
     const int x = M(735), y = M(538);
     const int w = cover->GetWidth(), h = cover->GetHeight();
@@ -595,9 +595,9 @@ void InterfaceMgr::DrawFeverMeter(Graphics& g) {
     if (meterBase != -1) newFrom = meterBase;
     if (blinkSteps > 0) newFrom = blinkBase;
 
-    Image* cells[3] = {GameResourceImage("IMAGE_INT_FEVERMETERBOTTOM"),
-                       GameResourceImage("IMAGE_INT_FEVERMETER"),
-                       GameResourceImage("IMAGE_INT_FEVERMETERTOP")};
+    Image* cells[3] = {ServicesImage("IMAGE_INT_FEVERMETERBOTTOM"),
+                       ServicesImage("IMAGE_INT_FEVERMETER"),
+                       ServicesImage("IMAGE_INT_FEVERMETERTOP")};
     const int x = M(737);
     for (int i = 0, y = 509; i < count && i < kMeterCells; ++i, y -= 14) {
         Image* cell = i == 0 ? cells[0] : i == kMeterCells - 1 ? cells[2] : cells[1];
@@ -620,8 +620,8 @@ void InterfaceMgr::DrawFeverMeter(Graphics& g) {
         }
     }
 
-    Image* bars = GameResourceImage("IMAGE_INT_FEVERBARS");
-    Image* lights = GameResourceImage("IMAGE_INT_FEVERBARLITES");
+    Image* bars = ServicesImage("IMAGE_INT_FEVERBARS");
+    Image* lights = ServicesImage("IMAGE_INT_FEVERBARLITES");
     const int barX = M(734);
     const int barY[4] = {M(371), M(301), M(244), M(203)};
     const int threshold[4] = {M(10), M(15), M(19), M(22)};
@@ -651,13 +651,13 @@ void InterfaceMgr::DrawFeverMeter(Graphics& g) {
             const char* name;
         } glows[] = {{4, "IMAGE_INT_FEVERGLOW3"}, {2, "IMAGE_INT_FEVERGLOW2"}, {1, "IMAGE_INT_FEVERGLOW1"}};
         for (const auto& glow : glows) {
-            Image* image = GameResourceImage(glow.name);
+            Image* image = ServicesImage(glow.name);
             if ((bits & glow.bit) && image)
                 g.DrawImage(image, cx - image->GetWidth() / 2, cy - image->GetHeight() / 2);
         }
         const int k = bits * 255 / 7;
         g.SetColor(Color::ColorRGB(k * M(255) / 255, k * M(128) / 255, k * M(80) / 255));
-        g.DrawImage(GameResourceImage("IMAGE_INT_FEVERGLOW"), M(682), M(49));
+        g.DrawImage(ServicesImage("IMAGE_INT_FEVERGLOW"), M(682), M(49));
         g.SetDrawMode(DRAW_NORMAL);
         g.SetTintImages(false);
     }
@@ -673,7 +673,7 @@ void InterfaceMgr::DrawBallPanel(Graphics& screen) {
         DrawFreeBallFlash(g);
         return;
     }
-    Font* font = GameResourceFont("FONT_BALLSLEFT");
+    Font* font = ServicesFont("FONT_BALLSLEFT");
     if (!font) return;
     const LogicMgr& rules = *board->logicMgr;
     const std::string text = Printf("%d", rules.balls[rules.currentPlayer]);
@@ -684,8 +684,8 @@ void InterfaceMgr::DrawBallPanel(Graphics& screen) {
 void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
     const int cx = M(39), cy = M(125);
     const int d = freeBallFlash / M(15);
-    Image* picture = (d / M(4)) % 2 == M(1) ? GameResourceImage("IMAGE_INT_FBPOINTS")
-                                            : GameResourceImage("IMAGE_INT_FBFREEBALL");
+    Image* picture = (d / M(4)) % 2 == M(1) ? ServicesImage("IMAGE_INT_FBPOINTS")
+                                            : ServicesImage("IMAGE_INT_FBFREEBALL");
     int level = 0;
     uint32_t colour = uint32_t(M(0x88ff88));
     if (meterShown >= 75000 && !board->logicMgr->duel) {
@@ -694,7 +694,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
     }
     int frame = d % 2, late = -1;
     if (d >= M(5) * M(4)) {
-        picture = GameResourceImage("IMAGE_INT_FBFREEBALL");
+        picture = ServicesImage("IMAGE_INT_FBFREEBALL");
         frame = 1;
         late = freeBallFlash - 300;
     }
@@ -708,7 +708,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
         g.SetTintImages(true);
         g.SetColor(Color::ColorRGBA(255, 255, 255, a));
     }
-    if (Image* lightUp = GameResourceImage("IMAGE_INT_FBLIGHTUP")) {
+    if (Image* lightUp = ServicesImage("IMAGE_INT_FBLIGHTUP")) {
         const Rect cell = lightUp->GetCellRect(level);
         g.DrawImageRegion(lightUp, cx - cell.mWidth / 2, cy - cell.mHeight / 2, cell);
     }
@@ -719,13 +719,13 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
     g.SetDrawMode(DRAW_ADDITIVE);
     g.SetTintImages(true);
     g.SetColor(Color::ColorFromRGBAndAlpha(colour, (a * a / 255) * (frame == 1 ? M(255) : M(128)) / 255));
-    g.DrawImage(GameResourceImage("IMAGE_INT_FBGLOW"), M(0), M(20));
+    g.DrawImage(ServicesImage("IMAGE_INT_FBGLOW"), M(0), M(20));
     g.SetDrawMode(DRAW_NORMAL);
     g.SetTintImages(false);
 }
 
 void InterfaceMgr::DrawFreeBallMeter(Graphics& g) {
-    Image* meter = GameResourceImage("IMAGE_INT_FREEBALLMETER");
+    Image* meter = ServicesImage("IMAGE_INT_FREEBALLMETER");
     if (!meter) return;
     const int H = meter->GetCellHeight();
     const bool hidden = freeBallFlash != 0 && freeBallFlash < 140 && (freeBallFlash / 30) % 2 == 1;
@@ -758,7 +758,7 @@ void InterfaceMgr::DrawFreeBallMeter(Graphics& g) {
     k = std::min(k, H);
     const Rect cell = meter->GetCellRect(fill);
     both(g, meter, 165 + H - k, Rect(cell.mX, cell.mY + H - k, cell.mWidth, k));
-    Image* top = GameResourceImage("IMAGE_INT_FREEBALLMETERTOP");
+    Image* top = ServicesImage("IMAGE_INT_FREEBALLMETERTOP");
     if (!top) return;
     const int t = top->GetCellHeight();
     const Rect topCell = top->GetCellRect(fill);
@@ -777,7 +777,7 @@ void InterfaceMgr::DrawFreeBallMeter(Graphics& g) {
 // ---- Panels ----
 
 void InterfaceMgr::DrawPanelTitle(Graphics& g, const std::string& text, bool left) {
-    Font* font = GameResourceFont("FONT_SMALL_DISP");
+    Font* font = ServicesFont("FONT_SMALL_DISP");
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -785,7 +785,7 @@ void InterfaceMgr::DrawPanelTitle(Graphics& g, const std::string& text, bool lef
 }
 
 void InterfaceMgr::DrawPanelLabel(Graphics& g, const std::string& text, bool left, int dx) {
-    Font* font = GameResourceFont("FONT_SMALL_DISP");
+    Font* font = ServicesFont("FONT_SMALL_DISP");
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -793,7 +793,7 @@ void InterfaceMgr::DrawPanelLabel(Graphics& g, const std::string& text, bool lef
 }
 
 void InterfaceMgr::DrawPanelNumber(Graphics& g, const std::string& text, bool left) {
-    Font* font = GameResourceFont("FONT_SCORE_DISP");
+    Font* font = ServicesFont("FONT_SCORE_DISP");
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -871,7 +871,7 @@ void InterfaceMgr::DrawChallengePanel(Graphics& g) {
 
 void InterfaceMgr::DrawDuelPanel(Graphics& g) {
     const LogicMgr& rules = *board->logicMgr;
-    if (Image* highlight = GameResourceImage("IMAGE_INT_SCOREHILIGHT")) {
+    if (Image* highlight = ServicesImage("IMAGE_INT_SCOREHILIGHT")) {
         const bool blinking = rules.state == LogicMgr::kStateAiming && rules.stateSteps < M(80);
         if (!blinking || (rules.stateSteps / M(15)) % 2 == 1) {
             if (rules.currentPlayer == 0)

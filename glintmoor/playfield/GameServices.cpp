@@ -49,12 +49,12 @@ GameServices* GetGameServices() {
     return sServices.load(std::memory_order_acquire);
 }
 
-Image* GameResourceImage(const std::string& resourceName) {
+Image* ServicesImage(const std::string& resourceName) {
     GameServices* services = GetGameServices();
     return services ? services->ResourceImage(resourceName) : nullptr;
 }
 
-Font* GameResourceFont(const std::string& resourceName) {
+Font* ServicesFont(const std::string& resourceName) {
     GameServices* services = GetGameServices();
     return services ? services->ResourceFont(resourceName) : nullptr;
 }

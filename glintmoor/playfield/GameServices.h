@@ -67,9 +67,8 @@ public:
 void SetGameServices(GameServices* services);
 // Null until set.
 GameServices* GetGameServices();
-// The loaded image or font of a resource name through the services; null without services or
-// without that resource.
-Image* GameResourceImage(const std::string& resourceName);
-Font* GameResourceFont(const std::string& resourceName);
+// The set services' resource image or font by name; null without services or without the resource.
+Image* ServicesImage(const std::string& resourceName);
+Font* ServicesFont(const std::string& resourceName);
 
 }  // namespace Tovi

@@ -9,6 +9,7 @@
 #include "BoardFakes.h"
 #include "DisplayFakes.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/DrawRecorder.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
@@ -229,6 +230,15 @@ TEST_F(InterfaceMgrTest, PanelsOfEachMode) {
 }
 
 TEST_F(InterfaceMgrTest, DuelPanelNamesLastBallAndBallCounts) {
+    Tovi::CharacterMgr characters(
+        [](const std::string&, uint32_t) { return std::unique_ptr<Tovi::MemoryImage>(); });
+    characters.SetFileReader([](const std::string&, std::string& out) {
+        out = "Character \"Pim\" { }\nCharacter \"Bob\" { }\n";
+        return true;
+    });
+    ASSERT_EQ(characters.ParseCharacters("c.cfg"), "");
+    board->characterMgr = &characters;
+    rules->character[1] = 1;
     rules->duel = true;
     rules->playerName[0] = "Ann";
     rules->playerName[1] = "Bo";
@@ -237,8 +247,8 @@ TEST_F(InterfaceMgrTest, DuelPanelNamesLastBallAndBallCounts) {
     rules->currentPlayer = 0;
     rules->SetState(Tovi::LogicMgr::kStateAiming);
     rules->stateSteps = 100;
-    // Player 2 has not shot yet: the character's name (none here) stands for the ball count.
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Ann", "Last Ball", "Bo", "0", "0"}));
+    // Player 2 has not shot yet: the character's name stands for the ball count.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Ann", "Last Ball", "Bo", "Bob", "0", "0"}));
     rules->shotStats[1].mShots = 1;
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Ann", "Last Ball", "Bo", "Balls 5", "0", "0"}));
     // The other side never shows "Last Ball"; in flight the current player's is the ball in play.
@@ -246,6 +256,7 @@ TEST_F(InterfaceMgrTest, DuelPanelNamesLastBallAndBallCounts) {
     rules->balls[0] = 0;
     rules->SetState(Tovi::LogicMgr::kStateBallInPlay);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Ann", "Last Ball", "Bo", "Balls 1", "0", "0"}));
+    board->characterMgr = nullptr;
 }
 
 TEST_F(InterfaceMgrTest, BallsLeftNumberIsCentredUnlessTheFreeBallFlashShows) {
