@@ -10,7 +10,11 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class Graphics;
+class HighScoreMgr;
+class PlayerInfo;
 class SoundManager;
+class StageMgr;
 class Widget;
 
 // What the board needs from the game's application: the update counter and input state of the
@@ -83,6 +87,16 @@ public:
     virtual void HideCursor();
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
+
+    // ---- What the in-game display reads and drives ----
+    // The current profile (none without one), the high-score lists and the stage table.
+    virtual PlayerInfo* CurrentPlayer();
+    virtual HighScoreMgr& HighScores();
+    virtual StageMgr& Stages();
+    // A button made by CreateImageButton painted with its look shown, at its place on the board.
+    virtual void PaintBoardButton(Graphics& g, Widget* button);
+    // The button flashes count times (not at once).
+    virtual void FlashBoardButton(Widget* button, int count);
 };
 
 }  // namespace Tovi
