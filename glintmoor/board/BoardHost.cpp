@@ -1,5 +1,10 @@
 #include "glintmoor/board/BoardHost.h"
 
+#include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/StageMgr.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/widgets/Widget.h"
+
 namespace Tovi {
 
 BoardHost::~BoardHost() = default;
@@ -62,6 +67,12 @@ Widget* BoardHost::CreateImageButton(int, ButtonListener*, const std::string&, b
 
 void BoardHost::ShowOptionsDialog() {}
 
+void BoardHost::ShowCharacterDialog(int, bool) {}
+
+int BoardHost::CurrentStage() {
+    return 0;
+}
+
 D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
@@ -72,20 +83,12 @@ int BoardHost::GameMode() {
 
 void BoardHost::SetGameMode(int) {}
 
-PlayerInfo* BoardHost::CurrentPlayer() {
-    return nullptr;
-}
-
 LevelInfo* BoardHost::CurrentLevelInfo() {
     return nullptr;
 }
 
 int BoardHost::CurrentChallengeId() {
     return 0;
-}
-
-StageMgr* BoardHost::LevelTable() {
-    return nullptr;
 }
 
 TrophyMgr* BoardHost::Trophies() {
@@ -135,5 +138,27 @@ void BoardHost::HideCursor() {}
 bool BoardHost::MouseInsideWindow() {
     return false;
 }
+
+PlayerInfo* BoardHost::CurrentPlayer() {
+    return nullptr;
+}
+
+HighScoreMgr& BoardHost::HighScores() {
+    static HighScoreMgr none;
+    return none;
+}
+
+StageMgr& BoardHost::Stages() {
+    static StageMgr none;
+    return none;
+}
+
+void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
+    Graphics local(g);
+    local.Translate(button->mX, button->mY);
+    button->Paint(&local);
+}
+
+void BoardHost::FlashBoardButton(Widget*, int) {}
 
 }  // namespace Tovi

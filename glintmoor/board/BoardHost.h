@@ -10,6 +10,8 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class Graphics;
+class HighScoreMgr;
 class LevelInfo;
 class PlayerInfo;
 class SoundManager;
@@ -43,6 +45,8 @@ public:
     virtual Point MousePosition();
     // The board the application shows now; none while it shows another screen.
     virtual Board* CurrentBoard();
+    // The application's current adventure stage (0-10).
+    virtual int CurrentStage();
     // Games left to play by themselves when a board is made (a developer setting; 0 by default).
     virtual int AutoplaySeed();
     // The developer statistics of a level: games cleared and failed; false when there is none.
@@ -54,19 +58,19 @@ public:
     virtual Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                                       bool stopFlashOnHover);
     virtual void ShowOptionsDialog();
+    // Opens the character dialog for this board's players, its top at y, sliding in when asked.
+    virtual void ShowCharacterDialog(int y, bool slide);
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
 
     // Starting a level: the application's game mode (0 none, 1 adventure, 2 quick play, 3 duel,
-    // 4 challenge, 5 replay file, 6 screen saver and demo), its current player, level and
-    // challenge, the stage and challenge tables, and the furthest stage and level the screen
-    // saver plays up to.
+    // 4 challenge, 5 replay file, 6 screen saver and demo), its current level and challenge, the
+    // challenge table, and the furthest stage and level the screen saver plays up to (the
+    // profile and the stage table are the in-game display's below).
     virtual int GameMode();
     virtual void SetGameMode(int mode);
-    virtual PlayerInfo* CurrentPlayer();
     virtual LevelInfo* CurrentLevelInfo();
     virtual int CurrentChallengeId();
-    virtual StageMgr* LevelTable();
     virtual TrophyMgr* Trophies();
     virtual int ScreenSaverStage();
     virtual int ScreenSaverLevel();
@@ -110,6 +114,16 @@ public:
     virtual void HideCursor();
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
+
+    // ---- What the in-game display reads and drives ----
+    // The current profile (none without one), the high-score lists and the stage table.
+    virtual PlayerInfo* CurrentPlayer();
+    virtual HighScoreMgr& HighScores();
+    virtual StageMgr& Stages();
+    // A button made by CreateImageButton painted with its look shown, at its place on the board.
+    virtual void PaintBoardButton(Graphics& g, Widget* button);
+    // The button flashes count times (not at once).
+    virtual void FlashBoardButton(Widget* button, int count);
 };
 
 }  // namespace Tovi

@@ -113,8 +113,7 @@ void Board::ChooseLevel() {
             replayDialog->SetBrowseMode(true, false, true);
             return;
         case 6: {
-            StageMgr* stages = host->LevelTable();
-            if (!stages) return;
+            StageMgr* stages = &host->Stages();
             int highStage = host->ScreenSaverStage(), highLevel = host->ScreenSaverLevel();
             PlayerInfo* profile = host->CurrentPlayer();
             if (!host->IsScreenSaverRun() && profile) {
@@ -143,7 +142,7 @@ void Board::ChooseLevel() {
             logicMgr->computerPlayer[0] = logicMgr->computerPlayer[1] = false;
             const std::string& entry = challenge->mLevels[size_t(challengeLevelIndex)];
             std::string name;
-            StageMgr* stages = host->LevelTable();
+            StageMgr* stages = &host->Stages();
             PlayerInfo* profile = host->CurrentPlayer();
             if (StartsWithNoCase(entry, "rand")) {
                 if (stages && challengeLevelIndex == 0) stages->ResetLevelPicks();

@@ -32,7 +32,7 @@ public:
     PlayerInfo* CurrentPlayer() override { return &profile; }
     LevelInfo* CurrentLevelInfo() override { return level; }
     int CurrentChallengeId() override { return challengeId; }
-    StageMgr* LevelTable() override { return &stages; }
+    StageMgr& Stages() override { return stages; }
     TrophyMgr* Trophies() override { return &trophies; }
     int ScreenSaverStage() override { return 10; }
     int ScreenSaverLevel() override { return 4; }
