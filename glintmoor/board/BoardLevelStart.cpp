@@ -331,17 +331,20 @@ void Board::BeginLevel() {
         rules.computerSkill[0] = 0;
     }
     rules.StartLevel(challenge == nullptr, rules.duel, false);
+    interfaceMgr->PrepareLevel();
     if (gun && gun->targetAim != gun->aim) gun->SetAimAngle(gun->targetAim, true);
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile && !rules.duel) {
         const std::string name = PathFileName(levelPath, true);
         clearedRibbon = !name.empty() && profile->mLevelsCleared.count(name) != 0;
     }
+    interfaceMgr->BuildFrame();
     CacheThumbnail();
 }
 
 void Board::PrepareBigImages() {
     bigBackgroundImage = false;
+    interfaceMgr->BuildFrame();
     for (const auto& object : objects) {
         if (!object->background || !object->image) continue;
         Image* image = object->image;
