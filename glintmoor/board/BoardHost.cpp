@@ -70,4 +70,6 @@ bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }
 
+void BoardHost::PlayMusic(int, bool) {}
+
 }  // namespace Tovi

@@ -56,6 +56,8 @@ public:
     // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
     // default whether there is a 3D device.
     virtual bool Accelerated3D();
+    // Music tracks: one plays from its start (every other stops).
+    virtual void PlayMusic(int track, bool loop);
 };
 
 }  // namespace Tovi

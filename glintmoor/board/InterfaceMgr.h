@@ -27,6 +27,16 @@ public:
     void ShowBalls(int count);
     void FlashFreeBallMeter();
 
+    // The fever's part of the display: the cells' flash and the tube the fever tally cashes in.
+    // Until the display is built the tube holds what SetTubeBalls last set, at the field's left.
+    void StartFeverFlash() {}
+    void SetTubeBalls(int count) { tubeBalls = count; }
+    int TubeCount() const { return tubeBalls; }
+    int TubeX() const { return 0; }
+    // The top ball's y while every ball is shown; -1 otherwise.
+    int TopBallY() const { return tubeBalls > 0 ? 100 : -1; }
+    int tubeBalls = 0;
+
     Board* board;
     bool tubeAtRest = true;
 };

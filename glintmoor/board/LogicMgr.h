@@ -120,6 +120,12 @@ public:
     int GetMultiplier(int orangeLeft) const;
     void StartGoalSlowMotion();
     void StartFever();
+    // The fever's banner, trail, tally texts and the cash-in of the tube's balls (probe: only
+    // whether a ball can be cashed).
+    void ShowFeverBanner(int delay);
+    void AddFeverTrail(Ball* ball);
+    void ShowFeverScoreTexts();
+    bool CashInBall(bool probe);
     // Adds a peg of the level to the rules' containers (by its type: orange or other).
     void AddPeg(PhysObj* peg);
 
@@ -260,6 +266,7 @@ public:
 private:
     void PlayNamedSound(const char* name, float pitch, int minInterval);
     void RemoveText(int32_t& id);
+    void ShowTallyText();
 };
 
 }  // namespace Tovi
