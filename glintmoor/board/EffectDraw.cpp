@@ -76,8 +76,13 @@ float Fade(int age, int duration, int in, int out) {
     return 1;
 }
 
-void DrawCentred(Graphics& g, Image* image, SpriteTransform& t, float x, float y) {
-    g.DrawImageTransformedFloat(image, t, x, y);
+// The image's centre at (x, y) through the transform; whole pixels unless subPixel.
+void DrawCentred(Graphics& g, Image* image, SpriteTransform& t, float x, float y, bool subPixel = false) {
+    if (subPixel) {
+        g.DrawImageTransformedFloat(image, t, x, y);
+    } else {
+        g.DrawImageTransformed(image, t, x, y);
+    }
 }
 
 }  // namespace
@@ -338,7 +343,8 @@ void Effect::DrawFeverRay(Graphics& g) {
         t.Scale(1, u);
     }
     t.Translate(0, -h * u / 2);
-    t.Rotate(fParamA + float(age) * fParamB);
+    const float turn = fParamA + float(age) * fParamB;
+    if (turn != 0) t.Rotate(turn);
     DrawCentred(g, image, t, x, y);
 }
 
@@ -394,7 +400,7 @@ void Effect::DrawFeverTrail(Graphics& g) {
         if (s <= 0) return;
         t.Scale(s, s);
     }
-    DrawCentred(g, image, t, x, y);
+    DrawCentred(g, image, t, x, y, g.mIs3D != 0);
 }
 
 void Effect::DrawObjectGlide(Graphics& g) {
@@ -445,7 +451,8 @@ void Effect::DrawCatcherGlow(Graphics& g) {
 
 void Effect::DrawFallingHat(Graphics& g) {
     SpriteTransform t;
-    t.Rotate(std::clamp(vx / M(3.0f), -1.0f, 1.0f) * kPi / 4);
+    const float tilt = std::clamp(vx / M(3.0f), -1.0f, 1.0f) * kPi / 4;
+    if (tilt != 0) t.Rotate(tilt);
     DrawCentred(g, Res(iParamC != 0 ? "IMAGE_MAGICHAT" : "IMAGE_HAT"), t, x, y - float(M(20)));
 }
 
@@ -516,7 +523,7 @@ void Effect::DrawTeleport(Graphics& g) {
     const bool burning = ball->passThrough;
     Board* board = GetBoard();
     if (burning && g.mIs3D && board) body.Rotate(M(0.05f) * float(board->stepCount));
-    DrawCentred(g, Res(burning ? "IMAGE_FIREBALL" : "IMAGE_BALL"), body, x, y);
+    DrawCentred(g, Res(burning ? "IMAGE_FIREBALL" : "IMAGE_BALL"), body, x, y, true);
 }
 
 }  // namespace Tovi
