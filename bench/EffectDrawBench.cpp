@@ -40,12 +40,15 @@ public:
     EffectServices() {
         images["IMAGE_FEVERTRAIL"] = Glow(24, 0xFFFFFF);
         images["IMAGE_FEVERSTAR"] = Glow(40, 0xFFEE88);
-        images["IMAGE_FEVERSTAR30"] = Glow(30, 0xFFEE88);
         images["IMAGE_FEVERGLOWSTAR"] = Glow(40, 0x88CCFF);
-        images["IMAGE_FEVERGLOWSTAR30"] = Glow(30, 0x88CCFF);
         images["IMAGE_SPARKLE"] = Glow(32, 0xFFFFFF);
         images["IMAGE_FEVERRAY"] = Glow(64, 0xFFCC66);
         images["IMAGE_SPACESTAR"] = Glow(16, 0xFFFFFF);
+        const int sizes[3] = {20, 30, 40};
+        for (int k = 0; k < 3; ++k) {
+            playField.mStarGlowImages[0][k] = Glow(sizes[k], 0xFFEE88);
+            playField.mStarGlowImages[1][k] = Glow(sizes[k], 0x88CCFF);
+        }
         Tovi::SetGameServices(this);
     }
     ~EffectServices() override { Tovi::SetGameServices(nullptr); }

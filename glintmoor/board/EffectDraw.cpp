@@ -8,6 +8,7 @@
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/PlayFieldImages.h"
 #include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/TuningValues.h"
@@ -351,11 +352,12 @@ void Effect::DrawFeverRay(Graphics& g) {
 void Effect::DrawFeverStar(Graphics& g) {
     const bool glow = iParamC == 1;
     Image* image = Res(glow ? "IMAGE_FEVERGLOWSTAR" : "IMAGE_FEVERSTAR");
-    if (!g.mIs3D) {
-        const int size = iParamA < 30 ? 20 : iParamA < 40 ? 30 : 40;
-        const std::string name =
-            std::string(glow ? "IMAGE_FEVERGLOWSTAR" : "IMAGE_FEVERSTAR") + std::to_string(size);
-        if (Image* scaled = Res(name.c_str())) image = scaled;
+    GameServices* services = GetGameServices();
+    if (!g.mIs3D && services && services->GetPlayFieldImages()) {
+        // The application's stars stretched to 20, 30 and 40 pixels.
+        const int size = iParamA < 30 ? 0 : iParamA < 40 ? 1 : 2;
+        if (Image* scaled = services->GetPlayFieldImages()->mStarGlowImages[glow ? 1 : 0][size].get())
+            image = scaled;
     }
     if (!image) return;
     SpriteTransform t;
