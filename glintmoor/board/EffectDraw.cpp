@@ -29,16 +29,6 @@ const char* const kGuideWords[11] = {"Extreme!",    "Tubular!",   "Radical!", "A
                                      "Insane!",     "Freak Out!", "Whoa...",  "Wicked!",
                                      "Mad Skills!", "Excellent!", "Rock On!"};
 
-Image* Res(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
-
-Font* ResFont(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceFont(name) : nullptr;
-}
-
 // The bubbles' sideways jitter: a generator of its own, so that drawing never moves the game's.
 MersenneTwister& JitterGenerator() {
     static MersenneTwister generator;
@@ -170,11 +160,13 @@ void Effect::Draw(Graphics& g) {
 
 void Effect::DrawBlastRing(Graphics& g) {
     Tint(g, Rgb(M(0xFF0000), 150 - age * 150 / 100), DRAW_NORMAL);
-    DrawImageInCircle(g, x, y, float(iParamA), Res("IMAGE_CIRCLE"), nullptr, 0);
+    DrawImageInCircle(g, x, y, float(iParamA), GetResourceImage("IMAGE_CIRCLE"), nullptr, 0);
 }
 
 void Effect::DrawSparkle(Graphics& g) {
-    Image* image = Res(kind == 2 ? "IMAGE_SPARKLE" : kind == 3 ? "IMAGE_SPARKLE_BIG" : "IMAGE_SPARKLE_GOAL");
+    Image* image = GetResourceImage(kind == 2   ? "IMAGE_SPARKLE"
+                                    : kind == 3 ? "IMAGE_SPARKLE_BIG"
+                                                : "IMAGE_SPARKLE_GOAL");
     if (!image) return;
     int alpha = 255;
     if (duration < age + 10) alpha = std::clamp(duration - age, 0, 10) * 255 / 10;
@@ -186,7 +178,7 @@ void Effect::DrawSparkle(Graphics& g) {
 }
 
 void Effect::DrawFlame(Graphics& g) {
-    Image* image = Res("IMAGE_FIREBALLFIRE");
+    Image* image = GetResourceImage("IMAGE_FIREBALLFIRE");
     if (!g.mIs3D || !image || age / 2 >= image->mRows) return;
     const Rect source = image->GetCellRectAt(0, age / 2);
     const float cx = float(source.mWidth) / 2, cy = float(source.mHeight) / 2;
@@ -199,12 +191,12 @@ void Effect::DrawStreak(Graphics& g) {
     SpriteTransform t;
     if (g.mIs3D) t.Scale(1, M(0.3f) + M(0.5f) * std::sqrt(vx * vx + vy * vy));
     t.Rotate(std::atan2(vx, vy) + kPi);
-    DrawCentred(g, Res("IMAGE_STREAK"), t, x, y);
+    DrawCentred(g, GetResourceImage("IMAGE_STREAK"), t, x, y);
 }
 
 void Effect::DrawBadge(Graphics& g) {
     const bool ribbon = kind == 7;
-    Image* image = Res(ribbon ? "IMAGE_BLUERIBBON" : "IMAGE_MASTERBADGE");
+    Image* image = GetResourceImage(ribbon ? "IMAGE_BLUERIBBON" : "IMAGE_MASTERBADGE");
     const int a = ribbon ? M(20) : M(20), b = ribbon ? M(30) : M(30);
     const float grow = ribbon ? M(1.5f) : M(1.5f), base = ribbon ? M(0.1f) : M(0.1f);
     SpriteTransform t;
@@ -240,8 +232,8 @@ void Effect::DrawCoinFlip(Graphics& g) {
     } else if (age > duration - 20) {
         a = (duration - age) * 255 / 20;
     }
-    Image* heads = Res("IMAGE_COINHEADS");
-    Image* tails = Res("IMAGE_COINTAILS");
+    Image* heads = GetResourceImage("IMAGE_COINHEADS");
+    Image* tails = GetResourceImage("IMAGE_COINTAILS");
     SpriteTransform t;
     int face = 0;
     int sinceStop = -1;
@@ -260,13 +252,13 @@ void Effect::DrawCoinFlip(Graphics& g) {
     }
     Tint(g, Rgb(0xFFFFFF, a), DRAW_NORMAL);
     DrawCentred(g, image, t, ix, iy);
-    Image* hilight = Res("IMAGE_COINHILIGHT");
+    Image* hilight = GetResourceImage("IMAGE_COINHILIGHT");
     if (sinceStop >= 0 && sinceStop < M(90) && (sinceStop / M(15)) % 2 == 0 && hilight && heads) {
         const int w = heads->GetWidth(), h = heads->GetHeight();
         const int dx = face == 0 ? M(33) : M(33), dy = face == 0 ? M(113) : M(113);
         g.DrawImageCellIndex(hilight, int(x) + dx - w / 2, int(y) + dy - h / 2, face);
     }
-    Font* font = ResFont("FONT_OVERLOAD24GRAD2");
+    Font* font = GetResourceFont("FONT_OVERLOAD24GRAD2");
     if (!font) return;
     int textAlpha = a;
     if (age > duration - 150) textAlpha = (duration - age - 140) * 255 / 10;
@@ -278,7 +270,7 @@ void Effect::DrawCoinFlip(Graphics& g) {
 }
 
 void Effect::DrawBubble(Graphics& g) {
-    Image* image = Res("IMAGE_BUBBLES");
+    Image* image = GetResourceImage("IMAGE_BUBBLES");
     if (!image) return;
     g.SetDrawMode(DRAW_ADDITIVE);
     g.SetTintImages(false);
@@ -297,9 +289,9 @@ void Effect::DrawBlast(Graphics& g) {
         Tint(g, Color::ColorRGBA(int(255 * f), int(float(green) * f), int(255 * f), 255), DRAW_ADDITIVE);
         const float s = M(0.5f) + float(age) / M(30.0f);
         t.Scale(s, s);
-        DrawCentred(g, Res("IMAGE_SPACEHALO"), t, x, y);
+        DrawCentred(g, GetResourceImage("IMAGE_SPACEHALO"), t, x, y);
     } else if (kind == 11) {
-        Image* image = Res("IMAGE_SPACEBURST");
+        Image* image = GetResourceImage("IMAGE_SPACEBURST");
         if (!image) return;
         const float alpha = 255 * M(0.8f) * (age > duration - 10 ? float(duration - age) * 0.1f : 1.0f);
         int e = 255, f = 0;
@@ -317,7 +309,7 @@ void Effect::DrawBlast(Graphics& g) {
         Tint(g, Dimmed(M(0x4400FF), Fade(age, duration, 0, M(30))), DRAW_ADDITIVE);
         const float s = age < M(60) ? M(0.2f) + (1.7f - 0.2f) * float(age) / 60 : M(1.7f);
         t.Scale(s, s);
-        DrawCentred(g, Res("IMAGE_SPACEBUBBLE"), t, x, y);
+        DrawCentred(g, GetResourceImage("IMAGE_SPACEBUBBLE"), t, x, y);
     } else {
         int red = 255, green = 128;
         float f = 1;
@@ -328,12 +320,12 @@ void Effect::DrawBlast(Graphics& g) {
         }
         Tint(g, Color::ColorRGBA(int(float(red) * f), int(float(green) * f), int(255 * f), 255),
              DRAW_ADDITIVE);
-        DrawCentred(g, Res("IMAGE_SPACESTAR"), t, x, y);
+        DrawCentred(g, GetResourceImage("IMAGE_SPACESTAR"), t, x, y);
     }
 }
 
 void Effect::DrawFeverRay(Graphics& g) {
-    Image* image = Res("IMAGE_FEVERRAY");
+    Image* image = GetResourceImage("IMAGE_FEVERRAY");
     if (!image) return;
     Tint(g, Dimmed(M(0x332205), Fade(age, duration, M(20), M(80))), DRAW_ADDITIVE);
     const float h = float(image->GetHeight());
@@ -351,7 +343,7 @@ void Effect::DrawFeverRay(Graphics& g) {
 
 void Effect::DrawFeverStar(Graphics& g) {
     const bool glow = iParamC == 1;
-    Image* image = Res(glow ? "IMAGE_FEVERGLOWSTAR" : "IMAGE_FEVERSTAR");
+    Image* image = GetResourceImage(glow ? "IMAGE_FEVERGLOWSTAR" : "IMAGE_FEVERSTAR");
     GameServices* services = GetGameServices();
     if (!g.mIs3D && services && services->GetPlayFieldImages()) {
         // The application's stars stretched to 20, 30 and 40 pixels.
@@ -388,14 +380,14 @@ void Effect::DrawFeverSpark(Graphics& g) {
     } else {
         const int l = M(100) + M(100) * p / 15;
         Tint(g, Dimmed(rgb, float(l) / 255), DRAW_ADDITIVE);
-        g.DrawImageFloat(Res("IMAGE_FEVERSPARK"), x, y);
+        g.DrawImageFloat(GetResourceImage("IMAGE_FEVERSPARK"), x, y);
     }
 }
 
 void Effect::DrawFeverTrail(Graphics& g) {
     const uint32_t rgb = (iParamC & 1) != 0 ? Hue(int(M(2.0f) * float(age))) : uint32_t(iParamB) & 0xFFFFFF;
     Tint(g, Dimmed(rgb, age > duration - 10 ? float(duration - age) * 0.1f : 1.0f), DRAW_ADDITIVE);
-    Image* image = Res("IMAGE_FEVERTRAIL");
+    Image* image = GetResourceImage("IMAGE_FEVERTRAIL");
     SpriteTransform t;
     if (g.mIs3D) {
         const float s = M(1.1f) - M(0.004f) * float(age);
@@ -418,7 +410,7 @@ void Effect::DrawObjectGlide(Graphics& g) {
 }
 
 void Effect::DrawPyramidRay(Graphics& g) {
-    Image* image = Res("IMAGE_PYRAMIDRAY");
+    Image* image = GetResourceImage("IMAGE_PYRAMIDRAY");
     if (!target || !image) return;
     const float tx = target->X(), ty = target->Y();
     const float length = std::hypot(tx - x, ty - y) * LerpBySteps(age, M(5), M(0.2f), M(1.0f));
@@ -448,18 +440,19 @@ void Effect::DrawCatcherGlow(Graphics& g) {
     }
     Tint(g, Rgb(M(0xFFFF88), int(M(0.9f) * float(a))), DRAW_NORMAL);
     SpriteTransform t;
-    DrawCentred(g, Res("IMAGE_CATCHERGLOW"), t, target->X() + float(M(0)), target->Y() + float(M(-57)));
+    DrawCentred(g, GetResourceImage("IMAGE_CATCHERGLOW"), t, target->X() + float(M(0)),
+                target->Y() + float(M(-57)));
 }
 
 void Effect::DrawFallingHat(Graphics& g) {
     SpriteTransform t;
     const float tilt = std::clamp(vx / M(3.0f), -1.0f, 1.0f) * kPi / 4;
     if (tilt != 0) t.Rotate(tilt);
-    DrawCentred(g, Res(iParamC != 0 ? "IMAGE_MAGICHAT" : "IMAGE_HAT"), t, x, y - float(M(20)));
+    DrawCentred(g, GetResourceImage(iParamC != 0 ? "IMAGE_MAGICHAT" : "IMAGE_HAT"), t, x, y - float(M(20)));
 }
 
 void Effect::DrawGuidePeek(Graphics& g) {
-    Image* rusko = Res("IMAGE_RUSKO");
+    Image* rusko = GetResourceImage("IMAGE_RUSKO");
     Board* board = GetBoard();
     if (!rusko || !board) return;
     const bool right = iParamC == 1;
@@ -482,11 +475,11 @@ void Effect::DrawGuidePeek(Graphics& g) {
         if (layer < 0) {
             const int strip = int(M(80) * r);
             clipped.NarrowClip(right ? fieldW - strip : 0, fieldH - band, strip, band);
-            DrawBackShadow(clipped, Res("IMAGE_INT_BACKSHADOW"), -board->field.mX + 1, -board->field.mY + 9,
-                           true);
+            DrawBackShadow(clipped, GetResourceImage("IMAGE_INT_BACKSHADOW"), -board->field.mX + 1,
+                           -board->field.mY + 9, true);
         }
     }
-    Image* bubble = Res("IMAGE_RUSKOSPEECH");
+    Image* bubble = GetResourceImage("IMAGE_RUSKOSPEECH");
     if (age <= 20 - M(0) || !bubble) return;
     const int end = duration - 20 + M(0);
     if (age >= end) return;
@@ -498,7 +491,7 @@ void Effect::DrawGuidePeek(Graphics& g) {
     Tint(g, Rgb(0xFFFFFF, alpha), DRAW_NORMAL);
     g.DrawImageFlipped(bubble, bx, by, !right);
     g.SetTintImages(false);
-    Font* font = ResFont("FONT_OVERLOAD16");
+    Font* font = GetResourceFont("FONT_OVERLOAD16");
     if (!font) return;
     const std::string word = kGuideWords[iParamB % 11];
     g.SetFont(font);
@@ -517,7 +510,7 @@ void Effect::DrawTeleport(Graphics& g) {
         SpriteTransform hat;
         if (k != 1) hat.Scale(k, k);
         if (g.mIs3D) hat.Rotate(std::clamp(vx / M(3.0f), -1.0f, 1.0f) * kPi / 4);
-        Image* image = Res(ball->follower ? "IMAGE_MAGICHAT" : "IMAGE_HAT");
+        Image* image = GetResourceImage(ball->follower ? "IMAGE_MAGICHAT" : "IMAGE_HAT");
         DrawCentred(g, image, hat, x + t * (ball->hatX - ball->x), y + t * (ball->hatY - ball->y - 20));
     }
     SpriteTransform body;
@@ -525,7 +518,7 @@ void Effect::DrawTeleport(Graphics& g) {
     const bool burning = ball->passThrough;
     Board* board = GetBoard();
     if (burning && g.mIs3D && board) body.Rotate(M(0.05f) * float(board->stepCount));
-    DrawCentred(g, Res(burning ? "IMAGE_FIREBALL" : "IMAGE_BALL"), body, x, y, true);
+    DrawCentred(g, GetResourceImage(burning ? "IMAGE_FIREBALL" : "IMAGE_BALL"), body, x, y, true);
 }
 
 }  // namespace Tovi

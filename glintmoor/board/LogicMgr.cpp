@@ -770,7 +770,7 @@ bool LogicMgr::CashInBall(bool probe) {
     if (board->challenge && board->challenge->mLevels.size() >= 2 && board->challenge->mBalls != 0)
         return false;
     if (probe) return true;
-    Image* ballImage = GetGameServices() ? GetGameServices()->ResourceImage("IMAGE_INT_BALL") : nullptr;
+    Image* ballImage = GetResourceImage("IMAGE_INT_BALL");
     const float tx = float(display.TubeX() + (ballImage ? ballImage->GetWidth() / 2 : 0) - board->field.mX);
     const float ty = float(display.TopBallY() - board->field.mY);
     if (ty >= 0) board->floatingTextMgr->AddText("+5000", tx, ty, "FONT_DEFAULT");
