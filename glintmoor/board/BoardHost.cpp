@@ -66,6 +66,24 @@ D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
 
+BoardHost::Progress BoardHost::PlayerProgress() {
+    return {};
+}
+
+bool BoardHost::IsDialogShown(int) {
+    return false;
+}
+
+void BoardHost::KillDialog(int) {}
+
+void BoardHost::PauseMusic(bool) {}
+
+void BoardHost::HideCursor() {}
+
+bool BoardHost::MouseInsideWindow() {
+    return false;
+}
+
 bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }

@@ -32,4 +32,10 @@ void InterfaceMgr::ShowBalls(int) {}
 
 void InterfaceMgr::FlashFreeBallMeter() {}
 
+void InterfaceMgr::FlashMultiplier() {}
+
+void InterfaceMgr::SetTubeBalls(int count) {
+    tubeBalls = count;
+}
+
 }  // namespace Tovi

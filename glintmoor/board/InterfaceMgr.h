@@ -26,11 +26,13 @@ public:
     void SyncScores();
     void ShowBalls(int count);
     void FlashFreeBallMeter();
+    // The multiplier bar blinks (the multiplier changed); the tube holds count balls at rest.
+    void FlashMultiplier();
+    void SetTubeBalls(int count);
 
     // The fever's part of the display: the cells' flash and the tube the fever tally cashes in.
     // Until the display is built the tube holds what SetTubeBalls last set, at the field's left.
     void StartFeverFlash() {}
-    void SetTubeBalls(int count) { tubeBalls = count; }
     int TubeCount() const { return tubeBalls; }
     int TubeX() const { return 0; }
     // The top ball's y while every ball is shown; -1 otherwise.
