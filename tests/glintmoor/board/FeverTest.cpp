@@ -48,11 +48,7 @@ protected:
         Tovi::GetPlayFieldState().Reset();
     }
     Tovi::PhysObj* AddPeg(float x, float y, int type) {
-        auto* peg = new Tovi::Ball(1);
-        peg->SetRadius(10);
-        peg->PlaceAt(x, y);
-        peg->SetHasPegInfo(true);
-        peg->SetPegType(type);
+        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
         board->AddObject(peg);
         rules->AddPeg(peg);
         return peg;
