@@ -94,7 +94,7 @@ bool Effect::Step(bool slowMotion) {
             break;
         case 8:
             if (iParamA >= 0) {
-                const int old = iParamA;
+                const int old = iParamA % 360;
                 iParamA = (old + M(9)) % 360;
                 if (M(1) != 0) {
                     const int skip = M(3);

@@ -241,7 +241,7 @@ void Effect::DrawCoinFlip(Graphics& g) {
         face = ((iParamA + 90) / 180) % 2;
         t.Scale(std::fabs(std::cos(float(iParamA % 180) * kDegrees)), 1);
     } else {
-        face = 1 - iParamB;
+        face = iParamB == 0 ? 1 : 0;
         sinceStop = age + iParamA;
     }
     Image* image = face == 0 ? heads : tails;
@@ -275,6 +275,7 @@ void Effect::DrawBubble(Graphics& g) {
     g.SetDrawMode(DRAW_ADDITIVE);
     g.SetTintImages(false);
     const int j = age % 3 == 0 ? JitterGenerator().Next() % 2 : 0;
+    if (iParamA < 0 || iParamA >= image->mRows * image->mColumns) return;
     const Rect source = image->GetCellRect(iParamA);
     g.DrawImageRegion(image, int(x - float(source.mWidth) / 2 + float(j)), int(y - float(source.mHeight) / 2),
                       source);
@@ -475,8 +476,9 @@ void Effect::DrawGuidePeek(Graphics& g) {
         if (layer < 0) {
             const int strip = int(M(80) * r);
             clipped.NarrowClip(right ? fieldW - strip : 0, fieldH - band, strip, band);
-            DrawBackShadow(clipped, GetResourceImage("IMAGE_INT_BACKSHADOW"), -board->field.mX + 1,
-                           -board->field.mY + 9, true);
+            // The board's frame shadow stands at (76, 49) of the screen.
+            DrawBackShadow(clipped, GetResourceImage("IMAGE_INT_BACKSHADOW"), M(76) - board->field.mX,
+                           M(49) - board->field.mY, true);
         }
     }
     Image* bubble = GetResourceImage("IMAGE_RUSKOSPEECH");
@@ -493,7 +495,7 @@ void Effect::DrawGuidePeek(Graphics& g) {
     g.SetTintImages(false);
     Font* font = GetResourceFont("FONT_OVERLOAD16");
     if (!font) return;
-    const std::string word = kGuideWords[iParamB % 11];
+    const std::string word = kGuideWords[(iParamB % 11 + 11) % 11];  // a loaded state may hold any value
     g.SetFont(font);
     g.SetColor(Rgb(M(0x000080), alpha));
     g.DrawText(word, bx + (bubble->GetWidth() - font->MeasureText(word)) / 2,

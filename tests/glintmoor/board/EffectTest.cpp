@@ -142,3 +142,32 @@ TEST(EffectKinds, SoftwareAndThreeDPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loaded board state may hold any parameter: the kinds that index with one stay inside their
+// tables and images (the sanitizer build reads nothing outside).
+TEST(EffectKinds, OutlandishLoadedParametersDrawSafely) {
+    struct Case {
+        int kind, iParamA, iParamB;
+    } cases[] = {{26, 0, -7}, {26, 0, 2147483647}, {9, 99, 0}, {9, -1, 0}, {8, 2147483647, 5}, {8, -3, 7}};
+    for (const Case& c : cases) {
+        EffectServices services;
+        EffectMgr effects;
+        Effect* e = effects.AddEffect(c.kind, 300, 300, 1);
+        e->iParamA = c.iParamA;
+        e->iParamB = c.iParamB;
+        e->age = 40;
+        e->duration = 200;
+        effects.Update(false);
+        EffectRecorder recorder;
+        Tovi::Graphics g(&recorder);
+        effects.Draw(g, 1);
+        EXPECT_LE(recorder.blits.size(), 4u) << c.kind;
+        if (c.kind == 8) {
+            EXPECT_LT(e->iParamA, 360);
+        }
+    }
+}
+
+}  // namespace
