@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/playfield/PhysObj.h"
@@ -14,14 +15,9 @@
 
 namespace {
 
-// Objects read as effect targets may link to each other; the links are cut so that they are freed.
-void CutLinks(Tovi::EffectMgr& effects) {
-    for (int layer = -1; layer <= 3; ++layer)
-        for (Tovi::Effect& e : effects.Layer(layer)) {
-            if (e.target) e.target->ReleaseLinks();
-            if (e.target2) e.target2->ReleaseLinks();
-        }
-}
+// Every object read as an effect's target; their links (which may form cycles) are cut at the end
+// so that they are freed.
+std::vector<Tovi::CountedRef<Tovi::PhysObj>> readObjects;
 
 bool Read(Tovi::EffectMgr& effects, const uint8_t* data, size_t size, int version) {
     Tovi::SyncStream stream;
@@ -30,11 +26,15 @@ bool Read(Tovi::EffectMgr& effects, const uint8_t* data, size_t size, int versio
     try {
         effects.Sync(stream);
     } catch (const Tovi::DataReaderException&) {
-        CutLinks(effects);
         return false;
     }
     stream.ResolvePendingRefs();
     return true;
+}
+
+void CutLinks() {
+    for (auto& object : readObjects) object->ReleaseLinks();
+    readObjects.clear();
 }
 
 }  // namespace
@@ -45,8 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tovi::GetPlayFieldState().Reset();
     Tovi::PhysObj::SetNoImageLoad(true);
     const int version = 44 + data[0] % 10;
+    Tovi::PhysObj::SetReadLog(&readObjects);
     Tovi::EffectMgr effects;
-    if (!Read(effects, data + 1, size - 1, version)) return 0;
+    if (!Read(effects, data + 1, size - 1, version)) {
+        Tovi::PhysObj::SetReadLog(nullptr);
+        effects.Clear();
+        CutLinks();
+        return 0;
+    }
     Tovi::SyncStream first;
     first.SetVersion(version);
     Tovi::DataWriter& a = first.WriteToMemory(256);
@@ -58,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tovi::DataWriter& b = second.WriteToMemory(256);
     again.Sync(second);
     if (a.Size() != b.Size() || std::memcmp(a.Data(), b.Data(), a.Size()) != 0) std::abort();
-    CutLinks(effects);
-    CutLinks(again);
+    Tovi::PhysObj::SetReadLog(nullptr);
+    effects.Clear();
+    again.Clear();
+    CutLinks();
     return 0;
 }
