@@ -117,4 +117,10 @@ void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
 
 void BoardHost::FlashBoardButton(Widget*, int) {}
 
+bool BoardHost::Accelerated3D() {
+    return Device3D() != nullptr;
+}
+
+void BoardHost::PlayMusic(int, bool) {}
+
 }  // namespace Tovi

@@ -97,6 +97,11 @@ public:
     virtual void PaintBoardButton(Graphics& g, Widget* button);
     // The button flashes count times (not at once).
     virtual void FlashBoardButton(Widget* button, int count);
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
+    // Music tracks: one plays from its start (every other stops).
+    virtual void PlayMusic(int track, bool loop);
 };
 
 }  // namespace Tovi
