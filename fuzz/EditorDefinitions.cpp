@@ -12,13 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using Tovi::EditorDefinitions;
     const std::string text(reinterpret_cast<const char*>(data), size);
     EditorDefinitions defs;
-    const bool ok = defs.Load(EditorDefinitions::kDefaultPath, [&](const std::string& path, std::string& out) {
-        if (path != EditorDefinitions::kDefaultPath) return false;
-        out = text;
-        return true;
-    });
+    const bool ok =
+        defs.Load(EditorDefinitions::kDefaultPath, [&](const std::string& path, std::string& out) {
+            if (path != EditorDefinitions::kDefaultPath) return false;
+            out = text;
+            return true;
+        });
     if (!ok) {
-        if (defs.ErrorText().empty() || !defs.Groups().empty() || defs.FindChoices("choice_bool")) std::abort();
+        if (defs.ErrorText().empty() || !defs.Groups().empty() || defs.FindChoices("choice_bool"))
+            std::abort();
         return 0;
     }
     if (!defs.FindChoices("choice_bool")) std::abort();

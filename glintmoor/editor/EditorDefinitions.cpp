@@ -22,7 +22,8 @@ std::vector<std::string> SplitCommas(const std::string& text) {
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
-        parts.push_back(TrimWhitespace(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        parts.push_back(TrimWhitespace(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -50,34 +51,34 @@ bool EditorDefinitions::Load(const std::string& path, const DataFileParser::File
         enum { kTop, kInGroup, kInChoice } where = kTop;
         while (parser.NextElement()) {
             switch (parser.ElementKind()) {
-            case DataFileParser::kKey:
-                if (where == kInGroup)
-                    ParseRow(parser);
-                else if (where == kInChoice)
-                    ParseChoiceLine(parser);
-                else
-                    ParseType(parser);
-                break;
-            case DataFileParser::kGroupStart: {
-                const bool isGroup = parser.IsGroup("Group", 1);
-                if (!isGroup && !parser.IsGroup("Choice", 1)) parser.FailUnexpectedGroup();
-                const std::string name = TrimWhitespace(parser.CurrentGroup()->label);
-                if (name.empty()) parser.Fail("Need Group Name", true, true);
-                if (isGroup) {
-                    groups.push_back({name, {}});
-                    where = kInGroup;
-                } else {
-                    currentChoice = &choices[name];
-                    where = kInChoice;
+                case DataFileParser::kKey:
+                    if (where == kInGroup)
+                        ParseRow(parser);
+                    else if (where == kInChoice)
+                        ParseChoiceLine(parser);
+                    else
+                        ParseType(parser);
+                    break;
+                case DataFileParser::kGroupStart: {
+                    const bool isGroup = parser.IsGroup("Group", 1);
+                    if (!isGroup && !parser.IsGroup("Choice", 1)) parser.FailUnexpectedGroup();
+                    const std::string name = TrimWhitespace(parser.CurrentGroup()->label);
+                    if (name.empty()) parser.Fail("Need Group Name", true, true);
+                    if (isGroup) {
+                        groups.push_back({name, {}});
+                        where = kInGroup;
+                    } else {
+                        currentChoice = &choices[name];
+                        where = kInChoice;
+                    }
+                    break;
                 }
-                break;
-            }
-            case DataFileParser::kGroupEnd:
-                where = kTop;
-                currentChoice = nullptr;
-                break;
-            default:
-                break;
+                case DataFileParser::kGroupEnd:
+                    where = kTop;
+                    currentChoice = nullptr;
+                    break;
+                default:
+                    break;
             }
         }
     });
@@ -115,7 +116,8 @@ void EditorDefinitions::ParseChoiceLine(DataFileParser& parser) {
     const std::string text = TrimWhitespace(parser.ValueText());
     const size_t comma = text.find(',');
     const std::string head = TrimWhitespace(text.substr(0, comma));
-    const std::string tail = comma == std::string::npos ? std::string() : TrimWhitespace(text.substr(comma + 1));
+    const std::string tail =
+        comma == std::string::npos ? std::string() : TrimWhitespace(text.substr(comma + 1));
     ChoiceList& list = *currentChoice;
     if (name == "val") {
         list.push_back({head, comma == std::string::npos ? head : head + " - " + tail});
@@ -141,7 +143,8 @@ void EditorDefinitions::ParseRow(DataFileParser& parser) {
     const size_t comma = text.find(',');
     Row row;
     row.label = TrimWhitespace(text.substr(0, comma));
-    row.key = comma == std::string::npos ? std::string() : ToLowerCase(TrimWhitespace(text.substr(comma + 1)));
+    row.key =
+        comma == std::string::npos ? std::string() : ToLowerCase(TrimWhitespace(text.substr(comma + 1)));
     auto type = types.find(row.key);
     if (type == types.end()) {
         parser.Fail("Undefined val - " + row.key, true, true);
@@ -168,24 +171,25 @@ std::string EditorDefinitions::ShowValue(EditValObj* obj, const Row& row) {
     if (!obj->GetProperty(row.key, value)) return {};
     char text[64];
     switch (row.kind) {
-    case kNum:
-        std::snprintf(text, sizeof(text), "%g", value.GetNumber());
-        return text;
-    case kHex2:
-    case kHex4:
-    case kHex6:
-    case kHex8: {
-        const double number = value.GetNumber();
-        const uint32_t bits = number < 0 ? uint32_t(int64_t(number)) : uint32_t(int64_t(std::min(number, 4294967295.0)));
-        std::snprintf(text, sizeof(text), "%0*X", 2 * (row.kind - 1), bits);
-        return text;
-    }
-    case kBool:
-        return value.GetNumber() != 0 ? "y" : "n";
-    case kString:
-        return value.GetText();
-    default:
-        return {};
+        case kNum:
+            std::snprintf(text, sizeof(text), "%g", value.GetNumber());
+            return text;
+        case kHex2:
+        case kHex4:
+        case kHex6:
+        case kHex8: {
+            const double number = value.GetNumber();
+            const uint32_t bits =
+                number < 0 ? uint32_t(int64_t(number)) : uint32_t(int64_t(std::min(number, 4294967295.0)));
+            std::snprintf(text, sizeof(text), "%0*X", 2 * (row.kind - 1), bits);
+            return text;
+        }
+        case kBool:
+            return value.GetNumber() != 0 ? "y" : "n";
+        case kString:
+            return value.GetText();
+        default:
+            return {};
     }
 }
 
@@ -203,52 +207,58 @@ bool EditorDefinitions::IsRelative(const std::string& text) {
     return !text.empty() && (text[0] == '*' || text[0] == '/' || (text[0] == '+' && text.size() > 1));
 }
 
-bool EditorDefinitions::ApplyValue(EditValObj* obj, const Row& row, const std::string& text, bool keepChildren) {
+bool EditorDefinitions::ApplyValue(EditValObj* obj, const Row& row, const std::string& text,
+                                   bool keepChildren) {
     if (!obj) return false;
     switch (row.kind) {
-    case kNum: {
-        if (IsRelative(text)) {
-            PropertyValue current;
-            if (!obj->GetProperty(row.key, current)) return false;
-            const double operand = std::atof(text.c_str() + 1);
-            double result = current.GetNumber();
-            if (text[0] == '+')
-                result += operand;
-            else if (text[0] == '*')
-                result *= operand;
-            else if (operand != 0)
-                result /= operand;
-            else
-                return false;
-            return obj->SetProperty(row.key, PropertyValue::PropertyValueFromNumber(result), keepChildren);
+        case kNum: {
+            if (IsRelative(text)) {
+                PropertyValue current;
+                if (!obj->GetProperty(row.key, current)) return false;
+                const double operand = std::atof(text.c_str() + 1);
+                double result = current.GetNumber();
+                if (text[0] == '+')
+                    result += operand;
+                else if (text[0] == '*')
+                    result *= operand;
+                else if (operand != 0)
+                    result /= operand;
+                else
+                    return false;
+                return obj->SetProperty(row.key, PropertyValue::PropertyValueFromNumber(result),
+                                        keepChildren);
+            }
+            double number = 0;
+            if (std::sscanf(text.c_str(), "%lf", &number) != 1) return false;
+            return obj->SetProperty(row.key, PropertyValue::PropertyValueFromNumber(number), keepChildren);
         }
-        double number = 0;
-        if (std::sscanf(text.c_str(), "%lf", &number) != 1) return false;
-        return obj->SetProperty(row.key, PropertyValue::PropertyValueFromNumber(number), keepChildren);
-    }
-    case kHex2:
-    case kHex4:
-    case kHex6:
-    case kHex8: {
-        unsigned int bits = 0;
-        if (std::sscanf(text.c_str(), "%x", &bits) != 1) return false;
-        return obj->SetProperty(row.key, PropertyValue::PropertyValueFromNumber(double(bits)), keepChildren);
-    }
-    case kBool:
-        return obj->SetProperty(row.key, PropertyValue::PropertyValueFromNumber(strcasecmp(text.c_str(), "y") == 0),
-                                keepChildren);
-    case kString:
-        return obj->SetProperty(row.key, PropertyValue::PropertyValueFromText(text), keepChildren);
-    default:
-        return false;
+        case kHex2:
+        case kHex4:
+        case kHex6:
+        case kHex8: {
+            unsigned int bits = 0;
+            if (std::sscanf(text.c_str(), "%x", &bits) != 1) return false;
+            return obj->SetProperty(row.key, PropertyValue::PropertyValueFromNumber(double(bits)),
+                                    keepChildren);
+        }
+        case kBool:
+            return obj->SetProperty(
+                row.key, PropertyValue::PropertyValueFromNumber(strcasecmp(text.c_str(), "y") == 0),
+                keepChildren);
+        case kString:
+            return obj->SetProperty(row.key, PropertyValue::PropertyValueFromText(text), keepChildren);
+        default:
+            return false;
     }
 }
 
-int EditorDefinitions::CycleChoice(const ChoiceList& list, const std::string& text, int shownIndex, bool backward) {
+int EditorDefinitions::CycleChoice(const ChoiceList& list, const std::string& text, int shownIndex,
+                                   bool backward) {
     if (list.empty() || list[0].value.empty()) return -1;
     const int n = int(list.size());
     int current = -1;
-    if (shownIndex >= 0 && shownIndex < n && EqualsNoCase(list[size_t(shownIndex)].value, text)) current = shownIndex;
+    if (shownIndex >= 0 && shownIndex < n && EqualsNoCase(list[size_t(shownIndex)].value, text))
+        current = shownIndex;
     for (int i = 0; current < 0 && i < n; ++i)
         if (list[size_t(i)].value == text) current = i;
     if (current < 0) current = 0;

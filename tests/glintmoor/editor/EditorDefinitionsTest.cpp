@@ -92,7 +92,8 @@ TEST(EditorDefinitions, EachErrorStopsTheReadAndLeavesNoDefinitions) {
         EXPECT_EQ(defs.FindChoices("choice_bool"), nullptr);
     }
     EditorDefinitions missing;
-    EXPECT_FALSE(missing.Load("LevelEditor/none.cfg", [](const std::string&, std::string&) { return false; }));
+    EXPECT_FALSE(
+        missing.Load("LevelEditor/none.cfg", [](const std::string&, std::string&) { return false; }));
     EXPECT_NE(missing.ErrorText().find("none.cfg"), std::string::npos) << missing.ErrorText();
 }
 
@@ -117,9 +118,10 @@ TEST(EditorDefinitions, FieldTextsShowAndApplyProperties) {
         bool applied;
         const char* shown;
     } cases[] = {
-        {0, "*2", true, "60"}, {0, "/0", false, "60"},  {0, "/4", true, "15"},  {0, "+5", true, "20"},
-        {0, "-3", true, "-3"}, {0, "abc", false, "-3"}, {2, "ff00", true, "00FF00"}, {2, "zz", false, "00FF00"},
-        {3, "N", true, "n"},   {3, "Y", true, "y"},     {4, "fever", true, "fever"},
+        {0, "*2", true, "60"},       {0, "/0", false, "60"},      {0, "/4", true, "15"},
+        {0, "+5", true, "20"},       {0, "-3", true, "-3"},       {0, "abc", false, "-3"},
+        {2, "ff00", true, "00FF00"}, {2, "zz", false, "00FF00"},  {3, "N", true, "n"},
+        {3, "Y", true, "y"},         {4, "fever", true, "fever"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EditorDefinitions::ApplyValue(peg.Get(), rows[c.row], c.text, false), c.applied) << c.text;

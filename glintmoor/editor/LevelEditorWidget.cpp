@@ -1,0 +1,513 @@
+#include "glintmoor/editor/LevelEditorWidget.h"
+#include "glintmoor/editor/ObjectSyncMode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/editor/GlobalEditVal.h"
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Brick.h"
+#include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/Mover.h"
+#include "glintmoor/playfield/PegInfo.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/ProgressFiles.h"
+#include "glintmoor/playfield/Poly.h"
+#include "glintmoor/playfield/Vector2.h"
+#include "tovi/app/ToviAppBase.h"
+#include "tovi/core/DataReaderException.h"
+#include "tovi/core/PathUtil.h"
+#include "tovi/core/PropertyValue.h"
+#include "tovi/core/SyncStream.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/platform/Clock.h"
+#include "tovi/widgets/WidgetManager.h"
+
+namespace Tovi {
+
+LevelEditorWidget::LevelEditorWidget(Board* owner) : LevelEditor(owner) {
+    settings.Assign(new GlobalEditVal(this));
+    SetDisplayFlags(0);
+}
+
+LevelEditorWidget::~LevelEditorWidget() {
+    autosaveName.clear();
+    current.Reset();
+    sharedMovers.clear();
+    selection.clear();
+    settings.Reset();
+}
+
+LevelEditor* LevelEditorWidget::MakeFor(Board* owner) {
+    return new LevelEditorWidget(owner);
+}
+
+// ---- Host services ----
+
+int LevelEditorWidget::Ask(const std::string& text, const std::string& caption) {
+    return gToviApp ? gToviApp->MessageBoxNarrow(text, caption, 35) : 2;
+}
+
+bool LevelEditorWidget::PlayingDemo() const {
+    return gToviApp && gToviApp->IsPlayingDemo();
+}
+
+uint32_t LevelEditorWidget::NowMs() const {
+    return Platform::TickCount();
+}
+
+bool LevelEditorWidget::KeyHeld(int virtualKey) const {
+    return board && board->host && board->host->KeyHeld(virtualKey);
+}
+
+void LevelEditorWidget::ReportError(const std::string& text, const std::string& caption) {
+    if (gToviApp) gToviApp->MessageBoxNarrow(text, caption, 0);
+}
+
+// ---- Opening and closing ----
+
+void LevelEditorWidget::SetActive(bool on, bool prepare) {
+    PlayFieldState& state = GetPlayFieldState();
+    if (on) {
+        SetBoundsRect(Rect(board->mX, board->mY, board->mWidth, board->mHeight));
+        if (board->mManager && !mManager) {
+            board->mManager->AttachChild(this);
+            board->mManager->GiveFocus(this);
+        }
+        autosaveName.clear();
+        state.OpenEditor();
+        definitions.Load(EditorDefinitions::kDefaultPath);
+        if (!settingsLoaded) LoadGlobalsAndBuffers();
+        viewX = -float(board->field.mX);
+        viewY = -float(board->field.mY);
+        paused = true;
+        lastSaveTime = NowMs();
+        changed = false;
+        SetViewMode(viewMode);
+        SetOrderMode(false);
+        if (prepare) PrepareForEditing();
+        return;
+    }
+    ResetEditState();
+    AutoSave(false);
+    if (!autosaveName.empty() && !PlayingDemo()) {
+        std::string bytes;
+        if (GetProgressFiles().Read(autosaveName, bytes) && GetProgressFiles().Write(kEditLevel, bytes))
+            board->levelPath = kEditLevel;
+    }
+    state.CloseEditor();
+    for (Ball* ball : board->balls) ball->stuckTicks = 0;
+    if (mManager) {
+        mManager->GiveFocus(board);
+        WidgetManager* manager = mManager;
+        manager->DetachChild(this);
+    } else {
+        OnDetachedFromManager(nullptr);
+    }
+}
+
+void LevelEditorWidget::OnDetachedFromManager(WidgetManager* manager) {
+    if (manager) Widget::OnDetachedFromManager(manager);
+    AutoSave(false);
+    WriteFile(kGlobalsFile, GlobalsBytes());
+}
+
+// ---- View ----
+
+float LevelEditorWidget::FieldX(float sx) const {
+    return sx - float(mX) + viewX;
+}
+
+float LevelEditorWidget::FieldY(float sy) const {
+    return sy - float(mY) + viewY;
+}
+
+float LevelEditorWidget::MouseFieldX() const {
+    return FieldX(float(board->host ? board->host->MousePosition().mX : 0));
+}
+
+float LevelEditorWidget::MouseFieldY() const {
+    return FieldY(float(board->host ? board->host->MousePosition().mY : 0));
+}
+
+void LevelEditorWidget::SnapToGrid(float& x, float& y) const {
+    if (!gridOn) return;
+    auto snap = [](float p, int origin, int size) {
+        const float s = float(std::max(size, 1));
+        const float d = p - float(origin);
+        const float r = d >= 0 ? std::fmod(d, s) : s - std::fmod(-d, s);
+        return r < s / 2 ? p - r : p + (s - r);
+    };
+    x = snap(x, gridX, gridWidth);
+    y = snap(y, gridY, gridHeight);
+}
+
+void LevelEditorWidget::StepViewScale(int direction) {
+    float step = float(direction);
+    if (viewScale < 1 || (viewScale == 1 && direction < 0)) step *= 0.25f;
+    float scale = viewScale + step;
+    if (scale < 0.25f) scale = 0.25f;
+    if (scale >= 0.9f) scale = std::floor(scale + 0.1f);
+    viewScale = scale;
+}
+
+int LevelEditorWidget::BuildMask(int bits) const {
+    if (viewMode <= 1) return bits | 0x10000 | 0x20000;
+    return (bits & ~(0x10000 | 0x20000)) | 0x20000;
+}
+
+void LevelEditorWidget::SetDisplayFlags(int bits) {
+    givenDisplay = bits;
+    displayMask = BuildMask(bits);
+    SetSelectFlags(givenSelect);
+}
+
+void LevelEditorWidget::SetSelectFlags(int bits) {
+    givenSelect = bits;
+    selectMask = BuildMask(bits | displayMask);
+    std::vector<PhysObj*> drop;
+    for (auto& [obj, ref] : selection)
+        if (!obj->HasFilterFlags(bits)) drop.push_back(obj);
+    for (PhysObj* obj : drop) Deselect(obj);
+}
+
+void LevelEditorWidget::SetViewMode(int mode) {
+    viewMode = ((mode % 4) + 4) % 4;
+    SetFeverPhase(viewMode == 3);
+    const bool show = viewMode == 2 || PathFileName(board->levelPath).rfind('_', 0) == 0;
+    for (auto& obj : board->objects)
+        if (obj->baseObj && (obj->id == "freeball" || obj->id == "bumperhole" || obj->id == "freeballcover"))
+            obj->editorTouched = !show;
+    SetDisplayFlags(givenDisplay);
+}
+
+void LevelEditorWidget::SetFeverPhase(bool on) {
+    for (auto& obj : board->objects)
+        if (obj->id == "fever") obj->RunMoverToPhase(on ? 0.5f : 0.0f, true);
+}
+
+void LevelEditorWidget::SetOrderMode(bool on) {
+    if (on == orderMode) return;
+    SetSelectFlags(on ? 1 : 0);
+    for (auto& obj : board->objects) obj->editorTouched = false;
+    orderMode = on;
+    SetViewMode(viewMode);
+}
+
+void LevelEditorWidget::SetSingleSelection(bool on) {
+    singleSelection = on;
+    if (on && !current) SelectNeighbour(true);
+}
+
+void LevelEditorWidget::ResetMovers() {
+    for (auto& obj : board->objects) obj->SetMoverTick(0);
+}
+
+void LevelEditorWidget::PrepareForEditing() {
+    ResetMovers();
+    for (auto& obj : board->objects) {
+        if (!obj->pegInfo) continue;
+        obj->pegInfo->SetLit(false);
+        obj->SetCollidableAndVisible(true);
+    }
+}
+
+// ---- Selection ----
+
+PhysObj* LevelEditorWidget::HitTest(float x, float y) {
+    if (mouseMode != 0 && current && current->HasFilterFlags(selectMask) && current->HitTest(x, y, true))
+        return current.Get();
+    for (auto it = board->objects.rbegin(); it != board->objects.rend(); ++it) {
+        PhysObj* obj = it->Get();
+        if (obj->HasFilterFlags(selectMask) && obj->HitTest(x, y, false)) return obj;
+    }
+    return nullptr;
+}
+
+void LevelEditorWidget::Select(PhysObj* obj, bool makeCurrent) {
+    if (!obj) return;
+    selection[obj] = CountedRef<PhysObj>(obj);
+    if (makeCurrent) {
+        if (current) current->editorSelection = 1;
+        current.Assign(obj);
+    }
+    obj->editorSelection = current.Get() == obj ? 2 : 1;
+}
+
+void LevelEditorWidget::Deselect(PhysObj* obj) {
+    auto it = selection.find(obj);
+    obj->editorSelection = 0;
+    if (current.Get() == obj) current.Reset();
+    if (it != selection.end()) selection.erase(it);
+}
+
+void LevelEditorWidget::DeselectAll() {
+    for (auto& [obj, ref] : selection) obj->editorSelection = 0;
+    if (placing != 0) changed = true;
+    rubberBand = false;
+    selection.clear();
+    current.Reset();
+}
+
+void LevelEditorWidget::AddAndSelect(PhysObj* obj, bool makeCurrent) {
+    Select(obj, makeCurrent);
+    board->AddObject(obj);
+}
+
+void LevelEditorWidget::SetMouseMode(int mode) {
+    if (mouseMode == 2 && current && current->shapeKind == PhysObj::kShapePoly) {
+        Poly* poly = static_cast<Poly*>(current.Get());
+        if (!ModifierShift()) {
+            poly->ClosePath();
+            poly->NormaliseWinding();
+        }
+        poly->CentreOnPoints();
+    }
+    mouseMode = mode;
+    if (mode != 0) {
+        lastDragX = MouseFieldX() - 1000;
+        lastDragY = MouseFieldY() + 1000;
+    } else {
+        for (auto& obj : board->objects) obj->dragHandle = 0;
+    }
+}
+
+// ---- Mouse ----
+
+void LevelEditorWidget::OnMouseDown(int sx, int sy, int clicks) {
+    if (mManager) mManager->GiveFocus(this);
+    DiscardUndo();
+    const float fx = FieldX(float(sx)), fy = FieldY(float(sy));
+    downX = int(fx);
+    downY = int(fy);
+    dragStarted = false;
+    rubberBand = false;
+    if (clicks < 0 && (placing != 0 || mouseMode != 0)) {
+        ResetEditState();
+        return;
+    }
+    if (placing != 0) {
+        changed = true;
+        const int was = placing;
+        placing = 0;
+        if (mouseMode != 0) {
+            SetMouseMode(0);
+        } else if (multiPlace) {
+            selection.clear();
+            if (current) current->editorSelection = 0;
+            current.Reset();
+            if (was == 1)
+                CyclePlaceKind(0);
+            else if (was < 0)
+                UseBuffer(-was, false);
+        }
+        return;
+    }
+    PhysObj* hit = HitTest(fx, fy);
+    if (orderMode) {
+        if (hit && hit->pegInfo) {
+            const CountedRef<PhysObj> keep(hit);
+            board->objects.splice(board->objects.end(), board->objects, board->FindObject(hit, false));
+            hit->editorTouched = true;
+        }
+        return;
+    }
+    const bool shift = ModifierShift(), ctrl = ModifierCtrl();
+    bool deselected = false;
+    PhysObj* madeCurrent = nullptr;
+    if (mouseMode == 0 && !shift && !ctrl) {
+        if (hit && hit == current.Get()) {
+        } else if (hit && IsSelected(hit)) {
+            Select(hit, true);
+            madeCurrent = hit;
+        } else {
+            DeselectAll();
+            if (hit) {
+                Select(hit, true);
+                madeCurrent = hit;
+            }
+        }
+    } else if (mouseMode == 0 && ctrl) {
+        if (hit && IsSelected(hit)) {
+            Deselect(hit);
+            deselected = true;
+        } else if (hit) {
+            Select(hit, true);
+            madeCurrent = hit;
+        }
+    } else if (hit) {
+        Select(hit, true);
+        madeCurrent = hit;
+    }
+    if (madeCurrent || (hit && hit == current.Get())) {
+        PhysObj* obj = current.Get();
+        grabX = fx - obj->AnchorX();
+        grabY = fy - obj->AnchorY();
+    }
+    if (mouseMode == 0 && !hit && !deselected) {
+        rubberBand = clicks > 0;
+        grabX = fx;
+        grabY = fy;
+    }
+    if (mouseMode != 0) {
+        lastDragX = fx - 1000;
+        lastDragY = fy + 1000;
+        for (auto& [obj, ref] : selection) {
+            if (mouseMode == 3 && obj->shapeKind == PhysObj::kShapePoly) {
+                obj->dragHandle = -1;
+            } else if (selection.size() == 1) {
+                TakeUndoSnapshot(false);
+                GetPlayFieldState().pointEditMode = shift ? 1 : ctrl ? 2 : 0;
+                obj->BeginHandleDrag(fx, fy);
+                GetPlayFieldState().pointEditMode = 0;
+            }
+        }
+    }
+}
+
+void LevelEditorWidget::OnMouseDrag(int sx, int sy) {
+    if (int(FieldX(float(sx))) == downX && int(FieldY(float(sy))) == downY) return;
+    if (!dragStarted) {
+        dragStarted = true;
+        if (board->host && board->host->LeftButtonHeld()) TakeUndoSnapshot(false);
+    }
+}
+
+void LevelEditorWidget::OnMouseUp(int sx, int sy, int) {
+    if (mouseMode != 0) SetMouseMode(0);
+    if (!rubberBand) return;
+    rubberBand = false;
+    if (!dragStarted) return;
+    const float mx = FieldX(float(sx)), my = FieldY(float(sy));
+    const Rect rect(int(std::min(grabX, mx)), int(std::min(grabY, my)), int(std::fabs(mx - grabX)),
+                    int(std::fabs(my - grabY)));
+    for (auto& obj : board->objects) {
+        if (!obj->HasFilterFlags(selectMask) || !obj->IntersectsRect(rect)) continue;
+        Select(obj.Get(), !current);
+    }
+}
+
+void LevelEditorWidget::OnMouseWheel(int delta) {
+    if (mouseMode == 3 && current && current->TypeCode() == 6) {
+        Brick* brick = static_cast<Brick*>(current.Get());
+        brick->SetRadius(std::clamp(brick->radius + 10.0f * float(delta), 10.0f, 10000.0f));
+        brick->BuildShape();
+        return;
+    }
+    if (delta != 0) WheelStep(delta > 0);
+}
+
+// ---- Tick and drawing ----
+
+void LevelEditorWidget::Tick() {
+    const uint32_t now = NowMs();
+    if (now - lastSaveTime > 59999) {
+        AutoSave(false);
+        lastSaveTime = now;
+    }
+    std::vector<CountedRef<PhysObj>> objects(board->objects.begin(), board->objects.end());
+    for (auto& obj : objects) {
+        if (paused) {
+            const bool wasMoving = obj->moving;
+            obj->moving = false;
+            obj->SnapToMover();
+            obj->Update();
+            obj->moving = wasMoving;
+        } else {
+            obj->Update();
+        }
+    }
+    const bool leftHeld = board->host && board->host->LeftButtonHeld();
+    if (!current || !((leftHeld && dragStarted) || placing != 0)) return;
+    float mx = MouseFieldX(), my = MouseFieldY();
+    if (mouseMode != 0) {
+        SnapToGrid(mx, my);
+        if (mx == lastDragX && my == lastDragY) return;
+        lastDragX = mx;
+        lastDragY = my;
+        for (auto& [obj, ref] : selection) {
+            if (mouseMode == 4) {
+                obj->imageDx = mx - obj->X();
+                obj->imageDy = my - obj->Y();
+            } else {
+                obj->DragHandleTo(mx, my);
+            }
+        }
+        return;
+    }
+    float tx = mx - grabX, ty = my - grabY;
+    SnapToGrid(tx, ty);
+    const float dx = tx - current->AnchorX(), dy = ty - current->AnchorY();
+    if (dx == 0 && dy == 0) return;
+    for (auto& [obj, ref] : selection) {
+        ShiftChildMovers(obj, dx, dy);
+        obj->OffsetWithMover(dx, dy);
+    }
+}
+
+void LevelEditorWidget::Paint(Graphics* g) {
+    g->SetColor(Color::ColorRGB(0, 0, 0));
+    g->FillRect(0, 0, mWidth, mHeight);
+    g->SaveState();
+    g->Translate(int32_t(-viewX), int32_t(-viewY));
+    const Color selectionColour =
+        singleSelection ? Color::ColorRGB(0x80, 0x80, 0x80) : Color::ColorRGB(0xBB, 0xBB, 0xFF);
+    for (auto& obj : board->objects)
+        if (obj->HasFilterFlags(displayMask) && obj->background) obj->Draw(*g);
+    for (auto& obj : board->objects)
+        if (obj->HasFilterFlags(displayMask) && !obj->background) obj->DrawShadow(*g);
+    if (gridOn) {
+        g->SetColor(Color::ColorRGB(255, 255, 255));
+        const int w = std::max(gridWidth, 5), h = std::max(gridHeight, 5);
+        for (int x = ((gridX % w) - w) % w; x < board->field.mWidth; x += w)
+            for (int y = ((gridY % h) - h) % h; y < board->field.mHeight; y += h) g->FillRect(x, y, 1, 1);
+    }
+    for (auto& obj : board->objects) {
+        if (!obj->HasFilterFlags(displayMask)) continue;
+        if (!obj->background) obj->Draw(*g);
+        if (obj == current && singleSelection) continue;
+        g->SetColor(obj == current ? Color::ColorRGB(0, 255, 0) : selectionColour);
+        if (obj->editorFlag) obj->DrawMoverPath(*g);
+        if (obj->editorSelection == 0) continue;
+        if (handleDisplay == 1 && !(mouseMode == 2 && obj == current)) obj->DrawHandles(*g);
+        if (drawSelection) obj->DrawSelection(*g);
+    }
+    if (singleSelection && current) {
+        g->SetColor(Color::ColorRGB(0, 255, 0));
+        current->DrawHandles(*g);
+        current->DrawSelection(*g);
+    }
+    if (rubberBand) {
+        const float mx = MouseFieldX(), my = MouseFieldY();
+        g->SetColor(Color::ColorRGB(255, 255, 255));
+        g->DrawRect(int(std::min(grabX, mx)), int(std::min(grabY, my)), int(std::fabs(mx - grabX)),
+                    int(std::fabs(my - grabY)));
+    }
+    g->SetColor(Color::ColorRGB(0, 255, 255));
+    g->DrawRect(0, 0, board->field.mWidth - 1, board->field.mHeight - 1);
+    g->RestoreState();
+    std::string caption = "Edit";
+    if (orderMode) {
+        caption = "Edit (Order Mode)";
+    } else {
+        if (multiPlace) caption += " (Multi Place)";
+        static const char* const kModes[] = {"", " (Drag)", " (Make Poly)", " (Center Drag)",
+                                             " (Image Drag)"};
+        caption += kModes[std::clamp(mouseMode, 0, 4)];
+        if (singleSelection) caption += " (Single Sel)";
+        if (!drawSelection) caption += " (No Draw Sel)";
+        if (paused) caption += " (Paused)";
+    }
+    if (g->GetFont()) {
+        g->SetColor(Color::ColorRGB(0, 0, 0));
+        g->DrawText(caption, 12, 16);
+        g->SetColor(Color::ColorRGB(255, 255, 255));
+        g->DrawText(caption, 10, 14);
+    }
+}
+
+}  // namespace Tovi
