@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glintmoor/editor/EditorWidget.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/playfield/Brick.h"
@@ -198,12 +199,14 @@ void LevelEditorWidget::OnKeyPress(int key) {
         return;
     }
     if (alt) {
+        RefreshPanels();
         const int step = ctrl && shift ? 50 : shift ? 20 : ctrl ? 5 : 1;
         if (key == kKeyLeft) MoveSelection(-step, 0);
         if (key == kKeyRight) MoveSelection(step, 0);
         if (key == kKeyUp) MoveSelection(0, -step);
         if (key == kKeyDown) MoveSelection(0, step);
         if (key == 'Z') Reorder(!shift, true);
+        RefreshPanels();
         return;
     }
     const float scroll = shift ? 0.1f : 50.0f;
@@ -221,7 +224,10 @@ void LevelEditorWidget::OnKeyPress(int key) {
             return;
         case kKeyPrior:
         case kKeyNext:
-            if (!ctrl) WheelStep(key == kKeyPrior);
+            if (ctrl)
+                RecentPanel()->StepGroup(key == kKeyPrior ? -1 : 1);
+            else
+                WheelStep(key == kKeyPrior);
             return;
         case kKeyLeft:
             viewX -= scroll;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "glintmoor/editor/EditorWidget.h"
 #include "glintmoor/editor/GlobalEditVal.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/playfield/GlintCommon.h"
@@ -46,7 +47,11 @@ void LevelEditorWidget::SyncGlobals(SyncStream& stream) {
     int32_t version = kGlobalsVersion;
     stream.SyncInt32(version);
     if (stream.IsReading() && version > kGlobalsVersion) return;
-    for (int& group : panelGroups) stream.SyncInt32(group);
+    for (auto& panel : panels) {
+        int32_t group = panel->groupIndex;
+        stream.SyncInt32(group);
+        if (stream.IsReading()) panel->SelectGroup(group);
+    }
     stream.SyncInt32(panelCount);
     stream.SyncBoolByte(gridOn);
     stream.SyncBoolByte(drawSelection);
@@ -84,6 +89,7 @@ void LevelEditorWidget::SyncGlobals(SyncStream& stream) {
     SetDisplayFlags(display & 0xFFFF);
     SetSelectFlags(select & 0xFFFF);
     SetViewMode(mode);
+    RefreshPanels();
 }
 
 std::string LevelEditorWidget::GlobalsBytes() {

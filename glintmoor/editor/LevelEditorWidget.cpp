@@ -7,6 +7,7 @@
 
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/editor/EditorWidget.h"
 #include "glintmoor/editor/GlobalEditVal.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Brick.h"
@@ -18,23 +19,32 @@
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/Vector2.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "glintmoor/screens/PopupListWidget.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/PropertyValue.h"
 #include "tovi/core/SyncStream.h"
+#include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/platform/Clock.h"
+#include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
 
 LevelEditorWidget::LevelEditorWidget(Board* owner) : LevelEditor(owner) {
     settings.Assign(new GlobalEditVal(this));
+    for (auto& panel : panels) panel = std::make_unique<EditorWidget>(this);
     SetDisplayFlags(0);
 }
 
 LevelEditorWidget::~LevelEditorWidget() {
+    for (auto& panel : panels)
+        if (panel->mParent) panel->mParent->DetachChild(panel.get());
+    if (keyboardHelp && keyboardHelp->IsShown()) keyboardHelp->Close(false);
     autosaveName.clear();
     current.Reset();
     sharedMovers.clear();
@@ -81,6 +91,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
         autosaveName.clear();
         state.OpenEditor();
         definitions.Load(EditorDefinitions::kDefaultPath);
+        for (auto& panel : panels) panel->SelectGroup(panel->groupIndex);
         if (!settingsLoaded) LoadGlobalsAndBuffers();
         viewX = -float(board->field.mX);
         viewY = -float(board->field.mY);
@@ -89,6 +100,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
         changed = false;
         SetViewMode(viewMode);
         SetOrderMode(false);
+        SetPanelCount(panelCount);
         if (prepare) PrepareForEditing();
         return;
     }
@@ -113,7 +125,101 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
 void LevelEditorWidget::OnDetachedFromManager(WidgetManager* manager) {
     if (manager) Widget::OnDetachedFromManager(manager);
     AutoSave(false);
+    for (auto& panel : panels)
+        if (panel->mParent) panel->mParent->DetachChild(panel.get());
     WriteFile(kGlobalsFile, GlobalsBytes());
+}
+
+// ---- Property panels ----
+
+int LevelEditorWidget::UpdateCount() const {
+    return board->host ? board->host->UpdateCount() : 0;
+}
+
+void LevelEditorWidget::SetPanelCount(int n) {
+    panelCount = std::clamp(n, 0, kPanels);
+    for (int i = 0; i < kPanels; ++i) {
+        EditorWidget* panel = panels[i].get();
+        if (i < panelCount && mManager && !panel->mParent) {
+            panel->SetBounds(mX, mY + mHeight - 50 * (i + 1), mWidth, 50);
+            mManager->AttachChild(panel);
+        } else if (i >= panelCount && panel->mParent) {
+            panel->mParent->DetachChild(panel);
+        }
+    }
+}
+
+void LevelEditorWidget::RefreshPanels() {
+    for (int i = 0; i < panelCount; ++i) panels[i]->Reload(-1);
+}
+
+EditorWidget* LevelEditorWidget::RecentPanel() {
+    EditorWidget* recent = panels[0].get();
+    for (int i = 1; i < panelCount; ++i)
+        if (panels[i]->lastUse > recent->lastUse) recent = panels[i].get();
+    return recent;
+}
+
+void LevelEditorWidget::OpenChooserAtObject(bool preview) {
+    if (!current || panelCount == 0) return;
+    const float left = current->x1 - viewX - 8, right = current->x2 - viewX + 8;
+    const float top = current->y1 - viewY - 8, bottom = current->y2 - viewY + 8;
+    const float l = left, r = float(mWidth) - right, t = top, b = float(mHeight) - bottom;
+    int x = 0, y = 0, align = 0;
+    if (l > 200 || r > 200) {
+        y = int((top + bottom) / 2);
+        align = 8;
+        if (l > r && r <= 200) {
+            x = int(left);
+            align |= 1;
+        } else {
+            x = int(right);
+        }
+    } else if (t > 200 || b > 200) {
+        x = int((left + right) / 2);
+        align = 4;
+        if (t > b && b <= 200) {
+            y = int(top);
+            align |= 2;
+        } else {
+            y = int(bottom);
+        }
+    } else if (board->host) {
+        x = board->host->MousePosition().mX;
+        y = board->host->MousePosition().mY;
+    }
+    EditorWidget* panel = RecentPanel();
+    panel->RefreshIfChanged();
+    panel->OpenChooser(panel->focusedField, preview, x + mX, y + mY, align);
+}
+
+void LevelEditorWidget::CopyGroupAttributes() {
+    if (!board->host) return;
+    const Point mouse = board->host->MousePosition();
+    EditorWidget* panel = nullptr;
+    for (int i = 0; i < panelCount && !panel; ++i)
+        if (panels[i]->mParent && panels[i]->ContainsPoint(mouse.mX, mouse.mY)) panel = panels[i].get();
+    if (!panel) return;
+    if (Ask("Do you want to copy the current group of attributes to all selected objects?",
+            "Copy Group Attributes?") != kYes)
+        return;
+    TakeUndoSnapshot(false);
+    panel->ApplyAllFields();
+}
+
+void LevelEditorWidget::ShowKeyboardReference() {
+    if (!keyboardHelp) keyboardHelp = std::make_unique<PopupListWidget>(0, nullptr);
+    if (keyboardHelp->IsShown()) keyboardHelp->Close(false);
+    keyboardHelp->ClearItems();
+    if (Font* font = SkinFont("FONT_SMALLMONO")) keyboardHelp->mList->mFont = font;
+    keyboardHelp->mMaxWidth = M(400);
+    keyboardHelp->mMaxHeight = M(300);
+    keyboardHelp->mTitle = "Keyboard Reference";
+    panels[0]->FillKeyboardHelp(*keyboardHelp);
+    if (mManager && board->host) {
+        const Point mouse = board->host->MousePosition();
+        keyboardHelp->ShowAt(mouse.mX, mouse.mY, 0);
+    }
 }
 
 // ---- View ----
@@ -366,11 +472,14 @@ void LevelEditorWidget::OnMouseDown(int sx, int sy, int clicks) {
                 GetPlayFieldState().pointEditMode = 0;
             }
         }
+    } else if (clicks < 0) {
+        OpenChooserAtObject(clicks == -2);
     }
 }
 
 void LevelEditorWidget::OnMouseDrag(int sx, int sy) {
     if (int(FieldX(float(sx))) == downX && int(FieldY(float(sy))) == downY) return;
+    RefreshPanels();
     if (!dragStarted) {
         dragStarted = true;
         if (board->host && board->host->LeftButtonHeld()) TakeUndoSnapshot(false);
@@ -379,6 +488,7 @@ void LevelEditorWidget::OnMouseDrag(int sx, int sy) {
 
 void LevelEditorWidget::OnMouseUp(int sx, int sy, int) {
     if (mouseMode != 0) SetMouseMode(0);
+    RefreshPanels();
     if (!rubberBand) return;
     rubberBand = false;
     if (!dragStarted) return;
@@ -396,7 +506,13 @@ void LevelEditorWidget::OnMouseWheel(int delta) {
         Brick* brick = static_cast<Brick*>(current.Get());
         brick->SetRadius(std::clamp(brick->radius + 10.0f * float(delta), 10.0f, 10000.0f));
         brick->BuildShape();
+        RefreshPanels();
         return;
+    }
+    if (board->host) {
+        const Point mouse = board->host->MousePosition();
+        for (int i = 0; i < panelCount; ++i)
+            if (panels[i]->mParent && panels[i]->ContainsPoint(mouse.mX, mouse.mY)) return;
     }
     if (delta != 0) WheelStep(delta > 0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 namespace Tovi {
 
 class Brick;
+class EditorWidget;
 class GlobalEditVal;
 class PhysObj;
+class PopupListWidget;
 class SyncStream;
 
 // The level editor over the board: it shows, selects, drags and snaps the board's own objects,
@@ -28,6 +31,7 @@ public:
     static constexpr int kUndo = 11;
     static constexpr int kMirror = 12;
     static constexpr int kAutosaveKeep = 25;
+    static constexpr int kPanels = 5;
     static constexpr const char* kEditLevel = "LevelEditor/editlevel.dat";
     static constexpr const char* kGlobalsFile = "LevelEditor/globals.dat";
     // Answers of Ask.
@@ -75,6 +79,15 @@ public:
     void SetFeverPhase(bool on);
     void StepViewScale(int step);
     bool IsSelected(PhysObj* obj) const { return selection.count(obj) != 0; }
+
+    // Property panels.
+    void SetPanelCount(int n);
+    void RefreshPanels();
+    EditorWidget* RecentPanel();
+    void OpenChooserAtObject(bool preview);
+    void CopyGroupAttributes();
+    void ShowKeyboardReference();
+    int UpdateCount() const;
 
     // Buffers, undo and placing.
     void TakeUndoSnapshot(bool afterDelete);
@@ -135,12 +148,13 @@ public:
     EditorDefinitions definitions;
     CountedRef<GlobalEditVal> settings;
     int panelCount = 1;
-    int panelGroups[5] = {};
+    std::unique_ptr<EditorWidget> panels[kPanels];
     std::vector<uint8_t> buffers[kBuffers];
     // Selected objects, held while selected; the order has no meaning.
     std::map<PhysObj*, CountedRef<PhysObj>> selection;
     std::vector<CountedRef<PhysObj>> sharedMovers;
     CountedRef<PhysObj> current;
+    std::unique_ptr<PopupListWidget> keyboardHelp;
     bool gridOn = false;
     int gridX = 0, gridY = 0, gridWidth = 5, gridHeight = 5;
     float viewScale = 1.0f;
