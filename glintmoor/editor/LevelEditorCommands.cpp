@@ -73,7 +73,7 @@ void LevelEditorWidget::OnChar(char c) {
             OpenAutoSave(!shift);
             return;
         case 19:
-            SaveLevel("");
+            SaveLevelAs();
             return;
         case 20:
         case 't':
@@ -141,6 +141,9 @@ void LevelEditorWidget::OnChar(char c) {
             return;
         case 'i':
             SetMouseMode(4);
+            return;
+        case 'I':
+            LoadImageObject();
             return;
         case 'j':
         case 'J':
@@ -354,7 +357,8 @@ void LevelEditorWidget::NewBrickRing(bool withMovers) {
             SetNumber(obj, "mover_type", 13);
             SetNumber(obj, "mover_time", 600);
             SetNumber(obj, "mover_radius", std::trunc(brick->thickness / 2 + brick->radius));
-            SetNumber(obj, "mover_phase", WrapFloat(-brick->brickRotation, 360.0f) / 360.0f);
+            // A percentage of the cycle: where the brick stands on the ring.
+            SetNumber(obj, "mover_phase", 100.0 * WrapFloat(-brick->brickRotation, 360.0f) / 360.0);
             SetNumber(obj, "mover_rotation", -brick->brickRotation);
         }
     }
@@ -455,7 +459,9 @@ void LevelEditorWidget::DistributePhase() {
     for (auto& obj : board->objects) {
         if (!IsSelected(obj.Get())) continue;
         obj->EnsureMover();
-        SetNumber(obj.Get(), "mover_phase", double(i++) / count);
+        // The key takes a percentage of the cycle; kept even while the path is still empty (type 0).
+        obj->SetProperty("mover_phase", PropertyValue::PropertyValueFromNumber(100.0 * double(i++) / count),
+                         true);
     }
 }
 

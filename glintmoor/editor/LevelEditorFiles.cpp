@@ -11,7 +11,10 @@
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/ProgressFiles.h"
+#include "glintmoor/screens/PopupListWidget.h"
+#include "tovi/graphics/Image.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/SyncStream.h"
@@ -172,11 +175,72 @@ bool LevelEditorWidget::AutoSave(bool force) {
     return true;
 }
 
+void LevelEditorWidget::ShowFileChooser(int purpose, const std::string& title, const std::string& pattern) {
+    if (!fileChooser) fileChooser = std::make_unique<PopupListWidget>(1, this);
+    if (fileChooser->IsShown()) fileChooser->Close(false);
+    fileChooser->ClearItems();
+    chooserPurpose = purpose;
+    for (const std::string& name : GetProgressFiles().List(pattern)) fileChooser->AddItem(name, name);
+    if (fileChooser->mValues.empty()) fileChooser->AddItem("No files", "");
+    fileChooser->mTitle = title;
+    fileChooser->mMaxHeight = 300;
+    if (mManager) fileChooser->ShowAt(mX + mWidth / 2, mY + mHeight / 2, 4 | 8);
+}
+
+void LevelEditorWidget::OnLineClicked(int, int line, int clicks) {
+    if (clicks <= 0 || !fileChooser || line < 0 || size_t(line) >= fileChooser->mValues.size()) return;
+    const std::string name = fileChooser->mValues[size_t(line)];
+    const int purpose = chooserPurpose;
+    fileChooser->Close(false);
+    if (name.empty()) return;
+    if (purpose == 1) OpenLevel("levels/" + name);
+    if (purpose == 2) MakeImageObject(PathFileName(name, true));
+}
+
+void LevelEditorWidget::LoadImageObject() {
+    ShowFileChooser(2, "Load Image", "images/levels/*.*");
+}
+
+void LevelEditorWidget::MakeImageObject(const std::string& imageName) {
+    SetMouseMode(0);
+    ResetEditState();
+    Poly* poly = new Poly();
+    poly->imageName = imageName;
+    const bool loaded = poly->LoadImage() && poly->image;
+    poly->collidable = false;
+    poly->background = true;
+    const int w = loaded ? poly->image->GetWidth() : 20, h = loaded ? poly->image->GetHeight() : 20;
+    poly->MakeRect(0, 0, float(w), float(h));
+    poly->MoveTo(MouseFieldX(), MouseFieldY());
+    if (w > 399 && h > 399) poly->SetNormalDir(-1);
+    placing = 2;
+    grabX = grabY = 0;
+    AddAndSelect(poly, true);
+}
+
+bool LevelEditorWidget::SaveLevelAs() {
+    std::string name = PathFileName(board->levelPath);
+    if (name.empty() || StartsWithNoCase(name, "editlevel.dat") || StartsWithNoCase(name, "autosave"))
+        name = "newlevel.dat";
+    const std::string path = "levels/" + name;
+    std::string existing;
+    if (GetProgressFiles().Read(path, existing) &&
+        Ask(path + " already exists. Do you want to replace it?", "Save Level") != kYes)
+        return false;
+    if (!SaveLevel(path)) return false;
+    board->levelPath = path;
+    UpdateWindowTitle(PathFileName(path));
+    return true;
+}
+
 bool LevelEditorWidget::OpenLevel(const std::string& path) {
     lastSaveTime = NowMs();
     changed = false;
     ResetEditState();
-    if (path.empty()) return false;
+    if (path.empty()) {
+        ShowFileChooser(1, "Load Level", "levels/*.dat");
+        return false;
+    }
     std::string bytes;
     std::vector<CountedRef<PhysObj>> read;
     if (!GetProgressFiles().Read(path, bytes)) return false;

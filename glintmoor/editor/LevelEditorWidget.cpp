@@ -45,6 +45,7 @@ LevelEditorWidget::~LevelEditorWidget() {
     for (auto& panel : panels)
         if (panel->mParent) panel->mParent->DetachChild(panel.get());
     if (keyboardHelp && keyboardHelp->IsShown()) keyboardHelp->Close(false);
+    if (fileChooser && fileChooser->IsShown()) fileChooser->Close(false);
     autosaveName.clear();
     current.Reset();
     sharedMovers.clear();
@@ -68,6 +69,10 @@ bool LevelEditorWidget::PlayingDemo() const {
 
 uint32_t LevelEditorWidget::NowMs() const {
     return Platform::TickCount();
+}
+
+bool LevelEditorWidget::WindowHasFocus() const {
+    return !gToviApp || gToviApp->mHasFocus;
 }
 
 bool LevelEditorWidget::KeyHeld(int virtualKey) const {
@@ -520,6 +525,7 @@ void LevelEditorWidget::OnMouseWheel(int delta) {
 // ---- Tick and drawing ----
 
 void LevelEditorWidget::Tick() {
+    if (!WindowHasFocus()) return;
     const uint32_t now = NowMs();
     if (now - lastSaveTime > 59999) {
         AutoSave(false);

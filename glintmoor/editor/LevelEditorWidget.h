@@ -10,6 +10,7 @@
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/editor/EditorDefinitions.h"
 #include "tovi/core/CountedRef.h"
+#include "tovi/widgets/ListListener.h"
 
 namespace Tovi {
 
@@ -24,7 +25,7 @@ class SyncStream;
 // keeps object buffers with a clipboard and a one-step undo, places new objects, runs the
 // keyboard commands that build lines, polygons, bricks, rings and mirrored copies, and keeps its
 // settings, buffers and autosaves under "LevelEditor/" in the player's folder.
-class LevelEditorWidget : public LevelEditor {
+class LevelEditorWidget : public LevelEditor, public ListListener {
 public:
     static constexpr int kBuffers = 13;
     static constexpr int kClipboard = 10;
@@ -57,6 +58,8 @@ public:
     void OnMouseUp(int x, int y, int clicks) override;
     void OnMouseDrag(int x, int y) override;
     void OnMouseWheel(int delta) override;
+    // ListListener: the file chooser.
+    void OnLineClicked(int id, int line, int clicks) override;
 
     // View and selection.
     float FieldX(float sx) const;
@@ -113,6 +116,10 @@ public:
     void NewPoly();
     void NewBrick(int reversed, bool drag);
     void NewBrickRing(bool withMovers);
+    // Lists the images of "images/levels" to choose from; the choice becomes an image object.
+    void LoadImageObject();
+    // A background image object of the named image ("images/levels/" + name), placed at the mouse.
+    void MakeImageObject(const std::string& imageName);
     void MirrorCopy(int leftRight, bool shapes);
     void SetParentMovers(bool attach);
     void SetShowPath(bool on, bool all);
@@ -130,6 +137,10 @@ public:
     // Writes the level (whole or not at all); false when there was no path or the write failed,
     // and then the changed flag stays set. A demo playing back writes nothing.
     bool SaveLevel(const std::string& path);
+    // Saves under "levels/" with the current level's file name (a new one for an edited or
+    // autosaved level), asking before an existing file is replaced; the level takes that name.
+    bool SaveLevelAs();
+    // An empty path lists the levels to choose from.
     bool OpenLevel(const std::string& path);
     bool OpenAutoSave(bool older);
     void OpenNextLevel();
@@ -141,6 +152,8 @@ public:
     // Whether a demo plays back (then no file is written).
     virtual bool PlayingDemo() const;
     virtual uint32_t NowMs() const;
+    // Whether the game's window has the focus (the editor stands still while it has not).
+    virtual bool WindowHasFocus() const;
     virtual bool KeyHeld(int virtualKey) const;
     // Tells the user of a failed file operation.
     virtual void ReportError(const std::string& text, const std::string& caption);
@@ -155,6 +168,9 @@ public:
     std::vector<CountedRef<PhysObj>> sharedMovers;
     CountedRef<PhysObj> current;
     std::unique_ptr<PopupListWidget> keyboardHelp;
+    // The file chooser and what its choice is for: 1 a level to open, 2 an image object.
+    std::unique_ptr<PopupListWidget> fileChooser;
+    int chooserPurpose = 0;
     bool gridOn = false;
     int gridX = 0, gridY = 0, gridWidth = 5, gridHeight = 5;
     float viewScale = 1.0f;
@@ -190,6 +206,7 @@ private:
     void AddAndSelect(PhysObj* obj, bool makeCurrent);
     void ReadObjects(int n, std::vector<CountedRef<PhysObj>>& out);
     void WriteFile(const std::string& path, const std::string& bytes);
+    void ShowFileChooser(int purpose, const std::string& title, const std::string& pattern);
     bool ModifierShift() const { return KeyHeld(0x10); }
     bool ModifierCtrl() const { return KeyHeld(0x11); }
     bool ModifierAlt() const { return KeyHeld(0x12); }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "glintmoor/board/BoardFakes.h"
@@ -17,6 +19,7 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Poly.h"
+#include "glintmoor/screens/PopupListWidget.h"
 #include "support/TempDir.h"
 #include "tovi/core/PropertyValue.h"
 #include "tovi/core/SyncStream.h"
@@ -375,6 +378,10 @@ TEST_F(LevelEditorTest, ARingHasOneBrickPerAngleOnMoversOfPeriod600) {
         EXPECT_EQ(obj->mover->period, 600);
         EXPECT_EQ(obj->mover->type, 13);
     }
+    // Spread round the cycle: no two bricks share a phase.
+    std::set<int> phases;
+    for (PhysObj* obj : placed) phases.insert(int(std::lround(obj->mover->phase * 12)));
+    EXPECT_EQ(phases.size(), 12u);
     EXPECT_FLOAT_EQ(editor->brickRotation, -90);
     editor->ResetEditState();
     editor->NewBrickRing(false);
@@ -581,6 +588,69 @@ TEST_F(LevelEditorTest, ClosingHandsTheLatestAutosaveToTheGameOnlyAfterAChange) 
     std::vector<Tovi::CountedRef<PhysObj>> read;
     Tovi::LevelFile::Read(ZuboTest::ReadBytes(roots.user / "LevelEditor/editlevel.dat"), read);
     EXPECT_EQ(read.size(), 1u);
+}
+
+TEST_F(LevelEditorTest, AnImageObjectIsABackgroundRectangleFollowingTheMouse) {
+    Mouse(200, 150);
+    editor->MakeImageObject("missing");
+    ASSERT_EQ(Placed().size(), 1u);
+    auto* poly = static_cast<Tovi::Poly*>(Placed()[0]);
+    EXPECT_EQ(poly->imageName, "missing");
+    EXPECT_TRUE(poly->background);
+    EXPECT_FALSE(poly->collidable);
+    EXPECT_EQ(editor->placing, 2);
+    EXPECT_NEAR(poly->x2 - poly->x1, 20, 1.5);
+}
+
+TEST_F(LevelEditorTest, QuestionsChangeNothingUnlessAnsweredYes) {
+    Ball* a = AddPeg(10, 10);
+    Ball* b = AddPeg(40, 10);
+    editor->Select(a, true);
+    editor->Select(b, false);
+    editor->answer = 2;  // Cancel
+    editor->DistributePhase();
+    EXPECT_FALSE(a->mover);
+    editor->ClearLevel();
+    EXPECT_EQ(Placed().size(), 2u);
+    editor->answer = LevelEditorWidget::kYes;
+    editor->DistributePhase();
+    ASSERT_TRUE(a->mover);
+    ASSERT_TRUE(b->mover);
+    EXPECT_FLOAT_EQ(a->mover->phase, 0);
+    EXPECT_FLOAT_EQ(b->mover->phase, 0.5f);
+    editor->changed = true;
+    editor->ClearLevel();
+    EXPECT_FALSE(editor->changed);
+    EXPECT_EQ(editor->asked.size(), 4u);
+}
+
+TEST_F(LevelEditorTest, SavingUnderTheLevelsNameAsksBeforeReplacing) {
+    AddPeg(10, 10);
+    board->levelPath = "LevelEditor/editlevel.dat";
+    ASSERT_TRUE(editor->SaveLevelAs());
+    EXPECT_EQ(board->levelPath, "levels/newlevel.dat");
+    EXPECT_TRUE(editor->asked.empty());
+    editor->answer = 7;  // No
+    EXPECT_FALSE(editor->SaveLevelAs());
+    EXPECT_EQ(editor->asked.size(), 1u);
+    editor->answer = LevelEditorWidget::kYes;
+    EXPECT_TRUE(editor->SaveLevelAs());
+}
+
+TEST_F(LevelEditorTest, TheLevelChooserOpensTheChosenLevel) {
+    AddPeg(10, 10);
+    ASSERT_TRUE(editor->SaveLevel("levels/one.dat"));
+    AddPeg(30, 10);
+    ASSERT_TRUE(editor->SaveLevel("levels/two.dat"));
+    EXPECT_FALSE(editor->OpenLevel(""));
+    ASSERT_TRUE(editor->fileChooser);
+    ASSERT_EQ(editor->fileChooser->mValues, (std::vector<std::string>{"one.dat", "two.dat"}));
+    editor->OnLineClicked(1, 0, 1);
+    EXPECT_EQ(board->levelPath, "levels/one.dat");
+    EXPECT_EQ(Placed().size(), 1u);
+    editor->OpenNextLevel();
+    EXPECT_EQ(board->levelPath, "levels/two.dat");
+    EXPECT_EQ(Placed().size(), 2u);
 }
 
 }  // namespace
