@@ -6,11 +6,15 @@
 # both programs' processor time over wall time and their ratio (zubo over the
 # peer; the goal is at most 1.2). Processor time is read from the scheduler's
 # nanosecond counters of every thread.
-# Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load]
+# The game idles behind its loading screen's Play button: the measure starts
+# once the screen has settled (loading, the lights filling, the button's flash).
+# build/idle_menu is the same game taken straight to its main menu.
+# Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load] [seconds to settle]
 set -eu
 zubo=${1:-build/zubo}
 seconds=${2:-5}
 busy=${3:-$(nproc)}
+settle=${4:-4}
 peer=$(dirname "$zubo")/bench/idle_peer
 tmp=$(mktemp -d)
 pids=""
@@ -46,7 +50,7 @@ zubo_pid=$!
 "$peer" &
 peer_pid=$!
 pids="$zubo_pid $peer_pid"
-sleep 1 # start-up is not idle time
+sleep "$settle" # start-up is not idle time
 
 measure() {
     z0=$(cpu_ns "$zubo_pid")

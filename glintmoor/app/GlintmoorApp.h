@@ -141,7 +141,7 @@ public:
 
     // The hub screen; when it is already shown the other screens are closed
     // and it gets the focus.
-    void ShowMainMenu();
+    void ShowMainMenu() override;
     // Removes the screens (and with the board, the board) that are not
     // sliding off on their own.
     void CloseAllScreens(bool removeBoard);

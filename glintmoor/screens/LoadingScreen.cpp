@@ -89,7 +89,21 @@ void LoadingScreen::Tick() {
     mRise = std::min(1.0f, std::max(mRise + M(0.001f), mShownProgress));
     if (mRise >= 1.0f) mSpinAngle -= M(0.2f);
     if (mStartCountdown > 0 && --mStartCountdown == 0) mHost.StartAdventure();
-    Invalidate();
+    // While loading, images arrive on the loading thread: drawn every tick.
+    const Look look = CurrentLook();
+    if (mShownProgress < 1.0f || !(look == mLook)) Invalidate();
+    mLook = look;
+}
+
+LoadingScreen::Look LoadingScreen::CurrentLook() const {
+    // The logo rises for 60 ticks; the Play button flashes until the count of 50.
+    return {mRise,
+            mSunTurns ? mSpinAngle : 0.0f,
+            std::min(mUpdateCount, 60),
+            mFinishedCount < 50 ? mFinishedCount : 0,
+            mHost.IsScreenSaverRun(),
+            mHost.HasPendingReplay(),
+            mPlayButton->mVisible};
 }
 
 void LoadingScreen::Paint(Graphics* g) {
@@ -99,6 +113,7 @@ void LoadingScreen::Paint(Graphics* g) {
 
     int y = int(M(500) * (1 - mRise) - 214);
     Image* glow = Res("IMAGE_SUNGLOW");
+    mSunTurns = glow && g->mIs3D;
     if (glow && g->mIs3D && mSpinAngle != 0) {
         g->DrawImageRotated(glow, -36, y, mSpinAngle * kPi / 180, M(394), M(383));
         if (Image* head = Res("IMAGE_LOAD_SUNHEAD")) g->DrawImage(head, M(283), y + M(307));

@@ -42,7 +42,21 @@ public:
     int mLightCount = 0;
 
 private:
+    // What the picture is made of, drawn again only when it changes: once the
+    // screen has settled and offers Play, an idle screen costs no drawing.
+    struct Look {
+        float rise;
+        float spin;  // 0 while the sun is drawn without turning
+        int logoStep;
+        int flash;
+        bool screenSaver, replay, playShown;
+        bool operator==(const Look&) const = default;
+    };
+    Look CurrentLook() const;
+
     LoadingScreenHost& mHost;
+    Look mLook{};
+    bool mSunTurns = false;  // the last paint turned the sun (3D drawing)
 };
 
 }  // namespace Tovi

@@ -1,13 +1,13 @@
 #!/bin/sh
 # Runs the real program in 3D mode on SDL's software renderer under the X
-# server of xvfb-run, switches the debug keys on, holds the updates (F10: the
+# virtual X server, switches the debug keys on, holds the updates (F10: the
 # loading screen stands still), switches the mouse-position overlay on, and
 # takes a screenshot (F11) and an image dump (Shift+F11). The PNG must show
 # what the window shows and the dump must list the frame; the program must
 # then close cleanly.
 # A first run lets the 3D test store its results, so that the second keeps
 # the stored choice of 3D.
-# Usage: xvfb-run -a sh zubo_3d_screenshot.sh <path of zubo>
+# Usage: sh on_xvfb.sh sh zubo_3d_screenshot.sh <path of zubo>
 set -u
 zubo=$1
 here=$(dirname "$0")

@@ -4,7 +4,7 @@
 # the updates (F10) and takes a screenshot (F11), which is copied to the
 # folder given as the second argument for people to look at. The game's close
 # button then ends the run cleanly.
-# Usage: xvfb-run -a sh zubo_main_menu.sh <path of zubo> <artifact folder>
+# Usage: sh on_xvfb.sh sh zubo_main_menu.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
 artifacts=$2

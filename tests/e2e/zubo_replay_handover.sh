@@ -2,7 +2,7 @@
 # A second copy started with a replay hands it to the running copy: it ends
 # with exit code 0 at once, and the running copy takes the replay's name from
 # the player's folder (the hand-over file is gone) and keeps running.
-# Usage: xvfb-run -a sh zubo_replay_handover.sh <path of zubo>
+# Usage: sh on_xvfb.sh sh zubo_replay_handover.sh <path of zubo>
 set -u
 zubo=$1
 here=$(dirname "$0")

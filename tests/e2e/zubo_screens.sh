@@ -8,7 +8,7 @@
 # The stage table needs its level files and the picker shows thumbnails: the
 # player's folder gets empty level files and stand-in thumbnails made from the
 # first level's picture.
-# Usage: xvfb-run -a sh zubo_screens.sh <path of zubo> <artifact folder>
+# Usage: sh on_xvfb.sh sh zubo_screens.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
 artifacts=$2

@@ -1,12 +1,12 @@
 #!/bin/sh
-# Starts the real program on the X server of xvfb-run, checks that it opened
+# Starts the real program on the X virtual X server, checks that it opened
 # its 800x600 window, lets it run for a second, asks the window to close and
 # expects a clean shut-down: exit code 0, the run statistics, the settings
 # saved with "InProgress" back at 0, and the demo it recorded saved in the
 # player's folder, which did not exist before (a fresh install). A second copy
 # started meanwhile hands over to the first and ends with 0. A last run whose
 # settings cannot be saved says so once and ends with 3.
-# Usage: xvfb-run -a sh zubo_window_close.sh <path of zubo>
+# Usage: sh on_xvfb.sh sh zubo_window_close.sh <path of zubo>
 set -u
 zubo=$1
 here=$(dirname "$0")

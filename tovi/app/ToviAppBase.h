@@ -554,6 +554,7 @@ public:
     // Fatal errors raised on other threads, shown by the main thread.
     std::mutex mForeignErrorsLock;
     std::vector<std::string> mForeignErrors;
+    std::atomic<bool> mHasForeignErrors{false};  // read without the lock on every update
     bool mCrashed = false;
     std::atomic<bool> mQuit{false};
     bool mLeaveInnerLoop = false;
@@ -689,6 +690,8 @@ private:
     void CheckUrlOutcome(uint32_t now);
     bool SplitValueName(const std::string& name, std::string& key, std::string& value) const;
     void HandleTimer();
+    // A timer tick that may be handled at once, skipping the message queue.
+    bool IsLoneTimerTick(const DeferredMessage& m) const;
     void HandleDeferredMessage(const DeferredMessage& msg);
     // The playback keys (typed characters) while a demo plays.
     void HandleDemoKey(char ch);

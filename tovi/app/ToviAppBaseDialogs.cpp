@@ -194,6 +194,7 @@ void ToviAppBase::FatalErrorNarrow(const std::string& text) {
     if (mMainThread != std::thread::id() && std::this_thread::get_id() != mMainThread) {
         std::lock_guard<std::mutex> guard(mForeignErrorsLock);
         mForeignErrors.push_back(text);
+        mHasForeignErrors.store(true, std::memory_order_release);
         return;
     }
     if (mScreenSaverMode) {
@@ -214,10 +215,12 @@ void ToviAppBase::FatalErrorNarrow(const std::string& text) {
 }
 
 void ToviAppBase::ShowForeignErrors() {
+    if (!mHasForeignErrors.load(std::memory_order_acquire)) return;
     std::vector<std::string> errors;
     {
         std::lock_guard<std::mutex> guard(mForeignErrorsLock);
         errors.swap(mForeignErrors);
+        mHasForeignErrors.store(false, std::memory_order_relaxed);
     }
     for (const std::string& text : errors) FatalErrorNarrow(text);
 }

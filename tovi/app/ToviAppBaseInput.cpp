@@ -193,12 +193,29 @@ void ToviAppBase::DrainWindowMessages() {
     if (mSingleInstance)
         for (size_t i = mSingleInstance->Poll().size(); i > 0; --i)
             messages.push_back({mMainWindowHandle, Msg::InstanceNotify, 0, 0});
-    for (const DeferredMessage& m : messages) {
+    // The idle loop's common drain is the timer's tick alone. Behind an empty
+    // queue it would be the next message handled, right after this drain: it
+    // is handled then without the trip through the queue.
+    bool loneTick = false;
+    for (size_t i = 0; i < messages.size(); ++i) {
         if (mQuit) break;
-        AppWindowProc(m);
+        if (i + 1 == messages.size() && IsLoneTimerTick(messages[i])) {
+            loneTick = true;
+            break;
+        }
+        AppWindowProc(messages[i]);
     }
     messages.clear();
     if (messages.capacity() > mDrainBuffer.capacity()) messages.swap(mDrainBuffer);
+    if (loneTick && !mCrashed && mMainLoopRunning) HandleTimer();
+}
+
+bool ToviAppBase::IsLoneTimerTick(const DeferredMessage& m) const {
+    // What the window procedure would queue unchanged and the queue would hand
+    // straight back: not while a demo plays (its timer does nothing), a popup
+    // is open (the tick is dropped) or the screen saver filters input.
+    return m.message == Msg::Timer && m.window != 0 && m.window == mMainWindowHandle &&
+           mDeferredMessages.empty() && !mPlayingDemo && !mPopupOpen && !mScreenSaverMode;
 }
 
 intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
@@ -430,9 +447,13 @@ void ToviAppBase::HandleTimer() {
     mLastTimerTick = now;
     CheckUrlOutcome(now);
     if (!mEvents || !mMainWindow || !mWidgetManager) return;
-    Window::Rect client = mMainWindow->ClientRect();
     int mx = mEvents->MouseX(), my = mEvents->MouseY();
-    bool inside = mEvents->MouseInside() && mx >= 0 && my >= 0 && mx < client.width && my < client.height;
+    // The window's size is asked for only while the pointer is over it.
+    bool inside = mEvents->MouseInside() && mx >= 0 && my >= 0;
+    if (inside) {
+        Window::Rect client = mMainWindow->ClientRect();
+        inside = mx < client.width && my < client.height;
+    }
     if (inside == mMouseInWindow) return;
     RecordDemoCommand(inside ? DemoCommand::MouseEnter : DemoCommand::MouseLeave);
     if (!inside) {

@@ -103,8 +103,11 @@ void ImageRegistry::GetSharedImage(SharedImageHandle& out, const std::string& fi
 }
 
 void ImageRegistry::CleanSharedImages() {
+    // Asked for on every update: the lock only when there is something to do.
+    if (!mCleanSharedImages.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
-    if (!mCleanSharedImages.load()) return;
+    // Cleared before the walk: a request made during it is served next time.
+    mCleanSharedImages.store(false);
     for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
         if (it->second.mUseCount.load() == 0) {
             delete it->second.mImage;
@@ -113,7 +116,6 @@ void ImageRegistry::CleanSharedImages() {
             ++it;
         }
     }
-    mCleanSharedImages.store(false);
 }
 
 void ImageRegistry::DeleteSharedImages() {

@@ -1,10 +1,10 @@
 // The data files that the content builder writes: the stage, challenge and character tables read
-// without error, and the challenges name only levels of the adventure, which the level builder
-// makes as "levels/<name>.dat".
+// without error, and every level they name is a level file the level builder made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,11 +17,13 @@
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "support/TempDir.h"
 #include "tovi/core/DataFileParser.h"
+#include "tovi/core/DataReaderException.h"
 #include "tovi/core/ParserException.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Paths.h"
@@ -43,10 +45,12 @@ protected:
     void SetUp() override {
         Platform::Paths::SetUserDir(user.Path());
         Platform::Paths::SetContentDir(kContent);
+        PhysObj::SetNoImageLoad(true);
     }
     void TearDown() override {
         Platform::Paths::SetUserDir({});
         Platform::Paths::SetContentDir({});
+        PhysObj::SetNoImageLoad(false);
     }
     // The character table as the game's parser reads it.
     std::vector<Character> ReadCharacters() {
@@ -69,10 +73,19 @@ protected:
         EXPECT_EQ(parser.ErrorText(), "");
         return characters;
     }
-    // Level names as the builder writes them; the level files come from the level builder.
-    static bool IsAdventureName(const std::string& name) {
-        static const std::regex pattern("[a-z]+_[1-5]");
-        return std::regex_match(name, pattern);
+    // A level the tables may name: its file, written by the level builder, reads as a level.
+    static bool IsLevelFile(const std::string& name) {
+        std::ifstream in(kContent / "levels" / (name + ".dat"), std::ios::binary);
+        if (!in) return false;
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::vector<CountedRef<PhysObj>> objects;
+        try {
+            LevelFile::Read(bytes.str(), objects);
+        } catch (const DataReaderException&) {
+            return false;
+        }
+        return !objects.empty();
     }
     ZuboTest::TempDir user;
 };
@@ -82,7 +95,7 @@ TEST_F(GameDataFiles, TheStageTableHoldsElevenStagesOfFiveLevels) {
     std::set<std::string> named;
     stages.SetLevelChecker([&](const std::string& name) {
         named.insert(name);
-        return IsAdventureName(name);
+        return IsLevelFile(name);
     });
     ASSERT_TRUE(stages.Load()) << stages.GetError();
     ASSERT_EQ(stages.GetStageCount(), 11);
@@ -123,7 +136,7 @@ TEST_F(GameDataFiles, TheCharacterTableNamesTenCharactersWithPowersAndFigures) {
 TEST_F(GameDataFiles, TheChallengeTableCoversEveryKindOfRuleOnAdventureLevels) {
     const std::vector<Character> characters = ReadCharacters();
     StageMgr stages;
-    stages.SetLevelChecker(IsAdventureName);
+    stages.SetLevelChecker(IsLevelFile);
     ASSERT_TRUE(stages.Load()) << stages.GetError();
     TrophyMgr trophies([&](const std::string& name) {
         for (size_t i = 0; i < characters.size(); ++i) {

@@ -5,6 +5,8 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
+#include "tests/glintmoor/screens/SkinFixture.h"
+#include "tovi/graphics/Graphics.h"
 #include "tovi/widgets/WidgetContainer.h"
 
 using namespace Tovi;
@@ -74,6 +76,40 @@ TEST(LoadingScreen, WhatStartsWhenLoadingCompletes) {
         for (int i = 0; i < 150; ++i) screen.Tick();
         EXPECT_EQ(host.calls, c.calls) << c.replay << c.screenSaver;
         EXPECT_EQ(screen.mPlayButton->mVisible, c.playShown) << c.replay << c.screenSaver;
+    }
+}
+
+// Once the screen has settled behind the Play button it is drawn again only
+// when its picture changes: never while the sun stands still, every tick while
+// the sun turns (3D drawing).
+TEST(LoadingScreen, ASettledScreenIsDrawnAgainOnlyWhileTheSunTurns) {
+    for (bool turning : {false, true}) {
+        ZuboTest::SkinServices skin;
+        auto glow = std::make_unique<MemoryImage>();
+        glow->SetSize(8, 8);
+        skin.images["IMAGE_SUNGLOW"] = std::move(glow);
+        FakeHost host;
+        host.complete = true;
+        LoadingScreen screen(host);
+        screen.SetBounds(0, 0, 64, 48);
+        MemoryImage canvas;
+        canvas.SetSize(64, 48);
+        auto tickAndPaint = [&] {
+            screen.mDirty = false;
+            screen.Tick();
+            Graphics g(&canvas);
+            g.mIs3D = turning;
+            screen.Paint(&g);
+            return screen.mDirty;
+        };
+        // Loading (a hundredth a tick), then the Play button's flash (50 ticks); the sun has
+        // risen and the logo settled before.
+        for (int i = 0; i < 150; ++i) ASSERT_TRUE(tickAndPaint()) << turning << " tick " << i;
+        ASSERT_EQ(screen.mRise, 1.0f);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(tickAndPaint(), turning) << "settled tick " << i;
+        // A change of what the screen says shows at once.
+        host.screenSaver = true;
+        EXPECT_TRUE(tickAndPaint()) << turning;
     }
 }
 

@@ -119,3 +119,28 @@ TEST(ToviAppBaseInputTest, MouseMappingTable) {
         EXPECT_EQ(y, c.mappedY);
     }
 }
+
+// The timer's tick alone in a drain is handled in the same loop step as
+// before, without the trip through the queue; behind queued input it waits
+// its turn.
+TEST(ToviAppBaseInputTest, ATimerTickAloneIsHandledInItsStepAndBehindInputInTurn) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.mMainLoopRunning = true;
+    app.mPostedMessages.push_back({TestApp::kWindow, Msg::Timer, 100, 0});
+    app.LoopStep(nullptr);
+    EXPECT_TRUE(app.mDeferredMessages.empty());
+    EXPECT_EQ(app.mLastTimerTick, 1000u);
+
+    clock.Advance(10);
+    app.mLoopState = ToviAppBase::LoopState::DrainMessages;
+    app.mPostedMessages.push_back({TestApp::kWindow, Msg::KeyDown, 'A', 0});
+    app.mPostedMessages.push_back({TestApp::kWindow, Msg::Timer, 100, 0});
+    app.LoopStep(nullptr);
+    EXPECT_EQ(app.widgets->log, std::vector<std::string>({"key 65"}));
+    EXPECT_EQ(app.mDeferredMessages.size(), 1u);
+    EXPECT_EQ(app.mLastTimerTick, 1000u);
+    app.LoopStep(nullptr);
+    EXPECT_TRUE(app.mDeferredMessages.empty());
+    EXPECT_EQ(app.mLastTimerTick, 1010u);
+}

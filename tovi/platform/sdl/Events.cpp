@@ -139,12 +139,12 @@ void Events::Add(std::vector<DeferredMessage>& out, uint32_t message, uint64_t w
 }
 
 void Events::Poll(std::vector<DeferredMessage>& out) {
+    const uint32_t now = TickCount();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         // One pump, then what is queued: polling event by event would pump
         // (and mark the queue) on every call. The loop drains several times
         // between two updates, within a millisecond: the system is asked
         // once, later drains take what is queued.
-        uint32_t now = TickCount();
         if (!mPumped || now != mLastPump) SDL_PumpEvents();
         mPumped = true;
         mLastPump = now;
@@ -153,7 +153,6 @@ void Events::Poll(std::vector<DeferredMessage>& out) {
             Translate(event, out);
     }
     if (mTimerInterval > 0) {
-        uint32_t now = TickCount();
         if (now - mLastTimer >= mTimerInterval) {
             mLastTimer = now;
             Add(out, Msg::Timer, 100, 0);

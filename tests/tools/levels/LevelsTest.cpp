@@ -1,0 +1,209 @@
+// The shipped levels read back through the game's reader and pass the builder's checks; the base
+// level holds what the rules look up; the checks find the faults they are for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/LevelFile.h"
+#include "glintmoor/playfield/Mover.h"
+#include "glintmoor/playfield/PegInfo.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "tools/levels/BaseLevel.h"
+#include "tools/levels/FieldLimits.h"
+#include "tools/levels/Footprint.h"
+#include "tools/levels/LevelBuilder.h"
+#include "tools/levels/LevelCheck.h"
+#include "tools/levels/LevelSet.h"
+#include "tovi/core/AllocationTracker.h"
+#include "tovi/platform/Paths.h"
+
+using namespace Tovi;
+using Levels::LevelBuilder;
+
+namespace {
+
+using Objects = std::vector<CountedRef<PhysObj>>;
+
+const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Objects ReadLevel(const std::filesystem::path& path) {
+    Objects objects;
+    LevelFile::Read(FileBytes(path), objects);
+    return objects;
+}
+
+class LevelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetPlayFieldState().Reset();
+        PhysObj::SetNoImageLoad(true);
+    }
+    void TearDown() override { Platform::Paths::SetContentDir({}); }
+};
+
+TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
+    std::string error;
+    const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
+    ASSERT_EQ(error, "");
+    ASSERT_GE(entries.size(), 59u);
+    int hidden = 0;
+    const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    for (const Levels::LevelEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        const std::filesystem::path file = kContent / "levels" / (entry.name + ".dat");
+        const Objects level = ReadLevel(file);
+        EXPECT_EQ(Levels::CheckLevel(level, base), "");
+        // What the game reads, it writes back the same (as the editor saves a level).
+        EXPECT_EQ(LevelFile::Write(level), FileBytes(file));
+        // The game loads "levels/<name>" with the image loader picking the type; hidden levels get
+        // the game's own gradient.
+        EXPECT_EQ(std::filesystem::exists(kContent / "levels" / (entry.name + ".jpg")), entry.theme >= 0);
+        hidden += entry.theme < 0;
+    }
+    EXPECT_EQ(hidden, 4);
+    EXPECT_TRUE(std::filesystem::exists(kContent / "images/levels/bumper.png"));
+}
+
+TEST_F(LevelsTest, TheBaseLevelHoldsWhatTheRulesLookUp) {
+    const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    std::map<std::string, std::vector<PhysObj*>> byId;
+    for (const auto& object : base) {
+        EXPECT_TRUE(object->baseObj);
+        byId[object->id].push_back(object.Get());
+    }
+    // The bucket: one catching hole, with shown and solid parts, all on the same path.
+    int holes = 0, shown = 0, solid = 0;
+    for (PhysObj* part : byId["freeball"]) {
+        ASSERT_TRUE(part->mover);
+        EXPECT_EQ(part->mover->radius, Levels::kBucketRadius);
+        EXPECT_GT(part->mover->period, 0);
+        holes += part->shapeKind == PhysObj::kShapeHole;
+        shown += part->shapeKind != PhysObj::kShapeHole && part->foreground;
+        solid += part->shapeKind != PhysObj::kShapeHole && !part->foreground;
+    }
+    EXPECT_EQ(holes, 1);
+    EXPECT_GE(shown, 1);
+    EXPECT_GE(solid, 2);
+    // Covers and pyramid start off and ride the bucket's path; the pyramid has a shown (sub-id 1)
+    // and a solid part.
+    ASSERT_FALSE(byId["freeballcover"].empty());
+    ASSERT_FALSE(byId["bumperhole"].empty());
+    bool pyramidShown = false, pyramidSolid = false;
+    for (const char* id : {"freeballcover", "bumperhole"}) {
+        for (PhysObj* part : byId[id]) {
+            EXPECT_FALSE(part->collidable || part->visible) << id;
+            ASSERT_TRUE(part->mover) << id;
+            EXPECT_EQ(part->mover->radius, Levels::kBucketRadius) << id;
+            if (std::string(id) == "bumperhole") (part->subId == 1 ? pyramidShown : pyramidSolid) = true;
+        }
+    }
+    EXPECT_TRUE(pyramidShown && pyramidSolid);
+    // The bucket and what rides on it stay below the levels' own objects all along their path.
+    for (const char* id : {"freeball", "freeballcover", "bumperhole"}) {
+        for (PhysObj* part : byId[id]) {
+            for (const auto& frame : Levels::Footprint::Of(*part).frames)
+                EXPECT_GE(frame.minY, Levels::kFieldBottom) << id;
+        }
+    }
+    // Five fever holes with their scores, off, below the field until phase 0.5 brings them in.
+    ASSERT_EQ(byId["fever"].size(), 5u);
+    for (PhysObj* object : byId["fever"]) {
+        auto* hole = dynamic_cast<Hole*>(object);
+        ASSERT_NE(hole, nullptr);
+        EXPECT_GT(hole->score, 0);
+        EXPECT_FALSE(hole->collidable || hole->visible);
+        hole->SetMoverTick(0);
+        EXPECT_GT(hole->Y() - float(hole->height) / 2, 560);
+        hole->RunMoverToPhase(0.5f, true);
+        EXPECT_LT(hole->Y() + float(hole->height) / 2, 560);
+    }
+    // Two flippers in the bottom corners that rise at phase 0.5.
+    ASSERT_EQ(byId["flipper"].size(), 2u);
+    for (PhysObj* flipper : byId["flipper"]) {
+        ASSERT_TRUE(flipper->mover);
+        EXPECT_GE(flipper->Y(), 400);
+        EXPECT_TRUE(flipper->X() < 150 || flipper->X() > 500);
+        const float down = flipper->Y();
+        flipper->RunMoverToPhase(0.5f, true);
+        EXPECT_LT(flipper->Y(), down);
+    }
+}
+
+TEST_F(LevelsTest, TheSameLevelIsMadeWithTheSameBytes) {
+    for (const Levels::LevelEntry& entry :
+         {Levels::LevelEntry{"volcano_3", 6, 6, 2}, Levels::LevelEntry{"tufek"}}) {
+        const std::string once = LevelFile::Write(Levels::MakeLevel(entry));
+        EXPECT_EQ(LevelFile::Write(Levels::MakeLevel(entry)), once) << entry.name;
+    }
+}
+
+// A row of pegs in the open, which passes every check, and what each fault does to it.
+TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
+    const Objects base = Levels::MakeBaseLevel();
+    auto row = [](int count) {
+        Objects objects;
+        for (int i = 0; i < count; ++i) {
+            auto* peg = TOVI_NEW Ball(1);
+            peg->SetRadius(10);
+            peg->MoveTo(40 + 22.0f * float(i % 27), 300 + 60.0f * float(i / 27));
+            peg->SetHasPegInfo(true);
+            objects.emplace_back(peg);
+        }
+        return objects;
+    };
+    EXPECT_EQ(Levels::CheckLevel(row(30), base), "");
+
+    struct Case {
+        const char* fault;
+        std::function<void(Objects&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"too few variable pegs",
+         [](Objects& o) {
+             o[0]->pegInfo->variable = false;
+             o.resize(25);
+         },
+         "only 24 pegs"},
+        {"overlap", [](Objects& o) { o[1]->MoveTo(45, 300); }, "overlap"},
+        {"outside the field", [](Objects& o) { o[2]->MoveTo(640, 300); }, "leaves the field"},
+        {"in the launcher's way", [](Objects& o) { o[3]->MoveTo(325, 120); }, "launcher"},
+    };
+    for (const Case& c : cases) {
+        Objects level = row(30);
+        c.spoil(level);
+        EXPECT_NE(Levels::CheckLevel(level, base).find(c.message), std::string::npos) << c.fault;
+    }
+
+    // A peg sealed in a box of solid blocks is never hit.
+    LevelBuilder builder(1);
+    for (int i = 0; i < 30; ++i) builder.Peg(60 + 24.0f * float(i % 15), 200 + 40.0f * float(i / 15));
+    const float bx = 500, by = 420;
+    ASSERT_TRUE(builder.Block({{-40, -40}, {40, -40}, {40, -32}, {-40, -32}}, 0x808080, nullptr, bx, by));
+    ASSERT_TRUE(builder.Block({{-40, 32}, {40, 32}, {40, 40}, {-40, 40}}, 0x808080, nullptr, bx, by));
+    ASSERT_TRUE(builder.Block({{-40, -28}, {-32, -28}, {-32, 28}, {-40, 28}}, 0x808080, nullptr, bx, by));
+    ASSERT_TRUE(builder.Block({{32, -28}, {40, -28}, {40, 28}, {32, 28}}, 0x808080, nullptr, bx, by));
+    ASSERT_TRUE(builder.Peg(bx, by));
+    const std::vector<PhysObj*> left = Levels::UnreachablePegs(builder.Objects(), base);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->X(), bx);
+    EXPECT_NE(
+        Levels::CheckLevel(builder.Objects(), base).find("1 pegs no shot reaches, the first at (500, 420)"),
+        std::string::npos);
+}
+
+}  // namespace

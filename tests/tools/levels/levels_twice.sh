@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs the level builder twice into fresh folders holding the content builder's tables and expects
+# the same bytes in every file, the thumbnail sheet included: the levels come from fixed seeds.
+# Usage: sh levels_twice.sh <path of levels> <content folder>
+set -u
+levels=$1
+content=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+for run in a b; do
+    mkdir -p "$tmp/$run/levels"
+    cp "$content/levels/stages.cfg" "$content/levels/trophy.cfg" "$tmp/$run/levels/"
+    "$levels" "$tmp/$run" --sheet "$tmp/$run.png" || { echo "FAIL: run $run"; exit 1; }
+done
+count=$(find "$tmp/a/levels" -name '*.dat' | wc -l)
+[ "$count" -gt 55 ] || { echo "FAIL: only $count level files"; exit 1; }
+diff -r "$tmp/a" "$tmp/b" || { echo "FAIL: the two builds differ"; exit 1; }
+cmp "$tmp/a.png" "$tmp/b.png" || { echo "FAIL: the two sheets differ"; exit 1; }
+echo "same bytes in $count level files"

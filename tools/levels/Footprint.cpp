@@ -1,0 +1,166 @@
+#include "tools/levels/Footprint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/Mover.h"
+#include "glintmoor/playfield/Poly.h"
+
+namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+constexpr int kSamples = 24;
+
+Footprint::Frame FrameOf(Tovi::PhysObj& object) {
+    Footprint::Frame f;
+    if (auto* ball = dynamic_cast<Tovi::Ball*>(&object)) {
+        f.circle = true;
+        f.x = ball->x;
+        f.y = ball->y;
+        f.r = ball->radius;
+        f.minX = f.x - f.r;
+        f.maxX = f.x + f.r;
+        f.minY = f.y - f.r;
+        f.maxY = f.y + f.r;
+        return f;
+    }
+    if (auto* poly = dynamic_cast<Tovi::Poly*>(&object)) {
+        poly->EnsureEdgesCurrent();
+        for (const auto& edge : poly->edges) f.outline.emplace_back(edge->startX, edge->startY);
+    } else if (auto* line = dynamic_cast<Tovi::Line*>(&object)) {
+        f.outline = {Vector2(line->startX, line->startY), Vector2(line->endX, line->endY)};
+    } else if (auto* hole = dynamic_cast<Tovi::Hole*>(&object)) {
+        const float hw = float(hole->width) / 2, hh = float(hole->height) / 2;
+        const float cx = hole->centreX, cy = hole->centreY;
+        f.outline = {Vector2(cx - hw, cy - hh), Vector2(cx + hw, cy - hh), Vector2(cx + hw, cy + hh),
+                     Vector2(cx - hw, cy + hh)};
+    }
+    if (f.outline.empty()) f.outline.emplace_back(object.X(), object.Y());
+    f.minX = f.maxX = f.outline[0].x;
+    f.minY = f.maxY = f.outline[0].y;
+    for (const Vector2& p : f.outline) {
+        f.minX = std::min(f.minX, p.x);
+        f.maxX = std::max(f.maxX, p.x);
+        f.minY = std::min(f.minY, p.y);
+        f.maxY = std::max(f.maxY, p.y);
+    }
+    return f;
+}
+
+float SegmentDistance(const Vector2& p, const Vector2& a, const Vector2& b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+bool SegmentsCross(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d) {
+    auto side = [](const Vector2& p, const Vector2& q, const Vector2& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const float d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+bool InOutline(const std::vector<Vector2>& outline, float x, float y) {
+    bool in = false;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const Vector2& a = outline[i];
+        const Vector2& b = outline[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return outline.size() > 2 && in;
+}
+
+// The distance from a point to an outline's edges; 0 inside it.
+float OutlineDistance(const std::vector<Vector2>& outline, const Vector2& p) {
+    if (InOutline(outline, p.x, p.y)) return 0;
+    float best = 1e9f;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        best = std::min(best, SegmentDistance(p, outline[i], outline[(i + 1) % outline.size()]));
+    }
+    return best;
+}
+
+}  // namespace
+
+Footprint Footprint::Of(Tovi::PhysObj& object) {
+    Footprint print;
+    Tovi::Mover* mover = object.mover.Get();
+    if (!mover || mover->type == 0 || mover->period <= 0) {
+        print.frames.push_back(FrameOf(object));
+        return print;
+    }
+    print.period = mover->period + mover->pause1 + mover->pause2;
+    const int32_t saved = object.moverTick;
+    for (int i = 0; i < kSamples; ++i) {
+        object.SetMoverTick(int32_t(int64_t(print.period) * i / kSamples));
+        object.Update();  // brings the outline of a polygon along
+        print.frames.push_back(FrameOf(object));
+    }
+    object.SetMoverTick(saved);
+    return print;
+}
+
+bool Footprint::FramesTouch(const Frame& a, const Frame& b, float gap) {
+    if (a.maxX + gap < b.minX || b.maxX + gap < a.minX || a.maxY + gap < b.minY || b.maxY + gap < a.minY)
+        return false;
+    if (a.circle && b.circle) return std::hypot(a.x - b.x, a.y - b.y) < a.r + b.r + gap;
+    if (a.circle || b.circle) {
+        const Frame& c = a.circle ? a : b;
+        const Frame& o = a.circle ? b : a;
+        return OutlineDistance(o.outline, Vector2(c.x, c.y)) < c.r + gap;
+    }
+    const auto& p = a.outline;
+    const auto& q = b.outline;
+    for (size_t i = 0; i < p.size(); ++i) {
+        for (size_t j = 0; j < q.size(); ++j) {
+            if (SegmentsCross(p[i], p[(i + 1) % p.size()], q[j], q[(j + 1) % q.size()])) return true;
+        }
+    }
+    for (const Vector2& v : p) {
+        if (OutlineDistance(q, v) < gap) return true;
+    }
+    for (const Vector2& v : q) {
+        if (OutlineDistance(p, v) < gap) return true;
+    }
+    return false;
+}
+
+bool Footprint::Touches(const Footprint& other, float gap) const {
+    if (period > 0 && period == other.period && frames.size() == other.frames.size()) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (FramesTouch(frames[i], other.frames[i], gap)) return true;
+        }
+        return false;
+    }
+    for (const Frame& a : frames) {
+        for (const Frame& b : other.frames) {
+            if (FramesTouch(a, b, gap)) return true;
+        }
+    }
+    return false;
+}
+
+bool Footprint::Inside(float left, float top, float right, float bottom) const {
+    return std::all_of(frames.begin(), frames.end(), [&](const Frame& f) {
+        return f.minX >= left && f.maxX <= right && f.minY >= top && f.maxY <= bottom;
+    });
+}
+
+float Footprint::Clearance(float px, float py) const {
+    float best = 1e9f;
+    for (const Frame& f : frames) {
+        best = std::min(best, f.circle ? std::hypot(f.x - px, f.y - py) - f.r
+                                       : OutlineDistance(f.outline, Vector2(px, py)));
+    }
+    return best;
+}
+
+}  // namespace Levels

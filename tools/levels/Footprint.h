@@ -1,0 +1,40 @@
+// Where a play-field object lies, as the level builder's checks see it: a circle or an outline in
+// play-field pixels, one frame per sampled tick for an object on a moving path.
+#pragma once
+
+#include <vector>
+
+#include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/Vector2.h"
+
+namespace Levels {
+
+class Footprint {
+public:
+    struct Frame {
+        bool circle = false;
+        float x = 0, y = 0, r = 0;
+        std::vector<Tovi::Vector2> outline;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+
+    // The object's footprint; a moving object is sampled over one cycle of its path (and put back
+    // where it was).
+    static Footprint Of(Tovi::PhysObj& object);
+
+    // Whether the two come closer than gap pixels; two objects on paths of the same period are
+    // compared tick by tick, anything else frame against frame.
+    bool Touches(const Footprint& other, float gap) const;
+    // Whether every frame lies inside the rectangle.
+    bool Inside(float left, float top, float right, float bottom) const;
+    // The smallest distance of any frame to the point, less the frame's reach (negative: inside).
+    float Clearance(float px, float py) const;
+
+    std::vector<Frame> frames;
+    int period = 0;
+
+private:
+    static bool FramesTouch(const Frame& a, const Frame& b, float gap);
+};
+
+}  // namespace Levels

@@ -1,0 +1,130 @@
+#include "tools/levels/LevelBuilder.h"
+
+#include <cmath>
+
+#include "glintmoor/playfield/Ball.h"
+#include "tovi/core/AllocationTracker.h"
+#include "glintmoor/playfield/Brick.h"
+#include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/Mover.h"
+#include "glintmoor/playfield/PegInfo.h"
+#include "glintmoor/playfield/Poly.h"
+#include "tools/levels/FieldLimits.h"
+
+namespace Levels {
+
+using Tovi::CountedRef;
+using Tovi::PhysObj;
+
+void AttachPath(PhysObj& object, const Path& path, float cx, float cy) {
+    object.EnsureMover();
+    Tovi::Mover& m = *object.mover;
+    m.type = path.type;
+    m.radius = path.radius;
+    m.radius2 = path.radius2;
+    m.period = path.period;
+    m.phase = path.phase;
+    m.maxAngle = path.maxAngle;
+    m.MoveCentreTo(cx, cy);
+    object.SetMoverTick(0);
+}
+
+LevelBuilder::LevelBuilder(uint32_t seed) : rng(seed) {}
+
+float LevelBuilder::Uniform(float a, float b) {
+    return a + (b - a) * float(double(rng.Next()) / 2147483648.0);
+}
+
+int LevelBuilder::Pick(int n) {
+    return n <= 1 ? 0 : rng.Next() % n;
+}
+
+bool LevelBuilder::Place(PhysObj* raw, bool peg) {
+    CountedRef<PhysObj> object(raw);
+    Footprint print = Footprint::Of(*object);
+    if (!print.Inside(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom)) return false;
+    if (print.Clearance(kLauncherX, kLauncherY) < kLauncherRoom) return false;
+    for (const Footprint& other : prints) {
+        if (print.Touches(other, kGap)) return false;
+    }
+    objects.push_back(object);
+    prints.push_back(std::move(print));
+    if (peg) ++pegCount;
+    return true;
+}
+
+bool LevelBuilder::Peg(float x, float y, const Path* path) {
+    auto* ball = TOVI_NEW Tovi::Ball(1);
+    ball->SetRadius(kPegRadius);
+    ball->MoveTo(x, y);
+    ball->SetHasPegInfo(true);
+    if (path) AttachPath(*ball, *path, x, y);
+    return Place(ball, true);
+}
+
+bool LevelBuilder::Brick(float cx, float cy, float radius, float angle, float span, float thickness) {
+    auto* brick = TOVI_NEW Tovi::Brick();
+    brick->radius = radius;
+    brick->spanAngle = span;
+    brick->thickness = thickness;
+    brick->brickRotation = angle;
+    brick->subdivisions = std::max(2, int(span / 6));
+    const float mid = radius + thickness / 2;
+    const float a = angle * float(M_PI) / 180;
+    brick->MoveTo(cx + mid * std::cos(a), cy - mid * std::sin(a));
+    brick->BuildShape();
+    brick->SetHasPegInfo(true);
+    return Place(brick, true);
+}
+
+bool LevelBuilder::Bar(float x0, float y0, float x1, float y1, float thickness) {
+    auto* brick = TOVI_NEW Tovi::Brick();
+    brick->brickType = 5;
+    const float len = std::hypot(x1 - x0, y1 - y0);
+    brick->radius = len;
+    brick->thickness = thickness;
+    // A bar lies across its direction: the rotation points from its virtual centre through it.
+    brick->brickRotation = std::atan2(-(y1 - y0), x1 - x0) * 180 / float(M_PI) - 90;
+    brick->MoveTo((x0 + x1) / 2, (y0 + y1) / 2);
+    brick->BuildShape();
+    brick->SetHasPegInfo(true);
+    return Place(brick, true);
+}
+
+Tovi::Poly* MakeOutline(const std::vector<Tovi::Vector2>& points, uint32_t colour, float cx, float cy) {
+    auto* poly = TOVI_NEW Tovi::Poly();
+    for (const Tovi::Vector2& p : points) poly->AddPoint(p.x + cx, p.y + cy);
+    poly->ClosePath();
+    poly->NormaliseWinding();
+    poly->CentreOnPoints();
+    poly->solidColor = int32_t(colour);
+    poly->RebuildEdges();
+    return poly;
+}
+
+bool LevelBuilder::Block(const std::vector<Tovi::Vector2>& points, uint32_t colour, const Path* path,
+                         float cx, float cy) {
+    Tovi::Poly* poly = MakeOutline(points, colour, cx, cy);
+    if (path) AttachPath(*poly, *path, poly->pivotX, poly->pivotY);
+    return Place(poly, false);
+}
+
+bool LevelBuilder::Bumper(float x, float y, float radius) {
+    auto* ball = TOVI_NEW Tovi::Ball(1);
+    ball->SetRadius(radius);
+    ball->MoveTo(x, y);
+    ball->bouncy = 1.15f;
+    ball->imageName = "bumper";
+    return Place(ball, false);
+}
+
+bool LevelBuilder::BonusHole(float x, float y, int32_t w, int32_t h, int32_t score) {
+    auto* hole = TOVI_NEW Tovi::Hole();
+    hole->SetSize(w, h);
+    hole->MoveTo(x, y);
+    hole->circular = true;
+    hole->score = score;
+    return Place(hole, false);
+}
+
+}  // namespace Levels

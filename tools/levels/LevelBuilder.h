@@ -1,0 +1,73 @@
+// Collects one level's objects, refusing any that would leave the usable field, crowd the
+// launcher or touch an object already placed, so that compositions may overlap freely and the
+// level still has every object clear of the others.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/Poly.h"
+#include "glintmoor/playfield/Vector2.h"
+#include "tools/levels/Footprint.h"
+#include "tovi/core/CountedRef.h"
+#include "tovi/core/MersenneTwister.h"
+
+namespace Levels {
+
+// A moving path as the level file keeps it ("mover_" keys).
+struct Path {
+    int32_t type = 0;
+    int32_t radius = 0;
+    int32_t radius2 = 0;
+    int32_t period = 0;
+    float phase = 0;
+    float maxAngle = 0;
+};
+
+class LevelBuilder {
+public:
+    explicit LevelBuilder(uint32_t seed);
+
+    // A random number in [a, b) and an integer in [0, n).
+    float Uniform(float a, float b);
+    int Pick(int n);
+
+    // A round peg centred at (x, y); with a path, (x, y) is the path's centre.
+    bool Peg(float x, float y, const Path* path = nullptr);
+    // A curved brick peg: the band from radius to radius + thickness about (cx, cy), spanning
+    // span degrees around the direction angle (degrees, counter-clockwise from the right).
+    bool Brick(float cx, float cy, float radius, float angle, float span, float thickness = 18);
+    // A straight brick peg from (x0, y0) to (x1, y1).
+    bool Bar(float x0, float y0, float x1, float y1, float thickness = 16);
+    // A solid obstacle outlined by points (in order), in a colour of the stage; with a path, the
+    // points are relative to the path's centre (cx, cy).
+    bool Block(const std::vector<Tovi::Vector2>& points, uint32_t colour, const Path* path = nullptr,
+               float cx = 0, float cy = 0);
+    // A round bumper that throws the ball back harder than it came.
+    bool Bumper(float x, float y, float radius);
+    // A bonus hole that catches the ball for score points.
+    bool BonusHole(float x, float y, int32_t w, int32_t h, int32_t score);
+
+    int PegCount() const { return pegCount; }
+    std::vector<Tovi::CountedRef<Tovi::PhysObj>>& Objects() { return objects; }
+
+private:
+    // Keeps the object when it fits; otherwise drops it.
+    bool Place(Tovi::PhysObj* object, bool peg);
+
+    Tovi::MersenneTwister rng;
+    std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
+    std::vector<Footprint> prints;
+    int pegCount = 0;
+};
+
+// A solid polygon of the points moved by (cx, cy), its pivot in their middle, in a packed RGB colour.
+Tovi::Poly* MakeOutline(const std::vector<Tovi::Vector2>& points, uint32_t colour, float cx = 0,
+                        float cy = 0);
+
+// A moving path attached to an object centred at (cx, cy).
+void AttachPath(Tovi::PhysObj& object, const Path& path, float cx, float cy);
+
+}  // namespace Levels

@@ -1,0 +1,134 @@
+#include "tools/levels/LevelCheck.h"
+
+#include <cmath>
+#include <set>
+
+#include "glintmoor/playfield/Ball.h"
+#include "tovi/core/AllocationTracker.h"
+#include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/Mover.h"
+#include "glintmoor/playfield/PegInfo.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "tools/levels/FieldLimits.h"
+#include "tools/levels/Footprint.h"
+
+namespace Levels {
+namespace {
+
+using Tovi::CountedRef;
+using Tovi::PhysObj;
+
+// Aims from just below the horizontal on the left to just below it on the right.
+constexpr int kAims = 160;
+constexpr float kAimMargin = 0.12f;
+constexpr int kMaxSteps = 2500;
+constexpr int kMaxRounds = 8;
+constexpr float kLostY = 580;
+
+std::set<PhysObj*>* gHits = nullptr;
+
+void RecordHit(PhysObj*, PhysObj* other) {
+    if (gHits && other->pegInfo) gHits->insert(other);
+}
+
+std::string Describe(PhysObj& object) {
+    char text[64];
+    std::snprintf(text, sizeof text, "at (%.0f, %.0f)", double(object.X()), double(object.Y()));
+    return text;
+}
+
+}  // namespace
+
+std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& level,
+                                      const std::vector<CountedRef<PhysObj>>& base) {
+    Tovi::PlayFieldState& state = Tovi::GetPlayFieldState();
+    const auto savedCallback = state.collisionCallback;
+    Tovi::CollisionMgr mgr;
+    std::vector<PhysObj*> moving;
+    std::set<PhysObj*> remaining;
+    std::vector<bool> savedCollidable;
+    for (const auto& object : level) savedCollidable.push_back(object->collidable);
+    for (const auto& object : base) {
+        // The walls only: the bucket and the rest lie below the pegs or start switched off.
+        if (object->id.empty() && object->collidable) mgr.AddObject(object.Get());
+    }
+    for (const auto& object : level) {
+        if (!object->collidable) continue;
+        mgr.AddObject(object.Get());
+        if (object->mover && object->mover->period > 0) moving.push_back(object.Get());
+        if (object->pegInfo) remaining.insert(object.Get());
+    }
+    Tovi::Gun gun;
+    gun.MoveTo(kLauncherX, kLauncherY);
+    std::set<PhysObj*> hits;
+    gHits = &hits;
+    state.collisionCallback = RecordHit;
+    int32_t clock = 0;
+    for (int round = 0; round < kMaxRounds && !remaining.empty(); ++round) {
+        hits.clear();
+        for (int i = 0; i < kAims && !remaining.empty(); ++i) {
+            // Alternate sides so that both halves are tried early.
+            const float t = (float(i) + 0.5f) / kAims;
+            const float aim = -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
+            gun.SetAimAngle(aim, true);
+            CountedRef<Tovi::Ball> ball(TOVI_NEW Tovi::Ball(0));
+            ball->collidesWithBalls = false;
+            ball->PlaceAt(gun.muzzleX, gun.muzzleY);
+            ball->SetVelocity(std::cos(aim) * gun.launchSpeed, -gun.launchSpeed * std::sin(aim));
+            clock += 97;
+            for (PhysObj* object : moving) object->SetMoverTick(clock);
+            mgr.GatherNear(*ball);
+            for (int step = 0; step < kMaxSteps && ball->y < kLostY; ++step) {
+                for (PhysObj* object : moving) object->Update();
+                ball->Update();
+                mgr.StepBall(*ball, nullptr);
+            }
+        }
+        if (hits.empty()) break;
+        for (PhysObj* peg : hits) {
+            if (remaining.erase(peg)) peg->collidable = false;
+        }
+    }
+    state.collisionCallback = savedCallback;
+    gHits = nullptr;
+    for (size_t i = 0; i < level.size(); ++i) level[i]->collidable = savedCollidable[i];
+    for (PhysObj* object : moving) object->SetMoverTick(0);
+    std::vector<PhysObj*> left;
+    for (const auto& object : level) {
+        if (remaining.count(object.Get())) left.push_back(object.Get());
+    }
+    return left;
+}
+
+std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
+                       const std::vector<CountedRef<PhysObj>>& base) {
+    int variable = 0;
+    for (const auto& object : level) variable += object->pegInfo && object->pegInfo->variable;
+    if (variable < kMinVariablePegs) {
+        return "only " + std::to_string(variable) + " pegs whose colour the rules deal (at least " +
+               std::to_string(kMinVariablePegs) + ")";
+    }
+    std::vector<Footprint> prints;
+    for (const auto& object : level) {
+        prints.push_back(Footprint::Of(*object));
+        if (!prints.back().Inside(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom))
+            return "an object " + Describe(*object) + " leaves the field";
+        if (prints.back().Clearance(kLauncherX, kLauncherY) < kLauncherRoom)
+            return "an object " + Describe(*object) + " is in the launcher's way";
+    }
+    for (size_t i = 0; i < prints.size(); ++i) {
+        for (size_t j = i + 1; j < prints.size(); ++j) {
+            // The builder keeps a gap; the read-back check allows for rounding in the file.
+            if (prints[i].Touches(prints[j], kGap / 2))
+                return "objects " + Describe(*level[i]) + " and " + Describe(*level[j]) + " overlap";
+        }
+    }
+    const std::vector<PhysObj*> left = UnreachablePegs(level, base);
+    if (!left.empty()) {
+        return std::to_string(left.size()) + " pegs no shot reaches, the first " + Describe(*left.front());
+    }
+    return {};
+}
+
+}  // namespace Levels

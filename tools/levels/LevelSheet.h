@@ -1,0 +1,31 @@
+// A contact sheet of levels: each level's thumbnail (its background and its objects) with its
+// name, so that all layouts can be judged on one page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/PhysObj.h"
+#include "tovi/core/CountedRef.h"
+
+namespace Levels {
+
+class LevelSheet {
+public:
+    explicit LevelSheet(int count);
+    ~LevelSheet();
+    LevelSheet(const LevelSheet&) = delete;
+    LevelSheet& operator=(const LevelSheet&) = delete;
+
+    // Draws the next thumbnail; theme -1 draws the level on the hidden levels' plain gradient.
+    void Add(const std::string& name, int theme, uint32_t variant,
+             const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& objects);
+    // Writes the sheet as PNG; false when it cannot be written.
+    bool Save(const std::string& path);
+
+private:
+    struct Impl;
+    Impl* impl;
+};
+
+}  // namespace Levels

@@ -1,0 +1,119 @@
+// The level builder: makes every level of the game through the game's own level writer, reads
+// each back through the game's reader and checks it, and paints each level's background.
+//
+//   levels OUTDIR                 the levels into OUTDIR/levels (after the content builder ran)
+//   levels OUTDIR --sheet FILE    also a contact sheet of every level's thumbnail
+//
+// A level that fails a check stops the build with the level's name and the reason.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/LevelFile.h"
+#include "glintmoor/playfield/PhysObj.h"
+#include "tools/content/ImageFile.h"
+#include "tools/levels/BaseLevel.h"
+#include "tools/levels/LevelCheck.h"
+#include "tools/levels/LevelRecipes.h"
+#include "tools/levels/LevelSet.h"
+#include "tools/levels/LevelSheet.h"
+#include "tools/levels/StageBackground.h"
+#include "tovi/core/DataReaderException.h"
+
+namespace {
+
+using Tovi::CountedRef;
+using Tovi::PhysObj;
+
+int Usage() {
+    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png]\n");
+    return 2;
+}
+
+// The bumpers' picture: a glossy brass ring, "images/levels/bumper".
+void WriteBumperImage(const std::string& outDir) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 30);
+    cairo_t* cr = cairo_create(surface);
+    cairo_pattern_t* body = cairo_pattern_create_radial(11, 10, 2, 15, 15, 15);
+    cairo_pattern_add_color_stop_rgb(body, 0, 1.0, 0.95, 0.7);
+    cairo_pattern_add_color_stop_rgb(body, 0.5, 0.85, 0.6, 0.2);
+    cairo_pattern_add_color_stop_rgb(body, 1, 0.45, 0.28, 0.08);
+    cairo_arc(cr, 15, 15, 14.5, 0, 2 * M_PI);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    cairo_arc(cr, 15, 15, 7, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.9, 0.2, 0.25, 0.9);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    Content::WritePng(outDir + "/images/levels/bumper.png", Content::UnpremultipliedPixels(surface));
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, sheetPath;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sheet") == 0) {
+            if (++i >= argc) return Usage();
+            sheetPath = argv[i];
+        } else if (argv[i][0] == '-' || !outDir.empty()) {
+            return Usage();
+        } else {
+            outDir = argv[i];
+        }
+    }
+    if (outDir.empty()) return Usage();
+    std::string error;
+    const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(outDir, error);
+    if (entries.empty()) {
+        std::fprintf(stderr, "levels: %s\n", error.empty() ? "no levels named" : error.c_str());
+        return 1;
+    }
+    const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
+    const std::string baseBytes = Tovi::LevelFile::Write(base);
+    Levels::LevelSheet sheet(int(entries.size()));
+    try {
+        for (const Levels::LevelEntry& entry : entries) {
+            const std::string bytes = Tovi::LevelFile::Write(Levels::MakeLevel(entry));
+            std::vector<CountedRef<PhysObj>> level;
+            try {
+                Tovi::LevelFile::Read(bytes, level);
+            } catch (const Tovi::DataReaderException& e) {
+                std::fprintf(stderr, "levels: level %s does not read back: %s\n", entry.name.c_str(),
+                             e.what());
+                return 1;
+            }
+            const std::string problem = Levels::CheckLevel(level, base);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "levels: level %s: %s\n", entry.name.c_str(), problem.c_str());
+                return 1;
+            }
+            Content::WriteBytes(outDir + "/levels/" + entry.name + ".dat", bytes);
+            const uint32_t variant = Levels::NameSeed(entry.name);
+            if (entry.theme >= 0) {
+                cairo_surface_t* back = Levels::PaintBackground(entry.theme, variant);
+                Content::WriteJpeg(outDir + "/levels/" + entry.name + ".jpg",
+                                   Content::UnpremultipliedPixels(back));
+                cairo_surface_destroy(back);
+            }
+            if (!sheetPath.empty()) sheet.Add(entry.name, entry.theme, variant, level);
+        }
+        WriteBumperImage(outDir);
+        // Written last: the base level stands for the whole set in the build.
+        Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levels: %s\n", e.what());
+        return 1;
+    }
+    if (!sheetPath.empty() && !sheet.Save(sheetPath)) {
+        std::fprintf(stderr, "levels: cannot write %s\n", sheetPath.c_str());
+        return 1;
+    }
+    return 0;
+}
