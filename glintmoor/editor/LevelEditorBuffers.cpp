@@ -4,7 +4,7 @@
 #include <set>
 
 #include "glintmoor/editor/LevelEditorWidget.h"
-#include "glintmoor/editor/ObjectSyncMode.h"
+#include "glintmoor/playfield/ObjectSyncMode.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/Hole.h"

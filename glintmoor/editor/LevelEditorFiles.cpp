@@ -18,6 +18,7 @@
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/SyncStream.h"
+#include "tovi/core/TextUtil.h"
 
 namespace Tovi {
 
@@ -28,15 +29,6 @@ constexpr const char* kAutosavePrefix = "LevelEditor/autosave";
 
 std::string NumberedName(const char* prefix, int n) {
     return std::string(prefix) + std::to_string(n) + ".dat";
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -164,7 +156,7 @@ bool LevelEditorWidget::SaveLevel(const std::string& chosen) {
 
 bool LevelEditorWidget::AutoSave(bool force) {
     if (PlayingDemo() || (!force && !changed)) return false;
-    if (StartsWithNoCase(PathFileName(board->levelPath), "autosave")) {
+    if (StartsWithIgnoringCase(PathFileName(board->levelPath), "autosave", 8)) {
         changed = false;
         return false;
     }
@@ -220,7 +212,7 @@ void LevelEditorWidget::MakeImageObject(const std::string& imageName) {
 
 bool LevelEditorWidget::SaveLevelAs() {
     std::string name = PathFileName(board->levelPath);
-    if (name.empty() || StartsWithNoCase(name, "editlevel.dat") || StartsWithNoCase(name, "autosave"))
+    if (name.empty() || ToLowerCase(name) == "editlevel.dat" || StartsWithIgnoringCase(name, "autosave", 8))
         name = "newlevel.dat";
     const std::string path = "levels/" + name;
     std::string existing;
@@ -269,8 +261,9 @@ bool LevelEditorWidget::OpenAutoSave(bool older) {
     }
     const std::string name = PathFileName(board->levelPath);
     int n = 0;
-    const bool found = StartsWithNoCase(name, "autosave") && std::sscanf(name.c_str() + 8, "%d", &n) == 1;
-    if (!found && !StartsWithNoCase(name, "autosave") &&
+    const bool found =
+        StartsWithIgnoringCase(name, "autosave", 8) && std::sscanf(name.c_str() + 8, "%d", &n) == 1;
+    if (!found && !StartsWithIgnoringCase(name, "autosave", 8) &&
         Ask("Would you like to inspect AutoSaves?", "Inspect AutoSaves?") != kYes)
         return false;
     int chosen;
@@ -287,7 +280,7 @@ void LevelEditorWidget::OpenNextLevel() {
     const std::vector<std::string> names = GetProgressFiles().List("levels/*.dat");
     const std::string current = PathFileName(board->levelPath);
     for (size_t i = 0; i + 1 < names.size(); ++i) {
-        if (!StartsWithNoCase(names[i], current) || names[i].size() != current.size()) continue;
+        if (ToLowerCase(names[i]) != ToLowerCase(current)) continue;
         OpenLevel("levels/" + names[i + 1]);
         return;
     }

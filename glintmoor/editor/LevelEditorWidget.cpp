@@ -1,5 +1,5 @@
 #include "glintmoor/editor/LevelEditorWidget.h"
-#include "glintmoor/editor/ObjectSyncMode.h"
+#include "glintmoor/playfield/ObjectSyncMode.h"
 
 #include <algorithm>
 #include <cmath>
