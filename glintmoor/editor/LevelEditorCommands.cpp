@@ -14,6 +14,7 @@
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/Vector2.h"
 #include "tovi/core/PropertyValue.h"
+#include "tovi/core/TuningValues.h"
 
 namespace Tovi {
 
@@ -212,7 +213,7 @@ void LevelEditorWidget::OnKeyPress(int key) {
         RefreshPanels();
         return;
     }
-    const float scroll = shift ? 0.1f : 50.0f;
+    const float scroll = shift ? float(M(0.1)) : 50.0f;
     switch (key) {
         case kKeyReturn:
             if (placing != 0 && board->host) {

@@ -29,6 +29,7 @@
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -571,23 +572,44 @@ void LevelEditorWidget::Tick() {
     }
 }
 
+void LevelEditorWidget::DrawGrid(Graphics& g) {
+    if (!gridOn) return;
+    // Cell sizes are kept in 5..100 wherever they are set; the clamp keeps the loops finite anyway.
+    const int w = std::clamp(gridWidth, 5, 100), h = std::clamp(gridHeight, 5, 100);
+    constexpr int kTile = 200;
+    if (!gridTile || gridCache[0] != gridX || gridCache[1] != gridY || gridCache[2] != w ||
+        gridCache[3] != h) {
+        if (!gridTile) gridTile = std::make_unique<MemoryImage>();
+        gridTile->SetSize(kTile, kTile);
+        uint32_t* pixels = gridTile->GetPixels();
+        std::fill(pixels, pixels + kTile * kTile, 0u);
+        for (int y = 1; y < kTile; y += h)
+            for (int x = 1; x < kTile; x += w) pixels[y * kTile + x] = 0xFFFFFFFFu;
+        gridTile->PixelsChanged();
+        gridCache[0] = gridX;
+        gridCache[1] = gridY;
+        gridCache[2] = w;
+        gridCache[3] = h;
+    }
+    const int stepX = ((kTile - 1) / w) * w, stepY = ((kTile - 1) / h) * h;
+    const int left = int(viewX), top = int(viewY);
+    int startX = gridX - ((gridX - left) / w + 1) * w, startY = gridY - ((gridY - top) / h + 1) * h;
+    for (int y = startY; y < top + mHeight; y += stepY)
+        for (int x = startX; x < left + mWidth; x += stepX) g.DrawImage(gridTile.get(), x - 1, y - 1);
+}
+
 void LevelEditorWidget::Paint(Graphics* g) {
     g->SetColor(Color::ColorRGB(0, 0, 0));
     g->FillRect(0, 0, mWidth, mHeight);
     g->SaveState();
     g->Translate(int32_t(-viewX), int32_t(-viewY));
     const Color selectionColour =
-        singleSelection ? Color::ColorRGB(0x80, 0x80, 0x80) : Color::ColorRGB(0xBB, 0xBB, 0xFF);
+        Color::ColorFromRGBAndAlpha(uint32_t(singleSelection ? M(0x808080) : M(0xBBBBFF)), 255);
     for (auto& obj : board->objects)
         if (obj->HasFilterFlags(displayMask) && obj->background) obj->Draw(*g);
     for (auto& obj : board->objects)
         if (obj->HasFilterFlags(displayMask) && !obj->background) obj->DrawShadow(*g);
-    if (gridOn) {
-        g->SetColor(Color::ColorRGB(255, 255, 255));
-        const int w = std::max(gridWidth, 5), h = std::max(gridHeight, 5);
-        for (int x = ((gridX % w) - w) % w; x < board->field.mWidth; x += w)
-            for (int y = ((gridY % h) - h) % h; y < board->field.mHeight; y += h) g->FillRect(x, y, 1, 1);
-    }
+    DrawGrid(*g);
     for (auto& obj : board->objects) {
         if (!obj->HasFilterFlags(displayMask)) continue;
         if (!obj->background) obj->Draw(*g);

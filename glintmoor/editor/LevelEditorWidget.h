@@ -17,6 +17,8 @@ namespace Tovi {
 class Brick;
 class EditorWidget;
 class GlobalEditVal;
+class Graphics;
+class MemoryImage;
 class PhysObj;
 class PopupListWidget;
 class SyncStream;
@@ -81,6 +83,8 @@ public:
     void ResetMovers();
     void SetFeverPhase(bool on);
     void StepViewScale(int step);
+    // Draws the grid from the cached 200 x 200 tile, rebuilt when the grid's origin or size change.
+    void DrawGrid(Graphics& g);
     bool IsSelected(PhysObj* obj) const { return selection.count(obj) != 0; }
 
     // Property panels.
@@ -173,6 +177,8 @@ public:
     int chooserPurpose = 0;
     bool gridOn = false;
     int gridX = 0, gridY = 0, gridWidth = 5, gridHeight = 5;
+    std::unique_ptr<MemoryImage> gridTile;
+    int gridCache[4] = {};
     float viewScale = 1.0f;
     float viewX = 0, viewY = 0;
     float grabX = 0, grabY = 0;

@@ -20,6 +20,8 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/screens/PopupListWidget.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "support/TempDir.h"
 #include "tovi/core/PropertyValue.h"
 #include "tovi/core/SyncStream.h"
@@ -651,6 +653,28 @@ TEST_F(LevelEditorTest, TheLevelChooserOpensTheChosenLevel) {
     editor->OpenNextLevel();
     EXPECT_EQ(board->levelPath, "levels/two.dat");
     EXPECT_EQ(Placed().size(), 2u);
+}
+
+TEST_F(LevelEditorTest, TheGridIsDrawnOnItsLinesFromTheCachedTile) {
+    editor->SetBounds(0, 0, 650, 560);
+    editor->gridOn = true;
+    editor->gridX = 3;
+    editor->gridY = 4;
+    editor->gridWidth = 0;  // a bad value draws as the smallest cell
+    editor->gridHeight = 30;
+    Tovi::MemoryImage image;
+    image.SetSize(650, 560);
+    {
+        Tovi::Graphics g(&image);
+        editor->Paint(&g);
+    }
+    const uint32_t* pixels = image.GetPixels();
+    // The green channel: white dots on black.
+    auto at = [&](int x, int y) { return (pixels[y * 650 + x] >> 8) & 0xFF; };
+    EXPECT_GT(at(3 + 5 * 40, 4 + 30 * 10), 0xF0u);
+    EXPECT_EQ(at(3 + 5 * 40 + 2, 4 + 30 * 10), 0u);
+    EXPECT_EQ(at(3 + 5 * 40, 4 + 30 * 10 + 2), 0u);
+    EXPECT_GT(at(3 + 5 * 120, 4 + 30 * 17), 0xF0u);
 }
 
 }  // namespace
