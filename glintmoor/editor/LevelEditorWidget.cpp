@@ -27,6 +27,7 @@
 #include "tovi/core/PropertyValue.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -230,12 +231,18 @@ void LevelEditorWidget::ShowKeyboardReference() {
 
 // ---- View ----
 
+bool LevelEditorWidget::ViewScaled() const {
+    return viewScale != 1.0f && board->host && board->host->Device3D();
+}
+
 float LevelEditorWidget::FieldX(float sx) const {
-    return sx - float(mX) + viewX;
+    const float x = sx - float(mX), half = float(mWidth) / 2;
+    return ViewScaled() ? (x - half) / viewScale + half + viewX : x + viewX;
 }
 
 float LevelEditorWidget::FieldY(float sy) const {
-    return sy - float(mY) + viewY;
+    const float y = sy - float(mY), half = float(mHeight) / 2;
+    return ViewScaled() ? (y - half) / viewScale + half + viewY : y + viewY;
 }
 
 float LevelEditorWidget::MouseFieldX() const {
@@ -602,7 +609,17 @@ void LevelEditorWidget::Paint(Graphics* g) {
     g->SetColor(Color::ColorRGB(0, 0, 0));
     g->FillRect(0, 0, mWidth, mHeight);
     g->SaveState();
-    g->Translate(int32_t(-viewX), int32_t(-viewY));
+    // The view scale takes effect only on a 3D display, through its transform.
+    D3DInterface* device = ViewScaled() && g->mIs3D ? board->host->Device3D() : nullptr;
+    if (device) {
+        Matrix3x3 m;
+        m.PreTranslate(-viewX - float(mWidth) / 2, -viewY - float(mHeight) / 2);
+        m.PreScale(viewScale, viewScale);
+        m.PreTranslate(float(mWidth) / 2, float(mHeight) / 2);
+        device->PushMatrix(m, true);
+    } else {
+        g->Translate(int32_t(-viewX), int32_t(-viewY));
+    }
     const Color selectionColour =
         Color::ColorFromRGBAndAlpha(uint32_t(singleSelection ? M(0x808080) : M(0xBBBBFF)), 255);
     for (auto& obj : board->objects)
@@ -633,6 +650,7 @@ void LevelEditorWidget::Paint(Graphics* g) {
     }
     g->SetColor(Color::ColorRGB(0, 255, 255));
     g->DrawRect(0, 0, board->field.mWidth - 1, board->field.mHeight - 1);
+    if (device) device->PopMatrix();
     g->RestoreState();
     std::string caption = "Edit";
     if (orderMode) {

@@ -64,6 +64,8 @@ public:
     void OnLineClicked(int id, int line, int clicks) override;
 
     // View and selection.
+    // Screen to field coordinates; the view scale counts only on a 3D display.
+    bool ViewScaled() const;
     float FieldX(float sx) const;
     float FieldY(float sy) const;
     float MouseFieldX() const;

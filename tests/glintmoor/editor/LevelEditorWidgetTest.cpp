@@ -427,6 +427,11 @@ TEST_F(LevelEditorTest, ViewScaleStepsAsListed) {
         editor->StepViewScale(-1);
         EXPECT_FLOAT_EQ(editor->viewScale, want);
     }
+    // Without a 3D display the scale leaves field coordinates alone.
+    editor->SetBounds(0, 0, 650, 560);
+    editor->viewScale = 2;
+    EXPECT_FLOAT_EQ(editor->FieldX(100), 100);
+    EXPECT_FLOAT_EQ(editor->FieldY(40), 40);
 }
 
 TEST_F(LevelEditorTest, SettingsPropertiesChangeTheEditor) {
