@@ -12,6 +12,7 @@
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -30,9 +31,11 @@
 #include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/widgets/ListWidget.h"
+#include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -97,6 +100,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
         }
         autosaveName.clear();
         state.OpenEditor();
+        if (gToviApp && gToviApp->mMusicInterface) gToviApp->mMusicInterface->HaltAllSongs();
         definitions.Load(EditorDefinitions::kDefaultPath);
         for (auto& panel : panels) panel->SelectGroup(panel->groupIndex);
         if (!settingsLoaded) LoadGlobalsAndBuffers();
@@ -626,6 +630,15 @@ void LevelEditorWidget::Paint(Graphics* g) {
         if (obj->HasFilterFlags(displayMask) && obj->background) obj->Draw(*g);
     for (auto& obj : board->objects)
         if (obj->HasFilterFlags(displayMask) && !obj->background) obj->DrawShadow(*g);
+    if (infoOverlay) {
+        // Where the launcher stands over the field, to place objects clear of it.
+        g->SetColor(Color::ColorRGB(0, 255, 255));
+        g->DrawRect(0, 0, M(340), M(330));
+        GameServices* services = GetGameServices();
+        if (Image* back = services ? services->ResourceImage("IMAGE_IP_SHOOTERBACK") : nullptr)
+            g->DrawImageCell(back, M(0) + M(180) - back->GetCellWidth() / 2,
+                             M(15) - back->GetCellHeight() / 2, 0, 0);
+    }
     DrawGrid(*g);
     for (auto& obj : board->objects) {
         if (!obj->HasFilterFlags(displayMask)) continue;
@@ -648,8 +661,10 @@ void LevelEditorWidget::Paint(Graphics* g) {
         g->DrawRect(int(std::min(grabX, mx)), int(std::min(grabY, my)), int(std::fabs(mx - grabX)),
                     int(std::fabs(my - grabY)));
     }
-    g->SetColor(Color::ColorRGB(0, 255, 255));
-    g->DrawRect(0, 0, board->field.mWidth - 1, board->field.mHeight - 1);
+    if (!infoOverlay) {
+        g->SetColor(Color::ColorRGB(0, 255, 255));
+        g->DrawRect(0, 0, board->field.mWidth - 1, board->field.mHeight - 1);
+    }
     if (device) device->PopMatrix();
     g->RestoreState();
     std::string caption = "Edit";
