@@ -683,4 +683,30 @@ void GlintmoorApp::PreparePlayFieldImages() {
     maker.MakeGlowImages();
 }
 
+// ---- The board's input and the rules' view of the player's progress ----
+
+BoardHost::Progress GlintmoorApp::PlayerProgress() {
+    Progress progress;
+    progress.currentStage = mCurrentStage;
+    progress.currentLevel = mCurrentLevel;
+    progress.furthestLevelIndex = GetFurthestLevelIndex();
+    progress.atFurthestLevel = IsAtFurthestLevel();
+    if (PlayerInfo* player = mCurrentPlayer) {
+        progress.hasProfile = true;
+        progress.furthestStage = player->mFurthestStage;
+        progress.levelAttempt = player->mLevelAttempts;
+        progress.completedAdventures = player->mAdventuresCompleted;
+    }
+    return progress;
+}
+
+void GlintmoorApp::PauseMusic(bool paused) {
+    if (!mMusicInterface) return;
+    if (paused) {
+        mMusicInterface->PauseAllSongs();
+    } else {
+        mMusicInterface->ResumeAllSongs();
+    }
+}
+
 }  // namespace Tovi

@@ -122,6 +122,13 @@ public:
     Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                               bool stopFlashOnHover) override;
     D3DInterface* Device3D() override;
+    // The board's input and the rules' view of the player's progress.
+    Progress PlayerProgress() override;
+    bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
+    void KillDialog(int id) override { KillDialogById(id); }
+    void PauseMusic(bool paused) override;
+    void HideCursor() override { SetCursor(0); }
+    bool MouseInsideWindow() override { return mMouseInWindow; }
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }

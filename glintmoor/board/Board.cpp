@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "glintmoor/board/AIMgr.h"
+#include "glintmoor/board/BoardGunHost.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/DebugMgr.h"
@@ -75,6 +76,8 @@ Board::Board(BoardHost* owner) : host(owner) {
     gun = TOVI_NEW Gun(this);
     gun->collisionMgr = collisionMgr;
     gun->guideBottom = float(field.mHeight + 60);
+    gunHost = std::make_unique<BoardGunHost>(logicMgr);
+    gun->SetHost(gunHost.get());
     gun->MoveTo(float(M(400) - 75), float(M(70) - 40));
     menuButton = host->CreateImageButton(kMenuButton, this, "IMAGE_DLG_MENU", false);
     if (menuButton) {
@@ -114,6 +117,7 @@ Board::~Board() {
     typedCodes.clear();
     ClearReplayRing(false);
     DetachAllChildren(true, true);
+    if (gun) gun->SetHost(nullptr);
     gun.Reset();
 }
 
@@ -616,7 +620,194 @@ void Board::FlushLevelOutcome() {
 
 void Board::RemoveOverlays() {}
 
-void Board::HideCursorForShot() {}
+void Board::HideCursorForShot() {
+    if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
+}
+
+// ---- Input, pause and typed codes ----
+
+void Board::OnMouseDown(int x, int y, int clicks) {
+    // The click that ended a pause does nothing else.
+    if (host->UpdateCount() == unpauseTick) return;
+    if (autoplayCount != 0) {
+        autoplayCount = 1;
+        return;
+    }
+    if (debugMgr->MouseDown(x, y, clicks)) return;
+    if (IsPaused()) {
+        SetPaused(false);
+        return;
+    }
+    if (clicks == 3) return;
+    if (aimAreaHover) logicMgr->OnClick(x, y, clicks, false, false);
+}
+
+void Board::OnMouseUp(int x, int y, int clicks) {
+    if (!debugMgr->MouseUp(x, y, clicks) && !IsPaused()) logicMgr->OnMouseUp(x, y, clicks, false);
+}
+
+void Board::OnMouseMove(int x, int y) {
+    (void)x;
+    (void)y;
+    logicMgr->OnMouseMove();
+}
+
+void Board::OnMouseDrag(int x, int y) {
+    logicMgr->OnMouseDrag(x, y);
+}
+
+void Board::OnMouseEnter() {
+    debugMgr->MouseEnter();
+}
+
+void Board::OnMouseLeave() {
+    debugMgr->MouseLeave();
+}
+
+void Board::OnMouseWheel(int notches) {
+    if (IsPaused()) return;
+    if (M(0) != 0) {
+        // The wheel turns the way the launcher's mouth moves: on the left half it runs the other way.
+        const int now = host->UpdateCount();
+        if (!wheelSeen || now - lastWheelTick > 50) {
+            constexpr float kHalfPi = 1.57079633f, kThreeHalvesPi = 4.71238898f;
+            const float aim = gun ? gun->aim : 0;
+            wheelInverted = aim >= kHalfPi && aim <= kThreeHalvesPi;
+        }
+        wheelSeen = true;
+        lastWheelTick = now;
+        if (wheelInverted) notches = -notches;
+    }
+    logicMgr->AdjustAim(notches);
+}
+
+void Board::OnKeyPress(int key) {
+    if (debugMgr->KeyDown(key)) return;
+    if (blockingDialog || IsPaused()) return;
+    if (key == 13) {
+        const Point mouse = host->MousePosition();
+        OnMouseDown(mouse.mX, mouse.mY, 1);
+    } else if (key == 37) {
+        logicMgr->AdjustAim(-1);
+    } else if (key == 39) {
+        logicMgr->AdjustAim(1);
+    }
+}
+
+void Board::OnChar(char ch) {
+    if (debugMgr->KeyChar(ch)) {
+        const bool wasBlocking = blockingDialog;
+        blockingDialog = false;
+        if (wasBlocking)
+            for (int id : {1, 32, 11}) host->KillDialog(id);
+        return;
+    }
+    if (blockingDialog) return;
+    if (IsPaused() && ch != ' ') return;
+    for (size_t i = 0; i < typedCodes.size(); ++i)
+        if (typedCodes[i]->Feed(ch)) ApplyTypedCode(int(i));
+    if (ch == ' ') SetPaused(!IsPaused());
+}
+
+bool Board::IsEditorKey(int key) {
+    if (key == 'e') return true;
+    // The editor's own key while it is open: undo.
+    if (IsEditorActive()) return key == 'z' || key == 'Z';
+    return false;
+}
+
+void Board::SetPaused(bool on) {
+    if (on) {
+        for (Widget* button : {menuButton, replayButton})
+            if (button) button->mMouseVisible = false;
+        ++pauseCount;
+        if (!host->IsDialogShown(13) && !host->IsDialogShown(10)) SetMusicPaused(true);
+        Invalidate();
+        return;
+    }
+    --pauseCount;
+    if (pauseCount < 0) {
+        pauseCount = 0;
+        Invalidate();
+        return;
+    }
+    if (pauseCount == 0) {
+        reenableButtons = true;
+        SetMusicPaused(false);
+        unpauseTick = host->UpdateCount();
+        if (host->MouseInsideWindow()) {
+            const Point mouse = host->MousePosition();
+            OnMouseMove(mouse.mX, mouse.mY);
+        }
+    }
+    Invalidate();
+}
+
+void Board::SetMusicPaused(bool on) {
+    if (musicPaused == on) return;
+    musicPaused = on;
+    host->PauseMusic(on);
+}
+
+void Board::ApplyTypedCode(int index) {
+    LogicMgr& rules = *logicMgr;
+    std::string feedback;
+    switch (index) {
+        case 0:
+            if (rules.state == LogicMgr::kStateAiming && gameMode == 2) {
+                const int p = rules.currentPlayer;
+                const bool on = rules.heldPower[p] != LogicMgr::kPowerFlippers;
+                rules.heldPower[p] = on ? LogicMgr::kPowerFlippers : 0;
+                rules.powerCounters[LogicMgr::kPowerFlippers][p] = on ? 1000 : 0;
+                rules.SetPowerActive(LogicMgr::kPowerFlippers, on);
+            }
+            break;
+        case 1:
+            if (rules.state == LogicMgr::kStateAiming) rules.followerBallOption = !rules.followerBallOption;
+            break;
+        case 2:
+            SetBigImageFlag(!bigImagesShown);
+            break;
+        case 3:
+            closeUpEnabled = !closeUpEnabled;
+            feedback = std::string(M("Camera Close-Up")) + (closeUpEnabled ? " Enabled" : " Disabled");
+            break;
+        case 4:
+            rightClickSpeedUp = !rightClickSpeedUp;
+            feedback = rightClickSpeedUp ? "RightClick Speedup Enabled" : "RightClick Speedup Disabled";
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8: {
+            static const char* const kHiddenLevels[] = {"quandor", "tufek", "gramble", "horvicmallet"};
+            LoadHiddenLevel(kHiddenLevels[index - 5], index - 5);
+            break;
+        }
+        default:
+            break;
+    }
+    if (feedback.empty() || !gun) return;
+    // Yellow, above the launcher, for 110 steps; the text manager applies the looks it knows.
+    floatingTextMgr->AddText(feedback, gun->pivotX, gun->pivotY + float(M(90)), "FONT_OVERLOAD24GRAD2");
+}
+
+void Board::LoadHiddenLevel(const std::string& name, int index) {
+    if (gameMode != 2 && gameMode != 3) return;
+    levelPath = "levels/" + name + ".dat";
+    hiddenLevel = true;
+    hiddenLevelIndex = index;
+    StartLevel();
+}
+
+void Board::SetBigImageFlag(bool shown) {
+    bigImagesShown = shown;
+    for (const auto& object : objects) {
+        if (!object->background || !object->image) continue;
+        if (object->image->GetWidth() > 400 && object->image->GetHeight() > 400) object->visible = shown;
+    }
+    bigBackgroundImage = shown;
+}
 
 // ---- Drawing ----
 
@@ -706,8 +897,11 @@ void Board::Draw(Graphics& g) {
     interfaceMgr->Draw(g);
     interfaceMgr->DrawBallPanel(g);
     if (characterMgr) characterMgr->DrawTop(freeG, g, this);
-    // The aim guide goes here (over the display, under the top layer) while the mouse is over the
-    // aiming area or the computer aims; the launcher draws it once its guide drawing is built.
+    // The aim guide (over the display, under the top layer) while the mouse is over the aiming area
+    // or the computer aims.
+    if (gun && (aimAreaHover || rules.IsComputerTurn()))
+        gun->DrawGuide(freeG,
+                       rules.state == LogicMgr::kStateAiming || rules.state == LogicMgr::kStateZenShot);
     for (PhysObj* object : topLayer) object->Draw(fieldG);
     floatingTextMgr->Draw(freeG, 0);
     floatingTextMgr->Draw(freeG, 1);

@@ -26,6 +26,7 @@ class EndLevelDialog;
 class FloatingTextMgr;
 class Graphics;
 class Gun;
+class GunHost;
 class Image;
 class InterfaceMgr;
 class LevelEditor;
@@ -106,6 +107,35 @@ public:
     // The developer lines at the top left: the autoplay count with the level's cleared and failed
     // games, or the cheated marks.
     std::vector<std::string> OverlayLines();
+
+    // Input: every event goes to the developer tools first, then to the rules or the board's own
+    // keys (Enter fires, the arrows aim, space pauses, typed codes). Clicks are positive for the
+    // left button (2 a double click), negative for the right one, 3 for the middle one.
+    void OnMouseDown(int x, int y, int clicks) override;
+    void OnMouseUp(int x, int y, int clicks) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseDrag(int x, int y) override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    void OnMouseWheel(int notches) override;
+    void OnKeyPress(int key) override;
+    void OnChar(char ch) override;
+    // The pause nests: every dialog over the game pauses it once and resumes it once.
+    void SetPaused(bool on);
+    void SetMusicPaused(bool on);
+    // The action of the typed code of an index (the order of typedCodes).
+    void ApplyTypedCode(int index);
+    // Quick play and duel only: the hidden level of the name starts.
+    void LoadHiddenLevel(const std::string& name, int index);
+    // Shows or hides the background images larger than 400 x 400.
+    void SetBigImageFlag(bool shown);
+    // The keys the level editor wants while it is open ('e' opens and closes it).
+    bool IsEditorKey(int key);
+    // The launcher's view of the rules, handed to the launcher.
+    std::unique_ptr<GunHost> gunHost;
+    int lastWheelTick = 0;
+    bool wheelSeen = false;
+    bool wheelInverted = false;
 
     std::vector<std::unique_ptr<TypedCodeMatcher>> typedCodes;
     BoardHost* host;

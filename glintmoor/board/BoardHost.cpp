@@ -66,4 +66,22 @@ D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
 
+BoardHost::Progress BoardHost::PlayerProgress() {
+    return {};
+}
+
+bool BoardHost::IsDialogShown(int) {
+    return false;
+}
+
+void BoardHost::KillDialog(int) {}
+
+void BoardHost::PauseMusic(bool) {}
+
+void BoardHost::HideCursor() {}
+
+bool BoardHost::MouseInsideWindow() {
+    return false;
+}
+
 }  // namespace Tovi

@@ -52,6 +52,33 @@ public:
     virtual void ShowOptionsDialog();
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
+
+    // ---- Input, pause and the player's progress, for the board's input and the rules ----
+    // The player's progress as the rules read it.
+    struct Progress {
+        // False while no profile is current (the other fields then hold nothing).
+        bool hasProfile = false;
+        int furthestStage = 0;
+        // The attempt number of the current adventure level (1 for the first).
+        int levelAttempt = 1;
+        int completedAdventures = 0;
+        // The adventure's current stage and level within it.
+        int currentStage = 0;
+        int currentLevel = 0;
+        // The current player's furthest level index, and whether the level played is that one.
+        int furthestLevelIndex = 0;
+        bool atFurthestLevel = false;
+    };
+    virtual Progress PlayerProgress();
+    // Whether a dialog of the id is shown; closes the dialog of the id.
+    virtual bool IsDialogShown(int id);
+    virtual void KillDialog(int id);
+    // Pauses or resumes every song of the music.
+    virtual void PauseMusic(bool paused);
+    // Hides the mouse cursor (until the application shows it again).
+    virtual void HideCursor();
+    // Whether the mouse is inside the window.
+    virtual bool MouseInsideWindow();
 };
 
 }  // namespace Tovi

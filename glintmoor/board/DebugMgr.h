@@ -12,6 +12,17 @@ public:
     virtual ~DebugMgr();
 
     void Update();
+    // The board's input goes here first; true when the developer tools took it. Until the tools
+    // are built they take nothing.
+    bool MouseDown(int x, int y, int clicks);
+    bool MouseUp(int x, int y, int clicks);
+    void MouseEnter();
+    void MouseLeave();
+    bool KeyDown(int key);
+    bool KeyChar(char ch);
+    // Objects are dragged with the mouse (the cursor then stays shown during a shot).
+    bool DragMode() const { return dragMode; }
+    bool dragMode = false;
     bool IsCheated() const { return cheated; }
     bool HighScoreAllowed() const { return highScoreAllowed; }
     bool BucketFrozen() const { return bucketFrozen; }

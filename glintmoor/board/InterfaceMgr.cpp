@@ -32,4 +32,8 @@ void InterfaceMgr::ShowBalls(int) {}
 
 void InterfaceMgr::FlashFreeBallMeter() {}
 
+void InterfaceMgr::FlashMultiplier() {}
+
+void InterfaceMgr::SetTubeBalls(int) {}
+
 }  // namespace Tovi

@@ -26,6 +26,9 @@ public:
     void SyncScores();
     void ShowBalls(int count);
     void FlashFreeBallMeter();
+    // The multiplier bar blinks (the multiplier changed); the tube holds count balls at rest.
+    void FlashMultiplier();
+    void SetTubeBalls(int count);
 
     Board* board;
     bool tubeAtRest = true;

@@ -18,6 +18,7 @@
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/MathUtil.h"
@@ -423,23 +424,70 @@ void LogicMgr::EndLevel() {
 }
 
 void LogicMgr::UpdateAim() {
+    // Hint flashes: the pegs to aim for blink a while after the turn began.
+    const BoardHost::Progress progress = board->host->PlayerProgress();
+    const int furthest = progress.furthestLevelIndex;
+    const int shots = shotStats[0].mShots;
+    if ((shots == 0 && stateSteps == M(50)) || (shots >= 1 && stateSteps == M(140))) {
+        int type = PegInfo::kGoal;
+        int flashes = M(2);
+        if (progress.atFurthestLevel && shots == 0) {
+            if (furthest == 0 || furthest == 1) {
+                flashes = M(5);
+            } else if (furthest == 2 || (furthest % 5 == 0 && furthest >= 5 && furthest <= 25)) {
+                type = PegInfo::kPowerUp;
+                flashes = M(5);
+            } else if (furthest == 3) {
+                type = PegInfo::kScore;
+                flashes = M(5);
+            }
+        } else if (furthest == 0 || furthest == 1) {
+            flashes = M(5);
+        }
+        const bool quiet =
+            type == PegInfo::kGoal && int(orangePegs.size()) > M(10) && (furthest > 1 || shots > 0);
+        if (!quiet) {
+            for (const auto& peg : pegs)
+                if (peg->visible && peg->pegInfo->pegType == type) peg->pegInfo->StartFlash(flashes);
+        }
+    }
+    // The last few oranges call attention to themselves.
+    if (stateSteps == M(75) && int(orangePegs.size()) <= M(6)) {
+        for (const auto& peg : orangePegs)
+            if (!peg->pegInfo->lit) peg->pegInfo->SetAnimation(1);
+    }
     if (fireLock > 1 && ++fireLock >= 30) fireLock = 0;
+    StartComputerTurnIfDue();
 }
 
 bool LogicMgr::OnClick(int x, int y, int clicks, bool fromRecord, bool automatic) {
-    (void)fromRecord;
     clickX = x;
     clickY = y;
-    if (board->slowMotionOn && board->slowMotionCountdown > 0) {
-        board->slowMotionCountdown = 1;
-        lookAheadArmed = false;
+    if (clicks < 0) return state == kStateIntro;
+    if (replaying) {
+        if (!fromRecord) return true;
+        automatic = true;
     }
-    if (state == kStateAiming && clicks > 0 && (fireLock == 0 || automatic)) {
-        fireRequest = true;
+    if (state == kStateLevelOver && clickToContinue && stateSteps < 100) {
+        OnLevelOverClick();
         return true;
     }
-    if (state == kStateBallInPlay) buttonHeld = true;
-    return false;
+    if (state == kStateBallInPlay) {
+        // What a click does to the ball in play belongs to the powers; meanwhile it ends the slow
+        // motion and holds the button.
+        if (board->slowMotionOn && !replaying) {
+            lookAheadArmed = false;
+            if (board->slowMotionCountdown > 0) board->slowMotionCountdown = 1;
+        }
+        buttonHeld = true;
+        return true;
+    }
+    if (state == kStateAiming && (!IsComputerTurn() || automatic)) {
+        if (fireLock == 0 || automatic) fireRequest = true;
+        return true;
+    }
+    SkipIntro();
+    return true;
 }
 
 void LogicMgr::OnMouseUp(int, int, int, bool) {
@@ -461,67 +509,300 @@ void LogicMgr::SetAimAngle(float angle) {
     if (lo < aimAngle && aimAngle < hi) aimAngle = aimAngle > (lo + hi) / 2 ? hi : lo;
 }
 
-// Aiming by the mouse comes with the aiming rules; the keys turn the aim meanwhile.
-void LogicMgr::AimAtMouse(bool) {}
+void LogicMgr::AimAtMouse(bool apply) {
+    if (state == kStateZenShot) return;
+    aimFollowRequest = false;
+    Gun* gun = board->gun.Get();
+    if (!gun) {
+        aimAngle = 0;
+        return;
+    }
+    const float gx = gun->pivotX, gy = gun->pivotY;
+    const Point mouse = board->host->MousePosition();
+    const float mx = float(mouse.mX - board->field.mX), my = float(mouse.mY - board->field.mY);
+    const float v = gun->launchSpeed;
+    const float g = GetPlayFieldState().gravity;
+    const float ballRadius = 6.0f;
+    // A first guess: the straight line, bent by how far and how much to the side the point lies.
+    const float base = std::atan2(gy - my, mx - gx);
+    const float dx = mx - gx, dy = my - gy;
+    float corr = std::min(M(1.3e-6f) * (dx * dx + dy * dy) * std::fabs(std::atan2(dx, dy)), 1.0f);
+    if (dx < 0) corr = -corr;
+    float best = base + corr;
+    float bestError = 1000000;
+    // Then the angle near it whose path from the muzzle passes closest to the point.
+    const float r = gun->barrelOffset + gun->muzzleGap + ballRadius;
+    const float p0x = gx + r, p0y = gy + 1;
+    if (Distance(mx, my, p0x, p0y) > r + 10) {
+        const float first = best;
+        for (int k = -10; k <= 9; ++k) {
+            const float a = first + float(k) * 0.01f;
+            float px = p0x, py = p0y;
+            RotatePoint(px, py, gx, gy, a);
+            const float ca = std::cos(a);
+            float error;
+            if (std::fabs(ca) < 0.001f) {
+                error = mx == px ? 0.0f : 1000000.0f;
+            } else {
+                const float t = (mx - px) / (ca * v);
+                error = t < 0 ? 1000000.0f : std::fabs((0.5f * g * t - std::sin(a) * v) * t - (my - py));
+            }
+            if (error < bestError) {
+                bestError = error;
+                best = a;
+            }
+        }
+    }
+    SetAimAngle(best);
+    if (apply) gun->SetAimAngle(aimAngle, false);
+}
+
+bool LogicMgr::OnMouseMove() {
+    if (keyAimHoldoff == 0 && !IsComputerTurn()) aimFollowRequest = true;
+    return true;
+}
+
+bool LogicMgr::OnMouseDrag(int x, int y) {
+    if (keyAimHoldoff == 0 && !IsComputerTurn() && (x != clickX || y != clickY)) {
+        clickX = clickY = -10000;
+        aimFollowRequest = true;
+        return false;
+    }
+    return true;
+}
+
+float Distance(float x1, float y1, float x2, float y2) {
+    const float dx = x2 - x1, dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 void LogicMgr::ProcessContacts() {
+    // In the fever's slow motion, balls low and slow let the time speed back up gradually.
+    if (fever && board->slowMotionOn && board->slowMotionTarget == 0) {
+        bool settled = true;
+        for (Ball* ball : board->balls)
+            if (ball->y < float(M(400)) || ball->vx * ball->vx + ball->vy * ball->vy > 9) settled = false;
+        if (settled) {
+            board->slowMotionTarget = 1000;
+            board->slowMotionRampStep = 1;
+        }
+    }
     CollisionMgr::ContactQueue& contacts = board->collisionMgr->Contacts();
     for (size_t i = 0; i < contacts.size(); ++i) {
         const CountedRef<PhysObj> ballRef = contacts[i].first;
-        PhysObj* other = contacts[i].second.Get();
-        if (!other) continue;
+        const CountedRef<PhysObj> otherRef = contacts[i].second;
+        PhysObj* other = otherRef.Get();
+        if (!other || !ballRef) continue;
         if (!other->logic.empty()) other->OnCollision(ballRef.Get());
-        if (ballRef->shapeKind == PhysObj::kShapeBall) {
-            Ball* ball = static_cast<Ball*>(ballRef.Get());
+        Ball* ball = ballRef->shapeKind == PhysObj::kShapeBall ? static_cast<Ball*>(ballRef.Get()) : nullptr;
+        if (ball) {
+            if (other->id == "flipper") {
+                FlipperTouch(*ball) = true;
+                flightSteps = std::min(flightSteps, 500);
+            } else if (other->id == "freeballcover" && ball->passThrough) {
+                BurntCover(*ball) = true;
+                other->SetActive(false);
+            }
             if (other->shapeKind == PhysObj::kShapeHole) {
                 OnBallInHole(other, ball);
             } else if (other->pegInfo) {
                 OnPegHit(ball, other, false);
             }
+            if (other->sound == 4 && (ball->ticksSinceRoll > 4 || other->shapeKind == PhysObj::kShapeHole))
+                PlayNamedSound("SOUND_RICHOCHET", 0, 1);
         }
         contactThisShot = true;
     }
     contacts.clear();
 }
 
+namespace {
+
+// The Orange Attack target for a shot that began with n oranges; 0 for none.
+int OrangeAttackTarget(int n) {
+    if (n > 30) return 15;
+    if (n > 20) return 10;
+    if (n > 15) return 9;
+    if (n > 10) return 8;
+    if (n > 6) return n - 2;
+    if (n > 4) return n - 1;
+    return 0;
+}
+
+// Base points of a peg type and the colour of its points text.
+int PegBasePoints(int type) {
+    return type == PegInfo::kGoal ? 100 : (type == PegInfo::kScore ? 500 : 10);
+}
+
+}  // namespace
+
 void LogicMgr::OnPegHit(Ball* ball, PhysObj* peg, bool repeat) {
-    (void)ball;
+    if (!peg || !peg->pegInfo) return;
     PegInfo& info = *peg->pegInfo;
+    const CountedRef<PhysObj> ref(peg);
+    // A ball grinding along bricks opens its slide window.
+    if (ball && !repeat && ball->ticksSinceRoll == 0 && info.litTime < 20 &&
+        peg->shapeKind == PhysObj::kShapePoly) {
+        const float speed2 = ball->vx * ball->vx + ball->vy * ball->vy;
+        if (stateSteps - LastBrickStep(*ball) < 20 && speed2 > 2.5f) SlideWindow(*ball) = M(20);
+        LastBrickStep(*ball) = stateSteps;
+    }
     info.AddHit();
-    if (info.lit) return;
+    if (info.lit) {
+        if (ball && M(1) != 0 && info.litTime < M(20)) ball->impact = 0;
+        return;
+    }
+    if (ball && M(1) != 0) ball->impact = 0;
+    if (ball && ball->passThrough && !ball->isFollower) peg->SetCollidableAndVisible(false);
+    ++pegsCleared;
+    if (ball && !repeat) {
+        if (ball->ballIndex == 0) {
+            if (!contactThisShot && beyondGuide) {
+                const PointF c = peg->Centre();
+                const float fx = float(fireMouseX - board->field.mX),
+                            fy = float(fireMouseY - board->field.mY);
+                if (Distance(c.mX, c.mY, fx, fy) > float(M(60))) farFromClick = true;
+            }
+            RecordMainBallHit(ball, peg);
+        }
+        if (FlipperTouch(*ball)) {
+            FlipperTouch(*ball) = false;
+            if (++flipperTouches == M(4)) AwardStyleShot(1, ball);
+        }
+    }
+    if (ball && !repeat && SlideWindow(*ball) > 0) {
+        const int hits = ++SlideHits(*ball);
+        if (hits == 12) {
+            AwardStyleShot(2, ball);
+        } else if (hits == 16) {
+            if (shotRoll1 % 100 < 30) GuideCheer();
+        } else if (hits == 20) {
+            GuideCheer();
+        }
+    }
+    flightSteps = std::min(flightSteps, 1000);
+    // The multiplier is the one before this hit.
     multiplier = GetMultiplier(int(orangePegs.size()));
     info.SetLit(true);
     info.SetAnimation(0);
-    const CountedRef<PhysObj> ref(peg);
     if (info.pegType == PegInfo::kGoal) {
         orangeHitThisShot = true;
         orangePegs.erase(ref);
+        const int after = GetMultiplier(int(orangePegs.size()));
+        if (after != multiplier && after < 100) board->interfaceMgr->FlashMultiplier();
         ++orangesThisShot;
+        const int target = OrangeAttackTarget(int(orangePegs.size()) + orangesThisShot);
+        if (target != 0 && orangesThisShot == target) AwardStyleShot(3, ball);
     } else {
         otherPegs.erase(ref);
     }
-    if (orangePegs.empty() && otherPegs.empty() && !duel) allCleared = true;
-    int base = info.pegType == PegInfo::kGoal ? 100 : (info.pegType == PegInfo::kScore ? 500 : 10);
+    if (orangePegs.empty() && otherPegs.empty() && !duel) {
+        allCleared = true;
+        if (fever || mainBallHits.size() >= 3) {
+            int value = M(10);
+            if (mainBallHits.size() >= 2) {
+                const MainBallHit& e = mainBallHits[mainBallHits.size() - 2];
+                const float bx = ball ? ball->x : e.x, by = ball ? ball->y : e.y;
+                if (Distance(e.x, e.y, bx, by) > float(M(120)) || e.pegType != PegInfo::kGoal ||
+                    mainBallHits.size() >= 3) {
+                    AwardStyleShot(4, ball);
+                    value = M(50);
+                }
+            }
+            if (fever) ShowFeverBanner(value);
+        }
+    }
+    int base = PegBasePoints(info.pegType);
     if (multiplier >= 100 && base >= 500) base = 100;
     const int points = multiplier * base;
     shotPegPoints += points;
     AddShotScore(shotPegPoints + pegsLitThisShot * points);
     popQueue.push_back(ref);
     ++pegsLitThisShot;
+
+    // The points over the peg (under a round peg).
+    const PointF centre = peg->Centre();
+    float textY = centre.mY;
+    if (peg->shapeKind == PhysObj::kShapeCircle) textY += static_cast<Ball*>(peg)->radius;
+    if (info.pegType == PegInfo::kGoal) {
+        const int left = GoalPegsLeft();
+        if (left >= 0 && left <= 3) levelStats.mReserved[3 - left] = balls[0];
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", points);
+    pointsTextId = board->floatingTextMgr->AddText(text, centre.mX, textY, "");
+    if (info.pegType == PegInfo::kScore) {
+        board->floatingTextMgr->AddText(M("Point Boost!"), centre.mX, centre.mY, "");
+        PlayNamedSound("SOUND_POINTBOOST", 0, 1);
+    }
     if (!repeat) PlayNamedSound("SOUND_PEGHIT", float(pegsLitThisShot - 12), 1);
+    if (IsGoalReached() && !fever) {
+        // The last goal peg: sparkles burst from it.
+        const float radius = M(3.0f);
+        for (int i = 0; i < 10; ++i) {
+            const float a = float(i) * 36.0f * kPi / 180;
+            const float ca = std::cos(a), sa = std::sin(a);
+            board->effectMgr->AddEffect(4, centre.mX + radius * ca, centre.mY + radius * sa, radius * ca,
+                                        radius * sa, GetPlayFieldState().gravity, 300);
+        }
+        if (board->balls.size() > 1) AwardStyleShot(5, ball);
+        StartFever();
+    }
+    if (orangePegs.empty() && otherPegs.empty() && !duel) {
+        for (const auto& object : board->objects)
+            if (object->shapeKind == PhysObj::kShapeHole && object->id == "fever")
+                static_cast<Hole*>(object.Get())->score = 100000;
+    }
     if (info.pegType == PegInfo::kPowerUp) {
         greenHitThisShot = true;
         ++greenHitsThisTurn;
+        ActivatePower(ball, peg, 0, false);
     }
-    if (IsGoalReached() && !fever) StartFever();
 }
 
 bool LogicMgr::StepBalls() {
     if (board->balls.empty()) return false;
+    const float gravity = GetPlayFieldState().gravity;
     for (Ball* ball : board->balls) {
-        if (!replaying && ballPath.size() < size_t(kBallPathCapacity))
-            ballPath.push_back({stateSteps, ball->ballIndex, ball->x, ball->y, false});
+        if (!replaying) {
+            if (ballPath.size() < size_t(kBallPathCapacity))
+                ballPath.push_back({stateSteps, ball->ballIndex, ball->x, ball->y, false});
+        } else {
+            // The recorded positions, latest step first: the ball goes where it was.
+            while (!ballPath.empty() && ballPath.back().step < stateSteps) ballPath.pop_back();
+            for (auto it = ballPath.rbegin(); it != ballPath.rend() && it->step <= stateSteps; ++it) {
+                if (it->ballId != ball->ballIndex) continue;
+                const bool first = !it->taken;
+                const float fromX = ball->x, fromY = ball->y;
+                ball->MoveTo(it->x, it->y);
+                if (!first && !ball->movedThisStep) ball->SetVelocity(ball->x - fromX, ball->y - fromY);
+                it->taken = true;
+                break;
+            }
+        }
+        if (ball->warpTicks != 0) continue;
+        const float speed2 = ball->vx * ball->vx + ball->vy * ball->vy;
+        if (ball->passThrough) {
+            if (board->host->Device3D()) {
+                // The flame's turn is drawn here, so the draws of a shot stay in their order.
+                (void)(RandomInt() % 360);
+                board->effectMgr->AddEffect(5, ball->x, ball->y, 0, 0, 0, 60);
+            } else {
+                const int every = speed2 < 1 ? 30 : (speed2 < 4 ? 12 : M(6));
+                if (stateSteps % every == 0)
+                    board->effectMgr->AddEffect(2, ball->x, ball->y, 0, 0, gravity / 2, 100);
+            }
+        } else if (fever || fastBall) {
+            AddFeverTrail(ball);
+        } else if (SlideWindow(*ball) > 0 && SlideHits(*ball) > 1 && M(1) != 0 && ball->movedThisStep) {
+            const int every = std::clamp(3 - SlideHits(*ball) / 4, 1, 3);
+            if (stateSteps % every == 0)
+                board->effectMgr->AddEffect(6, ball->x, ball->y, ball->vx * M(0.5f), ball->vy * M(0.5f),
+                                            M(0.5f) * gravity, M(25));
+        }
     }
+    UpdateSpookyBalls();
+    if (board->balls.empty()) return true;
     Ball* first = board->balls.front();
     if (first->x > 0 && first->x < 640 && first->y > 0 && first->y < 520) {
         gazeX = first->x;
@@ -570,10 +851,43 @@ void LogicMgr::PopNextPeg() {
     } else {
         --popsSkipped;
     }
-    if (r > 0) nextPopSteps = std::clamp(8 - r / 10, 1, 5);
+    if (r > 0) {
+        nextPopSteps = std::clamp(8 - r / 10, 1, 5);
+        if (state == kStateShotSummary) {
+            const int done = pegsLitThisShot - r;
+            if (done == 1) nextPopSteps += M(0);
+            if (done == 2) nextPopSteps += M(0);
+            if (done == 3) nextPopSteps += M(0);
+        }
+    }
     PlayNamedSound("SOUND_PEGPOP", 0, 10);
     ++popsCounted;
+    if (summaryTextId != 0 && !(duel && !orangeHitThisShot) && !fever) {
+        // The summary counts the pegs up as they pop.
+        std::string line1, line2;
+        SummaryLines(SummaryPegsShown(), line1, line2);
+        ReplaceText(pointsTextId, line1, "FONT_OVERLOAD16OUTLINE", 0);
+        ReplaceText(summaryTextId, line2, "FONT_OVERLOAD24OUTLINE", float(M(20)));
+    }
     for (Ball* ball : board->balls) ball->stuckTicks = 0;
+}
+
+int LogicMgr::SummaryPegsShown() const {
+    int shown = pegsLitThisShot - int(popQueue.size()) - popsSkipped;
+    if (orangeHitThisShot) shown = std::min(popsCounted, pegsLitThisShot);
+    return std::max(shown, 1);
+}
+
+void LogicMgr::SummaryLines(int shown, std::string& line1, std::string& line2) const {
+    const int rest = std::max(shotScore - shotPegPoints * pegsLitThisShot, 0);
+    line2 = FormatWithCommas(shotPegPoints * shown + rest);
+    line1 = FormatWithCommas(shotPegPoints) + " x " + std::to_string(shown) + (shown == 1 ? " Peg" : " Pegs");
+}
+
+void LogicMgr::ReplaceText(int32_t& id, const std::string& text, const char* font, float below) {
+    if (id == 0) return;
+    board->floatingTextMgr->Remove(id);
+    id = board->floatingTextMgr->AddText(text, 330, float(M(150)) + below, font);
 }
 
 void LogicMgr::AddShotScore(int points) {
@@ -669,6 +983,14 @@ void LogicMgr::UpdateCoinFlip() {
 void LogicMgr::UpdateLevelOver() {}
 
 void LogicMgr::UpdateIntro() {
+    // A big background image shows alone for a moment first.
+    if (board->bigBackgroundImage && stateSteps < M(30)) return;
+    for (const auto& peg : pegs) {
+        if (peg->visible || !peg->collidable) continue;
+        peg->visible = true;
+        if (peg->pegInfo->pegType != PegInfo::kNormal) peg->pegInfo->SetAnimation(1);
+        return;
+    }
     FinishIntro();
 }
 
@@ -705,7 +1027,25 @@ void LogicMgr::UpdateZenShot() {
 }
 
 bool LogicMgr::AimAssist() {
-    return false;
+    const int threshold = AimAssistThreshold();
+    if (threshold < 0 || balls[currentPlayer] > threshold) return false;
+    return RunZenSearch(true);
+}
+
+int LogicMgr::AimAssistThreshold() const {
+    if (board->gameMode != 1) return -1;
+    const BoardHost::Progress progress = board->host->PlayerProgress();
+    if (!progress.hasProfile || progress.completedAdventures >= 1) return -1;
+    const int stage = progress.currentStage;
+    if (stage < 0 || stage >= 7) return -1;
+    // Balls left at or below which the shot goes where the search finds best, by stage and
+    // attempt: the early stages and the repeated tries help the most.
+    static const int kThresholds[7][3] = {{5, 7, 8}, {4, 6, 7}, {3, 5, 6}, {2, 4, 5},
+                                          {1, 3, 4}, {0, 2, 3}, {0, 1, 2}};
+    const int attempt = std::clamp(progress.levelAttempt - 1, 0, 2);
+    int threshold = kThresholds[stage][attempt];
+    if (stage == 0 && progress.currentLevel == 0) ++threshold;
+    return threshold;
 }
 
 bool LogicMgr::UpdateFeverTally() {
@@ -728,9 +1068,69 @@ void LogicMgr::MoveFlippers(bool) {}
 
 void LogicMgr::TickPowerCounters() {}
 
-void LogicMgr::MovePurplePeg() {}
+void LogicMgr::MovePurplePeg() {
+    if (board->host->PlayerProgress().furthestLevelIndex <= 2) return;
+    std::vector<CountedRef<PhysObj>> candidates;
+    for (const auto& peg : otherPegs) {
+        const int type = peg->pegInfo->pegType;
+        if (type == PegInfo::kScore && peg != purplePeg) {
+            // The level's own purple peg is taken as it is.
+            purplePeg = peg;
+            return;
+        }
+        if (type == PegInfo::kNormal) candidates.push_back(peg);
+    }
+    if (candidates.empty()) return;
+    if (purplePeg) {
+        if (purplePeg->pegInfo->pegType != PegInfo::kGoal && !purplePeg->pegInfo->lit)
+            purplePeg->SetPegType(PegInfo::kNormal);
+        purplePeg.Reset();
+    }
+    purplePeg = candidates[size_t(RandomInt()) % candidates.size()];
+    purplePeg->SetPegType(PegInfo::kScore);
+    if (state != kStateIdle) purplePeg->pegInfo->SetAnimation(2);
+}
 
-void LogicMgr::PlaceGreenPegs() {}
+void LogicMgr::PlaceGreenPegs() {
+    if (board->host->PlayerProgress().furthestLevelIndex <= 1) return;
+    const int wanted = duel ? 1 : 2;
+    int greens = 0;
+    float lastX = -1000, lastY = -1000;
+    std::vector<CountedRef<PhysObj>> candidates;
+    for (const auto& peg : otherPegs) {
+        const PointF c = peg->Centre();
+        if (peg->pegInfo->pegType == PegInfo::kPowerUp) {
+            ++greens;
+            lastX = c.mX;
+            lastY = c.mY;
+        } else if (peg->pegInfo->pegType == PegInfo::kNormal && c.mY < 370) {
+            candidates.push_back(peg);
+        }
+    }
+    int need = wanted - greens;
+    if (need > 0) {
+        for (const auto& peg : otherPegs)
+            if (peg->pegInfo->pegType == PegInfo::kNormal && peg->pegInfo->variable)
+                candidates.push_back(peg);
+    }
+    if (candidates.empty()) return;
+    ShufflePegs(candidates);
+    const float apart = float(M(150));
+    // Apart from the last green when the candidates allow, then anywhere.
+    for (int pass = 0; pass < 2 && need > 0; ++pass) {
+        for (const auto& peg : candidates) {
+            if (need <= 0) break;
+            if (peg->pegInfo->pegType == PegInfo::kPowerUp) continue;
+            const PointF c = peg->Centre();
+            if (pass == 0 && Distance(c.mX, c.mY, lastX, lastY) < apart) continue;
+            peg->SetPegType(PegInfo::kPowerUp);
+            lastX = c.mX;
+            lastY = c.mY;
+            if (state != kStateIdle) peg->pegInfo->SetAnimation(2);
+            --need;
+        }
+    }
+}
 
 std::string LogicMgr::GetPowerCounterLabel() {
     return std::string();
@@ -740,7 +1140,180 @@ void LogicMgr::ShowTurnBanner() {}
 
 void LogicMgr::ShowTip() {}
 
-void LogicMgr::SetFollowerBall(bool) {}
+void LogicMgr::SetFollowerBall(bool on) {
+    followerBallOption = on;
+    Gun* gun = board->gun.Get();
+    if (!gun || !gun->HasLoadedBall()) return;
+    Ball* ball = gun->loadedBall.Get();
+    ball->SetFollower(on, true);
+    if (on && ball->follower) ball->follower->PlaceAt(ball->x, ball->y);
+}
+
+// ---- Level setup ----
+
+void LogicMgr::StartLevel(bool newGame, bool coinFlip, bool keepPegs) {
+    const int previous = currentPlayer == 0 || currentPlayer == 1 ? currentPlayer : 0;
+    board->aiMgr->ResetSearch();
+    Reset(false, keepPegs);
+    const BoardHost::Progress progress = board->host->PlayerProgress();
+    if (progress.hasProfile) {
+        furthestStage = progress.furthestStage;
+        levelAttempt = progress.levelAttempt;
+    }
+    if (newGame) {
+        for (int p = 0; p < 2; ++p) {
+            score[p] = 0;
+            balls[p] = duel ? 5 : 10;
+        }
+    }
+    bucketRadiusTarget = 0;
+    if (!keepPegs) {
+        // The flippers go last, so they are drawn and moved after everything else.
+        Board::ObjectList flippers;
+        for (auto it = board->objects.begin(); it != board->objects.end();) {
+            auto next = std::next(it);
+            if ((*it)->id == "flipper") flippers.splice(flippers.end(), board->objects, it);
+            it = next;
+        }
+        board->objects.splice(board->objects.end(), flippers);
+    } else {
+        for (const auto& peg : pegs) peg->pegInfo->ClearAnimation();
+    }
+    AimAtMouse(true);
+    if (!board->IsEditorActive() && !keepPegs) {
+        AssignPegColours();
+        MovePurplePeg();
+        PlaceGreenPegs();
+    }
+    multiplier = GetMultiplier(int(orangePegs.size()));
+    fever = false;
+    stuckCheck = false;
+    greenRefills = duel ? 1 : 0;
+    ChooseStartingPlayer(previous, coinFlip);
+    SetFreeBallCoversActive(false);
+    board->interfaceMgr->SyncScores();
+    if (board->characterMgr) board->characterMgr->SelectCharacter(character[currentPlayer]);
+    if (!pegs.empty()) {
+        if (!newGame && board->challengeLevelNumber != 1) {
+            board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
+        } else {
+            board->interfaceMgr->SetTubeBalls(0);
+            board->interfaceMgr->DropBallsIn(balls[currentPlayer]);
+        }
+    }
+    if (duel && coinFlip) HalveFeverHoles();
+    StartIntro();
+}
+
+void LogicMgr::PrepareSavedGameLoad() {
+    StartLevel(true, false, true);
+}
+
+void LogicMgr::AssignPegColours() {
+    std::vector<CountedRef<PhysObj>> candidates;
+    for (const auto& object : board->objects) {
+        PegInfo* info = object->pegInfo.Get();
+        if (!info) continue;
+        info->SetLit(false);
+        object->SetCollidableAndVisible(true);
+        pegs.push_back(object);
+        if (!info->variable) {
+            if (info->pegType == PegInfo::kGoal) {
+                orangePegs.insert(object);
+            } else {
+                otherPegs.insert(object);
+            }
+        } else {
+            object->SetPegType(PegInfo::kNormal);
+            candidates.push_back(object);
+        }
+    }
+    ShufflePegs(candidates);
+    const size_t target = size_t(orangeTarget != 0 ? orangeTarget : 25);
+    while (orangePegs.size() < target && !candidates.empty()) {
+        orangePegs.insert(candidates.back());
+        candidates.pop_back();
+    }
+    for (const auto& peg : candidates) otherPegs.insert(peg);
+    if (!board->host->PlayerProgress().atFurthestLevel) {
+        for (const auto& peg : otherPegs)
+            if (peg->pegInfo->pegType != PegInfo::kNormal) peg->SetPegType(PegInfo::kNormal);
+    }
+    for (const auto& peg : orangePegs) peg->SetPegType(PegInfo::kGoal);
+}
+
+void LogicMgr::ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList) {
+    const size_t n = pegList.size();
+    if (n < 2) return;
+    for (int k = 0; k < 1000; ++k) {
+        const size_t i = size_t(RandomInt()) % n;
+        const size_t j = size_t(RandomInt()) % n;
+        std::swap(pegList[i], pegList[j]);
+    }
+}
+
+void LogicMgr::StartIntro() {
+    if (pegs.empty()) return;
+    SetState(kStateIntro);
+    for (const auto& peg : pegs) peg->visible = false;
+    freeBallTextId = summaryTextId = hintTextId = 0;
+}
+
+void LogicMgr::SkipIntro() {
+    if (state != kStateIntro) return;
+    introSkipped = true;
+    for (const auto& peg : pegs) {
+        if (!peg->collidable) continue;
+        peg->visible = true;
+        peg->pegInfo->animTimer = 0;
+    }
+    RemoveText(hintTextId);
+    RemoveText(summaryTextId);
+    RemoveText(pointsTextId);
+    board->interfaceMgr->SyncScores();
+    board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
+    FinishIntro();
+}
+
+void LogicMgr::SetCharacters(int c1, int c2) {
+    character[0] = c1;
+    character[1] = c2;
+    if (board->characterMgr) board->characterMgr->SelectCharacter(character[currentPlayer]);
+}
+
+// ---- Called by the hits, the aim and the level setup; filled in by their own parts ----
+
+void LogicMgr::SetPowerActive(int, bool) {}
+
+void LogicMgr::ActivatePower(Ball*, PhysObj*, int, bool) {}
+
+void LogicMgr::RecordMainBallHit(Ball*, PhysObj*) {}
+
+void LogicMgr::AwardStyleShot(int, Ball*) {}
+
+void LogicMgr::GuideCheer() {}
+
+void LogicMgr::ShowFeverBanner(int) {}
+
+void LogicMgr::AddFeverTrail(Ball*) {}
+
+void LogicMgr::UpdateSpookyBalls() {}
+
+void LogicMgr::SetFreeBallCoversActive(bool) {}
+
+bool LogicMgr::RunZenSearch(bool) {
+    return false;
+}
+
+void LogicMgr::OnLevelOverClick() {}
+
+void LogicMgr::ChooseStartingPlayer(int previous, bool) {
+    currentPlayer = previous;
+}
+
+void LogicMgr::HalveFeverHoles() {}
+
+void LogicMgr::StartComputerTurnIfDue() {}
 
 void LogicMgr::AppendShotRecord() {}
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/LevelStats.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/ShotStats.h"
@@ -16,6 +17,9 @@ namespace Tovi {
 class Ball;
 class Board;
 class Graphics;
+
+// The straight-line distance of two points.
+float Distance(float x1, float y1, float x2, float y2);
 
 // The rules of a level: whose turn it is, the launcher and the balls in play, the score of the
 // shot and of each player, the balls left, the powers and the pegs still to hit. The board calls
@@ -88,7 +92,13 @@ public:
     bool AdjustAim(int tenths);
     // The aim, wrapped into [0, 2 pi) and kept out of the arc around straight up.
     void SetAimAngle(float angle);
-    void AimAtMouse(bool immediate);
+    // The angle at which the ball's curved path passes through the mouse point; with apply the
+    // launcher starts turning to it.
+    void AimAtMouse(bool apply);
+    // The aim follows the mouse in the next step (not while the keys hold the aim).
+    bool OnMouseMove();
+    // As a move, once the drag has left the point of the click; false when it follows.
+    bool OnMouseDrag(int x, int y);
 
     // The shot.
     void UpdateFiring();
@@ -110,6 +120,10 @@ public:
     bool StepBalls();
     void CheckStuckBalls();
     void PopNextPeg();
+    // The pegs the shot summary counts so far, and its two lines for that count: the peg points
+    // times the pegs, and the shot score so far (with what is not peg points).
+    int SummaryPegsShown() const;
+    void SummaryLines(int shown, std::string& line1, std::string& line2) const;
     void AddShotScore(int points);
     void AddScore(int points, bool refreshDisplay);
     void AddBalls(int count, int delay, bool atBottom);
@@ -122,6 +136,45 @@ public:
     void StartFever();
     // Adds a peg of the level to the rules' containers (by its type: orange or other).
     void AddPeg(PhysObj* peg);
+
+    // Level setup: scores and balls, the pegs' colours, the starting player and the intro that
+    // reveals the pegs one per step.
+    void StartLevel(bool newGame, bool coinFlip, bool keepPegs);
+    // Rules ready for a saved game to fill in: the pegs are kept and no colours are chosen.
+    void PrepareSavedGameLoad();
+    // The orange pegs are drawn from the level's variable pegs; specials of a level other than the
+    // player's furthest turn blue.
+    void AssignPegColours();
+    // 1000 swaps of two drawn places (the first place drawn first).
+    static void ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList);
+    void StartIntro();
+    void SkipIntro();
+    void SetCharacters(int c1, int c2);
+    // The ball-field uses of the rules: the slide of a ball along bricks (a window counted down by
+    // the ball, the hits within it, the step of the last brick contact) and its flags.
+    static int32_t& SlideWindow(Ball& ball) { return ball.ruleCountdown; }
+    static int32_t& SlideHits(Ball& ball) { return ball.ruleCount; }
+    static int32_t& LastBrickStep(Ball& ball) { return ball.ruleTick; }
+    static bool& FlipperTouch(Ball& ball) { return ball.ruleFlag1; }
+    static bool& BurntCover(Ball& ball) { return ball.ruleFlag2; }
+    static bool& SpookyFlag(Ball& ball) { return ball.powerFlag; }
+
+    // Called by the hits, the aim and the level setup; each comes with its own part of the rules
+    // (powers, style shots, fever, the computer's turn) and does nothing until then.
+    void SetPowerActive(int kind, bool on);
+    void ActivatePower(Ball* ball, PhysObj* peg, int kind, bool announce);
+    void RecordMainBallHit(Ball* ball, PhysObj* peg);
+    void AwardStyleShot(int kind, Ball* ball);
+    void GuideCheer();
+    void ShowFeverBanner(int value);
+    void AddFeverTrail(Ball* ball);
+    void UpdateSpookyBalls();
+    void SetFreeBallCoversActive(bool on);
+    bool RunZenSearch(bool assist);
+    void OnLevelOverClick();
+    void ChooseStartingPlayer(int previous, bool coinFlip);
+    void HalveFeverHoles();
+    void StartComputerTurnIfDue();
 
     int CurrentPower() const { return powerKind[currentPlayer]; }
     int PowerCounter(int kind) const { return powerCounters[kind][currentPlayer]; }
@@ -141,6 +194,8 @@ public:
     void UpdateLevelGoal();
     void UpdateZenShot();
     bool AimAssist();
+    // The balls left at or below which a human adventure shot is aimed by the search; -1 for none.
+    int AimAssistThreshold() const;
     bool UpdateFeverTally();
     bool UpdateScoreTripled();
     void ApplyDuelPenalty();
@@ -260,6 +315,8 @@ public:
 private:
     void PlayNamedSound(const char* name, float pitch, int minInterval);
     void RemoveText(int32_t& id);
+    // The text of the id shows new words in the summary's place (a new id).
+    void ReplaceText(int32_t& id, const std::string& text, const char* font, float below);
 };
 
 }  // namespace Tovi

@@ -16,8 +16,13 @@ bool TypedCodeMatcher::Feed(char ch) {
         }
         return false;
     }
-    matched = lower(ch) == lower(code[0]) ? 1 : 0;
+    matched = 0;
     return false;
+}
+
+void TypedCodeMatcher::Reset(const std::string& word) {
+    code = word;
+    matched = 0;
 }
 
 }  // namespace Tovi

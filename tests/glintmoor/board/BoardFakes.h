@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/playfield/Ball.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
@@ -92,6 +93,12 @@ public:
     bool LeftButtonHeld() override { return left; }
     bool RightButtonHeld() override { return right; }
     Tovi::Point MousePosition() override { return mouse; }
+    Progress PlayerProgress() override { return progress; }
+    bool IsDialogShown(int id) override { return id == shownDialog; }
+    void KillDialog(int id) override { killed.push_back(id); }
+    void PauseMusic(bool paused) override { musicPauses.push_back(paused); }
+    void HideCursor() override { ++cursorHides; }
+    bool MouseInsideWindow() override { return mouseInside; }
 
     int updates = 1;
     int dialogs = 0;
@@ -99,7 +106,23 @@ public:
     bool keys[256] = {};
     bool left = false, right = false;
     Tovi::Point mouse{400, 300};
+    Progress progress;
+    int shownDialog = -1;
+    std::vector<int> killed;
+    std::vector<bool> musicPauses;
+    int cursorHides = 0;
+    bool mouseInside = false;
     FakeSounds sounds;
 };
+
+// A round peg of radius 10 at (x, y) of a type, not yet on any board.
+inline Tovi::Ball* NewPeg(float x, float y, int type) {
+    auto* peg = new Tovi::Ball(1);
+    peg->SetRadius(10);
+    peg->PlaceAt(x, y);
+    peg->SetHasPegInfo(true);
+    peg->SetPegType(type);
+    return peg;
+}
 
 }  // namespace ZuboTest

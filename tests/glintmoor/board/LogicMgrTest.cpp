@@ -42,11 +42,7 @@ protected:
         Tovi::GetPlayFieldState().Reset();
     }
     Tovi::PhysObj* AddPeg(float x, float y, int type) {
-        auto* peg = new Tovi::Ball(1);
-        peg->SetRadius(10);
-        peg->PlaceAt(x, y);
-        peg->SetHasPegInfo(true);
-        peg->SetPegType(type);
+        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
         board->AddObject(peg);
         rules->AddPeg(peg);
         return peg;
@@ -74,9 +70,10 @@ TEST_F(ShotTest, AWholeShotRunsFromTheFireLockToTheNextTurn) {
     ASSERT_TRUE(board->gun->HasLoadedBall());
     EXPECT_EQ(rules->fireLock, 2);  // the tube is empty: no launch to wait for
 
-    // Clicks while the lock counts do not fire; the lock opens after 28 steps.
+    // Clicks while the lock counts are taken but do not fire; the lock opens after 28 steps.
     for (int i = 0; i < 27; ++i) {
-        EXPECT_FALSE(rules->OnClick(400, 300, 1, false, false));
+        rules->OnClick(400, 300, 1, false, false);
+        EXPECT_FALSE(rules->fireRequest);
         board->Update();
     }
     EXPECT_NE(rules->fireLock, 0);
