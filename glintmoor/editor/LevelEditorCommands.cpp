@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glintmoor/editor/EditorKeys.h"
 #include "glintmoor/editor/EditorWidget.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/board/BoardHost.h"
@@ -20,15 +21,6 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kKeyReturn = 0x0D;
-constexpr int kKeyEscape = 0x1B;
-constexpr int kKeyPrior = 0x21;
-constexpr int kKeyNext = 0x22;
-constexpr int kKeyLeft = 0x25;
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyRight = 0x27;
-constexpr int kKeyDown = 0x28;
-constexpr int kKeyDelete = 0x2E;
 constexpr float kPi = 3.14159265358979f;
 
 void SetNumber(PhysObj* obj, const char* key, double value) {
@@ -205,47 +197,47 @@ void LevelEditorWidget::OnKeyPress(int key) {
     if (alt) {
         RefreshPanels();
         const int step = ctrl && shift ? 50 : shift ? 20 : ctrl ? 5 : 1;
-        if (key == kKeyLeft) MoveSelection(-step, 0);
-        if (key == kKeyRight) MoveSelection(step, 0);
-        if (key == kKeyUp) MoveSelection(0, -step);
-        if (key == kKeyDown) MoveSelection(0, step);
+        if (key == EditorKeys::kLeft) MoveSelection(-step, 0);
+        if (key == EditorKeys::kRight) MoveSelection(step, 0);
+        if (key == EditorKeys::kUp) MoveSelection(0, -step);
+        if (key == EditorKeys::kDown) MoveSelection(0, step);
         if (key == 'Z') Reorder(!shift, true);
         RefreshPanels();
         return;
     }
     const float scroll = shift ? float(M(0.1)) : 50.0f;
     switch (key) {
-        case kKeyReturn:
+        case EditorKeys::kReturn:
             if (placing != 0 && board->host) {
                 const Point mouse = board->host->MousePosition();
                 OnMouseDown(mouse.mX, mouse.mY, 1);
             }
             return;
-        case kKeyEscape:
+        case EditorKeys::kEscape:
             SetOrderMode(false);
             ResetEditState();
             SetMouseMode(0);
             return;
-        case kKeyPrior:
-        case kKeyNext:
+        case EditorKeys::kPrior:
+        case EditorKeys::kNext:
             if (ctrl)
-                RecentPanel()->StepGroup(key == kKeyPrior ? -1 : 1);
+                RecentPanel()->StepGroup(key == EditorKeys::kPrior ? -1 : 1);
             else
-                WheelStep(key == kKeyPrior);
+                WheelStep(key == EditorKeys::kPrior);
             return;
-        case kKeyLeft:
+        case EditorKeys::kLeft:
             viewX -= scroll;
             return;
-        case kKeyRight:
+        case EditorKeys::kRight:
             viewX += scroll;
             return;
-        case kKeyUp:
+        case EditorKeys::kUp:
             viewY -= scroll;
             return;
-        case kKeyDown:
+        case EditorKeys::kDown:
             viewY += scroll;
             return;
-        case kKeyDelete:
+        case EditorKeys::kDelete:
             EndPlacing();
             DeleteSelection(false, true);
             return;

@@ -7,6 +7,7 @@
 
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/editor/EditorKeys.h"
 #include "glintmoor/editor/EditorWidget.h"
 #include "glintmoor/editor/GlobalEditVal.h"
 #include "glintmoor/playfield/Ball.h"
@@ -74,6 +75,18 @@ bool LevelEditorWidget::PlayingDemo() const {
 
 uint32_t LevelEditorWidget::NowMs() const {
     return Platform::TickCount();
+}
+
+bool LevelEditorWidget::ModifierShift() const {
+    return KeyHeld(EditorKeys::kShift);
+}
+
+bool LevelEditorWidget::ModifierCtrl() const {
+    return KeyHeld(EditorKeys::kCtrl);
+}
+
+bool LevelEditorWidget::ModifierAlt() const {
+    return KeyHeld(EditorKeys::kAlt);
 }
 
 bool LevelEditorWidget::WindowHasFocus() const {

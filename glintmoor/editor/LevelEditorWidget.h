@@ -215,9 +215,9 @@ private:
     void ReadObjects(int n, std::vector<CountedRef<PhysObj>>& out);
     void WriteFile(const std::string& path, const std::string& bytes);
     void ShowFileChooser(int purpose, const std::string& title, const std::string& pattern);
-    bool ModifierShift() const { return KeyHeld(0x10); }
-    bool ModifierCtrl() const { return KeyHeld(0x11); }
-    bool ModifierAlt() const { return KeyHeld(0x12); }
+    bool ModifierShift() const;
+    bool ModifierCtrl() const;
+    bool ModifierAlt() const;
 
     int givenDisplay = 0;
     int givenSelect = 0;

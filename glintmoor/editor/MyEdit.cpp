@@ -1,20 +1,11 @@
 #include "glintmoor/editor/MyEdit.h"
 
+#include "glintmoor/editor/EditorKeys.h"
 #include "glintmoor/editor/EditorWidget.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
-
-namespace {
-
-constexpr int kKeyEscape = 0x1B;
-constexpr int kKeyPrior = 0x21;
-constexpr int kKeyNext = 0x22;
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyDown = 0x28;
-
-}  // namespace
 
 MyEdit::MyEdit(int id, EditorWidget* owner) : EditWidget(id, owner), panel(owner) {}
 
@@ -35,12 +26,12 @@ void MyEdit::OnKeyPress(int key) {
         typedSinceFocus = true;
         editor->TakeUndoSnapshot(false);
     }
-    if (key == kKeyEscape) {
+    if (key == EditorKeys::kEscape) {
         if (mManager) mManager->GiveFocus(editor);
-    } else if (key == kKeyPrior || key == kKeyNext) {
+    } else if (key == EditorKeys::kPrior || key == EditorKeys::kNext) {
         editor->OnKeyPress(key);
-    } else if (key == kKeyUp || key == kKeyDown) {
-        panel->CycleChoice(mId, key == kKeyUp);
+    } else if (key == EditorKeys::kUp || key == EditorKeys::kDown) {
+        panel->CycleChoice(mId, key == EditorKeys::kUp);
     } else {
         EditWidget::OnKeyPress(key);
     }
@@ -61,7 +52,7 @@ void MyEdit::OnChar(char ch) {
 void MyEdit::OnMouseDown(int x, int y, int clicks) {
     panel->focusedField = mId;
     if (clicks < 0) {
-        const bool withPreview = panel->owner->KeyHeld(0x11) || clicks == -2;
+        const bool withPreview = panel->owner->KeyHeld(EditorKeys::kCtrl) || clicks == -2;
         panel->OpenChooser(mId, withPreview, 0, 0, -1);
         return;
     }
