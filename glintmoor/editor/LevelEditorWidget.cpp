@@ -135,8 +135,9 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
         if (GetProgressFiles().Read(autosaveName, bytes) && GetProgressFiles().Write(kEditLevel, bytes))
             board->levelPath = kEditLevel;
     }
-    state.CloseEditor();
     for (Ball* ball : board->balls) ball->stuckTicks = 0;
+    state.CloseEditor();
+    SetFeverPhase(board->logicMgr && board->logicMgr->fever);
     if (mManager) {
         mManager->GiveFocus(board);
         WidgetManager* manager = mManager;
