@@ -682,4 +682,56 @@ TEST_F(LevelEditorTest, TheGridIsDrawnOnItsLinesFromTheCachedTile) {
     EXPECT_GT(at(3 + 5 * 120, 4 + 30 * 17), 0xF0u);
 }
 
+TEST_F(LevelEditorTest, TheCharacterKeysToggleTheirSettings) {
+    const struct {
+        char key;
+        bool (*read)(const TestEditor&);
+    } cases[] = {
+        {'g', [](const TestEditor& e) { return e.gridOn; }},
+        {7, [](const TestEditor& e) { return e.gridOn; }},  // Ctrl+G
+        {',', [](const TestEditor& e) { return e.drawSelection; }},
+        {'.', [](const TestEditor& e) { return e.handleDisplay == 1; }},
+        {';', [](const TestEditor& e) { return e.multiPlace; }},
+        {' ', [](const TestEditor& e) { return e.paused; }},
+        {'s', [](const TestEditor& e) { return e.singleSelection; }},
+        {'k', [](const TestEditor& e) { return e.orderMode; }},
+        {4, [](const TestEditor& e) { return e.infoOverlay; }},  // Ctrl+D
+    };
+    for (const auto& c : cases) {
+        const bool before = c.read(*editor);
+        editor->OnChar(c.key);
+        EXPECT_NE(c.read(*editor), before) << int(c.key);
+        editor->OnChar(c.key);
+        EXPECT_EQ(c.read(*editor), before) << int(c.key);
+    }
+    editor->OnChar('u');
+    editor->OnChar('u');
+    EXPECT_EQ(editor->viewMode, 2);
+    editor->OnChar('U');
+    EXPECT_EQ(editor->viewMode, 1);
+    editor->OnChar(1);  // Ctrl+A: one more panel
+    EXPECT_EQ(editor->panelCount, 2);
+    editor->OnChar('+');
+    EXPECT_FLOAT_EQ(editor->viewScale, 2);
+}
+
+TEST_F(LevelEditorTest, OrderModeSendsClickedPegsToTheEndHiddenAndUndoShowsTheLast) {
+    Ball* a = AddPeg(100, 100);
+    Ball* b = AddPeg(200, 100);
+    AddPeg(300, 100, false);
+    editor->SetOrderMode(true);
+    Click(200, 100);
+    Click(100, 100);
+    const auto placed = Placed();
+    EXPECT_EQ(placed[1], b);
+    EXPECT_EQ(placed[2], a);
+    EXPECT_TRUE(a->editorTouched);
+    EXPECT_FALSE(editor->HitTest(100, 100));  // hidden until order mode ends
+    editor->Undo(true);
+    EXPECT_FALSE(a->editorTouched);
+    EXPECT_TRUE(b->editorTouched);
+    editor->SetOrderMode(false);
+    EXPECT_FALSE(b->editorTouched);
+}
+
 }  // namespace
