@@ -36,10 +36,12 @@ int Launch() {
     const std::string user = Platform::SystemScreenSaver::UserName();
     SaverLauncher launcher(store, user);
     BlankWindows blanks;
+    // The launcher calls these back while it runs, after the block that sets them up.
+    bool powersave = false;
+    uint32_t lastCheck = start;
     if (StartVideo()) {
         SaverSettings settings(store, user);
-        const bool powersave = settings.ReadFlag("Powersave", false);
-        uint32_t lastCheck = start;
+        powersave = settings.ReadFlag("Powersave", false);
         launcher.mBeforeStart = [&] { blanks.Cover(powersave, start); };
         launcher.mWhileWaiting = [&] {
             SDL_Event event;

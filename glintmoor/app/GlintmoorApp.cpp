@@ -460,6 +460,9 @@ void GlintmoorApp::LoadDataFiles() {
     if (!mStageMgr.Load())
         Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
     if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
+    // An error in the character table is shown; one plain character then stands in.
+    mCharacterMgr.SetErrorReport([this](const std::string& text) { FatalErrorNarrow(text); });
+    mCharacterMgr.LoadCharacters();
     mProfileMgr.Load();
     // A missing or damaged statistics file starts the store afresh.
     mUserStats.Load();
@@ -472,24 +475,11 @@ void GlintmoorApp::LoadDataFiles() {
 }
 
 void GlintmoorApp::LoadTrophyTable() {
-    // The challenges name their opponents by the characters' names, in the character table's order.
-    mCharacterNames.clear();
-    const std::string error =
-        WalkDataFile(kCharacterTable, nullptr, "Character error: ", [this](DataFileParser& parser) {
-            while (parser.NextElement()) {
-                if (parser.ElementKind() == DataFileParser::kGroupStart && parser.IsGroup("Character", 1))
-                    mCharacterNames.push_back(ToLowerCase(parser.CurrentGroup()->label));
-            }
-        });
-    mTrophiesLoaded = error.empty() && mTrophyMgr.Load();
+    // The challenges name their opponents by the characters' names, in the character table's order
+    // (read before this).
+    mTrophiesLoaded = mTrophyMgr.Load();
     if (!mTrophiesLoaded)
-        Platform::Log::Write(
-            "Could not read the challenges: " + (error.empty() ? mTrophyMgr.GetError() : error) + "\n");
-}
-
-int GlintmoorApp::CharacterIndex(const std::string& name) const {
-    auto it = std::find(mCharacterNames.begin(), mCharacterNames.end(), ToLowerCase(name));
-    return it == mCharacterNames.end() ? -1 : int(it - mCharacterNames.begin());
+        Platform::Log::Write("Could not read the challenges: " + mTrophyMgr.GetError() + "\n");
 }
 
 template <typename Screen>

@@ -7,6 +7,7 @@
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/ScreenSaverHelp.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/PlayStats.h"
@@ -15,6 +16,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
+#include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
 #include "glintmoor/screens/ScreenHost.h"
@@ -44,6 +46,7 @@ class GlintmoorApp : public ToviApp,
                      public MainMenuHost,
                      public AppDialogHost,
                      public BoardHost,
+                     public CharacterDialogHost,
                      public ScreenHost {
 public:
     // The resource groups that the loading thread loads, in this order.
@@ -119,6 +122,7 @@ public:
     bool RightButtonHeld() override;
     Point MousePosition() override { return GetMousePosition(); }
     Board* CurrentBoard() override { return mBoard; }
+    CharacterMgr* Characters() override { return &mCharacterMgr; }
     Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                               bool stopFlashOnHover) override;
     D3DInterface* Device3D() override;
@@ -207,8 +211,8 @@ public:
     // Starts the level on a board of its own, which writes the missing thumbnail; the board
     // fills this in.
     void MakeLevelThumbnail(int, int) override {}
-    int CurrentCharacter() override { return mSelectedCharacter; }
-    void SelectCharacter(int character) override { mSelectedCharacter = character; }
+    int CurrentCharacter() override { return mCharacterMgr.current; }
+    void SelectCharacter(int character) override { mCharacterMgr.SelectCharacter(character); }
     void ShowBoard(bool) override {}
     static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
@@ -253,7 +257,8 @@ public:
     Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                        const std::string& footer, int buttonMode) override;
     // With the developer's grey switch on, every image loaded through the application is grey.
-    DDImage* LoadImage(const std::string& fileName, bool analyseAlpha, uint32_t alphaImageColor = 0xFFFFFF) override;
+    DDImage* LoadImage(const std::string& fileName, bool analyseAlpha,
+                       uint32_t alphaImageColor = 0xFFFFFF) override;
     // The game pauses while the window is not in front, unless the computer plays by itself.
     void OnFocusGained() override;
     void OnFocusLost() override;
@@ -305,6 +310,16 @@ public:
     // question fewer than three times; otherwise leaves at once.
     void AskLeaveGame() override;
     void ShowOptionsDialog() override;
+    // The character dialog (id 1) over the board, and what it asks of the board's game.
+    void ShowCharacterDialog(int y, bool slide) override;
+    bool IsDuel() override;
+    bool ChallengeOpponent(int& skill, int& character) override;
+    bool AwaitingCharacters() override;
+    int PickedCharacter(int player) override;
+    void SetupPlayers(bool selectionChanged) override;
+    void CharacterChoiceDone() override;
+    void PlayVoice(int soundResourceId) override;
+    void ShowNameDialog(Dialog* dialog) override;
     void ShowUserDialog() override;
     void ShowNewUserDialog() override;
     void ShowRenameUserDialog(const std::string& name) override;
@@ -366,7 +381,6 @@ public:
     TrophyScreen* mTrophyScreen = nullptr;
     HelpScreen* mHelpScreen = nullptr;
     int mHelpReturnTarget = 0;
-    int mSelectedCharacter = 0;
     int mGameMode = 1;
     int mCurrentStage = 0;
     int mCurrentLevel = 0;
@@ -382,7 +396,7 @@ protected:
     // Writes the measured loading curve as "LoadTime.h" in the player's folder.
     void WriteLoadTimeCurve();
 
-    // Reads the stages, the high scores and the players, and selects the current player: the
+    // Reads the stages, the high scores, the characters and the players, and selects the current player: the
     // one named in the settings, else the first. A file that cannot be read is reported and the
     // run goes on without it.
     void LoadDataFiles();
@@ -399,19 +413,16 @@ public:
     std::string mPendingReplayFile;
     std::string mCurUserName;
     StageMgr mStageMgr;
+    // The characters, read at start-up and shared by every board.
+    CharacterMgr mCharacterMgr;
     HighScoreMgr mHighScoreMgr;
     ProfileMgr mProfileMgr;
     PlayerInfo* mCurrentPlayer = nullptr;  // owned by the profile list
     ScreenSaverHelp mScreenSaverHelp{*this};
-    static constexpr const char* kCharacterTable = "characters/characters.cfg";
-    // The place of a character in the character table by name (letter case ignored), or -1.
-    int CharacterIndex(const std::string& name) const;
-    // The characters' names in lower case, in the table's order.
-    std::vector<std::string> mCharacterNames;
     // The installation's play statistics, and those of the levels played in the level editor.
     PlayStats mUserStats;
     PlayStats mEditorStats;
-    TrophyMgr mTrophyMgr{[this](const std::string& name) { return CharacterIndex(name); }};
+    TrophyMgr mTrophyMgr{[this](const std::string& name) { return mCharacterMgr.IndexOfName(name); }};
     bool mTrophiesLoaded = false;
 
     // Measures the loading run when the program was started with "-loadtime".

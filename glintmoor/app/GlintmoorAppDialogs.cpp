@@ -5,6 +5,10 @@
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/playfield/PlayStats.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/TrophyInfo.h"
+#include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintCheckbox.h"
@@ -19,6 +23,8 @@
 #include "tovi/core/TuningValues.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
+#include "tovi/widgets/SoundInstance.h"
+#include "tovi/widgets/SoundManager.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -186,6 +192,57 @@ void GlintmoorApp::ShowRenameUserDialog(const std::string& name) {
     PositionDialog(dialog, dialog->PreferredWidth(), false, -1);
     AddDialogWithId(kRenameUserDialog, dialog);
     dialog->SlideIn(1);
+}
+
+void GlintmoorApp::ShowCharacterDialog(int y, bool slide) {
+    KillDialogById(kCharacterDialogId);
+    auto* dialog = TOVI_NEW CharacterDialog(*this);
+    PositionDialog(dialog, dialog->mDuel ? M(520) : M(400), false, y);
+    AddDialogWithId(kCharacterDialogId, dialog);
+    if (mBoard) mBoard->blockingDialog = true;
+    if (slide) dialog->SlideIn(1);
+}
+
+bool GlintmoorApp::IsDuel() {
+    return mBoard && mBoard->logicMgr && mBoard->logicMgr->duel;
+}
+
+bool GlintmoorApp::ChallengeOpponent(int& skill, int& character) {
+    if (!mBoard || mBoard->gameMode != 4 || !mBoard->challenge) return false;
+    const TrophyInfo::Opponent* opponent = mBoard->challenge->GetOpponent(0);
+    if (!opponent) return false;
+    skill = opponent->skill;
+    character = opponent->character;
+    return true;
+}
+
+bool GlintmoorApp::AwaitingCharacters() {
+    return mBoard && mBoard->logicMgr && mBoard->logicMgr->state == LogicMgr::kStateLevelGoal;
+}
+
+int GlintmoorApp::PickedCharacter(int player) {
+    return mBoard && mBoard->logicMgr ? mBoard->logicMgr->character[player & 1] : 0;
+}
+
+void GlintmoorApp::SetupPlayers(bool) {
+    // The board takes the players from the profile when its level starts.
+}
+
+void GlintmoorApp::CharacterChoiceDone() {
+    if (!mBoard) return;
+    mBoard->blockingDialog = false;
+    if (mWidgetManager) mWidgetManager->GiveFocus(mBoard);
+}
+
+void GlintmoorApp::PlayVoice(int soundResourceId) {
+    // Played once; the instance goes when it ends.
+    if (SoundInstance* voice = mSoundManager ? mSoundManager->NewInstance(soundResourceId) : nullptr)
+        voice->Play(false, true);
+}
+
+void GlintmoorApp::ShowNameDialog(Dialog* dialog) {
+    KillDialogById(CharacterDialog::kNameDialogId);
+    AddDialogWithId(CharacterDialog::kNameDialogId, dialog);
 }
 
 void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {

@@ -46,16 +46,6 @@ constexpr int kReplayButton = 1;
 const char* const kTypedCodes[] = {"mirel",   "dowak", "plumet",  "vixt",  "brelm",
                                    "quandor", "tufek", "gramble", "horvic"};
 
-Image* ResourceImage(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
-
-Font* ResourceFont(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceFont(name) : nullptr;
-}
-
 }  // namespace
 
 Board::Board(BoardHost* owner) : host(owner) {
@@ -585,6 +575,10 @@ void Board::Reset(bool full) {
     effectMgr->Reset();
     floatingTextMgr->Reset();
     logicMgr->Reset(full, false);
+    if (characterMgr) {
+        characterMgr->Reset(false);
+        characterMgr->Update(this, true);
+    }
     SetSlowMotion(false, 250);
     closeUpAmount = 0;
     closeUpHold = closeUpFrameSteps = 0;
@@ -889,10 +883,10 @@ void Board::Draw(Graphics& g) {
     for (PhysObj* object : foregroundLayer) object->Draw(fieldG);
     for (PhysObj* object : pegEffectLayer) object->DrawPegEffects(fieldG);
     effectMgr->Draw(freeG, 1);
-    if (g.mIs3D || M(1) != 0) DrawBackShadow(g, ResourceImage("IMAGE_INT_BACKSHADOW"), M(76), M(49), false);
+    if (g.mIs3D || M(1) != 0) DrawBackShadow(g, ServicesImage("IMAGE_INT_BACKSHADOW"), M(76), M(49), false);
     if (characterMgr) {
         characterMgr->DrawField(freeG, g, this);
-        characterMgr->DrawBoard(g);
+        characterMgr->DrawBoard(g, this);
     }
     interfaceMgr->Draw(g);
     interfaceMgr->DrawBallPanel(g);
@@ -922,7 +916,7 @@ void Board::Draw(Graphics& g) {
     }
     DrawOverlayTexts(g);
     if (clearedRibbon) {
-        if (Image* ribbon = ResourceImage("IMAGE_TINYBLUERIBBON")) g.DrawImage(ribbon, M(740), M(4));
+        if (Image* ribbon = ServicesImage("IMAGE_TINYBLUERIBBON")) g.DrawImage(ribbon, M(740), M(4));
     }
     if (closeUp) {
         if (D3DInterface* device = host->Device3D()) device->PopMatrix();
@@ -952,7 +946,7 @@ std::vector<std::string> Board::OverlayLines() {
 }
 
 void Board::DrawOverlayTexts(Graphics& g) {
-    Font* font = ResourceFont("FONT_OVERLOAD10OUTLINE");
+    Font* font = ServicesFont("FONT_OVERLOAD10OUTLINE");
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -1003,9 +997,9 @@ void Board::PaintOverlay(Graphics* gp) {
         }
         g.SetTintImages(true);
         g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(M(0xffffff)), 255));
-        DrawScreenFrame(g, ResourceImage("IMAGE_SCREENFRAMELEFT"), ResourceImage("IMAGE_SCREENFRAMETOP"),
-                        ResourceImage("IMAGE_SCREENFRAMEBOTTOM"), ResourceImage("IMAGE_SCREENFRAMERIGHT"));
-        if (Image* frame = ResourceImage("IMAGE_FEVERCAM")) g.DrawImage(frame, 0, 0);
+        DrawScreenFrame(g, ServicesImage("IMAGE_SCREENFRAMELEFT"), ServicesImage("IMAGE_SCREENFRAMETOP"),
+                        ServicesImage("IMAGE_SCREENFRAMEBOTTOM"), ServicesImage("IMAGE_SCREENFRAMERIGHT"));
+        if (Image* frame = ServicesImage("IMAGE_FEVERCAM")) g.DrawImage(frame, 0, 0);
         g.SetTintImages(false);
         if (scaled) device->PopMatrix();
     }
@@ -1015,7 +1009,7 @@ void Board::PaintOverlay(Graphics* gp) {
 void Board::DrawPauseOverlay(Graphics& g) {
     if (pauseFade <= 0 || host->DialogCount() != 0 || endLevelDialog->IsShown()) return;
     if (logicMgr->replaying) {
-        if (Font* font = ResourceFont("FONT_OVERLOAD24GRAD2")) {
+        if (Font* font = ServicesFont("FONT_OVERLOAD24GRAD2")) {
             g.SetFont(font);
             g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(M(0xffff00)), 255));
             const int w = font->MeasureText("Paused");
@@ -1026,7 +1020,7 @@ void Board::DrawPauseOverlay(Graphics& g) {
     g.SetColor(Color::ColorRGBA(0, 0, 0, M(100) * pauseFade / 10));
     g.FillRect(0, 0, mWidth, mHeight);
     if (host->CurrentBoard() == this) {
-        if (Image* paused = ResourceImage("IMAGE_PAUSED")) {
+        if (Image* paused = ServicesImage("IMAGE_PAUSED")) {
             g.SetTintImages(true);
             g.SetColor(Color::ColorRGBA(255, 255, 255, pauseFade * 255 / 10));
             g.DrawImage(paused, (mWidth - paused->GetWidth()) / 2, (mHeight - paused->GetHeight()) / 2);
@@ -1049,7 +1043,7 @@ void DrawBackShadow(Graphics& g, Image* image, int x, int y, bool lowerBandOnly)
 }
 
 void Board::DrawBackShadowInto(Image& image, int cx, int cy) {
-    Image* shadow = ResourceImage("IMAGE_INT_BACKSHADOW");
+    Image* shadow = ServicesImage("IMAGE_INT_BACKSHADOW");
     if (!shadow) return;
     Graphics g(&image);
     const int w = shadow->GetWidth(), h = shadow->GetHeight();
@@ -1059,7 +1053,7 @@ void Board::DrawBackShadowInto(Image& image, int cx, int cy) {
 void Board::DrawScreenSaverCountdown(Graphics& g) {
     g.SetColor(Color::ColorRGB(0, 0, 0));
     g.FillRect(0, 0, mWidth, mHeight);
-    Font* font = ResourceFont("FONT_OVERLOAD24OUTLINE");
+    Font* font = ServicesFont("FONT_OVERLOAD24OUTLINE");
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));

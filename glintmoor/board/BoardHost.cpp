@@ -62,6 +62,12 @@ Widget* BoardHost::CreateImageButton(int, ButtonListener*, const std::string&, b
 
 void BoardHost::ShowOptionsDialog() {}
 
+void BoardHost::ShowCharacterDialog(int, bool) {}
+
+int BoardHost::CurrentStage() {
+    return 0;
+}
+
 D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }

@@ -39,6 +39,8 @@ public:
     virtual Point MousePosition();
     // The board the application shows now; none while it shows another screen.
     virtual Board* CurrentBoard();
+    // The application's current adventure stage (0-10).
+    virtual int CurrentStage();
     // Games left to play by themselves when a board is made (a developer setting; 0 by default).
     virtual int AutoplaySeed();
     // The developer statistics of a level: games cleared and failed; false when there is none.
@@ -50,6 +52,8 @@ public:
     virtual Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                                       bool stopFlashOnHover);
     virtual void ShowOptionsDialog();
+    // Opens the character dialog for this board's players, its top at y, sliding in when asked.
+    virtual void ShowCharacterDialog(int y, bool slide);
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
 

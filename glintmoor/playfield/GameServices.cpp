@@ -49,4 +49,14 @@ GameServices* GetGameServices() {
     return sServices.load(std::memory_order_acquire);
 }
 
+Image* ServicesImage(const std::string& resourceName) {
+    GameServices* services = GetGameServices();
+    return services ? services->ResourceImage(resourceName) : nullptr;
+}
+
+Font* ServicesFont(const std::string& resourceName) {
+    GameServices* services = GetGameServices();
+    return services ? services->ResourceFont(resourceName) : nullptr;
+}
+
 }  // namespace Tovi

@@ -67,5 +67,8 @@ public:
 void SetGameServices(GameServices* services);
 // Null until set.
 GameServices* GetGameServices();
+// The set services' resource image or font by name; null without services or without the resource.
+Image* ServicesImage(const std::string& resourceName);
+Font* ServicesFont(const std::string& resourceName);
 
 }  // namespace Tovi

@@ -81,11 +81,6 @@ bool LongGuideDirections() {
     return M(0) != 0;
 }
 
-Image* GuideImage(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
-
 // The image centred on (x, y), turned by angle.
 void DrawTurned(Graphics& g, Image* image, float x, float y, float angle) {
     if (!image) return;
@@ -393,11 +388,11 @@ void Gun::DrawGuidePath(Graphics& g, float x, float y, float aimAngle, float spe
                 if (hitShown) {
                     g.SaveState();
                     g.SetColor(GuideHitColour());
-                    DrawTurned(g, GuideImage("IMAGE_GUIDEHIT"), firstHitX, firstHitY, angle);
+                    DrawTurned(g, ServicesImage("IMAGE_GUIDEHIT"), firstHitX, firstHitY, angle);
                     g.RestoreState();
                     break;
                 }
-                DrawTurned(g, GuideImage(last ? "IMAGE_GUIDEARROW" : "IMAGE_GUIDERECT"), px, py, angle);
+                DrawTurned(g, ServicesImage(last ? "IMAGE_GUIDEARROW" : "IMAGE_GUIDERECT"), px, py, angle);
             }
             prevX = px;
             prevY = py;
@@ -449,8 +444,8 @@ void Gun::DrawLongGuide(Graphics& g) {
     g.SetColor(colour);
     if (LongGuideAsImages()) {
         g.SetTintImages(true);
-        Image* point = GuideImage("IMAGE_GUIDEPOINT");
-        Image* direction = GuideImage("IMAGE_GUIDERECT");
+        Image* point = ServicesImage("IMAGE_GUIDEPOINT");
+        Image* direction = ServicesImage("IMAGE_GUIDERECT");
         for (int32_t i = first; i <= last; ++i) {
             const auto [px, py] = guidePath[size_t(i)];
             const auto [qx, qy] = guidePath[size_t(i - 1)];

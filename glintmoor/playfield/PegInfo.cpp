@@ -15,11 +15,6 @@ namespace Tovi {
 
 namespace {
 
-Image* ResourceImage(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
-
 // Tint, colour and mode of a context, put back when the scope ends.
 class TintScope {
 public:
@@ -103,7 +98,7 @@ void PegInfo::DrawEffects(Graphics& g, PhysObj& owner) {
     const PointF centre = owner.Centre();
     if (litTime != 0 && flower) {
         const int32_t a = M(80), b = M(20);
-        Image* image = ResourceImage("IMAGE_FLOWER");
+        Image* image = ServicesImage("IMAGE_FLOWER");
         if (litTime < a + b && image) {
             float scale = 1;
             if (litTime < 10)
@@ -134,7 +129,7 @@ void PegInfo::DrawPulse(Graphics& g, int32_t type, float x, float y, int32_t tim
     const char* name = kImages[type - 1];
     if (type == kScore && kind >= 1) name = "IMAGE_PULSE2_SCORE";
     if (type == kPowerUp && kind >= 1) name = "IMAGE_PULSE2_POWERUP";
-    Image* image = ResourceImage(name);
+    Image* image = ServicesImage(name);
     if (!image || image->mRows <= 0) return;
     const int32_t colours[4] = {M(0xFFFFFF), M(0xFFFFFF), M(0xFFFFFF), M(0xFFFFFF)};
     int32_t frame;
@@ -232,7 +227,7 @@ void PegInfo::DrawHitGlow(Graphics& g, PhysObj& owner) {
         const int32_t colours[4] = {M(0x0000FF), M(0xFF8800), M(0xFF55FF), M(0x00FF00)};
         const int32_t alphas[4] = {M(159), M(127), M(159), M(159)};
         g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(colours[pegType - 1]), alphas[pegType - 1]));
-        if (Image* image = ResourceImage("IMAGE_PEGGLOW")) {
+        if (Image* image = ServicesImage("IMAGE_PEGGLOW")) {
             const PointF centre = owner.Centre();
             const float x = centre.mX - float(image->GetWidth()) / 2;
             const float y = centre.mY - float(image->GetHeight()) / 2;

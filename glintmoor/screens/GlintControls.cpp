@@ -68,13 +68,11 @@ constexpr int kNewPlayerDialogId = 8;
 }  // namespace
 
 Image* SkinImage(const std::string& resourceName) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(resourceName) : nullptr;
+    return ServicesImage(resourceName);
 }
 
 Font* SkinFont(const std::string& resourceName) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceFont(resourceName) : nullptr;
+    return ServicesFont(resourceName);
 }
 
 int SkinSound(const std::string& resourceName) {

@@ -11,6 +11,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/editor/EditorDefinitions.h"
 #include "glintmoor/editor/GlobalEditVal.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
@@ -22,9 +23,10 @@
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "support/TempDir.h"
-#include "tovi/core/DataFileParser.h"
 #include "tovi/core/DataReaderException.h"
-#include "tovi/core/ParserException.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Paths.h"
 
@@ -34,8 +36,8 @@ namespace {
 
 struct Character {
     std::string name;
-    std::string image;
     int power = -1;
+    const CharacterRecord* record = nullptr;
 };
 
 class GameDataFiles : public ::testing::Test {
@@ -52,25 +54,17 @@ protected:
         Platform::Paths::SetContentDir({});
         PhysObj::SetNoImageLoad(false);
     }
-    // The character table as the game's parser reads it.
+    // The character table as the game reads it, figures included; a read error fails the test.
     std::vector<Character> ReadCharacters() {
         std::vector<Character> characters;
-        DataFileParser parser(true);
-        try {
-            parser.OpenFile("characters/characters.cfg", true);
-            while (parser.NextElement()) {
-                if (parser.ElementKind() == DataFileParser::kGroupStart && parser.IsGroup("Character", 1)) {
-                    characters.push_back({parser.CurrentGroup()->label, "", -1});
-                } else if (parser.ElementKind() == DataFileParser::kKey && parser.IsKey("Powerup")) {
-                    characters.back().power =
-                        ParsePowerupType(parser, parser.ValueReader().ReadString(true, true));
-                } else if (parser.ElementKind() == DataFileParser::kKey && parser.IsKey("image")) {
-                    characters.back().image = parser.ValueReader().ReadString(true, true);
-                }
-            }
-        } catch (const ParserException&) {
+        std::string error;
+        mgr.SetErrorReport([&](const std::string& text) { error = text; });
+        mgr.LoadCharacters();
+        EXPECT_EQ(error, "");
+        for (int i = 0; i < mgr.Count(); ++i) {
+            const CharacterRecord& record = *mgr.GetRecord(i);
+            characters.push_back({record.name, record.power, &record});
         }
-        EXPECT_EQ(parser.ErrorText(), "");
         return characters;
     }
     // A level the tables may name: its file, written by the level builder, reads as a level.
@@ -88,6 +82,7 @@ protected:
         return !objects.empty();
     }
     ZuboTest::TempDir user;
+    CharacterMgr mgr;
 };
 
 TEST_F(GameDataFiles, TheStageTableHoldsElevenStagesOfFiveLevels) {
@@ -126,11 +121,30 @@ TEST_F(GameDataFiles, TheCharacterTableNamesTenCharactersWithPowersAndFigures) {
     for (const Character& c : characters) {
         names.insert(ToLowerCase(c.name));
         EXPECT_GT(c.power, 0) << c.name;
-        EXPECT_TRUE(std::filesystem::exists(kContent / "characters" / (c.image + ".png"))) << c.image;
-        EXPECT_TRUE(std::filesystem::exists(kContent / "characters" / (c.image + "mask.png"))) << c.image;
+        EXPECT_FALSE(c.record->description.empty()) << c.name;
+        EXPECT_FALSE(c.record->tips.empty()) << c.name;
+        // Three frames turning left to right, each with both eyes inside its 91 x 88 box, and
+        // the figure's box behind the launcher at (352, 24).
+        ASSERT_EQ(c.record->frames.size(), 3u) << c.name;
+        for (const CharacterFrame& f : c.record->frames) {
+            EXPECT_EQ(f.sourceRect.mWidth, 91);
+            EXPECT_EQ(f.sourceRect.mHeight, 88);
+            EXPECT_TRUE(f.composite && f.pupilMask);
+            for (const auto& eye : {f.eye1, f.eye2}) {
+                EXPECT_GT(eye.x, 0) << c.name;
+                EXPECT_GT(eye.y, 0) << c.name;
+                EXPECT_LT(eye.y, 88) << c.name;
+                // The eye centre lies in the face layer's window, where the pupils show.
+                EXPECT_GE(eye.x, f.trimOffset.x) << c.name;
+                EXPECT_LT(eye.x, f.trimOffset.x + f.trimRect.mWidth) << c.name;
+            }
+        }
+        EXPECT_EQ(c.record->x - 91 / 2, 352) << c.name;
+        EXPECT_EQ(c.record->y - 88 / 2, 24) << c.name;
+        ASSERT_NE(c.record->pupilImage1, nullptr);
+        EXPECT_EQ(c.record->pupilImage1->GetWidth(), 7) << "the pupil picture, not the blank stand-in";
     }
     EXPECT_EQ(names.size(), characters.size());
-    EXPECT_TRUE(std::filesystem::exists(kContent / "characters/pupil.png"));
 }
 
 TEST_F(GameDataFiles, TheChallengeTableCoversEveryKindOfRuleOnAdventureLevels) {
@@ -211,6 +225,47 @@ TEST_F(GameDataFiles, TheEditorDefinitionsReadAndEachKeyIsOneThatSomethingKnows)
     }
     EXPECT_GT(rows, 60u);
     GetPlayFieldState().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDataFiles, TheFigureDrawsInItsBoxWithThePupilsShowingInTheSockets) {
+    ReadCharacters();
+    MemoryImage screen;
+    screen.SetSize(800, 600);
+    screen.ClearPixels();
+    mgr.SelectCharacter(3);
+    mgr.lookAt = {600, 40};  // up and to the right: the figure turns that way
+    mgr.lookInside = false;
+    for (int step = 0; step < 80; ++step) mgr.AnimationTick();
+    ASSERT_EQ(mgr.GetRecord(3)->currentFrame, 2);
+    Graphics g(&screen);
+    mgr.DrawBoard(g, nullptr);
+    ASSERT_TRUE(mgr.drawnThisFrame);
+    const uint32_t* pixels = screen.GetPixels();
+    auto at = [&](int x, int y) { return pixels[y * 800 + x]; };
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const bool inBox = x >= 352 && x < 352 + 91 && y >= 24 && y < 24 + 88;
+            (inBox ? inside : outside) += at(x, y) != 0;
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(outside, 0) << "the figure is cut to its box";
+    // Each pupil has moved off its eye's centre towards the point and shows dark in the socket.
+    const CharacterFrame& frame = mgr.GetRecord(3)->frames[2];
+    float left = 0, top = 0;
+    ASSERT_TRUE(mgr.FrameCorner(left, top));
+    for (int eye = 0; eye < 2; ++eye) {
+        const auto& centre = eye == 0 ? frame.eye1 : frame.eye2;
+        EXPECT_GT(mgr.pupil[eye].x, left + centre.x) << eye;
+        EXPECT_LT(mgr.pupil[eye].y, top + centre.y) << eye;
+        const uint32_t p =
+            at(int(mgr.pupil[eye].x + 1), int(mgr.pupil[eye].y + 1));  // beside the catch light
+        EXPECT_LT((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF), 200u) << std::hex << p;
+    }
 }
 
 }  // namespace

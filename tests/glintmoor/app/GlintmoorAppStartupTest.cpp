@@ -47,6 +47,9 @@ private:
 class StartupApp : public GlintmoorApp {
 public:
     StartupApp() { mRegistryKey = "Test\\Startup"; }
+    // The music is halted at shut-down and writes into the log, which goes before the framework's
+    // own destructor runs.
+    ~StartupApp() override { Shutdown(); }
     MusicInterface* CreateMusicInterface(uint32_t) override { return new RecordingMusic(log); }
     void LogScreenSaverError(const std::string& text) override { log.push_back("saver error " + text); }
     void FatalErrorNarrow(const std::string& text) override { log.push_back("fatal " + text); }

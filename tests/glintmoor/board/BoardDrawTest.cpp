@@ -53,16 +53,11 @@ private:
     Log& log;
 };
 
-class BoardDrawTest : public ::testing::Test {
+class BoardDrawTest : public ZuboTest::BoardTestBase {
 protected:
     void SetUp() override {
-        Tovi::GetPlayFieldState().Reset();
-        board = std::make_unique<Tovi::Board>(&host);
+        BoardTestBase::SetUp();
         Fill(0xFFFFFFFFu);
-    }
-    void TearDown() override {
-        board.reset();
-        Tovi::GetPlayFieldState().Reset();
     }
     RecordingObject* Add(const std::string& name, float key = 0) {
         auto* object = new RecordingObject(log, name, key);
@@ -80,8 +75,6 @@ protected:
         return log;
     }
 
-    FakeBoardHost host;
-    std::unique_ptr<Tovi::Board> board;
     Tovi::MemoryImage image;
     Log log;
 };

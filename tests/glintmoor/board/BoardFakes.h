@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
@@ -124,5 +128,22 @@ inline Tovi::Ball* NewPeg(float x, float y, int type) {
     peg->SetPegType(type);
     return peg;
 }
+
+// A board on the fake host; the program-wide play-field state is reset before the board is made
+// and after it goes.
+class BoardTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tovi::GetPlayFieldState().Reset();
+        board = std::make_unique<Tovi::Board>(&host);
+    }
+    void TearDown() override {
+        board.reset();
+        Tovi::GetPlayFieldState().Reset();
+    }
+
+    FakeBoardHost host;
+    std::unique_ptr<Tovi::Board> board;
+};
 
 }  // namespace ZuboTest

@@ -18,25 +18,14 @@ using ZuboTest::FakeBoardHost;
 
 namespace {
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public ZuboTest::BoardTestBase {
 protected:
-    void SetUp() override {
-        Tovi::GetPlayFieldState().Reset();
-        board = std::make_unique<Tovi::Board>(&host);
-    }
-    void TearDown() override {
-        board.reset();
-        Tovi::GetPlayFieldState().Reset();
-    }
     Tovi::Ball* AddBall(float x, float y) {
         auto* ball = new Tovi::Ball(0);
         ball->PlaceAt(x, y);
         board->AddObject(ball);
         return ball;
     }
-
-    FakeBoardHost host;
-    std::unique_ptr<Tovi::Board> board;
 };
 
 TEST_F(BoardTest, StepsPerUpdateFollowTheRulesTheButtonsAndTheDeveloperKey) {
