@@ -107,8 +107,6 @@ bool BoardHost::PeriodicDimOn() {
     return false;
 }
 
-void BoardHost::PlayMusic(int, bool) {}
-
 void BoardHost::HaltMusic() {}
 
 void BoardHost::ShowLevelTitle(const std::string&) {}
@@ -116,10 +114,6 @@ void BoardHost::ShowLevelTitle(const std::string&) {}
 void BoardHost::ShowLoadError(const std::string&) {}
 
 void BoardHost::ShowTrophyScreen() {}
-
-bool BoardHost::Accelerated3D() {
-    return Device3D() != nullptr;
-}
 
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
@@ -160,5 +154,11 @@ void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
 }
 
 void BoardHost::FlashBoardButton(Widget*, int) {}
+
+bool BoardHost::Accelerated3D() {
+    return Device3D() != nullptr;
+}
+
+void BoardHost::PlayMusic(int, bool) {}
 
 }  // namespace Tovi

@@ -76,17 +76,13 @@ public:
     virtual int ScreenSaverLevel();
     // The screen-saver option that dims the screen between levels.
     virtual bool PeriodicDimOn();
-    // Music tracks: one plays from its start (every other stops), or every track stops.
-    virtual void PlayMusic(int track, bool loop);
+    // Every music track stops.
     virtual void HaltMusic();
     // The level's file name in the window title (empty: none).
     virtual void ShowLevelTitle(const std::string& levelName);
     // A level that could not be read: the "Load Error" message with the reason.
     virtual void ShowLoadError(const std::string& text);
     virtual void ShowTrophyScreen();
-    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
-    // default whether there is a 3D device.
-    virtual bool Accelerated3D();
 
     // ---- Input, pause and the player's progress, for the board's input and the rules ----
     // The player's progress as the rules read it.
@@ -124,6 +120,11 @@ public:
     virtual void PaintBoardButton(Graphics& g, Widget* button);
     // The button flashes count times (not at once).
     virtual void FlashBoardButton(Widget* button, int count);
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
+    // Music tracks: one plays from its start (every other stops).
+    virtual void PlayMusic(int track, bool loop);
 };
 
 }  // namespace Tovi
