@@ -16,6 +16,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
+#include "glintmoor/screens/BoardGameOptions.h"
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
@@ -133,6 +134,16 @@ public:
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
     bool MouseInsideWindow() override { return mMouseInWindow; }
+    // The board's developer keys.
+    void SetCursorShape(int cursor) override { SetCursor(cursor); }
+    void SetProfileTipBits(uint32_t bits) override;
+    void SetProfileHintCount(int count) override;
+    void RecountLevelResult(int kind, bool uncount) override;
+    bool EnterAdventureAt(const std::string& levelName) override;
+    void StepAdventure(int delta, bool moveProfile) override;
+    void ReloadStageTable() override { ReloadStages(); }
+    void ShowDeveloperOptions() override;
+    int ProfileComputerSkill() override { return mCurrentPlayer ? int(mCurrentPlayer->mComputerSkill) : 0; }
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -375,6 +386,8 @@ public:
     MainMenu* mMainMenu = nullptr;
     // The board while one is shown; none until the game's screens make one.
     Board* mBoard = nullptr;
+    // The shown board as the developer game-options dialog sees it.
+    BoardGameOptions mBoardGameOptions{&mBoard};
     AdventureScreen* mAdventureScreen = nullptr;
     StoryScreen* mStoryScreen = nullptr;
     LevelScreen* mLevelScreen = nullptr;

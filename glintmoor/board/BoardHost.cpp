@@ -90,4 +90,26 @@ bool BoardHost::MouseInsideWindow() {
     return false;
 }
 
+void BoardHost::SetCursorShape(int) {}
+
+void BoardHost::SetProfileTipBits(uint32_t) {}
+
+void BoardHost::SetProfileHintCount(int) {}
+
+void BoardHost::RecountLevelResult(int, bool) {}
+
+bool BoardHost::EnterAdventureAt(const std::string&) {
+    return false;
+}
+
+void BoardHost::StepAdventure(int, bool) {}
+
+void BoardHost::ReloadStageTable() {}
+
+void BoardHost::ShowDeveloperOptions() {}
+
+int BoardHost::ProfileComputerSkill() {
+    return 0;
+}
+
 }  // namespace Tovi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "tovi/graphics/Point.h"
@@ -83,6 +84,25 @@ public:
     virtual void HideCursor();
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
+
+    // ---- The developer keys ----
+    // The mouse cursor: 0 the arrow, 1 the hand.
+    virtual void SetCursorShape(int cursor);
+    // The current profile's one-time tip bits become bits; its hint counter becomes count.
+    virtual void SetProfileTipBits(uint32_t bits);
+    virtual void SetProfileHintCount(int count);
+    // The level result of a kind is counted once more (or once less) in the current profile.
+    virtual void RecountLevelResult(int kind, bool uncount);
+    // The adventure is set to the level of the name (stage table, game mode 1); false when the
+    // level is not in the table.
+    virtual bool EnterAdventureAt(const std::string& levelName);
+    // The adventure moves by delta levels; with moveProfile the profile's position follows.
+    virtual void StepAdventure(int delta, bool moveProfile);
+    virtual void ReloadStageTable();
+    // The developer game-options dialog, over the paused board.
+    virtual void ShowDeveloperOptions();
+    // The current profile's computer skill (0 normal, 1 hard, 2 master); 0 without a profile.
+    virtual int ProfileComputerSkill();
 };
 
 }  // namespace Tovi

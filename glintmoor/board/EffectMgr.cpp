@@ -22,4 +22,8 @@ void EffectMgr::Reset() {
     added = 0;
 }
 
+void EffectMgr::AddBannerPair(float, float) {}
+
+void EffectMgr::AddExtremeFeverLetters(float, float, int) {}
+
 }  // namespace Tovi

@@ -21,6 +21,9 @@ public:
     // Sets the duration of every running effect of the kind to its age plus extra.
     void EndKindAfter(int kind, int extra);
     void Reset();
+    // The fever banner's two textured words, and the letters of "extreme fever".
+    void AddBannerPair(float x, float y);
+    void AddExtremeFeverLetters(float x, float y, int delay);
 
     int added = 0;
 };

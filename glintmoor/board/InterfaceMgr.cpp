@@ -36,4 +36,6 @@ void InterfaceMgr::FlashMultiplier() {}
 
 void InterfaceMgr::SetTubeBalls(int) {}
 
+void InterfaceMgr::ResetBallTube() {}
+
 }  // namespace Tovi

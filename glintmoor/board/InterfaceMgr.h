@@ -29,6 +29,8 @@ public:
     // The multiplier bar blinks (the multiplier changed); the tube holds count balls at rest.
     void FlashMultiplier();
     void SetTubeBalls(int count);
+    // The tube holds the current player's balls again (less the one in the launcher).
+    void ResetBallTube();
 
     Board* board;
     bool tubeAtRest = true;

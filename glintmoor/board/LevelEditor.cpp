@@ -6,4 +6,6 @@ LevelEditor::LevelEditor(Board* owner) : board(owner) {}
 
 LevelEditor::~LevelEditor() = default;
 
+void LevelEditor::SetActive(bool, bool) {}
+
 }  // namespace Tovi

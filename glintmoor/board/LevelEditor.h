@@ -13,6 +13,9 @@ public:
     explicit LevelEditor(Board* board);
     ~LevelEditor() override;
 
+    // Opens (on) or closes the editor; prepare readies the level for editing after opening.
+    virtual void SetActive(bool on, bool prepare);
+
     // 0 normal, 1 images with outlines, 2 shapes only.
     int ViewMode() const { return viewMode; }
 
