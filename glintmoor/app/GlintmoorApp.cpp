@@ -9,7 +9,9 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/StageInfo.h"
@@ -94,9 +96,11 @@ GlintmoorApp::GlintmoorApp() {
     mAuto3D = true;
     SetProgressFiles(&mProgressFiles);
     SetGameServices(this);
+    LevelEditor::SetMaker(&LevelEditorWidget::MakeFor);
 }
 
 GlintmoorApp::~GlintmoorApp() {
+    LevelEditor::SetMaker(nullptr);
     WaitForLoadingThread();
     mWidgetMover.Clear();
     RemoveLoadingScreen();
@@ -158,6 +162,13 @@ void GlintmoorApp::SlideIn(Widget* widget) {
 void GlintmoorApp::UpdateApp() {
     ToviApp::UpdateApp();
     mWidgetMover.Update();
+    if (mOpenEditor) OpenEditorWhenBoardShown();
+}
+
+void GlintmoorApp::OpenEditorWhenBoardShown() {
+    if (!mBoard || !mBoard->mManager || mBoard->IsEditorActive()) return;
+    mOpenEditor = false;
+    mBoard->levelEditor->SetActive(true, true);
 }
 
 void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) {
@@ -286,27 +297,6 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
     player->Save();
 }
 
-void GlintmoorApp::SetProfileTipBits(uint32_t bits) {
-    if (!mCurrentPlayer) return;
-    mCurrentPlayer->mTipsShown = bits;
-    mCurrentPlayer->mChanged = true;
-}
-
-void GlintmoorApp::SetProfileHintCount(int count) {
-    if (!mCurrentPlayer) return;
-    mCurrentPlayer->mHintsGiven = count;
-    mCurrentPlayer->mChanged = true;
-}
-
-void GlintmoorApp::RecountLevelResult(int kind, bool uncount) {
-    if (!mCurrentPlayer) return;
-    if (uncount) {
-        mCurrentPlayer->UncountLevelResult(kind);
-    } else {
-        mCurrentPlayer->CountLevelResult(kind);
-    }
-}
-
 void GlintmoorApp::ShowDeveloperOptions() {
     if (GetDialog(NameDialog::kId)) return;
     auto* dialog = new NameDialog(mBoardGameOptions, *this);
@@ -426,6 +416,17 @@ Widget* GlintmoorApp::CreateImageButton(int id, ButtonListener* listener, const 
     button->mVisibleLook = false;
     button->mStopFlashOnHover = stopFlashOnHover;
     return button;
+}
+
+void GlintmoorApp::PaintBoardButton(Graphics& g, Widget* button) {
+    auto* glint = dynamic_cast<GlintButton*>(button);
+    if (glint) glint->mVisibleLook = true;
+    BoardHost::PaintBoardButton(g, button);
+    if (glint) glint->mVisibleLook = false;
+}
+
+void GlintmoorApp::FlashBoardButton(Widget* button, int count) {
+    if (auto* glint = dynamic_cast<GlintButton*>(button)) glint->StartFlashing(count, false);
 }
 
 D3DInterface* GlintmoorApp::Device3D() {
@@ -600,6 +601,8 @@ void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::st
         mPendingReplayFile = value;
     else if (name == "-loadtime")
         mLoadTimes = std::make_unique<LoadTimeRecorder>();
+    else if (name == "-editor")
+        mOpenEditor = true;
     else
         ToviApp::HandleCommandLineParam(name, value);
 }

@@ -134,16 +134,14 @@ public:
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
     bool MouseInsideWindow() override { return mMouseInWindow; }
+    // The board's buttons are skinned buttons whose look the in-game display shows.
+    void PaintBoardButton(Graphics& g, Widget* button) override;
+    void FlashBoardButton(Widget* button, int count) override;
     // The board's developer keys.
     void SetCursorShape(int cursor) override { SetCursor(cursor); }
-    void SetProfileTipBits(uint32_t bits) override;
-    void SetProfileHintCount(int count) override;
-    void RecountLevelResult(int kind, bool uncount) override;
     bool EnterAdventureAt(const std::string& levelName) override;
     void StepAdventure(int delta, bool moveProfile) override;
-    void ReloadStageTable() override { ReloadStages(); }
     void ShowDeveloperOptions() override;
-    int ProfileComputerSkill() override { return mCurrentPlayer ? int(mCurrentPlayer->mComputerSkill) : 0; }
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -440,6 +438,9 @@ public:
 
     // Measures the loading run when the program was started with "-loadtime".
     std::unique_ptr<LoadTimeRecorder> mLoadTimes;
+    // "-editor": the level editor opens over the board as soon as a board is shown.
+    bool mOpenEditor = false;
+    void OpenEditorWhenBoardShown();
 
 private:
     // Handed to the progress stores for the life of the application.

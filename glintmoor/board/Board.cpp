@@ -56,7 +56,7 @@ Board::Board(BoardHost* owner) : host(owner) {
     effectMgr = TOVI_NEW EffectMgr();
     floatingTextMgr = TOVI_NEW FloatingTextMgr();
     interfaceMgr = TOVI_NEW InterfaceMgr(this);
-    levelEditor = TOVI_NEW LevelEditor(this);
+    levelEditor = LevelEditor::Make(this);
     logicMgr = TOVI_NEW LogicMgr(this);
     soundMgr = TOVI_NEW SoundMgr(host);
     replayDialog = TOVI_NEW ReplayDialog(this);
@@ -574,6 +574,7 @@ void Board::Reset(bool full) {
     soundMgr->Reset();
     effectMgr->Reset();
     floatingTextMgr->Reset();
+    interfaceMgr->Reset();
     debugMgr->Reset();
     logicMgr->Reset(full, false);
     if (characterMgr) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "tovi/graphics/Point.h"
@@ -11,7 +10,11 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class Graphics;
+class HighScoreMgr;
+class PlayerInfo;
 class SoundManager;
+class StageMgr;
 class Widget;
 
 // What the board needs from the game's application: the update counter and input state of the
@@ -85,24 +88,31 @@ public:
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
 
+    // ---- What the in-game display reads and drives ----
+    // The current profile (none without one), the high-score lists and the stage table.
+    virtual PlayerInfo* CurrentPlayer();
+    virtual HighScoreMgr& HighScores();
+    virtual StageMgr& Stages();
+    // A button made by CreateImageButton painted with its look shown, at its place on the board.
+    virtual void PaintBoardButton(Graphics& g, Widget* button);
+    // The button flashes count times (not at once).
+    virtual void FlashBoardButton(Widget* button, int count);
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
+    // Music tracks: one plays from its start (every other stops).
+    virtual void PlayMusic(int track, bool loop);
+
     // ---- The developer keys ----
     // The mouse cursor: 0 the arrow, 1 the hand.
     virtual void SetCursorShape(int cursor);
-    // The current profile's one-time tip bits become bits; its hint counter becomes count.
-    virtual void SetProfileTipBits(uint32_t bits);
-    virtual void SetProfileHintCount(int count);
-    // The level result of a kind is counted once more (or once less) in the current profile.
-    virtual void RecountLevelResult(int kind, bool uncount);
     // The adventure is set to the level of the name (stage table, game mode 1); false when the
     // level is not in the table.
     virtual bool EnterAdventureAt(const std::string& levelName);
-    // The adventure moves by delta levels; with moveProfile the profile's position follows.
+    // The adventure moves by delta levels; with moveProfile the profile's furthest level follows.
     virtual void StepAdventure(int delta, bool moveProfile);
-    virtual void ReloadStageTable();
     // The developer game-options dialog, over the paused board.
     virtual void ShowDeveloperOptions();
-    // The current profile's computer skill (0 normal, 1 hard, 2 master); 0 without a profile.
-    virtual int ProfileComputerSkill();
 };
 
 }  // namespace Tovi

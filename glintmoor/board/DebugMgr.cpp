@@ -18,10 +18,13 @@
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/platform/Log.h"
 #include "tovi/platform/WindowMessages.h"
 
 namespace Tovi {
@@ -316,7 +319,14 @@ void DebugMgr::ForceShotEnd() {
 
 void DebugMgr::RecountEndLevel(bool uncount) {
     board->outcomePending = true;
-    board->host->RecountLevelResult(board->endLevelDialog->ResultKind(), uncount);
+    if (PlayerInfo* player = board->host->CurrentPlayer()) {
+        const int kind = board->endLevelDialog->ResultKind();
+        if (uncount) {
+            player->UncountLevelResult(kind);
+        } else {
+            player->CountLevelResult(kind);
+        }
+    }
     board->endLevelDialog->PickHintText();
     board->CenterEndLevelDialog();
 }
@@ -352,16 +362,23 @@ bool DebugMgr::CharCommand(char ch) {
     BoardHost& host = *b.host;
     LogicMgr& rules = *b.logicMgr;
     const int p = rules.currentPlayer;
+    PlayerInfo* player = host.CurrentPlayer();
     switch (ch) {
         case Ctrl('A'):
-            host.SetProfileTipBits(0);
+            if (player) {
+                player->mTipsShown = 0;
+                player->mChanged = true;
+            }
             return true;
         case Ctrl('B'): {
             const int bits[9] = {M(1), M(1), M(1), M(1), M(1), M(1), M(1), M(0), M(0)};
             uint32_t mask = 0;
             for (int i = 0; i < 9; ++i)
                 if (bits[i] != 0) mask |= 1u << i;
-            host.SetProfileTipBits(mask);
+            if (player) {
+                player->mTipsShown = mask;
+                player->mChanged = true;
+            }
             return true;
         }
         case Ctrl('C'):
@@ -467,7 +484,10 @@ bool DebugMgr::CharCommand(char ch) {
             if (EndLevelDialogShown()) {
                 b.outcomePending = true;
                 b.FlushLevelOutcome();
-                host.SetProfileHintCount(M(5));
+                if (player) {
+                    player->mHintsGiven = M(5);
+                    player->mChanged = true;
+                }
                 b.endLevelDialog->PickHintText();
                 b.CenterEndLevelDialog();
             }
@@ -526,7 +546,7 @@ bool DebugMgr::CharCommand(char ch) {
             b.StartLevel();
             return true;
         case 's':
-            host.ReloadStageTable();
+            if (!host.Stages().Load()) Platform::Log::Write(host.Stages().GetError() + "\n");
             return true;
         case 't':
         case 'T':
@@ -538,7 +558,7 @@ bool DebugMgr::CharCommand(char ch) {
             if (ch == 'T') {
                 b.aiMgr->showPath = !b.aiMgr->showPath;
             } else if (Aiming()) {
-                const int skill = host.ProfileComputerSkill();
+                const int skill = player ? int(player->mComputerSkill) : 0;
                 b.aiMgr->searchSkill = skill == 1 ? 1 : skill == 2 ? 10 : 0;
                 b.aiMgr->thinkSteps = 0;
                 b.aiMgr->FindBestShot(false, 0, 0);

@@ -160,10 +160,4 @@ TEST(GlintmoorAppProgress, TheDeveloperKeysEnterTheAdventureAndMoveTheProfileWhe
     EXPECT_EQ(app.CurrentLevel(), 1);
     EXPECT_EQ(app.player.mFurthestStage, 1);
     EXPECT_EQ(app.player.mFurthestLevel, 1);
-
-    app.SetProfileTipBits(0x7F);
-    EXPECT_TRUE(app.player.WasTipShown(6));
-    EXPECT_FALSE(app.player.WasTipShown(7));
-    app.SetProfileHintCount(5);
-    EXPECT_EQ(app.player.mHintsGiven, 5);
 }

@@ -9,11 +9,13 @@
 #include "BoardFakes.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/DebugMgr.h"
+#include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayerInfo.h"
 
 using Tovi::LogicMgr;
 using Tovi::PegInfo;
@@ -35,7 +37,9 @@ public:
         return levelInTable;
     }
     void StepAdventure(int delta, bool moveProfile) override { steps.push_back({delta, moveProfile}); }
+    Tovi::PlayerInfo* CurrentPlayer() override { return &player; }
 
+    Tovi::PlayerInfo player;
     std::vector<int> cursors;
     std::vector<std::string> entered;
     bool levelInTable = true;
@@ -64,10 +68,7 @@ public:
         Tovi::GetPlayFieldState().Reset();
     }
     Tovi::PhysObj* AddPeg(int type, float x = 100, float y = 100) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
+        return ZuboTest::PlacePeg(*board, x, y, type);
     }
     Tovi::Ball* AddBall(float x, float y) {
         auto* ball = new Tovi::Ball(0);
@@ -382,6 +383,38 @@ TEST_F(DebugMgrTest, AltELoadsTheEditorsLevelAndCtrlPStartsAutoplay) {
     host.keys[kShift] = false;
     debug->KeyChar(Ctrl('P'));
     EXPECT_EQ(board->autoplayCount, 20);
+}
+
+TEST_F(DebugMgrTest, CtrlBMarksTheFirstSevenTipsShownAndCtrlAClearsThem) {
+    host.player.mChanged = false;
+    EXPECT_TRUE(debug->KeyChar(Ctrl('B')));
+    EXPECT_EQ(host.player.mTipsShown, 0x7Fu);
+    EXPECT_TRUE(host.player.mChanged);
+    EXPECT_TRUE(debug->KeyChar(Ctrl('A')));
+    EXPECT_EQ(host.player.mTipsShown, 0u);
+    EXPECT_FALSE(debug->IsCheated());
+}
+
+// An editor that only notes how it was opened.
+class NotedEditor : public Tovi::LevelEditor {
+public:
+    using LevelEditor::LevelEditor;
+    void SetActive(bool on, bool prepare) override { opened.push_back({on, prepare}); }
+    static Tovi::LevelEditor* Make(Tovi::Board* board) { return new NotedEditor(board); }
+    std::vector<std::pair<bool, bool>> opened;
+};
+
+TEST_F(DebugMgrTest, CtrlEOpensTheEditorReadyingTheLevelWithShift) {
+    Tovi::LevelEditor::SetMaker(&NotedEditor::Make);
+    TearDown();
+    SetUp();
+    Tovi::LevelEditor::SetMaker(nullptr);
+    auto* editor = static_cast<NotedEditor*>(board->levelEditor);
+    EXPECT_TRUE(debug->KeyChar(Ctrl('E')));
+    host.keys[kShift] = true;
+    debug->KeyChar(Ctrl('E'));
+    EXPECT_EQ(editor->opened, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}}));
+    EXPECT_TRUE(debug->IsCheated());
 }
 
 }  // namespace
