@@ -9,6 +9,7 @@
 #include "BoardFakes.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/DebugMgr.h"
+#include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Gun.h"
@@ -164,6 +165,8 @@ TEST_F(DebugMgrTest, KeysChangeTheGameInPlayAndFlagTheLevelAsCheated) {
          [](DebugMgrTest& t) { EXPECT_TRUE(t.debug->HighScoreAllowed()); }},
         {"? clears cheated", '?', false, [](DebugMgrTest& t) { t.debug->SetCheated(); }, none},
         {"r restarts the level", 'r', false, none, none},
+        {"a shows the extreme fever letters", 'a', false, none,
+         [](DebugMgrTest& t) { EXPECT_EQ(t.board->effectMgr->Count(), 12); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
