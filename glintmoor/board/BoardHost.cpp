@@ -161,4 +161,14 @@ bool BoardHost::Accelerated3D() {
 
 void BoardHost::PlayMusic(int, bool) {}
 
+void BoardHost::SetCursorShape(int) {}
+
+bool BoardHost::EnterAdventureAt(const std::string&) {
+    return false;
+}
+
+void BoardHost::StepAdventure(int, bool) {}
+
+void BoardHost::ShowDeveloperOptions() {}
+
 }  // namespace Tovi

@@ -125,6 +125,17 @@ public:
     virtual bool Accelerated3D();
     // Music tracks: one plays from its start (every other stops).
     virtual void PlayMusic(int track, bool loop);
+
+    // ---- The developer keys ----
+    // The mouse cursor: 0 the arrow, 1 the hand.
+    virtual void SetCursorShape(int cursor);
+    // The adventure is set to the level of the name (stage table, game mode 1); false when the
+    // level is not in the table.
+    virtual bool EnterAdventureAt(const std::string& levelName);
+    // The adventure moves by delta levels; with moveProfile the profile's furthest level follows.
+    virtual void StepAdventure(int delta, bool moveProfile);
+    // The developer game-options dialog, over the paused board.
+    virtual void ShowDeveloperOptions();
 };
 
 }  // namespace Tovi
