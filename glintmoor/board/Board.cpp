@@ -627,12 +627,6 @@ void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }
 
-bool Board::LoadLevel(const std::string&) {
-    return false;
-}
-
-void Board::RefreshObjects(bool) {}
-
 void Board::ShowCharacterDialog(bool) {}
 
 void Board::ShowSlotMachine(Ball*, PhysObj*) {}

@@ -128,10 +128,7 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
-    // Called by the developer keys; each comes with the board's level loading, dialogs and lucky
-    // spin.
-    bool LoadLevel(const std::string& path);
-    void RefreshObjects(bool releaseImages);
+    // Called by the developer keys; each comes with the board's dialogs and lucky spin.
     void ShowCharacterDialog(bool slide);
     void ShowSlotMachine(Ball* ball, PhysObj* peg);
     void ShowEndLevelDialog(int outcome, bool slide);
