@@ -324,8 +324,7 @@ void LogicMgr::UpdateShotSummary() {
         PostShotScore();
         return;
     }
-    totalMissThisShot = true;
-    SetState(kStateCoinFlip);
+    BeginCoinFlip();
 }
 
 void LogicMgr::PostShotScore() {
@@ -335,6 +334,7 @@ void LogicMgr::PostShotScore() {
         shotStats[currentPlayer].mBestFever = shotScore;
     }
     AddScore(shotScore, false);
+    FlyOutSummary();
     board->effectMgr->EndKindAfter(20, M(100));
     board->interfaceMgr->ResetShotPanel();
     SetState(kStateAfterScore);
@@ -427,6 +427,7 @@ void LogicMgr::EndLevel() {
         WriteLevelStats();
         board->FinishLevel();
     }
+    ShowLevelOver();
 }
 
 void LogicMgr::UpdateAim() {
@@ -1118,12 +1119,6 @@ void LogicMgr::DrawCornerLabels(Graphics&) {}
 
 void LogicMgr::DrawFlipperHint(Graphics&) {}
 
-void LogicMgr::UpdateCoinFlip() {
-    NextTurn(true);
-}
-
-void LogicMgr::UpdateLevelOver() {}
-
 void LogicMgr::UpdateIntro() {
     // A big background image shows alone for a moment first.
     if (board->bigBackgroundImage && stateSteps < M(30)) return;
@@ -1231,17 +1226,7 @@ bool LogicMgr::UpdateFeverTally() {
     return true;
 }
 
-bool LogicMgr::UpdateScoreTripled() {
-    return false;
-}
-
 void LogicMgr::ApplyDuelPenalty() {}
-
-void LogicMgr::OnBallInHole(PhysObj*, Ball*) {}
-
-void LogicMgr::UpdateBucketRadius() {}
-
-void LogicMgr::ArmBucketObjects(bool) {}
 
 void LogicMgr::MoveFlippers(bool) {}
 
@@ -1466,21 +1451,12 @@ void LogicMgr::SetPowerActive(int, bool) {}
 
 void LogicMgr::ActivatePower(Ball*, PhysObj*, int, bool) {}
 
-void LogicMgr::RecordMainBallHit(Ball*, PhysObj*) {}
-
-void LogicMgr::AwardStyleShot(int, Ball*) {}
-
-void LogicMgr::GuideCheer() {}
 
 void LogicMgr::UpdateSpookyBalls() {}
-
-void LogicMgr::SetFreeBallCoversActive(bool) {}
 
 bool LogicMgr::RunZenSearch(bool) {
     return false;
 }
-
-void LogicMgr::OnLevelOverClick() {}
 
 void LogicMgr::ChooseStartingPlayer(int previous, bool) {
     currentPlayer = previous;
