@@ -133,6 +133,11 @@ public:
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
     bool MouseInsideWindow() override { return mMouseInWindow; }
+    // The powers' view: the flipper hints, the backlog and the lucky-spin wheel.
+    int FlipperHintCount() override;
+    void CountFlipperHint() override;
+    void ClearUpdateBacklog() override { ResetUpdateBacklog(false); }
+    bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }

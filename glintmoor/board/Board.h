@@ -96,6 +96,8 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
+    // The lucky-spin wheel over the paused board.
+    void ShowSlotMachine(Ball* ball, PhysObj* peg);
 
     // Drawing.
     void SortDrawLayers();

@@ -90,4 +90,16 @@ bool BoardHost::MouseInsideWindow() {
     return false;
 }
 
+int BoardHost::FlipperHintCount() {
+    return 0;
+}
+
+void BoardHost::CountFlipperHint() {}
+
+void BoardHost::ClearUpdateBacklog() {}
+
+bool BoardHost::ShowSlotMachine(Board*, Ball*, PhysObj*) {
+    return false;
+}
+
 }  // namespace Tovi

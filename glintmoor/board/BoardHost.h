@@ -6,7 +6,9 @@
 
 namespace Tovi {
 
+class Ball;
 class Board;
+class PhysObj;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
@@ -83,6 +85,15 @@ public:
     virtual void HideCursor();
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
+
+    // ---- The powers ----
+    // The current profile's count of flipper hints shown, and one more (up to 100).
+    virtual int FlipperHintCount();
+    virtual void CountFlipperHint();
+    // Time spent at once (a search, a set-up) causes no catch-up updates.
+    virtual void ClearUpdateBacklog();
+    // Opens the lucky-spin wheel for the ball and the peg over the board; false when none opens.
+    virtual bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg);
 };
 
 }  // namespace Tovi

@@ -22,4 +22,12 @@ void EffectMgr::Reset() {
     added = 0;
 }
 
+int EffectMgr::RemoveKind(int) {
+    return 0;
+}
+
+void EffectMgr::AddSpaceBlast(float, float, int) {}
+
+void EffectMgr::AddPyramidRay(float, float) {}
+
 }  // namespace Tovi

@@ -22,6 +22,11 @@ public:
     void EndKindAfter(int kind, int extra);
     void Reset();
 
+    // The starters the powers use.
+    int RemoveKind(int kind);
+    void AddSpaceBlast(float x, float y, int delay);
+    void AddPyramidRay(float x, float y);
+
     int added = 0;
 };
 
