@@ -488,3 +488,41 @@ TEST_F(PowersTest, EachPowersGameRunsTheSameAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZenShotTest, TheShotWaitsForTheSearchThenFiresAlongTheAngleFound) {
+    Tovi::GetPlayFieldState().Reset();
+    Tovi::SeedRandom(7);
+    ZuboTest::FakeBoardHost host;
+    {
+        Tovi::Board board(&host);
+        LogicMgr& rules = *board.logicMgr;
+        for (int i = 0; i < 12; ++i)
+            board.AddObject(ZuboTest::NewPeg(60 + 45 * float(i), 300, PegInfo::kNormal));
+        rules.StartLevel(true, false, false);
+        for (int i = 0; i < 400 && rules.state != LogicMgr::kStateAiming; ++i) board.Update();
+        ASSERT_EQ(rules.state, LogicMgr::kStateAiming);
+        for (int i = 0; i < 40; ++i) board.Update();
+        rules.powerCounters[LogicMgr::kPowerZenShot][0] = 1;
+        const float aim = rules.aimAngle;
+        rules.fireRequest = true;
+        board.Update();
+        ASSERT_EQ(rules.state, LogicMgr::kStateZenShot);
+        EXPECT_TRUE(board.gun->longGuide);
+        int steps = 1;  // the fire request's step is the state's first
+        while (rules.state == LogicMgr::kStateZenShot && steps < 500) {
+            board.Update();
+            ++steps;
+        }
+        EXPECT_EQ(steps, 180);
+        EXPECT_EQ(rules.state, LogicMgr::kStateBallInPlay);
+        EXPECT_EQ(board.balls.size(), 1u);
+        // Until the computer's search finds better, the angle found is the player's own.
+        EXPECT_EQ(rules.aimAngle, aim);
+        EXPECT_EQ(rules.savedAngle, aim);
+    }
+    Tovi::GetPlayFieldState().Reset();
+}
+
+}  // namespace
