@@ -40,34 +40,9 @@ public:
     int wheels = 0;
 };
 
-class PowersTest : public ::testing::Test {
+class PowersTest : public ZuboTest::BallInPlayTest<PowersHost> {
 protected:
-    void SetUp() override {
-        Tovi::GetPlayFieldState().Reset();
-        board = std::make_unique<Tovi::Board>(&host);
-        rules = board->logicMgr;
-        rules->balls[0] = 5;
-        ball = new Tovi::Ball(0);
-        ball->PlaceAt(300, 300);
-        board->AddObject(ball);
-        rules->SetState(LogicMgr::kStateBallInPlay);
-    }
-    void TearDown() override {
-        board.reset();
-        Tovi::GetPlayFieldState().Reset();
-    }
-    Tovi::Ball* AddPeg(int type, float x, float y) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
-    }
     static bool Lit(const Tovi::PhysObj* peg) { return peg->pegInfo->lit; }
-
-    PowersHost host;
-    std::unique_ptr<Tovi::Board> board;
-    LogicMgr* rules = nullptr;
-    Tovi::Ball* ball = nullptr;
 };
 
 TEST_F(PowersTest, TurnTextsSayHowManyTurnsAreLeft) {
