@@ -105,10 +105,10 @@ bool LogicMgr::WholeStep() const {
     return !board->partialStep;
 }
 
-void LogicMgr::PlayNamedSound(const char* name, float pitch, int minInterval) {
+void LogicMgr::PlayNamedSound(const char* name, float pitch, int minInterval, int delay) {
     GameServices* services = GetGameServices();
     const int id = services ? services->SoundId(name) : -1;
-    if (id >= 0) board->soundMgr->PlaySound(id, pitch, 0, 0, minInterval, -1.0f);
+    if (id >= 0) board->soundMgr->PlaySound(id, pitch, 0, delay, minInterval, -1.0f);
 }
 
 void LogicMgr::RemoveText(int32_t& id) {

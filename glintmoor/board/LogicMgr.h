@@ -359,7 +359,7 @@ public:
     LevelStats levelStats;
 
 private:
-    void PlayNamedSound(const char* name, float pitch, int minInterval);
+    void PlayNamedSound(const char* name, float pitch, int minInterval, int delay = 0);
     void RemoveText(int32_t& id);
     // The text of the id shows new words in the summary's place (a new id).
     void ReplaceText(int32_t& id, const std::string& text, const char* font, float below);

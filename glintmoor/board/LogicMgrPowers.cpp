@@ -13,7 +13,6 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/playfield/Ball.h"
-#include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -58,12 +57,6 @@ bool IsLitPeg(const PhysObj& peg) {
 float DistanceSquared(const PointF& a, float x, float y) {
     const float dx = a.mX - x, dy = a.mY - y;
     return dx * dx + dy * dy;
-}
-
-void PlaySoundByName(Board* board, const char* name, float pitch, int delay, int minInterval) {
-    GameServices* services = GetGameServices();
-    const int id = services ? services->SoundId(name) : -1;
-    if (id >= 0) board->soundMgr->PlaySound(id, pitch, 0, delay, minInterval, -1.0f);
 }
 
 // A snapshot of the level's pegs: hits made while walking them may change the rules' sets.
@@ -291,7 +284,7 @@ void LogicMgr::FlowerPower(Ball* ball, PhysObj* peg) {
     const size_t n = std::min(orangePegs.size() / 5, oranges.size());
     for (size_t i = 0; i < n; ++i) {
         PhysObj* orange = oranges[i].second.Get();
-        PlaySoundByName(board, "SOUND_PEGHIT", float(pegsLitThisShot - 12), 2 * int(i + 1), 1);
+        PlayNamedSound("SOUND_PEGHIT", float(pegsLitThisShot - 12), 1, 2 * int(i + 1));
         OnPegHit(ball, orange, true);
         orange->pegInfo->flower = true;
     }
@@ -511,7 +504,7 @@ void LogicMgr::DetonateTimeBomb() {
     for (const auto& peg : PegSnapshot(pegs)) {
         if (IsLitPeg(*peg) || !peg->visible) continue;
         if (DistanceSquared(peg->Centre(), bx, by) > r * r) continue;
-        PlaySoundByName(board, "SOUND_PEGHIT", float(pegsLitThisShot - 12), 2, 1);
+        PlayNamedSound("SOUND_PEGHIT", float(pegsLitThisShot - 12), 1, 2);
         OnPegHit(bomb, peg.Get(), true);
     }
     board->RemoveObject(bomb);
