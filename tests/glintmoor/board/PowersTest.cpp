@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,14 +31,18 @@ public:
     Tovi::CharacterMgr* Characters() override { return &characters; }
     int FlipperHintCount() override { return flipperHints; }
     void CountFlipperHint() override { ++flipperHints; }
-    bool ShowSlotMachine(Tovi::Board*, Tovi::Ball*, Tovi::PhysObj*) override {
+    bool ShowSlotMachine(Tovi::Board*, Tovi::Ball* ball, Tovi::PhysObj* peg) override {
         ++wheels;
+        spinBall = ball;
+        spinPeg = peg;
         return true;
     }
 
     Tovi::CharacterMgr characters;
     int flipperHints = 0;
     int wheels = 0;
+    Tovi::Ball* spinBall = nullptr;
+    Tovi::PhysObj* spinPeg = nullptr;
 };
 
 class PowersTest : public ZuboTest::BallInPlayTest<PowersHost> {
@@ -409,56 +414,86 @@ TEST_F(PowersTest, ZenShotsVerdictComparesTheSearchWithTheOwnAim) {
     board->aiMgr->bestTrial.Reset();
 }
 
-// A level whose every peg but the oranges is green with one power: three shots aimed by the mouse.
-std::vector<int64_t> PlayWithPower(ZuboTest::FakeBoardHost& host, int kind) {
+// What a shot leaves behind for its replay.
+struct ShotRecord {
+    std::list<LogicMgr::RecordedInput> inputs;
+    std::vector<LogicMgr::PathEntry> path;
+    int spin1 = -1, spin2 = -1;
+};
+
+// The first shot of a level whose every peg but the oranges is green with one power (two pegs
+// stand in the flipper zones). Live, a click in flight works the flippers or the bomb, the wheel
+// gives an extra ball and the record is kept; replayed, the shot runs from the record with the
+// program's generator elsewhere. What the shot leaves.
+std::vector<int64_t> PlayFirstShot(PowersHost& host, int kind, ShotRecord& record, bool replay) {
     Tovi::GetPlayFieldState().Reset();
     Tovi::SeedRandom(4242);
     Tovi::Board board(&host);
     LogicMgr& rules = *board.logicMgr;
-    for (int i = 0; i < 40; ++i) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(40 + 75 * float(i % 8), 150 + 60 * float(i / 8), PegInfo::kNormal);
-        board.AddObject(peg);
-    }
+    for (int i = 0; i < 40; ++i)
+        board.AddObject(ZuboTest::NewPeg(40 + 75 * float(i % 8), 150 + 60 * float(i / 8), PegInfo::kNormal));
+    board.AddObject(ZuboTest::NewPeg(30, 460, PegInfo::kNormal));
+    board.AddObject(ZuboTest::NewPeg(620, 460, PegInfo::kNormal));
     rules.StartLevel(true, false, false);
     rules.powerKind[0] = kind;
     for (const auto& peg : rules.otherPegs) peg->SetPegType(PegInfo::kPowerUp);
     board.aimAreaHover = true;
-    const int mice[3][2] = {{250, 500}, {600, 450}, {420, 560}};
-    int greensLit = 0;
-    for (const auto& mouse : mice) {
-        for (int i = 0; i < 400 && rules.state != LogicMgr::kStateAiming; ++i) board.Update();
-        host.mouse = Tovi::Point(mouse[0], mouse[1]);
-        board.OnMouseMove(mouse[0], mouse[1]);
-        for (int i = 0; i < 40; ++i) board.Update();
-        ++host.updates;
-        rules.OnClick(mouse[0], mouse[1], 1, false, false);
-        for (int i = 0; i < 3000 && rules.state != LogicMgr::kStateAfterScore; ++i) {
-            board.Update();
-            // A click in flight works the flippers or the bomb.
-            if (i == 120) rules.OnClick(mouse[0], mouse[1], 1, false, false);
-            if (i == 160) rules.OnMouseUp(mouse[0], mouse[1], 1, false);
-            if (board.IsPaused()) board.SetPaused(false);
-        }
-        for (const auto& peg : rules.pegs)
-            if (peg->pegInfo->pegType == PegInfo::kPowerUp && peg->pegInfo->lit) ++greensLit;
+    for (int i = 0; i < 400 && rules.state != LogicMgr::kStateAiming; ++i) board.Update();
+    host.mouse = Tovi::Point(250, 500);
+    board.OnMouseMove(250, 500);
+    for (int i = 0; i < 40; ++i) board.Update();
+    ++host.updates;
+    rules.OnClick(250, 500, 1, false, false);
+    for (int i = 0; i < 10 && rules.state != LogicMgr::kStateBallInPlay; ++i) board.Update();
+    if (replay) {
+        rules.replaying = true;
+        for (int i = 0; i < 17; ++i) Tovi::RandomInt();
+        rules.recordedInputs = record.inputs;
+        rules.ballPath.assign(record.path.rbegin(), record.path.rend());
+        rules.spinResult1 = record.spin1;
+        rules.spinResult2 = record.spin2;
     }
-    std::vector<int64_t> result = {rules.score[0], rules.balls[0], rules.state,
-                                   int64_t(rules.orangePegs.size()), greensLit};
+    for (int i = 0; i < 3000 && rules.state == LogicMgr::kStateBallInPlay; ++i) {
+        board.Update();
+        if (!replay && i == 120) rules.OnClick(250, 500, 1, false, false);
+        if (!replay && i == 160) rules.OnMouseUp(250, 500, 1, false);
+        if (board.IsPaused()) {
+            // The wheel: it records its prize, closes and the rules apply it.
+            rules.ApplySpinPrize(LogicMgr::kSpinExtraBall);
+            board.SetPaused(false);
+            rules.ApplyLuckySpin(host.spinBall, host.spinPeg);
+        }
+    }
+    if (!replay) {
+        record.inputs = rules.recordedInputs;
+        record.path = rules.ballPath;
+        record.spin1 = rules.spinResult1;
+        record.spin2 = rules.spinResult2;
+    }
+    int greensLit = 0;
+    for (const auto& peg : rules.pegs)
+        if (peg->pegInfo->pegType == PegInfo::kPowerUp && peg->pegInfo->lit) ++greensLit;
+    std::vector<int64_t> result = {
+        rules.shotScore,          rules.balls[0],         greensLit,
+        rules.magicHatPending[0], rules.triplePending[0], int64_t(rules.orangePegs.size())};
     for (int k = 0; k < LogicMgr::kPowerKinds; ++k) result.push_back(rules.powerCounters[k][0]);
     for (const auto& peg : rules.pegs)
         result.push_back(peg->pegInfo->pegType * 10 + (peg->pegInfo->lit ? 1 : 0) + (peg->visible ? 100 : 0));
     return result;
 }
 
-TEST_F(PowersTest, EachPowersGameRunsTheSameAgain) {
+TEST_F(PowersTest, AReplayedShotWithEachPowerEndsTheSame) {
     board.reset();
     host.progress.furthestLevelIndex = 5;
-    host.progress.hasProfile = true;
     for (int kind = 1; kind < LogicMgr::kPowerKinds; ++kind) {
         SCOPED_TRACE(kind);
-        const std::vector<int64_t> first = PlayWithPower(host, kind);
-        EXPECT_GT(first[4], 0);  // green pegs were hit
-        EXPECT_EQ(PlayWithPower(host, kind), first);
+        ShotRecord record;
+        host.wheels = 0;
+        const std::vector<int64_t> live = PlayFirstShot(host, kind, record, false);
+        EXPECT_GT(live[2], 0);  // green pegs were hit
+        EXPECT_EQ(host.wheels, kind == LogicMgr::kPowerLuckySpin ? live[2] : 0);
+        EXPECT_EQ(PlayFirstShot(host, kind, record, true), live);
+        EXPECT_EQ(host.wheels, kind == LogicMgr::kPowerLuckySpin ? live[2] : 0);  // none opened again
     }
 }
 
