@@ -16,6 +16,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
+#include "glintmoor/screens/BoardGameOptions.h"
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
@@ -133,6 +134,14 @@ public:
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
     bool MouseInsideWindow() override { return mMouseInWindow; }
+    // The board's buttons are skinned buttons whose look the in-game display shows.
+    void PaintBoardButton(Graphics& g, Widget* button) override;
+    void FlashBoardButton(Widget* button, int count) override;
+    // The board's developer keys.
+    void SetCursorShape(int cursor) override { SetCursor(cursor); }
+    bool EnterAdventureAt(const std::string& levelName) override;
+    void StepAdventure(int delta, bool moveProfile) override;
+    void ShowDeveloperOptions() override;
     // The powers' view: the flipper hints, the backlog and the lucky-spin wheel.
     int FlipperHintCount() override;
     void CountFlipperHint() override;
@@ -380,6 +389,8 @@ public:
     MainMenu* mMainMenu = nullptr;
     // The board while one is shown; none until the game's screens make one.
     Board* mBoard = nullptr;
+    // The shown board as the developer game-options dialog sees it.
+    BoardGameOptions mBoardGameOptions{&mBoard};
     AdventureScreen* mAdventureScreen = nullptr;
     StoryScreen* mStoryScreen = nullptr;
     LevelScreen* mLevelScreen = nullptr;
@@ -432,6 +443,9 @@ public:
 
     // Measures the loading run when the program was started with "-loadtime".
     std::unique_ptr<LoadTimeRecorder> mLoadTimes;
+    // "-editor": the level editor opens over the board as soon as a board is shown.
+    bool mOpenEditor = false;
+    void OpenEditorWhenBoardShown();
 
 private:
     // Handed to the progress stores for the life of the application.

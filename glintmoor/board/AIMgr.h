@@ -23,19 +23,25 @@ public:
     void ResetSearch();
     // The computer's aim marks over the field.
     void DrawAim(Graphics& g);
+    // Starts a search: repeat plays the last shot again, from baseAngle; mode 0 plays the turn,
+    // 1 ZenShot, 2 the aim assist.
+    void FindBestShot(bool repeat, float baseAngle, int mode);
+
+    // Steps the search waits before it fires, the skill it plays with, and whether the paths of
+    // its trials are drawn.
+    int thinkSteps = 0;
+    int searchSkill = 0;
+    bool showPath = false;
 
     Board* board;
 
-    // ---- The search as the ZenShot power drives it ----
-    // Starts a search around baseAngle: mode 0 the computer's own turn, 1 the ZenShot, 2 the aim
-    // help. Until the search is built it finds nothing.
-    void FindBestShot(bool repeat, float baseAngle, int mode);
-    // The trial chosen by the last search, and (modes 1 and 2) the trial at the unchanged aim.
+    // ---- What the ZenShot power reads and sets ----
+    // The trial chosen by the last search, and (modes 1 and 2) the trial at the unchanged aim;
+    // none until the search is built.
     CountedRef<AIBall> bestTrial;
     CountedRef<AIBall> currentAimTrial;
-    int32_t skill = 0;
+    // Simulation steps the search runs per logic step.
     int32_t stepsPerTick = 10;
-    int32_t thinkSteps = 30;
 };
 
 }  // namespace Tovi

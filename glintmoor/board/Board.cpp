@@ -56,7 +56,7 @@ Board::Board(BoardHost* owner) : host(owner) {
     effectMgr = TOVI_NEW EffectMgr();
     floatingTextMgr = TOVI_NEW FloatingTextMgr();
     interfaceMgr = TOVI_NEW InterfaceMgr(this);
-    levelEditor = TOVI_NEW LevelEditor(this);
+    levelEditor = LevelEditor::Make(this);
     logicMgr = TOVI_NEW LogicMgr(this);
     soundMgr = TOVI_NEW SoundMgr(host);
     replayDialog = TOVI_NEW ReplayDialog(this);
@@ -574,6 +574,8 @@ void Board::Reset(bool full) {
     soundMgr->Reset();
     effectMgr->Reset();
     floatingTextMgr->Reset();
+    interfaceMgr->Reset();
+    debugMgr->Reset();
     logicMgr->Reset(full, false);
     if (characterMgr) {
         characterMgr->Reset(false);
@@ -618,11 +620,23 @@ void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }
 
+bool Board::LoadLevel(const std::string&) {
+    return false;
+}
+
+void Board::RefreshObjects(bool) {}
+
+void Board::ShowCharacterDialog(bool) {}
+
 void Board::ShowSlotMachine(Ball* ball, PhysObj* peg) {
     SetPaused(true);
     // Without a wheel the board goes on at once.
     if (!host->ShowSlotMachine(this, ball, peg)) SetPaused(false);
 }
+
+void Board::ShowEndLevelDialog(int, bool) {}
+
+void Board::CenterEndLevelDialog() {}
 
 // ---- Input, pause and typed codes ----
 

@@ -96,8 +96,14 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
-    // The lucky-spin wheel over the paused board.
+    // Called by the developer keys; each comes with the board's level loading, dialogs and lucky
+    // spin.
+    bool LoadLevel(const std::string& path);
+    void RefreshObjects(bool releaseImages);
+    void ShowCharacterDialog(bool slide);
     void ShowSlotMachine(Ball* ball, PhysObj* peg);
+    void ShowEndLevelDialog(int outcome, bool slide);
+    void CenterEndLevelDialog();
 
     // Drawing.
     void SortDrawLayers();

@@ -12,7 +12,11 @@ class PhysObj;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class Graphics;
+class HighScoreMgr;
+class PlayerInfo;
 class SoundManager;
+class StageMgr;
 class Widget;
 
 // What the board needs from the game's application: the update counter and input state of the
@@ -85,6 +89,32 @@ public:
     virtual void HideCursor();
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
+
+    // ---- What the in-game display reads and drives ----
+    // The current profile (none without one), the high-score lists and the stage table.
+    virtual PlayerInfo* CurrentPlayer();
+    virtual HighScoreMgr& HighScores();
+    virtual StageMgr& Stages();
+    // A button made by CreateImageButton painted with its look shown, at its place on the board.
+    virtual void PaintBoardButton(Graphics& g, Widget* button);
+    // The button flashes count times (not at once).
+    virtual void FlashBoardButton(Widget* button, int count);
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
+    // Music tracks: one plays from its start (every other stops).
+    virtual void PlayMusic(int track, bool loop);
+
+    // ---- The developer keys ----
+    // The mouse cursor: 0 the arrow, 1 the hand.
+    virtual void SetCursorShape(int cursor);
+    // The adventure is set to the level of the name (stage table, game mode 1); false when the
+    // level is not in the table.
+    virtual bool EnterAdventureAt(const std::string& levelName);
+    // The adventure moves by delta levels; with moveProfile the profile's furthest level follows.
+    virtual void StepAdventure(int delta, bool moveProfile);
+    // The developer game-options dialog, over the paused board.
+    virtual void ShowDeveloperOptions();
 
     // ---- The powers ----
     // The current profile's count of flipper hints shown, and one more (up to 100).

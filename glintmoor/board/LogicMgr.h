@@ -150,6 +150,12 @@ public:
     int GetMultiplier(int orangeLeft) const;
     void StartGoalSlowMotion();
     void StartFever();
+    // The fever's banner, trail, tally texts and the cash-in of the tube's balls (probe: only
+    // whether a ball can be cashed).
+    void ShowFeverBanner(int delay);
+    void AddFeverTrail(Ball* ball);
+    void ShowFeverScoreTexts();
+    bool CashInBall(bool probe);
     // Adds a peg of the level to the rules' containers (by its type: orange or other).
     void AddPeg(PhysObj* peg);
 
@@ -183,8 +189,6 @@ public:
     void RecordMainBallHit(Ball* ball, PhysObj* peg);
     void AwardStyleShot(int kind, Ball* ball);
     void GuideCheer();
-    void ShowFeverBanner(int value);
-    void AddFeverTrail(Ball* ball);
     void UpdateSpookyBalls();
     void SetFreeBallCoversActive(bool on);
     bool RunZenSearch(bool assist);
@@ -214,6 +218,8 @@ public:
     void OnBallInPlayClick(bool automatic);
     // Whether the ZenShot search found a better shot than the player's own aim.
     bool ZenSearchImproved() const;
+    // A ZenShot text under the launcher (a lifetime of 0 keeps the usual one).
+    void ShowZenText(const char* text, float x, float y, int lifetime);
     // Blasts in progress of one chain, and whether the chain has had its Nuclear Blast.
     int32_t spaceBlastDepth = 0;
     bool nuclearBlastAwarded = false;
@@ -363,6 +369,7 @@ private:
     void RemoveText(int32_t& id);
     // The text of the id shows new words in the summary's place (a new id).
     void ReplaceText(int32_t& id, const std::string& text, const char* font, float below);
+    void ShowTallyText();
 };
 
 }  // namespace Tovi

@@ -8,7 +8,9 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/Effect.h"
 #include "glintmoor/board/EffectMgr.h"
+#include "glintmoor/board/FloatingText.h"
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/SoundMgr.h"
@@ -145,7 +147,17 @@ void LogicMgr::ActivatePower(Ball* ball, PhysObj* peg, int kind, bool announce) 
         default:
             break;
     }
-    if (!text.empty() && (!fever || announce)) board->floatingTextMgr->AddText(text, x, y, "");
+    if (!text.empty() && (!fever || announce)) {
+        FloatingText* shown =
+            board->floatingTextMgr->FindText(board->floatingTextMgr->AddText(text, x, y, ""));
+        if (shown) {
+            shown->colour = M(0x88ff88);
+            shown->age = M(-35);
+            shown->vy = M(-0.5f);
+            shown->fadeOut = 10;
+            shown->lifetime = M(150);
+        }
+    }
     if (kPowerInfo[k].sound) PlayNamedSound(kPowerInfo[k].sound, 0, 1);
     if (add > 0) {
         powerCounters[k][currentPlayer] = old + add;
@@ -486,10 +498,20 @@ void LogicMgr::OnBallInPlayClick(bool automatic) {
         DetonateTimeBomb();
     } else if (board->host->PlayerProgress().furthestLevelIndex == 0 && !fever && !board->slowMotionOn) {
         Gun* gun = board->gun.Get();
-        if (hintTextId == 0 && gun)
+        if (hintTextId == 0 && gun) {
             hintTextId = board->floatingTextMgr->AddText(
                 M("You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"), gun->pivotX,
                 gun->pivotY + float(M(110)), "FONT_OVERLOAD16OUTLINE");
+            if (FloatingText* hint = board->floatingTextMgr->FindText(hintTextId)) {
+                hint->colour = M(0xffffff);
+                hint->colourCodes = true;
+                hint->vy = 0;
+                hint->lifetime = 200;
+                hint->fadeIn = M(10);
+                hint->fadeOut = M(30);
+                hint->backing = M(1) != 0;
+            }
+        }
         PlayNamedSound("SOUND_NOTALLOWED", 0, 5);
     }
 }
@@ -500,7 +522,7 @@ void LogicMgr::DetonateTimeBomb() {
     Ball* bomb = static_cast<Ball*>(held.Get());
     const float bx = bomb->x, by = bomb->y;
     const float r = float(M(80));
-    board->effectMgr->AddEffect(1, bx, by, 0, 0, 0, 100);
+    if (Effect* ring = board->effectMgr->AddEffect(1, bx, by, 2)) ring->iParamA = int32_t(r);
     for (const auto& peg : PegSnapshot(pegs)) {
         if (IsLitPeg(*peg) || !peg->visible) continue;
         if (DistanceSquared(peg->Centre(), bx, by) > r * r) continue;
@@ -538,7 +560,7 @@ bool LogicMgr::RunZenSearch(bool assist) {
     if (assist && gun && gun->longGuide) return false;
     AIMgr& ai = *board->aiMgr;
     savedAngle = aimAngle;
-    ai.skill = 10;
+    ai.searchSkill = 10;
     ai.thinkSteps = 0;
     ai.stepsPerTick = 10000;
     ai.FindBestShot(false, aimAngle, assist ? 2 : 1);

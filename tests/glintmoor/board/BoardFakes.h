@@ -130,6 +130,14 @@ inline Tovi::Ball* NewPeg(float x, float y, int type) {
     return peg;
 }
 
+// A peg of a type at (x, y) on the board and in its rules' peg sets.
+inline Tovi::PhysObj* PlacePeg(Tovi::Board& board, float x, float y, int type) {
+    Tovi::Ball* peg = NewPeg(x, y, type);
+    board.AddObject(peg);
+    board.logicMgr->AddPeg(peg);
+    return peg;
+}
+
 // A board on the fake host; the program-wide play-field state is reset before the board is made
 // and after it goes.
 class BoardTestBase : public ::testing::Test {
@@ -166,12 +174,7 @@ protected:
         board.reset();
         Tovi::GetPlayFieldState().Reset();
     }
-    Tovi::Ball* AddPeg(int type, float x = 100, float y = 100) {
-        Tovi::Ball* peg = NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
-    }
+    Tovi::PhysObj* AddPeg(int type, float x = 100, float y = 100) { return PlacePeg(*board, x, y, type); }
 
     Host host;
     std::unique_ptr<Tovi::Board> board;

@@ -12,6 +12,8 @@
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/FloatingText.h"
+#include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
@@ -48,6 +50,16 @@ public:
 class PowersTest : public ZuboTest::BallInPlayTest<PowersHost> {
 protected:
     static bool Lit(const Tovi::PhysObj* peg) { return peg->pegInfo->lit; }
+    // The lines of the last power text shown (joined by '|'), or "" for none.
+    std::string PowerText() const {
+        std::string shown;
+        for (const Tovi::FloatingText& text : board->floatingTextMgr->texts) {
+            if (text.colour != 0x88ff88) continue;
+            shown.clear();
+            for (const std::string& line : text.lines) shown += (shown.empty() ? "" : "|") + line;
+        }
+        return shown;
+    }
 };
 
 TEST_F(PowersTest, TurnTextsSayHowManyTurnsAreLeft) {
@@ -57,30 +69,45 @@ TEST_F(PowersTest, TurnTextsSayHowManyTurnsAreLeft) {
     EXPECT_EQ(LogicMgr::FormatPowerTurns(4, "Super Guide"), "Super Guide\nNext 4 Turns");
 }
 
-TEST_F(PowersTest, AGreenPegAddsTurnsToItsPowersCounter) {
+TEST_F(PowersTest, AGreenPegAddsTurnsToItsPowersCounterAndSaysSo) {
     struct Case {
         int kind;
         int before;  // the counter when the peg is hit
         int after;
+        const char* text;
     };
-    for (const Case c : {Case{LogicMgr::kPowerGuide, 0, 3}, Case{LogicMgr::kPowerGuide, 3, 5},
-                         Case{LogicMgr::kPowerFlippers, 0, 3}, Case{LogicMgr::kPowerPyramid, 1, 6},
-                         Case{LogicMgr::kPowerSpookyBall, 0, 1}, Case{LogicMgr::kPowerZenShot, 0, 2},
-                         Case{LogicMgr::kPowerZenShot, 2, 3}, Case{LogicMgr::kPowerNudge, 0, 1},
-                         Case{LogicMgr::kPowerTimeBomb, 0, 1}, Case{LogicMgr::kPowerFireball, 0, 2},
-                         Case{LogicMgr::kPowerFireball, 1, 2}, Case{LogicMgr::kPowerShotExtender, 0, 0}}) {
-        SCOPED_TRACE(c.kind);
+    for (const Case c : {Case{LogicMgr::kPowerGuide, 0, 3, "Super Guide|Next 2 Turns"},
+                         Case{LogicMgr::kPowerGuide, 3, 5, "Super Guide|Next 4 Turns"},
+                         Case{LogicMgr::kPowerFlippers, 0, 3, "Flippers|Next 2 Turns"},
+                         Case{LogicMgr::kPowerPyramid, 1, 6, "Pyramid|Next 5 Turns"},
+                         Case{LogicMgr::kPowerSpookyBall, 0, 1, "SpookyBall!"},
+                         Case{LogicMgr::kPowerZenShot, 0, 2, "ZenShot|Next Turn"},
+                         Case{LogicMgr::kPowerZenShot, 2, 3, "ZenShot|Next 2 Turns"},
+                         Case{LogicMgr::kPowerNudge, 0, 1, ""}, Case{LogicMgr::kPowerTimeBomb, 0, 1, ""},
+                         Case{LogicMgr::kPowerFireball, 0, 2, "Fireball|Next Turn"},
+                         Case{LogicMgr::kPowerFireball, 1, 2, "Fireball|Next Turn"},
+                         Case{LogicMgr::kPowerShotExtender, 0, 0, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.before);
         board.reset();
         SetUp();
+        AddPeg(PegInfo::kGoal, 600, 500);  // no fever yet
         rules->powerKind[0] = c.kind;
         rules->powerCounters[c.kind][0] = c.before;
-        Tovi::PhysObj* green = AddPeg(PegInfo::kPowerUp, 100, 100);
-        rules->OnPegHit(ball, green, false);
+        rules->OnPegHit(ball, AddPeg(PegInfo::kPowerUp, 100, 100), false);
         EXPECT_EQ(rules->powerCounters[c.kind][0], c.after);
+        EXPECT_EQ(PowerText(), c.text);
         EXPECT_EQ(rules->shotExtenderPending, c.kind == LogicMgr::kPowerShotExtender);
         EXPECT_EQ(rules->nudgeAllowance, c.kind == LogicMgr::kPowerNudge ? 100 : 0);
         EXPECT_EQ(LogicMgr::SpookyFlag(*ball), c.kind == LogicMgr::kPowerSpookyBall);
     }
+    // In the fever only an announced power speaks.
+    board.reset();
+    SetUp();
+    rules->fever = true;
+    rules->ActivatePower(ball, AddPeg(PegInfo::kPowerUp, 100, 100), LogicMgr::kPowerGuide, false);
+    EXPECT_EQ(PowerText(), "");
+    rules->ActivatePower(ball, AddPeg(PegInfo::kPowerUp, 200, 100), LogicMgr::kPowerNudge, true);
+    EXPECT_EQ(PowerText(), "Nudge!");
 }
 
 TEST_F(PowersTest, CountersRunDownOverTheTurnsAndPrizesWaitForTheNext) {
@@ -441,7 +468,7 @@ std::vector<int64_t> PlayFirstShot(PowersHost& host, int kind, ShotRecord& recor
     for (int i = 0; i < 400 && rules.state != LogicMgr::kStateAiming; ++i) board.Update();
     host.mouse = Tovi::Point(250, 500);
     board.OnMouseMove(250, 500);
-    for (int i = 0; i < 40; ++i) board.Update();
+    for (int i = 0; i < 40 || (i < 400 && rules.fireLock != 0); ++i) board.Update();
     ++host.updates;
     rules.OnClick(250, 500, 1, false, false);
     for (int i = 0; i < 10 && rules.state != LogicMgr::kStateBallInPlay; ++i) board.Update();
