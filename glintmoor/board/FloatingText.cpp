@@ -259,7 +259,8 @@ void FloatingText::DrawLines(Graphics& g, int32_t alpha) {
             }
         } else if (pointer == 3) {
             const double swing = M(160) + M(64) * std::sin(M(0.015) * double(age) - 3.14159265358979 / 2);
-            g.DrawImage(ServicesImage("IMAGE_CURSOR_POINTER"), int32_t(left) + int32_t(swing), top + M(-10));
+            g.DrawImage(ServicesImage("IMAGE_CURSOR_POINTER"), int32_t(left) + int32_t(swing),
+                        top + M(-10));
         }
         g.SetTintImages(false);
     }

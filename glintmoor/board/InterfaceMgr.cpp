@@ -595,7 +595,8 @@ void InterfaceMgr::DrawFeverMeter(Graphics& g) {
     if (meterBase != -1) newFrom = meterBase;
     if (blinkSteps > 0) newFrom = blinkBase;
 
-    Image* cells[3] = {ServicesImage("IMAGE_INT_FEVERMETERBOTTOM"), ServicesImage("IMAGE_INT_FEVERMETER"),
+    Image* cells[3] = {ServicesImage("IMAGE_INT_FEVERMETERBOTTOM"),
+                       ServicesImage("IMAGE_INT_FEVERMETER"),
                        ServicesImage("IMAGE_INT_FEVERMETERTOP")};
     const int x = M(737);
     for (int i = 0, y = 509; i < count && i < kMeterCells; ++i, y -= 14) {
@@ -683,8 +684,8 @@ void InterfaceMgr::DrawBallPanel(Graphics& screen) {
 void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
     const int cx = M(39), cy = M(125);
     const int d = freeBallFlash / M(15);
-    Image* picture =
-        (d / M(4)) % 2 == M(1) ? ServicesImage("IMAGE_INT_FBPOINTS") : ServicesImage("IMAGE_INT_FBFREEBALL");
+    Image* picture = (d / M(4)) % 2 == M(1) ? ServicesImage("IMAGE_INT_FBPOINTS")
+                                            : ServicesImage("IMAGE_INT_FBFREEBALL");
     int level = 0;
     uint32_t colour = uint32_t(M(0x88ff88));
     if (meterShown >= 75000 && !board->logicMgr->duel) {
