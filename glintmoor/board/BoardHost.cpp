@@ -77,6 +77,44 @@ D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
 
+int BoardHost::GameMode() {
+    return 0;
+}
+
+void BoardHost::SetGameMode(int) {}
+
+LevelInfo* BoardHost::CurrentLevelInfo() {
+    return nullptr;
+}
+
+int BoardHost::CurrentChallengeId() {
+    return 0;
+}
+
+TrophyMgr* BoardHost::Trophies() {
+    return nullptr;
+}
+
+int BoardHost::ScreenSaverStage() {
+    return 0;
+}
+
+int BoardHost::ScreenSaverLevel() {
+    return 0;
+}
+
+bool BoardHost::PeriodicDimOn() {
+    return false;
+}
+
+void BoardHost::HaltMusic() {}
+
+void BoardHost::ShowLevelTitle(const std::string&) {}
+
+void BoardHost::ShowLoadError(const std::string&) {}
+
+void BoardHost::ShowTrophyScreen() {}
+
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
 }

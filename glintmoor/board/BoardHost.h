@@ -14,9 +14,11 @@ class CharacterMgr;
 class D3DInterface;
 class Graphics;
 class HighScoreMgr;
+class LevelInfo;
 class PlayerInfo;
 class SoundManager;
 class StageMgr;
+class TrophyMgr;
 class Widget;
 
 // What the board needs from the game's application: the update counter and input state of the
@@ -62,6 +64,27 @@ public:
     virtual void ShowCharacterDialog(int y, bool slide);
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
+
+    // Starting a level: the application's game mode (0 none, 1 adventure, 2 quick play, 3 duel,
+    // 4 challenge, 5 replay file, 6 screen saver and demo), its current level and challenge, the
+    // challenge table, and the furthest stage and level the screen saver plays up to (the
+    // profile and the stage table are the in-game display's below).
+    virtual int GameMode();
+    virtual void SetGameMode(int mode);
+    virtual LevelInfo* CurrentLevelInfo();
+    virtual int CurrentChallengeId();
+    virtual TrophyMgr* Trophies();
+    virtual int ScreenSaverStage();
+    virtual int ScreenSaverLevel();
+    // The screen-saver option that dims the screen between levels.
+    virtual bool PeriodicDimOn();
+    // Every music track stops.
+    virtual void HaltMusic();
+    // The level's file name in the window title (empty: none).
+    virtual void ShowLevelTitle(const std::string& levelName);
+    // A level that could not be read: the "Load Error" message with the reason.
+    virtual void ShowLoadError(const std::string& text);
+    virtual void ShowTrophyScreen();
 
     // ---- Input, pause and the player's progress, for the board's input and the rules ----
     // The player's progress as the rules read it.

@@ -327,8 +327,7 @@ void LogicMgr::UpdateShotSummary() {
         PostShotScore();
         return;
     }
-    totalMissThisShot = true;
-    SetState(kStateCoinFlip);
+    BeginCoinFlip();
 }
 
 void LogicMgr::PostShotScore() {
@@ -338,6 +337,7 @@ void LogicMgr::PostShotScore() {
         shotStats[currentPlayer].mBestFever = shotScore;
     }
     AddScore(shotScore, false);
+    FlyOutSummary();
     board->effectMgr->EndKindAfter(20, M(100));
     board->interfaceMgr->ResetShotPanel();
     SetState(kStateAfterScore);
@@ -430,6 +430,7 @@ void LogicMgr::EndLevel() {
         WriteLevelStats();
         board->FinishLevel();
     }
+    ShowLevelOver();
 }
 
 void LogicMgr::UpdateAim() {
@@ -1128,12 +1129,6 @@ void LogicMgr::DrawCornerLabels(Graphics&) {}
 
 void LogicMgr::DrawFlipperHint(Graphics&) {}
 
-void LogicMgr::UpdateCoinFlip() {
-    NextTurn(true);
-}
-
-void LogicMgr::UpdateLevelOver() {}
-
 void LogicMgr::UpdateIntro() {
     // A big background image shows alone for a moment first.
     if (board->bigBackgroundImage && stateSteps < M(30)) return;
@@ -1262,17 +1257,8 @@ bool LogicMgr::UpdateFeverTally() {
     return true;
 }
 
-bool LogicMgr::UpdateScoreTripled() {
-    return false;
-}
-
 void LogicMgr::ApplyDuelPenalty() {}
 
-void LogicMgr::OnBallInHole(PhysObj*, Ball*) {}
-
-void LogicMgr::UpdateBucketRadius() {}
-
-void LogicMgr::ArmBucketObjects(bool) {}
 
 void LogicMgr::MovePurplePeg() {
     if (board->host->PlayerProgress().furthestLevelIndex <= 2) return;
@@ -1493,15 +1479,6 @@ void LogicMgr::SetCharacters(int c1, int c2) {
 
 // ---- Called by the hits, the aim and the level setup; filled in by their own parts ----
 
-void LogicMgr::RecordMainBallHit(Ball*, PhysObj*) {}
-
-void LogicMgr::AwardStyleShot(int, Ball*) {}
-
-void LogicMgr::GuideCheer() {}
-
-void LogicMgr::SetFreeBallCoversActive(bool) {}
-
-void LogicMgr::OnLevelOverClick() {}
 
 void LogicMgr::ChooseStartingPlayer(int previous, bool) {
     currentPlayer = previous;

@@ -251,7 +251,7 @@ void LogicMgr::SpawnMultiball(Ball* ball, PhysObj* peg) {
     peg->SetCollidableAndVisible(false);
     if (!fever) {
         PlayNamedSound("SOUND_POWERUP_MULTIBALL", 0, 1);
-    } else {
+    } else if (ball) {
         AwardStyleShot(5, ball);
     }
 }
@@ -270,7 +270,7 @@ void LogicMgr::SpaceBlast(Ball* ball, PhysObj* peg) {
     if (spaceBlastDepth > 1) {
         if (!nuclearBlastAwarded) {
             nuclearBlastAwarded = true;
-            AwardStyleShot(10, ball);
+            StyleShot(c.mX, c.mY, 10, nullptr);
         }
         const int pitch = M(-24);
         if (pitch != 0) {
@@ -539,7 +539,7 @@ void LogicMgr::UpdateSpookyBalls() {
     for (Ball* ball : balls) {
         if (!SpookyFlag(*ball) || ball->y - ball->radius <= bottom) continue;
         PlayNamedSound("SOUND_SPOOKY", 0, 1);
-        ball->ruleFlag3 = true;  // wrapped: no Skill Shot for it
+        Wrapped(*ball) = true;  // no Skill Shot for it
         int32_t& counter = powerCounters[kPowerSpookyBall][currentPlayer];
         if (--counter <= 0) {
             counter = 0;

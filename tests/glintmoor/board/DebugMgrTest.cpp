@@ -35,8 +35,13 @@ public:
     void SetCursorShape(int cursor) override { cursors.push_back(cursor); }
     bool EnterAdventureAt(const std::string& name) override {
         entered.push_back(name);
+        if (levelInTable) mode = 1;
         return levelInTable;
     }
+    // The application's game mode, which a level start reads.
+    int GameMode() override { return mode; }
+    void SetGameMode(int m) override { mode = m; }
+    int mode = 0;
     void StepAdventure(int delta, bool moveProfile) override { steps.push_back({delta, moveProfile}); }
     Tovi::PlayerInfo* CurrentPlayer() override { return &player; }
 
