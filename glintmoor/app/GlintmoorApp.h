@@ -151,6 +151,11 @@ public:
     bool EnterAdventureAt(const std::string& levelName) override;
     void StepAdventure(int delta, bool moveProfile) override;
     void ShowDeveloperOptions() override;
+    // The powers' view: the flipper hints, the backlog and the lucky-spin wheel.
+    int FlipperHintCount() override;
+    void CountFlipperHint() override;
+    void ClearUpdateBacklog() override { ResetUpdateBacklog(false); }
+    bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
