@@ -418,6 +418,17 @@ Widget* GlintmoorApp::CreateImageButton(int id, ButtonListener* listener, const 
     return button;
 }
 
+void GlintmoorApp::PaintBoardButton(Graphics& g, Widget* button) {
+    auto* glint = dynamic_cast<GlintButton*>(button);
+    if (glint) glint->mVisibleLook = true;
+    BoardHost::PaintBoardButton(g, button);
+    if (glint) glint->mVisibleLook = false;
+}
+
+void GlintmoorApp::FlashBoardButton(Widget* button, int count) {
+    if (auto* glint = dynamic_cast<GlintButton*>(button)) glint->StartFlashing(count, false);
+}
+
 D3DInterface* GlintmoorApp::Device3D() {
     return mDisplay && Is3DAccelerated() ? mDisplay->mD3DInterface : nullptr;
 }

@@ -143,6 +143,9 @@ public:
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
     bool MouseInsideWindow() override { return mMouseInWindow; }
+    // The board's buttons are skinned buttons whose look the in-game display shows.
+    void PaintBoardButton(Graphics& g, Widget* button) override;
+    void FlashBoardButton(Widget* button, int count) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }

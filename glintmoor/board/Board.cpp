@@ -583,6 +583,7 @@ void Board::Reset(bool full) {
     soundMgr->Reset();
     effectMgr->Reset();
     floatingTextMgr->Reset();
+    interfaceMgr->Reset();
     logicMgr->Reset(full, false);
     if (characterMgr) {
         characterMgr->Reset(false);

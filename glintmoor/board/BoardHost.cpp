@@ -1,5 +1,10 @@
 #include "glintmoor/board/BoardHost.h"
 
+#include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/StageMgr.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/widgets/Widget.h"
+
 namespace Tovi {
 
 BoardHost::~BoardHost() = default;
@@ -141,5 +146,27 @@ void BoardHost::HideCursor() {}
 bool BoardHost::MouseInsideWindow() {
     return false;
 }
+
+PlayerInfo* BoardHost::CurrentPlayer() {
+    return nullptr;
+}
+
+HighScoreMgr& BoardHost::HighScores() {
+    static HighScoreMgr none;
+    return none;
+}
+
+StageMgr& BoardHost::Stages() {
+    static StageMgr none;
+    return none;
+}
+
+void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
+    Graphics local(g);
+    local.Translate(button->mX, button->mY);
+    button->Paint(&local);
+}
+
+void BoardHost::FlashBoardButton(Widget*, int) {}
 
 }  // namespace Tovi

@@ -10,6 +10,8 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class Graphics;
+class HighScoreMgr;
 class LevelInfo;
 class PlayerInfo;
 class SoundManager;
@@ -114,6 +116,16 @@ public:
     virtual void HideCursor();
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
+
+    // ---- What the in-game display reads and drives ----
+    // The current profile (none without one), the high-score lists and the stage table.
+    virtual PlayerInfo* CurrentPlayer();
+    virtual HighScoreMgr& HighScores();
+    virtual StageMgr& Stages();
+    // A button made by CreateImageButton painted with its look shown, at its place on the board.
+    virtual void PaintBoardButton(Graphics& g, Widget* button);
+    // The button flashes count times (not at once).
+    virtual void FlashBoardButton(Widget* button, int count);
 };
 
 }  // namespace Tovi

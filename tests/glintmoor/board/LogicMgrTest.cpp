@@ -183,7 +183,8 @@ TEST_F(ShotTest, StateTableExits) {
         EXPECT_EQ(rules->balls[0], c.ballsAfter);
         EXPECT_EQ(rules->counterLabel, "ShotExtender");
     }
-    board->Update();
+    // The balls given back drop into the tube; the turn goes on once they have settled.
+    for (int i = 0; i < 1000 && rules->state == L::kStateWaitTube; ++i) board->Update();
     EXPECT_EQ(rules->state, L::kStateAiming);
 
     // The intro leads to the level goal, and that to the first turn.
@@ -196,7 +197,7 @@ TEST_F(ShotTest, StateTableExits) {
     // The goal reached after the score ends the level.
     rules->orangePegs.clear();
     rules->SetState(L::kStateAfterScore);
-    board->Update();
+    for (int i = 0; i < 1000 && rules->state == L::kStateAfterScore; ++i) board->Update();
     EXPECT_EQ(rules->state, L::kStateLevelOver);
 
     // Out of balls: the next turn ends the level.
