@@ -147,10 +147,6 @@ bool BoardHost::MouseInsideWindow() {
     return false;
 }
 
-PlayerInfo* BoardHost::CurrentPlayer() {
-    return nullptr;
-}
-
 HighScoreMgr& BoardHost::HighScores() {
     static HighScoreMgr none;
     return none;

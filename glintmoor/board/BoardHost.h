@@ -118,8 +118,7 @@ public:
     virtual bool MouseInsideWindow();
 
     // ---- What the in-game display reads and drives ----
-    // The current profile (none without one), the high-score lists and the stage table.
-    virtual PlayerInfo* CurrentPlayer();
+    // The high-score lists and the stage table (the current profile is CurrentPlayer above).
     virtual HighScoreMgr& HighScores();
     virtual StageMgr& Stages();
     // A button made by CreateImageButton painted with its look shown, at its place on the board.
