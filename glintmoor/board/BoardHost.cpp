@@ -165,4 +165,6 @@ void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
 
 void BoardHost::FlashBoardButton(Widget*, int) {}
 
+void BoardHost::ForgetUpdateBacklog() {}
+
 }  // namespace Tovi

@@ -125,6 +125,10 @@ public:
     virtual void PaintBoardButton(Graphics& g, Widget* button);
     // The button flashes count times (not at once).
     virtual void FlashBoardButton(Widget* button, int count);
+
+    // ---- The board state ----
+    // Time spent writing or reading a board state makes no catch-up updates.
+    virtual void ForgetUpdateBacklog();
 };
 
 }  // namespace Tovi

@@ -1290,8 +1290,6 @@ void LogicMgr::HalveFeverHoles() {}
 
 void LogicMgr::StartComputerTurnIfDue() {}
 
-void LogicMgr::AppendShotRecord() {}
-
 void LogicMgr::WriteLevelStats() {}
 
 }  // namespace Tovi
