@@ -40,8 +40,8 @@ bool IsPlainLevelName(const std::string& name) {
 
 void Board::Sync(SyncStream& stream) {
     const bool reading = stream.IsReading();
-    int32_t version = kStateVersion;
-    stream.SetVersion(kStateVersion);
+    // Written at the current version unless the stream was given an older one to write.
+    int32_t version = !reading && stream.Version() > 0 ? stream.Version() : kStateVersion;
     stream.SyncInt32(version);
     if (reading && (version < kOldestStateVersion || version > kStateVersion)) throw DataReaderException();
     stream.SetVersion(version);
@@ -202,12 +202,13 @@ void Board::RebuildAfterRead() {
     ObjectList read;
     read.swap(objects);
     balls.clear();
+    // Each object re-enters the lists and the collision manager as it was read: a ball keeps its
+    // index and its last positions, so that the next step runs as it would have in the saved game.
     for (auto& object : read) {
-        // A ball keeps the index it was saved with.
-        const bool isBall = object->shapeKind == PhysObj::kShapeBall;
-        const int32_t index = isBall ? static_cast<Ball*>(object.Get())->ballIndex : 0;
-        AddObject(object.Get());
-        if (isBall) static_cast<Ball*>(object.Get())->ballIndex = index;
+        objects.push_back(object);
+        collisionMgr->AddObject(object.Get());
+        if (object->shapeKind == PhysObj::kShapeBall && !static_cast<Ball*>(object.Get())->isFollower)
+            balls.push_back(static_cast<Ball*>(object.Get()));
     }
     read.clear();
     if (gun) collisionMgr->AddObject(gun.Get());
