@@ -126,19 +126,11 @@ TEST_F(BoardStateTest, TheStateOfAPopulatedBoardMatchesItsFixture) {
 
     // The header, by hand: version, the flag, challenge index, shots, score, balls, challenge id,
     // the level name, the duel bit; then the three pegs of the object list.
-    const std::string header = LittleEndianBytes()
-                                   .I32(53)
-                                   .U8(1)
-                                   .I32(0)
-                                   .I32(0)
-                                   .I32(1500)
-                                   .I32(3)
-                                   .I32(0)
-                                   .Str("a1")
-                                   .U8(0)
-                                   .I32(3)
-                                   .Bytes();
-    EXPECT_EQ(bytes.substr(0, header.size()), header);
+    LittleEndianBytes header;
+    header.I32(53).U8(1);
+    header.I32(0).I32(0).I32(1500).I32(3).I32(0).Str("a1");
+    header.U8(0).I32(3);
+    EXPECT_EQ(bytes.substr(0, header.Bytes().size()), header.Bytes());
     SavedGameHeader offer;
     ASSERT_TRUE(offer.Read(bytes));
     EXPECT_EQ(offer.levelName, "a1");

@@ -197,50 +197,17 @@ TEST_F(LogicMgrStateTest, TheShotRecordGroupsThePathByBall) {
     for (int32_t step = 1; step <= 3; ++step) rules->ballPath.push_back({step, 4, float(step), 0, false});
     rules->ballPath.push_back({41, 9, 50, 60, false});
     rules->ballPath.push_back({4, 4, 4, 0, false});
-    const std::string expected = LittleEndianBytes()
-                                     .I32(2)
-                                     .I32(30)
-                                     .U8(0)
-                                     .I32(35)
-                                     .U8(3)
-                                     .I32(2)
-                                     .I32(-1)
-                                     .I32(4)
-                                     .I32(4)
-                                     .I32(1)
-                                     .F32(1)
-                                     .F32(0)
-                                     .F32(2)
-                                     .F32(0)
-                                     .F32(3)
-                                     .F32(0)
-                                     .F32(4)
-                                     .F32(0)
-                                     .I32(1)
-                                     .I32(9)
-                                     .I32(41)
-                                     .F32(50)
-                                     .F32(60)
-                                     .I32(0)
-                                     .Bytes();
+    // The two inputs (the second a right-button release) and the spin results.
+    const std::string head = LittleEndianBytes().I32(2).I32(30).U8(0).I32(35).U8(3).I32(2).I32(-1).Bytes();
+    LittleEndianBytes ball4;
+    ball4.Raw(head).I32(4).I32(4).I32(1);
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) ball4.F32(x).F32(0);
+    const std::string expected = ball4.I32(1).I32(9).I32(41).F32(50).F32(60).I32(0).Bytes();
     EXPECT_EQ(WriteRecord(*rules), expected);
     // A second append in the same shot writes only what came since.
     rules->ballPath.push_back({42, 9, 51, 61, false});
-    EXPECT_EQ(WriteRecord(*rules), LittleEndianBytes()
-                                       .I32(2)
-                                       .I32(30)
-                                       .U8(0)
-                                       .I32(35)
-                                       .U8(3)
-                                       .I32(2)
-                                       .I32(-1)
-                                       .I32(1)
-                                       .I32(9)
-                                       .I32(42)
-                                       .F32(51)
-                                       .F32(61)
-                                       .I32(0)
-                                       .Bytes());
+    EXPECT_EQ(WriteRecord(*rules),
+              LittleEndianBytes().Raw(head).I32(1).I32(9).I32(42).F32(51).F32(61).I32(0).Bytes());
 
     // Reading: latest step first, every entry not yet taken.
     ASSERT_TRUE(ReadRecord(*rules, expected, 53));
@@ -259,22 +226,13 @@ TEST_F(LogicMgrStateTest, OldShotRecordsAndEmptyPaths) {
     EXPECT_EQ(WriteRecord(*rules), LittleEndianBytes().I32(0).I32(7).I32(8).I32(0).Bytes());
 
     // Version 25: the groups' ball ids become 0, 1, ... in reading order.
-    const std::string v25 = LittleEndianBytes()
-                                .I32(0)
-                                .I32(1)
-                                .I32(1)
-                                .I32(77)
-                                .I32(10)
-                                .F32(1)
-                                .F32(1)
-                                .I32(1)
-                                .I32(55)
-                                .I32(10)
-                                .F32(2)
-                                .F32(2)
-                                .I32(0)
-                                .Bytes();
-    ASSERT_TRUE(ReadRecord(*rules, v25, 25));
+    // No inputs, spin result 1 (none 2 before version 46), then two groups stored as balls 77
+    // and 55 at step 10.
+    LittleEndianBytes v25;
+    v25.I32(0).I32(1);
+    v25.I32(1).I32(77).I32(10).F32(1).F32(1);
+    v25.I32(1).I32(55).I32(10).F32(2).F32(2).I32(0);
+    ASSERT_TRUE(ReadRecord(*rules, v25.Bytes(), 25));
     ASSERT_EQ(rules->ballPath.size(), 2u);
     EXPECT_EQ(rules->ballPath[0].ballId, 1);
     EXPECT_EQ(rules->ballPath[1].ballId, 0);
