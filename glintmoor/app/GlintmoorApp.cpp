@@ -9,7 +9,9 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/StageInfo.h"
@@ -93,9 +95,11 @@ GlintmoorApp::GlintmoorApp() {
     mAuto3D = true;
     SetProgressFiles(&mProgressFiles);
     SetGameServices(this);
+    LevelEditor::SetMaker(&LevelEditorWidget::MakeFor);
 }
 
 GlintmoorApp::~GlintmoorApp() {
+    LevelEditor::SetMaker(nullptr);
     WaitForLoadingThread();
     mWidgetMover.Clear();
     RemoveLoadingScreen();
@@ -157,6 +161,13 @@ void GlintmoorApp::SlideIn(Widget* widget) {
 void GlintmoorApp::UpdateApp() {
     ToviApp::UpdateApp();
     mWidgetMover.Update();
+    if (mOpenEditor) OpenEditorWhenBoardShown();
+}
+
+void GlintmoorApp::OpenEditorWhenBoardShown() {
+    if (!mBoard || !mBoard->mManager || mBoard->IsEditorActive()) return;
+    mOpenEditor = false;
+    mBoard->levelEditor->SetActive(true, true);
 }
 
 void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) {
@@ -603,6 +614,8 @@ void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::st
         mPendingReplayFile = value;
     else if (name == "-loadtime")
         mLoadTimes = std::make_unique<LoadTimeRecorder>();
+    else if (name == "-editor")
+        mOpenEditor = true;
     else
         ToviApp::HandleCommandLineParam(name, value);
 }

@@ -446,6 +446,9 @@ public:
 
     // Measures the loading run when the program was started with "-loadtime".
     std::unique_ptr<LoadTimeRecorder> mLoadTimes;
+    // "-editor": the level editor opens over the board as soon as a board is shown.
+    bool mOpenEditor = false;
+    void OpenEditorWhenBoardShown();
 
 private:
     // Handed to the progress stores for the life of the application.

@@ -57,7 +57,7 @@ Board::Board(BoardHost* owner) : host(owner) {
     effectMgr = TOVI_NEW EffectMgr();
     floatingTextMgr = TOVI_NEW FloatingTextMgr();
     interfaceMgr = TOVI_NEW InterfaceMgr(this);
-    levelEditor = TOVI_NEW LevelEditor(this);
+    levelEditor = LevelEditor::Make(this);
     logicMgr = TOVI_NEW LogicMgr(this);
     soundMgr = TOVI_NEW SoundMgr(host);
     replayDialog = TOVI_NEW ReplayDialog(this);

@@ -3,6 +3,7 @@
 #include "glintmoor/board/TextFontIds.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Graphics.h"
 
 namespace Tovi {
 
@@ -58,8 +59,10 @@ void FloatingTextMgr::Update() {
 }
 
 void FloatingTextMgr::DrawLayer(Graphics& g, int layer) {
+    // The texts change the font and colour of the context they draw with: a copy of it.
+    Graphics local(g);
     for (FloatingText& text : texts)
-        if (text.layer == layer) text.Draw(g);
+        if (text.layer == layer) text.Draw(local);
 }
 
 void FloatingTextMgr::Clear() {

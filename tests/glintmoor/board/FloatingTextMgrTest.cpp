@@ -232,6 +232,35 @@ TEST_F(FloatingTextTest, StateRoundTrip) {
     EXPECT_EQ(old.texts.front().spinSteps, 0);
 }
 
+TEST_F(FloatingTextTest, GoldenBlock) {
+    // clang-format off
+    const std::vector<uint8_t> golden = {
+        1, 0, 0, 0, 1, 0, 0, 0,                                 // nextId 1, one text
+        1, 0, 0, 0, 2, 0, 'H', 'i', 1, 0, 0, 0, 12, 0, 0, 0,    // lines ("Hi"), widths (12)
+        13, 0, 0, 0, 12, 0, 0, 0, 0, 0,                         // height, width, hAlign, vAlign
+        1, 0, 0, 0, 36, 0, 0, 0, 0x00, 0xFF, 0xFF, 0x00,        // id, font, colour
+        0, 0, 0, 0, 100, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0,       // shadow, lifetime, age, blink
+        0x00, 0x00, 0xC8, 0x42, 0x00, 0x00, 0x48, 0x43,         // x 100, y 200
+        0x00, 0x00, 0x00, 0x00, 0xCD, 0xCC, 0xCC, 0xBD,         // vx 0, vy -0.1
+        0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // no scale keys, one move key
+        0x00, 0x00, 0x80, 0x3F,                                 // scale 1
+        0x22, 20, 0, 0, 0, 3,                                   // bits: fade-out, pointer; 20; 3
+        1, 0, 0, 0,                                             // layer
+    };
+    // clang-format on
+    Tovi::FloatingTextMgr loaded;
+    ReadBlock(loaded, golden, 53);
+    ASSERT_EQ(loaded.texts.size(), 1u);
+    const Tovi::FloatingText& text = loaded.texts.front();
+    EXPECT_EQ(text.lines, std::vector<std::string>{"Hi"});
+    EXPECT_EQ(text.font, 36);
+    EXPECT_EQ(text.fadeOut, 20);
+    EXPECT_EQ(text.pointer, 3);
+    EXPECT_EQ(text.layer, 1);
+    EXPECT_FLOAT_EQ(text.vy, -0.1f);
+    EXPECT_EQ(WriteBlock(loaded, 53), golden);
+}
+
 TEST_F(FloatingTextTest, ImpossibleStatesAreRefusedOrMended) {
     Tovi::FloatingText* text = Add("Two\nLines");
     text->font = 50;
