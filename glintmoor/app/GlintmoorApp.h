@@ -375,7 +375,7 @@ public:
     virtual void StartBoardLevel();
     // Quick play and duel: the game is given up (no saved game when the board goes) and the
     // level's statistics are committed.
-    virtual void AbandonBoardGame() {}
+    virtual void AbandonBoardGame();
     // The challenge starts again from its first level.
     virtual void ResetBoardChallenge() {}
     // The board runs on once the duel rules notice is closed.

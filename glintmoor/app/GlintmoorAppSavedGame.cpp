@@ -116,4 +116,9 @@ bool GlintmoorApp::BoardHasGameToSave() {
     return mBoard && mBoard->HasGameToSave();
 }
 
+void GlintmoorApp::AbandonBoardGame() {
+    // No saved game is kept when the board goes; the level statistics come with the level end.
+    if (mBoard) mBoard->saveAllowed = false;
+}
+
 }  // namespace Tovi
