@@ -24,6 +24,7 @@
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/core/TextUtil.h"
+#include "tovi/core/TuningValues.h"
 #include "tovi/platform/Log.h"
 
 namespace Tovi {
@@ -266,7 +267,7 @@ bool Board::LoadSavedGame(const uint8_t* bytes, size_t size) {
         soundMgr->Reset();
         logicMgr->BeginAim();
     } else if (logicMgr->state == LogicMgr::kStateLevelGoal) {
-        host->ShowCharacterDialog(0, false);
+        host->ShowCharacterDialog(M(60), false);
     }
     PlayNextSong();
     return true;
