@@ -23,6 +23,7 @@
 #include "glintmoor/screens/HelpScreen.h"
 #include "glintmoor/screens/LevelScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/NameDialog.h"
 #include "glintmoor/screens/StoryScreen.h"
 #include "glintmoor/screens/TrophyScreen.h"
 #include "tovi/widgets/ButtonWidget.h"
@@ -252,13 +253,7 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
          std::initializer_list<Widget*>{mLoadingScreen, mMainMenu, mLevelScreen, mTrophyScreen, mHelpScreen,
                                         mStoryScreen, mAdventureScreen})
         SlideOut(screen, 1, true);
-    mLoadingScreen = nullptr;
-    mMainMenu = nullptr;
-    mLevelScreen = nullptr;
-    mTrophyScreen = nullptr;
-    mHelpScreen = nullptr;
-    mStoryScreen = nullptr;
-    mAdventureScreen = nullptr;
+    // The screens sliding off delete themselves when they are out; the rest go at once.
     CloseAllScreens(true);
     if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
     mBoard = new Board(this);
@@ -335,6 +330,33 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
     RaiseMachineProgress();
     player->mChanged = true;
     player->Save();
+}
+
+void GlintmoorApp::ShowDeveloperOptions() {
+    if (GetDialog(NameDialog::kId)) return;
+    auto* dialog = new NameDialog(mBoardGameOptions, *this);
+    const int width = 350, height = dialog->HeightForWidth(width);
+    dialog->SetBounds(225, 300 - height / 2, width, height);
+    AddDialog(dialog);
+}
+
+bool GlintmoorApp::EnterAdventureAt(const std::string& levelName) {
+    const LevelInfo* level = mStageMgr.FindLevel(levelName);
+    if (!level) return false;
+    mCurrentStage = level->mStageNum;
+    mCurrentLevel = level->mLevelNum;
+    mGameMode = 1;
+    return true;
+}
+
+void GlintmoorApp::StepAdventure(int delta, bool moveProfile) {
+    StepAdventureLevel(delta);
+    if (!moveProfile || !mCurrentPlayer) return;
+    // The furthest progress follows, down as well as up.
+    mCurrentPlayer->mFurthestStage = mCurrentStage;
+    mCurrentPlayer->mFurthestLevel = mCurrentLevel;
+    mCurrentPlayer->mChanged = true;
+    mCurrentPlayer->Save();
 }
 
 LevelInfo* GlintmoorApp::GetCurrentLevelInfo() {

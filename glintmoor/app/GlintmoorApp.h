@@ -17,6 +17,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
+#include "glintmoor/screens/BoardGameOptions.h"
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
@@ -129,7 +130,6 @@ public:
     D3DInterface* Device3D() override;
     // The board's level start (the rest of what it asks is the main menu's as well).
     LevelInfo* CurrentLevelInfo() override { return GetCurrentLevelInfo(); }
-    StageMgr* LevelTable() override { return &mStageMgr; }
     int ScreenSaverStage() override { return mMaxStage; }
     int ScreenSaverLevel() override { return mMaxLevel; }
     bool PeriodicDimOn() override { return mScreenSaverHelp.mPeriodicDim; }
@@ -146,6 +146,11 @@ public:
     // The board's buttons are skinned buttons whose look the in-game display shows.
     void PaintBoardButton(Graphics& g, Widget* button) override;
     void FlashBoardButton(Widget* button, int count) override;
+    // The board's developer keys.
+    void SetCursorShape(int cursor) override { SetCursor(cursor); }
+    bool EnterAdventureAt(const std::string& levelName) override;
+    void StepAdventure(int delta, bool moveProfile) override;
+    void ShowDeveloperOptions() override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -394,6 +399,8 @@ public:
     MainMenu* mMainMenu = nullptr;
     // The board while one is shown; none until the game's screens make one.
     Board* mBoard = nullptr;
+    // The shown board as the developer game-options dialog sees it.
+    BoardGameOptions mBoardGameOptions{&mBoard};
     AdventureScreen* mAdventureScreen = nullptr;
     StoryScreen* mStoryScreen = nullptr;
     LevelScreen* mLevelScreen = nullptr;

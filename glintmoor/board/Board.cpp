@@ -584,6 +584,7 @@ void Board::Reset(bool full) {
     effectMgr->Reset();
     floatingTextMgr->Reset();
     interfaceMgr->Reset();
+    debugMgr->Reset();
     logicMgr->Reset(full, false);
     if (characterMgr) {
         characterMgr->Reset(false);
@@ -625,6 +626,14 @@ void Board::RemoveOverlays() {}
 void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }
+
+void Board::ShowCharacterDialog(bool) {}
+
+void Board::ShowSlotMachine(Ball*, PhysObj*) {}
+
+void Board::ShowEndLevelDialog(int, bool) {}
+
+void Board::CenterEndLevelDialog() {}
 
 // ---- Input, pause and typed codes ----
 

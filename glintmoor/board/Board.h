@@ -129,6 +129,11 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
+    // Called by the developer keys; each comes with the board's dialogs and lucky spin.
+    void ShowCharacterDialog(bool slide);
+    void ShowSlotMachine(Ball* ball, PhysObj* peg);
+    void ShowEndLevelDialog(int outcome, bool slide);
+    void CenterEndLevelDialog();
 
     // The board state: the whole game in progress, exchanged in the stream's direction. Reading
     // accepts the versions from kOldestStateVersion to kStateVersion; a damaged or out-of-range
@@ -146,9 +151,8 @@ public:
     bool LoadSavedGame(const uint8_t* bytes, size_t size);
     // Whether leaving now keeps a saved game.
     bool HasGameToSave();
-    // The end-of-level dialog filled with an outcome (0-6) again, and shown; the instant replay
-    // ends and the live game comes back. The level end and the replay complete these.
-    void ShowEndLevelDialog(int outcome, bool restore);
+    // The end-of-level dialog shown again over the board, and the instant replay ended so that
+    // the live game comes back. The level end and the replay complete these.
     void AttachEndLevelDialog();
     void EndReplay();
 

@@ -83,20 +83,12 @@ int BoardHost::GameMode() {
 
 void BoardHost::SetGameMode(int) {}
 
-PlayerInfo* BoardHost::CurrentPlayer() {
-    return nullptr;
-}
-
 LevelInfo* BoardHost::CurrentLevelInfo() {
     return nullptr;
 }
 
 int BoardHost::CurrentChallengeId() {
     return 0;
-}
-
-StageMgr* BoardHost::LevelTable() {
-    return nullptr;
 }
 
 TrophyMgr* BoardHost::Trophies() {
@@ -115,8 +107,6 @@ bool BoardHost::PeriodicDimOn() {
     return false;
 }
 
-void BoardHost::PlayMusic(int, bool) {}
-
 void BoardHost::HaltMusic() {}
 
 void BoardHost::ShowLevelTitle(const std::string&) {}
@@ -124,10 +114,6 @@ void BoardHost::ShowLevelTitle(const std::string&) {}
 void BoardHost::ShowLoadError(const std::string&) {}
 
 void BoardHost::ShowTrophyScreen() {}
-
-bool BoardHost::Accelerated3D() {
-    return Device3D() != nullptr;
-}
 
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
@@ -147,6 +133,10 @@ bool BoardHost::MouseInsideWindow() {
     return false;
 }
 
+PlayerInfo* BoardHost::CurrentPlayer() {
+    return nullptr;
+}
+
 HighScoreMgr& BoardHost::HighScores() {
     static HighScoreMgr none;
     return none;
@@ -164,6 +154,22 @@ void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
 }
 
 void BoardHost::FlashBoardButton(Widget*, int) {}
+
+bool BoardHost::Accelerated3D() {
+    return Device3D() != nullptr;
+}
+
+void BoardHost::PlayMusic(int, bool) {}
+
+void BoardHost::SetCursorShape(int) {}
+
+bool BoardHost::EnterAdventureAt(const std::string&) {
+    return false;
+}
+
+void BoardHost::StepAdventure(int, bool) {}
+
+void BoardHost::ShowDeveloperOptions() {}
 
 void BoardHost::ForgetUpdateBacklog() {}
 

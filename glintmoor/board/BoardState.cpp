@@ -180,6 +180,7 @@ void Board::Sync(SyncStream& stream) {
         if (reading) {
             // The outcome picks one of the level-end texts.
             if (outcome < 0 || outcome > 6) throw DataReaderException();
+            endLevelDialog->resultKind = outcome;
             ShowEndLevelDialog(outcome, true);
         }
         if (gameMode != 6) {
@@ -298,10 +299,6 @@ bool Board::HasGameToSave() {
 }
 
 // ---- The level end's and the instant replay's parts that the board state calls ----
-
-void Board::ShowEndLevelDialog(int outcome, bool) {
-    endLevelDialog->resultKind = outcome;
-}
 
 void Board::AttachEndLevelDialog() {
     if (!endLevelDialog->mParent) AttachChild(endLevelDialog);

@@ -41,12 +41,7 @@ protected:
         board.reset();
         Tovi::GetPlayFieldState().Reset();
     }
-    Tovi::PhysObj* AddPeg(float x, float y, int type) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
-    }
+    Tovi::PhysObj* AddPeg(float x, float y, int type) { return ZuboTest::PlacePeg(*board, x, y, type); }
     // Runs updates until the state changes (at most limit); the steps taken.
     int RunUntilStateChanges(int limit) {
         const int from = rules->state;
