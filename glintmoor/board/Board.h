@@ -141,7 +141,8 @@ public:
     // replaces it).
     static constexpr int32_t kStateVersion = 53;
     static constexpr int32_t kOldestStateVersion = 5;
-    void Sync(SyncStream& stream);
+    // A writer gives older versions only to make old states (the tests' fixtures).
+    void Sync(SyncStream& stream, int32_t writeVersion = kStateVersion);
     std::vector<uint8_t> WriteState();
     // False for a damaged state, with the reader's text (empty for most faults) in error.
     bool ReadState(const uint8_t* bytes, size_t size, std::string* error = nullptr);

@@ -39,10 +39,9 @@ bool IsPlainLevelName(const std::string& name) {
 
 }  // namespace
 
-void Board::Sync(SyncStream& stream) {
+void Board::Sync(SyncStream& stream, int32_t writeVersion) {
     const bool reading = stream.IsReading();
-    // Written at the current version unless the stream was given an older one to write.
-    int32_t version = !reading && stream.Version() > 0 ? stream.Version() : kStateVersion;
+    int32_t version = writeVersion;
     stream.SyncInt32(version);
     if (reading && (version < kOldestStateVersion || version > kStateVersion)) throw DataReaderException();
     stream.SetVersion(version);

@@ -100,8 +100,7 @@ protected:
     std::string WriteAt(Board& b, int32_t version) {
         SyncStream stream;
         DataWriter& writer = stream.WriteToMemory(32);
-        stream.SetVersion(version);
-        b.Sync(stream);
+        b.Sync(stream, version);
         return std::string(reinterpret_cast<const char*>(writer.Data()), writer.Size());
     }
 
