@@ -17,6 +17,7 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SavedGameHeader.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "glintmoor/playfield/TrophyMgr.h"
@@ -343,6 +344,23 @@ TEST_F(BoardStateTest, ASavedGameIsWrittenWholeAndResumed) {
     // A damaged file loads nothing and the file stays as it was.
     board = NewBoard();
     EXPECT_FALSE(board->LoadSavedGame(reinterpret_cast<const uint8_t*>(saved.data()), saved.size() / 2));
+    EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/arcade4.sav"), saved);
+
+    // A save cut short (the program killed while writing) leaves the old file whole: the save goes
+    // only through the progress files' safe write, here one that stops half-way.
+    struct CutShort : ProgressFiles {
+        bool Write(const std::string& name, const std::string& bytes) override {
+            names.push_back(name);
+            ProgressFiles::Write(name + ".partial", bytes.substr(0, bytes.size() / 2));
+            return false;
+        }
+        std::vector<std::string> names;
+    } cut;
+    SetProgressFiles(&cut);
+    board->logicMgr->score[0] = 9999;
+    board->SaveGame();
+    SetProgressFiles(nullptr);
+    EXPECT_EQ(cut.names, std::vector<std::string>{"userdata/arcade4.sav"});
     EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/arcade4.sav"), saved);
 }
 
