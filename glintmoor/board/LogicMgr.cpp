@@ -1488,8 +1488,6 @@ void LogicMgr::HalveFeverHoles() {}
 
 void LogicMgr::StartComputerTurnIfDue() {}
 
-void LogicMgr::AppendShotRecord() {}
-
 void LogicMgr::WriteLevelStats() {}
 
 }  // namespace Tovi

@@ -19,6 +19,7 @@ class Board;
 class Graphics;
 class MersenneTwister;
 class Poly;
+class SyncStream;
 
 // The straight-line distance of two points.
 float Distance(float x1, float y1, float x2, float y2);
@@ -262,6 +263,14 @@ public:
     void ShowTurnBanner();
     void ShowTip();
     void SetFollowerBall(bool on);
+    // The rules block of the board state. A state whose current player, power kinds or rules
+    // state is out of range is refused (DataReaderException) before it is used.
+    void Sync(SyncStream& stream);
+    // The shot record that follows a snapshot: the recorded inputs, the two spin results and the
+    // ball path grouped by ball id. Written through AppendShotRecord; reading replaces both lists.
+    void SyncShotRecord(SyncStream& stream);
+    // Appends the shot record to the newest instant-replay snapshot (none: nothing); positions
+    // already written by an earlier append of the same shot are not written again.
     void AppendShotRecord();
     void WriteLevelStats();
 
