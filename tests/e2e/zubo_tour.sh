@@ -3,8 +3,9 @@
 # the loading screen, the main menu and its dialogs, then a level from quick
 # play: a shot, the fever's letters, banners and bonus holes, the board's
 # options, the level won and its end, the character dialog and the lucky spin
-# wheel (the last ones through the developer keys). Every stop is shot with F11 into the artifact folder for people
-# to look at; the run fails when a stop is not shot or the program ends on the way.
+# wheel (the last ones through the developer keys). Every stop is shot with F11
+# into the artifact folder for people to look at; the run fails when a stop is
+# not shot or the program ends on the way.
 # Usage: sh on_xvfb.sh sh zubo_tour.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
