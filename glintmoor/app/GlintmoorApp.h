@@ -290,6 +290,9 @@ public:
     void OnFocusLost() override;
     // Pauses or resumes the board; nothing while no board is shown.
     virtual void SetBoardPaused(bool paused);
+    // The board is paused because the window lost the focus, until it has it again (or the
+    // board goes).
+    bool mBoardFocusPaused = false;
     // F1 (developer keys): reads the play field's images and the plain fonts again.
     bool HandleDebugKey(uint32_t key) override;
     // Reads the listed images and the two plain fonts from their files again and prepares the play
