@@ -183,8 +183,12 @@ void GlintmoorApp::RemoveScreen(Widget* widget) {
     SafeDeleteWidget(widget);
 }
 
-void GlintmoorApp::CloseAllScreens(bool) {
+void GlintmoorApp::CloseAllScreens(bool removeBoard) {
     // The board and the other screens join here as they are built.
+    if (removeBoard && mBoard) {
+        RemoveScreen(mBoard);
+        mBoard = nullptr;
+    }
     RemoveScreen(mLoadingScreen);
     mLoadingScreen = nullptr;
     RemoveScreen(mMainMenu);
@@ -227,6 +231,41 @@ void GlintmoorApp::ShowMainMenu() {
     SlideIn(mMainMenu);
     if (!mCurrentPlayer) ShowNewUserDialog();
     PlayMusic(2, true);
+}
+
+void GlintmoorApp::ShowBoard(bool startLevel) {
+    if (!mWidgetManager) return;
+    for (Widget* screen :
+         std::initializer_list<Widget*>{mLoadingScreen, mMainMenu, mLevelScreen, mTrophyScreen, mHelpScreen,
+                                        mStoryScreen, mAdventureScreen})
+        SlideOut(screen, 1, true);
+    mLoadingScreen = nullptr;
+    mMainMenu = nullptr;
+    mLevelScreen = nullptr;
+    mTrophyScreen = nullptr;
+    mHelpScreen = nullptr;
+    mStoryScreen = nullptr;
+    mAdventureScreen = nullptr;
+    CloseAllScreens(true);
+    if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
+    mBoard = new Board(this);
+    mBoard->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mBoard);
+    mWidgetManager->GiveFocus(mBoard);
+    SlideIn(mBoard);
+    if (startLevel) mBoard->StartLevel();
+}
+
+void GlintmoorApp::StartBoardLevel() {
+    if (mBoard) mBoard->StartLevel();
+}
+
+void GlintmoorApp::RebuildBoardBrickImages() {
+    if (mBoard) mBoard->RebuildBrickImages();
+}
+
+void GlintmoorApp::ShowLoadError(const std::string& text) {
+    PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
 }
 
 void GlintmoorApp::StartAdventure() {

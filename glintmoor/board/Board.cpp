@@ -22,6 +22,7 @@
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
@@ -566,9 +567,17 @@ void Board::OnButtonRelease(int id) {
 // ---- Level start and end, replay and cursor hooks ----
 
 void Board::Reset(bool full) {
+    host->HaltMusic();
+    aiMgr->ResetSearch();
     for (auto& object : objects) object->ReleaseLinks();
     objects.clear();
     balls.clear();
+    if (ImageMgr* cache = GetImageMgr()) cache->Clear();
+    levelPath.clear();
+    GetPlayFieldState().objectCounter = 0;
+    replayWaitSteps = 0;
+    bigBackgroundImage = underscoreLevel = false;
+    ClearReplayRing(false);
     collisionMgr->Clear();
     GetPlayFieldState().collisionCallback = nullptr;
     soundMgr->Reset();
@@ -590,8 +599,6 @@ void Board::Reset(bool full) {
         collisionMgr->AddObject(gun.Get());
     }
 }
-
-void Board::StartLevel() {}
 
 void Board::FinishLevel() {}
 

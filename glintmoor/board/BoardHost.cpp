@@ -72,6 +72,58 @@ D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
 
+int BoardHost::GameMode() {
+    return 0;
+}
+
+void BoardHost::SetGameMode(int) {}
+
+PlayerInfo* BoardHost::CurrentPlayer() {
+    return nullptr;
+}
+
+LevelInfo* BoardHost::CurrentLevelInfo() {
+    return nullptr;
+}
+
+int BoardHost::CurrentChallengeId() {
+    return 0;
+}
+
+StageMgr* BoardHost::LevelTable() {
+    return nullptr;
+}
+
+TrophyMgr* BoardHost::Trophies() {
+    return nullptr;
+}
+
+int BoardHost::ScreenSaverStage() {
+    return 0;
+}
+
+int BoardHost::ScreenSaverLevel() {
+    return 0;
+}
+
+bool BoardHost::PeriodicDimOn() {
+    return false;
+}
+
+void BoardHost::PlayMusic(int, bool) {}
+
+void BoardHost::HaltMusic() {}
+
+void BoardHost::ShowLevelTitle(const std::string&) {}
+
+void BoardHost::ShowLoadError(const std::string&) {}
+
+void BoardHost::ShowTrophyScreen() {}
+
+bool BoardHost::Accelerated3D() {
+    return Device3D() != nullptr;
+}
+
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
 }

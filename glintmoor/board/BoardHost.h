@@ -10,7 +10,11 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class LevelInfo;
+class PlayerInfo;
 class SoundManager;
+class StageMgr;
+class TrophyMgr;
 class Widget;
 
 // What the board needs from the game's application: the update counter and input state of the
@@ -56,6 +60,33 @@ public:
     virtual void ShowCharacterDialog(int y, bool slide);
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
+
+    // Starting a level: the application's game mode (0 none, 1 adventure, 2 quick play, 3 duel,
+    // 4 challenge, 5 replay file, 6 screen saver and demo), its current player, level and
+    // challenge, the stage and challenge tables, and the furthest stage and level the screen
+    // saver plays up to.
+    virtual int GameMode();
+    virtual void SetGameMode(int mode);
+    virtual PlayerInfo* CurrentPlayer();
+    virtual LevelInfo* CurrentLevelInfo();
+    virtual int CurrentChallengeId();
+    virtual StageMgr* LevelTable();
+    virtual TrophyMgr* Trophies();
+    virtual int ScreenSaverStage();
+    virtual int ScreenSaverLevel();
+    // The screen-saver option that dims the screen between levels.
+    virtual bool PeriodicDimOn();
+    // Music tracks: one plays from its start (every other stops), or every track stops.
+    virtual void PlayMusic(int track, bool loop);
+    virtual void HaltMusic();
+    // The level's file name in the window title (empty: none).
+    virtual void ShowLevelTitle(const std::string& levelName);
+    // A level that could not be read: the "Load Error" message with the reason.
+    virtual void ShowLoadError(const std::string& text);
+    virtual void ShowTrophyScreen();
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
 
     // ---- Input, pause and the player's progress, for the board's input and the rules ----
     // The player's progress as the rules read it.

@@ -318,8 +318,7 @@ void LogicMgr::UpdateShotSummary() {
         PostShotScore();
         return;
     }
-    totalMissThisShot = true;
-    SetState(kStateCoinFlip);
+    BeginCoinFlip();
 }
 
 void LogicMgr::PostShotScore() {
@@ -329,6 +328,7 @@ void LogicMgr::PostShotScore() {
         shotStats[currentPlayer].mBestFever = shotScore;
     }
     AddScore(shotScore, false);
+    FlyOutSummary();
     board->effectMgr->EndKindAfter(20, M(100));
     board->interfaceMgr->ResetShotPanel();
     SetState(kStateAfterScore);
@@ -421,6 +421,7 @@ void LogicMgr::EndLevel() {
         WriteLevelStats();
         board->FinishLevel();
     }
+    ShowLevelOver();
 }
 
 void LogicMgr::UpdateAim() {
@@ -976,12 +977,6 @@ void LogicMgr::DrawCornerLabels(Graphics&) {}
 
 void LogicMgr::DrawFlipperHint(Graphics&) {}
 
-void LogicMgr::UpdateCoinFlip() {
-    NextTurn(true);
-}
-
-void LogicMgr::UpdateLevelOver() {}
-
 void LogicMgr::UpdateIntro() {
     // A big background image shows alone for a moment first.
     if (board->bigBackgroundImage && stateSteps < M(30)) return;
@@ -1052,17 +1047,7 @@ bool LogicMgr::UpdateFeverTally() {
     return false;
 }
 
-bool LogicMgr::UpdateScoreTripled() {
-    return false;
-}
-
 void LogicMgr::ApplyDuelPenalty() {}
-
-void LogicMgr::OnBallInHole(PhysObj*, Ball*) {}
-
-void LogicMgr::UpdateBucketRadius() {}
-
-void LogicMgr::ArmBucketObjects(bool) {}
 
 void LogicMgr::MoveFlippers(bool) {}
 
@@ -1287,25 +1272,15 @@ void LogicMgr::SetPowerActive(int, bool) {}
 
 void LogicMgr::ActivatePower(Ball*, PhysObj*, int, bool) {}
 
-void LogicMgr::RecordMainBallHit(Ball*, PhysObj*) {}
-
-void LogicMgr::AwardStyleShot(int, Ball*) {}
-
-void LogicMgr::GuideCheer() {}
-
 void LogicMgr::ShowFeverBanner(int) {}
 
 void LogicMgr::AddFeverTrail(Ball*) {}
 
 void LogicMgr::UpdateSpookyBalls() {}
 
-void LogicMgr::SetFreeBallCoversActive(bool) {}
-
 bool LogicMgr::RunZenSearch(bool) {
     return false;
 }
-
-void LogicMgr::OnLevelOverClick() {}
 
 void LogicMgr::ChooseStartingPlayer(int previous, bool) {
     currentPlayer = previous;

@@ -160,12 +160,14 @@ TEST_F(ShotTest, AFireRequestWaitsForAWholeStep) {
 
 TEST_F(ShotTest, StateTableExits) {
     using L = Tovi::LogicMgr;
-    // A total miss: nothing scored, so the coin flip, then the next turn.
+    // A total miss: nothing scored, so the coin flip; a lost toss (roll 61) gives the next turn
+    // once the coin has landed.
+    rules->shotRoll2 = 61;
     rules->SetState(L::kStateShotSummary);
     board->Update();
     EXPECT_TRUE(rules->totalMissThisShot);
     EXPECT_EQ(rules->state, L::kStateCoinFlip);
-    board->Update();
+    EXPECT_GT(RunUntilStateChanges(300), 100);
     EXPECT_EQ(rules->state, L::kStateAiming);
 
     // The shot extender: state 7, a ball back only when out of balls or at 25000 and more.
