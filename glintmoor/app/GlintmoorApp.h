@@ -136,6 +136,18 @@ public:
     void HaltMusic() override;
     void ShowLevelTitle(const std::string& levelName) override;
     void ShowLoadError(const std::string& text) override;
+    // The end of the board's level.
+    HighScoreMgr* LevelHighScores() override { return &mHighScoreMgr; }
+    PlayStats* Statistics(bool cheated) override { return cheated ? &mEditorStats : GetUserStats(); }
+    void StepAdventure(int levels) override { StepAdventureLevel(levels); }
+    void LeaveToMainMenu() override { ShowMainMenu(); }
+    void LeaveToStoryScreen() override { ShowStoryScreen(); }
+    void ConfirmChallengeRestart(int y) override { ConfirmRestart(y); }
+    void OpenNameEntry(const std::string& name) override;
+    void OpenStageDialog(int y, bool slide) override;
+    void PlaySoundNamed(const std::string& name) override;
+    void SetPointerCursor(int cursor) override { SetCursor(cursor); }
+    bool WindowActive() override { return mActive; }
     // The board's input and the rules' view of the player's progress.
     Progress PlayerProgress() override;
     bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
@@ -374,7 +386,8 @@ public:
     virtual void ResetBoardChallenge() {}
     // The board runs on once the duel rules notice is closed.
     virtual void ReleaseBoardNoticeHold() {}
-    virtual void SetBoardHighScoreName(const std::string&) {}
+    // The new entries of the board's high-score list take the name, which is kept.
+    virtual void SetBoardHighScoreName(const std::string& name);
     virtual void RebuildBoardBrickImages();
     // After a notice over the board: unpaused, focused, and the next replay file offered while
     // replay files are being viewed.

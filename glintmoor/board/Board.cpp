@@ -600,8 +600,6 @@ void Board::Reset(bool full) {
     }
 }
 
-void Board::FinishLevel() {}
-
 void Board::PushReplaySnapshot() {}
 
 void Board::PlayReplay(int, bool) {}
@@ -614,12 +612,6 @@ void Board::ClearReplayRing(bool keepLive) {
     replayRing.clear();
     if (!keepLive) liveState.reset();
 }
-
-void Board::FlushLevelOutcome() {
-    outcomePending = false;
-}
-
-void Board::RemoveOverlays() {}
 
 void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();

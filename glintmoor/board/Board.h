@@ -120,6 +120,28 @@ public:
     static int songCounter;
     static constexpr const char* kBaseLevelPath = "levels/_base.dat";
     void FinishLevel();
+    // The end of a level: the outcome kind the end-of-level dialog shows, a duel's match record,
+    // the high scores, cleared levels and challenge progress of the profile, the level's shot
+    // statistics and the tip it counts, and the dialogs the board places.
+    int SetLevelOutcome();
+    void RecordDuelGame();
+    void RecordChallengeResult(bool won);
+    void SubmitLevelScores();
+    void RecordClearedLevel();
+    void UpdateChallengeProgress();
+    void CommitLevelStats();
+    void ShowEndLevelDialog(int outcome, bool slide);
+    void CenterEndLevelDialog();
+    void AttachEndLevelDialog();
+    void ShowCharacterDialog(bool slide);
+    void ShowStageDialog(bool slide);
+    void OpenNameEntryDialog(const std::string& name);
+    // Cheated by the developer tools without their high-score allowance.
+    bool CheatedWithoutHighScores() const;
+    // The level's file name without folder and extension.
+    std::string LevelName() const;
+    // The adventure total before the level just finished (what the display showed).
+    int adventureTotalBefore = 0;
     void PushReplaySnapshot();
     void PlayReplay(int index, bool browse);
     void ShowReplayDialog();

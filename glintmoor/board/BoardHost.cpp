@@ -124,6 +124,36 @@ bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }
 
+HighScoreMgr* BoardHost::LevelHighScores() {
+    return nullptr;
+}
+
+PlayStats* BoardHost::Statistics(bool) {
+    return nullptr;
+}
+
+void BoardHost::StepAdventure(int) {}
+
+void BoardHost::SetCurrentLevel(int, int) {}
+
+void BoardHost::LeaveToMainMenu() {}
+
+void BoardHost::LeaveToStoryScreen() {}
+
+void BoardHost::ConfirmChallengeRestart(int) {}
+
+void BoardHost::OpenNameEntry(const std::string&) {}
+
+void BoardHost::OpenStageDialog(int, bool) {}
+
+void BoardHost::PlaySoundNamed(const std::string&) {}
+
+void BoardHost::SetPointerCursor(int) {}
+
+bool BoardHost::WindowActive() {
+    return true;
+}
+
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
 }

@@ -10,8 +10,10 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class HighScoreMgr;
 class LevelInfo;
 class PlayerInfo;
+class PlayStats;
 class SoundManager;
 class StageMgr;
 class TrophyMgr;
@@ -87,6 +89,30 @@ public:
     // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
     // default whether there is a 3D device.
     virtual bool Accelerated3D();
+
+    // ---- The end of a level: the high scores and statistics it updates, where its dialog leads ----
+    // The high-score lists; none when the application keeps none.
+    virtual HighScoreMgr* LevelHighScores();
+    // The statistics store of the player's games, or the developer store for cheated games.
+    virtual PlayStats* Statistics(bool cheated);
+    // The adventure's current level moves on (or back) by a number of levels.
+    virtual void StepAdventure(int levels);
+    // The application's current stage and level become these.
+    virtual void SetCurrentLevel(int stage, int level);
+    virtual void LeaveToMainMenu();
+    virtual void LeaveToStoryScreen();
+    // Asks whether to restart the challenge, the question's top at y.
+    virtual void ConfirmChallengeRestart(int y);
+    // The "Enter Name" dialog (id 13) for a new high score, filled with the name.
+    virtual void OpenNameEntry(const std::string& name);
+    // The stage introduction (id 32) of the current level, centred, its top at y.
+    virtual void OpenStageDialog(int y, bool slide);
+    // Plays a sound effect of the resources by its name.
+    virtual void PlaySoundNamed(const std::string& name);
+    // The application's cursor: 0 the pointer, 1 the hand.
+    virtual void SetPointerCursor(int cursor);
+    // Whether the application's window is the active one.
+    virtual bool WindowActive();
 
     // ---- Input, pause and the player's progress, for the board's input and the rules ----
     // The player's progress as the rules read it.

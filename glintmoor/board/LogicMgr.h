@@ -17,6 +17,7 @@ namespace Tovi {
 class Ball;
 class Board;
 class Graphics;
+class PlayerInfo;
 
 // The straight-line distance of two points.
 float Distance(float x1, float y1, float x2, float y2);
@@ -209,6 +210,14 @@ public:
     std::string GetPowerCounterLabel();
     void ShowTurnBanner();
     void ShowTip();
+    // The one-time tip due at this turn start, its bit now set in the profile; -1 for none.
+    int PickTip(PlayerInfo& profile);
+    // The text of a tip (4 with the orange pegs left).
+    std::string TipText(int tip) const;
+    void ShowLevelGoal();
+    // The current hint and the summary's second line go: one not shown yet at once, a shown one
+    // is aged out.
+    void RetireHintTexts();
     void SetFollowerBall(bool on);
     void AppendShotRecord();
     void WriteLevelStats();

@@ -186,8 +186,10 @@ TEST_F(ShotTest, StateTableExits) {
     board->Update();
     EXPECT_EQ(rules->state, L::kStateAiming);
 
-    // The intro leads to the level goal, and that to the first turn.
+    // The intro leads to the level goal, and that, two steps on, to the first turn.
     rules->SetState(L::kStateIntro);
+    board->Update();
+    EXPECT_EQ(rules->state, L::kStateLevelGoal);
     board->Update();
     EXPECT_EQ(rules->state, L::kStateLevelGoal);
     board->Update();
