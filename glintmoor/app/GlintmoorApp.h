@@ -7,6 +7,7 @@
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/ScreenSaverHelp.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/screens/ContinueDialogHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
@@ -48,6 +49,7 @@ class GlintmoorApp : public ToviApp,
                      public AppDialogHost,
                      public BoardHost,
                      public CharacterDialogHost,
+                     public ContinueDialogHost,
                      public ScreenHost {
 public:
     // The resource groups that the loading thread loads, in this order.
@@ -256,7 +258,10 @@ public:
     // a board can restore a saved game, the restore itself, and the offer (dialog 22).
     virtual bool CanRestoreSavedGame() { return false; }
     virtual bool RestoreSavedGame(const Buffer&) { return false; }
-    virtual bool ShowContinueDialog(const std::string&) { return false; }
+    virtual bool ShowContinueDialog(const std::string& text);
+    // The continue offer's answers.
+    void ContinueChosen(bool resume) override;
+    void ContinueCancelled() override;
     static constexpr int kSaveGameErrorDialogId = 23;
     Buffer mSavedGameBuffer;
     int mCurrentChallengeId = 0;

@@ -2,6 +2,11 @@
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
+
+#include "glintmoor/screens/ContinueDialog.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "tovi/core/AllocationTracker.h"
+#include "tovi/core/TuningValues.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/SavedGameHeader.h"
@@ -105,6 +110,24 @@ void GlintmoorApp::ResumeSavedGame(bool resume) {
     if (RestoreSavedGame(mSavedGameBuffer)) return;
     ShowMainMenu();
     ShowDialog(kSaveGameErrorDialogId, true, "Save Game Error", "The save game file was corrupt.", "OK", 3);
+}
+
+bool GlintmoorApp::ShowContinueDialog(const std::string& text) {
+    KillDialogById(ContinueDialog::kDialogId);
+    auto* dialog = TOVI_NEW ContinueDialog(*this, text);
+    PositionDialog(dialog, M(440), true, -1);
+    AddDialogWithId(ContinueDialog::kDialogId, dialog);
+    dialog->SlideIn(1);
+    return true;
+}
+
+void GlintmoorApp::ContinueChosen(bool resume) {
+    KillDialogById(ContinueDialog::kDialogId);
+    ResumeSavedGame(resume);
+}
+
+void GlintmoorApp::ContinueCancelled() {
+    CloseDialog(ContinueDialog::kDialogId);
 }
 
 }  // namespace Tovi
