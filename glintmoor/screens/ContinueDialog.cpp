@@ -15,7 +15,8 @@ ContinueDialog::ContinueDialog(ContinueDialogHost& host, const std::string& text
     mLinesAlign = -1;
     mHangingConnector = true;
     mContinueButton = CreateGlintButton(kContinueButton, this, "Continue");
-    mRestartButton = CreateGlintButton(kRestartButton, this, host.GameMode() == 1 ? "Restart Level" : "New Game");
+    mRestartButton =
+        CreateGlintButton(kRestartButton, this, host.GameMode() == 1 ? "Restart Level" : "New Game");
 }
 
 ContinueDialog::~ContinueDialog() {
@@ -39,7 +40,8 @@ void ContinueDialog::SetBounds(int x, int y, int width, int height) {
     Image* image = mContinueButton->mFaceImage;
     const int rowHeight = image ? image->GetHeight() / 3 : mButtonHeight;
     const int top = mYesButton->mY - rowHeight - M(0);
-    mContinueButton->SetBounds(x + mButtonSideMargin + mTextInsets.mLeft + mBoxInsets.mLeft, top, half, rowHeight);
+    mContinueButton->SetBounds(x + mButtonSideMargin + mTextInsets.mLeft + mBoxInsets.mLeft, top, half,
+                               rowHeight);
     mRestartButton->SetBounds(mYesButton->mX + half + mButtonGap, top, half, rowHeight);
 }
 

@@ -46,7 +46,8 @@ protected:
                             " Trophy \"Run\" {\n  Id: 5\n  Levels: a1, b2, c3\n  ScoreReq: 50000\n"
                             "  Lives: 2\n }\n"
                             "}\n");
-        for (const char* name : {"a1", "b2", "c3"}) roots.content.Write(std::string("levels/") + name + ".dat", "");
+        for (const char* name : {"a1", "b2", "c3"})
+            roots.content.Write(std::string("levels/") + name + ".dat", "");
         ASSERT_TRUE(host.trophies.Load()) << host.trophies.GetError();
         GetPlayFieldState().Reset();
         board = std::make_unique<Board>(&host);

@@ -53,7 +53,7 @@ TEST_F(EndLevelDialogTest, EachResultHasItsTitleTextAndButtons) {
         const char* what;
         int kind, mode;
         bool lost, inChallenge;
-        int stage, level;   // the application's current place (already moved on)
+        int stage, level;  // the application's current place (already moved on)
         int scoreReq, lives, challengeLives, levelIndex;
         bool clearLevel;
         const char* title;
@@ -62,24 +62,25 @@ TEST_F(EndLevelDialogTest, EachResultHasItsTitleTextAndButtons) {
         const char* second;
         bool extra;
     } cases[] = {
-        {"adventure, next level", 0, 1, false, false, 2, 3, 0, 0, 1, 0, false, "Level Complete!", "", "Main Menu",
-         "Next Level", false},
-        {"adventure, new stage", 0, 1, false, false, 2, 0, 0, 0, 1, 0, false, "Stage Complete!", "", "Main Menu",
-         "Next Stage", false},
-        {"adventure wrapped", 0, 1, false, false, 0, 0, 0, 0, 1, 0, false, "Stage Complete!", "", "", "Continue",
-         false},
-        {"quick play lost", 1, 2, true, false, 0, 1, 0, 0, 1, 0, false, "Try Again!", "", "Main Menu", "Replay Level",
-         true},
-        {"adventure lost", 2, 1, true, false, 0, 1, 0, 0, 1, 0, false, "Try Again!", "", "Main Menu", "Retry Level",
-         false},
+        {"adventure, next level", 0, 1, false, false, 2, 3, 0, 0, 1, 0, false, "Level Complete!", "",
+         "Main Menu", "Next Level", false},
+        {"adventure, new stage", 0, 1, false, false, 2, 0, 0, 0, 1, 0, false, "Stage Complete!", "",
+         "Main Menu", "Next Stage", false},
+        {"adventure wrapped", 0, 1, false, false, 0, 0, 0, 0, 1, 0, false, "Stage Complete!", "", "",
+         "Continue", false},
+        {"quick play lost", 1, 2, true, false, 0, 1, 0, 0, 1, 0, false, "Try Again!", "", "Main Menu",
+         "Replay Level", true},
+        {"adventure lost", 2, 1, true, false, 0, 1, 0, 0, 1, 0, false, "Try Again!", "", "Main Menu",
+         "Retry Level", false},
         {"challenge score missed", 2, 4, true, true, 0, 1, 25000, 1, 0, 0, false, "Try Again!",
          "You failed to get 25,000 points.\n\nWould you like to retry the challenge?", "Main Menu",
          "Retry Challenge", false},
         {"challenge pegs left", 2, 4, true, true, 0, 1, 0, 1, 0, 0, true, "Try Again!",
-         "You failed to clear all of the pegs on the level.\n\nWould you like to retry the challenge?", "Main Menu",
-         "Retry Challenge", false},
+         "You failed to clear all of the pegs on the level.\n\nWould you like to retry the challenge?",
+         "Main Menu", "Retry Challenge", false},
         {"challenge out of lives", 2, 4, true, true, 0, 1, 0, 3, 0, 0, false, "Try Again!",
-         "You ran out of lives.\n\nWould you like to retry the challenge?", "Main Menu", "Retry Challenge", false},
+         "You ran out of lives.\n\nWould you like to retry the challenge?", "Main Menu", "Retry Challenge",
+         false},
         {"two lives left", 3, 4, true, true, 0, 1, 0, 3, 2, 0, false, "Continue Challenge?",
          "Don't let this level stop you.  You can do it!\n\nYou have 2 lives left.", "Restart Challenge",
          "Continue Challenge", false},
@@ -93,9 +94,10 @@ TEST_F(EndLevelDialogTest, EachResultHasItsTitleTextAndButtons) {
         {"three levels left", 4, 4, false, true, 0, 1, 0, 1, 1, 0, false, "Level Done",
          "There are 3 levels left in this challenge.", "Restart Challenge", "Continue Challenge", false},
         {"challenge level won", 5, 4, false, true, 0, 1, 0, 1, 1, 0, false, "Level Passed!",
-         "You're doing great.  Keep up the excellent work on the next level!", "Continue Challenge", "", false},
-        {"challenge won", 6, 4, false, true, 0, 1, 0, 1, 1, 3, false, "Way to Go!", "Yay!  You beat the challenge!",
-         "Trophy Menu", "", false},
+         "You're doing great.  Keep up the excellent work on the next level!", "Continue Challenge", "",
+         false},
+        {"challenge won", 6, 4, false, true, 0, 1, 0, 1, 1, 3, false, "Way to Go!",
+         "Yay!  You beat the challenge!", "Trophy Menu", "", false},
     };
     challenge.mLevels = {"a", "b", "c", "d"};
     for (const Case& c : cases) {
@@ -191,7 +193,8 @@ TEST_F(EndLevelDialogTest, TheNewHighScoreRowIsClickableWithinItsBand) {
         SCOPED_TRACE(c.dy);
         dialogHost.nameEntries.clear();
         dialog->OnMouseDown(100, 300 + c.dy, 1);
-        EXPECT_EQ(dialogHost.nameEntries, c.opens ? std::vector<std::string>{"Tess"} : std::vector<std::string>{});
+        EXPECT_EQ(dialogHost.nameEntries,
+                  c.opens ? std::vector<std::string>{"Tess"} : std::vector<std::string>{});
     }
 
     dialog->SetHighScoreName("Tessa");

@@ -40,7 +40,8 @@ protected:
     }
     void SetOranges(int n) {
         rules->orangePegs.clear();
-        for (int i = 0; i < n; ++i) rules->orangePegs.insert(CountedRef<PhysObj>(ZuboTest::NewPeg(10, 10, 1)));
+        for (int i = 0; i < n; ++i)
+            rules->orangePegs.insert(CountedRef<PhysObj>(ZuboTest::NewPeg(10, 10, 1)));
     }
 
     ZuboTest::ScopedRoots roots;
