@@ -9,7 +9,9 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/StageInfo.h"
@@ -21,6 +23,7 @@
 #include "glintmoor/screens/HelpScreen.h"
 #include "glintmoor/screens/LevelScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/NameDialog.h"
 #include "glintmoor/screens/StoryScreen.h"
 #include "glintmoor/screens/TrophyScreen.h"
 #include "tovi/widgets/ButtonWidget.h"
@@ -93,9 +96,11 @@ GlintmoorApp::GlintmoorApp() {
     mAuto3D = true;
     SetProgressFiles(&mProgressFiles);
     SetGameServices(this);
+    LevelEditor::SetMaker(&LevelEditorWidget::MakeFor);
 }
 
 GlintmoorApp::~GlintmoorApp() {
+    LevelEditor::SetMaker(nullptr);
     WaitForLoadingThread();
     mWidgetMover.Clear();
     RemoveLoadingScreen();
@@ -157,6 +162,13 @@ void GlintmoorApp::SlideIn(Widget* widget) {
 void GlintmoorApp::UpdateApp() {
     ToviApp::UpdateApp();
     mWidgetMover.Update();
+    if (mOpenEditor) OpenEditorWhenBoardShown();
+}
+
+void GlintmoorApp::OpenEditorWhenBoardShown() {
+    if (!mBoard || !mBoard->mManager || mBoard->IsEditorActive()) return;
+    mOpenEditor = false;
+    mBoard->levelEditor->SetActive(true, true);
 }
 
 void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) {
@@ -324,6 +336,33 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
     player->Save();
 }
 
+void GlintmoorApp::ShowDeveloperOptions() {
+    if (GetDialog(NameDialog::kId)) return;
+    auto* dialog = new NameDialog(mBoardGameOptions, *this);
+    const int width = 350, height = dialog->HeightForWidth(width);
+    dialog->SetBounds(225, 300 - height / 2, width, height);
+    AddDialog(dialog);
+}
+
+bool GlintmoorApp::EnterAdventureAt(const std::string& levelName) {
+    const LevelInfo* level = mStageMgr.FindLevel(levelName);
+    if (!level) return false;
+    mCurrentStage = level->mStageNum;
+    mCurrentLevel = level->mLevelNum;
+    mGameMode = 1;
+    return true;
+}
+
+void GlintmoorApp::StepAdventure(int delta, bool moveProfile) {
+    StepAdventureLevel(delta);
+    if (!moveProfile || !mCurrentPlayer) return;
+    // The furthest progress follows, down as well as up.
+    mCurrentPlayer->mFurthestStage = mCurrentStage;
+    mCurrentPlayer->mFurthestLevel = mCurrentLevel;
+    mCurrentPlayer->mChanged = true;
+    mCurrentPlayer->Save();
+}
+
 LevelInfo* GlintmoorApp::GetCurrentLevelInfo() {
     StageInfo* stage = mStageMgr.GetStage(mCurrentStage);
     return stage ? stage->GetLevel(mCurrentLevel) : nullptr;
@@ -416,6 +455,17 @@ Widget* GlintmoorApp::CreateImageButton(int id, ButtonListener* listener, const 
     button->mVisibleLook = false;
     button->mStopFlashOnHover = stopFlashOnHover;
     return button;
+}
+
+void GlintmoorApp::PaintBoardButton(Graphics& g, Widget* button) {
+    auto* glint = dynamic_cast<GlintButton*>(button);
+    if (glint) glint->mVisibleLook = true;
+    BoardHost::PaintBoardButton(g, button);
+    if (glint) glint->mVisibleLook = false;
+}
+
+void GlintmoorApp::FlashBoardButton(Widget* button, int count) {
+    if (auto* glint = dynamic_cast<GlintButton*>(button)) glint->StartFlashing(count, false);
 }
 
 D3DInterface* GlintmoorApp::Device3D() {
@@ -590,6 +640,8 @@ void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::st
         mPendingReplayFile = value;
     else if (name == "-loadtime")
         mLoadTimes = std::make_unique<LoadTimeRecorder>();
+    else if (name == "-editor")
+        mOpenEditor = true;
     else
         ToviApp::HandleCommandLineParam(name, value);
 }

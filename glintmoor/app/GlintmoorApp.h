@@ -18,6 +18,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
+#include "glintmoor/screens/BoardGameOptions.h"
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
@@ -139,16 +140,13 @@ public:
     void ShowLevelTitle(const std::string& levelName) override;
     void ShowLoadError(const std::string& text) override;
     // The end of the board's level.
-    HighScoreMgr* LevelHighScores() override { return &mHighScoreMgr; }
     PlayStats* Statistics(bool cheated) override { return cheated ? &mEditorStats : GetUserStats(); }
-    void StepAdventure(int levels) override { StepAdventureLevel(levels); }
     void LeaveToMainMenu() override { ShowMainMenu(); }
     void LeaveToStoryScreen() override { ShowStoryScreen(); }
     void ConfirmChallengeRestart(int y) override { ConfirmRestart(y); }
     void OpenNameEntry(const std::string& name) override;
     void OpenStageDialog(int y, bool slide) override;
     void PlaySoundNamed(const std::string& name) override;
-    void SetPointerCursor(int cursor) override { SetCursor(cursor); }
     bool WindowActive() override { return mActive; }
     // The board's input and the rules' view of the player's progress.
     Progress PlayerProgress() override;
@@ -157,6 +155,14 @@ public:
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
     bool MouseInsideWindow() override { return mMouseInWindow; }
+    // The board's buttons are skinned buttons whose look the in-game display shows.
+    void PaintBoardButton(Graphics& g, Widget* button) override;
+    void FlashBoardButton(Widget* button, int count) override;
+    // The board's developer keys.
+    void SetCursorShape(int cursor) override { SetCursor(cursor); }
+    bool EnterAdventureAt(const std::string& levelName) override;
+    void StepAdventure(int delta, bool moveProfile) override;
+    void ShowDeveloperOptions() override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -406,6 +412,8 @@ public:
     MainMenu* mMainMenu = nullptr;
     // The board while one is shown; none until the game's screens make one.
     Board* mBoard = nullptr;
+    // The shown board as the developer game-options dialog sees it.
+    BoardGameOptions mBoardGameOptions{&mBoard};
     AdventureScreen* mAdventureScreen = nullptr;
     StoryScreen* mStoryScreen = nullptr;
     LevelScreen* mLevelScreen = nullptr;
@@ -458,6 +466,9 @@ public:
 
     // Measures the loading run when the program was started with "-loadtime".
     std::unique_ptr<LoadTimeRecorder> mLoadTimes;
+    // "-editor": the level editor opens over the board as soon as a board is shown.
+    bool mOpenEditor = false;
+    void OpenEditorWhenBoardShown();
 
 private:
     // Handed to the progress stores for the life of the application.

@@ -12,4 +12,6 @@ void AIMgr::ResetSearch() {}
 
 void AIMgr::DrawAim(Graphics&) {}
 
+void AIMgr::FindBestShot(bool, float, int) {}
+
 }  // namespace Tovi

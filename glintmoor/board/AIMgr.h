@@ -18,6 +18,15 @@ public:
     void ResetSearch();
     // The computer's aim marks over the field.
     void DrawAim(Graphics& g);
+    // Starts a search: repeat plays the last shot again, from baseAngle; mode 0 plays the turn,
+    // 1 ZenShot, 2 the aim assist.
+    void FindBestShot(bool repeat, float baseAngle, int mode);
+
+    // Steps the search waits before it fires, the skill it plays with, and whether the paths of
+    // its trials are drawn.
+    int thinkSteps = 0;
+    int searchSkill = 0;
+    bool showPath = false;
 
     Board* board;
 };

@@ -57,7 +57,7 @@ Board::Board(BoardHost* owner) : host(owner) {
     effectMgr = TOVI_NEW EffectMgr();
     floatingTextMgr = TOVI_NEW FloatingTextMgr();
     interfaceMgr = TOVI_NEW InterfaceMgr(this);
-    levelEditor = TOVI_NEW LevelEditor(this);
+    levelEditor = LevelEditor::Make(this);
     logicMgr = TOVI_NEW LogicMgr(this);
     soundMgr = TOVI_NEW SoundMgr(host);
     replayDialog = TOVI_NEW ReplayDialog(this);
@@ -583,6 +583,8 @@ void Board::Reset(bool full) {
     soundMgr->Reset();
     effectMgr->Reset();
     floatingTextMgr->Reset();
+    interfaceMgr->Reset();
+    debugMgr->Reset();
     logicMgr->Reset(full, false);
     if (characterMgr) {
         characterMgr->Reset(false);
@@ -616,6 +618,8 @@ void Board::ClearReplayRing(bool keepLive) {
 void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }
+
+void Board::ShowSlotMachine(Ball*, PhysObj*) {}
 
 // ---- Input, pause and typed codes ----
 

@@ -150,6 +150,8 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
+    // Called by the developer keys; it comes with the lucky spin.
+    void ShowSlotMachine(Ball* ball, PhysObj* peg);
 
     // Drawing.
     void SortDrawLayers();

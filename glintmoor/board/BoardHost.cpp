@@ -1,5 +1,10 @@
 #include "glintmoor/board/BoardHost.h"
 
+#include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/StageMgr.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/widgets/Widget.h"
+
 namespace Tovi {
 
 BoardHost::~BoardHost() = default;
@@ -124,15 +129,9 @@ bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }
 
-HighScoreMgr* BoardHost::LevelHighScores() {
-    return nullptr;
-}
-
 PlayStats* BoardHost::Statistics(bool) {
     return nullptr;
 }
-
-void BoardHost::StepAdventure(int) {}
 
 void BoardHost::SetCurrentLevel(int, int) {}
 
@@ -147,8 +146,6 @@ void BoardHost::OpenNameEntry(const std::string&) {}
 void BoardHost::OpenStageDialog(int, bool) {}
 
 void BoardHost::PlaySoundNamed(const std::string&) {}
-
-void BoardHost::SetPointerCursor(int) {}
 
 bool BoardHost::WindowActive() {
     return true;
@@ -171,5 +168,33 @@ void BoardHost::HideCursor() {}
 bool BoardHost::MouseInsideWindow() {
     return false;
 }
+
+HighScoreMgr& BoardHost::HighScores() {
+    static HighScoreMgr none;
+    return none;
+}
+
+StageMgr& BoardHost::Stages() {
+    static StageMgr none;
+    return none;
+}
+
+void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
+    Graphics local(g);
+    local.Translate(button->mX, button->mY);
+    button->Paint(&local);
+}
+
+void BoardHost::FlashBoardButton(Widget*, int) {}
+
+void BoardHost::SetCursorShape(int) {}
+
+bool BoardHost::EnterAdventureAt(const std::string&) {
+    return false;
+}
+
+void BoardHost::StepAdventure(int, bool) {}
+
+void BoardHost::ShowDeveloperOptions() {}
 
 }  // namespace Tovi

@@ -10,6 +10,7 @@ class Board;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class Graphics;
 class HighScoreMgr;
 class LevelInfo;
 class PlayerInfo;
@@ -91,12 +92,8 @@ public:
     virtual bool Accelerated3D();
 
     // ---- The end of a level: the high scores and statistics it updates, where its dialog leads ----
-    // The high-score lists; none when the application keeps none.
-    virtual HighScoreMgr* LevelHighScores();
     // The statistics store of the player's games, or the developer store for cheated games.
     virtual PlayStats* Statistics(bool cheated);
-    // The adventure's current level moves on (or back) by a number of levels.
-    virtual void StepAdventure(int levels);
     // The application's current stage and level become these.
     virtual void SetCurrentLevel(int stage, int level);
     virtual void LeaveToMainMenu();
@@ -109,8 +106,6 @@ public:
     virtual void OpenStageDialog(int y, bool slide);
     // Plays a sound effect of the resources by its name.
     virtual void PlaySoundNamed(const std::string& name);
-    // The application's cursor: 0 the pointer, 1 the hand.
-    virtual void SetPointerCursor(int cursor);
     // Whether the application's window is the active one.
     virtual bool WindowActive();
 
@@ -140,6 +135,26 @@ public:
     virtual void HideCursor();
     // Whether the mouse is inside the window.
     virtual bool MouseInsideWindow();
+
+    // ---- What the in-game display reads and drives ----
+    // The high-score lists and the stage table (the current profile is the level start's).
+    virtual HighScoreMgr& HighScores();
+    virtual StageMgr& Stages();
+    // A button made by CreateImageButton painted with its look shown, at its place on the board.
+    virtual void PaintBoardButton(Graphics& g, Widget* button);
+    // The button flashes count times (not at once).
+    virtual void FlashBoardButton(Widget* button, int count);
+
+    // ---- The developer keys ----
+    // The mouse cursor: 0 the arrow, 1 the hand.
+    virtual void SetCursorShape(int cursor);
+    // The adventure is set to the level of the name (stage table, game mode 1); false when the
+    // level is not in the table.
+    virtual bool EnterAdventureAt(const std::string& levelName);
+    // The adventure moves by delta levels; with moveProfile the profile's furthest level follows.
+    virtual void StepAdventure(int delta, bool moveProfile);
+    // The developer game-options dialog, over the paused board.
+    virtual void ShowDeveloperOptions();
 };
 
 }  // namespace Tovi

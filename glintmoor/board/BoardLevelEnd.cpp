@@ -69,12 +69,11 @@ void Board::FinishLevel() {
             profile->mAdventureTotal =
                 WrapAdd(WrapAdd(profile->mAdventureTotal, logicMgr->score[0]), logicMgr->GetAttemptBonus());
             profile->mChanged = true;
-            host->StepAdventure(1);
+            host->StepAdventure(1, false);
             if (profile->IsAdventureFinished()) {
                 profile->mAdventureTotal = WrapAdd(profile->mAdventureTotal, profile->GetAdventureBonus());
-                if (HighScoreMgr* scores = host->LevelHighScores())
-                    scores->SubmitScore(HighScoreMgr::kAdventureKey, profile->mName, profile->mAdventureTotal,
-                                        true, true);
+                host->HighScores().SubmitScore(HighScoreMgr::kAdventureKey, profile->mName, profile->mAdventureTotal,
+                                               true, true);
                 profile->AddAdventureTotal(profile->mAdventureTotal);
             }
         }
@@ -162,11 +161,10 @@ void Board::SubmitLevelScores() {
                    (SameName(trophy.mLevels[0], name) || SameName(trophy.mLevels[0], "pick"));
         });
     }
-    HighScoreMgr* scores = host->LevelHighScores();
-    if (!scores) return;
+    HighScoreMgr& scores = host->HighScores();
     for (int player = 0; player < 2; ++player) {
         if (logicMgr->computerPlayer[player] || (player == 1 && !logicMgr->duel)) continue;
-        scores->SubmitScore(name, logicMgr->playerName[player], logicMgr->score[player], true, true);
+        scores.SubmitScore(name, logicMgr->playerName[player], logicMgr->score[player], true, true);
     }
 }
 
@@ -212,7 +210,7 @@ void Board::FlushLevelOutcome() {
 void Board::ShowEndLevelDialog(int outcome, bool slide) {
     std::vector<HighScoreEntry>* list = nullptr;
     if (gameMode == 0 || gameMode == 2) {
-        if (HighScoreMgr* scores = host->LevelHighScores()) list = scores->GetScores(LevelName(), true);
+        list = host->HighScores().GetScores(LevelName(), true);
     }
     endLevelDialog->ShowResult(outcome, list);
     CenterEndLevelDialog();

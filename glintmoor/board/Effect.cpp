@@ -94,7 +94,7 @@ bool Effect::Step(bool slowMotion) {
             break;
         case 8:
             if (iParamA >= 0) {
-                const int old = iParamA;
+                const int old = iParamA % 360;
                 iParamA = (old + M(9)) % 360;
                 if (M(1) != 0) {
                     const int skip = M(3);
@@ -155,8 +155,8 @@ void Effect::FadeBehindBalls(int fromAge, int drop, int floor, int rise) {
     Rect areas[3];
     int count = 0;
     if (kind == 21) {
-        Image* first = GetGameServices()->ResourceImage("IMAGE_EXTREMETEXT");
-        Image* second = GetGameServices()->ResourceImage("IMAGE_FEVERTEXT");
+        Image* first = GetResourceImage("IMAGE_EXTREMETEXT");
+        Image* second = GetResourceImage("IMAGE_FEVERTEXT");
         const int w1 = first ? first->GetWidth() : 0, h1 = first ? first->GetHeight() : 0;
         const int w2 = second ? second->GetWidth() : 0, h2 = second ? second->GetHeight() : 0;
         const int top = sy - h1 / 2;

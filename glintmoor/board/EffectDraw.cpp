@@ -8,6 +8,7 @@
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/PlayFieldImages.h"
 #include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/TuningValues.h"
@@ -27,16 +28,6 @@ constexpr float kDegrees = kPi / 180;
 const char* const kGuideWords[11] = {"Extreme!",    "Tubular!",   "Radical!", "Awesome!",
                                      "Insane!",     "Freak Out!", "Whoa...",  "Wicked!",
                                      "Mad Skills!", "Excellent!", "Rock On!"};
-
-Image* Res(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
-
-Font* ResFont(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceFont(name) : nullptr;
-}
 
 // The bubbles' sideways jitter: a generator of its own, so that drawing never moves the game's.
 MersenneTwister& JitterGenerator() {
@@ -76,8 +67,13 @@ float Fade(int age, int duration, int in, int out) {
     return 1;
 }
 
-void DrawCentred(Graphics& g, Image* image, SpriteTransform& t, float x, float y) {
-    g.DrawImageTransformedFloat(image, t, x, y);
+// The image's centre at (x, y) through the transform; whole pixels unless subPixel.
+void DrawCentred(Graphics& g, Image* image, SpriteTransform& t, float x, float y, bool subPixel = false) {
+    if (subPixel) {
+        g.DrawImageTransformedFloat(image, t, x, y);
+    } else {
+        g.DrawImageTransformed(image, t, x, y);
+    }
 }
 
 }  // namespace
@@ -164,11 +160,13 @@ void Effect::Draw(Graphics& g) {
 
 void Effect::DrawBlastRing(Graphics& g) {
     Tint(g, Rgb(M(0xFF0000), 150 - age * 150 / 100), DRAW_NORMAL);
-    DrawImageInCircle(g, x, y, float(iParamA), Res("IMAGE_CIRCLE"), nullptr, 0);
+    DrawImageInCircle(g, x, y, float(iParamA), GetResourceImage("IMAGE_CIRCLE"), nullptr, 0);
 }
 
 void Effect::DrawSparkle(Graphics& g) {
-    Image* image = Res(kind == 2 ? "IMAGE_SPARKLE" : kind == 3 ? "IMAGE_SPARKLE_BIG" : "IMAGE_SPARKLE_GOAL");
+    Image* image = GetResourceImage(kind == 2   ? "IMAGE_SPARKLE"
+                                    : kind == 3 ? "IMAGE_SPARKLE_BIG"
+                                                : "IMAGE_SPARKLE_GOAL");
     if (!image) return;
     int alpha = 255;
     if (duration < age + 10) alpha = std::clamp(duration - age, 0, 10) * 255 / 10;
@@ -180,7 +178,7 @@ void Effect::DrawSparkle(Graphics& g) {
 }
 
 void Effect::DrawFlame(Graphics& g) {
-    Image* image = Res("IMAGE_FIREBALLFIRE");
+    Image* image = GetResourceImage("IMAGE_FIREBALLFIRE");
     if (!g.mIs3D || !image || age / 2 >= image->mRows) return;
     const Rect source = image->GetCellRectAt(0, age / 2);
     const float cx = float(source.mWidth) / 2, cy = float(source.mHeight) / 2;
@@ -193,12 +191,12 @@ void Effect::DrawStreak(Graphics& g) {
     SpriteTransform t;
     if (g.mIs3D) t.Scale(1, M(0.3f) + M(0.5f) * std::sqrt(vx * vx + vy * vy));
     t.Rotate(std::atan2(vx, vy) + kPi);
-    DrawCentred(g, Res("IMAGE_STREAK"), t, x, y);
+    DrawCentred(g, GetResourceImage("IMAGE_STREAK"), t, x, y);
 }
 
 void Effect::DrawBadge(Graphics& g) {
     const bool ribbon = kind == 7;
-    Image* image = Res(ribbon ? "IMAGE_BLUERIBBON" : "IMAGE_MASTERBADGE");
+    Image* image = GetResourceImage(ribbon ? "IMAGE_BLUERIBBON" : "IMAGE_MASTERBADGE");
     const int a = ribbon ? M(20) : M(20), b = ribbon ? M(30) : M(30);
     const float grow = ribbon ? M(1.5f) : M(1.5f), base = ribbon ? M(0.1f) : M(0.1f);
     SpriteTransform t;
@@ -234,8 +232,8 @@ void Effect::DrawCoinFlip(Graphics& g) {
     } else if (age > duration - 20) {
         a = (duration - age) * 255 / 20;
     }
-    Image* heads = Res("IMAGE_COINHEADS");
-    Image* tails = Res("IMAGE_COINTAILS");
+    Image* heads = GetResourceImage("IMAGE_COINHEADS");
+    Image* tails = GetResourceImage("IMAGE_COINTAILS");
     SpriteTransform t;
     int face = 0;
     int sinceStop = -1;
@@ -243,7 +241,7 @@ void Effect::DrawCoinFlip(Graphics& g) {
         face = ((iParamA + 90) / 180) % 2;
         t.Scale(std::fabs(std::cos(float(iParamA % 180) * kDegrees)), 1);
     } else {
-        face = 1 - iParamB;
+        face = iParamB == 0 ? 1 : 0;
         sinceStop = age + iParamA;
     }
     Image* image = face == 0 ? heads : tails;
@@ -254,13 +252,13 @@ void Effect::DrawCoinFlip(Graphics& g) {
     }
     Tint(g, Rgb(0xFFFFFF, a), DRAW_NORMAL);
     DrawCentred(g, image, t, ix, iy);
-    Image* hilight = Res("IMAGE_COINHILIGHT");
+    Image* hilight = GetResourceImage("IMAGE_COINHILIGHT");
     if (sinceStop >= 0 && sinceStop < M(90) && (sinceStop / M(15)) % 2 == 0 && hilight && heads) {
         const int w = heads->GetWidth(), h = heads->GetHeight();
         const int dx = face == 0 ? M(33) : M(33), dy = face == 0 ? M(113) : M(113);
         g.DrawImageCellIndex(hilight, int(x) + dx - w / 2, int(y) + dy - h / 2, face);
     }
-    Font* font = ResFont("FONT_OVERLOAD24GRAD2");
+    Font* font = GetResourceFont("FONT_OVERLOAD24GRAD2");
     if (!font) return;
     int textAlpha = a;
     if (age > duration - 150) textAlpha = (duration - age - 140) * 255 / 10;
@@ -272,11 +270,12 @@ void Effect::DrawCoinFlip(Graphics& g) {
 }
 
 void Effect::DrawBubble(Graphics& g) {
-    Image* image = Res("IMAGE_BUBBLES");
+    Image* image = GetResourceImage("IMAGE_BUBBLES");
     if (!image) return;
     g.SetDrawMode(DRAW_ADDITIVE);
     g.SetTintImages(false);
     const int j = age % 3 == 0 ? JitterGenerator().Next() % 2 : 0;
+    if (iParamA < 0 || iParamA >= image->mRows * image->mColumns) return;
     const Rect source = image->GetCellRect(iParamA);
     g.DrawImageRegion(image, int(x - float(source.mWidth) / 2 + float(j)), int(y - float(source.mHeight) / 2),
                       source);
@@ -291,9 +290,9 @@ void Effect::DrawBlast(Graphics& g) {
         Tint(g, Color::ColorRGBA(int(255 * f), int(float(green) * f), int(255 * f), 255), DRAW_ADDITIVE);
         const float s = M(0.5f) + float(age) / M(30.0f);
         t.Scale(s, s);
-        DrawCentred(g, Res("IMAGE_SPACEHALO"), t, x, y);
+        DrawCentred(g, GetResourceImage("IMAGE_SPACEHALO"), t, x, y);
     } else if (kind == 11) {
-        Image* image = Res("IMAGE_SPACEBURST");
+        Image* image = GetResourceImage("IMAGE_SPACEBURST");
         if (!image) return;
         const float alpha = 255 * M(0.8f) * (age > duration - 10 ? float(duration - age) * 0.1f : 1.0f);
         int e = 255, f = 0;
@@ -311,7 +310,7 @@ void Effect::DrawBlast(Graphics& g) {
         Tint(g, Dimmed(M(0x4400FF), Fade(age, duration, 0, M(30))), DRAW_ADDITIVE);
         const float s = age < M(60) ? M(0.2f) + (1.7f - 0.2f) * float(age) / 60 : M(1.7f);
         t.Scale(s, s);
-        DrawCentred(g, Res("IMAGE_SPACEBUBBLE"), t, x, y);
+        DrawCentred(g, GetResourceImage("IMAGE_SPACEBUBBLE"), t, x, y);
     } else {
         int red = 255, green = 128;
         float f = 1;
@@ -322,12 +321,12 @@ void Effect::DrawBlast(Graphics& g) {
         }
         Tint(g, Color::ColorRGBA(int(float(red) * f), int(float(green) * f), int(255 * f), 255),
              DRAW_ADDITIVE);
-        DrawCentred(g, Res("IMAGE_SPACESTAR"), t, x, y);
+        DrawCentred(g, GetResourceImage("IMAGE_SPACESTAR"), t, x, y);
     }
 }
 
 void Effect::DrawFeverRay(Graphics& g) {
-    Image* image = Res("IMAGE_FEVERRAY");
+    Image* image = GetResourceImage("IMAGE_FEVERRAY");
     if (!image) return;
     Tint(g, Dimmed(M(0x332205), Fade(age, duration, M(20), M(80))), DRAW_ADDITIVE);
     const float h = float(image->GetHeight());
@@ -338,18 +337,20 @@ void Effect::DrawFeverRay(Graphics& g) {
         t.Scale(1, u);
     }
     t.Translate(0, -h * u / 2);
-    t.Rotate(fParamA + float(age) * fParamB);
+    const float turn = fParamA + float(age) * fParamB;
+    if (turn != 0) t.Rotate(turn);
     DrawCentred(g, image, t, x, y);
 }
 
 void Effect::DrawFeverStar(Graphics& g) {
     const bool glow = iParamC == 1;
-    Image* image = Res(glow ? "IMAGE_FEVERGLOWSTAR" : "IMAGE_FEVERSTAR");
-    if (!g.mIs3D) {
-        const int size = iParamA < 30 ? 20 : iParamA < 40 ? 30 : 40;
-        const std::string name =
-            std::string(glow ? "IMAGE_FEVERGLOWSTAR" : "IMAGE_FEVERSTAR") + std::to_string(size);
-        if (Image* scaled = Res(name.c_str())) image = scaled;
+    Image* image = GetResourceImage(glow ? "IMAGE_FEVERGLOWSTAR" : "IMAGE_FEVERSTAR");
+    GameServices* services = GetGameServices();
+    if (!g.mIs3D && services && services->GetPlayFieldImages()) {
+        // The application's stars stretched to 20, 30 and 40 pixels.
+        const int size = iParamA < 30 ? 0 : iParamA < 40 ? 1 : 2;
+        if (Image* scaled = services->GetPlayFieldImages()->mStarGlowImages[glow ? 1 : 0][size].get())
+            image = scaled;
     }
     if (!image) return;
     SpriteTransform t;
@@ -380,21 +381,21 @@ void Effect::DrawFeverSpark(Graphics& g) {
     } else {
         const int l = M(100) + M(100) * p / 15;
         Tint(g, Dimmed(rgb, float(l) / 255), DRAW_ADDITIVE);
-        g.DrawImageFloat(Res("IMAGE_FEVERSPARK"), x, y);
+        g.DrawImageFloat(GetResourceImage("IMAGE_FEVERSPARK"), x, y);
     }
 }
 
 void Effect::DrawFeverTrail(Graphics& g) {
     const uint32_t rgb = (iParamC & 1) != 0 ? Hue(int(M(2.0f) * float(age))) : uint32_t(iParamB) & 0xFFFFFF;
     Tint(g, Dimmed(rgb, age > duration - 10 ? float(duration - age) * 0.1f : 1.0f), DRAW_ADDITIVE);
-    Image* image = Res("IMAGE_FEVERTRAIL");
+    Image* image = GetResourceImage("IMAGE_FEVERTRAIL");
     SpriteTransform t;
     if (g.mIs3D) {
         const float s = M(1.1f) - M(0.004f) * float(age);
         if (s <= 0) return;
         t.Scale(s, s);
     }
-    DrawCentred(g, image, t, x, y);
+    DrawCentred(g, image, t, x, y, g.mIs3D != 0);
 }
 
 void Effect::DrawObjectGlide(Graphics& g) {
@@ -410,7 +411,7 @@ void Effect::DrawObjectGlide(Graphics& g) {
 }
 
 void Effect::DrawPyramidRay(Graphics& g) {
-    Image* image = Res("IMAGE_PYRAMIDRAY");
+    Image* image = GetResourceImage("IMAGE_PYRAMIDRAY");
     if (!target || !image) return;
     const float tx = target->X(), ty = target->Y();
     const float length = std::hypot(tx - x, ty - y) * LerpBySteps(age, M(5), M(0.2f), M(1.0f));
@@ -440,17 +441,19 @@ void Effect::DrawCatcherGlow(Graphics& g) {
     }
     Tint(g, Rgb(M(0xFFFF88), int(M(0.9f) * float(a))), DRAW_NORMAL);
     SpriteTransform t;
-    DrawCentred(g, Res("IMAGE_CATCHERGLOW"), t, target->X() + float(M(0)), target->Y() + float(M(-57)));
+    DrawCentred(g, GetResourceImage("IMAGE_CATCHERGLOW"), t, target->X() + float(M(0)),
+                target->Y() + float(M(-57)));
 }
 
 void Effect::DrawFallingHat(Graphics& g) {
     SpriteTransform t;
-    t.Rotate(std::clamp(vx / M(3.0f), -1.0f, 1.0f) * kPi / 4);
-    DrawCentred(g, Res(iParamC != 0 ? "IMAGE_MAGICHAT" : "IMAGE_HAT"), t, x, y - float(M(20)));
+    const float tilt = std::clamp(vx / M(3.0f), -1.0f, 1.0f) * kPi / 4;
+    if (tilt != 0) t.Rotate(tilt);
+    DrawCentred(g, GetResourceImage(iParamC != 0 ? "IMAGE_MAGICHAT" : "IMAGE_HAT"), t, x, y - float(M(20)));
 }
 
 void Effect::DrawGuidePeek(Graphics& g) {
-    Image* rusko = Res("IMAGE_RUSKO");
+    Image* rusko = GetResourceImage("IMAGE_RUSKO");
     Board* board = GetBoard();
     if (!rusko || !board) return;
     const bool right = iParamC == 1;
@@ -473,11 +476,12 @@ void Effect::DrawGuidePeek(Graphics& g) {
         if (layer < 0) {
             const int strip = int(M(80) * r);
             clipped.NarrowClip(right ? fieldW - strip : 0, fieldH - band, strip, band);
-            DrawBackShadow(clipped, Res("IMAGE_INT_BACKSHADOW"), -board->field.mX + 1, -board->field.mY + 9,
-                           true);
+            // The board's frame shadow stands at (76, 49) of the screen.
+            DrawBackShadow(clipped, GetResourceImage("IMAGE_INT_BACKSHADOW"), M(76) - board->field.mX,
+                           M(49) - board->field.mY, true);
         }
     }
-    Image* bubble = Res("IMAGE_RUSKOSPEECH");
+    Image* bubble = GetResourceImage("IMAGE_RUSKOSPEECH");
     if (age <= 20 - M(0) || !bubble) return;
     const int end = duration - 20 + M(0);
     if (age >= end) return;
@@ -489,9 +493,9 @@ void Effect::DrawGuidePeek(Graphics& g) {
     Tint(g, Rgb(0xFFFFFF, alpha), DRAW_NORMAL);
     g.DrawImageFlipped(bubble, bx, by, !right);
     g.SetTintImages(false);
-    Font* font = ResFont("FONT_OVERLOAD16");
+    Font* font = GetResourceFont("FONT_OVERLOAD16");
     if (!font) return;
-    const std::string word = kGuideWords[iParamB % 11];
+    const std::string word = kGuideWords[(iParamB % 11 + 11) % 11];  // a loaded state may hold any value
     g.SetFont(font);
     g.SetColor(Rgb(M(0x000080), alpha));
     g.DrawText(word, bx + (bubble->GetWidth() - font->MeasureText(word)) / 2,
@@ -508,7 +512,7 @@ void Effect::DrawTeleport(Graphics& g) {
         SpriteTransform hat;
         if (k != 1) hat.Scale(k, k);
         if (g.mIs3D) hat.Rotate(std::clamp(vx / M(3.0f), -1.0f, 1.0f) * kPi / 4);
-        Image* image = Res(ball->follower ? "IMAGE_MAGICHAT" : "IMAGE_HAT");
+        Image* image = GetResourceImage(ball->follower ? "IMAGE_MAGICHAT" : "IMAGE_HAT");
         DrawCentred(g, image, hat, x + t * (ball->hatX - ball->x), y + t * (ball->hatY - ball->y - 20));
     }
     SpriteTransform body;
@@ -516,7 +520,7 @@ void Effect::DrawTeleport(Graphics& g) {
     const bool burning = ball->passThrough;
     Board* board = GetBoard();
     if (burning && g.mIs3D && board) body.Rotate(M(0.05f) * float(board->stepCount));
-    DrawCentred(g, Res(burning ? "IMAGE_FIREBALL" : "IMAGE_BALL"), body, x, y);
+    DrawCentred(g, GetResourceImage(burning ? "IMAGE_FIREBALL" : "IMAGE_BALL"), body, x, y, true);
 }
 
 }  // namespace Tovi

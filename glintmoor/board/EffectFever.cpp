@@ -5,6 +5,7 @@
 
 #include "glintmoor/board/Effect.h"
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/GlintCommon.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -16,11 +17,6 @@ namespace Tovi {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-Image* Res(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceImage(name) : nullptr;
-}
 
 // A phase moved to 0 or below: value modulo size, less size when positive.
 int Phase(int value, int size) {
@@ -122,7 +118,7 @@ void Effect::ComposeTexturedText(std::unique_ptr<MemoryImage>& cache, Image* tex
 }
 
 void Effect::DrawRainbow(Graphics& g) {
-    Image* image = Res("IMAGE_FEVERRAINBOW2");
+    Image* image = GetResourceImage("IMAGE_FEVERRAINBOW2");
     if (!g.mIs3D || !image) return;
     std::vector<float> arcX[2], arcY[2];
     for (int arc = 0; arc < 2; ++arc) {
@@ -174,20 +170,20 @@ void Effect::DrawBanner(Graphics& g) {
     const float lv = age > duration - 10 ? float(age - (duration - 10)) * 0.1f : 0.0f;
     const int wordAlpha = iParamB >= 1 && iParamB <= 254 ? iParamB : 255;
     g.SetTintImages(true);
-    Image* fire = Res("IMAGE_FEVERFIRE");
+    Image* fire = GetResourceImage("IMAGE_FEVERFIRE");
     const bool textured = M(0) != 0;
-    Image* firstWord = Res("IMAGE_EXTREMETEXT");
-    Image* secondWord = Res("IMAGE_FEVERTEXT");
+    Image* firstWord = GetResourceImage("IMAGE_EXTREMETEXT");
+    Image* secondWord = GetResourceImage("IMAGE_FEVERTEXT");
     if (textured) {
-        Image* texture = Res("IMAGE_XFEVERFIRE");
+        Image* texture = GetResourceImage("IMAGE_XFEVERFIRE");
         if (firstWord) {
-            ComposeTexturedText(cacheImageA, firstWord, Res("IMAGE_EXTREMEMASK"),
+            ComposeTexturedText(cacheImageA, firstWord, GetResourceImage("IMAGE_EXTREMEMASK"),
                                 Rect(0, 0, firstWord->GetWidth(), firstWord->GetHeight()), texture, M(-0.4f),
                                 M(-0.8f), true, M(100), true);
             firstWord = cacheImageA.get();
         }
         if (secondWord) {
-            ComposeTexturedText(cacheImageB, secondWord, Res("IMAGE_FEVERMASK"),
+            ComposeTexturedText(cacheImageB, secondWord, GetResourceImage("IMAGE_FEVERMASK"),
                                 Rect(0, 0, secondWord->GetWidth(), secondWord->GetHeight()), texture,
                                 M(-0.4f), M(-0.8f), true, M(100), true);
             secondWord = cacheImageB.get();
@@ -236,7 +232,7 @@ void Effect::DrawBanner(Graphics& g) {
             t.Scale(s, s);
         }
         g.SetColor(Color::ColorRGBA(255, 255, 255, wordAlpha));
-        g.DrawImageTransformedFloat(Res("IMAGE_ULTRATEXT"), t, float(bx), wy);
+        g.DrawImageTransformedFloat(GetResourceImage("IMAGE_ULTRATEXT"), t, float(bx), wy);
     }
 }
 
@@ -255,22 +251,22 @@ int Effect::SlideX() const {
 
 void Effect::DrawTexturedWord(Graphics& g) {
     const bool second = iParamC == 1;
-    Image* text = Res(second ? "IMAGE_FEVERTEXT" : "IMAGE_EXTREMETEXT");
+    Image* text = GetResourceImage(second ? "IMAGE_FEVERTEXT" : "IMAGE_EXTREMETEXT");
     if (!text) return;
-    ComposeTexturedText(cacheImageA, text, Res(second ? "IMAGE_FEVERMASK" : "IMAGE_EXTREMEMASK"),
-                        Rect(0, 0, text->GetWidth(), text->GetHeight()), Res("IMAGE_XFEVERFIRE"), M(-0.4f),
-                        M(-0.8f), M(1) != 0, M(100), false);
+    ComposeTexturedText(cacheImageA, text, GetResourceImage(second ? "IMAGE_FEVERMASK" : "IMAGE_EXTREMEMASK"),
+                        Rect(0, 0, text->GetWidth(), text->GetHeight()), GetResourceImage("IMAGE_XFEVERFIRE"),
+                        M(-0.4f), M(-0.8f), M(1) != 0, M(100), false);
     g.SetTintImages(false);
     SpriteTransform identity;
     g.DrawImageTransformedFloat(cacheImageA.get(), identity, float(SlideX()), float(int(y)));
 }
 
 void Effect::DrawTexturedLetter(Graphics& g) {
-    Image* strip = Res("IMAGE_XFEVER");
+    Image* strip = GetResourceImage("IMAGE_XFEVER");
     if (!strip || iParamC < 0 || iParamC >= strip->mRows * strip->mColumns) return;
     const Rect cell = strip->GetCellRect(iParamC);
-    ComposeTexturedText(cacheImageA, strip, Res("IMAGE_XFEVERMASK"), cell, Res("IMAGE_XFEVERFIRE"), M(-0.4f),
-                        M(-0.8f), M(1) != 0, M(100), true);
+    ComposeTexturedText(cacheImageA, strip, GetResourceImage("IMAGE_XFEVERMASK"), cell,
+                        GetResourceImage("IMAGE_XFEVERFIRE"), M(-0.4f), M(-0.8f), M(1) != 0, M(100), true);
     if (iParamB != 0) {
         g.SetTintImages(true);
         g.SetColor(Color::ColorRGBA(255, 255, 255, iParamB));

@@ -304,7 +304,7 @@ Effect* EffectMgr::AddCatcherGlow(int delay) {
 void EffectMgr::AddGuidePeek(bool right, int word, int delay) {
     Board* board = GetBoard();
     if (!board) return;
-    Image* rusko = GetGameServices() ? GetGameServices()->ResourceImage("IMAGE_RUSKO") : nullptr;
+    Image* rusko = GetResourceImage("IMAGE_RUSKO");
     const float x =
         right ? float(board->field.mWidth - M(40)) : float(M(40) - (rusko ? rusko->GetWidth() : 0));
     const float y = float(board->field.mHeight - M(3));

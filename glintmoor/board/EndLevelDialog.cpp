@@ -400,7 +400,7 @@ void EndLevelDialog::OnAttachedToManager(WidgetManager* manager) {
 
 void EndLevelDialog::OnDetachedFromManager(WidgetManager* manager) {
     Dialog::OnDetachedFromManager(manager);
-    board->host->SetPointerCursor(kCursorPointer);
+    board->host->SetCursorShape(kCursorPointer);
 }
 
 void EndLevelDialog::Tick() {
@@ -412,12 +412,12 @@ void EndLevelDialog::Tick() {
 
 void EndLevelDialog::OnMouseLeave() {
     Dialog::OnMouseLeave();
-    board->host->SetPointerCursor(kCursorPointer);
+    board->host->SetCursorShape(kCursorPointer);
 }
 
 void EndLevelDialog::OnMouseMove(int x, int y) {
     Dialog::OnMouseMove(x, y);
-    board->host->SetPointerCursor(InNameRowBand(y) ? kCursorHand : kCursorPointer);
+    board->host->SetCursorShape(InNameRowBand(y) ? kCursorHand : kCursorPointer);
 }
 
 void EndLevelDialog::OnMouseDown(int x, int y, int clicks) {
@@ -631,5 +631,6 @@ void EndLevelDialog::Paint(Graphics* g) {
         cursorY += 10 * big->GetHeight();
     }
 }
+
 
 }  // namespace Tovi

@@ -1,27 +1,48 @@
 #pragma once
 
+#include <cstdint>
+#include <list>
 #include <string>
+
+#include "glintmoor/board/FloatingText.h"
 
 namespace Tovi {
 
 class Graphics;
+class SyncStream;
 
-// The messages that rise, blink and fade over the field, named by an id (never 0). Until they are
-// built a text is given an id and not shown.
+// The messages that rise, blink and fade over the field, kept in creation order and named by an
+// id that is never 0. Each logic step advances them and drops those whose lifetime is over; the
+// board draws them layer by layer.
 class FloatingTextMgr {
 public:
     FloatingTextMgr();
     virtual ~FloatingTextMgr();
 
-    void Update();
-    void Draw(Graphics& g, int layer);
-    // A new text at (x, y) in the font of a resource name; its id.
+    // A fresh text at the end of the list with the next id; the manager keeps it. The caller fills
+    // in its fields and calls SetText.
+    FloatingText* AddText();
+    // A text in the rules' way: the font of a resource name (FONT_PLAIN for a name that is not a
+    // text font), centred on (x, y), yellow, rising by 0.1 a step, 100 steps long, over the balls.
+    // Its id.
     int AddText(const std::string& text, float x, float y, const std::string& fontName);
-    // The text of the id goes; nothing for 0 or an id already gone.
-    void Remove(int id);
-    void Reset();
+    // The first text of the id; null when there is none.
+    FloatingText* FindText(int id);
+    // The first text of the id goes; nothing for 0 or an id already gone.
+    void RemoveText(int id);
+    void Remove(int id) { RemoveText(id); }
+    void Update();
+    // Draws, in list order, the texts of one layer.
+    void DrawLayer(Graphics& g, int layer);
+    void Draw(Graphics& g, int layer) { DrawLayer(g, layer); }
+    // Every text goes; the ids go on counting.
+    void Clear();
+    void Reset() { Clear(); }
+    // The texts' block of the board state.
+    void Sync(SyncStream& stream);
 
-    int lastId = 0;
+    int32_t nextId = 0;
+    std::list<FloatingText> texts;
 };
 
 }  // namespace Tovi

@@ -8,6 +8,7 @@
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/DebugMgr.h"
+#include "glintmoor/board/Effect.h"
 #include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/FloatingTextMgr.h"
@@ -19,15 +20,20 @@
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/TrophyInfo.h"
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Image.h"
+#include "tovi/graphics/ImageRegistry.h"
 
 namespace Tovi {
 
@@ -959,11 +965,147 @@ void LogicMgr::StartGoalSlowMotion() {
     board->SetSlowMotion(true, 100);
     board->slowMotionCountdown = M(100);
     board->closeUpRequest = true;
+    if (board->balls.size() == 1 && !fastBall) {
+        const Ball* ball = board->balls.front();
+        if (ball->vx * ball->vx + ball->vy * ball->vy > M(1.0f)) fastBall = true;
+    }
 }
 
 void LogicMgr::StartFever() {
-    fever = true;
+    if (fever) return;
+    if (duel && !replaying) ++board->duelFevers[currentPlayer];
+    board->effectMgr->RemoveKind(18);
+    tallyShown = 0;
+    tallyPause = 0;
     feverStartStep = stateSteps;
+    board->interfaceMgr->StartFeverFlash();
+    fever = true;
+    ShowFeverBanner(M(10));
+    if (lookAheadArmed) {
+        board->SetSlowMotion(true, 100);
+        board->closeUpRequest = true;
+        board->slowMotionTarget = 500;
+        board->slowMotionRampStep = 1;
+        board->slowMotionCountdown = 10000;
+    }
+    board->host->PlayMusic(0, false);
+    for (const auto& object : board->objects) {
+        const std::string& id = object->id;
+        if (object->shapeKind == PhysObj::kShapeHole && id == "fever") {
+            object->SetCollidableAndVisible(true);
+            object->RunMoverToPhase(0.5f, false);
+        } else if (id == "freeball" || id == "bumperhole" || id == "freeballcover") {
+            object->collidable = false;
+            if (!object->mover || object->foreground2) {
+                object->visible = false;
+                continue;
+            }
+            // Out of the field along a short straight path downwards.
+            Mover* path = TOVI_NEW Mover();
+            path->type = -11;
+            path->radius = 100;
+            path->phase = 0;
+            path->period = 20;
+            path->MoveCentreTo(object->X(), object->Y());
+            object->SetMover(path);
+            object->SetMoverTick(1);
+            object->RunMoverToPhase(0.5f, false);
+        }
+    }
+}
+
+void LogicMgr::ShowFeverBanner(int delay) {
+    board->effectMgr->RemoveKind(21);
+    const bool cleared = orangePegs.empty() && otherPegs.empty();
+    const float x = float(M(325));
+    int y = board->host->Accelerated3D() && board->closeUpEnabled ? M(50) : M(100);
+    if (cleared) y += M(80);
+    if (M(1) != 0) {
+        board->effectMgr->AddFeverBanner(x, float(y), cleared)->age = -delay;
+    } else {
+        board->effectMgr->AddExtremeFeverLetters(x, float(y), delay);
+    }
+}
+
+// Dots of rainbow colour every few pixels along the ball's path, each with a few sparks; the
+// random draws follow one fixed order, so a replayed shot draws the same trail.
+void LogicMgr::AddFeverTrail(Ball* ball) {
+    const float v = std::sqrt(ball->vx * ball->vx + ball->vy * ball->vy);
+    if (!(v > 0)) return;
+    const float ux = ball->vx / v, uy = ball->vy / v;
+    ball->trailDistance += v;
+    float px = ball->x - ux * ball->trailDistance, py = ball->y - uy * ball->trailDistance;
+    const float spacing = M(4.0f);
+    const float angle = std::atan2(ball->vy, ball->vx);
+    const bool accelerated = board->host->Accelerated3D();
+    EffectMgr& effects = *board->effectMgr;
+    while (ball->trailDistance >= spacing) {
+        ball->trailDistance -= spacing;
+        Effect* dot = effects.AddEffect(17, px, py, py >= 150 ? 0 : 2);
+        px += ux * spacing;
+        py += uy * spacing;
+        dot->duration = accelerated ? M(150) : M(75);
+        dot->iParamC |= 2 | M(1);
+        dot->iParamB = int32_t(ImageRegistry::HSLToRGB(stateSteps % 255, 255, M(128)) & 0xFFFFFF);
+        dot->age = M(-1);
+        const int first = int(M(1.0f) + float(RandomInt() % 1000) * 0.001f * M(5.0f));
+        const int second = int(M(0.0f) + float(RandomInt() % 1000) * 0.001f * M(10.0f));
+        for (int i = 0; i < first + second; ++i) {
+            Effect* spark = effects.AddEffect(16, dot->x, dot->y, dot->layer);
+            spark->gravity = M(0.0f) * GetPlayFieldState().gravity;
+            spark->duration = M(25) + dot->duration;
+            spark->iParamC |= M(1);
+            spark->iParamB = RandomInt() % 0xffffff;
+            const int spread = 2 * M(4) + 1;
+            spark->x += float(RandomInt() % spread - (spread - 1) / 2);
+            spark->y += float(RandomInt() % spread - (spread - 1) / 2);
+            spark->fParamB = M(0.0f) * (float(RandomInt() % 1000) * 0.002f - 1);
+            spark->fParamA = M(1.0f) * float(RandomInt() % 360) * kPi / 180;
+            spark->age = M(-1);
+            spark->iParamA = M(1);
+            if (i >= first) {
+                const float speed = float(RandomInt() % 1000) * 0.001f * M(1.0f);
+                const float turn = RandomInt() % 2 == 0 ? M(0.3f) : -0.3f;
+                spark->vx = std::cos(angle + kPi + turn) * speed;
+                spark->vy = std::sin(angle + kPi + turn) * speed;
+                spark->duration = RandomInt() % M(80) + M(80);
+            }
+        }
+    }
+}
+
+void LogicMgr::ShowFeverScoreTexts() {
+    const float y = float(M(200));
+    // "Fever Score" grows in from five times its size over 30 steps; the empty line under it
+    // shows the tally.
+    pointsTextId = board->floatingTextMgr->AddText("Fever Score", 325, y, "FONT_OVERLOAD24GRAD2");
+    summaryTextId = board->floatingTextMgr->AddText("", 325, y + float(M(30)), "FONT_OVERLOAD24GRAD2");
+}
+
+bool LogicMgr::CashInBall(bool probe) {
+    InterfaceMgr& display = *board->interfaceMgr;
+    if (duel || display.TubeCount() <= 0 || summaryTextId == 0) return false;
+    if (board->challenge && board->challenge->mLevels.size() >= 2 && board->challenge->mBalls != 0)
+        return false;
+    if (probe) return true;
+    Image* ballImage = GetResourceImage("IMAGE_INT_BALL");
+    const float tx = float(display.TubeX() + (ballImage ? ballImage->GetWidth() / 2 : 0) - board->field.mX);
+    const float ty = float(display.TopBallY() - board->field.mY);
+    if (ty >= 0) board->floatingTextMgr->AddText("+5000", tx, ty, "FONT_DEFAULT");
+    display.SetTubeBalls(display.TubeCount() - 1);
+    shotScore += 5000;
+    tallyShown = shotScore;
+    ShowTallyText();
+    tallyPause = M(10);
+    PlayNamedSound("SOUND_SCORECOUNTER", float(balls[currentPlayer] - display.TubeCount()), 1);
+    return true;
+}
+
+// The tally's line under "Fever Score": written anew with the shown score.
+void LogicMgr::ShowTallyText() {
+    board->floatingTextMgr->Remove(summaryTextId);
+    summaryTextId = board->floatingTextMgr->AddText(FormatWithCommas(tallyShown), 325, float(M(200) + M(30)),
+                                                    "FONT_OVERLOAD24GRAD2");
 }
 
 void LogicMgr::AddPeg(PhysObj* peg) {
@@ -1038,8 +1180,45 @@ int LogicMgr::AimAssistThreshold() const {
     return threshold;
 }
 
+// The level-end fever's count-up: waits for the pops and the fever stars, starts the rainbow,
+// shows "Fever Score", counts the shot up in shrinking steps and then cashes in the tube's balls.
 bool LogicMgr::UpdateFeverTally() {
-    return false;
+    const bool accelerated = board->host->Accelerated3D();
+    const int a = accelerated ? M(70) : M(50);
+    const int b = accelerated ? a + M(50) : a;
+    if (stateSteps < 2) {
+        bool wait = !popQueue.empty() || nextPopSteps != 0;
+        for (int layer = Effect::kMinLayer; layer <= Effect::kMaxLayer && !wait; ++layer)
+            for (const Effect& e : board->effectMgr->Layer(layer))
+                if (e.kind == 15 && e.age < e.duration - M(30)) wait = true;
+        if (wait) {
+            stateSteps = 0;
+        } else {
+            stateSteps = 2;
+            if (accelerated) {
+                board->effectMgr->AddFeverRainbow()->duration = 100000;
+                PlayNamedSound("SOUND_RAINBOW", 0, 1);
+            }
+        }
+        return true;
+    }
+    if (stateSteps <= b) {
+        if (stateSteps == a) ShowFeverScoreTexts();
+        return true;
+    }
+    if (tallyPause > 0) {
+        --tallyPause;
+        return true;
+    }
+    if (tallyShown >= shotScore) return CashInBall(false);
+    const int left = shotScore - tallyShown;
+    const int step = left > 100000 ? 5000 : left > 10000 ? 1000 : left > 1000 ? 200 : left > 100 ? 100 : 10;
+    tallyShown = std::min(tallyShown + step, shotScore);
+    PlayNamedSound("SOUND_SCORECOUNTER", 0, 10);
+    if (summaryTextId == 0) return false;
+    ShowTallyText();
+    if (tallyShown >= shotScore && CashInBall(true)) tallyPause = M(20);
+    return true;
 }
 
 void LogicMgr::ApplyDuelPenalty() {}
@@ -1261,9 +1440,6 @@ void LogicMgr::SetPowerActive(int, bool) {}
 
 void LogicMgr::ActivatePower(Ball*, PhysObj*, int, bool) {}
 
-void LogicMgr::ShowFeverBanner(int) {}
-
-void LogicMgr::AddFeverTrail(Ball*) {}
 
 void LogicMgr::UpdateSpookyBalls() {}
 

@@ -135,6 +135,12 @@ public:
     int GetMultiplier(int orangeLeft) const;
     void StartGoalSlowMotion();
     void StartFever();
+    // The fever's banner, trail, tally texts and the cash-in of the tube's balls (probe: only
+    // whether a ball can be cashed).
+    void ShowFeverBanner(int delay);
+    void AddFeverTrail(Ball* ball);
+    void ShowFeverScoreTexts();
+    bool CashInBall(bool probe);
     // Adds a peg of the level to the rules' containers (by its type: orange or other).
     void AddPeg(PhysObj* peg);
 
@@ -167,8 +173,6 @@ public:
     void RecordMainBallHit(Ball* ball, PhysObj* peg);
     void AwardStyleShot(int kind, Ball* ball);
     void GuideCheer();
-    void ShowFeverBanner(int value);
-    void AddFeverTrail(Ball* ball);
     void UpdateSpookyBalls();
     void SetFreeBallCoversActive(bool on);
     bool RunZenSearch(bool assist);
@@ -344,6 +348,7 @@ private:
     void RemoveText(int32_t& id);
     // The text of the id shows new words in the summary's place (a new id).
     void ReplaceText(int32_t& id, const std::string& text, const char* font, float below);
+    void ShowTallyText();
 };
 
 }  // namespace Tovi

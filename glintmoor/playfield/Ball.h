@@ -86,6 +86,8 @@ public:
     CountedRef<Ball> follower;
     bool isFollower = false;
     bool hatOn = false;
+    // How far the ball has gone since its last fever-trail dot.
+    float trailDistance = 0;
 
 protected:
     bool ExchangeProperty(const std::string& key, int mode) override;

@@ -175,6 +175,16 @@ ImageMgr* GetImageMgr() {
     return services ? services->GetImageMgr() : nullptr;
 }
 
+Image* GetResourceImage(const char* name) {
+    GameServices* services = GetGameServices();
+    return services ? services->ResourceImage(name) : nullptr;
+}
+
+Font* GetResourceFont(const char* name) {
+    GameServices* services = GetGameServices();
+    return services ? services->ResourceFont(name) : nullptr;
+}
+
 int ScreenToBoardX(int x) {
     GameServices* services = GetGameServices();
     if (!services || !services->GetBoard()) return x;

@@ -11,6 +11,7 @@
 namespace Tovi {
 
 class Board;
+class Font;
 class Graphics;
 class Image;
 class ImageMgr;
@@ -28,6 +29,10 @@ float GetAimAngleLimit();
 // application has handed over its services).
 Board* GetBoard();
 ImageMgr* GetImageMgr();
+// The application's loaded image or font of a resource name; null when there is none (or no
+// application).
+Image* GetResourceImage(const char* name);
+Font* GetResourceFont(const char* name);
 
 // Screen x and y to play-field coordinates: minus the board's play-field origin (75, 40 by
 // default); unchanged when no board exists.

@@ -1,29 +1,14 @@
 #include "glintmoor/playfield/LevelFile.h"
 
+#include "glintmoor/playfield/ObjectSyncMode.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/SyncStream.h"
 
 namespace Tovi {
 
-namespace {
-
-// Sets the exchange mode for one file and puts the previous one back.
-class SyncModeScope {
-public:
-    explicit SyncModeScope(int32_t mode) : mPrevious(PhysObj::SyncMode()) { PhysObj::SetSyncMode(mode); }
-    ~SyncModeScope() { PhysObj::SetSyncMode(mPrevious); }
-    SyncModeScope(const SyncModeScope&) = delete;
-    SyncModeScope& operator=(const SyncModeScope&) = delete;
-
-private:
-    int32_t mPrevious;
-};
-
-}  // namespace
-
 std::string LevelFile::Write(const std::vector<CountedRef<PhysObj>>& objects, bool levelForm) {
     RegisterPlayFieldObjects();
-    SyncModeScope mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
+    ObjectSyncMode mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
     SyncStream stream;
     DataWriter& writer = stream.WriteToMemory(1024);
     int32_t version = kVersion;
@@ -48,7 +33,7 @@ void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& o
     stream.SetVersion(version);
     bool levelForm = false;
     stream.SyncBoolByte(levelForm);
-    SyncModeScope mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
+    ObjectSyncMode mode(levelForm ? PhysObj::kSyncLevel : PhysObj::kSyncState);
     std::vector<CountedRef<PhysObj>> read;
     std::vector<CountedRef<PhysObj>> log;
     PhysObj::SetReadLog(&log);

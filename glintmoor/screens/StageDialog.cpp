@@ -83,7 +83,7 @@ void StageDialog::OnChar(char ch) {
         Board* target = board;
         BoardHost* host = board->host;
         host->KillDialog(kDialogId);
-        host->StepAdventure(key == 'n' ? 1 : -1);
+        host->StepAdventure(key == 'n' ? 1 : -1, false);
         if (target->mManager) target->mManager->GiveFocus(target);
         target->blockingDialog = false;
         target->StartLevel();

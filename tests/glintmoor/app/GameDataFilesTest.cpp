@@ -9,8 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/editor/EditorDefinitions.h"
+#include "glintmoor/editor/GlobalEditVal.h"
+#include "glintmoor/editor/LevelEditorWidget.h"
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Brick.h"
+#include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "support/TempDir.h"
@@ -181,6 +190,41 @@ TEST_F(GameDataFiles, TheChallengeTableCoversEveryKindOfRuleOnAdventureLevels) {
     EXPECT_EQ(kinds, (std::set<std::string>{"score", "score each level", "clear", "lives", "balls", "orange",
                                             "opponent", "random opponent", "no opponent", "skill", "rand",
                                             "rand2", "pick"}));
+}
+
+TEST_F(GameDataFiles, TheEditorDefinitionsReadAndEachKeyIsOneThatSomethingKnows) {
+    EditorDefinitions defs;
+    ASSERT_TRUE(defs.Load(EditorDefinitions::kDefaultPath)) << defs.ErrorText();
+    ASSERT_FALSE(defs.Groups().empty());
+    ASSERT_NE(defs.FindChoices("help_keyboard"), nullptr);
+
+    GetPlayFieldState().Reset();
+    BoardHost host;
+    Board board(&host);
+    LevelEditorWidget editor(&board);
+    // One object of each kind with peg data and a moving path answers every object key.
+    CountedRef<Ball> peg(new Ball(1));
+    CountedRef<Brick> brick(new Brick());
+    CountedRef<Hole> hole(new Hole());
+    const std::vector<PhysObj*> objects = {peg.Get(), brick.Get(), hole.Get()};
+    for (PhysObj* obj : objects) {
+        obj->SetHasPegInfo(true);
+        obj->EnsureMover();
+    }
+    size_t rows = 0;
+    for (const auto& group : defs.Groups()) {
+        EXPECT_LE(group.rows.size(), 8u) << group.name;
+        for (const auto& row : group.rows) {
+            ++rows;
+            PropertyValue value;
+            bool known = false;
+            if (row.global) known = editor.settings->GetProperty(row.key, value) || row.key == "grid_size";
+            for (PhysObj* obj : objects) known = known || obj->GetProperty(row.key, value);
+            EXPECT_TRUE(known) << group.name << ": " << row.key;
+        }
+    }
+    EXPECT_GT(rows, 60u);
+    GetPlayFieldState().Reset();
 }
 
 }  // namespace

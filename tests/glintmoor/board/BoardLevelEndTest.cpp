@@ -23,9 +23,9 @@ class EndHost : public ZuboTest::FakeBoardHost {
 public:
     PlayerInfo* CurrentPlayer() override { return profile; }
     TrophyMgr* Trophies() override { return &trophies; }
-    HighScoreMgr* LevelHighScores() override { return &scores; }
+    HighScoreMgr& HighScores() override { return scores; }
     PlayStats* Statistics(bool cheated) override { return cheated ? &cheatStats : &stats; }
-    void StepAdventure(int levels) override { steps += levels; }
+    void StepAdventure(int levels, bool) override { steps += levels; }
 
     PlayerInfo* profile = nullptr;
     TrophyMgr trophies{[](const std::string&) { return 1; }};

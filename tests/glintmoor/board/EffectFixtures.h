@@ -27,6 +27,12 @@ public:
         for (int i = 0; i < count; ++i)
             blits.push_back({"triangle", image, 0, 0, {}, {}, *color, false, mode});
     }
+    void BlitImageStretchedFlipped(Tovi::Image* image, const Tovi::Rect* dest, const Tovi::Rect* src,
+                                   const Tovi::Rect*, const Tovi::Color* color, Tovi::DrawMode mode,
+                                   bool quick) override {
+        blits.push_back(
+            {"flipped", image, float(dest->mX), float(dest->mY), *dest, *src, *color, quick, mode});
+    }
     int Count(const std::string& op) const {
         int n = 0;
         for (const auto& b : blits) n += b.op == op ? 1 : 0;

@@ -219,9 +219,12 @@ TEST(EffectKinds, RibbonFliesToTheCornerAndMarksTheBoard) {
     g.mIs3D = 1;
     effects.Draw(g, 0);
     ASSERT_EQ(recorder.blits.size(), 1u);
-    // One step before the end: t = 0.05, nearly at (685, -16).
-    EXPECT_NEAR(recorder.blits[0].x, 685 + 0.05f * (300 - 685), 1e-3);
-    EXPECT_NEAR(recorder.blits[0].y, -16 + 0.05f * (200 + 16), 1e-3);
+    // One step before the end: t = 0.05, nearly at (685, -16) and scaled to 0.145.
+    const Tovi::Rect& dest = recorder.blits[0].dest;
+    EXPECT_EQ(recorder.blits[0].op, "stretch");
+    EXPECT_NEAR(dest.mX + dest.mWidth / 2.0, 685 + 0.05 * (300 - 685), 2);  // whole pixels
+    EXPECT_NEAR(dest.mY + dest.mHeight / 2.0, -16 + 0.05 * (200 + 16), 2);
+    EXPECT_NEAR(dest.mWidth, 40 * 0.145, 1);
     effects.Update(false);
     EXPECT_TRUE(services.board->clearedRibbon);
     recorder.blits.clear();

@@ -225,7 +225,9 @@ std::vector<int64_t> PlayALevel(FakeBoardHost& host) {
     board.aimAreaHover = true;
     const int mice[3][2] = {{250, 500}, {600, 450}, {420, 560}};
     for (const auto& mouse : mice) {
-        for (int i = 0; i < 400 && rules.state != Tovi::LogicMgr::kStateAiming; ++i) board.Update();
+        // The turn is ready once the tube has launched its ball into the launcher.
+        for (int i = 0; i < 400 && (rules.state != Tovi::LogicMgr::kStateAiming || rules.fireLock != 2); ++i)
+            board.Update();
         host.mouse = Tovi::Point(mouse[0], mouse[1]);
         board.OnMouseMove(mouse[0], mouse[1]);
         for (int i = 0; i < 40; ++i) board.Update();

@@ -41,12 +41,7 @@ protected:
         board.reset();
         Tovi::GetPlayFieldState().Reset();
     }
-    Tovi::PhysObj* AddPeg(float x, float y, int type) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
-    }
+    Tovi::PhysObj* AddPeg(float x, float y, int type) { return ZuboTest::PlacePeg(*board, x, y, type); }
     // Runs updates until the state changes (at most limit); the steps taken.
     int RunUntilStateChanges(int limit) {
         const int from = rules->state;
@@ -183,22 +178,24 @@ TEST_F(ShotTest, StateTableExits) {
         EXPECT_EQ(rules->balls[0], c.ballsAfter);
         EXPECT_EQ(rules->counterLabel, "ShotExtender");
     }
-    board->Update();
+    // The balls given back drop into the tube; the turn goes on once they have settled.
+    for (int i = 0; i < 1000 && rules->state == L::kStateWaitTube; ++i) board->Update();
     EXPECT_EQ(rules->state, L::kStateAiming);
 
-    // The intro leads to the level goal, and that, two steps on, to the first turn.
+    // The intro leads to the level goal, and that, two steps on and with the tube at rest, to the
+    // first turn.
     rules->SetState(L::kStateIntro);
     board->Update();
     EXPECT_EQ(rules->state, L::kStateLevelGoal);
     board->Update();
     EXPECT_EQ(rules->state, L::kStateLevelGoal);
-    board->Update();
+    for (int i = 0; i < 1000 && rules->state == L::kStateLevelGoal; ++i) board->Update();
     EXPECT_EQ(rules->state, L::kStateAiming);
 
     // The goal reached after the score ends the level.
     rules->orangePegs.clear();
     rules->SetState(L::kStateAfterScore);
-    board->Update();
+    for (int i = 0; i < 1000 && rules->state == L::kStateAfterScore; ++i) board->Update();
     EXPECT_EQ(rules->state, L::kStateLevelOver);
 
     // Out of balls: the next turn ends the level.

@@ -16,7 +16,7 @@ namespace {
 
 struct StageHost : ZuboTest::FakeBoardHost {
     LevelInfo* CurrentLevelInfo() override { return &level; }
-    void StepAdventure(int levels) override { steps.push_back(levels); }
+    void StepAdventure(int levels, bool) override { steps.push_back(levels); }
     void KillDialog(int id) override { killed.push_back(id); }
     LevelInfo level;
     std::vector<int> steps;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/content/ImageFile.h"
+#include "tools/content/data/EditorConfig.h"
 #include "tools/content/images/GamePaint.h"
 #include "tools/content/images/ScreenPaint.h"
 
@@ -333,6 +334,7 @@ void WriteGameData(const std::string& outDir) {
     WriteBytes(outDir + "/levels/stages.cfg", StagesConfig());
     WriteBytes(outDir + "/levels/trophy.cfg", TrophyConfig());
     WriteBytes(outDir + "/characters/characters.cfg", Game::CharactersConfig());
+    WriteBytes(outDir + "/LevelEditor/LevelEditor.cfg", LevelEditorConfig());
     cairo_surface_t* level1 = Screen::PaintFirstLevelPicture();
     WritePng(outDir + "/levels/level1.png", UnpremultipliedPixels(level1));
     cairo_surface_destroy(level1);

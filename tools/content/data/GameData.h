@@ -16,7 +16,8 @@ std::string AdventureLevelName(int stage, int level);  // both 0-based
 std::string StagesConfig();
 std::string TrophyConfig();
 
-// Writes those two, "characters/characters.cfg" and the figures' files into the content folder.
+// Writes those two, "characters/characters.cfg", the level editor's "LevelEditor/LevelEditor.cfg"
+// and the figures' files into the content folder.
 // Throws std::runtime_error when a file cannot be written.
 void WriteGameData(const std::string& outDir);
 
