@@ -140,8 +140,6 @@ public:
     bool CheatedWithoutHighScores() const;
     // The level's file name without folder and extension.
     std::string LevelName() const;
-    // The adventure total before the level just finished (what the display showed).
-    int adventureTotalBefore = 0;
     void PushReplaySnapshot();
     void PlayReplay(int index, bool browse);
     void ShowReplayDialog();

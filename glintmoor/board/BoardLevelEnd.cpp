@@ -62,7 +62,6 @@ void Board::FinishLevel() {
     RecordClearedLevel();
     UpdateChallengeProgress();
     PlayerInfo* profile = host->CurrentPlayer();
-    adventureTotalBefore = profile ? profile->mAdventureTotal : 0;
     if (profile) {
         CommitLevelStats();
         if (gameMode == 1 && logicMgr->IsLevelWon()) {

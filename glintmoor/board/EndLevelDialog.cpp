@@ -6,6 +6,7 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -218,7 +219,7 @@ void EndLevelDialog::ComputeTallies() {
     totalShown = tingCounter = adventureBonusShown = 0;
     levelScore = rules.score[0];
     tryBonus = rules.GetAttemptBonus();
-    totalShown = board->adventureTotalBefore;
+    totalShown = board->interfaceMgr->adventureTotal;
     totalTarget = totalShown + levelScore + tryBonus;
     const ShotStats& stats = rules.shotStats[0];
     feverPoints = stats.mBestFever;
@@ -287,9 +288,11 @@ void EndLevelDialog::TallyStep() {
         advance = Advance(adventureBonusShown, adventureBonus, M(100000));
         scorePart = false;
     } else {
+        board->interfaceMgr->adventureTotal = totalShown;
         return;
     }
     totalShown += advance;
+    board->interfaceMgr->adventureTotal = totalShown;
     if (scorePart) {
         levelScoreShown += advance;
         if (levelScoreShown >= levelScore) tallyWait = M(50);

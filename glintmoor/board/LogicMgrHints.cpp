@@ -3,6 +3,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/FloatingText.h"
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
@@ -108,20 +109,42 @@ void LogicMgr::ShowTip() {
     const int tip = PickTip(*profile);
     if (tip < 0) return;
     RemoveText(hintTextId);
-    // The bucket and ball-count tips sit at the top left, by the ball tube; the others under the
-    // launcher.
-    float x = 0, y = 0;
+    FloatingTextMgr& texts = *board->floatingTextMgr;
+    Gun* gun = board->gun.Get();
+    const int id = texts.AddText(TipText(tip), gun ? gun->pivotX : 0, gun ? gun->pivotY + float(M(110)) : 0,
+                                 "FONT_OVERLOAD16OUTLINE");
+    FloatingText* text = texts.FindText(id);
+    if (!text) return;
+    // The bucket and ball-count tips sit with their top-left corner by the ball tube; the others
+    // under the launcher.
+    bool placed = false;
+    float left = 0, top = 0;
     if (tip == 0 && M(1)) {
-        x = float(M(20));
-        y = float(M(110));
+        placed = true;
+        left = float(M(20));
+        top = float(M(110));
+        text->pointer = M(2);
     } else if (tip == 3) {
-        x = float(M(20));
-        y = float(M(110));
-    } else if (Gun* gun = board->gun.Get()) {
-        x = gun->pivotX;
-        y = gun->pivotY + float(M(110));
+        placed = true;
+        left = float(M(20));
+        top = float(M(110));
+        text->pointer = 1;
+    } else if (tip == 7 || tip == 8) {
+        text->pointer = M(3);
     }
-    hintTextId = board->floatingTextMgr->AddText(TipText(tip), x, y, "FONT_OVERLOAD16OUTLINE");
+    if (placed) {
+        text->x = left + float(text->width) / 2;
+        text->y = top + float(text->height) / 2;
+    }
+    text->colour = M(0xffffff);
+    text->vy = 0;
+    text->lifetime = tip == 7 || tip == 8 ? M(1500) : M(1000);
+    text->fadeIn = M(10);
+    text->fadeOut = M(30);
+    text->backing = M(1) != 0;
+    // Shown a little after the turn starts.
+    text->age = -M(70);
+    hintTextId = id;
 }
 
 void LogicMgr::UpdateLevelGoal() {
@@ -159,17 +182,33 @@ void LogicMgr::ShowLevelGoal() {
                 break;
         }
         Gun* gun = board->gun.Get();
-        if (!goal.empty() && gun)
-            hintTextId = board->floatingTextMgr->AddText(goal, gun->pivotX, gun->pivotY + float(M(110)),
-                                                         "FONT_OVERLOAD16OUTLINE");
+        if (!goal.empty() && gun) {
+            FloatingTextMgr& texts = *board->floatingTextMgr;
+            hintTextId = texts.AddText(goal, gun->pivotX, gun->pivotY + float(M(110)), M("FONT_OVERLOAD16OUTLINE"));
+            if (FloatingText* text = texts.FindText(hintTextId)) {
+                text->colour = M(0xffffff);
+                text->vy = 0;
+                text->lifetime = M(1000);
+                text->fadeIn = 30;
+                text->fadeOut = 30;
+                text->backing = M(1) != 0;
+            }
+        }
     }
     NextTurn(false);
 }
 
 void LogicMgr::RetireHintTexts() {
-    // Until texts can be aged, a retired text goes at once whether shown yet or not.
-    RemoveText(hintTextId);
-    RemoveText(summaryTextId);
+    // A text not shown yet goes; a shown one is aged on, which ends one of the usual lifetime.
+    for (int32_t* id : {&hintTextId, &summaryTextId}) {
+        if (FloatingText* text = board->floatingTextMgr->FindText(*id)) {
+            if (text->age < 0)
+                board->floatingTextMgr->RemoveText(*id);
+            else
+                text->age = std::max(text->age, 1000);
+        }
+        *id = 0;
+    }
 }
 
 std::string LogicMgr::GetPowerCounterLabel() {

@@ -232,7 +232,6 @@ TEST_F(BoardLevelEndTest, AnAdventureLevelWonAddsToTheTotalAndMovesOn) {
     EXPECT_EQ(host.steps, 1);
     EXPECT_EQ(board->endLevelDialog->ResultKind(), 0);
     EXPECT_TRUE(board->outcomePending);
-    EXPECT_EQ(board->adventureTotalBefore, 1000);
 }
 
 }  // namespace

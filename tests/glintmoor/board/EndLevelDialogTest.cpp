@@ -8,6 +8,7 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/EndLevelDialog.h"
+#include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/TrophyInfo.h"
@@ -135,7 +136,7 @@ TEST_F(EndLevelDialogTest, AnAdventureWinCountsUpInStepsWithPausesAndALostLevelS
     rules->score[0] = 5000;
     rules->levelAttempt = 2;
     rules->shotStats[0].mBestFever = 2000;
-    board->adventureTotalBefore = 100;
+    board->interfaceMgr->adventureTotal = 100;
     dialog->ShowResult(0, nullptr);
     EXPECT_EQ(dialog->tryBonus, 50000);
     EXPECT_EQ(dialog->shotPoints, 3000);

@@ -7,6 +7,8 @@
 #include "BoardFakes.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/DebugMgr.h"
+#include "glintmoor/board/FloatingText.h"
+#include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/LevelStats.h"
 #include "glintmoor/playfield/PlayStats.h"
@@ -91,6 +93,32 @@ TEST_F(HintsTest, EachTipIsChosenByItsConditionAndShownOncePerProfile) {
             EXPECT_NE(rules->PickTip(profile), c.tip);
         }
     }
+}
+
+TEST_F(HintsTest, ATipWaitsForTheTurnAndRetiringDropsItUnshownOrAgesItOut) {
+    profile.mTipsShown = 0;
+    board->gameMode = 2;
+    rules->balls[0] = 4;
+    rules->ShowTip();
+    FloatingText* tip = board->floatingTextMgr->FindText(rules->hintTextId);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LT(tip->age, 0);
+    EXPECT_EQ(tip->lifetime, 1000);
+    rules->RetireHintTexts();
+    EXPECT_EQ(board->floatingTextMgr->FindText(tip->id), nullptr);
+    EXPECT_EQ(rules->hintTextId, 0);
+
+    // A shown goal text is aged to the end of its life instead.
+    host.progress.atFurthestLevel = true;
+    host.progress.furthestLevelIndex = 2;
+    rules->ShowLevelGoal();
+    FloatingText* goal = board->floatingTextMgr->FindText(rules->hintTextId);
+    ASSERT_NE(goal, nullptr);
+    goal->age = 5;
+    const int id = goal->id;
+    rules->RetireHintTexts();
+    ASSERT_NE(board->floatingTextMgr->FindText(id), nullptr);
+    EXPECT_EQ(board->floatingTextMgr->FindText(id)->age, 1000);
 }
 
 TEST_F(HintsTest, TheOrangeTipCountsPegsInTheSingularAndPlural) {
