@@ -184,7 +184,8 @@ void LogicMgr::ShowLevelGoal() {
         Gun* gun = board->gun.Get();
         if (!goal.empty() && gun) {
             FloatingTextMgr& texts = *board->floatingTextMgr;
-            hintTextId = texts.AddText(goal, gun->pivotX, gun->pivotY + float(M(110)), M("FONT_OVERLOAD16OUTLINE"));
+            hintTextId =
+                texts.AddText(goal, gun->pivotX, gun->pivotY + float(M(110)), M("FONT_OVERLOAD16OUTLINE"));
             if (FloatingText* text = texts.FindText(hintTextId)) {
                 text->colour = M(0xffffff);
                 text->vy = 0;
