@@ -12,6 +12,8 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/TrophyInfo.h"
+#include "tovi/graphics/MemoryImage.h"
+#include "tovi/widgets/WidgetTestSupport.h"
 
 namespace {
 
@@ -232,6 +234,24 @@ TEST_F(EndLevelDialogTest, TheTipAdvancesTheCharacterCounterEveryFifthTimeElseTh
     dialog->PickHintText();
     EXPECT_EQ(dialog->hintCounter, -1);
     EXPECT_TRUE(dialog->hintText.empty());
+}
+
+TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
+    ZuboTest::ScopedTestFonts fonts;
+    board->gameMode = 2;
+    std::vector<HighScoreEntry> list = {{"Ada", 9000}, {"Tess", 8000, true}, {"Bo", 10}};
+    dialog->ShowResult(1, &list);
+    const int h = dialog->HeightForWidth(440);
+    dialog->SetBounds(180, 20, 440, h);
+    MemoryImage image;
+    image.SetSize(440, h);
+    Graphics g(&image);
+    dialog->Paint(&g);
+    ASSERT_EQ(dialog->nameEntry, 1);
+    // The second row lies one row below the first, inside the dialog.
+    EXPECT_GT(dialog->nameRowY, 0);
+    EXPECT_LT(dialog->nameRowY, h);
+    EXPECT_TRUE(dialog->InNameRowBand(dialog->nameRowY));
 }
 
 }  // namespace
