@@ -19,6 +19,7 @@
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageRegistry.h"
 #include "tovi/widgets/DialogButton.h"
 
@@ -39,6 +40,11 @@ Font* GameFont(const char* name, Font* fallback) {
     return font ? font : fallback;
 }
 
+Image* GameImage(const char* name) {
+    GameServices* services = GetGameServices();
+    return services ? services->ResourceImage(name) : nullptr;
+}
+
 std::string Format(const char* pattern, int value) {
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, pattern, value);
@@ -56,12 +62,29 @@ int Advance(int& shown, int value, int step) {
 }  // namespace
 
 EndLevelDialog::EndLevelDialog(Board* owner)
-    : Dialog(nullptr, nullptr, kDialogId, false, "", "", "", 2), board(owner) {
-    extraButton = TOVI_NEW DialogButton(nullptr, kExtraButton, this);
-    extraButton2 = TOVI_NEW DialogButton(nullptr, kCharacterButton, this);
+    : Dialog(GameImage("IMAGE_DLG_DIALOGBOX"), GameImage("IMAGE_DLG_BUTTON3"), kDialogId, false, "", "", "", 2),
+      board(owner) {
+    Image* buttons = GameImage("IMAGE_DLG_BUTTON3");
+    extraButton = TOVI_NEW DialogButton(buttons, kExtraButton, this);
+    extraButton2 = TOVI_NEW DialogButton(buttons, kCharacterButton, this);
     extraButton->mVisible = extraButton2->mVisible = false;
     AttachChild(extraButton);
     AttachChild(extraButton2);
+    // The game's dialog look: its box, its three-state buttons (face, hover, pressed stacked) and
+    // its fonts, where the resources have them.
+    if (buttons) {
+        mButtonHeight = buttons->GetHeight() / 3;
+        const int w = buttons->GetWidth(), h = mButtonHeight;
+        for (DialogButton* button : {mYesButton, mNoButton, extraButton, extraButton2}) {
+            button->mFaceCel = Rect(0, 0, w, h);
+            button->mHoverCel = Rect(0, h, w, h);
+            button->mPressedCel = Rect(0, 2 * h, w, h);
+        }
+    }
+    if (mBoxImage) mTextInsets = Insets{M(35), M(20), M(35), M(26)};
+    if (Font* title = GameFont("FONT_OVERLOAD24GRAD1", nullptr)) SetTitleFont(title);
+    if (Font* body = GameFont("FONT_PLAINOUTLINE", nullptr)) SetBodyFont(body);
+    SetColorAt(1, Color::ColorRGB(255, 255, 255));
 }
 
 EndLevelDialog::~EndLevelDialog() {
