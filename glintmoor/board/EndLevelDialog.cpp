@@ -45,6 +45,13 @@ Image* GameImage(const char* name) {
     return services ? services->ResourceImage(name) : nullptr;
 }
 
+// The source rectangle of a cell (cells run left to right, then down).
+Rect CellRect(Image* image, int cell) {
+    const int w = image->GetCellWidth(), h = image->GetCellHeight();
+    const int columns = w > 0 ? std::max(1, image->GetWidth() / w) : 1;
+    return Rect((cell % columns) * w, (cell / columns) * h, w, h);
+}
+
 std::string Format(const char* pattern, int value) {
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, pattern, value);
@@ -509,6 +516,67 @@ void EndLevelDialog::OnButtonRelease(int buttonId) {
     }
 }
 
+void EndLevelDialog::PaintStageMap(Graphics* g) {
+    const int x0 = mBoxInsets.mLeft + mTextInsets.mLeft - M(5);
+    const int y0 = cursorY + M(0);
+    const int stage = progressStage;
+    // The finished stage shows one level fewer on alternate beats at first.
+    int levels = progressLevel + 1;
+    const bool blinkOff = ticksShown < M(800) && (ticksShown / M(40)) % 2 == 0;
+    const bool hideBar = blinkOff && levels >= 5;
+    if (blinkOff) levels = std::max(levels - 1, 0);
+    static const int kBarCut[] = {0, 12, 25, 37, 50};
+    static const int kMasterCut[] = {0, 45, 89, 132, 176};
+    if (stage >= 10) {
+        Image* master = GameImage("IMAGE_DLG_MASTERSTAGE");
+        if (master) {
+            const int x = x0 + 200 - master->GetWidth() / 2;
+            const int y = y0 + 100 - M(10) - master->GetHeight() / 2;
+            g->DrawImage(master, x, y);
+            Image* bar = GameImage("IMAGE_DLG_MASTERSTAGEPROGBAR");
+            if (bar && !hideBar) {
+                Rect cell = CellRect(bar, 0);
+                if (levels < 5) cell.mWidth = kMasterCut[levels];
+                if (cell.mWidth > 0) g->DrawImageRegion(bar, x + M(9), y + M(176), cell);
+            }
+        }
+    } else {
+        Image* portraits = GameImage("IMAGE_CHR_CHARACTERS");
+        Image* shadows = GameImage("IMAGE_CHR_CHARACTERSHADOWS");
+        Image* bar = GameImage("IMAGE_DLG_STAGEPROGRESSBAR");
+        Image* selected = GameImage("IMAGE_DLG_SELECTORFRAME");
+        Image* frame = GameImage("IMAGE_DLG_BLUEFRAME");
+        Image* label = GameImage("IMAGE_DLG_STAGEBAR");
+        for (int i = 0; portraits && i < 10; ++i) {
+            const int x = x0 + (i % 5) * M(80), y = y0 + (i / 5) * M(100);
+            const int cw = portraits->GetCellWidth(), ch = portraits->GetCellHeight();
+            if (Image* around = i == stage ? selected : frame)
+                g->DrawNinePartImage(Rect(x - M(8), y - M(8), cw + M(17), ch + 5 + M(33)), around);
+            Image* face = i > stage && shadows ? shadows : portraits;
+            g->DrawImageCellIndex(face, x, y, i);
+            const int barY = y + ch + M(5);
+            if (label) g->DrawImageCellIndex(label, x - M(4), barY - M(7), i == stage ? 1 : 0);
+            if (!bar) continue;
+            if (i < stage) {
+                g->DrawImageCellIndex(bar, x - M(1), barY, 2);
+            } else if (i > stage) {
+                g->DrawImageCellIndex(bar, x - M(1), barY, 0);
+            } else if (!hideBar) {
+                if (levels >= 5) {
+                    g->DrawImageCellIndex(bar, x - M(1), barY, 2);
+                } else {
+                    g->DrawImageCellIndex(bar, x - M(1), barY, 0);
+                    Rect part = CellRect(bar, 1);
+                    part.mWidth = kBarCut[levels];
+                    if (part.mWidth > 0) g->DrawImageRegion(bar, x - M(1), barY, part);
+                }
+            }
+        }
+    }
+    progressBottom = y0 + 100 + M(10) + 100;
+    cursorY = progressBottom;
+}
+
 void EndLevelDialog::Paint(Graphics* g) {
     Dialog::Paint(g);
     EnsureFonts();
@@ -533,7 +601,9 @@ void EndLevelDialog::Paint(Graphics* g) {
         g->DrawText(value, x1 - font->MeasureText(value), y);
     };
 
+    if (showProgress && completeTimer == 0) PaintStageMap(g);
     if (completeTimer > 0) {
+        if (showProgress) cursorY += M(25);
         const int alpha = std::min(255, completeTimer * 255 / M(20));
         cursorY += M(25);
         g->SetFont(title);

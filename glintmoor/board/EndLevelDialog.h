@@ -104,6 +104,8 @@ public:
 
 private:
     void PlaceExtraButtons();
+    // The adventure's stages with their level bars, the finished stage's bar blinking.
+    void PaintStageMap(Graphics* g);
     int WrappedHeight(const std::string& text, int width);
 };
 

@@ -252,6 +252,17 @@ TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
     EXPECT_GT(dialog->nameRowY, 0);
     EXPECT_LT(dialog->nameRowY, h);
     EXPECT_TRUE(dialog->InNameRowBand(dialog->nameRowY));
+
+    // A first adventure's win shows the stage map, below which the tallies follow.
+    board->gameMode = 1;
+    dialogHost.progress.currentStage = 3;
+    dialogHost.progress.currentLevel = 2;
+    dialog->ShowResult(0, nullptr);
+    EXPECT_TRUE(dialog->showProgress);
+    EXPECT_EQ(dialog->progressStage, 3);
+    EXPECT_EQ(dialog->progressLevel, 1);
+    dialog->Paint(&g);
+    EXPECT_GT(dialog->progressBottom, 200);
 }
 
 }  // namespace
