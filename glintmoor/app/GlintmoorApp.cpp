@@ -251,13 +251,7 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
          std::initializer_list<Widget*>{mLoadingScreen, mMainMenu, mLevelScreen, mTrophyScreen, mHelpScreen,
                                         mStoryScreen, mAdventureScreen})
         SlideOut(screen, 1, true);
-    mLoadingScreen = nullptr;
-    mMainMenu = nullptr;
-    mLevelScreen = nullptr;
-    mTrophyScreen = nullptr;
-    mHelpScreen = nullptr;
-    mStoryScreen = nullptr;
-    mAdventureScreen = nullptr;
+    // The screens sliding off delete themselves when they are out; the rest go at once.
     CloseAllScreens(true);
     if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
     mBoard = new Board(this);

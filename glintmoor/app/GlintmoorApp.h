@@ -132,7 +132,6 @@ public:
     D3DInterface* Device3D() override;
     // The board's level start (the rest of what it asks is the main menu's as well).
     LevelInfo* CurrentLevelInfo() override { return GetCurrentLevelInfo(); }
-    StageMgr* LevelTable() override { return &mStageMgr; }
     int ScreenSaverStage() override { return mMaxStage; }
     int ScreenSaverLevel() override { return mMaxLevel; }
     bool PeriodicDimOn() override { return mScreenSaverHelp.mPeriodicDim; }
@@ -163,6 +162,11 @@ public:
     bool EnterAdventureAt(const std::string& levelName) override;
     void StepAdventure(int delta, bool moveProfile) override;
     void ShowDeveloperOptions() override;
+    // The powers' view: the flipper hints, the backlog and the lucky-spin wheel.
+    int FlipperHintCount() override;
+    void CountFlipperHint() override;
+    void ClearUpdateBacklog() override { ResetUpdateBacklog(false); }
+    bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }

@@ -19,6 +19,7 @@
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/NewUserDialog.h"
 #include "glintmoor/screens/OptionsDialog.h"
+#include "glintmoor/screens/SlotMachineDialog.h"
 #include "glintmoor/screens/StageDialog.h"
 #include "glintmoor/screens/UserDialog.h"
 #include "tovi/core/AllocationTracker.h"
@@ -530,6 +531,28 @@ void GlintmoorApp::SetBoardHighScoreName(const std::string& name) {
     // The list was written when the score went in; the name would otherwise be lost at exit.
     mHighScoreMgr.Save();
     mBoard->endLevelDialog->Invalidate();
+}
+
+// ---- The powers ----
+
+int GlintmoorApp::FlipperHintCount() {
+    return mCurrentPlayer ? mCurrentPlayer->mFlipHintCount : 0;
+}
+
+void GlintmoorApp::CountFlipperHint() {
+    if (!mCurrentPlayer) return;
+    mCurrentPlayer->mFlipHintCount = std::min(mCurrentPlayer->mFlipHintCount + 1, 100);
+    mCurrentPlayer->mChanged = true;
+}
+
+bool GlintmoorApp::ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) {
+    KillDialogById(SlotMachineDialog::kId);
+    auto* dialog = TOVI_NEW SlotMachineDialog(board, ball, peg);
+    dialog->hasFocus = [this] { return mHasFocus; };
+    dialog->SetBounds((800 - dialog->mWidth) / 2, M(140), dialog->mWidth, dialog->mHeight);
+    AddDialogWithId(SlotMachineDialog::kId, dialog);
+    dialog->SlideIn(1);
+    return true;
 }
 
 }  // namespace Tovi

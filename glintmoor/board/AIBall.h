@@ -10,6 +10,11 @@ public:
     AIBall();
     ~AIBall() override;
     void Update() override;
+
+    // What the search reads of a trial: its launch angle, its score and the oranges it leaves.
+    float angle = 0;
+    int32_t score = 0;
+    int32_t orangeLeft = 0;
 };
 
 }  // namespace Tovi

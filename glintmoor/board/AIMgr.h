@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
+#include "glintmoor/board/AIBall.h"
+#include "tovi/core/CountedRef.h"
+
 namespace Tovi {
 
 class Board;
@@ -29,6 +34,14 @@ public:
     bool showPath = false;
 
     Board* board;
+
+    // ---- What the ZenShot power reads and sets ----
+    // The trial chosen by the last search, and (modes 1 and 2) the trial at the unchanged aim;
+    // none until the search is built.
+    CountedRef<AIBall> bestTrial;
+    CountedRef<AIBall> currentAimTrial;
+    // Simulation steps the search runs per logic step.
+    int32_t stepsPerTick = 10;
 };
 
 }  // namespace Tovi

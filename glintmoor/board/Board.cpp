@@ -619,7 +619,11 @@ void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }
 
-void Board::ShowSlotMachine(Ball*, PhysObj*) {}
+void Board::ShowSlotMachine(Ball* ball, PhysObj* peg) {
+    SetPaused(true);
+    // Without a wheel the board goes on at once.
+    if (!host->ShowSlotMachine(this, ball, peg)) SetPaused(false);
+}
 
 // ---- Input, pause and typed codes ----
 

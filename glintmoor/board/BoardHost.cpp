@@ -83,20 +83,12 @@ int BoardHost::GameMode() {
 
 void BoardHost::SetGameMode(int) {}
 
-PlayerInfo* BoardHost::CurrentPlayer() {
-    return nullptr;
-}
-
 LevelInfo* BoardHost::CurrentLevelInfo() {
     return nullptr;
 }
 
 int BoardHost::CurrentChallengeId() {
     return 0;
-}
-
-StageMgr* BoardHost::LevelTable() {
-    return nullptr;
 }
 
 TrophyMgr* BoardHost::Trophies() {
@@ -115,8 +107,6 @@ bool BoardHost::PeriodicDimOn() {
     return false;
 }
 
-void BoardHost::PlayMusic(int, bool) {}
-
 void BoardHost::HaltMusic() {}
 
 void BoardHost::ShowLevelTitle(const std::string&) {}
@@ -124,10 +114,6 @@ void BoardHost::ShowLevelTitle(const std::string&) {}
 void BoardHost::ShowLoadError(const std::string&) {}
 
 void BoardHost::ShowTrophyScreen() {}
-
-bool BoardHost::Accelerated3D() {
-    return Device3D() != nullptr;
-}
 
 PlayStats* BoardHost::Statistics(bool) {
     return nullptr;
@@ -169,6 +155,10 @@ bool BoardHost::MouseInsideWindow() {
     return false;
 }
 
+PlayerInfo* BoardHost::CurrentPlayer() {
+    return nullptr;
+}
+
 HighScoreMgr& BoardHost::HighScores() {
     static HighScoreMgr none;
     return none;
@@ -187,6 +177,12 @@ void BoardHost::PaintBoardButton(Graphics& g, Widget* button) {
 
 void BoardHost::FlashBoardButton(Widget*, int) {}
 
+bool BoardHost::Accelerated3D() {
+    return Device3D() != nullptr;
+}
+
+void BoardHost::PlayMusic(int, bool) {}
+
 void BoardHost::SetCursorShape(int) {}
 
 bool BoardHost::EnterAdventureAt(const std::string&) {
@@ -196,5 +192,17 @@ bool BoardHost::EnterAdventureAt(const std::string&) {
 void BoardHost::StepAdventure(int, bool) {}
 
 void BoardHost::ShowDeveloperOptions() {}
+
+int BoardHost::FlipperHintCount() {
+    return 0;
+}
+
+void BoardHost::CountFlipperHint() {}
+
+void BoardHost::ClearUpdateBacklog() {}
+
+bool BoardHost::ShowSlotMachine(Board*, Ball*, PhysObj*) {
+    return false;
+}
 
 }  // namespace Tovi

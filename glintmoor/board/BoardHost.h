@@ -6,7 +6,9 @@
 
 namespace Tovi {
 
+class Ball;
 class Board;
+class PhysObj;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
@@ -65,33 +67,27 @@ public:
     virtual D3DInterface* Device3D();
 
     // Starting a level: the application's game mode (0 none, 1 adventure, 2 quick play, 3 duel,
-    // 4 challenge, 5 replay file, 6 screen saver and demo), its current player, level and
-    // challenge, the stage and challenge tables, and the furthest stage and level the screen
-    // saver plays up to.
+    // 4 challenge, 5 replay file, 6 screen saver and demo), its current level and challenge, the
+    // challenge table, and the furthest stage and level the screen saver plays up to (the
+    // profile and the stage table are the in-game display's below).
     virtual int GameMode();
     virtual void SetGameMode(int mode);
-    virtual PlayerInfo* CurrentPlayer();
     virtual LevelInfo* CurrentLevelInfo();
     virtual int CurrentChallengeId();
-    virtual StageMgr* LevelTable();
     virtual TrophyMgr* Trophies();
     virtual int ScreenSaverStage();
     virtual int ScreenSaverLevel();
     // The screen-saver option that dims the screen between levels.
     virtual bool PeriodicDimOn();
-    // Music tracks: one plays from its start (every other stops), or every track stops.
-    virtual void PlayMusic(int track, bool loop);
+    // Every music track stops.
     virtual void HaltMusic();
     // The level's file name in the window title (empty: none).
     virtual void ShowLevelTitle(const std::string& levelName);
     // A level that could not be read: the "Load Error" message with the reason.
     virtual void ShowLoadError(const std::string& text);
     virtual void ShowTrophyScreen();
-    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
-    // default whether there is a 3D device.
-    virtual bool Accelerated3D();
 
-    // ---- The end of a level: the high scores and statistics it updates, where its dialog leads ----
+    // ---- The end of a level: the statistics it updates, where its dialog leads ----
     // The statistics store of the player's games, or the developer store for cheated games.
     virtual PlayStats* Statistics(bool cheated);
     // The application's current stage and level become these.
@@ -137,13 +133,19 @@ public:
     virtual bool MouseInsideWindow();
 
     // ---- What the in-game display reads and drives ----
-    // The high-score lists and the stage table (the current profile is the level start's).
+    // The current profile (none without one), the high-score lists and the stage table.
+    virtual PlayerInfo* CurrentPlayer();
     virtual HighScoreMgr& HighScores();
     virtual StageMgr& Stages();
     // A button made by CreateImageButton painted with its look shown, at its place on the board.
     virtual void PaintBoardButton(Graphics& g, Widget* button);
     // The button flashes count times (not at once).
     virtual void FlashBoardButton(Widget* button, int count);
+    // Whether the display runs hardware-accelerated (the effects' and the fever's 3D forms); by
+    // default whether there is a 3D device.
+    virtual bool Accelerated3D();
+    // Music tracks: one plays from its start (every other stops).
+    virtual void PlayMusic(int track, bool loop);
 
     // ---- The developer keys ----
     // The mouse cursor: 0 the arrow, 1 the hand.
@@ -155,6 +157,15 @@ public:
     virtual void StepAdventure(int delta, bool moveProfile);
     // The developer game-options dialog, over the paused board.
     virtual void ShowDeveloperOptions();
+
+    // ---- The powers ----
+    // The current profile's count of flipper hints shown, and one more (up to 100).
+    virtual int FlipperHintCount();
+    virtual void CountFlipperHint();
+    // Time spent at once (a search, a set-up) causes no catch-up updates.
+    virtual void ClearUpdateBacklog();
+    // Opens the lucky-spin wheel for the ball and the peg over the board; false when none opens.
+    virtual bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg);
 };
 
 }  // namespace Tovi

@@ -87,6 +87,7 @@ void Board::StartLevel() {
         profile->mChanged = true;
     }
     blockingDialog = clearedRibbon = levelStatsCommitted = false;
+    host->KillDialog(1);  // the character dialog
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
     if (endLevelDialog->mParent) endLevelDialog->mParent->DetachChild(endLevelDialog);
     ChooseLevel();
@@ -113,8 +114,7 @@ void Board::ChooseLevel() {
             replayDialog->SetBrowseMode(true, false, true);
             return;
         case 6: {
-            StageMgr* stages = host->LevelTable();
-            if (!stages) return;
+            StageMgr* stages = &host->Stages();
             int highStage = host->ScreenSaverStage(), highLevel = host->ScreenSaverLevel();
             PlayerInfo* profile = host->CurrentPlayer();
             if (!host->IsScreenSaverRun() && profile) {
@@ -143,7 +143,7 @@ void Board::ChooseLevel() {
             logicMgr->computerPlayer[0] = logicMgr->computerPlayer[1] = false;
             const std::string& entry = challenge->mLevels[size_t(challengeLevelIndex)];
             std::string name;
-            StageMgr* stages = host->LevelTable();
+            StageMgr* stages = &host->Stages();
             PlayerInfo* profile = host->CurrentPlayer();
             if (StartsWithNoCase(entry, "rand")) {
                 if (stages && challengeLevelIndex == 0) stages->ResetLevelPicks();
@@ -332,17 +332,20 @@ void Board::BeginLevel() {
         rules.computerSkill[0] = 0;
     }
     rules.StartLevel(challenge == nullptr, rules.duel, false);
+    interfaceMgr->PrepareLevel();
     if (gun && gun->targetAim != gun->aim) gun->SetAimAngle(gun->targetAim, true);
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile && !rules.duel) {
         const std::string name = PathFileName(levelPath, true);
         clearedRibbon = !name.empty() && profile->mLevelsCleared.count(name) != 0;
     }
+    interfaceMgr->BuildFrame();
     CacheThumbnail();
 }
 
 void Board::PrepareBigImages() {
     bigBackgroundImage = false;
+    interfaceMgr->BuildFrame();
     for (const auto& object : objects) {
         if (!object->background || !object->image) continue;
         Image* image = object->image;

@@ -356,8 +356,7 @@ void EndLevelDialog::PickHintText() {
     }
     if (hintText.empty()) {
         hintCounter = -1;
-        if (StageMgr* stages = board->host->LevelTable())
-            hintText = stages->GetTip(profile->mStageHintsGiven);
+        hintText = board->host->Stages().GetTip(profile->mStageHintsGiven);
     }
 }
 
@@ -473,13 +472,11 @@ void EndLevelDialog::OnButtonRelease(int buttonId) {
     switch (buttonId) {
         case kExtraButton:
             if (profile) {
-                if (StageMgr* stages = host.LevelTable()) {
-                    BoardHost::Progress progress = host.PlayerProgress();
-                    int stage = progress.currentStage, level = progress.currentLevel;
-                    stages->PickRandomLevelFor(*profile, stage, level, false, 10);
-                    profile->SetLevelScreenStage(stage);
-                    host.SetCurrentLevel(stage, level);
-                }
+                const BoardHost::Progress progress = host.PlayerProgress();
+                int stage = progress.currentStage, level = progress.currentLevel;
+                host.Stages().PickRandomLevelFor(*profile, stage, level, false, 10);
+                profile->SetLevelScreenStage(stage);
+                host.SetCurrentLevel(stage, level);
                 board->hiddenLevel = false;
             }
             board->StartLevel();

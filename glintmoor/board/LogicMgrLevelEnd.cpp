@@ -9,6 +9,7 @@
 #include "glintmoor/board/Effect.h"
 #include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/EndLevelDialog.h"
+#include "glintmoor/board/FloatingText.h"
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
@@ -124,9 +125,15 @@ void LogicMgr::CatchInBucket(PhysObj* hole, Ball* ball) {
         shotStats[currentPlayer].mFreeBalls[0] = WrapAdd(shotStats[currentPlayer].mFreeBalls[0], 1);
         AddBalls(1, 0, false);
     }
-    // The text's layer, motion, scale and lifetime, and its following the bucket, come with the
-    // floating texts; textId names it.
-    (void)textId;
+    if (FloatingText* text = board->floatingTextMgr->FindText(textId)) {
+        text->layer = M(-1);
+        text->vy = M(-1.0f);
+        text->fadeOut = M(10);
+        text->AddScaleKey(M(0.2f), 0);
+        text->AddScaleKey(M(1.0f), M(10));
+        text->lifetime = M(100);
+        if (attachTo) text->SetFollowTarget(attachTo);
+    }
     gazeX = float(x);
     gazeY = float(textY - 40);
 }
@@ -186,17 +193,39 @@ void LogicMgr::StyleShot(float x, float y, int kind, PhysObj* attachTo) {
     const int bonus = StyleShotBonus(unsigned(kind), duel);
     if (bonus > 0) {
         line2 = "+" + std::to_string(bonus);
+        board->interfaceMgr->SetScoreHold(M(0));
         AddScore(bonus, false);
     }
     shotStats[currentPlayer].mStyleShots[kind] = WrapAdd(shotStats[currentPlayer].mStyleShots[kind], 1);
-    // Each line rises from (x, y), the second below the first; the spin, scale keys, colour and
-    // start delay come with the floating texts.
-    (void)attachTo;
-    board->floatingTextMgr->AddText(line1, x, y, "FONT_OVERLOAD16OUTLINE");
-    PlayNamedSound("SOUND_SKILLSHOT", 0, 1);
-    if (!line2.empty()) {
-        board->floatingTextMgr->AddText(line2, x, y + float(M(5)) + 10, "FONT_OVERLOAD12OUTLINE");
+    const std::string lines[2] = {line1, line2};
+    const char* const fonts[2] = {"FONT_OVERLOAD16OUTLINE", "FONT_OVERLOAD12OUTLINE"};
+    const bool accelerated = board->host->Accelerated3D();
+    for (int i = 0; i < 2; ++i) {
+        if (lines[i].empty()) continue;
+        FloatingText* text =
+            board->floatingTextMgr->FindText(board->floatingTextMgr->AddText(lines[i], x, y, fonts[i]));
+        if (!text) continue;
+        text->layer = 2;
+        text->lifetime = style.big ? 250 : 200;
+        text->vy = M(0.0f);
+        if (style.big) {
+            text->spinSpeed = M(0.3f);
+            text->spinSteps = M(10);
+        }
+        if (!style.big || accelerated) {
+            text->AddScaleKey(0.5f, 0);
+            text->AddScaleKey(2.0f, M(10));
+            text->AddScaleKey(1.0f, M(30));
+        }
+        if (attachTo && M(0) != 0) {
+            text->SetFollowTarget(attachTo);
+            text->vy = M(-1.0f);
+        }
+        text->fadeOut = 150;
+        text->colour = M(0x80ff80);
+        text->age = -i * M(15);
         PlayNamedSound("SOUND_SKILLSHOT", 0, 1);
+        y += float(M(5) + text->height / 2);
     }
 }
 
@@ -273,26 +302,31 @@ bool LogicMgr::UpdateScoreTripled() {
     if (tripleActive && tripleSteps == 0 && (!duel || orangeHitThisShot)) tripleSteps = 1;
     if (tripleSteps < 1 || tripleSteps > 124) return false;
     ++tripleSteps;
-    if (tripleSteps == 75 && pointsTextId != 0) {
+    FloatingText* pointsText = board->floatingTextMgr->FindText(pointsTextId);
+    if (tripleSteps == 75 && pointsText) {
         PlayNamedSound("SOUND_AAH", 0, 1);
         AddShotScore(2 * shotScore);
-        FloatingTextMgr& texts = *board->floatingTextMgr;
-        const float x = 330, y = float(M(150));
-        texts.Remove(pointsTextId);
-        pointsTextId = texts.AddText("Score Tripled!", x, y, "FONT_OVERLOAD16OUTLINE");
+        pointsText->SetText("Score Tripled!");
         tallyShown = shotScore;
-        if (summaryTextId != 0) {
-            texts.Remove(summaryTextId);
-            summaryTextId =
-                texts.AddText(FormatWithCommas(shotScore), x, y + float(M(20)), "FONT_OVERLOAD24OUTLINE");
-        }
+        if (FloatingText* summary = board->floatingTextMgr->FindText(summaryTextId))
+            summary->SetText(FormatWithCommas(shotScore));
     }
     return true;
 }
 
 void LogicMgr::FlyOutSummary() {
-    // The summary's flight to the player's score (its path, scale and lifetime) comes with the
-    // floating texts.
+    FloatingText* a = board->floatingTextMgr->FindText(pointsTextId);
+    FloatingText* b = board->floatingTextMgr->FindText(summaryTextId);
+    if (!a || !b) return;
+    const int ageA = std::max(a->age, 0), ageB = std::max(b->age, 0);
+    const int d = M(100);
+    b->AddPause(d);
+    b->AddMoveKey(currentPlayer == 0 ? 170.0f : 530.0f, -60.0f, 10);
+    b->AddScaleKey(1.0f, d + ageB);
+    b->AddScaleKey(0.5f, d + ageB + 10);
+    b->lifetime = d + ageB + 10;
+    board->interfaceMgr->SetScoreHold(b->lifetime - b->age);
+    a->lifetime = d + ageA;
 }
 
 void LogicMgr::ShowLevelOver() {
@@ -307,19 +341,34 @@ void LogicMgr::ShowLevelOver() {
     if (!clickToContinue) return;
     hintTextId = board->floatingTextMgr->AddText("Click to Continue", float(M(325)), float(M(440)),
                                                  "FONT_OVERLOAD16OUTLINE");
+    if (FloatingText* text = board->floatingTextMgr->FindText(hintTextId)) {
+        text->layer = M(2);
+        text->fadeIn = M(30);
+        text->age = M(-300);
+        text->lifetime = 0;
+        text->vy = 0;
+    }
     const int id = SoundIdOf("SOUND_TING");
     if (id >= 0) board->soundMgr->PlaySound(id, 0, 0, delay, 1, -1.0f);
 }
 
 void LogicMgr::UpdateLevelOver() {
-    // The display's scores count up with the in-game display; until then they are shown at once.
-    const bool scoresShown = true;
+    const bool scoresShown = board->interfaceMgr->ScoresShown();
     if (replaying) {
         if (!board->replayFileView && stateSteps == M(140)) {
-            board->floatingTextMgr->AddText(
+            const int id = board->floatingTextMgr->AddText(
                 M("Instant Replay Finished!\nHit ^FF44FF^Done Button^oldclr^ to Return to Game.\n"
                   "Hit ^00FF00^Instant Replay Button^oldclr^ to Watch Again."),
                 float(M(325)), float(M(160)), "FONT_OVERLOAD16OUTLINE");
+            if (FloatingText* text = board->floatingTextMgr->FindText(id)) {
+                text->vy = 0;
+                text->colour = M(0xffffff);
+                text->backing = true;
+                text->colourCodes = true;
+                text->fadeIn = M(20);
+                text->lifetime = 0;
+                text->layer = 2;
+            }
         }
         return;
     }

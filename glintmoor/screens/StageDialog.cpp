@@ -88,7 +88,7 @@ void StageDialog::OnChar(char ch) {
         target->blockingDialog = false;
         target->StartLevel();
     } else if (key == 'r') {
-        if (StageMgr* stages = board->host->LevelTable()) stages->Load();
+        board->host->Stages().Load();
         ReadLevelTexts();
         FitHeight();
     }

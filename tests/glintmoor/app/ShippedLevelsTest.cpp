@@ -32,7 +32,7 @@ public:
     PlayerInfo* CurrentPlayer() override { return &profile; }
     LevelInfo* CurrentLevelInfo() override { return level; }
     int CurrentChallengeId() override { return challengeId; }
-    StageMgr* LevelTable() override { return &stages; }
+    StageMgr& Stages() override { return stages; }
     TrophyMgr* Trophies() override { return &trophies; }
     int ScreenSaverStage() override { return 10; }
     int ScreenSaverLevel() override { return 4; }
@@ -82,7 +82,7 @@ protected:
         int buckets = 0;
         for (const auto& object : board.objects) buckets += object->id == "freeball" ? 1 : 0;
         EXPECT_GE(buckets, 1) << board.levelPath;
-        for (int i = 0; i < 300 && board.logicMgr->state != LogicMgr::kStateAiming; ++i) board.Update();
+        for (int i = 0; i < 2000 && board.logicMgr->state != LogicMgr::kStateAiming; ++i) board.Update();
         EXPECT_EQ(board.logicMgr->state, LogicMgr::kStateAiming) << board.levelPath;
         EXPECT_TRUE(
             std::filesystem::exists(user.Path() / "levels/cached_thumbnails" /

@@ -37,7 +37,7 @@ public:
     PlayerInfo* CurrentPlayer() override { return profile; }
     LevelInfo* CurrentLevelInfo() override { return level.Get(); }
     int CurrentChallengeId() override { return challengeId; }
-    StageMgr* LevelTable() override { return &stages; }
+    StageMgr& Stages() override { return stages; }
     TrophyMgr* Trophies() override { return &trophies; }
     void PlayMusic(int track, bool) override { tracks.push_back(track); }
     void ShowLoadError(const std::string& text) override { errors.push_back(text); }

@@ -33,19 +33,19 @@ constexpr char Ctrl(char letter) {
 class DevHost : public ZuboTest::FakeBoardHost {
 public:
     void SetCursorShape(int cursor) override { cursors.push_back(cursor); }
-    // As the application: entering the adventure makes it the game mode the next level starts in.
     bool EnterAdventureAt(const std::string& name) override {
         entered.push_back(name);
         if (levelInTable) mode = 1;
         return levelInTable;
     }
+    // The application's game mode, which a level start reads.
     int GameMode() override { return mode; }
-    void SetGameMode(int newMode) override { mode = newMode; }
+    void SetGameMode(int m) override { mode = m; }
+    int mode = 0;
     void StepAdventure(int delta, bool moveProfile) override { steps.push_back({delta, moveProfile}); }
     Tovi::PlayerInfo* CurrentPlayer() override { return &player; }
 
     Tovi::PlayerInfo player;
-    int mode = 0;
     std::vector<int> cursors;
     std::vector<std::string> entered;
     bool levelInTable = true;

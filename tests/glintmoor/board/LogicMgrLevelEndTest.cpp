@@ -7,6 +7,8 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/Effect.h"
 #include "glintmoor/board/EffectMgr.h"
+#include "glintmoor/board/FloatingText.h"
+#include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Hole.h"
@@ -103,6 +105,11 @@ TEST_F(LevelEndTest, TheBucketGivesABallAndTheFirstStyleShotThatApplies) {
             EXPECT_EQ(StyleShots(kind), kind == c.kind ? 1 : 0);
         EXPECT_EQ(rules->bucketBallThisShot, c.ballsGiven == 1 || c.secondCatch);
         EXPECT_EQ(rules->freeBallTextId != 0, c.kind < 0 && c.ballsGiven == 1);
+        if (const Tovi::FloatingText* text = board->floatingTextMgr->FindText(rules->freeBallTextId)) {
+            // "Free Ball!" rides on the moving bucket, under the objects.
+            EXPECT_EQ(text->followTarget.Get(), bucket);
+            EXPECT_EQ(text->layer, -1);
+        }
         // The caught ball leaves the field.
         EXPECT_TRUE(board->balls.empty());
     }
@@ -189,7 +196,7 @@ TEST_F(LevelEndTest, ScoreTripledWaitsAndTriplesOnItsStep75) {
     rules->duel = true;
     rules->tripleActive = true;
     rules->shotScore = 1000;
-    rules->pointsTextId = 5;
+    rules->pointsTextId = board->floatingTextMgr->AddText("1,000 x Pegs", 330, 150, "FONT_OVERLOAD16OUTLINE");
     EXPECT_FALSE(rules->UpdateScoreTripled());
     EXPECT_EQ(rules->shotScore, 1000);
 
@@ -202,6 +209,8 @@ TEST_F(LevelEndTest, ScoreTripledWaitsAndTriplesOnItsStep75) {
     EXPECT_EQ(waited, 124);
     EXPECT_EQ(rules->shotScore, 3000);
     EXPECT_EQ(rules->tallyShown, 3000);
+    ASSERT_TRUE(board->floatingTextMgr->FindText(rules->pointsTextId));
+    EXPECT_EQ(board->floatingTextMgr->FindText(rules->pointsTextId)->lines.front(), "Score Tripled!");
 
     // Without the summary's first line nothing is tripled, but the animation still waits.
     rules->tripleSteps = 0;

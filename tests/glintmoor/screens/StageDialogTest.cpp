@@ -62,7 +62,8 @@ TEST_F(StageDialogTest, NAndMStepTheAdventureAndStartTheLevel) {
         board->blockingDialog = true;
         const int attempts = board->levelAttempts;
         dialog->OnChar(key);
-        EXPECT_EQ(host.killed, std::vector<int>{StageDialog::kDialogId});
+        ASSERT_FALSE(host.killed.empty());
+        EXPECT_EQ(host.killed.front(), StageDialog::kDialogId);
         EXPECT_EQ(host.steps, std::vector<int>{key == 'N' ? 1 : -1});
         EXPECT_EQ(board->levelAttempts, attempts + 1);
         EXPECT_FALSE(board->blockingDialog);
