@@ -115,6 +115,28 @@ void BoardHost::ShowLoadError(const std::string&) {}
 
 void BoardHost::ShowTrophyScreen() {}
 
+PlayStats* BoardHost::Statistics(bool) {
+    return nullptr;
+}
+
+void BoardHost::SetCurrentLevel(int, int) {}
+
+void BoardHost::LeaveToMainMenu() {}
+
+void BoardHost::LeaveToStoryScreen() {}
+
+void BoardHost::ConfirmChallengeRestart(int) {}
+
+void BoardHost::OpenNameEntry(const std::string&) {}
+
+void BoardHost::OpenStageDialog(int, bool) {}
+
+void BoardHost::PlaySoundNamed(const std::string&) {}
+
+bool BoardHost::WindowActive() {
+    return true;
+}
+
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
 }

@@ -16,6 +16,7 @@ class Graphics;
 class HighScoreMgr;
 class LevelInfo;
 class PlayerInfo;
+class PlayStats;
 class SoundManager;
 class StageMgr;
 class TrophyMgr;
@@ -85,6 +86,24 @@ public:
     // A level that could not be read: the "Load Error" message with the reason.
     virtual void ShowLoadError(const std::string& text);
     virtual void ShowTrophyScreen();
+
+    // ---- The end of a level: the statistics it updates, where its dialog leads ----
+    // The statistics store of the player's games, or the developer store for cheated games.
+    virtual PlayStats* Statistics(bool cheated);
+    // The application's current stage and level become these.
+    virtual void SetCurrentLevel(int stage, int level);
+    virtual void LeaveToMainMenu();
+    virtual void LeaveToStoryScreen();
+    // Asks whether to restart the challenge, the question's top at y.
+    virtual void ConfirmChallengeRestart(int y);
+    // The "Enter Name" dialog (id 13) for a new high score, filled with the name.
+    virtual void OpenNameEntry(const std::string& name);
+    // The stage introduction (id 32) of the current level, centred, its top at y.
+    virtual void OpenStageDialog(int y, bool slide);
+    // Plays a sound effect of the resources by its name.
+    virtual void PlaySoundNamed(const std::string& name);
+    // Whether the application's window is the active one.
+    virtual bool WindowActive();
 
     // ---- Input, pause and the player's progress, for the board's input and the rules ----
     // The player's progress as the rules read it.

@@ -25,11 +25,14 @@
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayStats.h"
+#include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Image.h"
@@ -1125,10 +1128,6 @@ void LogicMgr::AddPeg(PhysObj* peg) {
     }
 }
 
-void LogicMgr::DrawCornerLabels(Graphics&) {}
-
-void LogicMgr::DrawFlipperHint(Graphics&) {}
-
 void LogicMgr::UpdateIntro() {
     // A big background image shows alone for a moment first.
     if (board->bigBackgroundImage && stateSteps < M(30)) return;
@@ -1143,10 +1142,6 @@ void LogicMgr::UpdateIntro() {
 
 void LogicMgr::FinishIntro() {
     SetState(kStateLevelGoal);
-}
-
-void LogicMgr::UpdateLevelGoal() {
-    NextTurn(false);
 }
 
 // The launcher holds the shot while the best shot is divined, turns to the angle found and fires.
@@ -1324,13 +1319,7 @@ void LogicMgr::PlaceGreenPegs() {
     }
 }
 
-std::string LogicMgr::GetPowerCounterLabel() {
-    return std::string();
-}
-
 void LogicMgr::ShowTurnBanner() {}
-
-void LogicMgr::ShowTip() {}
 
 void LogicMgr::SetFollowerBall(bool on) {
     followerBallOption = on;
@@ -1488,6 +1477,38 @@ void LogicMgr::HalveFeverHoles() {}
 
 void LogicMgr::StartComputerTurnIfDue() {}
 
-void LogicMgr::WriteLevelStats() {}
+void LogicMgr::WriteLevelStats() {
+    if (replaying) return;
+    const bool cheated = board->IsCheated();
+    PlayStats* store = board->host->Statistics(cheated);
+    if (!store || (board->gameMode != 1 && board->gameMode != 2)) return;
+    const std::string name = PathFileName(board->levelPath, true);
+    if (name.empty()) return;
+    LevelStats& record = store->GetLevelStats(name);
+    PlayerInfo* profile = board->host->CurrentPlayer();
+    if (profile && profile->mFurthestStage > 0 && !(board->gameMode == 1 && profile->mFurthestStage <= 9))
+        store->CountCharacter(profile->mCharacter);
+    if (!IsGoalReached()) {
+        store->CountFailure(powerKind[0]);
+        levelStats.mLosses += 1;
+        levelStats.mLostScore += score[0] / 1000;
+        for (int32_t& balls : levelStats.mReserved) balls = 0;
+        levelStats.mPegsLeft = GoalPegsLeft();
+    } else {
+        levelStats.mWins += 1;
+        levelStats.mWonScore += score[0] / 1000;
+        levelStats.mBestScore = score[0];
+        levelStats.mBestPower = powerKind[0];
+        store->CountClear(powerKind[0]);
+    }
+    record.Add(levelStats);
+    store->CountPlay();
+    if (cheated) {
+        MakeDirectories("LevelEditor");
+        store->Save(PlayStats::kEditorFileName);
+    } else {
+        store->Save();
+    }
+}
 
 }  // namespace Tovi
