@@ -604,19 +604,6 @@ void Board::Reset(bool full) {
 
 void Board::FinishLevel() {}
 
-void Board::PushReplaySnapshot() {}
-
-void Board::PlayReplay(int, bool) {}
-
-void Board::ShowReplayDialog() {}
-
-void Board::PlaceReplayDialog() {}
-
-void Board::ClearReplayRing(bool keepLive) {
-    replayRing.clear();
-    if (!keepLive) liveState.reset();
-}
-
 void Board::FlushLevelOutcome() {
     outcomePending = false;
 }

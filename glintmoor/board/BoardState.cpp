@@ -303,6 +303,4 @@ void Board::AttachEndLevelDialog() {
     if (!endLevelDialog->mParent) AttachChild(endLevelDialog);
 }
 
-void Board::EndReplay() {}
-
 }  // namespace Tovi
