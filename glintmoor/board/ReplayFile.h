@@ -31,6 +31,10 @@ public:
     // The file's bytes for the ring: every snapshot when selection is -2 and there is more than
     // one, else the one snapshot at selection (the newest for an index outside the ring). An empty
     // ring gives a file of no shots.
+    // The name proposed for a new replay: "Replay" and one more than the highest number that
+    // follows "replay" (in any letter case) at the start of the file names given (with or without
+    // their ".zubo"); a name without digits after it counts 0.
+    static std::string NextReplayName(const std::vector<std::string>& fileNames);
     static std::vector<uint8_t> Write(const std::deque<std::vector<uint8_t>>& ring, int selection);
 };
 

@@ -84,6 +84,13 @@ TEST(ReplayFileTest, WritingChoosesTheShotsAndReadsBack) {
     }
 }
 
+TEST(ReplayFileTest, ANewReplayTakesTheNextNumber) {
+    EXPECT_EQ(ReplayFile::NextReplayName({}), "Replay1");
+    EXPECT_EQ(ReplayFile::NextReplayName({"Replay1.zubo", "Replay7.zubo", "replay3.zubo", "Best.zubo"}),
+              "Replay8");
+    EXPECT_EQ(ReplayFile::NextReplayName({"REPLAY12 copy", "Replay", "Replays"}), "Replay13");
+}
+
 TEST(ReplayFileTest, NamesStayInsideTheReplaysFolder) {
     EXPECT_EQ(ReplayFile::PathFor("Replay 3"), "userdata/replays/Replay 3.zubo");
     EXPECT_EQ(ReplayFile::PathFor("Caf\xc3\xa9"), "userdata/replays/Caf\xc3\xa9.zubo");
