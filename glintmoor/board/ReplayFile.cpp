@@ -1,5 +1,7 @@
 #include "glintmoor/board/ReplayFile.h"
 
+#include "tovi/core/TextUtil.h"
+
 namespace Tovi {
 
 namespace {
@@ -50,11 +52,7 @@ bool ReplayFile::Read(const uint8_t* data, size_t size, std::deque<std::vector<u
 std::string ReplayFile::NextReplayName(const std::vector<std::string>& fileNames) {
     long long highest = 0;
     for (const std::string& name : fileNames) {
-        static const char kPrefix[] = "replay";
-        if (name.size() < 6) continue;
-        bool match = true;
-        for (size_t i = 0; i < 6 && match; ++i) match = (name[i] | 0x20) == kPrefix[i];
-        if (!match) continue;
+        if (!StartsWithIgnoringCase(name, "replay", 6)) continue;
         long long n = 0;
         for (size_t i = 6; i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 1000000000; ++i)
             n = n * 10 + (name[i] - '0');

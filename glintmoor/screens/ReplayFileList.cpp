@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "glintmoor/board/ReplayFile.h"
+#include "tovi/core/TextUtil.h"
 #include "tovi/platform/Files.h"
 
 namespace Tovi {
@@ -13,17 +14,11 @@ namespace {
 constexpr const char kExtension[] = ".zubo";
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return ToLowerCase(a) == ToLowerCase(b);
 }
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return ToLowerCase(a) < ToLowerCase(b);
 }
 
 }  // namespace
