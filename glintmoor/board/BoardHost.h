@@ -166,6 +166,13 @@ public:
     virtual void ClearUpdateBacklog();
     // Opens the lucky-spin wheel for the ball and the peg over the board; false when none opens.
     virtual bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg);
+
+    // ---- The instant replay ----
+    // The message that a replay could not be played ("Replay Load Error", dialog 31).
+    virtual void ShowReplayLoadError();
+    // The replay file dialog over the board (already paused): save mode with the ring index to
+    // save (-2 all) and whether to ask about saving all, or show mode.
+    virtual void OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll);
 };
 
 }  // namespace Tovi
