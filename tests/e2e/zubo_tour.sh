@@ -31,6 +31,9 @@ click 300 462          # Play
 shoot 02_main_menu
 click 328 577          # Options
 shoot 03_options
+click 405 264          # Colorblind Mode ticked
+shoot 03_options_ticked
+click 405 264          # and unticked
 click 293 375          # Done
 sleep 1
 shoot 04_after_options
