@@ -203,6 +203,17 @@ void GlintmoorApp::ShowCharacterDialog(int y, bool slide) {
     if (slide) dialog->SlideIn(1);
 }
 
+void GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool slide) {
+    KillDialogById(kDuelRulesDialog);
+    auto* dialog = dynamic_cast<GlintDialog*>(ShowDialog(kDuelRulesDialog, false, "Duel Rules", "", "Continue", 3));
+    if (!dialog) return;
+    dialog->mLinesAlign = -1;
+    dialog->mHangingConnector = true;
+    dialog->mLines = lines;
+    PositionDialog(dialog, width, true, -1);
+    if (slide) dialog->SlideIn(1);
+}
+
 bool GlintmoorApp::IsDuel() {
     return mBoard && mBoard->logicMgr && mBoard->logicMgr->duel;
 }
@@ -272,6 +283,7 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
             break;
         case kDuelRulesDialog:
             CloseDialog(kDuelRulesDialog);
+            if (mBoard) mBoard->blockingDialog = false;
             if (HasBoard()) ReleaseBoardNoticeHold();
             break;
         case kEnterNameDialog:

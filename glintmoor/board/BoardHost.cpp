@@ -121,6 +121,8 @@ bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }
 
+void BoardHost::ShowDuelRulesDialog(const std::string&, int, bool) {}
+
 void BoardHost::PlayMusic(int, bool) {}
 
 }  // namespace Tovi

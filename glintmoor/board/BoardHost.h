@@ -102,6 +102,11 @@ public:
     virtual bool Accelerated3D();
     // Music tracks: one plays from its start (every other stops).
     virtual void PlayMusic(int track, bool loop);
+
+    // ---- The duel's turns ----
+    // The duel-rules dialog (id 11, not modal, header "Duel Rules", footer "Continue") with its
+    // lines left-aligned, hanging from the chain, width wide and centred; it slides in when asked.
+    virtual void ShowDuelRulesDialog(const std::string& lines, int width, bool slide);
 };
 
 }  // namespace Tovi
