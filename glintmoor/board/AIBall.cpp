@@ -79,7 +79,18 @@ void AIBall::Update() {
 
 void AIBall::UpdateOwnContacts() {
     AIMgr* search = Context().search;
-    if (!search || own.empty()) return;
+    if (!search) return;
+    if (launcher) {
+        const bool overlap = BoxesTouch(*this, *launcher) && Ball::CanCollideWith(launcher.Get());
+        if (overlap != launcherContact) {
+            if (overlap) {
+                search->collisions->AddPair(this, launcher.Get());
+            } else {
+                search->collisions->RemovePair(this, launcher.Get());
+            }
+            launcherContact = overlap;
+        }
+    }
     for (size_t i = 0; i < own.size(); ++i) {
         PhysObj* object = own[i].Get();
         const bool overlap = BoxesTouch(*this, *object) && CanCollideWith(object);
@@ -117,6 +128,7 @@ void AIBall::OnCollision(PhysObj* other) {
 }
 
 void AIBall::Hit(PhysObj* o, bool reactLogic) {
+    if (o == launcher.Get()) return;
     const SearchContext& context = Context();
     const int32_t s = context.step;
     LogicMgr* rules = Rules();

@@ -78,6 +78,10 @@ public:
     std::vector<uint8_t> ownContact;
     AIBall* partner = nullptr;
     bool isClone = false;
+    // A private copy of the launcher turned to this trial's angle: the ball leaves the muzzle
+    // against the launcher's tip as the fired ball does. Its contacts are not the trial's.
+    CountedRef<PhysObj> launcher;
+    bool launcherContact = false;
 
 private:
     // Hit scoring; reactLogic: a contact in the trial's own world (a peg of the real field handed

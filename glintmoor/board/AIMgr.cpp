@@ -77,6 +77,7 @@ void AIMgr::ResetSearch() {
         trial->partner = nullptr;
         for (auto& object : trial->own) object->ReleaseLinks();
         trial->own.clear();
+        trial->launcher.Reset();
         trial->ReleaseLinks();
     }
     if (previousBest) previousBest->partner = nullptr;
@@ -224,7 +225,9 @@ void AIMgr::SearchShots(bool repeat, float baseAngle) {
     const float speed = gun ? gun->launchSpeed : 4.0f;
     const int radius = gun && gun->loadedBall ? int(gun->loadedBall->radius) : 6;
     const float gx = gun ? gun->pivotX : 0, gy = gun ? gun->pivotY : 0;
-    const float launchX = gx + (gun ? gun->barrelOffset + gun->muzzleGap : 86.0f) + float(radius);
+    // Summed as the launcher places its muzzle, so that a trial starts exactly where the ball does.
+    float launchX = gx + float(radius) + (gun ? gun->muzzleGap : 26.0f);
+    launchX += gun ? gun->barrelOffset : 60.0f;
     const float launchY = gy + float(M(1));
     const int orangeCount = int(rules.orangePegs.size());
     chosenAngle = gun ? gun->aim : 0;
@@ -246,6 +249,18 @@ void AIMgr::SearchShots(bool repeat, float baseAngle) {
         trial->MoveTo(px, py);
         trial->SetVelocity(std::cos(a) * speed, -std::sin(a) * speed);
         AddTrial(trial.Get());
+        if (gun) {
+            CountedRef<Gun> copy(TOVI_NEW Gun(nullptr));
+            copy->barrelOffset = gun->barrelOffset;
+            copy->muzzleGap = gun->muzzleGap;
+            copy->tipLength = gun->tipLength;
+            copy->halfWidth = gun->halfWidth;
+            copy->pivotX = gun->pivotX;
+            copy->pivotY = gun->pivotY;
+            copy->aim = a;
+            copy->RebuildShape();
+            trial->launcher = copy;
+        }
         if (!logicBytes.empty()) {
             trial->LoadLogicObjects(logicBytes, sharedMovers);
             for (auto& object : trial->own)
