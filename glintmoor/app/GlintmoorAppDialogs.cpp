@@ -205,7 +205,8 @@ void GlintmoorApp::ShowCharacterDialog(int y, bool slide) {
 
 void GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool slide) {
     KillDialogById(kDuelRulesDialog);
-    auto* dialog = dynamic_cast<GlintDialog*>(ShowDialog(kDuelRulesDialog, false, "Duel Rules", "", "Continue", 3));
+    auto* dialog =
+        dynamic_cast<GlintDialog*>(ShowDialog(kDuelRulesDialog, false, "Duel Rules", "", "Continue", 3));
     if (!dialog) return;
     dialog->mLinesAlign = -1;
     dialog->mHangingConnector = true;

@@ -104,7 +104,8 @@ void AIBall::UpdateOwnContacts() {
     }
 }
 
-void AIBall::LoadLogicObjects(const std::vector<uint8_t>& bytes, std::vector<CountedRef<Mover>>& sharedMovers) {
+void AIBall::LoadLogicObjects(const std::vector<uint8_t>& bytes,
+                              std::vector<CountedRef<Mover>>& sharedMovers) {
     own.clear();
     ownContact.clear();
     SyncStream stream;
@@ -166,7 +167,8 @@ void AIBall::Hit(PhysObj* o, bool reactLogic) {
         } else {
             finished = 1;
         }
-        if (o->id == "freeball" && context.skill >= 10 && rules && !rules->duel && score > 0 && !unpredictable)
+        if (o->id == "freeball" && context.skill >= 10 && rules && !rules->duel && score > 0 &&
+            !unpredictable)
             score += M(2500);
         return;
     }
@@ -374,7 +376,8 @@ void AIBall::LightNearestOranges(PhysObj* greenPeg) {
     std::vector<std::pair<float, PhysObj*>> near;
     for (const auto& peg : rules->pegs) {
         const PegInfo* info = peg->pegInfo.Get();
-        if (!info || info->lit || !peg->visible || info->pegType != PegInfo::kGoal || hits.count(info)) continue;
+        if (!info || info->lit || !peg->visible || info->pegType != PegInfo::kGoal || hits.count(info))
+            continue;
         near.emplace_back(DistanceSquared(peg->Centre(), c), peg.Get());
     }
     std::stable_sort(near.begin(), near.end(),

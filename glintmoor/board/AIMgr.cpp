@@ -456,7 +456,8 @@ void AIMgr::ChooseShot() {
             if (skill < 10 && !orangeFirst && !orangeEarly) bonus /= 10;
             score += bonus;
         } else if (!duel && best && skill >= 10 && t.orangesHit < best->orangesHit) {
-            if (!(score >= 25000 || (score >= 8000 && double(score) >= M(1.5) * double(best->score)))) score = 0;
+            if (!(score >= 25000 || (score >= 8000 && double(score) >= M(1.5) * double(best->score))))
+                score = 0;
         }
         if (skill < 10) {
             if (!notPegFirst) score *= 2;
@@ -575,7 +576,7 @@ void AIMgr::DrawAim(Graphics& g) {
 }
 
 void AIMgr::DrawTrialPaths(Graphics& g) {
-    if (!showPaths || !bestTrial) return;
+    if (!showPath || !bestTrial) return;
     const AIBall* lines[2] = {bestTrial.Get(), bestPartner.Get()};
     const uint32_t colours[2] = {uint32_t(M(0xFFFF)), uint32_t(M(0xFFFF))};
     for (int i = 0; i < 2; ++i) {

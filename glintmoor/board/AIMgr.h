@@ -73,7 +73,7 @@ public:
     CountedRef<AIBall> previousBest;
     CountedRef<AIBall> currentAimTrial;
     CountedRef<AIBall> bestPartner;
-    bool showPaths = false;
+    bool showPath = false;
     bool active = false;
     bool runAtOnce = false;
     // The choice of the running search was made (the simulation may end on a partial step).

@@ -1589,7 +1589,8 @@ void LogicMgr::ChooseStartingPlayer(int previous, bool coinFlip) {
 // Fever holes score half in a duel (the hole's fireworks still go by the full score).
 void LogicMgr::HalveFeverHoles() {
     for (const auto& object : board->objects)
-        if (object->shapeKind == PhysObj::kShapeHole && object->id == "fever") static_cast<Hole*>(object.Get())->score /= 2;
+        if (object->shapeKind == PhysObj::kShapeHole && object->id == "fever")
+            static_cast<Hole*>(object.Get())->score /= 2;
 }
 
 void LogicMgr::StartComputerTurnIfDue() {
@@ -1619,7 +1620,9 @@ void LogicMgr::UpdateComputerFlippers() {
         if (!(ball->y > top && ball->y < bottom) || !(ball->x < left || ball->x > right)) continue;
         const int speed = int(ball->vx * ball->vx + ball->vy * ball->vy);
         const bool flipped = computerFlipperStep >= 0;
-        const int chance = speed < 6 ? (flipped ? 2 : 10) : speed <= 10 ? (flipped ? 5 : 20) : (flipped ? 10 : 40);
+        const int chance = speed < 6     ? (flipped ? 2 : 10)
+                           : speed <= 10 ? (flipped ? 5 : 20)
+                                         : (flipped ? 10 : 40);
         if (RandomInt() % 100 > chance) continue;
         const bool quick = (ball->x > right && ball->x <= right + 40 && ball->vx < -0.2f) ||
                            (ball->x < left && ball->x >= left - 40 && ball->vx > 0.2f);

@@ -78,13 +78,13 @@ TEST_F(AIBallTest, PegValuesByKindPowerAndOrangesLeft) {
         bool unpredictable;
     };
     const Case cases[] = {
-        {PegInfo::kNormal, 0, false, 0, 25, 10, false},     {PegInfo::kGoal, 0, false, 0, 25, 100, false},
-        {PegInfo::kScore, 0, false, 0, 25, 500, false},     {PegInfo::kScore, 0, false, 0, 3, 5000, false},
-        {PegInfo::kScore, 0, false, 0, 0, 10000, false},    {PegInfo::kGoal, 0, false, 0, 12, 200, false},
-        {PegInfo::kPowerUp, 1, true, 0, 25, 300, false},    {PegInfo::kPowerUp, 12, true, 0, 25, 300, false},
-        {PegInfo::kPowerUp, 2, true, 0, 25, 300, false},    {PegInfo::kPowerUp, 4, false, 0, 25, 300, true},
-        {PegInfo::kPowerUp, 7, false, 10, 25, 300, false},  {PegInfo::kPowerUp, 7, false, 11, 25, 10, false},
-        {PegInfo::kPowerUp, 13, false, 0, 0, 5000, false},  {PegInfo::kPowerUp, 3, false, 0, 25, 100, false},
+        {PegInfo::kNormal, 0, false, 0, 25, 10, false},    {PegInfo::kGoal, 0, false, 0, 25, 100, false},
+        {PegInfo::kScore, 0, false, 0, 25, 500, false},    {PegInfo::kScore, 0, false, 0, 3, 5000, false},
+        {PegInfo::kScore, 0, false, 0, 0, 10000, false},   {PegInfo::kGoal, 0, false, 0, 12, 200, false},
+        {PegInfo::kPowerUp, 1, true, 0, 25, 300, false},   {PegInfo::kPowerUp, 12, true, 0, 25, 300, false},
+        {PegInfo::kPowerUp, 2, true, 0, 25, 300, false},   {PegInfo::kPowerUp, 4, false, 0, 25, 300, true},
+        {PegInfo::kPowerUp, 7, false, 10, 25, 300, false}, {PegInfo::kPowerUp, 7, false, 11, 25, 10, false},
+        {PegInfo::kPowerUp, 13, false, 0, 0, 5000, false}, {PegInfo::kPowerUp, 3, false, 0, 25, 100, false},
         {PegInfo::kPowerUp, 11, false, 0, 5, 500, false},
     };
     for (const Case& c : cases) {

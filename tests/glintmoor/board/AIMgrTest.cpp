@@ -81,9 +81,9 @@ TEST_F(AIMgrTest, ClampAimAngleKeepsTheLauncherOffTheArcAroundStraightUp) {
         float degrees;
         float expected;
     };
-    const Case cases[] = {{7, 7},     {45, 7},       {89.9f, 7},   {90, 7},     {90.1f, 173},
-                          {120, 173}, {173, 173},    {200, 200},   {270, -90},  {350, -10},
-                          {5, 5},     {-30, -30},    {360 + 45, 7}, {720 + 260, 260}};
+    const Case cases[] = {{7, 7},     {45, 7},    {89.9f, 7},    {90, 7},         {90.1f, 173},
+                          {120, 173}, {173, 173}, {200, 200},    {270, -90},      {350, -10},
+                          {5, 5},     {-30, -30}, {360 + 45, 7}, {720 + 260, 260}};
     for (const Case& c : cases)
         EXPECT_NEAR(ai->ClampAimAngle(c.degrees * kDegree), c.expected * kDegree, 1e-4f) << c.degrees;
 }
@@ -98,9 +98,9 @@ TEST_F(AIMgrTest, CandidateAnglesByOrangesGreensAndMode) {
     // One orange: the aim three times and four pairs around it, plus 30 random angles; two: 5 + 30;
     // three: 3 + 30; five: one each and 25 random; ten or more: 30 random only. Greens add one
     // each. Modes 1 and 2 try 241 and 7 angles around the aim.
-    const Case cases[] = {{1, 0, 0, 11 + 30}, {2, 0, 0, 10 + 30}, {3, 0, 0, 9 + 30}, {5, 0, 0, 5 + 25},
-                          {10, 0, 0, 30},     {12, 0, 0, 30},     {1, 2, 0, 11 + 2 + 30},
-                          {3, 0, 1, 241},     {3, 0, 2, 7}};
+    const Case cases[] = {{1, 0, 0, 11 + 30},     {2, 0, 0, 10 + 30}, {3, 0, 0, 9 + 30},
+                          {5, 0, 0, 5 + 25},      {10, 0, 0, 30},     {12, 0, 0, 30},
+                          {1, 2, 0, 11 + 2 + 30}, {3, 0, 1, 241},     {3, 0, 2, 7}};
     for (const Case& c : cases) {
         rules->pegs.clear();
         rules->orangePegs.clear();
@@ -254,7 +254,8 @@ TEST_F(ChoiceTest, ScoreAdjustmentsAndTheChoice) {
     EXPECT_EQ(scores[0], 2800);
     // Master skill in single play: a trial that hit fewer oranges than the best so far counts only
     // with a big score.
-    Choose({{3000, 2, 1, 10, 10, 30, 10, false}, {4000, 1, 2, 10, 10, 30, 10, false},
+    Choose({{3000, 2, 1, 10, 10, 30, 10, false},
+            {4000, 1, 2, 10, 10, 30, 10, false},
             {9000, 1, 2, 10, 10, 30, 10, false}},
            10, &scores);
     EXPECT_EQ(scores, (std::vector<int32_t>{3000, 0, 9000}));

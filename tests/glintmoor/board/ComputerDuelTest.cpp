@@ -56,8 +56,8 @@ DuelResult PlayComputerDuel(const std::string& level, uint32_t seed) {
             ++result.updates;
             // The master's chosen trial flew exactly where the fired ball flies.
             const Tovi::AIBall* trial = board.aiMgr->bestTrial.Get();
-            if (rules.currentPlayer == 1 && rules.state == LogicMgr::kStateBallInPlay && rules.stateSteps == 30 &&
-                board.balls.size() == 1 && trial && trial->path.size() > 30) {
+            if (rules.currentPlayer == 1 && rules.state == LogicMgr::kStateBallInPlay &&
+                rules.stateSteps == 30 && board.balls.size() == 1 && trial && trial->path.size() > 30) {
                 ++result.masterShotsChecked;
                 const float dx = board.balls[0]->x - trial->path[30].first;
                 const float dy = board.balls[0]->y - trial->path[30].second;

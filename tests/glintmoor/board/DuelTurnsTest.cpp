@@ -136,12 +136,9 @@ TEST_F(DuelTurnsTest, TurnBannersBySinglePlayOrDuelAndBallsLeft) {
     };
     rules->playerName[1] = "Ossa";
     rules->currentPlayer = 1;
-    const Case cases[] = {{false, 4, ""},
-                          {false, 3, "3 Balls Left"},
-                          {false, 2, "2 Balls Left"},
-                          {false, 1, "Last Ball!"},
-                          {true, 5, "Ossa's Turn"},
-                          {true, 1, "Ossa's Last Ball!"}};
+    const Case cases[] = {
+        {false, 4, ""},           {false, 3, "3 Balls Left"}, {false, 2, "2 Balls Left"},
+        {false, 1, "Last Ball!"}, {true, 5, "Ossa's Turn"},   {true, 1, "Ossa's Last Ball!"}};
     for (const Case& c : cases) {
         rules->hintTextId = 0;
         rules->duel = c.duel;
@@ -221,8 +218,8 @@ TEST_F(DuelTurnsTest, ComputerFlippersByCornerSpeedAndEarlierFlips) {
     Tovi::CountedRef<Tovi::Ball> ball(new Tovi::Ball(0));
     board->balls.push_back(ball.Get());
     struct Case {
-        float vx, vy;    // squared speed 4, 8 or 20
-        bool flipped;    // flipped earlier in the shot
+        float vx, vy;  // squared speed 4, 8 or 20
+        bool flipped;  // flipped earlier in the shot
         int chance;
     };
     const Case cases[] = {{2, 0, false, 10}, {2, 2, false, 20}, {4, 2, false, 40},
@@ -230,9 +227,8 @@ TEST_F(DuelTurnsTest, ComputerFlippersByCornerSpeedAndEarlierFlips) {
     for (const Case& c : cases) {
         for (int draw : {c.chance, c.chance + 1}) {
             // Deep in the left corner, moving outwards: a long flip when it flips.
-            Tovi::SeedRandom(SeedWhere([&](Tovi::MersenneTwister& d) {
-                return d.Next() % 100 == draw && d.Next() % 100 < 10;
-            }));
+            Tovi::SeedRandom(SeedWhere(
+                [&](Tovi::MersenneTwister& d) { return d.Next() % 100 == draw && d.Next() % 100 < 10; }));
             ball->PlaceAt(20, 430);
             ball->vx = -c.vx;
             ball->vy = c.vy;
