@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "PegGridField.h"
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
@@ -29,24 +30,7 @@ struct SearchScene {
         Tovi::GetPlayFieldState().Reset();
         Tovi::SeedRandom(7);
         board = std::make_unique<Tovi::Board>(&host);
-        Tovi::LogicMgr& rules = *board->logicMgr;
-        board->AddObject(new Tovi::Line(0, -100, 0, 660));
-        board->AddObject(new Tovi::Line(650, -100, 650, 660));
-        // 15 columns by 20 rows of round pegs: every tenth orange, two green.
-        for (int row = 0; row < 20; ++row) {
-            for (int col = 0; col < 15; ++col) {
-                auto* peg = new Tovi::Ball(1);
-                peg->SetRadius(10);
-                peg->PlaceAt(30.0f + float(col) * 40 + float(row % 2) * 20, 130.0f + float(row) * 21);
-                peg->SetHasPegInfo(true);
-                const int n = row * 15 + col;
-                peg->SetPegType(n % 10 == 0   ? Tovi::PegInfo::kGoal
-                                : n % 97 == 5 ? Tovi::PegInfo::kPowerUp
-                                              : Tovi::PegInfo::kNormal);
-                board->AddObject(peg);
-                rules.AddPeg(peg);
-            }
-        }
+        BenchSprites::AddPegGridField(*board, true);
     }
     ~SearchScene() {
         board.reset();
