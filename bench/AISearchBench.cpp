@@ -41,7 +41,7 @@ struct SearchScene {
         Tovi::AIMgr& ai = *board->aiMgr;
         Tovi::LogicMgr& rules = *board->logicMgr;
         rules.fireRequest = false;
-        ai.skill = 10;
+        ai.searchSkill = 10;
         ai.thinkSteps = 100;
         ai.stepsPerTick = 10;
         longest = 0;
@@ -86,7 +86,7 @@ void BM_ZenShotSearchWith300Pegs(benchmark::State& state) {
     Tovi::AIMgr& ai = *scene.board->aiMgr;
     for (auto _ : state) {
         scene.board->logicMgr->fireRequest = false;
-        ai.skill = 10;
+        ai.searchSkill = 10;
         ai.thinkSteps = 0;
         ai.stepsPerTick = 10000;
         ai.FindBestShot(false, 4.9f, 1);

@@ -23,6 +23,7 @@
 #include "glintmoor/screens/HelpScreen.h"
 #include "glintmoor/screens/LevelScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/NameDialog.h"
 #include "glintmoor/screens/StoryScreen.h"
 #include "glintmoor/screens/TrophyScreen.h"
 #include "tovi/widgets/ButtonWidget.h"
@@ -194,8 +195,12 @@ void GlintmoorApp::RemoveScreen(Widget* widget) {
     SafeDeleteWidget(widget);
 }
 
-void GlintmoorApp::CloseAllScreens(bool) {
+void GlintmoorApp::CloseAllScreens(bool removeBoard) {
     // The board and the other screens join here as they are built.
+    if (removeBoard && mBoard) {
+        RemoveScreen(mBoard);
+        mBoard = nullptr;
+    }
     RemoveScreen(mLoadingScreen);
     mLoadingScreen = nullptr;
     RemoveScreen(mMainMenu);
@@ -238,6 +243,35 @@ void GlintmoorApp::ShowMainMenu() {
     SlideIn(mMainMenu);
     if (!mCurrentPlayer) ShowNewUserDialog();
     PlayMusic(2, true);
+}
+
+void GlintmoorApp::ShowBoard(bool startLevel) {
+    if (!mWidgetManager) return;
+    for (Widget* screen :
+         std::initializer_list<Widget*>{mLoadingScreen, mMainMenu, mLevelScreen, mTrophyScreen, mHelpScreen,
+                                        mStoryScreen, mAdventureScreen})
+        SlideOut(screen, 1, true);
+    // The screens sliding off delete themselves when they are out; the rest go at once.
+    CloseAllScreens(true);
+    if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
+    mBoard = new Board(this);
+    mBoard->SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(mBoard);
+    mWidgetManager->GiveFocus(mBoard);
+    SlideIn(mBoard);
+    if (startLevel) mBoard->StartLevel();
+}
+
+void GlintmoorApp::StartBoardLevel() {
+    if (mBoard) mBoard->StartLevel();
+}
+
+void GlintmoorApp::RebuildBoardBrickImages() {
+    if (mBoard) mBoard->RebuildBrickImages();
+}
+
+void GlintmoorApp::ShowLoadError(const std::string& text) {
+    PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
 }
 
 void GlintmoorApp::StartAdventure() {
@@ -294,6 +328,33 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
     RaiseMachineProgress();
     player->mChanged = true;
     player->Save();
+}
+
+void GlintmoorApp::ShowDeveloperOptions() {
+    if (GetDialog(NameDialog::kId)) return;
+    auto* dialog = new NameDialog(mBoardGameOptions, *this);
+    const int width = 350, height = dialog->HeightForWidth(width);
+    dialog->SetBounds(225, 300 - height / 2, width, height);
+    AddDialog(dialog);
+}
+
+bool GlintmoorApp::EnterAdventureAt(const std::string& levelName) {
+    const LevelInfo* level = mStageMgr.FindLevel(levelName);
+    if (!level) return false;
+    mCurrentStage = level->mStageNum;
+    mCurrentLevel = level->mLevelNum;
+    mGameMode = 1;
+    return true;
+}
+
+void GlintmoorApp::StepAdventure(int delta, bool moveProfile) {
+    StepAdventureLevel(delta);
+    if (!moveProfile || !mCurrentPlayer) return;
+    // The furthest progress follows, down as well as up.
+    mCurrentPlayer->mFurthestStage = mCurrentStage;
+    mCurrentPlayer->mFurthestLevel = mCurrentLevel;
+    mCurrentPlayer->mChanged = true;
+    mCurrentPlayer->Save();
 }
 
 LevelInfo* GlintmoorApp::GetCurrentLevelInfo() {

@@ -10,12 +10,14 @@
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
+#include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
+#include "glintmoor/screens/BoardGameOptions.h"
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
@@ -98,7 +100,7 @@ public:
 
     // The game's services: resources by name from the loaded groups.
     Board* GetBoard() override { return mBoard; }
-    ImageMgr* GetImageMgr() override { return nullptr; }
+    ImageMgr* GetImageMgr() override { return &mImageMgr; }
     PlayFieldImages* GetPlayFieldImages() override { return &mPlayFieldImages; }
     Rect GetPlayFieldRect() override { return Rect(); }
     Point GetMousePosition() override;
@@ -126,6 +128,14 @@ public:
     Widget* CreateImageButton(int id, ButtonListener* listener, const std::string& imageName,
                               bool stopFlashOnHover) override;
     D3DInterface* Device3D() override;
+    // The board's level start (the rest of what it asks is the main menu's as well).
+    LevelInfo* CurrentLevelInfo() override { return GetCurrentLevelInfo(); }
+    int ScreenSaverStage() override { return mMaxStage; }
+    int ScreenSaverLevel() override { return mMaxLevel; }
+    bool PeriodicDimOn() override { return mScreenSaverHelp.mPeriodicDim; }
+    void HaltMusic() override;
+    void ShowLevelTitle(const std::string& levelName) override;
+    void ShowLoadError(const std::string& text) override;
     // The board's input and the rules' view of the player's progress.
     Progress PlayerProgress() override;
     bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
@@ -136,6 +146,11 @@ public:
     // The board's buttons are skinned buttons whose look the in-game display shows.
     void PaintBoardButton(Graphics& g, Widget* button) override;
     void FlashBoardButton(Widget* button, int count) override;
+    // The board's developer keys.
+    void SetCursorShape(int cursor) override { SetCursor(cursor); }
+    bool EnterAdventureAt(const std::string& levelName) override;
+    void StepAdventure(int delta, bool moveProfile) override;
+    void ShowDeveloperOptions() override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -216,7 +231,9 @@ public:
     void MakeLevelThumbnail(int, int) override {}
     int CurrentCharacter() override { return mCharacterMgr.current; }
     void SelectCharacter(int character) override { mCharacterMgr.SelectCharacter(character); }
-    void ShowBoard(bool) override {}
+    // Closes the other screens (an old board's game goes with it), makes a board, slides it in,
+    // and with startLevel starts the level of the current game mode.
+    void ShowBoard(bool startLevel) override;
     static constexpr int kMostAdventuresCompleted = 1000000;
     void ShowReplayBrowser() override {}
     // The saved game of the current mode: offered in the continue dialog, or an adventure level
@@ -248,7 +265,7 @@ public:
     // The game's pointer, hand, dragging and text cursors.
     void UseGameCursors();
     // Plays a music track from its start; every other track stops.
-    void PlayMusic(int track, bool loop);
+    void PlayMusic(int track, bool loop) override;
     // The machine's furthest stage and level take in the current player's furthest progress.
     void RaiseMachineProgress();
     // The window's close, windowed and minimise buttons, right to left from the top right corner,
@@ -293,6 +310,7 @@ public:
         kEnterYourNameDialog = 9,
         kDuelRulesDialog = 11,
         kEnterNameDialog = 13,
+        kLoadErrorDialog = 14,
         kOptionsDialog = 16,
         kRenameUserDialog = 17,
         kRenameConflictDialog = 18,
@@ -357,7 +375,7 @@ public:
     virtual bool HasBoard() { return GetBoard() != nullptr; }
     virtual bool BoardHasGameToSave() { return false; }
     virtual bool BoardHasFiredShot() { return false; }
-    virtual void StartBoardLevel() {}
+    virtual void StartBoardLevel();
     // Quick play and duel: the game is given up (no saved game when the board goes) and the
     // level's statistics are committed.
     virtual void AbandonBoardGame() {}
@@ -366,7 +384,7 @@ public:
     // The board runs on once the duel rules notice is closed.
     virtual void ReleaseBoardNoticeHold() {}
     virtual void SetBoardHighScoreName(const std::string&) {}
-    virtual void RebuildBoardBrickImages() {}
+    virtual void RebuildBoardBrickImages();
     // After a notice over the board: unpaused, focused, and the next replay file offered while
     // replay files are being viewed.
     virtual void ResumeBoardAfterNotice() {}
@@ -379,6 +397,8 @@ public:
     MainMenu* mMainMenu = nullptr;
     // The board while one is shown; none until the game's screens make one.
     Board* mBoard = nullptr;
+    // The shown board as the developer game-options dialog sees it.
+    BoardGameOptions mBoardGameOptions{&mBoard};
     AdventureScreen* mAdventureScreen = nullptr;
     StoryScreen* mStoryScreen = nullptr;
     LevelScreen* mLevelScreen = nullptr;
@@ -439,6 +459,8 @@ private:
     // Handed to the progress stores for the life of the application.
     AppProgressFiles mProgressFiles{*this};
     PlayFieldImages mPlayFieldImages;
+    // The images of the board's levels (backdrops, level objects), cleared with each level.
+    ImageMgr mImageMgr;
 };
 
 }  // namespace Tovi

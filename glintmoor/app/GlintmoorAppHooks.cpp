@@ -30,6 +30,14 @@ void GlintmoorApp::PlayMusic(int track, bool loop) {
     mMusicInterface->StartSong(track, 0, !loop);
 }
 
+void GlintmoorApp::HaltMusic() {
+    if (mMusicInterface) mMusicInterface->HaltAllSongs();
+}
+
+void GlintmoorApp::ShowLevelTitle(const std::string& levelName) {
+    if (mMainWindow) mMainWindow->SetTitle(levelName.empty() ? mTitle : mTitle + " - " + levelName);
+}
+
 void GlintmoorApp::RaiseMachineProgress() {
     if (!mCurrentPlayer) return;
     const int stage = mCurrentPlayer->mFurthestStage, level = mCurrentPlayer->mFurthestLevel;

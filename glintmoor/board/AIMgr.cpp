@@ -128,7 +128,7 @@ void AIMgr::SearchShots(bool repeat, float baseAngle) {
     context.step = 0;
     context.powerKind = rules.CurrentPower();
     context.powerHeld = PowerCounterOf(rules, context.powerKind) > 0;
-    context.skill = skill;
+    context.skill = searchSkill;
     superGuideHeld = PowerCounterOf(rules, kSuperGuide) > 0;
     fireballHeld = PowerCounterOf(rules, kFireball) > 0;
     const bool bombHeld = PowerCounterOf(rules, kTimeBomb) > 0;
@@ -380,7 +380,7 @@ void AIMgr::AdvanceBuckets(int32_t n) {
 void AIMgr::Update() {
     if (!active) return;
     AIBall::Context().search = this;
-    AIBall::Context().skill = skill;
+    AIBall::Context().skill = searchSkill;
     if (stepCount < totalSteps) {
         int32_t n = totalSteps - stepCount;
         if (!runAtOnce) n = std::min(n, stepsPerTick);
@@ -453,13 +453,13 @@ void AIMgr::ChooseShot() {
         if (t.orangeLeft == 0 && t.orangesHit > 0 && !rules.clearAllGoal) {
             int64_t bonus = M(25000);
             if (duel && int64_t(rules.score[me]) + 10000 > rules.score[1 - me]) bonus = M(100000);
-            if (skill < 10 && !orangeFirst && !orangeEarly) bonus /= 10;
+            if (searchSkill < 10 && !orangeFirst && !orangeEarly) bonus /= 10;
             score += bonus;
-        } else if (!duel && best && skill >= 10 && t.orangesHit < best->orangesHit) {
+        } else if (!duel && best && searchSkill >= 10 && t.orangesHit < best->orangesHit) {
             if (!(score >= 25000 || (score >= 8000 && double(score) >= M(1.5) * double(best->score))))
                 score = 0;
         }
-        if (skill < 10) {
+        if (searchSkill < 10) {
             if (!notPegFirst) score *= 2;
             if (orangeFirst) {
                 score *= 10;
@@ -498,7 +498,7 @@ void AIMgr::ChooseShot() {
         bestPartner.Reset();
         AimAtDensestOranges();
     }
-    if (skill < 1 && bombClick == 0) {
+    if (searchSkill < 1 && bombClick == 0) {
         float jitter = M(0.0001f);
         if (RandomInt() % 2 != 0) jitter = -jitter;
         if (superGuideHeld && RandomInt() % 100 < 70) jitter = 0;

@@ -93,7 +93,7 @@ public:
     int32_t bucketTick = 0;
     int32_t bucketRadius = 0;
     // The skill of the searches (0 normal, 1 hard, 10 master); kept between searches.
-    int32_t skill = 0;
+    int32_t searchSkill = 0;
 
 private:
     std::vector<CountedRef<Mover>> sharedMovers;

@@ -22,6 +22,7 @@
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
@@ -566,15 +567,24 @@ void Board::OnButtonRelease(int id) {
 // ---- Level start and end, replay and cursor hooks ----
 
 void Board::Reset(bool full) {
+    host->HaltMusic();
+    aiMgr->ResetSearch();
     for (auto& object : objects) object->ReleaseLinks();
     objects.clear();
     balls.clear();
+    if (ImageMgr* cache = GetImageMgr()) cache->Clear();
+    levelPath.clear();
+    GetPlayFieldState().objectCounter = 0;
+    replayWaitSteps = 0;
+    bigBackgroundImage = underscoreLevel = false;
+    ClearReplayRing(false);
     collisionMgr->Clear();
     GetPlayFieldState().collisionCallback = nullptr;
     soundMgr->Reset();
     effectMgr->Reset();
     floatingTextMgr->Reset();
     interfaceMgr->Reset();
+    debugMgr->Reset();
     logicMgr->Reset(full, false);
     if (characterMgr) {
         characterMgr->Reset(false);
@@ -591,8 +601,6 @@ void Board::Reset(bool full) {
         collisionMgr->AddObject(gun.Get());
     }
 }
-
-void Board::StartLevel() {}
 
 void Board::FinishLevel() {}
 
@@ -618,6 +626,14 @@ void Board::RemoveOverlays() {}
 void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }
+
+void Board::ShowCharacterDialog(bool) {}
+
+void Board::ShowSlotMachine(Ball*, PhysObj*) {}
+
+void Board::ShowEndLevelDialog(int, bool) {}
+
+void Board::CenterEndLevelDialog() {}
 
 // ---- Input, pause and typed codes ----
 

@@ -29,6 +29,7 @@ class Gun;
 class GunHost;
 class Image;
 class InterfaceMgr;
+class MemoryImage;
 class LevelEditor;
 class LogicMgr;
 class PhysObj;
@@ -87,6 +88,37 @@ public:
     // call; the board's own parts of them come with those features.
     void Reset(bool full);
     void StartLevel();
+
+    // Level start and loading. A level's file is "levels/" + its name + ".dat"; the shared objects
+    // come from the base level, which every level loads first unless its name starts with '_'.
+    void ChooseLevel();
+    void SetupPlayers(bool reroll);
+    void BeginLevel();
+    void PlayNextSong();
+    // Loads a level file on top of the base level; false (and an empty board) when it cannot be
+    // read. An empty path loads nothing.
+    bool LoadLevel(const std::string& path);
+    bool ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysObj>>& into, bool isBase);
+    void PrepareBigImages();
+    // Writes the level's thumbnail into the player's folder when it is not there yet.
+    void CacheThumbnail();
+    // The image cache is emptied and every object loads its image again (after releasing it).
+    void RefreshObjects(bool releaseImages);
+    // Every peg brick draws its image again (the colour-blind look changed).
+    void RebuildBrickImages();
+    // The level file of a level name; empty for a name that would leave the levels folder.
+    static std::string LevelPathFor(const std::string& levelName);
+    static std::string ThumbnailPathFor(const std::string& levelName);
+    // The backdrop of a hidden level without a picture of its own: 646 x 543, a vertical gradient
+    // by the hidden level's index.
+    static MemoryImage* MakeHiddenLevelBackground(int index);
+    // The random characters last picked for each player, remembered across boards.
+    static int lastRandomCharacter[2];
+    // This board's random characters, kept while its game goes on (-1: none yet).
+    int randomCharacter[2] = {-1, -1};
+    // The music counter shared by every board.
+    static int songCounter;
+    static constexpr const char* kBaseLevelPath = "levels/_base.dat";
     void FinishLevel();
     void PushReplaySnapshot();
     void PlayReplay(int index, bool browse);
@@ -96,6 +128,11 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
+    // Called by the developer keys; each comes with the board's dialogs and lucky spin.
+    void ShowCharacterDialog(bool slide);
+    void ShowSlotMachine(Ball* ball, PhysObj* peg);
+    void ShowEndLevelDialog(int outcome, bool slide);
+    void CenterEndLevelDialog();
 
     // Drawing.
     void SortDrawLayers();

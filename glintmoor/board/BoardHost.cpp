@@ -77,6 +77,44 @@ D3DInterface* BoardHost::Device3D() {
     return nullptr;
 }
 
+int BoardHost::GameMode() {
+    return 0;
+}
+
+void BoardHost::SetGameMode(int) {}
+
+LevelInfo* BoardHost::CurrentLevelInfo() {
+    return nullptr;
+}
+
+int BoardHost::CurrentChallengeId() {
+    return 0;
+}
+
+TrophyMgr* BoardHost::Trophies() {
+    return nullptr;
+}
+
+int BoardHost::ScreenSaverStage() {
+    return 0;
+}
+
+int BoardHost::ScreenSaverLevel() {
+    return 0;
+}
+
+bool BoardHost::PeriodicDimOn() {
+    return false;
+}
+
+void BoardHost::HaltMusic() {}
+
+void BoardHost::ShowLevelTitle(const std::string&) {}
+
+void BoardHost::ShowLoadError(const std::string&) {}
+
+void BoardHost::ShowTrophyScreen() {}
+
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
 }
@@ -124,5 +162,15 @@ bool BoardHost::Accelerated3D() {
 void BoardHost::ShowDuelRulesDialog(const std::string&, int, bool) {}
 
 void BoardHost::PlayMusic(int, bool) {}
+
+void BoardHost::SetCursorShape(int) {}
+
+bool BoardHost::EnterAdventureAt(const std::string&) {
+    return false;
+}
+
+void BoardHost::StepAdventure(int, bool) {}
+
+void BoardHost::ShowDeveloperOptions() {}
 
 }  // namespace Tovi

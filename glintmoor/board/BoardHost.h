@@ -12,9 +12,11 @@ class CharacterMgr;
 class D3DInterface;
 class Graphics;
 class HighScoreMgr;
+class LevelInfo;
 class PlayerInfo;
 class SoundManager;
 class StageMgr;
+class TrophyMgr;
 class Widget;
 
 // What the board needs from the game's application: the update counter and input state of the
@@ -61,6 +63,27 @@ public:
     // The 3D device that drawing goes through; none on the software path.
     virtual D3DInterface* Device3D();
 
+    // Starting a level: the application's game mode (0 none, 1 adventure, 2 quick play, 3 duel,
+    // 4 challenge, 5 replay file, 6 screen saver and demo), its current level and challenge, the
+    // challenge table, and the furthest stage and level the screen saver plays up to (the
+    // profile and the stage table are the in-game display's below).
+    virtual int GameMode();
+    virtual void SetGameMode(int mode);
+    virtual LevelInfo* CurrentLevelInfo();
+    virtual int CurrentChallengeId();
+    virtual TrophyMgr* Trophies();
+    virtual int ScreenSaverStage();
+    virtual int ScreenSaverLevel();
+    // The screen-saver option that dims the screen between levels.
+    virtual bool PeriodicDimOn();
+    // Every music track stops.
+    virtual void HaltMusic();
+    // The level's file name in the window title (empty: none).
+    virtual void ShowLevelTitle(const std::string& levelName);
+    // A level that could not be read: the "Load Error" message with the reason.
+    virtual void ShowLoadError(const std::string& text);
+    virtual void ShowTrophyScreen();
+
     // ---- Input, pause and the player's progress, for the board's input and the rules ----
     // The player's progress as the rules read it.
     struct Progress {
@@ -102,6 +125,17 @@ public:
     virtual bool Accelerated3D();
     // Music tracks: one plays from its start (every other stops).
     virtual void PlayMusic(int track, bool loop);
+
+    // ---- The developer keys ----
+    // The mouse cursor: 0 the arrow, 1 the hand.
+    virtual void SetCursorShape(int cursor);
+    // The adventure is set to the level of the name (stage table, game mode 1); false when the
+    // level is not in the table.
+    virtual bool EnterAdventureAt(const std::string& levelName);
+    // The adventure moves by delta levels; with moveProfile the profile's furthest level follows.
+    virtual void StepAdventure(int delta, bool moveProfile);
+    // The developer game-options dialog, over the paused board.
+    virtual void ShowDeveloperOptions();
 
     // ---- The duel's turns ----
     // The duel-rules dialog (id 11, not modal, header "Duel Rules", footer "Continue") with its

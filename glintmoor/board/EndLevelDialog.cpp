@@ -6,4 +6,6 @@ EndLevelDialog::EndLevelDialog(Board* owner) : board(owner) {}
 
 EndLevelDialog::~EndLevelDialog() = default;
 
+void EndLevelDialog::PickHintText() {}
+
 }  // namespace Tovi

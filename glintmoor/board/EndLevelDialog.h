@@ -16,6 +16,8 @@ public:
     bool IsShown() const { return mManager != nullptr; }
     // 0 to 6: the kind of result shown, which chooses the level-end badge.
     int ResultKind() const { return resultKind; }
+    // A new hint for the dialog's text.
+    void PickHintText();
 
     Board* board;
     int resultKind = 0;

@@ -328,8 +328,7 @@ void LogicMgr::UpdateShotSummary() {
         PostShotScore();
         return;
     }
-    totalMissThisShot = true;
-    SetState(kStateCoinFlip);
+    BeginCoinFlip();
 }
 
 void LogicMgr::PostShotScore() {
@@ -339,6 +338,7 @@ void LogicMgr::PostShotScore() {
         shotStats[currentPlayer].mBestFever = shotScore;
     }
     AddScore(shotScore, false);
+    FlyOutSummary();
     board->effectMgr->EndKindAfter(20, M(100));
     board->interfaceMgr->ResetShotPanel();
     SetState(kStateAfterScore);
@@ -431,6 +431,7 @@ void LogicMgr::EndLevel() {
         WriteLevelStats();
         board->FinishLevel();
     }
+    ShowLevelOver();
 }
 
 void LogicMgr::UpdateAim() {
@@ -1122,12 +1123,6 @@ void LogicMgr::DrawCornerLabels(Graphics&) {}
 
 void LogicMgr::DrawFlipperHint(Graphics&) {}
 
-void LogicMgr::UpdateCoinFlip() {
-    NextTurn(true);
-}
-
-void LogicMgr::UpdateLevelOver() {}
-
 void LogicMgr::UpdateIntro() {
     // A big background image shows alone for a moment first.
     if (board->bigBackgroundImage && stateSteps < M(30)) return;
@@ -1169,8 +1164,7 @@ void LogicMgr::FinishIntro() {
         if (mode == 1 && progress.furthestStage < 10) {
             // The stage introduction belongs to the board's dialogs of the level's start and end.
         } else if (mode >= 1 && mode <= 4) {
-            board->blockingDialog = true;
-            board->host->ShowCharacterDialog(M(60), slide);
+            board->ShowCharacterDialog(slide);
         }
     }
     SetState(kStateLevelGoal);
@@ -1267,10 +1261,6 @@ bool LogicMgr::UpdateFeverTally() {
     return true;
 }
 
-bool LogicMgr::UpdateScoreTripled() {
-    return false;
-}
-
 // A duel shot that hit no orange peg scores nothing and costs a quarter of the score, rounded
 // down to a multiple of 5.
 void LogicMgr::ApplyDuelPenalty() {
@@ -1287,12 +1277,6 @@ void LogicMgr::ApplyDuelPenalty() {
     const int32_t penalty = 5 * int32_t(std::floor(double(score[currentPlayer]) * 0.05));
     if (penalty > 0) AddScore(-penalty, false);
 }
-
-void LogicMgr::OnBallInHole(PhysObj*, Ball*) {}
-
-void LogicMgr::UpdateBucketRadius() {}
-
-void LogicMgr::ArmBucketObjects(bool) {}
 
 void LogicMgr::MoveFlippers(bool) {}
 
@@ -1542,21 +1526,12 @@ void LogicMgr::SetPowerActive(int, bool) {}
 
 void LogicMgr::ActivatePower(Ball*, PhysObj*, int, bool) {}
 
-void LogicMgr::RecordMainBallHit(Ball*, PhysObj*) {}
-
-void LogicMgr::AwardStyleShot(int, Ball*) {}
-
-void LogicMgr::GuideCheer() {}
 
 void LogicMgr::UpdateSpookyBalls() {}
-
-void LogicMgr::SetFreeBallCoversActive(bool) {}
 
 bool LogicMgr::RunZenSearch(bool) {
     return false;
 }
-
-void LogicMgr::OnLevelOverClick() {}
 
 int32_t LogicMgr::lastStarter = -1;
 int32_t LogicMgr::starterStreak = 0;
@@ -1599,7 +1574,7 @@ void LogicMgr::StartComputerTurnIfDue() {
     if (stateSteps < (board->replayRing.empty() ? M(100) : M(150))) return;
     ai.thinkSteps = 100;
     ai.stepsPerTick = 10;
-    ai.skill = computerSkill[currentPlayer];
+    ai.searchSkill = computerSkill[currentPlayer];
     ai.FindBestShot(false, 0, 0);
 }
 

@@ -224,6 +224,24 @@ public:
     void AppendShotRecord();
     void WriteLevelStats();
 
+    // Free balls, the bucket, style shots and the level's end.
+    static constexpr int kStyleShotKinds = 11;
+    void CatchInBucket(PhysObj* hole, Ball* ball);
+    // A style shot of a kind at (x, y): its texts, its bonus straight into the score, its count.
+    void StyleShot(float x, float y, int kind, PhysObj* attachTo);
+    // Whether the coin flip after a total miss gives the ball back; the same answer for the whole
+    // flip (it rests on the shot's second roll).
+    bool WinsCoinFlip() const;
+    // A total miss: the coin is tossed (state 4).
+    void BeginCoinFlip();
+    // The summary texts fly off to the player's score.
+    void FlyOutSummary();
+    // The badge or ribbon and "Click to Continue" when the level is over.
+    void ShowLevelOver();
+    int GetAttemptBonus() const;
+    // The SpookyBall ball that came round from the bottom gets no Skill Shot.
+    static bool& Wrapped(Ball& ball) { return ball.ruleFlag3; }
+
     int32_t state = 0;
     int32_t stateSteps = 0;
     int32_t nextPopSteps = 0;

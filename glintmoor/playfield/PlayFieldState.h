@@ -41,6 +41,8 @@ public:
     CollisionMgr* callbackMgr = nullptr;
     // One resting contact against a wall is allowed per swept move; the move sets it at its start.
     bool restingContactAllowed = true;
+    // How often the developer keys' peg limits were applied (they alternate which green pegs go).
+    int32_t pegLimitCalls = 0;
 
     // The next object number.
     int32_t NextObjectNumber() { return ++objectCounter; }

@@ -26,6 +26,11 @@ for i in $(seq 1 300); do
 done
 [ ! -e "$tmp/user/replayfile.txt" ] || { kill "$pid"; fail "the running copy did not take the replay"; }
 kill -0 "$pid" 2>/dev/null || fail "the running copy ended"
+# The running copy erases the hand-over file first and then logs the name.
+for i in $(seq 1 300); do
+    grep -q "Replay handed over: $tmp/game one.zubo\$" "$tmp/log" && break
+    sleep 0.1
+done
 grep -q "Replay handed over: $tmp/game one.zubo\$" "$tmp/log" || { kill "$pid"; fail "the replay's name did not arrive"; }
 zubo_close
 echo "PASS: the replay was handed to the running copy"

@@ -58,3 +58,24 @@ open(sys.argv[1], "wb").write(struct.pack("<iH", 1, 1) + struct.pack("<h", len(n
                               struct.pack("<ii", 1, 1))
 PY
 }
+
+# The window's input, for scripts that drive the program with the mouse and keys.
+click() { python3 "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
+keys() { python3 "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
+move() { python3 "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
+
+# Shoots the window with F11 (the developer keys must be on) and keeps the picture as
+# $artifacts/$1.png; fails when no picture comes or the program has ended.
+n=0
+zubo_shoot() {
+    keys F11
+    n=$((n + 1))
+    shot="$tmp/user/_screenshots/image$n.png"
+    for i in $(seq 1 300); do
+        [ -s "$shot" ] && break
+        sleep 0.1
+    done
+    [ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot of $1"; }
+    cp "$shot" "$artifacts/$1.png"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
+}

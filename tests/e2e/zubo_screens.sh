@@ -31,24 +31,11 @@ for level in $(sed -n 's/^[[:space:]]*Level: \([a-z0-9_]*\),.*/\1/p' "$content/l
     shade=$((shade + 7))
 done
 
-n=0
-# Waits for the slide to settle, shoots the window and keeps the picture as $1.png.
+# Waits for the slide to settle, then shoots the window.
 shoot() {
     sleep 1.5
-    python3 "$here/x11_window.py" keys "$window" F11 || { kill "$pid"; fail "could not send F11 for $1"; }
-    n=$((n + 1))
-    shot="$tmp/user/_screenshots/image$n.png"
-    for i in $(seq 1 300); do
-        [ -s "$shot" ] && break
-        sleep 0.1
-    done
-    [ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot of $1"; }
-    cp "$shot" "$artifacts/$1.png"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
+    zubo_shoot "$1"
 }
-click() { python3 "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
-keys() { python3 "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
-move() { python3 "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
 
 zubo_start
 sleep 6

@@ -137,3 +137,27 @@ TEST(GlintmoorAppProgress, RaiseMachineProgressTakesTheFurtherPair) {
     none.RaiseMachineProgress();
     EXPECT_EQ(none.mMaxStage, 1);
 }
+
+// The developer keys' level stepping: a level of the table becomes the adventure position, and
+// with the profile moved its furthest progress follows, down as well as up.
+TEST(GlintmoorAppProgress, TheDeveloperKeysEnterTheAdventureAndMoveTheProfileWhenAsked) {
+    ProgressApp app;
+    app.mGameMode = 2;
+    EXPECT_FALSE(app.EnterAdventureAt("nowhere"));
+    EXPECT_EQ(app.GameMode(), 2);
+    ASSERT_TRUE(app.EnterAdventureAt("S2_4"));
+    EXPECT_EQ(app.GameMode(), 1);
+    EXPECT_EQ(app.CurrentStage(), 1);
+    EXPECT_EQ(app.CurrentLevel(), 3);
+
+    app.player.mFurthestStage = 2;
+    app.player.mFurthestLevel = 3;
+    app.StepAdventure(-1, false);
+    EXPECT_EQ(app.CurrentLevel(), 2);
+    EXPECT_EQ(app.player.mFurthestStage, 2);
+    EXPECT_EQ(app.player.mFurthestLevel, 3);
+    app.StepAdventure(-1, true);
+    EXPECT_EQ(app.CurrentLevel(), 1);
+    EXPECT_EQ(app.player.mFurthestStage, 1);
+    EXPECT_EQ(app.player.mFurthestLevel, 1);
+}

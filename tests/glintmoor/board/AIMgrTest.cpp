@@ -177,7 +177,7 @@ TEST_F(AIMgrTest, TheFireRequestRisesAtStep150AndTheZenSearchFiresInOneUpdate) {
 
     // The ZenShot's form: all steps at once, no thinking: chosen and fired in the same update.
     rules->fireRequest = false;
-    ai->skill = 10;
+    ai->searchSkill = 10;
     ai->thinkSteps = 0;
     ai->stepsPerTick = 10000;
     ai->FindBestShot(false, rules->aimAngle, 1);
@@ -201,7 +201,7 @@ protected:
     // Runs the choice over the trials; the index of the chosen one (-1 none) and the final scores.
     int Choose(const std::vector<Trial>& list, int skill, std::vector<int32_t>* scores = nullptr) {
         ai->ResetSearch();
-        ai->skill = skill;
+        ai->searchSkill = skill;
         ai->mode = 0;
         AIBall::Context().powerKind = 0;
         std::vector<AIBall*> made;

@@ -8,6 +8,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/widgets/SoundInstance.h"
@@ -126,6 +127,14 @@ inline Tovi::Ball* NewPeg(float x, float y, int type) {
     peg->PlaceAt(x, y);
     peg->SetHasPegInfo(true);
     peg->SetPegType(type);
+    return peg;
+}
+
+// A peg of a type at (x, y) on the board and in its rules' peg sets.
+inline Tovi::PhysObj* PlacePeg(Tovi::Board& board, float x, float y, int type) {
+    Tovi::Ball* peg = NewPeg(x, y, type);
+    board.AddObject(peg);
+    board.logicMgr->AddPeg(peg);
     return peg;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "BoardFakes.h"
+#include "glintmoor/playfield/LevelFile.h"
+#include "support/TempDir.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Gun.h"
@@ -182,6 +184,10 @@ TEST_F(BoardInputTest, TypedCodesSwitchTheirOptions) {
 }
 
 TEST_F(BoardInputTest, HiddenLevelsLoadInQuickPlayAndDuelsOnly) {
+    // The hidden levels' files, which their start loads.
+    ZuboTest::ScopedRoots roots;
+    for (const char* name : {"quandor", "tufek", "gramble", "horvicmallet"})
+        roots.content.Write(std::string("levels/") + name + ".dat", Tovi::LevelFile::Write({}));
     struct Case {
         int mode;
         const char* typed;

@@ -105,13 +105,14 @@ TEST_F(BoardTest, AnUpdateRunsItsStepsAndAPausedBoardRunsNone) {
     board->autoplayCount = 2;
     board->Update();
     EXPECT_EQ(board->stepCount, 508);
-    // At the level's end autoplay starts the level again and counts down, without steps.
+    // At the level's end autoplay starts the level again (its step count from 0) and counts down,
+    // without steps.
     Tovi::WidgetManager manager(nullptr);
     manager.AttachChild(board->endLevelDialog);
     ASSERT_TRUE(board->endLevelDialog->IsShown());
     board->Update();
     EXPECT_EQ(board->autoplayCount, 1);
-    EXPECT_EQ(board->stepCount, 508);
+    EXPECT_EQ(board->stepCount, 0);
     manager.DetachChild(board->endLevelDialog);
 }
 

@@ -200,7 +200,7 @@ TEST_F(DuelTurnsTest, TheComputerWaitsBeforeItsSearch) {
         EXPECT_FALSE(board->aiMgr->active);
         rules->Update();
         EXPECT_TRUE(board->aiMgr->active);
-        EXPECT_EQ(board->aiMgr->skill, 1);
+        EXPECT_EQ(board->aiMgr->searchSkill, 1);
         EXPECT_EQ(board->aiMgr->thinkSteps, 100);
         EXPECT_EQ(board->aiMgr->stepsPerTick, 10);
     }

@@ -47,12 +47,7 @@ protected:
         board.reset();
         Tovi::GetPlayFieldState().Reset();
     }
-    Tovi::PhysObj* AddPeg(float x, float y, int type) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
-    }
+    Tovi::PhysObj* AddPeg(float x, float y, int type) { return ZuboTest::PlacePeg(*board, x, y, type); }
     Tovi::PhysObj* AddHole(const char* id, bool withPath) {
         auto* hole = new Tovi::Hole();
         hole->id = id;

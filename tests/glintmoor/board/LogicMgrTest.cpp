@@ -41,12 +41,7 @@ protected:
         board.reset();
         Tovi::GetPlayFieldState().Reset();
     }
-    Tovi::PhysObj* AddPeg(float x, float y, int type) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
-    }
+    Tovi::PhysObj* AddPeg(float x, float y, int type) { return ZuboTest::PlacePeg(*board, x, y, type); }
     // Runs updates until the state changes (at most limit); the steps taken.
     int RunUntilStateChanges(int limit) {
         const int from = rules->state;
@@ -160,12 +155,14 @@ TEST_F(ShotTest, AFireRequestWaitsForAWholeStep) {
 
 TEST_F(ShotTest, StateTableExits) {
     using L = Tovi::LogicMgr;
-    // A total miss: nothing scored, so the coin flip, then the next turn.
+    // A total miss: nothing scored, so the coin flip; a lost toss (roll 61) gives the next turn
+    // once the coin has landed.
+    rules->shotRoll2 = 61;
     rules->SetState(L::kStateShotSummary);
     board->Update();
     EXPECT_TRUE(rules->totalMissThisShot);
     EXPECT_EQ(rules->state, L::kStateCoinFlip);
-    board->Update();
+    EXPECT_GT(RunUntilStateChanges(300), 100);
     EXPECT_EQ(rules->state, L::kStateAiming);
 
     // The shot extender: state 7, a ball back only when out of balls or at 25000 and more.

@@ -35,10 +35,7 @@ protected:
         Tovi::GetPlayFieldState().Reset();
     }
     Tovi::PhysObj* AddPeg(int type, float x = 100, float y = 100) {
-        Tovi::Ball* peg = ZuboTest::NewPeg(x, y, type);
-        board->AddObject(peg);
-        rules->AddPeg(peg);
-        return peg;
+        return ZuboTest::PlacePeg(*board, x, y, type);
     }
     void AddOranges(int n) {
         for (int i = 0; i < n; ++i) AddPeg(PegInfo::kGoal, 20 + 10 * float(i), 450);

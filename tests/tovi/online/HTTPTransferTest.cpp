@@ -220,7 +220,9 @@ TEST(HTTPTransferDemo, RecordingStoresEachResultChangeWithItsBody) {
     FakeDemoHost host;
     host.recording = true;
     HostScope scope(&host);
-    LoopbackServer server("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nnews");
+    // The answer waits a second, so that the first look finds the transfer still pending.
+    LoopbackServer server(
+        std::vector<LoopbackServer::Piece>{{"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nnews", 1000}});
     HTTPTransfer t;
     t.Get(server.Base());
     EXPECT_EQ(t.GetResult(), HTTPTransfer::kPending);

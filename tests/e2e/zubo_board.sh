@@ -1,0 +1,48 @@
+#!/bin/sh
+# Runs the real program with one named player, picks the first level in quick
+# play, fires a shot and shoots the board with F11 before and after the shot;
+# then leaves for the main menu through the board's menu button and its
+# options. The pictures are kept in the artifact folder for people to look at;
+# the run fails when no board is reached, a shot is not written, the board does
+# not change after the click, the level's thumbnail is not cached in the
+# player's folder, or the program ends.
+# Usage: xvfb-run -a sh zubo_board.sh <path of zubo> <artifact folder>
+set -u
+zubo=$1
+artifacts=$2
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software
+mkdir -p "$tmp/config" "$artifacts"
+zubo_one_player
+
+zubo_start
+sleep 6
+click 300 462          # Play
+sleep 1.5
+keys ctrl+alt+d        # developer keys on: F11 shoots
+keys u                 # every stage open
+click 683 237          # Quick Play
+sleep 1.5
+click 140 170          # the first level
+sleep 3
+zubo_shoot board_start
+ls "$tmp"/user/levels/cached_thumbnails/*.png >/dev/null 2>&1 || { kill "$pid"; fail "no thumbnail was cached"; }
+move 420 300           # aim down and a little to the right
+sleep 0.5
+zubo_shoot board_aiming
+click 420 300          # fire
+sleep 0.6
+zubo_shoot board_shot
+kill -0 "$pid" 2>/dev/null || fail "the program ended during the shot"
+cmp -s "$artifacts/board_aiming.png" "$artifacts/board_shot.png" && { kill "$pid"; fail "the click fired no shot"; }
+click 40 560           # the board's menu button: the options
+sleep 1.5
+zubo_shoot board_options
+click 400 465          # Main Menu: the board goes
+sleep 2
+zubo_shoot main_menu_after_board
+zubo_close
+echo "PASS: a level was started from the level picker and a shot fired"

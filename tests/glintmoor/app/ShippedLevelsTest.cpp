@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/BoardFakes.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/LevelInfo.h"
+#include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/StageInfo.h"
+#include "glintmoor/playfield/StageMgr.h"
+#include "glintmoor/playfield/TrophyInfo.h"
+#include "glintmoor/playfield/TrophyMgr.h"
+#include "support/TempDir.h"
+#include "tovi/core/MersenneTwister.h"
+#include "tovi/platform/Paths.h"
+
+using namespace Tovi;
+
+namespace {
+
+const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+
+class ShippedHost : public ZuboTest::FakeBoardHost {
+public:
+    int GameMode() override { return mode; }
+    void SetGameMode(int m) override { mode = m; }
+    PlayerInfo* CurrentPlayer() override { return &profile; }
+    LevelInfo* CurrentLevelInfo() override { return level; }
+    int CurrentChallengeId() override { return challengeId; }
+    StageMgr& Stages() override { return stages; }
+    TrophyMgr* Trophies() override { return &trophies; }
+    int ScreenSaverStage() override { return 10; }
+    int ScreenSaverLevel() override { return 4; }
+    void ShowLoadError(const std::string& text) override { errors.push_back(text); }
+
+    int mode = 1;
+    PlayerInfo profile;
+    LevelInfo* level = nullptr;
+    int challengeId = 0;
+    StageMgr stages;
+    TrophyMgr trophies{[](const std::string&) { return 1; }};
+    std::vector<std::string> errors;
+};
+
+// The game's own levels, started on a board the way each game mode starts them.
+class ShippedLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Paths::SetUserDir(user.Path());
+        Platform::Paths::SetContentDir(kContent);
+        PhysObj::SetNoImageLoad(true);
+        GetPlayFieldState().Reset();
+        SeedRandom(5);
+        host.profile.mName = "Tester";
+        host.profile.mFurthestStage = 10;
+        host.profile.mFurthestLevel = 4;
+        ASSERT_TRUE(host.stages.Load()) << host.stages.GetError();
+        ASSERT_TRUE(host.trophies.Load()) << host.trophies.GetError();
+    }
+    void TearDown() override {
+        Platform::Paths::SetUserDir({});
+        Platform::Paths::SetContentDir({});
+        PhysObj::SetNoImageLoad(false);
+        GetPlayFieldState().Reset();
+    }
+    // Starts the level of the host's mode on a new board and plays up to the first aim.
+    void StartAndCheck(const std::string& expectedPath) {
+        Board board(&host);
+        host.errors.clear();
+        board.StartLevel();
+        if (!expectedPath.empty()) {
+            EXPECT_EQ(board.levelPath, expectedPath);
+        }
+        ASSERT_FALSE(board.levelPath.empty());
+        EXPECT_TRUE(host.errors.empty()) << host.errors.front();
+        EXPECT_GE(board.logicMgr->pegs.size(), 25u) << board.levelPath;
+        int buckets = 0;
+        for (const auto& object : board.objects) buckets += object->id == "freeball" ? 1 : 0;
+        EXPECT_GE(buckets, 1) << board.levelPath;
+        for (int i = 0; i < 2000 && board.logicMgr->state != LogicMgr::kStateAiming; ++i) board.Update();
+        EXPECT_EQ(board.logicMgr->state, LogicMgr::kStateAiming) << board.levelPath;
+        EXPECT_TRUE(
+            std::filesystem::exists(user.Path() / "levels/cached_thumbnails" /
+                                    (std::filesystem::path(board.levelPath).stem().string() + ".png")));
+    }
+
+    ZuboTest::TempDir user;
+    ShippedHost host;
+};
+
+TEST_F(ShippedLevels, EveryStageLevelStartsInAdventureQuickPlayAndDuel) {
+    int levels = 0;
+    for (int s = 0; s < host.stages.GetStageCount(); ++s) {
+        StageInfo* stage = host.stages.GetStage(s);
+        for (int l = 0; l < stage->GetLevelCount(); ++l) {
+            host.level = stage->GetLevel(l);
+            ++levels;
+            for (int mode : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << host.level->mName << " mode " << mode);
+                host.mode = mode;
+                StartAndCheck("levels/" + host.level->mName + ".dat");
+            }
+        }
+    }
+    EXPECT_EQ(levels, 55);
+}
+
+TEST_F(ShippedLevels, EveryChallengeLevelAndTheScreenSaversPicksStart) {
+    StageInfo* first = host.stages.GetStage(0);
+    host.level = first->GetLevel(0);
+    int entries = 0;
+    for (int id = 0; id < 1000; ++id) {
+        TrophyInfo* trophy = host.trophies.FindTrophy(id);
+        if (!trophy) continue;
+        for (size_t i = 0; i < trophy->mLevels.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "challenge " << id << " entry " << trophy->mLevels[i]);
+            host.mode = 4;
+            host.challengeId = id;
+            Board board(&host);
+            board.challengeLevelIndex = int(i);
+            board.challengeLevelNumber = int(i);
+            host.errors.clear();
+            board.StartLevel();
+            EXPECT_EQ(host.mode, 4);
+            ASSERT_FALSE(board.levelPath.empty());
+            EXPECT_TRUE(host.errors.empty());
+            EXPECT_GE(board.logicMgr->pegs.size(), 25u);
+            ++entries;
+        }
+    }
+    EXPECT_GT(entries, 0);
+    host.mode = 6;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        StartAndCheck("");
+    }
+}
+
+TEST_F(ShippedLevels, TheHiddenLevelsLoad) {
+    for (const char* name : {"gramble", "horvicmallet", "quandor", "tufek"}) {
+        SCOPED_TRACE(name);
+        Board board(&host);
+        board.hiddenLevel = true;
+        host.errors.clear();
+        ASSERT_TRUE(board.LoadLevel(std::string("levels/") + name + ".dat"));
+        EXPECT_TRUE(host.errors.empty());
+        EXPECT_GE(board.logicMgr->pegs.size(), 25u);
+    }
+}
+
+}  // namespace
