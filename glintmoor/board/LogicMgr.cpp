@@ -1132,8 +1132,11 @@ void LogicMgr::UpdateIntro() {
         if (peg->pegInfo->pegType != PegInfo::kNormal) peg->pegInfo->SetAnimation(1);
         return;
     }
-    // Every peg is shown: a duel tells its rules once per level, and the intro goes on a little
-    // after the dialog has closed.
+    AfterIntroReveal();
+}
+
+// A duel tells its rules once per level, and the intro goes on a little after the dialog closed.
+void LogicMgr::AfterIntroReveal() {
     const PlayerInfo* profile = board->host->CurrentPlayer();
     if (duel && !duelRulesShown && profile && profile->mShowDuelRules) {
         duelRulesShown = true;
@@ -1511,7 +1514,7 @@ void LogicMgr::SkipIntro() {
     RemoveText(pointsTextId);
     board->interfaceMgr->SyncScores();
     board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
-    FinishIntro();
+    AfterIntroReveal();
 }
 
 void LogicMgr::SetCharacters(int c1, int c2) {

@@ -202,6 +202,9 @@ public:
     void UpdateLevelOver();
     void UpdateIntro();
     void FinishIntro();
+    // Every peg is shown (revealed or by a click): the duel rules once per level, then the intro's
+    // end after its delay.
+    void AfterIntroReveal();
     void UpdateLevelGoal();
     void UpdateZenShot();
     bool AimAssist();

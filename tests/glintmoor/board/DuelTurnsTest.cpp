@@ -185,6 +185,15 @@ TEST_F(DuelTurnsTest, TheDuelRulesShowOncePerLevelAndTheIntroWaitsForThem) {
         EXPECT_EQ(rules->state, LogicMgr::kStateLevelGoal);
     }
     EXPECT_EQ(host.rules.size(), 1u);
+    // A click during a duel's intro shows the rules at once, without sliding, and the intro waits.
+    rules->Reset(false, false);
+    rules->duel = true;
+    host.profile.mShowDuelRules = true;
+    rules->SetState(LogicMgr::kStateIntro);
+    rules->SkipIntro();
+    EXPECT_EQ(host.rules.size(), 2u);
+    EXPECT_FALSE(host.slid);
+    EXPECT_EQ(rules->state, LogicMgr::kStateIntro);
 }
 
 TEST_F(DuelTurnsTest, TheComputerWaitsBeforeItsSearch) {
