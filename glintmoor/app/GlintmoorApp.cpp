@@ -198,6 +198,8 @@ void GlintmoorApp::RemoveScreen(Widget* widget) {
 void GlintmoorApp::CloseAllScreens(bool removeBoard) {
     // The board and the other screens join here as they are built.
     if (removeBoard && mBoard) {
+        // A game in progress is kept for later.
+        if (BoardHasGameToSave()) mBoard->SaveGame();
         RemoveScreen(mBoard);
         mBoard = nullptr;
     }

@@ -151,6 +151,11 @@ public:
     bool EnterAdventureAt(const std::string& levelName) override;
     void StepAdventure(int delta, bool moveProfile) override;
     void ShowDeveloperOptions() override;
+    // The powers' view: the flipper hints, the backlog and the lucky-spin wheel.
+    int FlipperHintCount() override;
+    void CountFlipperHint() override;
+    void ClearUpdateBacklog() override { ResetUpdateBacklog(false); }
+    bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -250,8 +255,9 @@ public:
     void ResumeSavedGame(bool resume);
     // Seams of the board and of the continue dialog, which later parts of the game fill in: whether
     // a board can restore a saved game, the restore itself, and the offer (dialog 22).
-    virtual bool CanRestoreSavedGame() { return false; }
-    virtual bool RestoreSavedGame(const Buffer&) { return false; }
+    virtual bool CanRestoreSavedGame() { return true; }
+    // The board shown takes the saved game's bytes; false when there is none or they are damaged.
+    virtual bool RestoreSavedGame(const Buffer& bytes);
     virtual bool ShowContinueDialog(const std::string&) { return false; }
     static constexpr int kSaveGameErrorDialogId = 23;
     Buffer mSavedGameBuffer;
@@ -373,12 +379,12 @@ public:
     // The board's side of the dialogs' results. Until the board is built these answer as if no
     // board exists; the board fills them in.
     virtual bool HasBoard() { return GetBoard() != nullptr; }
-    virtual bool BoardHasGameToSave() { return false; }
+    virtual bool BoardHasGameToSave();
     virtual bool BoardHasFiredShot() { return false; }
     virtual void StartBoardLevel();
     // Quick play and duel: the game is given up (no saved game when the board goes) and the
     // level's statistics are committed.
-    virtual void AbandonBoardGame() {}
+    virtual void AbandonBoardGame();
     // The challenge starts again from its first level.
     virtual void ResetBoardChallenge() {}
     // The board runs on once the duel rules notice is closed.

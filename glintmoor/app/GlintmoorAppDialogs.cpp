@@ -18,6 +18,7 @@
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/NewUserDialog.h"
 #include "glintmoor/screens/OptionsDialog.h"
+#include "glintmoor/screens/SlotMachineDialog.h"
 #include "glintmoor/screens/UserDialog.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TuningValues.h"
@@ -506,6 +507,28 @@ bool GlintmoorApp::SetColourBlindMode(bool on) {
     // The loading thread prepares the images at its end; until then they are not touched here.
     if (!mResourceManager || (mLoadingTotal > 0 && !mLoadingFinished)) return false;
     return PlayFieldImageMaker(*mResourceManager, mPlayFieldImages).SetColourBlindMode(on);
+}
+
+// ---- The powers ----
+
+int GlintmoorApp::FlipperHintCount() {
+    return mCurrentPlayer ? mCurrentPlayer->mFlipHintCount : 0;
+}
+
+void GlintmoorApp::CountFlipperHint() {
+    if (!mCurrentPlayer) return;
+    mCurrentPlayer->mFlipHintCount = std::min(mCurrentPlayer->mFlipHintCount + 1, 100);
+    mCurrentPlayer->mChanged = true;
+}
+
+bool GlintmoorApp::ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) {
+    KillDialogById(SlotMachineDialog::kId);
+    auto* dialog = TOVI_NEW SlotMachineDialog(board, ball, peg);
+    dialog->hasFocus = [this] { return mHasFocus; };
+    dialog->SetBounds((800 - dialog->mWidth) / 2, M(140), dialog->mWidth, dialog->mHeight);
+    AddDialogWithId(SlotMachineDialog::kId, dialog);
+    dialog->SlideIn(1);
+    return true;
 }
 
 }  // namespace Tovi

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/SavedGameHeader.h"
@@ -85,7 +86,6 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
 bool GlintmoorApp::AskContinueSavedGame(bool offerRestart) {
     std::string text;
     const SavedGameChoice choice = PrepareSavedGameOffer(offerRestart, text);
-    // Until a board can take a saved game back, every mode starts anew.
     if (choice == SavedGameChoice::None || !CanRestoreSavedGame()) return false;
     if (choice == SavedGameChoice::Resume) {
         ResumeSavedGame(true);
@@ -105,6 +105,20 @@ void GlintmoorApp::ResumeSavedGame(bool resume) {
     if (RestoreSavedGame(mSavedGameBuffer)) return;
     ShowMainMenu();
     ShowDialog(kSaveGameErrorDialogId, true, "Save Game Error", "The save game file was corrupt.", "OK", 3);
+}
+
+bool GlintmoorApp::RestoreSavedGame(const Buffer& bytes) {
+    if (!mBoard || !bytes.Data()) return false;
+    return mBoard->LoadSavedGame(bytes.Data(), bytes.ByteLength());
+}
+
+bool GlintmoorApp::BoardHasGameToSave() {
+    return mBoard && mBoard->HasGameToSave();
+}
+
+void GlintmoorApp::AbandonBoardGame() {
+    // No saved game is kept when the board goes; the level statistics come with the level end.
+    if (mBoard) mBoard->saveAllowed = false;
 }
 
 }  // namespace Tovi

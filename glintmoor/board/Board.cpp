@@ -629,7 +629,11 @@ void Board::HideCursorForShot() {
 
 void Board::ShowCharacterDialog(bool) {}
 
-void Board::ShowSlotMachine(Ball*, PhysObj*) {}
+void Board::ShowSlotMachine(Ball* ball, PhysObj* peg) {
+    SetPaused(true);
+    // Without a wheel the board goes on at once.
+    if (!host->ShowSlotMachine(this, ball, peg)) SetPaused(false);
+}
 
 void Board::ShowEndLevelDialog(int, bool) {}
 

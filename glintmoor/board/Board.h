@@ -34,6 +34,7 @@ class LevelEditor;
 class LogicMgr;
 class PhysObj;
 class ReplayDialog;
+class SyncStream;
 class SoundMgr;
 class TrophyInfo;
 class TypedCodeMatcher;
@@ -133,6 +134,28 @@ public:
     void ShowSlotMachine(Ball* ball, PhysObj* peg);
     void ShowEndLevelDialog(int outcome, bool slide);
     void CenterEndLevelDialog();
+
+    // The board state: the whole game in progress, exchanged in the stream's direction. Reading
+    // accepts the versions from kOldestStateVersion to kStateVersion; a damaged or out-of-range
+    // state raises DataReaderException and leaves the board partly read (the caller resets or
+    // replaces it).
+    static constexpr int32_t kStateVersion = 53;
+    static constexpr int32_t kOldestStateVersion = 5;
+    // A writer gives older versions only to make old states (the tests' fixtures).
+    void Sync(SyncStream& stream, int32_t writeVersion = kStateVersion);
+    std::vector<uint8_t> WriteState();
+    // False for a damaged state, with the reader's text (empty for most faults) in error.
+    bool ReadState(const uint8_t* bytes, size_t size, std::string* error = nullptr);
+    // Writes the saved game of the current mode and profile (a whole file or none).
+    void SaveGame();
+    // Resumes a saved game from its file's bytes; false when they are damaged.
+    bool LoadSavedGame(const uint8_t* bytes, size_t size);
+    // Whether leaving now keeps a saved game.
+    bool HasGameToSave();
+    // The end-of-level dialog shown again over the board, and the instant replay ended so that
+    // the live game comes back. The level end and the replay complete these.
+    void AttachEndLevelDialog();
+    void EndReplay();
 
     // Drawing.
     void SortDrawLayers();
@@ -263,6 +286,9 @@ private:
     bool MouseOverMenuCorner(const Point& mouse) const;
     bool MouseOverReplayButton(const Point& mouse) const;
     void DrawOverlayTexts(Graphics& g);
+    // After a state was read: the objects re-enter the lists and the collision manager, and what
+    // follows from them is refreshed.
+    void RebuildAfterRead();
 
     // The objects of the current physics step, held while they update.
     std::vector<CountedRef<PhysObj>> stepObjects;

@@ -173,4 +173,16 @@ void BoardHost::StepAdventure(int, bool) {}
 
 void BoardHost::ShowDeveloperOptions() {}
 
+int BoardHost::FlipperHintCount() {
+    return 0;
+}
+
+void BoardHost::CountFlipperHint() {}
+
+void BoardHost::ClearUpdateBacklog() {}
+
+bool BoardHost::ShowSlotMachine(Board*, Ball*, PhysObj*) {
+    return false;
+}
+
 }  // namespace Tovi

@@ -6,7 +6,9 @@
 
 namespace Tovi {
 
+class Ball;
 class Board;
+class PhysObj;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
@@ -136,6 +138,15 @@ public:
     virtual void StepAdventure(int delta, bool moveProfile);
     // The developer game-options dialog, over the paused board.
     virtual void ShowDeveloperOptions();
+
+    // ---- The powers ----
+    // The current profile's count of flipper hints shown, and one more (up to 100).
+    virtual int FlipperHintCount();
+    virtual void CountFlipperHint();
+    // Time spent at once (a search, a set-up) causes no catch-up updates.
+    virtual void ClearUpdateBacklog();
+    // Opens the lucky-spin wheel for the ball and the peg over the board; false when none opens.
+    virtual bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg);
 
     // ---- The duel's turns ----
     // The duel-rules dialog (id 11, not modal, header "Duel Rules", footer "Continue") with its

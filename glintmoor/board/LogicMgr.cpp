@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "glintmoor/board/AIBall.h"
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
@@ -26,6 +27,7 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MathUtil.h"
@@ -112,10 +114,10 @@ bool LogicMgr::WholeStep() const {
     return !board->partialStep;
 }
 
-void LogicMgr::PlayNamedSound(const char* name, float pitch, int minInterval) {
+void LogicMgr::PlayNamedSound(const char* name, float pitch, int minInterval, int delay) {
     GameServices* services = GetGameServices();
     const int id = services ? services->SoundId(name) : -1;
-    if (id >= 0) board->soundMgr->PlaySound(id, pitch, 0, 0, minInterval, -1.0f);
+    if (id >= 0) board->soundMgr->PlaySound(id, pitch, 0, delay, minInterval, -1.0f);
 }
 
 void LogicMgr::RemoveText(int32_t& id) {
@@ -484,13 +486,7 @@ bool LogicMgr::OnClick(int x, int y, int clicks, bool fromRecord, bool automatic
         return true;
     }
     if (state == kStateBallInPlay) {
-        // What a click does to the ball in play belongs to the powers; meanwhile it ends the slow
-        // motion and holds the button.
-        if (board->slowMotionOn && !replaying) {
-            lookAheadArmed = false;
-            if (board->slowMotionCountdown > 0) board->slowMotionCountdown = 1;
-        }
-        buttonHeld = true;
+        OnBallInPlayClick(automatic);
         return true;
     }
     if (state == kStateAiming && (!IsComputerTurn() || automatic)) {
@@ -501,8 +497,21 @@ bool LogicMgr::OnClick(int x, int y, int clicks, bool fromRecord, bool automatic
     return true;
 }
 
-void LogicMgr::OnMouseUp(int, int, int, bool) {
-    buttonHeld = false;
+void LogicMgr::OnMouseUp(int, int, int clicks, bool fromRecord) {
+    if (replaying) fromRecord = true;
+    bool recorded = false;
+    if (!replaying && state == kStateBallInPlay) {
+        recordedInputs.push_back({stateSteps, true, clicks < 0});
+        recorded = true;
+    }
+    const bool held = buttonHeld;
+    if (clicks > 0) buttonHeld = false;
+    if (!IsComputerTurn() || fromRecord) {
+        if (PowerCounter(kPowerFlippers) > 0 && clicks > 0 && held) MoveFlippers(false);
+    } else if (recorded) {
+        // A live release does nothing on the computer's shot.
+        recordedInputs.pop_back();
+    }
 }
 
 bool LogicMgr::AdjustAim(int tenths) {
@@ -1177,20 +1186,24 @@ void LogicMgr::UpdateLevelGoal() {
     NextTurn(false);
 }
 
-// The launcher holds the shot while the best shot is divined (the search itself is the computer
-// player's), then fires along the aim.
+// The launcher holds the shot while the best shot is divined, turns to the angle found and fires.
 void LogicMgr::UpdateZenShot() {
     Gun* gun = board->gun.Get();
     if (!gun) return;
+    const float gx = gun->pivotX, gy = gun->pivotY;
     if (stateSteps == 1) {
         PlayNamedSound("SOUND_GONG", float(M(5)), 5);
-        board->floatingTextMgr->AddText(M("Divining Best Shot..."), gun->pivotX, gun->pivotY + float(M(110)),
-                                        "FONT_OVERLOAD16OUTLINE");
+        ShowZenText(M("Divining Best Shot..."), gx, gy + float(M(110)), M(120));
     } else if (stateSteps == M(130)) {
-        fireRequest = false;
-        board->floatingTextMgr->AddText(M("Zen Achieved!"), gun->pivotX, gun->pivotY + float(M(110)),
-                                        "FONT_OVERLOAD16OUTLINE");
+        const char* verdict = M("Zen Achieved!");
+        if (!replaying) {
+            RunZenSearch(false);
+            fireRequest = false;
+            if (!ZenSearchImproved()) verdict = M("No Improvement!");
+        }
+        ShowZenText(verdict, gx, gy + float(M(110)), 0);
         PlayNamedSound("SOUND_GONG", 0, 1);
+        gun->SetAimAngle(savedAngle, true);
         gun->SimulateGuide();
     } else if (stateSteps == M(180) && gun->HasLoadedBall()) {
         if (board->characterMgr) board->characterMgr->SetPowerGlow(false);
@@ -1199,6 +1212,23 @@ void LogicMgr::UpdateZenShot() {
         board->AddObject(ball.Get());
         BeginShot(true);
     }
+}
+
+void LogicMgr::ShowZenText(const char* text, float x, float y, int lifetime) {
+    const int id = board->floatingTextMgr->AddText(text, x, y, "FONT_OVERLOAD16OUTLINE");
+    if (FloatingText* shown = board->floatingTextMgr->FindText(id)) {
+        shown->fadeIn = shown->fadeOut = 10;
+        if (lifetime > 0) shown->lifetime = lifetime;
+        shown->layer = M(3);
+    }
+}
+
+bool LogicMgr::ZenSearchImproved() const {
+    const AIMgr& ai = *board->aiMgr;
+    if (!ai.currentAimTrial) return true;
+    if (!ai.bestTrial) return false;
+    return !(ai.bestTrial->score <= ai.currentAimTrial->score &&
+             (ai.bestTrial->orangeLeft > 0 || clearAllGoal));
 }
 
 bool LogicMgr::AimAssist() {
@@ -1281,9 +1311,6 @@ void LogicMgr::ApplyDuelPenalty() {
     if (penalty > 0) AddScore(-penalty, false);
 }
 
-void LogicMgr::MoveFlippers(bool) {}
-
-void LogicMgr::TickPowerCounters() {}
 
 void LogicMgr::MovePurplePeg() {
     if (board->host->PlayerProgress().furthestLevelIndex <= 2) return;
@@ -1485,11 +1512,15 @@ void LogicMgr::AssignPegColours() {
 }
 
 void LogicMgr::ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList) {
+    ShufflePegs(pegList, RandomGenerator());
+}
+
+void LogicMgr::ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList, MersenneTwister& random) {
     const size_t n = pegList.size();
     if (n < 2) return;
     for (int k = 0; k < 1000; ++k) {
-        const size_t i = size_t(RandomInt()) % n;
-        const size_t j = size_t(RandomInt()) % n;
+        const size_t i = size_t(random.Next()) % n;
+        const size_t j = size_t(random.Next()) % n;
         std::swap(pegList[i], pegList[j]);
     }
 }
@@ -1525,16 +1556,6 @@ void LogicMgr::SetCharacters(int c1, int c2) {
 
 // ---- Called by the hits, the aim and the level setup; filled in by their own parts ----
 
-void LogicMgr::SetPowerActive(int, bool) {}
-
-void LogicMgr::ActivatePower(Ball*, PhysObj*, int, bool) {}
-
-
-void LogicMgr::UpdateSpookyBalls() {}
-
-bool LogicMgr::RunZenSearch(bool) {
-    return false;
-}
 
 int32_t LogicMgr::lastStarter = -1;
 int32_t LogicMgr::starterStreak = 0;
@@ -1618,8 +1639,6 @@ void LogicMgr::UpdateComputerFlippers() {
         return;
     }
 }
-
-void LogicMgr::AppendShotRecord() {}
 
 void LogicMgr::WriteLevelStats() {}
 

@@ -17,6 +17,9 @@ namespace Tovi {
 class Ball;
 class Board;
 class Graphics;
+class MersenneTwister;
+class Poly;
+class SyncStream;
 
 // The straight-line distance of two points.
 float Distance(float x1, float y1, float x2, float y2);
@@ -44,12 +47,26 @@ public:
     static constexpr int kStateZenShot = 10;
 
     // Power kinds.
+    static constexpr int kPowerGuide = 1;
     static constexpr int kPowerFlippers = 2;
+    static constexpr int kPowerMultiball = 3;
+    static constexpr int kPowerPyramid = 4;
     static constexpr int kPowerSpaceBlast = 5;
+    static constexpr int kPowerSpookyBall = 6;
     static constexpr int kPowerZenShot = 7;
+    static constexpr int kPowerShotExtender = 8;
     static constexpr int kPowerFlowerPower = 9;
+    static constexpr int kPowerNudge = 10;
+    static constexpr int kPowerTimeBomb = 11;
     static constexpr int kPowerFireball = 12;
+    static constexpr int kPowerLuckySpin = 13;
     static constexpr int kPowerKinds = 14;
+
+    // Lucky-spin prizes; -1 is none.
+    static constexpr int kSpinRandomPower = 0;
+    static constexpr int kSpinMagicHat = 1;
+    static constexpr int kSpinTripler = 2;
+    static constexpr int kSpinExtraBall = 3;
 
     struct MainBallHit {
         int32_t step;
@@ -153,6 +170,7 @@ public:
     void AssignPegColours();
     // 1000 swaps of two drawn places (the first place drawn first).
     static void ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList);
+    static void ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList, MersenneTwister& random);
     void StartIntro();
     void SkipIntro();
     void SetCharacters(int c1, int c2);
@@ -175,6 +193,37 @@ public:
     void UpdateSpookyBalls();
     void SetFreeBallCoversActive(bool on);
     bool RunZenSearch(bool assist);
+
+    // ---- The powers ----
+    // "" for no turns, "name\nNext Turn" for one, else "name\nNext n Turns".
+    static std::string FormatPowerTurns(int turns, const std::string& name);
+    void SpawnMultiball(Ball* ball, PhysObj* peg);
+    void SpaceBlast(Ball* ball, PhysObj* peg);
+    void FlowerPower(Ball* ball, PhysObj* peg);
+    void LuckySpin(Ball* ball, PhysObj* peg);
+    // Every click of a turn with the time bomb explodes the then first ball.
+    void DetonateTimeBomb();
+    // Once a level: the pegs in the flipper zones leave, and as many oranges are drawn elsewhere
+    // (from the shot's own rolls, so a replayed shot draws the same).
+    void SetupFlipperZones();
+    bool IsInFlipperZone(PhysObj* object, Poly& leftZone, Poly& rightZone);
+    // The lucky spin's prize of the turn's first green peg, or of a later one.
+    int GetSpinResult() const;
+    void SetSpinResult(int result);
+    void ApplySpinPrize(int result);
+    void ApplyLuckySpin(Ball* ball, PhysObj* peg);
+    // The power of one of the characters up to the player's furthest stage (never the spin).
+    int ChooseSpinPower();
+    // A click while a ball is in play: recorded, ends the slow motion, works the flippers or the
+    // time bomb.
+    void OnBallInPlayClick(bool automatic);
+    // Whether the ZenShot search found a better shot than the player's own aim.
+    bool ZenSearchImproved() const;
+    // A ZenShot text under the launcher (a lifetime of 0 keeps the usual one).
+    void ShowZenText(const char* text, float x, float y, int lifetime);
+    // Blasts in progress of one chain, and whether the chain has had its Nuclear Blast.
+    int32_t spaceBlastDepth = 0;
+    bool nuclearBlastAwarded = false;
     void OnLevelOverClick();
     // The starting player of a level: a coin flip in a duel, but no player starts more than three
     // duels in a row (the memory lasts as long as the program).
@@ -224,6 +273,14 @@ public:
     void ShowTurnBanner();
     void ShowTip();
     void SetFollowerBall(bool on);
+    // The rules block of the board state. A state whose current player, power kinds or rules
+    // state is out of range is refused (DataReaderException) before it is used.
+    void Sync(SyncStream& stream);
+    // The shot record that follows a snapshot: the recorded inputs, the two spin results and the
+    // ball path grouped by ball id. Written through AppendShotRecord; reading replaces both lists.
+    void SyncShotRecord(SyncStream& stream);
+    // Appends the shot record to the newest instant-replay snapshot (none: nothing); positions
+    // already written by an earlier append of the same shot are not written again.
     void AppendShotRecord();
     void WriteLevelStats();
 
@@ -345,7 +402,7 @@ public:
     LevelStats levelStats;
 
 private:
-    void PlayNamedSound(const char* name, float pitch, int minInterval);
+    void PlayNamedSound(const char* name, float pitch, int minInterval, int delay = 0);
     void RemoveText(int32_t& id);
     // The text of the id shows new words in the summary's place (a new id).
     void ReplaceText(int32_t& id, const std::string& text, const char* font, float below);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/SyncContainers.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/widgets/SoundInstance.h"
@@ -71,29 +72,13 @@ void SoundMgr::Reset() {
 
 void SoundMgr::Sync(SyncStream& stream) {
     const bool withVolume = stream.Version() >= 49;
-    const auto syncRequest = [&](int32_t& due, SoundRequest& request) {
-        stream.SyncInt32(due);
-        stream.SyncInt32(request.minInterval);
-        stream.SyncInt32(request.soundId);
-        stream.SyncInt32(request.pan);
-        SyncFiniteFloat(stream, request.pitch);
-        if (withVolume) SyncFiniteFloat(stream, request.volume);
-    };
-    if (stream.IsReading()) {
-        queue.clear();
-        for (int32_t i = 0, n = stream.SyncCount(0); i < n; ++i) {
-            int32_t due = 0;
-            SoundRequest request;
-            syncRequest(due, request);
-            queue.emplace_hint(queue.end(), due, request);
-        }
-    } else {
-        stream.SyncCount(queue.size());
-        for (auto& [due, request] : queue) {
-            int32_t step = due;
-            syncRequest(step, request);
-        }
-    }
+    SyncIntMultimap(stream, queue, [withVolume](SyncStream& s, SoundRequest& request) {
+        s.SyncInt32(request.minInterval);
+        s.SyncInt32(request.soundId);
+        s.SyncInt32(request.pan);
+        SyncFiniteFloat(s, request.pitch);
+        if (withVolume) SyncFiniteFloat(s, request.volume);
+    });
     if (stream.Version() >= 48) stream.SyncInt32(stepCount);
     if (stream.IsReading()) lastStarted.clear();
 }

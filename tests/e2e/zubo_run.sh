@@ -15,11 +15,21 @@ export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="
 
 # Waits up to 30 s for a window of program $pid titled $1 and of size $2
 # (WxH); sets window.
+# The window counts once it is shown and the same window half a second later:
+# SDL makes its window again when the 3D device needs a window of another kind,
+# and a slow build can be caught between the two.
+find_window() {
+    xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" -v s="$2" 'index($0, t) && index($0, s) {print $1; exit}'
+}
 wait_for_window() {
     window=""
     for i in $(seq 1 300); do
-        window=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" -v s="$2" 'index($0, t) && index($0, s) {print $1; exit}')
-        [ -n "$window" ] && break
+        window=$(find_window "$1" "$2")
+        if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; then
+            sleep 0.5
+            [ "$(find_window "$1" "$2")" = "$window" ] && break
+        fi
+        window=""
         sleep 0.1
     done
     [ -n "$window" ] || { kill "$pid"; fail "no $2 window named $1 appeared"; }

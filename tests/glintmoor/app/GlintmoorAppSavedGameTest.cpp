@@ -6,9 +6,13 @@
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "support/TempDir.h"
 #include "tovi/widgets/Dialog.h"
+#include "tovi/core/Buffer.h"
 
 using namespace Tovi;
 
@@ -234,6 +238,42 @@ TEST(GlintmoorAppSavedGame, ResumingAGameThatCannotBeRestoredShowsTheError) {
     const auto again = app.roots.user.Write("userdata/arcade1.sav", Header().Bytes());
     app.ResumeSavedGame(false);
     EXPECT_FALSE(std::filesystem::exists(again));
+}
+
+// A game in progress is saved when its board goes, and a new board takes it back; a game given
+// up is not kept.
+TEST(GlintmoorAppSavedGame, TheBoardsGameIsSavedOnLeavingAndRestored) {
+    GetPlayFieldState().Reset();
+    ZuboTest::ScopedRoots roots;
+    GlintmoorApp app;
+    PlayerInfo player;
+    player.mFileNumber = 2;
+    app.mCurrentPlayer = &player;
+    app.mGameMode = 2;
+    const auto file = roots.user / "userdata/arcade2.sav";
+
+    app.mBoard = new Board(&app);
+    app.mBoard->gameMode = 2;
+    app.mBoard->logicMgr->score[0] = 4200;
+    app.CloseAllScreens(true);
+    EXPECT_EQ(app.mBoard, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    Buffer saved;
+    ASSERT_TRUE(app.ReadBufferFromFile("userdata/arcade2.sav", saved));
+    GetPlayFieldState().Reset();
+    app.mBoard = new Board(&app);
+    ASSERT_TRUE(app.RestoreSavedGame(saved));
+    EXPECT_EQ(app.mBoard->logicMgr->score[0], 4200);
+    EXPECT_TRUE(app.BoardHasGameToSave());
+
+    // Given up: the board goes without a save (the old file stays as it was).
+    std::filesystem::remove(file);
+    app.AbandonBoardGame();
+    app.CloseAllScreens(true);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    app.mCurrentPlayer = nullptr;
+    GetPlayFieldState().Reset();
 }
 
 }  // namespace

@@ -155,4 +155,31 @@ protected:
     std::unique_ptr<Tovi::Board> board;
 };
 
+// A board of the host's kind with one ball in play (at 300, 300) and 5 balls left; pegs added
+// through AddPeg join the rules' sets.
+template <class Host = FakeBoardHost>
+class BallInPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tovi::GetPlayFieldState().Reset();
+        board = std::make_unique<Tovi::Board>(&host);
+        rules = board->logicMgr;
+        rules->balls[0] = 5;
+        ball = new Tovi::Ball(0);
+        ball->PlaceAt(300, 300);
+        board->AddObject(ball);
+        rules->SetState(Tovi::LogicMgr::kStateBallInPlay);
+    }
+    void TearDown() override {
+        board.reset();
+        Tovi::GetPlayFieldState().Reset();
+    }
+    Tovi::PhysObj* AddPeg(int type, float x = 100, float y = 100) { return PlacePeg(*board, x, y, type); }
+
+    Host host;
+    std::unique_ptr<Tovi::Board> board;
+    Tovi::LogicMgr* rules = nullptr;
+    Tovi::Ball* ball = nullptr;
+};
+
 }  // namespace ZuboTest

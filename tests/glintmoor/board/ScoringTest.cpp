@@ -18,33 +18,11 @@ namespace {
 
 using Tovi::PegInfo;
 
-class ScoringTest : public ::testing::Test {
+class ScoringTest : public ZuboTest::BallInPlayTest<> {
 protected:
-    void SetUp() override {
-        Tovi::GetPlayFieldState().Reset();
-        board = std::make_unique<Tovi::Board>(&host);
-        rules = board->logicMgr;
-        rules->balls[0] = 5;
-        ball = new Tovi::Ball(0);
-        ball->PlaceAt(300, 300);
-        board->AddObject(ball);
-        rules->SetState(Tovi::LogicMgr::kStateBallInPlay);
-    }
-    void TearDown() override {
-        board.reset();
-        Tovi::GetPlayFieldState().Reset();
-    }
-    Tovi::PhysObj* AddPeg(int type, float x = 100, float y = 100) {
-        return ZuboTest::PlacePeg(*board, x, y, type);
-    }
     void AddOranges(int n) {
         for (int i = 0; i < n; ++i) AddPeg(PegInfo::kGoal, 20 + 10 * float(i), 450);
     }
-
-    FakeBoardHost host;
-    std::unique_ptr<Tovi::Board> board;
-    Tovi::LogicMgr* rules = nullptr;
-    Tovi::Ball* ball = nullptr;
 };
 
 TEST_F(ScoringTest, TheMultiplierStepsByTheOrangesLeft) {
