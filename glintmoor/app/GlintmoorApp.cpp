@@ -202,6 +202,7 @@ void GlintmoorApp::CloseAllScreens(bool removeBoard) {
         if (BoardHasGameToSave()) mBoard->SaveGame();
         RemoveScreen(mBoard);
         mBoard = nullptr;
+        mBoardFocusPaused = false;
     }
     RemoveScreen(mLoadingScreen);
     mLoadingScreen = nullptr;

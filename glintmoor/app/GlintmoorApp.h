@@ -7,6 +7,7 @@
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/ScreenSaverHelp.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/screens/ContinueDialogHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
@@ -49,6 +50,7 @@ class GlintmoorApp : public ToviApp,
                      public AppDialogHost,
                      public BoardHost,
                      public CharacterDialogHost,
+                     public ContinueDialogHost,
                      public ScreenHost {
 public:
     // The resource groups that the loading thread loads, in this order.
@@ -136,6 +138,15 @@ public:
     void HaltMusic() override;
     void ShowLevelTitle(const std::string& levelName) override;
     void ShowLoadError(const std::string& text) override;
+    // The end of the board's level.
+    PlayStats* Statistics(bool cheated) override { return cheated ? &mEditorStats : GetUserStats(); }
+    void LeaveToMainMenu() override { ShowMainMenu(); }
+    void LeaveToStoryScreen() override { ShowStoryScreen(); }
+    void ConfirmChallengeRestart(int y) override { ConfirmRestart(y); }
+    void OpenNameEntry(const std::string& name) override;
+    void OpenStageDialog(int y, bool slide) override;
+    void PlaySoundNamed(const std::string& name) override;
+    bool WindowActive() override { return mActive; }
     // The board's input and the rules' view of the player's progress.
     Progress PlayerProgress() override;
     bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
@@ -258,7 +269,10 @@ public:
     virtual bool CanRestoreSavedGame() { return true; }
     // The board shown takes the saved game's bytes; false when there is none or they are damaged.
     virtual bool RestoreSavedGame(const Buffer& bytes);
-    virtual bool ShowContinueDialog(const std::string&) { return false; }
+    virtual bool ShowContinueDialog(const std::string& text);
+    // The continue offer's answers.
+    void ContinueChosen(bool resume) override;
+    void ContinueCancelled() override;
     static constexpr int kSaveGameErrorDialogId = 23;
     Buffer mSavedGameBuffer;
     int mCurrentChallengeId = 0;
@@ -290,6 +304,9 @@ public:
     void OnFocusLost() override;
     // Pauses or resumes the board; nothing while no board is shown.
     virtual void SetBoardPaused(bool paused);
+    // The board is paused because the window lost the focus, until it has it again (or the
+    // board goes).
+    bool mBoardFocusPaused = false;
     // F1 (developer keys): reads the play field's images and the plain fonts again.
     bool HandleDebugKey(uint32_t key) override;
     // Reads the listed images and the two plain fonts from their files again and prepares the play
@@ -339,7 +356,7 @@ public:
     void ShowOptionsDialog() override;
     // The character dialog (id 1) over the board, and what it asks of the board's game.
     void ShowCharacterDialog(int y, bool slide) override;
-    void ShowDuelRulesDialog(const std::string& lines, int width, bool slide) override;
+    bool ShowDuelRulesDialog(const std::string& lines, int width, bool slide) override;
     bool IsDuel() override;
     bool ChallengeOpponent(int& skill, int& character) override;
     bool AwaitingCharacters() override;
@@ -389,7 +406,8 @@ public:
     virtual void ResetBoardChallenge() {}
     // The board runs on once the duel rules notice is closed.
     virtual void ReleaseBoardNoticeHold() {}
-    virtual void SetBoardHighScoreName(const std::string&) {}
+    // The new entries of the board's high-score list take the name, which is kept.
+    virtual void SetBoardHighScoreName(const std::string& name);
     virtual void RebuildBoardBrickImages();
     // After a notice over the board: unpaused, focused, and the next replay file offered while
     // replay files are being viewed.

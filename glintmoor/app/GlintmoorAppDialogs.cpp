@@ -6,6 +6,7 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "glintmoor/screens/CharacterDialog.h"
@@ -19,6 +20,7 @@
 #include "glintmoor/screens/NewUserDialog.h"
 #include "glintmoor/screens/OptionsDialog.h"
 #include "glintmoor/screens/SlotMachineDialog.h"
+#include "glintmoor/screens/StageDialog.h"
 #include "glintmoor/screens/UserDialog.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TuningValues.h"
@@ -204,16 +206,17 @@ void GlintmoorApp::ShowCharacterDialog(int y, bool slide) {
     if (slide) dialog->SlideIn(1);
 }
 
-void GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool slide) {
+bool GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool slide) {
     KillDialogById(kDuelRulesDialog);
     auto* dialog =
         dynamic_cast<GlintDialog*>(ShowDialog(kDuelRulesDialog, false, "Duel Rules", "", "Continue", 3));
-    if (!dialog) return;
+    if (!dialog) return false;
     dialog->mLinesAlign = -1;
     dialog->mHangingConnector = true;
     dialog->mLines = lines;
     PositionDialog(dialog, width, true, -1);
     if (slide) dialog->SlideIn(1);
+    return true;
 }
 
 bool GlintmoorApp::IsDuel() {
@@ -507,6 +510,41 @@ bool GlintmoorApp::SetColourBlindMode(bool on) {
     // The loading thread prepares the images at its end; until then they are not touched here.
     if (!mResourceManager || (mLoadingTotal > 0 && !mLoadingFinished)) return false;
     return PlayFieldImageMaker(*mResourceManager, mPlayFieldImages).SetColourBlindMode(on);
+}
+
+// ---- The end of the board's level ----
+
+void GlintmoorApp::OpenNameEntry(const std::string& name) {
+    KillDialogById(kEnterNameDialog);
+    auto* dialog = TOVI_NEW EditDialog(kEnterNameDialog, "Enter Name", true);
+    dialog->SetText(name);
+    const int w = M(250);
+    const int h = dialog->HeightForWidth(w);
+    dialog->SetBounds(275, 300 - h / 2, w, h);
+    AddDialogWithId(kEnterNameDialog, dialog);
+}
+
+void GlintmoorApp::OpenStageDialog(int y, bool slide) {
+    if (!mBoard) return;
+    KillDialogById(kStageDialogId);
+    auto* dialog = TOVI_NEW StageDialog(mBoard);
+    dialog->SetBounds((800 - dialog->mWidth) / 2, y, dialog->mWidth, dialog->mHeight);
+    AddDialogWithId(kStageDialogId, dialog);
+    if (slide) dialog->SlideIn(1);
+    if (mWidgetManager) mWidgetManager->GiveFocus(dialog);
+}
+
+void GlintmoorApp::PlaySoundNamed(const std::string& name) {
+    const int id = SoundId(name);
+    if (id >= 0) PlaySound(id);
+}
+
+void GlintmoorApp::SetBoardHighScoreName(const std::string& name) {
+    if (!mBoard) return;
+    mBoard->endLevelDialog->SetHighScoreName(name);
+    // The list was written when the score went in; the name would otherwise be lost at exit.
+    mHighScoreMgr.Save();
+    mBoard->endLevelDialog->Invalidate();
 }
 
 // ---- The powers ----

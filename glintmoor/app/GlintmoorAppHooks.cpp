@@ -4,6 +4,7 @@
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -95,16 +96,22 @@ DDImage* GlintmoorApp::LoadImage(const std::string& fileName, bool analyseAlpha,
 
 void GlintmoorApp::OnFocusGained() {
     ToviApp::OnFocusGained();
-    SetBoardPaused(false);
+    // Only the board that the lost focus paused is resumed, once.
+    if (mBoardFocusPaused) SetBoardPaused(false);
+    mBoardFocusPaused = false;
 }
 
 void GlintmoorApp::OnFocusLost() {
     ToviApp::OnFocusLost();
+    // The screen saver's computer plays on by itself.
+    if (!mBoard || mBoardFocusPaused || mGameMode == 6) return;
+    mBoardFocusPaused = true;
     SetBoardPaused(true);
 }
 
-// The board of a later part of the game pauses here (not while the computer plays by itself).
-void GlintmoorApp::SetBoardPaused(bool) {}
+void GlintmoorApp::SetBoardPaused(bool paused) {
+    if (mBoard) mBoard->SetPaused(paused);
+}
 
 bool GlintmoorApp::HandleDebugKey(uint32_t key) {
     if (ToviApp::HandleDebugKey(key)) return true;

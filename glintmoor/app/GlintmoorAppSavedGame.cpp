@@ -3,6 +3,10 @@
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/screens/ContinueDialog.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "tovi/core/AllocationTracker.h"
+#include "tovi/core/TuningValues.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/SavedGameHeader.h"
@@ -117,8 +121,28 @@ bool GlintmoorApp::BoardHasGameToSave() {
 }
 
 void GlintmoorApp::AbandonBoardGame() {
-    // No saved game is kept when the board goes; the level statistics come with the level end.
-    if (mBoard) mBoard->saveAllowed = false;
+    // No saved game is kept when the board goes, and the level's statistics are committed.
+    if (!mBoard) return;
+    mBoard->saveAllowed = false;
+    mBoard->CommitLevelStats();
+}
+
+bool GlintmoorApp::ShowContinueDialog(const std::string& text) {
+    KillDialogById(ContinueDialog::kDialogId);
+    auto* dialog = TOVI_NEW ContinueDialog(*this, text);
+    PositionDialog(dialog, M(440), true, -1);
+    AddDialogWithId(ContinueDialog::kDialogId, dialog);
+    dialog->SlideIn(1);
+    return true;
+}
+
+void GlintmoorApp::ContinueChosen(bool resume) {
+    KillDialogById(ContinueDialog::kDialogId);
+    ResumeSavedGame(resume);
+}
+
+void GlintmoorApp::ContinueCancelled() {
+    CloseDialog(ContinueDialog::kDialogId);
 }
 
 }  // namespace Tovi

@@ -602,8 +602,6 @@ void Board::Reset(bool full) {
     }
 }
 
-void Board::FinishLevel() {}
-
 void Board::PushReplaySnapshot() {}
 
 void Board::PlayReplay(int, bool) {}
@@ -617,27 +615,15 @@ void Board::ClearReplayRing(bool keepLive) {
     if (!keepLive) liveState.reset();
 }
 
-void Board::FlushLevelOutcome() {
-    outcomePending = false;
-}
-
-void Board::RemoveOverlays() {}
-
 void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }
-
-void Board::ShowCharacterDialog(bool) {}
 
 void Board::ShowSlotMachine(Ball* ball, PhysObj* peg) {
     SetPaused(true);
     // Without a wheel the board goes on at once.
     if (!host->ShowSlotMachine(this, ball, peg)) SetPaused(false);
 }
-
-void Board::ShowEndLevelDialog(int, bool) {}
-
-void Board::CenterEndLevelDialog() {}
 
 // ---- Input, pause and typed codes ----
 

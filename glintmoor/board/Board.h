@@ -121,6 +121,26 @@ public:
     static int songCounter;
     static constexpr const char* kBaseLevelPath = "levels/_base.dat";
     void FinishLevel();
+    // The end of a level: the outcome kind the end-of-level dialog shows, a duel's match record,
+    // the high scores, cleared levels and challenge progress of the profile, the level's shot
+    // statistics and the tip it counts, and the dialogs the board places.
+    int SetLevelOutcome();
+    void RecordDuelGame();
+    void RecordChallengeResult(bool won);
+    void SubmitLevelScores();
+    void RecordClearedLevel();
+    void UpdateChallengeProgress();
+    void CommitLevelStats();
+    void ShowEndLevelDialog(int outcome, bool slide);
+    void CenterEndLevelDialog();
+    void AttachEndLevelDialog();
+    void ShowCharacterDialog(bool slide);
+    void ShowStageDialog(bool slide);
+    void OpenNameEntryDialog(const std::string& name);
+    // Cheated by the developer tools without their high-score allowance.
+    bool CheatedWithoutHighScores() const;
+    // The level's file name without folder and extension.
+    std::string LevelName() const;
     void PushReplaySnapshot();
     void PlayReplay(int index, bool browse);
     void ShowReplayDialog();
@@ -129,11 +149,8 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
-    // Called by the developer keys; each comes with the board's dialogs and lucky spin.
-    void ShowCharacterDialog(bool slide);
+    // Called by the developer keys; it comes with the lucky spin.
     void ShowSlotMachine(Ball* ball, PhysObj* peg);
-    void ShowEndLevelDialog(int outcome, bool slide);
-    void CenterEndLevelDialog();
 
     // The board state: the whole game in progress, exchanged in the stream's direction. Reading
     // accepts the versions from kOldestStateVersion to kStateVersion; a damaged or out-of-range
@@ -152,9 +169,7 @@ public:
     bool LoadSavedGame(const uint8_t* bytes, size_t size);
     // Whether leaving now keeps a saved game.
     bool HasGameToSave();
-    // The end-of-level dialog shown again over the board, and the instant replay ended so that
-    // the live game comes back. The level end and the replay complete these.
-    void AttachEndLevelDialog();
+    // The instant replay ended so that the live game comes back; the replay completes it.
     void EndReplay();
 
     // Drawing.

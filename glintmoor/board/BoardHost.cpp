@@ -115,6 +115,28 @@ void BoardHost::ShowLoadError(const std::string&) {}
 
 void BoardHost::ShowTrophyScreen() {}
 
+PlayStats* BoardHost::Statistics(bool) {
+    return nullptr;
+}
+
+void BoardHost::SetCurrentLevel(int, int) {}
+
+void BoardHost::LeaveToMainMenu() {}
+
+void BoardHost::LeaveToStoryScreen() {}
+
+void BoardHost::ConfirmChallengeRestart(int) {}
+
+void BoardHost::OpenNameEntry(const std::string&) {}
+
+void BoardHost::OpenStageDialog(int, bool) {}
+
+void BoardHost::PlaySoundNamed(const std::string&) {}
+
+bool BoardHost::WindowActive() {
+    return true;
+}
+
 BoardHost::Progress BoardHost::PlayerProgress() {
     return {};
 }
@@ -159,7 +181,9 @@ bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }
 
-void BoardHost::ShowDuelRulesDialog(const std::string&, int, bool) {}
+bool BoardHost::ShowDuelRulesDialog(const std::string&, int, bool) {
+    return false;
+}
 
 void BoardHost::PlayMusic(int, bool) {}
 

@@ -16,6 +16,7 @@ class Graphics;
 class HighScoreMgr;
 class LevelInfo;
 class PlayerInfo;
+class PlayStats;
 class SoundManager;
 class StageMgr;
 class TrophyMgr;
@@ -86,6 +87,24 @@ public:
     virtual void ShowLoadError(const std::string& text);
     virtual void ShowTrophyScreen();
 
+    // ---- The end of a level: the statistics it updates, where its dialog leads ----
+    // The statistics store of the player's games, or the developer store for cheated games.
+    virtual PlayStats* Statistics(bool cheated);
+    // The application's current stage and level become these.
+    virtual void SetCurrentLevel(int stage, int level);
+    virtual void LeaveToMainMenu();
+    virtual void LeaveToStoryScreen();
+    // Asks whether to restart the challenge, the question's top at y.
+    virtual void ConfirmChallengeRestart(int y);
+    // The "Enter Name" dialog (id 13) for a new high score, filled with the name.
+    virtual void OpenNameEntry(const std::string& name);
+    // The stage introduction (id 32) of the current level, centred, its top at y.
+    virtual void OpenStageDialog(int y, bool slide);
+    // Plays a sound effect of the resources by its name.
+    virtual void PlaySoundNamed(const std::string& name);
+    // Whether the application's window is the active one.
+    virtual bool WindowActive();
+
     // ---- Input, pause and the player's progress, for the board's input and the rules ----
     // The player's progress as the rules read it.
     struct Progress {
@@ -151,7 +170,8 @@ public:
     // ---- The duel's turns ----
     // The duel-rules dialog (id 11, not modal, header "Duel Rules", footer "Continue") with its
     // lines left-aligned, hanging from the chain, width wide and centred; it slides in when asked.
-    virtual void ShowDuelRulesDialog(const std::string& lines, int width, bool slide);
+    // False when no dialog was shown (the board then does not wait for one).
+    virtual bool ShowDuelRulesDialog(const std::string& lines, int width, bool slide);
 };
 
 }  // namespace Tovi

@@ -70,6 +70,7 @@ std::string Board::ThumbnailPathFor(const std::string& levelName) {
 }
 
 void Board::StartLevel() {
+    CommitLevelStats();
     FlushLevelOutcome();
     gameMode = host->GameMode();
     ++challengeLevelNumber;

@@ -267,7 +267,7 @@ bool Board::LoadSavedGame(const uint8_t* bytes, size_t size) {
         soundMgr->Reset();
         logicMgr->BeginAim();
     } else if (logicMgr->state == LogicMgr::kStateLevelGoal) {
-        host->ShowCharacterDialog(M(60), false);
+        ShowCharacterDialog(false);
     }
     PlayNextSong();
     return true;
@@ -297,11 +297,7 @@ bool Board::HasGameToSave() {
     }
 }
 
-// ---- The level end's and the instant replay's parts that the board state calls ----
-
-void Board::AttachEndLevelDialog() {
-    if (!endLevelDialog->mParent) AttachChild(endLevelDialog);
-}
+// ---- The instant replay's part that the board state calls ----
 
 void Board::EndReplay() {}
 

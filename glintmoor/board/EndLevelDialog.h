@@ -1,26 +1,112 @@
 #pragma once
 
-#include "tovi/widgets/Widget.h"
+#include <string>
+#include <vector>
+
+#include "glintmoor/playfield/HighScoreEntry.h"
+#include "tovi/widgets/Dialog.h"
 
 namespace Tovi {
 
 class Board;
+class DialogButton;
 
-// The end-of-level dialog: counts up the level's scores and offers what comes next. Shown while it
-// is attached to a widget manager.
-class EndLevelDialog : public Widget {
+// The end-of-level dialog: from the result kind the board chose it builds the title, the text and
+// the next-step buttons, counts the level's score up piece by piece with a rising counter sound,
+// shows the adventure's closing totals, a duel's results, a tip and, in quick play, the level's
+// high-score table, whose new entry can be clicked to give it a name. The board owns one for its
+// whole life and fills it again at every level end; it is shown while attached to a manager.
+//
+// Result kinds: 0 adventure level won, 1 a level of another mode ended, 2 failed (adventure lost,
+// or a challenge lost with no life left), 3 challenge level lost with lives left, 4 challenge
+// level played with more to follow (the score carries on), 5 challenge level won, 6 challenge won.
+class EndLevelDialog : public Dialog {
 public:
+    static constexpr int kDialogId = 10;
+    static constexpr int kExtraButton = 0;
+    static constexpr int kCharacterButton = 1;
+
     explicit EndLevelDialog(Board* board);
     ~EndLevelDialog() override;
 
     bool IsShown() const { return mManager != nullptr; }
-    // 0 to 6: the kind of result shown, which chooses the level-end badge.
     int ResultKind() const { return resultKind; }
-    // A new hint for the dialog's text.
+
+    // Fills the dialog for a result kind, with the level's high-score list (not owned) or none.
+    void ShowResult(int kind, std::vector<HighScoreEntry>* list);
+    // Chooses the tip of the tip box and which tip counter it advances.
     void PickHintText();
+    // Every new entry of the list takes the name.
+    void SetHighScoreName(const std::string& name);
+    void ComputeTallies();
+    // One tick of the count-up, the chime and the closing totals.
+    void TallyStep();
+    // Whether the y (in the dialog) lies in the clickable band of the new high-score row.
+    bool InNameRowBand(int y) const;
+
+    // The labels and whether each button is in use (first 1000, second 1001, extra 0).
+    std::string FirstLabel() const;
+    std::string SecondLabel() const;
+    std::string ExtraLabel() const;
+
+    // Widget and Dialog.
+    void Tick() override;
+    void Paint(Graphics* g) override;
+    void SetBounds(int x, int y, int width, int height) override;
+    void OnAttachedToManager(WidgetManager* manager) override;
+    void OnDetachedFromManager(WidgetManager* manager) override;
+    void OnMouseLeave() override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseDown(int x, int y, int clicks) override;
+    int HeightForWidth(int width) override;
+    void OnButtonRelease(int buttonId) override;
 
     Board* board;
     int resultKind = 0;
+    DialogButton* extraButton = nullptr;
+    DialogButton* extraButton2 = nullptr;
+    bool extraRowShown = false;
+    std::vector<HighScoreEntry>* highScores = nullptr;
+    bool secondShown = true, firstShown = true;
+    int nameRowY = 0;
+    int cursorY = 0;
+    int ticksShown = 0;
+    int progressCounter = 1000;
+    int progressStage = 0, progressLevel = 0;
+    int progressBottom = 0;
+    bool showProgress = false;
+    bool adventureFinished = false;
+    int completeTimer = 0;
+    int tingCounter = 0;
+    std::string bodyText;
+    std::string hintText;
+    // The new entry whose row can be clicked (an index into the list), or -1.
+    int nameEntry = -1;
+    int totalTarget = 0, totalShown = 0;
+    int levelScore = 0, levelScoreShown = 0;
+    int tryBonus = 0, tryBonusShown = 0;
+    int feverPoints = 0, feverPointsShown = 0;
+    int stylePoints = 0, stylePointsShown = 0;
+    int shotPoints = 0, shotPointsShown = 0;
+    int bestShot = 0;
+    int freeBalls = 0, shots = 0, percentCleared = 0;
+    int tallyWait = 0;
+    int adventureBonus = 0, adventureBonusShown = 0;
+    int retries = 0;
+    bool duelForm = false;
+    bool plainDuel = false;
+    bool showTallies = false;
+    bool showHighScores = false;
+    int hintCounter = -1;
+    float tallyPitch = 0;
+    // The result's title.
+    std::string title;
+
+private:
+    void PlaceExtraButtons();
+    // The adventure's stages with their level bars, the finished stage's bar blinking.
+    void PaintStageMap(Graphics* g);
+    int WrappedHeight(const std::string& text, int width);
 };
 
 }  // namespace Tovi

@@ -26,12 +26,14 @@
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Image.h"
@@ -1128,10 +1130,6 @@ void LogicMgr::AddPeg(PhysObj* peg) {
     }
 }
 
-void LogicMgr::DrawCornerLabels(Graphics&) {}
-
-void LogicMgr::DrawFlipperHint(Graphics&) {}
-
 void LogicMgr::UpdateIntro() {
     // A big background image shows alone for a moment first.
     if (board->bigBackgroundImage && stateSteps < M(30)) return;
@@ -1149,7 +1147,6 @@ void LogicMgr::AfterIntroReveal() {
     const PlayerInfo* profile = board->host->CurrentPlayer();
     if (duel && !duelRulesShown && profile && profile->mShowDuelRules) {
         duelRulesShown = true;
-        board->blockingDialog = true;
         // Tuning texts are read back from their one source line each.
         // clang-format off
         std::string lines = M("Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n");
@@ -1159,7 +1156,7 @@ void LogicMgr::AfterIntroReveal() {
         introDelay = M(15);
         const bool slide = !introSkipped;
         introSkipped = false;
-        board->host->ShowDuelRulesDialog(lines, M(340), slide);
+        if (board->host->ShowDuelRulesDialog(lines, M(340), slide)) board->blockingDialog = true;
         return;
     }
     if (board->host->DialogCount() > 0) return;
@@ -1174,16 +1171,12 @@ void LogicMgr::FinishIntro() {
     if (progress.hasProfile) {
         const int mode = board->gameMode;
         if (mode == 1 && progress.furthestStage < 10) {
-            // The stage introduction belongs to the board's dialogs of the level's start and end.
+            board->ShowStageDialog(slide);
         } else if (mode >= 1 && mode <= 4) {
             board->ShowCharacterDialog(slide);
         }
     }
     SetState(kStateLevelGoal);
-}
-
-void LogicMgr::UpdateLevelGoal() {
-    NextTurn(false);
 }
 
 // The launcher holds the shot while the best shot is divined, turns to the angle found and fires.
@@ -1376,10 +1369,6 @@ void LogicMgr::PlaceGreenPegs() {
     }
 }
 
-std::string LogicMgr::GetPowerCounterLabel() {
-    return std::string();
-}
-
 // "3 Balls Left", "2 Balls Left" and "Last Ball!" in single play; the player's turn or last ball
 // in a duel.
 void LogicMgr::ShowTurnBanner() {
@@ -1406,8 +1395,6 @@ void LogicMgr::ShowTurnBanner() {
     banner->fadeOut = M(30);
     hintTextId = id;
 }
-
-void LogicMgr::ShowTip() {}
 
 void LogicMgr::SetFollowerBall(bool on) {
     followerBallOption = on;
@@ -1640,6 +1627,38 @@ void LogicMgr::UpdateComputerFlippers() {
     }
 }
 
-void LogicMgr::WriteLevelStats() {}
+void LogicMgr::WriteLevelStats() {
+    if (replaying) return;
+    const bool cheated = board->IsCheated();
+    PlayStats* store = board->host->Statistics(cheated);
+    if (!store || (board->gameMode != 1 && board->gameMode != 2)) return;
+    const std::string name = PathFileName(board->levelPath, true);
+    if (name.empty()) return;
+    LevelStats& record = store->GetLevelStats(name);
+    PlayerInfo* profile = board->host->CurrentPlayer();
+    if (profile && profile->mFurthestStage > 0 && !(board->gameMode == 1 && profile->mFurthestStage <= 9))
+        store->CountCharacter(profile->mCharacter);
+    if (!IsGoalReached()) {
+        store->CountFailure(powerKind[0]);
+        levelStats.mLosses += 1;
+        levelStats.mLostScore += score[0] / 1000;
+        for (int32_t& balls : levelStats.mReserved) balls = 0;
+        levelStats.mPegsLeft = GoalPegsLeft();
+    } else {
+        levelStats.mWins += 1;
+        levelStats.mWonScore += score[0] / 1000;
+        levelStats.mBestScore = score[0];
+        levelStats.mBestPower = powerKind[0];
+        store->CountClear(powerKind[0]);
+    }
+    record.Add(levelStats);
+    store->CountPlay();
+    if (cheated) {
+        MakeDirectories("LevelEditor");
+        store->Save(PlayStats::kEditorFileName);
+    } else {
+        store->Save();
+    }
+}
 
 }  // namespace Tovi

@@ -18,6 +18,7 @@ class Ball;
 class Board;
 class Graphics;
 class MersenneTwister;
+class PlayerInfo;
 class Poly;
 class SyncStream;
 
@@ -272,6 +273,14 @@ public:
     std::string GetPowerCounterLabel();
     void ShowTurnBanner();
     void ShowTip();
+    // The one-time tip due at this turn start, its bit now set in the profile; -1 for none.
+    int PickTip(PlayerInfo& profile);
+    // The text of a tip (4 with the orange pegs left).
+    std::string TipText(int tip) const;
+    void ShowLevelGoal();
+    // The current hint and the summary's second line go: one not shown yet at once, a shown one
+    // is aged out.
+    void RetireHintTexts();
     void SetFollowerBall(bool on);
     // The rules block of the board state. A state whose current player, power kinds or rules
     // state is out of range is refused (DataReaderException) before it is used.

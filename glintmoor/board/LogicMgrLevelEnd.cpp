@@ -383,9 +383,8 @@ void LogicMgr::UpdateLevelOver() {
     }
     if (clickToContinue && stateSteps < 100) stateSteps = 0;
     if (stateSteps > 100 && !board->endLevelDialog->IsShown() && scoresShown) {
-        // The end-of-level dialog comes with the level's end; until then the level waits here.
-        if (stateSteps == 101)
-            PlayNamedSound(!duel && IsGoalReached() ? "SOUND_AAH" : "SOUND_LEVELDONE", 0, 1);
+        board->AttachEndLevelDialog();
+        PlayNamedSound(!duel && IsGoalReached() ? "SOUND_AAH" : "SOUND_LEVELDONE", 0, 1);
     }
 }
 

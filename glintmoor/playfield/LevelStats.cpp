@@ -23,7 +23,8 @@ void LevelStats::Add(const LevelStats& play) {
     mLostScore = WrapAdd(mLostScore, play.mLostScore);
     for (int i = 0; i < kReserved; ++i) mReserved[i] = WrapAdd(mReserved[i], play.mReserved[i]);
     mPegsLeft = WrapAdd(mPegsLeft, play.mPegsLeft);
-    if (play.mBestScore > mBestScore) {
+    // Scores compare as unsigned, as the totals always have.
+    if (uint32_t(play.mBestScore) > uint32_t(mBestScore)) {
         mBestScore = play.mBestScore;
         mBestPower = play.mBestPower;
     }

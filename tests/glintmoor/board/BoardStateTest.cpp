@@ -22,6 +22,7 @@
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "support/TempDir.h"
+#include "tovi/widgets/WidgetManager.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/SyncStream.h"
 
@@ -230,18 +231,25 @@ TEST_F(BoardStateTest, TheLevelEndOutcomeAndTheChallenge) {
     board->endLevelDialog->resultKind = 3;
     const std::string v53 = Bytes(board->WriteState());
     EXPECT_EQ(v53.substr(v53.size() - 5), LittleEndianBytes().I32(3).U8(0).Bytes());
+    // The dialog is shown on the board's widget manager.
+    Tovi::WidgetManager manager(nullptr);
     board = NewBoard();
+    manager.AttachChild(board.get());
     ASSERT_TRUE(Read(*board, v53));
     EXPECT_EQ(board->endLevelDialog->ResultKind(), 3);
-    EXPECT_EQ(board->endLevelDialog->mParent, nullptr);  // it was not shown
+    EXPECT_FALSE(board->endLevelDialog->IsShown());  // it was not shown
     EXPECT_EQ(board->challenge, host.trophies.FindTrophy(7));
+    manager.DetachChild(board.get());
 
     // A state of version 52 has no shown bit: the dialog is shown again.
     board->endLevelDialog->resultKind = 3;
     const std::string v52 = WriteAt(*board, 52);
     board = NewBoard();
+    manager.AttachChild(board.get());
     ASSERT_TRUE(Read(*board, v52));
-    EXPECT_EQ(board->endLevelDialog->mParent, board.get());
+    EXPECT_TRUE(board->endLevelDialog->IsShown());
+    manager.DetachChild(board->endLevelDialog);
+    manager.DetachChild(board.get());
 
     // An outcome outside the level-end texts, and a challenge that does not exist.
     std::string badOutcome = v53;

@@ -24,11 +24,12 @@ namespace {
 class DuelHost : public ZuboTest::FakeBoardHost {
 public:
     Tovi::PlayerInfo* CurrentPlayer() override { return withProfile ? &profile : nullptr; }
-    void ShowDuelRulesDialog(const std::string& text, int w, bool slide) override {
+    bool ShowDuelRulesDialog(const std::string& text, int w, bool slide) override {
         rules.push_back(text);
         width = w;
         slid = slide;
         ++dialogs;
+        return true;
     }
 
     bool withProfile = true;

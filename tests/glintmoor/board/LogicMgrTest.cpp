@@ -182,11 +182,14 @@ TEST_F(ShotTest, StateTableExits) {
     for (int i = 0; i < 1000 && rules->state == L::kStateWaitTube; ++i) board->Update();
     EXPECT_EQ(rules->state, L::kStateAiming);
 
-    // The intro leads to the level goal, and that to the first turn.
+    // The intro leads to the level goal, and that, two steps on and with the tube at rest, to the
+    // first turn.
     rules->SetState(L::kStateIntro);
     board->Update();
     EXPECT_EQ(rules->state, L::kStateLevelGoal);
     board->Update();
+    EXPECT_EQ(rules->state, L::kStateLevelGoal);
+    for (int i = 0; i < 1000 && rules->state == L::kStateLevelGoal; ++i) board->Update();
     EXPECT_EQ(rules->state, L::kStateAiming);
 
     // The goal reached after the score ends the level.

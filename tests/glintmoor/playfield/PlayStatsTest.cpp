@@ -100,6 +100,15 @@ TEST_F(PlayStatsTest, AddingPlaysSumsCountersAndKeepsTheBestScoreWithItsPower) {
     EXPECT_EQ(total.mPegsLeft, 4);
     EXPECT_EQ(total.mBestScore, 60200);
     EXPECT_EQ(total.mBestPower, 9);
+
+    // Best scores compare unsigned: one past the signed range beats every other.
+    play.mBestScore = -5;
+    play.mBestPower = 4;
+    total.Add(play);
+    play.mBestScore = 70000;
+    total.Add(play);
+    EXPECT_EQ(total.mBestScore, -5);
+    EXPECT_EQ(total.mBestPower, 4);
 }
 
 TEST_F(PlayStatsTest, CountersIgnoreValuesOutOfRangeAndResetKeepsChallenges) {
