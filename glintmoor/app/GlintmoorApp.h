@@ -150,6 +150,7 @@ public:
     // The board's input and the rules' view of the player's progress.
     Progress PlayerProgress() override;
     bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
+    using ToviApp::KillDialog;
     void KillDialog(int id) override { KillDialogById(id); }
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
