@@ -204,23 +204,20 @@ void GlintmoorApp::CloseAllScreens(bool removeBoard) {
         mBoard = nullptr;
         mBoardFocusPaused = false;
     }
-    RemoveScreen(mLoadingScreen);
-    mLoadingScreen = nullptr;
-    RemoveScreen(mMainMenu);
-    mMainMenu = nullptr;
+    const auto remove = [this](auto*& screen) {
+        RemoveScreen(screen);
+        screen = nullptr;
+    };
+    remove(mLoadingScreen);
+    remove(mMainMenu);
     // The character and stage dialogs belong to the screens that go.
     KillDialogById(kCharacterDialogId);
     KillDialogById(kStageDialogId);
-    RemoveScreen(mAdventureScreen);
-    mAdventureScreen = nullptr;
-    RemoveScreen(mStoryScreen);
-    mStoryScreen = nullptr;
-    RemoveScreen(mLevelScreen);
-    mLevelScreen = nullptr;
-    RemoveScreen(mTrophyScreen);
-    mTrophyScreen = nullptr;
-    RemoveScreen(mHelpScreen);
-    mHelpScreen = nullptr;
+    remove(mAdventureScreen);
+    remove(mStoryScreen);
+    remove(mLevelScreen);
+    remove(mTrophyScreen);
+    remove(mHelpScreen);
 }
 
 void GlintmoorApp::ShowMainMenu() {

@@ -150,6 +150,7 @@ public:
     // The board's input and the rules' view of the player's progress.
     Progress PlayerProgress() override;
     bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
+    using ToviApp::KillDialog;
     void KillDialog(int id) override { KillDialogById(id); }
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
@@ -167,14 +168,17 @@ public:
     void CountFlipperHint() override;
     void ClearUpdateBacklog() override { ResetUpdateBacklog(false); }
     bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) override;
+    void ShowReplayLoadError() override;
+    void OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll) override;
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
     bool IsLoadingComplete() override { return mLoadingFinished; }
     bool IsScreenSaverRun() override { return mScreenSaverMode; }
     bool HasPendingReplay() override { return !mPendingReplayFile.empty(); }
-    // Where the run goes after loading; the game's screens fill these in.
-    void PlayPendingReplay() override {}
+    // Where the run goes after loading; the game's screens fill these in. A replay file named on
+    // the command line or handed over plays in a board of its own (game mode 5).
+    void PlayPendingReplay() override;
     // The file through which a second copy hands its replay over.
     static std::string HandOverFile();
     // The computer plays by itself.

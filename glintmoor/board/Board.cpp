@@ -602,19 +602,6 @@ void Board::Reset(bool full) {
     }
 }
 
-void Board::PushReplaySnapshot() {}
-
-void Board::PlayReplay(int, bool) {}
-
-void Board::ShowReplayDialog() {}
-
-void Board::PlaceReplayDialog() {}
-
-void Board::ClearReplayRing(bool keepLive) {
-    replayRing.clear();
-    if (!keepLive) liveState.reset();
-}
-
 void Board::HideCursorForShot() {
     if (!debugMgr->DragMode() && !host->IsScreenSaverRun()) host->HideCursor();
 }

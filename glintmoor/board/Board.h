@@ -141,11 +141,27 @@ public:
     bool CheatedWithoutHighScores() const;
     // The level's file name without folder and extension.
     std::string LevelName() const;
+    // The instant replay. A snapshot is one board state, followed once its shot has ended (or
+    // is put aside in flight) by the rules' shot record. The ring keeps the newest 49 shots; a
+    // replay file loaded into it may hold up to 65535.
+    static constexpr size_t kReplayRingLimit = 49;
+    std::vector<uint8_t> SnapshotState();
+    // The board is read from the snapshot, and with withShotRecord the shot record after it;
+    // false (the board then partly read) for a missing or damaged snapshot.
+    bool RestoreState(const std::vector<uint8_t>* snapshot, bool withShotRecord);
     void PushReplaySnapshot();
-    void PlayReplay(int index, bool browse);
+    // Plays snapshot index of the ring (negative: the newest). Watching keeps the live game aside
+    // until EndReplay; resume plays on from the start of that shot with the ball given back.
+    void PlayReplay(int index, bool resume);
     void ShowReplayDialog();
     void PlaceReplayDialog();
     void ClearReplayRing(bool keepLive);
+    // Fills the ring from a replay file (its path as given); false when the file cannot be read
+    // or is damaged (the shots read before the fault stay in the ring).
+    bool LoadReplayFile(const std::string& path);
+    // Pauses the game and opens the replay file dialog: save mode with the ring index to save
+    // (-2 all) and whether to ask about saving all, or show mode.
+    void OpenReplayFileDialog(bool saveMode, int selection, bool askSaveAll);
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();

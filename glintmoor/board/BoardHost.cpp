@@ -209,4 +209,8 @@ bool BoardHost::ShowSlotMachine(Board*, Ball*, PhysObj*) {
     return false;
 }
 
+void BoardHost::ShowReplayLoadError() {}
+
+void BoardHost::OpenReplayFileDialog(Board*, bool, int, bool) {}
+
 }  // namespace Tovi

@@ -167,6 +167,13 @@ public:
     // Opens the lucky-spin wheel for the ball and the peg over the board; false when none opens.
     virtual bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg);
 
+    // ---- The instant replay ----
+    // The message that a replay could not be played ("Replay Load Error", dialog 31).
+    virtual void ShowReplayLoadError();
+    // The replay file dialog over the board (already paused): save mode with the ring index to
+    // save (-2 all) and whether to ask about saving all, or show mode.
+    virtual void OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll);
+
     // ---- The duel's turns ----
     // The duel-rules dialog (id 11, not modal, header "Duel Rules", footer "Continue") with its
     // lines left-aligned, hanging from the chain, width wide and centred; it slides in when asked.

@@ -275,7 +275,8 @@ bool Board::LoadSavedGame(const uint8_t* bytes, size_t size) {
 
 bool Board::HasGameToSave() {
     EndReplay();
-    if (!saveAllowed) return false;
+    // A replay file's game is someone's recorded game, never the player's to keep.
+    if (!saveAllowed || replayFileView) return false;
     const LogicMgr& rules = *logicMgr;
     if (rules.state == LogicMgr::kStateLevelOver) {
         const int outcome = endLevelDialog->ResultKind();
@@ -298,7 +299,5 @@ bool Board::HasGameToSave() {
 }
 
 // ---- The instant replay's part that the board state calls ----
-
-void Board::EndReplay() {}
 
 }  // namespace Tovi

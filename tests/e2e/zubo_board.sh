@@ -6,7 +6,7 @@
 # the run fails when no board is reached, a shot is not written, the board does
 # not change after the click, the level's thumbnail is not cached in the
 # player's folder, or the program ends.
-# Usage: xvfb-run -a sh zubo_board.sh <path of zubo> <artifact folder>
+# Usage: sh on_xvfb.sh sh zubo_board.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
 artifacts=$2

@@ -51,7 +51,7 @@ TEST_F(BoardTest, StepsPerUpdateFollowTheRulesTheButtonsAndTheDeveloperKey) {
         {"fever, right held", 2, true, false, false, false, true, false, 0, true, false, 4, false},
         {"fever, level over, left held", 5, true, false, false, true, false, false, 0, false, false, 1,
          false},
-        {"replay, fast forward", 2, false, true, true, false, false, false, 0, true, false, 4, false},
+        {"replay, fast forward", 2, false, true, true, false, true, false, 0, true, false, 4, false},
         {"replay, no fast forward", 2, false, true, false, false, false, false, 0, true, false, 1, true},
         {"developer F", 2, false, false, false, false, false, false, 0, false, true, 20, false},
         {"developer F beats right held", 1, false, false, false, false, true, false, 0, false, true, 20,
@@ -63,7 +63,8 @@ TEST_F(BoardTest, StepsPerUpdateFollowTheRulesTheButtonsAndTheDeveloperKey) {
         rules.state = c.state;
         rules.fever = c.fever;
         rules.replaying = c.replaying;
-        board->replayDialog->fastForward = c.fastForward;
+        // The right button held over the board (not over the replay panel) fast-forwards a replay.
+        board->mIsOver = c.fastForward;
         host.left = c.left;
         host.right = c.right;
         board->rightClickSpeedUp = c.speedUp;

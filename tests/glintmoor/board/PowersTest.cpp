@@ -495,6 +495,9 @@ std::vector<int64_t> PlayFirstShot(PowersHost& host, int kind, ShotRecord& recor
     if (!replay) {
         record.inputs = rules.recordedInputs;
         record.path = rules.ballPath;
+        // Written into the replay snapshot at the shot's end, which marks the positions taken;
+        // a record read back from the snapshot has none taken.
+        for (auto& entry : record.path) entry.taken = false;
         record.spin1 = rules.spinResult1;
         record.spin2 = rules.spinResult2;
     }
