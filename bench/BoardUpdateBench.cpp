@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchApp.h"
+#include "PegGridField.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
@@ -76,20 +77,7 @@ struct BoardScene {
         board = std::make_unique<Tovi::Board>(&host);
         services->board = board.get();
         Tovi::LogicMgr& rules = *board->logicMgr;
-        board->AddObject(new Tovi::Line(0, -100, 0, 660));
-        board->AddObject(new Tovi::Line(650, -100, 650, 660));
-        // 15 columns by 20 rows of round pegs, every tenth one orange.
-        for (int row = 0; row < 20; ++row) {
-            for (int col = 0; col < 15; ++col) {
-                auto* peg = new Tovi::Ball(1);
-                peg->SetRadius(10);
-                peg->PlaceAt(30.0f + float(col) * 40 + float(row % 2) * 20, 130.0f + float(row) * 21);
-                peg->SetHasPegInfo(true);
-                peg->SetPegType((row * 15 + col) % 10 == 0 ? Tovi::PegInfo::kGoal : Tovi::PegInfo::kNormal);
-                board->AddObject(peg);
-                rules.AddPeg(peg);
-            }
-        }
+        BenchSprites::AddPegGridField(*board, false);
         rules.balls[0] = 1000000;
         Fire();
     }

@@ -150,6 +150,7 @@ public:
     // The board's input and the rules' view of the player's progress.
     Progress PlayerProgress() override;
     bool IsDialogShown(int id) override { return GetDialog(id) != nullptr; }
+    using ToviApp::KillDialog;
     void KillDialog(int id) override { KillDialogById(id); }
     void PauseMusic(bool paused) override;
     void HideCursor() override { SetCursor(0); }
@@ -359,6 +360,7 @@ public:
     void ShowOptionsDialog() override;
     // The character dialog (id 1) over the board, and what it asks of the board's game.
     void ShowCharacterDialog(int y, bool slide) override;
+    bool ShowDuelRulesDialog(const std::string& lines, int width, bool slide) override;
     bool IsDuel() override;
     bool ChallengeOpponent(int& skill, int& character) override;
     bool AwaitingCharacters() override;

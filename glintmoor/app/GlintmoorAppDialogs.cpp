@@ -206,6 +206,19 @@ void GlintmoorApp::ShowCharacterDialog(int y, bool slide) {
     if (slide) dialog->SlideIn(1);
 }
 
+bool GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool slide) {
+    KillDialogById(kDuelRulesDialog);
+    auto* dialog =
+        dynamic_cast<GlintDialog*>(ShowDialog(kDuelRulesDialog, false, "Duel Rules", "", "Continue", 3));
+    if (!dialog) return false;
+    dialog->mLinesAlign = -1;
+    dialog->mHangingConnector = true;
+    dialog->mLines = lines;
+    PositionDialog(dialog, width, true, -1);
+    if (slide) dialog->SlideIn(1);
+    return true;
+}
+
 bool GlintmoorApp::IsDuel() {
     return mBoard && mBoard->logicMgr && mBoard->logicMgr->duel;
 }
@@ -275,6 +288,7 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
             break;
         case kDuelRulesDialog:
             CloseDialog(kDuelRulesDialog);
+            if (mBoard) mBoard->blockingDialog = false;
             if (HasBoard()) ReleaseBoardNoticeHold();
             break;
         case kEnterNameDialog:

@@ -181,6 +181,10 @@ bool BoardHost::Accelerated3D() {
     return Device3D() != nullptr;
 }
 
+bool BoardHost::ShowDuelRulesDialog(const std::string&, int, bool) {
+    return false;
+}
+
 void BoardHost::PlayMusic(int, bool) {}
 
 void BoardHost::SetCursorShape(int) {}

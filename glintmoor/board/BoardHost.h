@@ -173,6 +173,12 @@ public:
     // The replay file dialog over the board (already paused): save mode with the ring index to
     // save (-2 all) and whether to ask about saving all, or show mode.
     virtual void OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll);
+
+    // ---- The duel's turns ----
+    // The duel-rules dialog (id 11, not modal, header "Duel Rules", footer "Continue") with its
+    // lines left-aligned, hanging from the chain, width wide and centred; it slides in when asked.
+    // False when no dialog was shown (the board then does not wait for one).
+    virtual bool ShowDuelRulesDialog(const std::string& lines, int width, bool slide);
 };
 
 }  // namespace Tovi

@@ -71,8 +71,8 @@ void Board::FinishLevel() {
             host->StepAdventure(1, false);
             if (profile->IsAdventureFinished()) {
                 profile->mAdventureTotal = WrapAdd(profile->mAdventureTotal, profile->GetAdventureBonus());
-                host->HighScores().SubmitScore(HighScoreMgr::kAdventureKey, profile->mName, profile->mAdventureTotal,
-                                               true, true);
+                host->HighScores().SubmitScore(HighScoreMgr::kAdventureKey, profile->mName,
+                                               profile->mAdventureTotal, true, true);
                 profile->AddAdventureTotal(profile->mAdventureTotal);
             }
         }

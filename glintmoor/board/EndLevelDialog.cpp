@@ -69,7 +69,8 @@ int Advance(int& shown, int value, int step) {
 }  // namespace
 
 EndLevelDialog::EndLevelDialog(Board* owner)
-    : Dialog(GameImage("IMAGE_DLG_DIALOGBOX"), GameImage("IMAGE_DLG_BUTTON3"), kDialogId, false, "", "", "", 2),
+    : Dialog(GameImage("IMAGE_DLG_DIALOGBOX"), GameImage("IMAGE_DLG_BUTTON3"), kDialogId, false, "", "", "",
+             2),
       board(owner) {
     Image* buttons = GameImage("IMAGE_DLG_BUTTON3");
     extraButton = TOVI_NEW DialogButton(buttons, kExtraButton, this);
@@ -724,6 +725,5 @@ void EndLevelDialog::Paint(Graphics* g) {
         cursorY += 10 * big->GetHeight();
     }
 }
-
 
 }  // namespace Tovi

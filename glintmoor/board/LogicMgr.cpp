@@ -1,6 +1,7 @@
 #include "glintmoor/board/LogicMgr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "glintmoor/board/AIBall.h"
@@ -251,6 +252,7 @@ void LogicMgr::UpdateBallInPlay() {
     if (!replaying && IsComputerTurn() && PowerCounter(kPowerFlippers) == 0 &&
         stateSteps == computerClickStep)
         OnClick(0, 0, 1, false, true);
+    if (!replaying && IsComputerTurn() && PowerCounter(kPowerFlippers) > 0) UpdateComputerFlippers();
     if (buttonHeld && nudgeAllowance > 0) {
         --nudgeAllowance;
         for (Ball* ball : board->balls) ball->vy -= M(2.0f) * GetPlayFieldState().gravity;
@@ -1137,10 +1139,43 @@ void LogicMgr::UpdateIntro() {
         if (peg->pegInfo->pegType != PegInfo::kNormal) peg->pegInfo->SetAnimation(1);
         return;
     }
+    AfterIntroReveal();
+}
+
+// A duel tells its rules once per level, and the intro goes on a little after the dialog closed.
+void LogicMgr::AfterIntroReveal() {
+    const PlayerInfo* profile = board->host->CurrentPlayer();
+    if (duel && !duelRulesShown && profile && profile->mShowDuelRules) {
+        duelRulesShown = true;
+        // Tuning texts are read back from their one source line each.
+        // clang-format off
+        std::string lines = M("Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n");
+        lines += M("The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n");
+        lines += M("You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange peg^oldclr^ on a shot!");
+        // clang-format on
+        introDelay = M(15);
+        const bool slide = !introSkipped;
+        introSkipped = false;
+        if (board->host->ShowDuelRulesDialog(lines, M(340), slide)) board->blockingDialog = true;
+        return;
+    }
+    if (board->host->DialogCount() > 0) return;
+    if (introDelay > 0 && --introDelay > 0) return;
     FinishIntro();
 }
 
 void LogicMgr::FinishIntro() {
+    const bool slide = !introSkipped;
+    introSkipped = false;
+    const BoardHost::Progress progress = board->host->PlayerProgress();
+    if (progress.hasProfile) {
+        const int mode = board->gameMode;
+        if (mode == 1 && progress.furthestStage < 10) {
+            board->ShowStageDialog(slide);
+        } else if (mode >= 1 && mode <= 4) {
+            board->ShowCharacterDialog(slide);
+        }
+    }
     SetState(kStateLevelGoal);
 }
 
@@ -1252,7 +1287,22 @@ bool LogicMgr::UpdateFeverTally() {
     return true;
 }
 
-void LogicMgr::ApplyDuelPenalty() {}
+// A duel shot that hit no orange peg scores nothing and costs a quarter of the score, rounded
+// down to a multiple of 5.
+void LogicMgr::ApplyDuelPenalty() {
+    FloatingText* line1 = board->floatingTextMgr->FindText(pointsTextId);
+    if (line1) {
+        const int delay = pegsLitThisShot >= 1 ? M(30) : 0;
+        line1->age = -delay;
+        if (FloatingText* line2 = board->floatingTextMgr->FindText(summaryTextId)) line2->age = -delay;
+        GameServices* services = GetGameServices();
+        const int id = services ? services->SoundId("SOUND_PENALTY") : -1;
+        if (id >= 0) board->soundMgr->PlaySoundDelayed(id, delay, 1);
+    }
+    shotScore = 0;
+    const int32_t penalty = 5 * int32_t(std::floor(double(score[currentPlayer]) * 0.05));
+    if (penalty > 0) AddScore(-penalty, false);
+}
 
 
 void LogicMgr::MovePurplePeg() {
@@ -1319,7 +1369,32 @@ void LogicMgr::PlaceGreenPegs() {
     }
 }
 
-void LogicMgr::ShowTurnBanner() {}
+// "3 Balls Left", "2 Balls Left" and "Last Ball!" in single play; the player's turn or last ball
+// in a duel.
+void LogicMgr::ShowTurnBanner() {
+    const int left = balls[currentPlayer];
+    if (!duel && left >= 4) return;
+    std::string text;
+    if (duel) {
+        text = playerName[currentPlayer] + (left == 1 ? M("'s Last Ball!") : M("'s Turn"));
+    } else {
+        text = left == 3 ? M("3 Balls Left") : left == 2 ? M("2 Balls Left") : M("Last Ball!");
+    }
+    const float x = board->gun ? board->gun->pivotX : 0;
+    const float y = (board->gun ? board->gun->pivotY : 0) + float(duel ? M(90) : M(90));
+    const int id = board->floatingTextMgr->AddText(text, x, y, "FONT_OVERLOAD24GRAD2");
+    FloatingText* banner = board->floatingTextMgr->FindText(id);
+    if (!banner) return;
+    banner->vAlign = -1;
+    if (shotStats[0].mShots > 0) banner->age = duel ? M(0) : M(-80);
+    banner->AddScaleKey(M(5.0f), 0);
+    banner->AddScaleKey(1.0f, M(50));
+    banner->lifetime = M(350) + 10;
+    banner->colour = M(0xffff00);
+    banner->vy = M(-0.1f);
+    banner->fadeOut = M(30);
+    hintTextId = id;
+}
 
 void LogicMgr::SetFollowerBall(bool on) {
     followerBallOption = on;
@@ -1457,7 +1532,7 @@ void LogicMgr::SkipIntro() {
     RemoveText(pointsTextId);
     board->interfaceMgr->SyncScores();
     board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
-    FinishIntro();
+    AfterIntroReveal();
 }
 
 void LogicMgr::SetCharacters(int c1, int c2) {
@@ -1469,13 +1544,88 @@ void LogicMgr::SetCharacters(int c1, int c2) {
 // ---- Called by the hits, the aim and the level setup; filled in by their own parts ----
 
 
-void LogicMgr::ChooseStartingPlayer(int previous, bool) {
-    currentPlayer = previous;
+int32_t LogicMgr::lastStarter = -1;
+int32_t LogicMgr::starterStreak = 0;
+
+void LogicMgr::ChooseStartingPlayer(int previous, bool coinFlip) {
+    if (!duel) {
+        currentPlayer = 0;
+        return;
+    }
+    if (!coinFlip) {
+        currentPlayer = previous == 0 || previous == 1 ? previous : 0;
+        return;
+    }
+    const int r = RandomInt() % 2;
+    if (r != lastStarter) {
+        starterStreak = 1;
+        lastStarter = r;
+        currentPlayer = r;
+        return;
+    }
+    if (++starterStreak > 3) {
+        currentPlayer = 1 - r;
+        starterStreak = 1;
+        lastStarter = 1 - r;
+    } else {
+        currentPlayer = r;
+    }
 }
 
-void LogicMgr::HalveFeverHoles() {}
+// Fever holes score half in a duel (the hole's fireworks still go by the full score).
+void LogicMgr::HalveFeverHoles() {
+    for (const auto& object : board->objects)
+        if (object->shapeKind == PhysObj::kShapeHole && object->id == "fever")
+            static_cast<Hole*>(object.Get())->score /= 2;
+}
 
-void LogicMgr::StartComputerTurnIfDue() {}
+void LogicMgr::StartComputerTurnIfDue() {
+    AIMgr& ai = *board->aiMgr;
+    if (!IsComputerTurn() || ai.active || fireRequest) return;
+    if (stateSteps < (board->replayRing.empty() ? M(100) : M(150))) return;
+    ai.thinkSteps = 100;
+    ai.stepsPerTick = 10;
+    ai.searchSkill = computerSkill[currentPlayer];
+    ai.FindBestShot(false, 0, 0);
+}
+
+void LogicMgr::UpdateComputerFlippers() {
+    if (computerFlipperRelease >= 0) {
+        if (stateSteps >= computerFlipperRelease) {
+            OnMouseUp(0, 0, 1, true);
+            computerFlipperRelease = -1;
+            computerFlipperStep = stateSteps;
+        }
+        return;
+    }
+    if (stateSteps - computerFlipperStep < 50) return;
+    // The watch area: the two lower corners of the field, beside the flippers.
+    const float top = float(M(400) - board->field.mY), bottom = float(M(540) - board->field.mY);
+    const float left = float(M(160) - board->field.mX), right = float(M(640) - board->field.mX);
+    for (Ball* ball : board->balls) {
+        if (!(ball->y > top && ball->y < bottom) || !(ball->x < left || ball->x > right)) continue;
+        const int speed = int(ball->vx * ball->vx + ball->vy * ball->vy);
+        const bool flipped = computerFlipperStep >= 0;
+        const int chance = speed < 6     ? (flipped ? 2 : 10)
+                           : speed <= 10 ? (flipped ? 5 : 20)
+                                         : (flipped ? 10 : 40);
+        if (RandomInt() % 100 > chance) continue;
+        const bool quick = (ball->x > right && ball->x <= right + 40 && ball->vx < -0.2f) ||
+                           (ball->x < left && ball->x >= left - 40 && ball->vx > 0.2f);
+        computerFlipperStep = stateSteps;
+        OnClick(0, 0, 1, false, true);
+        computerFlipperRelease = stateSteps + 5;
+        if (!quick) {
+            const int r = RandomInt() % 100;
+            if (r < 10) {
+                computerFlipperRelease += 100;
+            } else if (r < 40) {
+                computerFlipperRelease += 50;
+            }
+        }
+        return;
+    }
+}
 
 void LogicMgr::WriteLevelStats() {
     if (replaying) return;

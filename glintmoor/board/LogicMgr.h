@@ -226,9 +226,16 @@ public:
     int32_t spaceBlastDepth = 0;
     bool nuclearBlastAwarded = false;
     void OnLevelOverClick();
+    // The starting player of a level: a coin flip in a duel, but no player starts more than three
+    // duels in a row (the memory lasts as long as the program).
     void ChooseStartingPlayer(int previous, bool coinFlip);
+    static int32_t lastStarter;
+    static int32_t starterStreak;
     void HalveFeverHoles();
+    // The computer player's turn: once it has waited in the aim, its shot search starts.
     void StartComputerTurnIfDue();
+    // The computer works the flippers during its shot: a ball low in a corner may make it flip.
+    void UpdateComputerFlippers();
 
     int CurrentPower() const { return powerKind[currentPlayer]; }
     int PowerCounter(int kind) const { return powerCounters[kind][currentPlayer]; }
@@ -245,6 +252,9 @@ public:
     void UpdateLevelOver();
     void UpdateIntro();
     void FinishIntro();
+    // Every peg is shown (revealed or by a click): the duel rules once per level, then the intro's
+    // end after its delay.
+    void AfterIntroReveal();
     void UpdateLevelGoal();
     void UpdateZenShot();
     bool AimAssist();

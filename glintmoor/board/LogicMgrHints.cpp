@@ -19,8 +19,6 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kPowerGuide = 1;
-
 Font* RulesFont(const char* name) {
     GameServices* services = GetGameServices();
     return services ? services->ResourceFont(name) : nullptr;

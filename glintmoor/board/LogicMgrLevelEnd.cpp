@@ -30,8 +30,6 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kPowerMultiball = 3;
-constexpr int kPowerPyramid = 4;
 constexpr int kEffectRibbon = 7;
 constexpr int kEffectCoin = 8;
 constexpr int kEffectCatcherGlow = 22;

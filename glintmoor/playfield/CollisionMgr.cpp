@@ -81,6 +81,14 @@ void CollisionMgr::AddObject(PhysObj* object) {
     RebuildPositions();
 }
 
+void CollisionMgr::AddPair(PhysObj* a, PhysObj* b) {
+    pairs.insert(Ordered(a, b));
+}
+
+void CollisionMgr::RemovePair(PhysObj* a, PhysObj* b) {
+    ErasePair(Ordered(a, b));
+}
+
 void CollisionMgr::ErasePair(const Pair& pair) {
     auto it = pairs.find(pair);
     if (it == pairs.end()) return;

@@ -35,6 +35,10 @@ public:
     // Safe while Update walks the pairs (from inside a contact report).
     void RemoveObject(PhysObj* object);
     void Clear();
+    // A pair kept by its owner rather than by the sort (an object that is not registered here,
+    // such as a trial ball's private copy): added or dropped as the owner sees the boxes overlap.
+    void AddPair(PhysObj* a, PhysObj* b);
+    void RemovePair(PhysObj* a, PhysObj* b);
     // One collision step of every ball; withCallback reports the contacts into the queue.
     void Update(bool withCallback);
     // Sorts the x list, then the y list, updating the pairs (the first thing Update does).

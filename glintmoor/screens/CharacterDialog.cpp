@@ -26,7 +26,6 @@ namespace Tovi {
 namespace {
 
 constexpr int kVoiceFirst = 73;      // SOUND_POWERUP_GUIDE; the ten voices follow in the table's order
-constexpr int kPortraitFirst = 298;  // IMAGE_CHR_CHARACTER1
 const char* const kPowerTitles[10] = {"Super Guide", "Multiball",    "Pyramid",    "Space Blast", "Flippers",
                                       "Spooky Ball", "Flower Power", "Lucky Spin", "Fireball",    "Zen Shot"};
 const char* const kSkillBoxes[3] = {"Normal", "Hard", "Master"};

@@ -166,6 +166,8 @@ TEST_F(FeverTest, TubeBallsAreCashedInAfterThePauseButNotInADuel) {
         SetUp();
         rules->fever = true;
         rules->duel = duel;
+        // The fever's shot hit the last orange peg (a duel shot without one scores nothing).
+        rules->orangeHitThisShot = true;
         rules->shotScore = 4000;
         board->interfaceMgr->SetTubeBalls(3);
         const auto shown = RunTally(1000);

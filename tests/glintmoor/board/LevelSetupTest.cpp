@@ -204,7 +204,8 @@ TEST_F(LevelSetupTest, TheIntroRevealsOnePegAStepOrAllAtAClick) {
     // A click shows them all at once and ends the intro.
     rules->StartLevel(true, false, false);
     EXPECT_TRUE(rules->OnClick(400, 300, 1, false, false));
-    EXPECT_TRUE(rules->introSkipped);
+    // The end of the intro takes the skip (the dialogs that follow show without sliding).
+    EXPECT_FALSE(rules->introSkipped);
     int shown = 0;
     for (const auto& peg : rules->pegs) shown += peg->visible ? 1 : 0;
     EXPECT_EQ(shown, 12);

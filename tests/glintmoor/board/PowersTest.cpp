@@ -20,6 +20,7 @@
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/core/MathUtil.h"
 #include "tovi/core/MersenneTwister.h"
 
 namespace {
@@ -558,9 +559,11 @@ TEST(ZenShotTest, TheShotWaitsForTheSearchThenFiresAlongTheAngleFound) {
         EXPECT_EQ(steps, 180);
         EXPECT_EQ(rules.state, LogicMgr::kStateBallInPlay);
         EXPECT_EQ(board.balls.size(), 1u);
-        // Until the computer's search finds better, the angle found is the player's own.
+        // The player's own aim stays; the shot goes along the angle the computer's search found.
         EXPECT_EQ(rules.aimAngle, aim);
-        EXPECT_EQ(rules.savedAngle, aim);
+        ASSERT_TRUE(board.aiMgr->bestTrial);
+        EXPECT_FLOAT_EQ(rules.savedAngle, Tovi::WrapRadians(board.aiMgr->chosenAngle));
+        EXPECT_FLOAT_EQ(board.gun->shotAim, rules.savedAngle);
     }
     Tovi::GetPlayFieldState().Reset();
 }
