@@ -104,8 +104,9 @@ TEST_F(HintsTest, ATipWaitsForTheTurnAndRetiringDropsItUnshownOrAgesItOut) {
     ASSERT_NE(tip, nullptr);
     EXPECT_LT(tip->age, 0);
     EXPECT_EQ(tip->lifetime, 1000);
+    const int32_t tipId = tip->id;  // the text itself goes with the retiring
     rules->RetireHintTexts();
-    EXPECT_EQ(board->floatingTextMgr->FindText(tip->id), nullptr);
+    EXPECT_EQ(board->floatingTextMgr->FindText(tipId), nullptr);
     EXPECT_EQ(rules->hintTextId, 0);
 
     // A shown goal text is aged to the end of its life instead.
