@@ -391,6 +391,11 @@ void GlintmoorApp::ApplyOptions(bool apply, bool slide) {
     else
         KillDialogById(kOptionsDialog);
     SetBoardPaused(false);
+    // The keys go back to the board, or to the main menu, once the options are gone.
+    if (mBoard && mWidgetManager)
+        mWidgetManager->GiveFocus(mBoard);
+    else
+        FocusMainMenu();
 }
 
 void GlintmoorApp::UserDialogClosed(bool yes) {

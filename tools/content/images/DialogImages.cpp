@@ -283,32 +283,21 @@ void AddButtons(ImageSink& sink) {
     }
     {
         // Check box (style 0): unticked, unticked under the mouse, ticked, ticked under the mouse.
+        // The options stretch it in nine parts behind the whole label, so the ticked look is a lit
+        // green face and frame (which stretch cleanly), never a tick mark.
         const int s = 32;
         Canvas c(s, s * 4);
         ForCells(c, 1, 4, [&](cairo_t* cr, int i) {
             const bool ticked = i >= 2, hover = i % 2 == 1;
             RoundRectPath(cr, 4, 4, 24, 24, 6);
-            SetColor(cr, hover ? Hex(0x3a74d0) : Hex(0x0c1838));
+            const Rgb face =
+                ticked ? (hover ? Hex(0x2a8a3a) : Hex(0x18602a)) : (hover ? Hex(0x3a74d0) : Hex(0x0c1838));
+            SetColor(cr, face);
             cairo_fill(cr);
-            Bands(cr, 3, 3, 26, 26, 7,
-                  {{1.5, hover ? Hex(0xfff4b0) : Palette::kBrassLight, 1},
-                   {2, hover ? Palette::kGold : Palette::kBrass, 1},
-                   {1, Palette::kBrassDark, 1}});
-            if (hover) SoftDisc(cr, 16, 16, 16, Palette::kGold, 0.45);
-            if (ticked) {
-                cairo_new_path(cr);
-                cairo_move_to(cr, 9, 16);
-                cairo_line_to(cr, 14, 22);
-                cairo_line_to(cr, 25, 6);
-                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                SetColor(cr, Hex(0x0c2a08));
-                cairo_set_line_width(cr, 6);
-                cairo_stroke_preserve(cr);
-                SetColor(cr, hover ? Hex(0xb0ff90) : Hex(0x70e040));
-                cairo_set_line_width(cr, 3.5);
-                cairo_stroke(cr);
-            }
+            const Rgb light = ticked ? Hex(0xb0ff90) : hover ? Hex(0xfff4b0) : Palette::kBrassLight;
+            const Rgb band = ticked ? Hex(0x60d040) : hover ? Palette::kGold : Palette::kBrass;
+            Bands(cr, 3, 3, 26, 26, 7, {{1.5, light, 1}, {2, band, 1}, {1, Palette::kBrassDark, 1}});
+            if (hover) SoftDisc(cr, 16, 16, 16, ticked ? Hex(0xb0ff90) : Palette::kGold, 0.45);
         });
         Emit(sink, "IMAGE_DLG_BUTTON1", kFolder, c, 1, 4);
     }

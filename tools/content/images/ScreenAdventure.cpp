@@ -1,5 +1,5 @@
 // The picture of the first level behind the adventure screen's panels: the meadow's play field
-// with its pegs and the bucket at the bottom, dimmed so that the panels' text stays readable.
+// with its pegs and the bucket at the bottom, dimmed and faint so that the panels' text stays readable.
 #include <cmath>
 
 #include "tools/content/images/ScreenPaint.h"
@@ -23,7 +23,9 @@ cairo_surface_t* PaintFirstLevelPicture() {
     SetColor(cr, Hex(0x0a1830), 0.4);
     cairo_fill(cr);
 
-    // Pegs: two rising arcs, a ring in the middle and a row along the bottom.
+    // Pegs: two rising arcs, a ring in the middle and a row along the bottom, painted faint: the
+    // panels' text lies over them.
+    cairo_push_group(cr);
     auto peg = [&](double x, double y, int index) {
         const Rgb color = index == 21 ? kPegGreen : index % 5 == 2 ? kPegOrange : kPegBlue;
         WithShadow(cr, kW, kH, [&](cairo_t* c) { GlossyBall(c, x, y, 9, color, 1); });
@@ -44,6 +46,8 @@ cairo_surface_t* PaintFirstLevelPicture() {
     // The bucket at the bottom.
     GlossyRoundRect(cr, kW / 2.0 - 50, kH - 26, 100, 22, 8, kWood, 1.5);
     BrassBar(cr, kW / 2.0 - 54, kH - 28, 108, 6);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.3);
     cairo_destroy(cr);
     return surface;
 }

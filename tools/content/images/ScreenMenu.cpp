@@ -260,6 +260,21 @@ void PaintCertificate(ImageSink& sink) {
         hint.fill = Hex(0x8a2a10);
         hint.align = Align::Center;
         DrawText(cr, "Enter your name, then press the seal!", W / 2.0, 262, hint);
+        // The plate the Cancel button sits on: the dialog fills 307..443, 356..406 with 0xD6CFC0
+        // under the button when the button is shown, so the plate's face is that colour and the
+        // patch matches it; without the button the plate carries the guild's signature.
+        RoundRectPath(cr, 300.5, 349.5, 156, 58, 6);
+        SetColor(cr, Hex(0xd6cfc0));
+        cairo_fill_preserve(cr);
+        SetColor(cr, Palette::kBrass);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        TextStyle sign;
+        sign.size = 13;
+        sign.bold = false;
+        sign.fill = Hex(0x3a3020);
+        sign.align = Align::Center;
+        DrawText(cr, "The Zubo Guild", 378, 383, sign);
         pic.Emit(sink, "IMAGE_MM_CERTIFICATE");
     }
     {

@@ -604,8 +604,9 @@ void SectorLabel(cairo_t* cr, int sector, bool lit) {
             break;
         }
         case 2:
-            ts.size = 12;
-            DrawTextCentred(cr, "Random Power", kSpinCX, 306, ts);
+            // Under the power the dialog names, clear of the rim.
+            ts.size = 11;
+            DrawTextCentred(cr, "Random Power", kSpinCX, 296, ts);
             break;
         default: {
             const double cx = 264, cy = 150;

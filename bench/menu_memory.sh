@@ -1,0 +1,25 @@
+#!/bin/sh
+# The resident memory of the game at its main menu: runs the real program on a
+# virtual X server of its own with one named player, presses Play, waits for
+# the main menu to settle and prints the program's resident set (VmRSS) and
+# its peak (VmHWM) from /proc. SDL_RENDER_DRIVER may pick the renderer (the
+# default is SDL's own choice; "software" keeps the 3D device off).
+# Usage: sh bench/menu_memory.sh [path of zubo]   (goal: under 150 MB)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+zubo=$(realpath "${1:-$here/../build/zubo}")
+exec sh "$here/../tests/e2e/on_xvfb.sh" sh -c '
+zubo=$1
+here=$2/tests/e2e
+tmp=$(mktemp -d)
+trap "rm -rf \"\$tmp\"" EXIT
+. "$here/zubo_run.sh"
+mkdir -p "$tmp/config"
+zubo_one_player
+zubo_start
+sleep 6
+click 300 462          # Play: the main menu
+sleep 8
+grep -E "^(VmRSS|VmHWM)" /proc/$pid/status
+zubo_close
+' sh "$zubo" "$here/.."
