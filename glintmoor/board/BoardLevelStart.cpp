@@ -21,6 +21,7 @@
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PegInfo.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/StageInfo.h"
@@ -238,6 +239,8 @@ bool Board::LoadLevel(const std::string& levelFile) {
     // A copy: the caller may pass levelPath, which the reset empties.
     const std::string path = levelFile;
     if (path.empty()) return false;
+    // An open editor keeps what it changed before the level goes.
+    if (GetPlayFieldState().editorOpen && levelEditor) levelEditor->AutoSave(false);
     Reset(false);
     levelPath.clear();
     std::vector<CountedRef<PhysObj>> levelObjects, baseObjects;
@@ -287,6 +290,8 @@ bool Board::LoadLevel(const std::string& levelFile) {
     levelPath = path;
     host->ShowLevelTitle(gameMode == 0 ? PathFileName(path, false) : std::string());
     BeginLevel();
+    // The time the load took makes no catch-up updates.
+    host->ClearUpdateBacklog();
     PrepareBigImages();
     return true;
 }

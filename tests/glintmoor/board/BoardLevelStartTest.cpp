@@ -7,6 +7,7 @@
 
 #include "BoardFakes.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Hole.h"
@@ -41,8 +42,10 @@ public:
     TrophyMgr* Trophies() override { return &trophies; }
     void PlayMusic(int track, bool) override { tracks.push_back(track); }
     void ShowLoadError(const std::string& text) override { errors.push_back(text); }
+    void ClearUpdateBacklog() override { ++backlogClears; }
 
     int mode = 2;
+    int backlogClears = 0;
     PlayerInfo* profile = nullptr;
     CountedRef<LevelInfo> level;
     int challengeId = 0;
@@ -216,6 +219,31 @@ TEST_F(LevelStartTest, LevelsLoadOverTheBaseLevelWithTheirPicture) {
     ASSERT_TRUE(board->LoadLevel("levels/a1.dat"));
     EXPECT_EQ(board->objects.size(), 3u);
     EXPECT_TRUE(host.errors.empty());
+    // Each load's time makes no catch-up updates.
+    EXPECT_EQ(host.backlogClears, 3);
+}
+
+// An open level editor autosaves what it changed before another level comes in.
+TEST_F(LevelStartTest, AnOpenEditorAutosavesBeforeALoad) {
+    class CountingEditor : public LevelEditor {
+    public:
+        using LevelEditor::LevelEditor;
+        bool AutoSave(bool force) override {
+            saves.push_back(force);
+            return true;
+        }
+        std::vector<bool> saves;
+    };
+    ASSERT_EQ(board->levelEditor->mParent, nullptr);
+    delete board->levelEditor;
+    auto* counting = new CountingEditor(board.get());
+    board->levelEditor = counting;
+    ASSERT_TRUE(board->LoadLevel("levels/a1.dat"));
+    EXPECT_TRUE(counting->saves.empty());
+    GetPlayFieldState().editorOpen = true;
+    ASSERT_TRUE(board->LoadLevel("levels/a1.dat"));
+    GetPlayFieldState().editorOpen = false;
+    EXPECT_EQ(counting->saves, std::vector<bool>{false});
 }
 
 TEST_F(LevelStartTest, ALevelThatCannotBeReadLeavesAnEmptyBoardThatStillWorks) {
