@@ -188,6 +188,8 @@ void Board::SetupPlayers(bool reroll) {
     int characters[2] = {};
     for (int i = 0; i < 2; ++i) {
         int character = i == 0 ? profile->mCharacter : profile->mDuelOpponentCharacter;
+        // Before the last stage the adventure plays with the stage's own character.
+        if (gameMode == 1 && profile->mFurthestStage < 10) character = host->CurrentStage();
         if (gameMode == 4 && i == 1 && challenge) {
             const TrophyInfo::Opponent* opponent = challenge->GetOpponent(challengeLevelIndex);
             if (opponent && opponent->character >= 0) {
@@ -232,7 +234,12 @@ void Board::SetupPlayers(bool reroll) {
         rules.computerPlayer[1] = profile->mDuelVsComputer;
         rules.computerSkill[1] = profile->mDuelVsComputer ? ComputerSkillFor(profile->mComputerSkill) : 0;
     }
-    // Each player's power comes with the character's table, which the characters bring.
+    // Each player's power is its character's.
+    if (CharacterMgr* table = host->Characters()) {
+        for (int i = 0; i < 2; ++i)
+            if (const CharacterRecord* record = table->GetRecord(characters[i]))
+                rules.powerKind[i] = record->power;
+    }
 }
 
 bool Board::LoadLevel(const std::string& levelFile) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/BoardFakes.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/LevelInfo.h"
@@ -37,8 +38,12 @@ public:
     int ScreenSaverStage() override { return 10; }
     int ScreenSaverLevel() override { return 4; }
     void ShowLoadError(const std::string& text) override { errors.push_back(text); }
+    CharacterMgr* Characters() override { return characters; }
+    int CurrentStage() override { return stage; }
 
     int mode = 1;
+    CharacterMgr* characters = nullptr;
+    int stage = 0;
     PlayerInfo profile;
     LevelInfo* level = nullptr;
     int challengeId = 0;
@@ -154,3 +159,32 @@ TEST_F(ShippedLevels, TheHiddenLevelsLoad) {
 }
 
 }  // namespace
+
+// Each player plays with its character's power; before the last stage the adventure's character
+// is the stage's own.
+TEST_F(ShippedLevels, EachPlayerTakesItsCharactersPower) {
+    CharacterMgr table;
+    table.LoadCharacters();
+    ASSERT_GE(table.Count(), 10);
+    host.characters = &table;
+    host.level = host.stages.GetStage(0)->GetLevel(0);
+    struct Case {
+        int mode, furthestStage, stage, chosen, expected;
+    } cases[] = {
+        {2, 10, 0, 3, 3},  // quick play: the chosen character
+        {1, 2, 2, 7, 2},   // adventure before the last stage: the stage's character
+        {1, 10, 4, 5, 5},  // adventure from the last stage on: the chosen one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " stage " << c.stage);
+        host.mode = c.mode;
+        host.stage = c.stage;
+        host.profile.mFurthestStage = c.furthestStage;
+        host.profile.mCharacter = c.chosen;
+        Board board(&host);
+        board.StartLevel();
+        EXPECT_EQ(board.logicMgr->character[0], c.expected);
+        EXPECT_EQ(board.logicMgr->powerKind[0], table.GetRecord(c.expected)->power);
+    }
+    host.characters = nullptr;
+}
