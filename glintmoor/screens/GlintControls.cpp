@@ -9,7 +9,7 @@
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TuningValues.h"
-#include "tovi/graphics/FontLayerSpec.h"
+#include "tovi/graphics/FontLayerDef.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageFont.h"
 #include "glintmoor/screens/SimpleButton.h"
@@ -100,7 +100,7 @@ void ApplyButtonFontStyle(Font* font, int style) {
     const ButtonFontStyle colours = ButtonFontStyleAt(style);
     // The style is the font's own look from now on: the layers of its data are recoloured.
     for (size_t i = 0; i < imageFont->mActiveLayers.size() && i < 3; ++i) {
-        auto* layer = const_cast<FontLayerSpec*>(imageFont->mActiveLayers[i]->mLayer);
+        auto* layer = const_cast<FontLayerDef*>(imageFont->mActiveLayers[i]->mLayer);
         if (!layer) continue;
         if (i == 0) layer->mColorMult = colours.mLayer0Mult;
         if (i == 1) layer->mColorMult = colours.mLayer1Mult;

@@ -82,41 +82,41 @@ void ContentImageSink::Warn(const std::string& text) {
     ++warnings_;
 }
 
-void ContentImageSink::Add(const ImageSpec& spec, cairo_surface_t* surface) {
+void ContentImageSink::Add(const ImageEntry& entry, cairo_surface_t* surface) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
-        Warn(spec.id + ": not a drawable image surface; left out");
+        Warn(entry.id + ": not a drawable image surface; left out");
         return;
     }
-    if (!IsGameImageId(spec.id)) {
-        Warn(spec.id + ": not an image id of the game; left out");
+    if (!IsGameImageId(entry.id)) {
+        Warn(entry.id + ": not an image id of the game; left out");
         return;
     }
-    if (byId_.count(spec.id)) {
-        Warn(spec.id + ": added twice; the first one stays");
+    if (byId_.count(entry.id)) {
+        Warn(entry.id + ": added twice; the first one stays");
         return;
     }
-    if (!IsContentPath(spec.file)) {
-        Warn(spec.id + ": bad file path \"" + spec.file + "\"; left out");
+    if (!IsContentPath(entry.file)) {
+        Warn(entry.id + ": bad file path \"" + entry.file + "\"; left out");
         return;
     }
     for (const auto& other : images_)
-        if (other.spec.file == spec.file) {
-            Warn(spec.id + ": file " + spec.file + " is already " + other.spec.id + "'s; left out");
+        if (other.entry.file == entry.file) {
+            Warn(entry.id + ": file " + entry.file + " is already " + other.entry.id + "'s; left out");
             return;
         }
     Image image;
-    image.spec = spec;
+    image.entry = entry;
     image.width = cairo_image_surface_get_width(surface);
     image.height = cairo_image_surface_get_height(surface);
-    if (spec.cols < 1 || spec.rows < 1 || image.width % spec.cols || image.height % spec.rows)
-        Warn(spec.id + ": " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-             " does not divide into " + std::to_string(spec.cols) + "x" + std::to_string(spec.rows) +
+    if (entry.cols < 1 || entry.rows < 1 || image.width % entry.cols || image.height % entry.rows)
+        Warn(entry.id + ": " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+             " does not divide into " + std::to_string(entry.cols) + "x" + std::to_string(entry.rows) +
              " cells");
     image.surface = CopySurface(surface);
-    byId_[spec.id] = images_.size();
+    byId_[entry.id] = images_.size();
     images_.push_back(std::move(image));
-    Enqueue(images_.back().spec.file, images_.back().surface, false);
+    Enqueue(images_.back().entry.file, images_.back().surface, false);
 }
 
 void ContentImageSink::AddMask(const std::string& maskFile, cairo_surface_t* mask) {
@@ -142,16 +142,16 @@ void ContentImageSink::AddFallbacks() {
         for (const char* p = e.name; *p; ++p)
             lower += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
         Image image;
-        image.spec.id = e.name;
-        image.spec.file = "images/missing/" + lower + ".png";
-        image.spec.options = {{"nopal", ""}};
+        image.entry.id = e.name;
+        image.entry.file = "images/missing/" + lower + ".png";
+        image.entry.options = {{"nopal", ""}};
         image.width = 48;
         image.height = 48;
         image.surface = FallbackSurface(image.width, image.height);
         image.fallback = true;
         byId_[e.name] = images_.size();
         images_.push_back(std::move(image));
-        Enqueue(images_.back().spec.file, images_.back().surface, false);
+        Enqueue(images_.back().entry.file, images_.back().surface, false);
     }
 }
 

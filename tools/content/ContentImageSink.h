@@ -17,7 +17,7 @@ namespace Content {
 class ContentImageSink : public ImageSink {
 public:
     struct Image {
-        ImageSpec spec;
+        ImageEntry entry;
         int width = 0;
         int height = 0;
         cairo_surface_t* surface = nullptr;  // a copy, owned by the sink
@@ -33,7 +33,7 @@ public:
     ContentImageSink& operator=(const ContentImageSink&) = delete;
     ~ContentImageSink() override;
 
-    void Add(const ImageSpec& spec, cairo_surface_t* surface) override;
+    void Add(const ImageEntry& entry, cairo_surface_t* surface) override;
     void AddMask(const std::string& maskFile, cairo_surface_t* mask) override;
 
     // Adds a clearly marked stand-in for every image id of the game that no painter added, with a

@@ -20,7 +20,7 @@ constexpr int kLabel = 30;
 // The image as the game sees it: with its separate alpha file applied, when it has one.
 cairo_surface_t* WithMask(const ContentImageSink& sink, const ContentImageSink::Image& image) {
     cairo_surface_t* out = CopySurface(image.surface);
-    for (const auto& [key, value] : image.spec.options) {
+    for (const auto& [key, value] : image.entry.options) {
         if (key != "alphaimage" && key != "alphagrid") continue;
         for (const auto& m : sink.Masks()) {
             if (m.file != value) continue;
@@ -92,11 +92,12 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
     for (const auto* imagePtr : shown) {
         const auto& image = *imagePtr;
         std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
-        if (image.spec.cols > 1 || image.spec.rows > 1)
-            size += "  " + std::to_string(image.spec.cols) + "x" + std::to_string(image.spec.rows) + " cells";
+        if (image.entry.cols > 1 || image.entry.rows > 1)
+            size +=
+                "  " + std::to_string(image.entry.cols) + "x" + std::to_string(image.entry.rows) + " cells";
         if (image.fallback) size += "  NOT PAINTED";
         cairo_text_extents_t a, b;
-        cairo_text_extents(pc, image.spec.id.c_str(), &a);
+        cairo_text_extents(pc, image.entry.id.c_str(), &a);
         cairo_text_extents(pc, size.c_str(), &b);
         Tile t = Measure(image.width, image.height, std::max(a.x_advance, b.x_advance));
         if (x + t.w > kSheetWidth - kPad && x > kPad) {
@@ -106,7 +107,7 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
         }
         pos.emplace_back(x, y);
         tiles.push_back(t);
-        texts[0].push_back(image.spec.id);
+        texts[0].push_back(image.entry.id);
         texts[1].push_back(size);
         x += t.w + kPad;
         rowH = std::max(rowH, t.h);
@@ -140,16 +141,16 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
         cairo_restore(cr);
         cairo_surface_destroy(shown);
         // Cell lines, faint, so strips can be checked by eye.
-        if (image.spec.cols > 1 || image.spec.rows > 1) {
+        if (image.entry.cols > 1 || image.entry.rows > 1) {
             cairo_set_source_rgba(cr, 0, 1, 1, 0.35);
             cairo_set_line_width(cr, 1);
-            for (int c = 1; c < image.spec.cols; ++c) {
-                cairo_move_to(cr, ix + w * c / image.spec.cols + 0.5, iy);
-                cairo_line_to(cr, ix + w * c / image.spec.cols + 0.5, iy + h);
+            for (int c = 1; c < image.entry.cols; ++c) {
+                cairo_move_to(cr, ix + w * c / image.entry.cols + 0.5, iy);
+                cairo_line_to(cr, ix + w * c / image.entry.cols + 0.5, iy + h);
             }
-            for (int r = 1; r < image.spec.rows; ++r) {
-                cairo_move_to(cr, ix, iy + h * r / image.spec.rows + 0.5);
-                cairo_line_to(cr, ix + w, iy + h * r / image.spec.rows + 0.5);
+            for (int r = 1; r < image.entry.rows; ++r) {
+                cairo_move_to(cr, ix, iy + h * r / image.entry.rows + 0.5);
+                cairo_line_to(cr, ix + w, iy + h * r / image.entry.rows + 0.5);
             }
             cairo_stroke(cr);
         }

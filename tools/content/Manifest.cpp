@@ -57,10 +57,10 @@ std::string ManifestText(const ContentImageSink& images, const std::vector<Sound
             switch (e.kind) {
                 case Tovi::ResourceKind::Image:
                     if (const auto* image = images.Find(e.name)) {
-                        line = "<Image" + Attr("id", e.name) + Attr("path", image->spec.file);
-                        if (image->spec.cols != 1) line += Attr("cols", std::to_string(image->spec.cols));
-                        if (image->spec.rows != 1) line += Attr("rows", std::to_string(image->spec.rows));
-                        for (const auto& [key, value] : image->spec.options) {
+                        line = "<Image" + Attr("id", e.name) + Attr("path", image->entry.file);
+                        if (image->entry.cols != 1) line += Attr("cols", std::to_string(image->entry.cols));
+                        if (image->entry.rows != 1) line += Attr("rows", std::to_string(image->entry.rows));
+                        for (const auto& [key, value] : image->entry.options) {
                             // A presence flag is written with its own name as the value.
                             line += Attr(key, value.empty() ? key : value);
                         }

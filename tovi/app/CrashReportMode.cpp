@@ -41,23 +41,23 @@ bool ReadWhole(const std::string& path, std::string& bytes, size_t limit) {
     return true;
 }
 
-void AddButtons(PlainWindow& window, const std::vector<CrashReportMode::ButtonSpec>& buttons,
+void AddButtons(PlainWindow& window, const std::vector<CrashReportMode::ButtonDef>& buttons,
                 std::vector<int>& ids) {
-    for (const CrashReportMode::ButtonSpec& b : buttons)
+    for (const CrashReportMode::ButtonDef& b : buttons)
         ids.push_back(
             window.Add({PlainWindow::Kind::Button, b.x, b.y, b.width, b.height, b.label, b.enabled}));
 }
 
 }  // namespace
 
-std::vector<CrashReportMode::ButtonSpec> CrashReportMode::ReportButtons(bool offerSending,
+std::vector<CrashReportMode::ButtonDef> CrashReportMode::ReportButtons(bool offerSending,
                                                                         const std::string& host,
                                                                         bool hadApplication) {
     if (!offerSending || host.empty()) return {{"Close Now", 8, 268, 384, 24, true}};
     return {{"Send Report", 8, 268, 188, 24, hadApplication}, {"Close Now", 204, 268, 188, 24, true}};
 }
 
-std::vector<CrashReportMode::ButtonSpec> CrashReportMode::SubmitButtons(bool hadApplication) {
+std::vector<CrashReportMode::ButtonDef> CrashReportMode::SubmitButtons(bool hadApplication) {
     return {{"Continue", 8, 268, 188, 24, hadApplication}, {"Abort", 204, 268, 188, 24, true}};
 }
 
@@ -101,15 +101,15 @@ CrashReportMode::Next CrashReportMode::ShowReport() {
     if (!window.Create("Fatal Error!", 64, 64, 400, 300)) return Next::Close;
     window.Add({PlainWindow::Kind::Label, 8, 8, 384, 84, Narrow(mSettings.errorText), true});
     window.Add({PlainWindow::Kind::ReadOnlyText, 8, 92, 384, 168, mReport, true});
-    std::vector<ButtonSpec> specs =
+    std::vector<ButtonDef> buttons =
         ReportButtons(mSettings.offerSending, mSettings.host, mSettings.hadApplication);
     std::vector<int> ids;
-    AddButtons(window, specs, ids);
+    AddButtons(window, buttons, ids);
     for (;;) {
         int hit = window.Run(100);
         if (hit == PlainWindow::kClose) return Next::Close;
         for (size_t i = 0; i < ids.size(); ++i)
-            if (hit == ids[i]) return specs[i].label == "Send Report" ? Next::Submit : Next::Close;
+            if (hit == ids[i]) return buttons[i].label == "Send Report" ? Next::Submit : Next::Close;
     }
 }
 

@@ -13,11 +13,11 @@ namespace Tovi {
 // printed and nothing waits.
 class CrashReportMode {
 public:
-    struct ButtonSpec {
+    struct ButtonDef {
         std::string label;
         int x, y, width, height;
         bool enabled;
-        bool operator==(const ButtonSpec&) const = default;
+        bool operator==(const ButtonDef&) const = default;
     };
 
     explicit CrashReportMode(CrashReporter::ReportModeSettings settings) : mSettings(std::move(settings)) {}
@@ -27,10 +27,10 @@ public:
     // "Send Report" and "Close Now", or "Close Now" alone when sending is
     // not offered or no host is set. Sending needs the application to have
     // existed.
-    static std::vector<ButtonSpec> ReportButtons(bool offerSending, const std::string& host,
+    static std::vector<ButtonDef> ReportButtons(bool offerSending, const std::string& host,
                                                  bool hadApplication);
     // "Continue" and "Abort".
-    static std::vector<ButtonSpec> SubmitButtons(bool hadApplication);
+    static std::vector<ButtonDef> SubmitButtons(bool hadApplication);
 
 private:
     enum class Next { Close, Submit, Upload };

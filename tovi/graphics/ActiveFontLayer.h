@@ -5,7 +5,7 @@
 namespace Tovi {
 
 class Image;
-struct FontLayerSpec;
+struct FontLayerDef;
 
 // A layer of a font's data prepared for the font's point size and scale:
 // its glyph image (the layer's own, or a scaled copy that it owns) and where
@@ -19,7 +19,7 @@ public:
     virtual ~ActiveFontLayer();
 
     // The layer of the font data it was made from; not owned.
-    const FontLayerSpec* mLayer = nullptr;
+    const FontLayerDef* mLayer = nullptr;
     Image* mImage = nullptr;
     bool mOwnsImage = false;
     Rect mGlyphRects[256];

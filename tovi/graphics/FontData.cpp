@@ -95,22 +95,22 @@ const FontData::CommandInfo FontData::kCommands[] = {
     {"LayerRequireTags", 2, &FontData::CmdLayerRequireTags, nullptr},
     {"LayerExcludeTags", 2, &FontData::CmdLayerExcludeTags, nullptr},
     {"LayerPointRange", 3, &FontData::CmdLayerPointRange, nullptr},
-    {"LayerSetPointSize", 2, &FontData::CmdLayerSetInteger, &FontLayerSpec::mPointSize},
-    {"LayerSetHeight", 2, &FontData::CmdLayerSetInteger, &FontLayerSpec::mHeight},
+    {"LayerSetPointSize", 2, &FontData::CmdLayerSetInteger, &FontLayerDef::mPointSize},
+    {"LayerSetHeight", 2, &FontData::CmdLayerSetInteger, &FontLayerDef::mHeight},
     {"LayerSetImage", 2, &FontData::CmdLayerSetImage, nullptr},
     {"LayerSetDrawMode", 2, &FontData::CmdLayerSetDrawMode, nullptr},
     {"LayerSetColorMult", 2, &FontData::CmdLayerSetColorMult, nullptr},
     {"LayerSetColorAdd", 2, &FontData::CmdLayerSetColorAdd, nullptr},
-    {"LayerSetAscent", 2, &FontData::CmdLayerSetInteger, &FontLayerSpec::mAscent},
-    {"LayerSetAscentPadding", 2, &FontData::CmdLayerSetInteger, &FontLayerSpec::mAscentPadding},
-    {"LayerSetLineSpacingOffset", 2, &FontData::CmdLayerSetInteger, &FontLayerSpec::mLineSpacingOffset},
+    {"LayerSetAscent", 2, &FontData::CmdLayerSetInteger, &FontLayerDef::mAscent},
+    {"LayerSetAscentPadding", 2, &FontData::CmdLayerSetInteger, &FontLayerDef::mAscentPadding},
+    {"LayerSetLineSpacingOffset", 2, &FontData::CmdLayerSetInteger, &FontLayerDef::mLineSpacingOffset},
     {"LayerSetOffset", 2, &FontData::CmdLayerSetOffset, nullptr},
     {"LayerSetCharWidths", 3, &FontData::CmdLayerSetCharWidths, nullptr},
-    {"LayerSetSpacing", 2, &FontData::CmdLayerSetInteger, &FontLayerSpec::mSpacing},
+    {"LayerSetSpacing", 2, &FontData::CmdLayerSetInteger, &FontLayerDef::mSpacing},
     {"LayerSetImageMap", 3, &FontData::CmdLayerSetImageMap, nullptr},
     {"LayerSetCharOffsets", 3, &FontData::CmdLayerSetCharOffsets, nullptr},
     {"LayerSetKerningPairs", 3, &FontData::CmdLayerSetKerningPairs, nullptr},
-    {"LayerSetBaseOrder", 2, &FontData::CmdLayerSetInteger, &FontLayerSpec::mBaseOrder},
+    {"LayerSetBaseOrder", 2, &FontData::CmdLayerSetInteger, &FontLayerDef::mBaseOrder},
     {"LayerSetCharOrders", 3, &FontData::CmdLayerSetCharOrders, nullptr},
 };
 
@@ -145,7 +145,7 @@ bool FontData::Load(ImageRegistry* registry, const std::string& path) {
 bool FontData::LoadFromImage(MemoryImage* image, const std::string& metricsPath) {
     if (mLoaded || !image) return false;
     bool nameTaken = false;
-    FontLayerSpec* layer = AddLayer("", nullptr, nameTaken);
+    FontLayerDef* layer = AddLayer("", nullptr, nameTaken);
     if (!layer || nameTaken) return false;
     layer->mImage.AssignUnshared(image);
     layer->mAscent = image->GetHeight();
@@ -203,7 +203,7 @@ bool FontData::WrongArgument() {
     return ReportError("Invalid Paramater Type");
 }
 
-bool FontData::GetLayer(const DataElement& element, FontLayerSpec*& layer) {
+bool FontData::GetLayer(const DataElement& element, FontLayerDef*& layer) {
     layer = nullptr;
     if (element.IsList()) return false;
     auto it = mLayerNames.find(ToUpperCase(Text(element)));
@@ -239,12 +239,12 @@ bool FontData::HandleCommand(ListDataElement& command) {
     return ReportError("Unknown Command");
 }
 
-FontLayerSpec* FontData::AddLayer(const std::string& name, const FontLayerSpec* source, bool& nameTaken) {
+FontLayerDef* FontData::AddLayer(const std::string& name, const FontLayerDef* source, bool& nameTaken) {
     nameTaken = false;
     if (mLayers.size() >= kMaxLayers) return nullptr;
-    auto layer = source ? std::make_unique<FontLayerSpec>(*source) : std::make_unique<FontLayerSpec>(this);
+    auto layer = source ? std::make_unique<FontLayerDef>(*source) : std::make_unique<FontLayerDef>(this);
     layer->mOwner = this;
-    FontLayerSpec* added = layer.get();
+    FontLayerDef* added = layer.get();
     mLayers.push_back(std::move(layer));
     nameTaken = !mLayerNames.emplace(name, added).second;
     return added;
@@ -329,7 +329,7 @@ bool FontData::CmdCreateLayer(ListDataElement& args) {
 }
 
 bool FontData::CmdCreateLayerFrom(ListDataElement& args) {
-    FontLayerSpec* source = nullptr;
+    FontLayerDef* source = nullptr;
     if (args.At(1)->IsList() || !GetLayer(*args.At(2), source)) return WrongArgument();
     bool nameTaken = false;
     if (!AddLayer(ToUpperCase(Text(*args.At(1))), source, nameTaken)) return ReportError("Too Many Layers");
@@ -338,7 +338,7 @@ bool FontData::CmdCreateLayerFrom(ListDataElement& args) {
 }
 
 bool FontData::AddTags(ListDataElement& args, bool required) {
-    FontLayerSpec* layer = nullptr;
+    FontLayerDef* layer = nullptr;
     std::vector<std::string> tags;
     if (!GetLayer(*args.At(1), layer) || !DataToStringVector(*args.At(2), tags)) return WrongArgument();
     if (tags.size() > kMaxTags - layer->mRequiredTags.size() - layer->mExcludedTags.size())
@@ -357,7 +357,7 @@ bool FontData::CmdLayerExcludeTags(ListDataElement& args) {
 }
 
 bool FontData::CmdLayerPointRange(ListDataElement& args) {
-    FontLayerSpec* layer = nullptr;
+    FontLayerDef* layer = nullptr;
     int32_t smallest = 0, largest = 0;
     if (!GetLayer(*args.At(1), layer) || !ToInteger(*args.At(2), smallest) ||
         !ToInteger(*args.At(3), largest))
@@ -368,7 +368,7 @@ bool FontData::CmdLayerPointRange(ListDataElement& args) {
 }
 
 bool FontData::CmdLayerSetInteger(ListDataElement& args) {
-    FontLayerSpec* layer = nullptr;
+    FontLayerDef* layer = nullptr;
     int32_t value = 0;
     if (!GetLayer(*args.At(1), layer) || !ToInteger(*args.At(2), value)) return WrongArgument();
     layer->*(mCurrentCommand->field) = value;
@@ -393,7 +393,7 @@ bool FontData::GetLayerImage(SharedImageHandle& handle, const std::string& path,
 }
 
 bool FontData::CmdLayerSetImage(ListDataElement& args) {
-    FontLayerSpec* layer = nullptr;
+    FontLayerDef* layer = nullptr;
     std::string name;
     if (!GetLayer(*args.At(1), layer) || !DataToString(*args.At(2), name)) return WrongArgument();
     // The image lies beside the descriptor.
@@ -408,7 +408,7 @@ bool FontData::CmdLayerSetImage(ListDataElement& args) {
 }
 
 bool FontData::CmdLayerSetDrawMode(ListDataElement& args) {
-    FontLayerSpec* layer = nullptr;
+    FontLayerDef* layer = nullptr;
     int32_t mode = 0;
     if (!GetLayer(*args.At(1), layer) || !ToInteger(*args.At(2), mode) ||
         (mode != DRAW_NORMAL && mode != DRAW_ADDITIVE))
@@ -417,8 +417,8 @@ bool FontData::CmdLayerSetDrawMode(ListDataElement& args) {
     return true;
 }
 
-bool FontData::SetColor(ListDataElement& args, Color FontLayerSpec::*field) {
-    FontLayerSpec* layer = nullptr;
+bool FontData::SetColor(ListDataElement& args, Color FontLayerDef::*field) {
+    FontLayerDef* layer = nullptr;
     Color color;
     if (!GetLayer(*args.At(1), layer) || !DataToColor(*args.At(2), color)) return WrongArgument();
     layer->*field = color;
@@ -426,15 +426,15 @@ bool FontData::SetColor(ListDataElement& args, Color FontLayerSpec::*field) {
 }
 
 bool FontData::CmdLayerSetColorMult(ListDataElement& args) {
-    return SetColor(args, &FontLayerSpec::mColorMult);
+    return SetColor(args, &FontLayerDef::mColorMult);
 }
 
 bool FontData::CmdLayerSetColorAdd(ListDataElement& args) {
-    return SetColor(args, &FontLayerSpec::mColorAdd);
+    return SetColor(args, &FontLayerDef::mColorAdd);
 }
 
 bool FontData::CmdLayerSetOffset(ListDataElement& args) {
-    FontLayerSpec* layer = nullptr;
+    FontLayerDef* layer = nullptr;
     std::vector<int> offset;
     if (!GetLayer(*args.At(1), layer) || !DataToIntVector(*args.At(2), offset) || offset.size() != 2 ||
         !InRange(offset[0]) || !InRange(offset[1]))
@@ -445,7 +445,7 @@ bool FontData::CmdLayerSetOffset(ListDataElement& args) {
 }
 
 bool FontData::ForEachKey(ListDataElement& args, size_t keyLength, EntryHandler apply) {
-    FontLayerSpec* layer = nullptr;
+    FontLayerDef* layer = nullptr;
     std::vector<std::string> keys;
     ListDataElement entries;
     if (!GetLayer(*args.At(1), layer)) return WrongArgument();
@@ -469,7 +469,7 @@ bool FontData::ForEachKey(ListDataElement& args, size_t keyLength, EntryHandler 
     return !wrong || WrongArgument();
 }
 
-FontData::Entry FontData::ApplyWidth(FontLayerSpec& layer, const std::string& key, const DataElement& entry) {
+FontData::Entry FontData::ApplyWidth(FontLayerDef& layer, const std::string& key, const DataElement& entry) {
     int32_t width = 0;
     // A glyph never moves the pen backwards.
     if (!ToInteger(entry, width) || width < 0) return Entry::Wrong;
@@ -477,14 +477,14 @@ FontData::Entry FontData::ApplyWidth(FontLayerSpec& layer, const std::string& ke
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyOrder(FontLayerSpec& layer, const std::string& key, const DataElement& entry) {
+FontData::Entry FontData::ApplyOrder(FontLayerDef& layer, const std::string& key, const DataElement& entry) {
     int32_t order = 0;
     if (!ToInteger(entry, order)) return Entry::Wrong;
     layer.mGlyphs[static_cast<uint8_t>(key[0])].mOrder = order;
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyOffset(FontLayerSpec& layer, const std::string& key,
+FontData::Entry FontData::ApplyOffset(FontLayerDef& layer, const std::string& key,
                                       const DataElement& entry) {
     int32_t offset[2];
     if (!ToIntegers(entry, 2, offset)) return Entry::Wrong;
@@ -494,7 +494,7 @@ FontData::Entry FontData::ApplyOffset(FontLayerSpec& layer, const std::string& k
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyKerning(FontLayerSpec& layer, const std::string& key,
+FontData::Entry FontData::ApplyKerning(FontLayerDef& layer, const std::string& key,
                                        const DataElement& entry) {
     int value = 0;
     if (entry.IsList() || !ParseInteger(Text(entry), value)) return Entry::Wrong;
@@ -503,7 +503,7 @@ FontData::Entry FontData::ApplyKerning(FontLayerSpec& layer, const std::string& 
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyImageRect(FontLayerSpec& layer, const std::string& key,
+FontData::Entry FontData::ApplyImageRect(FontLayerDef& layer, const std::string& key,
                                          const DataElement& entry) {
     int32_t r[4];
     if (!ToIntegers(entry, 4, r)) return Entry::Wrong;

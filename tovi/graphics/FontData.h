@@ -9,7 +9,7 @@
 
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/DescParser.h"
-#include "tovi/graphics/FontLayerSpec.h"
+#include "tovi/graphics/FontLayerDef.h"
 #include "tovi/graphics/MemoryImage.h"
 
 namespace Tovi {
@@ -41,7 +41,7 @@ public:
 
     // The layer named by a single element's text (any case); reports
     // "Undefined Layer" when there is none.
-    bool GetLayer(const DataElement& element, FontLayerSpec*& layer);
+    bool GetLayer(const DataElement& element, FontLayerDef*& layer);
     // Four fractions (r g b a), or one 0xAARRGGBB integer (alpha 255 when its
     // top byte is 0).
     bool DataToColor(const DataElement& element, Color& color);
@@ -66,8 +66,8 @@ public:
     ImageRegistry* mRegistry = nullptr;
     int32_t mDefaultPointSize = 0;
     uint8_t mCharMap[256];
-    std::vector<std::unique_ptr<FontLayerSpec>> mLayers;
-    std::map<std::string, FontLayerSpec*> mLayerNames;
+    std::vector<std::unique_ptr<FontLayerDef>> mLayers;
+    std::map<std::string, FontLayerDef*> mLayerNames;
     std::string mDescriptorPath;
     std::string mErrorHeader;
 
@@ -82,16 +82,16 @@ private:
         size_t argumentCount;
         Handler handler;
         // The layer value that the integer setters change.
-        int32_t FontLayerSpec::*field;
+        int32_t FontLayerDef::*field;
     };
     // What one entry of a per-character list did.
     enum class Entry { Applied, Wrong, Failed };
-    using EntryHandler = Entry (FontData::*)(FontLayerSpec& layer, const std::string& key,
+    using EntryHandler = Entry (FontData::*)(FontLayerDef& layer, const std::string& key,
                                              const DataElement& entry);
     static const CommandInfo kCommands[];
 
     // A new layer at the end of the list, named unless the name is taken.
-    FontLayerSpec* AddLayer(const std::string& name, const FontLayerSpec* source, bool& nameTaken);
+    FontLayerDef* AddLayer(const std::string& name, const FontLayerDef* source, bool& nameTaken);
     // Replaces the define of the upper-cased name, keeping the total bound.
     bool SetDefine(const std::string& name, std::unique_ptr<DataElement> value);
     bool WrongArgument();
@@ -117,15 +117,15 @@ private:
     bool CmdLayerSetCharOrders(ListDataElement& args);
     bool CmdLayerSetInteger(ListDataElement& args);
     bool AddTags(ListDataElement& args, bool required);
-    bool SetColor(ListDataElement& args, Color FontLayerSpec::*field);
+    bool SetColor(ListDataElement& args, Color FontLayerDef::*field);
     // The layer (args 1), then each key of the list args 2 (keyLength bytes
     // each) with the entry of the list args 3 at the same place.
     bool ForEachKey(ListDataElement& args, size_t keyLength, EntryHandler apply);
-    Entry ApplyWidth(FontLayerSpec& layer, const std::string& key, const DataElement& entry);
-    Entry ApplyOrder(FontLayerSpec& layer, const std::string& key, const DataElement& entry);
-    Entry ApplyOffset(FontLayerSpec& layer, const std::string& key, const DataElement& entry);
-    Entry ApplyKerning(FontLayerSpec& layer, const std::string& key, const DataElement& entry);
-    Entry ApplyImageRect(FontLayerSpec& layer, const std::string& key, const DataElement& entry);
+    Entry ApplyWidth(FontLayerDef& layer, const std::string& key, const DataElement& entry);
+    Entry ApplyOrder(FontLayerDef& layer, const std::string& key, const DataElement& entry);
+    Entry ApplyOffset(FontLayerDef& layer, const std::string& key, const DataElement& entry);
+    Entry ApplyKerning(FontLayerDef& layer, const std::string& key, const DataElement& entry);
+    Entry ApplyImageRect(FontLayerDef& layer, const std::string& key, const DataElement& entry);
 
     // The element count of every define together.
     size_t mDefineElements = 0;

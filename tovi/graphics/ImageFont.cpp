@@ -102,8 +102,8 @@ void ImageFont::BuildActiveLayers() {
     mActiveLayers.clear();
     mAscent = mAscentPadding = mHeight = mLineSpacingOffset = 0;
     bool first = true;
-    for (const auto& spec : mFontData->mLayers) {
-        const FontLayerSpec& layer = *spec;
+    for (const auto& owned : mFontData->mLayers) {
+        const FontLayerDef& layer = *owned;
         if (mPointSize < layer.mMinPointSize) continue;
         if (layer.mMaxPointSize != -1 && layer.mMaxPointSize < mPointSize) continue;
         auto hasTag = [&](const std::string& t) {
@@ -223,7 +223,7 @@ int32_t ImageFont::MeasureCharAfter(char ch, char previous) {
     int32_t best = 0;
     bool first = true;
     for (const auto& active : mActiveLayers) {
-        const FontLayerSpec& layer = *active->mLayer;
+        const FontLayerDef& layer = *active->mLayer;
         const double f = LayerFactor(*active);
         int32_t advance = ScaledTrunc(layer.mGlyphs[c].mWidth * f);
         if (p) advance += ScaledTrunc((layer.mGlyphs[p].mKerning[c] + layer.mSpacing) * f);
@@ -277,7 +277,7 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
                 full = true;
                 break;
             }
-            const FontLayerSpec& layer = *active->mLayer;
+            const FontLayerDef& layer = *active->mLayer;
             const GlyphRecord& glyph = layer.mGlyphs[ch];
             const double f = LayerFactor(*active);
             const int32_t drawX =

@@ -12,7 +12,7 @@
 #include "tovi/core/XMLParser.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/FontData.h"
-#include "tovi/graphics/FontLayerSpec.h"
+#include "tovi/graphics/FontLayerDef.h"
 #include "tovi/graphics/ImageFont.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"

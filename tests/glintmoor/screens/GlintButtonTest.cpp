@@ -6,7 +6,7 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/graphics/ActiveFontLayer.h"
-#include "tovi/graphics/FontLayerSpec.h"
+#include "tovi/graphics/FontLayerDef.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageFont.h"
 #include "tovi/widgets/ButtonListener.h"
@@ -123,22 +123,22 @@ TEST(GlintButtonTest, FontStyleRecoloursTheThreeLayersOnlyForImageFontsAndKnownS
     MemoryImage glyphs;
     ZuboTest::Fill(glyphs, 4, 4, 0xFFFFFFFF);
     ImageFont font(&glyphs, "/nonexistent-metrics");
-    FontLayerSpec specs[3] = {FontLayerSpec(nullptr), FontLayerSpec(nullptr), FontLayerSpec(nullptr)};
+    FontLayerDef layers[3] = {FontLayerDef(nullptr), FontLayerDef(nullptr), FontLayerDef(nullptr)};
     font.mActiveLayers.clear();
-    for (FontLayerSpec& spec : specs) {
+    for (FontLayerDef& layer : layers) {
         font.mActiveLayers.push_back(std::make_unique<ActiveFontLayer>());
-        font.mActiveLayers.back()->mLayer = &spec;
+        font.mActiveLayers.back()->mLayer = &layer;
     }
     font.mActiveLayersValid = true;
     ApplyButtonFontStyle(&font, 5);
-    EXPECT_EQ(specs[0].mColorMult.ToARGB(), Color::ColorRGBA(229, 94, 4, 255).ToARGB());
-    EXPECT_EQ(specs[1].mColorMult.ToARGB(), Color::ColorRGBA(255, 255, 255, 255).ToARGB());
-    EXPECT_EQ(specs[2].mColorAdd.ToARGB(), Color::ColorRGBA(255, 254, 172, 255).ToARGB());
-    EXPECT_EQ(specs[0].mColorAdd.ToARGB(), Color::ColorRGBA(0, 0, 0, 0).ToARGB()) << "only the named colours";
+    EXPECT_EQ(layers[0].mColorMult.ToARGB(), Color::ColorRGBA(229, 94, 4, 255).ToARGB());
+    EXPECT_EQ(layers[1].mColorMult.ToARGB(), Color::ColorRGBA(255, 255, 255, 255).ToARGB());
+    EXPECT_EQ(layers[2].mColorAdd.ToARGB(), Color::ColorRGBA(255, 254, 172, 255).ToARGB());
+    EXPECT_EQ(layers[0].mColorAdd.ToARGB(), Color::ColorRGBA(0, 0, 0, 0).ToARGB()) << "only the named colours";
 
     for (int style : {-1, 17, 18}) {
         ApplyButtonFontStyle(&font, style);
-        EXPECT_EQ(specs[0].mColorMult.ToARGB(), Color::ColorRGBA(229, 94, 4, 255).ToARGB()) << style;
+        EXPECT_EQ(layers[0].mColorMult.ToARGB(), Color::ColorRGBA(229, 94, 4, 255).ToARGB()) << style;
     }
     ZuboTest::TestFont plain;
     ApplyButtonFontStyle(&plain, 5);  // not an image font: nothing to recolour

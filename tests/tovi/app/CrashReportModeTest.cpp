@@ -4,7 +4,7 @@
 
 namespace {
 
-using Button = Tovi::CrashReportMode::ButtonSpec;
+using Button = Tovi::CrashReportMode::ButtonDef;
 using Tovi::CrashReportMode;
 
 TEST(CrashReportMode, SendingIsOfferedOnlyWithAHost) {

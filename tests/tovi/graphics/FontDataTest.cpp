@@ -10,7 +10,7 @@
 using FontTest::RecordingApp;
 using Tovi::Color;
 using Tovi::FontData;
-using Tovi::FontLayerSpec;
+using Tovi::FontLayerDef;
 using Tovi::Rect;
 
 namespace {
@@ -26,7 +26,7 @@ protected:
         EXPECT_TRUE(data->Load(&app, "fonts/f.txt"));
         return data;
     }
-    static FontLayerSpec& Layer(FontData& data, const std::string& name) {
+    static FontLayerDef& Layer(FontData& data, const std::string& name) {
         return *data.mLayerNames.at(name);
     }
 
@@ -62,7 +62,7 @@ TEST_F(FontDataTest, CommandsBuildLayersGlyphsAndKerning) {
     EXPECT_EQ(data->mCharMap[uint8_t('a')], 'A');
     EXPECT_EQ(data->mCharMap[uint8_t('c')], 'c');
 
-    FontLayerSpec& main = Layer(*data, "MAIN");
+    FontLayerDef& main = Layer(*data, "MAIN");
     ASSERT_NE(main.mImage.GetMemoryImage(), nullptr);
     EXPECT_TRUE(main.mImage.GetMemoryImage()->HasPalette());  // palettised when first loaded
     EXPECT_EQ(main.mGlyphs[uint8_t('B')].mImageRect, Rect(10, 0, 10, 12));
@@ -82,7 +82,7 @@ TEST_F(FontDataTest, CommandsBuildLayersGlyphsAndKerning) {
     EXPECT_EQ(main.mExcludedTags, std::vector<std::string>{"SMALL"});
     EXPECT_EQ(main.mSpacing, -1);
 
-    FontLayerSpec& shadow = Layer(*data, "SHADOW");
+    FontLayerDef& shadow = Layer(*data, "SHADOW");
     EXPECT_EQ(shadow.mGlyphs[uint8_t('A')].mKerning[uint8_t('V')], -2);
     EXPECT_EQ(shadow.mImage.GetImage(), main.mImage.GetImage());
     EXPECT_EQ(shadow.mPointSize, 16);
@@ -223,7 +223,7 @@ TEST_F(FontDataTest, FontFromImageAndWidths) {
     FontData data;
     ASSERT_TRUE(data.LoadFromImage(&image, "fonts/w.txt"));
     EXPECT_TRUE(data.mLoaded);
-    const FontLayerSpec& layer = *data.mLayers[0];
+    const FontLayerDef& layer = *data.mLayers[0];
     EXPECT_EQ(layer.mImage.GetImage(), &image);
     EXPECT_EQ(layer.mGlyphs[uint8_t(' ')].mWidth, 6);
     EXPECT_EQ(layer.mGlyphs[uint8_t(' ')].mImageRect, Rect());

@@ -30,13 +30,13 @@ std::string FilePath(const std::string& id, const std::string& folder) {
 void Emit(ImageSink& sink, const std::string& id, const std::string& folder, Canvas& canvas, int cols,
           int rows, const Options& options) {
     cairo_surface_flush(canvas.surface());
-    ImageSpec spec;
-    spec.id = id;
-    spec.file = FilePath(id, folder);
-    spec.cols = cols;
-    spec.rows = rows;
-    spec.options = options;
-    sink.Add(spec, canvas.surface());
+    ImageEntry entry;
+    entry.id = id;
+    entry.file = FilePath(id, folder);
+    entry.cols = cols;
+    entry.rows = rows;
+    entry.options = options;
+    sink.Add(entry, canvas.surface());
 }
 
 void ForCells(Canvas& canvas, int cols, int rows, const std::function<void(cairo_t*, int)>& draw) {

@@ -22,13 +22,13 @@ void Picture::Emit(ImageSink& sink, const std::string& id, int cols, int rows,
     std::string name = id.rfind("IMAGE_", 0) == 0 ? id.substr(6) : id;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     cairo_surface_flush(surface_);
-    ImageSpec spec;
-    spec.id = id;
-    spec.file = "images/screen/" + name + ".png";
-    spec.cols = cols;
-    spec.rows = rows;
-    spec.options = std::move(options);
-    sink.Add(spec, surface_);
+    ImageEntry entry;
+    entry.id = id;
+    entry.file = "images/screen/" + name + ".png";
+    entry.cols = cols;
+    entry.rows = rows;
+    entry.options = std::move(options);
+    sink.Add(entry, surface_);
 }
 
 void ForCells(cairo_t* cr, int cols, int rows, int w, int h, const std::function<void(cairo_t*, int)>& draw) {

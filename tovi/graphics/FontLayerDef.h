@@ -15,8 +15,8 @@ class FontData;
 
 // One layer of a bitmap font: a glyph image, the glyphs' places in it, the
 // layer's metrics and colours, and the rules that choose it. Copied whole.
-struct FontLayerSpec {
-    explicit FontLayerSpec(FontData* owner) : mOwner(owner) {}
+struct FontLayerDef {
+    explicit FontLayerDef(FontData* owner) : mOwner(owner) {}
 
     FontData* mOwner;
     // Upper case. The font must have all required tags and none of the excluded.
