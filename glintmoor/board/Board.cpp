@@ -250,12 +250,13 @@ void Board::Update() {
     aimAreaHover = mIsOver && !IsPaused() && !MouseOverReplayCorner(mouse) && !MouseOverMenuCorner(mouse);
     int n = StepsThisUpdate();
     if (autoplayCount > 0) {
-        if (endLevelDialog->IsShown()) {
+        if (!endLevelDialog->IsShown()) {
+            n = 500;
+        } else if (!host->AutoplayLeavesDialogs()) {
             --autoplayCount;
             StartLevel();
             return;
         }
-        n = 500;
     }
     for (int i = 0; i < n; ++i) {
         if (IsPaused()) {

@@ -213,4 +213,10 @@ void BoardHost::ShowReplayLoadError() {}
 
 void BoardHost::OpenReplayFileDialog(Board*, bool, int, bool) {}
 
+void BoardHost::LogForTests(const std::string&) {}
+
+bool BoardHost::AutoplayLeavesDialogs() {
+    return false;
+}
+
 }  // namespace Tovi

@@ -179,6 +179,13 @@ public:
     // lines left-aligned, hanging from the chain, width wide and centred; it slides in when asked.
     // False when no dialog was shown (the board then does not wait for one).
     virtual bool ShowDuelRulesDialog(const std::string& lines, int width, bool slide);
+
+    // ---- Scripted runs ----
+    // A line for the run's test log (none is kept unless the run asks for one).
+    virtual void LogForTests(const std::string& line);
+    // Autoplay leaves each end-of-level dialog to the player (a test script clicks its buttons)
+    // instead of going on to the next level by itself.
+    virtual bool AutoplayLeavesDialogs();
 };
 
 }  // namespace Tovi
