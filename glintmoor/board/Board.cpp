@@ -619,7 +619,12 @@ void Board::OnMouseDown(int x, int y, int clicks) {
     // The click that ended a pause does nothing else.
     if (host->UpdateCount() == unpauseTick) return;
     if (autoplayCount != 0) {
-        autoplayCount = 1;
+        // A cleared level waits for a click to continue, also while the computer plays; any other
+        // click lets autoplay end with this level.
+        if (logicMgr->state == LogicMgr::kStateLevelOver && logicMgr->clickToContinue)
+            logicMgr->OnLevelOverClick();
+        else
+            autoplayCount = 1;
         return;
     }
     if (debugMgr->MouseDown(x, y, clicks)) return;

@@ -4,16 +4,18 @@
 # The recorded run: a new player signs the certificate, opens the adventure,
 # starts it and passes the first level's introduction; the computer then plays
 # (the developer keys' autoplay, at full speed) with sound on SDL's dummy
-# driver, and the script clicks what a player would: "Next Level" or "Retry
-# Level" at each end-of-level dialog, "Next Stage" at the stage's end and
-# "Continue" on the story page that introduces the next stage, until the
-# second stage's first level starts. With "-testlog" the program logs each
-# dialog or screen once it has come to rest, with its buttons' places, so the
-# clicks land on the buttons wherever they are; and it logs every level's
-# start and result.
-# The playback: the demo of that run, played from a new player's folders
-# at full speed (its fast-forward key) without other input, must end by itself, cleanly, with the same levels and
-# the same results (scores, totals, shots and physics steps) in its log.
+# driver, and the script clicks what a player would: the board when a cleared
+# level waits for a click, "Next Level" or "Retry Level" at each end-of-level
+# dialog, "Next Stage" at the stage's end and "Continue" on the story page that
+# introduces the next stage, until the second stage's first level starts. With
+# "-testlog" the program logs each dialog or screen once it has come to rest,
+# with its buttons' places, so the clicks land on the buttons wherever they
+# are (a dialog that slides in is clicked where it stops); and it logs every
+# level's start and result.
+# The playback: the demo of that run, played from a new player's folders at
+# full speed (its fast-forward key) without other input, must end by itself,
+# cleanly, with the same levels and the same results (scores, totals, shots
+# and physics steps) in its log.
 # The run fails when a stop is not reached, the program ends or logs an error,
 # or does not close cleanly. The board is shot along the way into the artifact
 # folder.
@@ -35,10 +37,18 @@ demo="$tmp/playthrough.dmo"
 # 404,510 181x40").
 at_rest='\(Dialog [0-9]* ".*"\|Screen\) at rest at'
 seen=0
+# A cleared level waits for a click on the board before its dialog comes.
+waiting="Level over: waiting for a click to continue"
+waits=0
 # Waits up to 60 s for the report after the last one taken and sets report to
-# it with its button lines.
+# it with its button lines; or, when a level waits for a click, to "waiting".
 next_report() {
     for i in $(seq 1 600); do
+        if [ "$(grep -c "$waiting" "$tmp/log")" -gt "$waits" ]; then
+            waits=$((waits + 1))
+            report=waiting
+            return 0
+        fi
         count=$(grep -c "$at_rest" "$tmp/log")
         if [ "$count" -gt "$seen" ]; then
             seen=$((seen + 1))
@@ -91,7 +101,9 @@ keys ctrl+p            # the computer plays
 levels=0
 while :; do
     next_report
-    if press "Next Level" || press "Retry Level"; then
+    if [ "$report" = waiting ]; then
+        click 400 300
+    elif press "Next Level" || press "Retry Level"; then
         levels=$((levels + 1))
         [ "$levels" -le 1 ] && zubo_shoot p5_end_of_level
         [ "$levels" -le 40 ] || fail "the computer did not finish the stage in 40 levels"
