@@ -214,8 +214,8 @@ void Board::ShowEndLevelDialog(int outcome, bool slide) {
     }
     endLevelDialog->ShowResult(outcome, list);
     host->LogForTests(FormatString("Level over: %s result %d score %d total %d shots %d steps %d",
-                                   LevelName().c_str(), outcome, logicMgr->score[0], endLevelDialog->totalTarget,
-                                   endLevelDialog->shots, stepCount));
+                                   LevelName().c_str(), outcome, logicMgr->score[0],
+                                   endLevelDialog->totalTarget, endLevelDialog->shots, stepCount));
     CenterEndLevelDialog();
     // The dialog is not skinned here: it appears in place rather than sliding in.
     (void)slide;

@@ -37,7 +37,8 @@ std::string DialogWatch::Report(const Widget& widget) {
     std::string report, owner;
     if (const auto* dialog = dynamic_cast<const Dialog*>(&widget)) {
         owner = "dialog " + std::to_string(dialog->mId);
-        report = "Dialog " + std::to_string(dialog->mId) + " \"" + dialog->mHeader + "\" at rest " + Place(widget);
+        report =
+            "Dialog " + std::to_string(dialog->mId) + " \"" + dialog->mHeader + "\" at rest " + Place(widget);
         // The yes and no buttons stand on the manager in front of the dialog.
         for (const ButtonWidget* b : {dialog->mYesButton, dialog->mNoButton})
             if (b && b->mManager && b->mVisible) buttons.push_back(b);
@@ -51,7 +52,8 @@ std::string DialogWatch::Report(const Widget& widget) {
     if (buttons.empty() && owner == "screen") return {};
     report += "\n";
     for (const ButtonWidget* b : buttons)
-        report += "Button " + std::to_string(b->mId) + " \"" + b->mLabel + "\" of " + owner + " " + Place(*b) + "\n";
+        report += "Button " + std::to_string(b->mId) + " \"" + b->mLabel + "\" of " + owner + " " +
+                  Place(*b) + "\n";
     return report;
 }
 

@@ -90,8 +90,9 @@ TEST(DialogWatchTest, ScreensWithShownButtonsAreReportedWithTheirNestedButtons) 
     DialogWatch watch(2);
 
     const Lines report = UpdateTimes(watch, bench.manager, 3);
-    EXPECT_EQ(report, (Lines{"Screen at rest at 0,0 800x600", "Button 4 \"Continue\" of screen at 210,420 150x36",
-                             "Button 6 \"\" of screen at 400,420 100x30"}));
+    EXPECT_EQ(report,
+              (Lines{"Screen at rest at 0,0 800x600", "Button 4 \"Continue\" of screen at 210,420 150x36",
+                     "Button 6 \"\" of screen at 400,420 100x30"}));
     // Enabling a button changes no place or label: no new report.
     disabled.SetDisabledState(false);
     EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
