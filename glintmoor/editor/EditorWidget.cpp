@@ -62,6 +62,14 @@ void EditorWidget::OnDetachedFromManager(WidgetManager* manager) {
     Widget::OnDetachedFromManager(manager);
 }
 
+void EditorWidget::OnZOrderChanged() {
+    std::vector<Widget*> controls;
+    for (auto& field : fields) controls.push_back(field.get());
+    for (auto& button : scrollButtons) controls.push_back(button.get());
+    if (popup->IsShown()) controls.push_back(popup.get());
+    RaiseDialogControls(this, controls);
+}
+
 void EditorWidget::SetBounds(int x, int y, int width, int height) {
     Widget::SetBounds(x, y, width, height);
     for (int i = 0; i < kFields; ++i) fields[i]->SetBounds(x + 80 + 90 * i, y + 20, 80, 24);

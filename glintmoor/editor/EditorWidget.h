@@ -32,6 +32,8 @@ public:
     // Widget.
     void OnAttachedToManager(WidgetManager* manager) override;
     void OnDetachedFromManager(WidgetManager* manager) override;
+    // Keeps the fields, the scroll buttons and an open chooser right in front of the panel.
+    void OnZOrderChanged() override;
     void Tick() override;
     void Paint(Graphics* g) override;
     void SetBounds(int x, int y, int width, int height) override;

@@ -34,7 +34,7 @@ void LevelEditorWidget::OnChar(char c) {
     const int ch = static_cast<unsigned char>(c);
     switch (ch) {
         case 1:
-            panelCount = std::clamp(panelCount + (shift ? -1 : 1), 0, 5);
+            SetPanelCount(panelCount + (shift ? -1 : 1));
             return;
         case 3:
             CopyToBuffer(kClipboard);
