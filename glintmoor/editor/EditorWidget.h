@@ -25,6 +25,8 @@ class ScrollbuttonWidget;
 class EditorWidget : public Widget, public ButtonListener, public EditListener, public ListListener {
 public:
     static constexpr int kFields = 8;
+    // The width of the group name's column at the panel's left.
+    static constexpr int kNameWidth = 50;
 
     explicit EditorWidget(LevelEditorWidget* owner);
     ~EditorWidget() override;

@@ -30,6 +30,8 @@ void SetNumber(PhysObj* obj, const char* key, double value) {
 }  // namespace
 
 void LevelEditorWidget::OnChar(char c) {
+    // Whatever a key changes shows at once, even while the editor stands still.
+    Invalidate();
     const bool shift = ModifierShift();
     const int ch = static_cast<unsigned char>(c);
     switch (ch) {
@@ -185,6 +187,7 @@ void LevelEditorWidget::OnChar(char c) {
 }
 
 void LevelEditorWidget::OnKeyPress(int key) {
+    Invalidate();
     const bool shift = ModifierShift(), ctrl = ModifierCtrl(), alt = ModifierAlt();
     if (alt && key == 'E') {
         OpenLevel(kEditLevel);

@@ -427,6 +427,7 @@ void LevelEditorWidget::SetMouseMode(int mode) {
 // ---- Mouse ----
 
 void LevelEditorWidget::OnMouseDown(int sx, int sy, int clicks) {
+    Invalidate();
     if (mManager) mManager->GiveFocus(this);
     DiscardUndo();
     const float fx = FieldX(float(sx)), fy = FieldY(float(sy));
@@ -520,6 +521,7 @@ void LevelEditorWidget::OnMouseDown(int sx, int sy, int clicks) {
 }
 
 void LevelEditorWidget::OnMouseDrag(int sx, int sy) {
+    Invalidate();
     if (int(FieldX(float(sx))) == downX && int(FieldY(float(sy))) == downY) return;
     RefreshPanels();
     if (!dragStarted) {
@@ -529,6 +531,7 @@ void LevelEditorWidget::OnMouseDrag(int sx, int sy) {
 }
 
 void LevelEditorWidget::OnMouseUp(int sx, int sy, int) {
+    Invalidate();
     if (mouseMode != 0) SetMouseMode(0);
     RefreshPanels();
     if (!rubberBand) return;
@@ -544,6 +547,7 @@ void LevelEditorWidget::OnMouseUp(int sx, int sy, int) {
 }
 
 void LevelEditorWidget::OnMouseWheel(int delta) {
+    Invalidate();
     if (mouseMode == 3 && current && current->TypeCode() == 6) {
         Brick* brick = static_cast<Brick*>(current.Get());
         brick->SetRadius(std::clamp(brick->radius + 10.0f * float(delta), 10.0f, 10000.0f));
@@ -563,6 +567,8 @@ void LevelEditorWidget::OnMouseWheel(int delta) {
 
 void LevelEditorWidget::Tick() {
     if (!WindowHasFocus()) return;
+    // The field moves under the editor's own drawing every tick.
+    Invalidate();
     const uint32_t now = NowMs();
     if (now - lastSaveTime > 59999) {
         AutoSave(false);
