@@ -1,10 +1,11 @@
 #!/bin/sh
 # Runs the real program with -editor: a level is started from the level picker
 # and the level editor opens over it. The editor is shot as it opens, with the
-# grid, a second property panel, the display frame (view mode 1) and the
-# launcher overlay (Ctrl+D), and with a peg selected; the pictures are kept
-# in the artifact folder for people to look at. The run fails when a picture is
-# not written, a key changes nothing on the screen, or the program ends.
+# grid, a second property panel, the display frame (view mode 1), the level's
+# background (view mode 2) and the launcher overlay (Ctrl+D), and with a peg
+# selected; the pictures are kept in the artifact folder for people to look at.
+# The run fails when a picture is not written, a key changes nothing on the
+# screen, or the program ends.
 # Usage: sh on_xvfb.sh sh zubo_editor.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
@@ -40,10 +41,14 @@ keys u
 sleep 0.5
 zubo_shoot editor_view_mode1
 differs editor_grid_panels editor_view_mode1
+keys u
+sleep 0.5
+zubo_shoot editor_view_mode2
+differs editor_view_mode1 editor_view_mode2
 keys ctrl+d
 sleep 0.5
 zubo_shoot editor_launcher_overlay
-differs editor_view_mode1 editor_launcher_overlay
+differs editor_view_mode2 editor_launcher_overlay
 keys ctrl+d g
 sleep 0.5
 click 205 354          # a peg of the first level: its fields fill in
