@@ -22,15 +22,7 @@ zubo_one_player
 differs() { cmp -s "$artifacts/$1.png" "$artifacts/$2.png" && { kill "$pid"; fail "$2 shows no change"; }; }
 
 zubo_start -editor
-sleep 6
-click 300 462          # Play
-sleep 1.5
-keys ctrl+alt+d        # developer keys on: F11 shoots
-keys u                 # every stage open
-click 683 237          # Quick Play
-sleep 1.5
-click 140 170          # the first level: the editor opens over it
-sleep 3
+zubo_first_level       # the editor opens over the level
 move 400 300
 zubo_shoot editor_open
 keys g ctrl+a
