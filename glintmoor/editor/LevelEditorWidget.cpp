@@ -588,6 +588,8 @@ void LevelEditorWidget::Tick() {
     }
     const bool leftHeld = board->host && board->host->LeftButtonHeld();
     if (!current || !((leftHeld && dragStarted) || placing != 0)) return;
+    // Nothing follows the mouse while a panel field has the keys or the mouse is off the field.
+    if (mManager && (mManager->mFocusWidget != this || mManager->mOverWidget != this)) return;
     float mx = MouseFieldX(), my = MouseFieldY();
     if (mouseMode != 0) {
         SnapToGrid(mx, my);

@@ -65,6 +65,8 @@ public:
     void OnZOrderChanged() override;
     // ListListener: the file chooser.
     void OnLineClicked(int id, int line, int clicks) override;
+    // The keys come back to the editor when the chooser closes.
+    void OnListClosed(int id) override;
 
     // View and selection.
     // Screen to field coordinates; the view scale counts only on a 3D display.

@@ -986,4 +986,30 @@ TEST_F(LevelEditorTest, PanelsAndTheirFieldsStayInFrontWhenTheOrderChanges) {
     EXPECT_EQ(indexOf(panel0), -1);
 }
 
+TEST_F(LevelEditorTest, WhatIsPlacedFollowsTheMouseOnlyOverTheFieldWithTheKeys) {
+    Tovi::WidgetManager manager{nullptr};
+    editor->SetBounds(0, 0, 800, 600);
+    manager.AttachChild(editor.get());
+    editor->SetPanelCount(1);  // the panel covers y 550..600
+    manager.GiveFocus(editor.get());
+    auto moveTo = [&](int x, int y) {
+        Mouse(x, y);
+        manager.OnMouseMove(x, y);
+        editor->Tick();
+    };
+    Mouse(200, 150);
+    editor->PlaceNewObject(0);
+    PhysObj* peg = editor->current.Get();
+    moveTo(300, 200);
+    EXPECT_FLOAT_EQ(peg->X(), 300);
+    moveTo(300, 570);  // over the panel
+    EXPECT_FLOAT_EQ(peg->Y(), 200);
+    moveTo(320, 220);
+    EXPECT_FLOAT_EQ(peg->X(), 320);
+    manager.GiveFocus(editor->panels[0]->fields[0].get());
+    moveTo(340, 240);  // typing in a field
+    EXPECT_FLOAT_EQ(peg->X(), 320);
+    manager.DetachChild(editor.get());
+}
+
 }  // namespace
