@@ -68,24 +68,22 @@ void WriteBonusHoleImage(const std::string& outDir) {
         cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
         cairo_close_path(cr);
     };
-    // The rim.
-    cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(rim, 0, 1.0, 0.92, 0.6);
-    cairo_pattern_add_color_stop_rgb(rim, 0.45, 0.8, 0.56, 0.18);
-    cairo_pattern_add_color_stop_rgb(rim, 1, 0.42, 0.25, 0.07);
-    roundedBox(1, 1, w - 2, h - 2, (h - 2) / 2.0);
-    cairo_set_source(cr, rim);
-    cairo_fill(cr);
-    cairo_pattern_destroy(rim);
-    // The well: dark at its mouth, glowing violet at its floor.
-    cairo_pattern_t* well = cairo_pattern_create_linear(0, 5, 0, h - 5);
-    cairo_pattern_add_color_stop_rgb(well, 0, 0.04, 0.02, 0.08);
-    cairo_pattern_add_color_stop_rgb(well, 0.6, 0.16, 0.07, 0.3);
-    cairo_pattern_add_color_stop_rgb(well, 1, 0.45, 0.25, 0.7);
-    roundedBox(5, 5, w - 10, h - 10, (h - 10) / 2.0);
-    cairo_set_source(cr, well);
-    cairo_fill(cr);
-    cairo_pattern_destroy(well);
+    // A rounded box inset from the picture's edges, filled top to bottom through three colours.
+    struct Stop {
+        double at, r, g, b;
+    };
+    auto fillBox = [&](double inset, const Stop(&stops)[3]) {
+        cairo_pattern_t* fill = cairo_pattern_create_linear(0, inset, 0, h - inset);
+        for (const Stop& stop : stops)
+            cairo_pattern_add_color_stop_rgb(fill, stop.at, stop.r, stop.g, stop.b);
+        roundedBox(inset, inset, w - 2 * inset, h - 2 * inset, (h - 2 * inset) / 2.0);
+        cairo_set_source(cr, fill);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fill);
+    };
+    // The rim, then the well: dark at its mouth, glowing violet at its floor.
+    fillBox(1, {{0, 1.0, 0.92, 0.6}, {0.45, 0.8, 0.56, 0.18}, {1, 0.42, 0.25, 0.07}});
+    fillBox(5, {{0, 0.04, 0.02, 0.08}, {0.6, 0.16, 0.07, 0.3}, {1, 0.45, 0.25, 0.7}});
     // A shine along the rim's upper edge.
     cairo_set_line_width(cr, 1.2);
     cairo_set_source_rgba(cr, 1.0, 1.0, 0.9, 0.7);

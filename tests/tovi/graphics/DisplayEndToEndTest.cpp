@@ -37,18 +37,23 @@ void DrawFrame(Image* destination, DDImage& opaque, DDImage& keyed, MemoryImage&
     g.WriteText("translucent green text", 60, 540);
 }
 
+// Video started and an 800 x 600 window shown on the virtual server.
+void ShowWindow(Platform::Window& window) {
+    std::string error;
+    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
+    ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
+    window.Show();
+}
+
 // The real SDL path under a virtual X server: the frame presented through the
 // streaming texture, read back from the renderer, equals the same frame
 // drawn into a memory image. Registered to run under xvfb-run.
 TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
     if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
-    std::string error;
-    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
     {
         DisplayApp app;
         Platform::Window window;
-        ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
-        window.Show();
+        ASSERT_NO_FATAL_FAILURE(ShowWindow(window));
         ASSERT_EQ(app.mDisplay->Init(&window, true), RESULT_OK) << app.mDisplay->mErrorString;
 
         std::vector<uint32_t> pixels(64 * 48);
@@ -102,14 +107,11 @@ TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
 // shown again unchanged is not drawn again; a changed frame must still show.
 TEST(DisplayEndToEnd, SoftwareRendererShowsFramesAgainAndChanged) {
     if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
-    std::string error;
-    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     {
         DisplayApp app;
         Platform::Window window;
-        ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
-        window.Show();
+        ASSERT_NO_FATAL_FAILURE(ShowWindow(window));
         ASSERT_EQ(app.mDisplay->Init(&window, true), RESULT_OK) << app.mDisplay->mErrorString;
         SDL_Renderer* renderer = app.mDisplay->GetLayer()->Renderer();
         SDL_RendererInfo info;
@@ -165,12 +167,9 @@ bool SoftwareRenderer(DDInterface* display) {
 // accelerated renderer and back without. Last in the file: GL stays loaded.
 TEST(DisplayEndToEnd, DrawingWithout3DLoadsNoGLDriver) {
     if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
-    std::string error;
-    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
     DisplayApp app;
     Platform::Window window;
-    ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
-    window.Show();
+    ASSERT_NO_FATAL_FAILURE(ShowWindow(window));
     DisplayConfig config;
     config.width = 800;
     config.height = 600;
