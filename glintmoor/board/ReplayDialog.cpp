@@ -1,5 +1,7 @@
 #include "glintmoor/board/ReplayDialog.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "glintmoor/board/Board.h"
@@ -108,8 +110,49 @@ bool ReplayDialog::WantsFastForward() const {
     return board->host->RightButtonHeld() && MouseOverBoard();
 }
 
+int ReplayDialog::ButtonY() const {
+    return M(10) + board->mHeight - TopHeight();
+}
+
+void ReplayDialog::SlideIn() {
+    slidingOut = false;
+    slideTarget = mY;
+    MoveTo(mX, ButtonY());
+}
+
+void ReplayDialog::SlideOut() {
+    slidingOut = true;
+    slideTarget = ButtonY();
+    pressedButton = kNone;
+}
+
+void ReplayDialog::StopSlide() {
+    const bool leave = slidingOut;
+    slideTarget = kNoSlide;
+    slidingOut = false;
+    if (leave && mParent) mParent->DetachChild(this);
+}
+
+void ReplayDialog::Retarget(int x, int y, int width, int height) {
+    SetBounds(x, mY, width, height);
+    if (!slidingOut) slideTarget = y;
+}
+
+void ReplayDialog::StepSlide() {
+    // Fast while far, slower near the end; out at full speed.
+    const int distance = std::abs(slideTarget - mY);
+    const int step = slidingOut ? M(40) : std::clamp(distance / M(5), M(10), M(40));
+    if (distance <= step) {
+        MoveTo(mX, slideTarget);
+        StopSlide();
+        return;
+    }
+    MoveTo(mX, mY + (slideTarget > mY ? step : -step));
+}
+
 void ReplayDialog::Tick() {
     Widget::Tick();
+    if (IsSliding()) StepSlide();
     if (doneFlashes > 0) --doneFlashes;
     if (mManager) FollowSlowMotionButton();
 }
@@ -164,6 +207,7 @@ void ReplayDialog::PaintOverlay(Graphics* g) {
 }
 
 void ReplayDialog::OnMouseDown(int x, int y, int) {
+    if (IsSliding()) return;
     pressedButton = ButtonAt(x, y);
     if (pressedButton != kNone) OnButtonPress(pressedButton);
 }
