@@ -86,7 +86,8 @@ int ReplayDialog::HeightForWidth(int) const {
 int ReplayDialog::ButtonAt(int x, int y) const {
     Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY");
     const int px = M(10), py = M(10);
-    const int pw = picture ? picture->GetWidth() : 52, ph = picture ? picture->GetHeight() : 52;
+    // The picture holds two looks, one above the other: only one cell shows.
+    const int pw = picture ? picture->GetWidth() : 52, ph = picture ? picture->GetCellHeight() : 52;
     if (x >= px && x < px + pw && y >= py && y < py + ph) return kReplay;
     const int bx = M(10);
     int by = M(83);
@@ -173,7 +174,8 @@ void ReplayDialog::Paint(Graphics* g) {
     Image* top = ServicesImage("IMAGE_DLG_REPLAYTOP");
     Image* segment = ServicesImage("IMAGE_DLG_REPLAYSEGMENT");
     if (top) g->DrawImage(top, 0, 0);
-    if (Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY")) g->DrawImage(picture, M(10), M(10));
+    if (Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY"))
+        g->DrawImageCell(picture, M(10), M(10), 0, pressedButton == kReplay && picture->mRows > 1 ? 1 : 0);
     Font* font = ServicesFont("FONT_OVERLOAD12OUTLINE");
     int y = M(-2) + TopHeight();
     int by = M(83);
