@@ -1,6 +1,7 @@
 #include "glintmoor/screens/MyReplayEdit.h"
 
 #include "glintmoor/screens/ReplayFileDialog.h"
+#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/ListWidget.h"
 
 namespace Tovi {
@@ -30,6 +31,11 @@ void MyReplayEdit::OnChar(char ch) {
 }
 
 void MyReplayEdit::OnKeyPress(int key) {
+    // Escape leaves the dialog as its Cancel does.
+    if (key == int(Platform::VKey::Escape)) {
+        owner->OnButtonRelease(Dialog::kNoButton);
+        return;
+    }
     EditWidget::OnKeyPress(key);
     owner->SelectMatchingLine(false);
 }

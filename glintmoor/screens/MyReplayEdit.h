@@ -7,8 +7,8 @@ namespace Tovi {
 class ReplayFileDialog;
 
 // The replay file dialog's name field. The list follows the typing; the click that gives the field
-// the keyboard keeps the whole text selected (so that typing replaces it), and the wheel scrolls
-// the list.
+// the keyboard keeps the whole text selected (so that typing replaces it), Escape cancels the
+// dialog and the wheel scrolls the list.
 class MyReplayEdit : public EditWidget {
 public:
     explicit MyReplayEdit(ReplayFileDialog* owner);

@@ -365,7 +365,9 @@ void ReplayFileDialog::Paint(Graphics* g) {
 void ReplayFileDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
     AttachDialogControls(manager, Controls(), false);
-    manager->GiveFocus(saveMode ? static_cast<Widget*>(mNameField) : mList);
+    // The name field has the keys in both modes (the list takes none): typing finds a line, Enter
+    // is OK and Escape is Cancel.
+    manager->GiveFocus(mNameField);
 }
 
 void ReplayFileDialog::OnDetachedFromManager(WidgetManager* manager) {

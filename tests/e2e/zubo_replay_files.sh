@@ -57,7 +57,7 @@ sleep 2
 click 480 577          # Replays: the files, the one saved last chosen
 sleep 1.5
 zubo_shoot replay_show_dialog
-click 316 510          # Play
+keys Return            # Play
 sleep 2
 zubo_shoot replay_from_file
 kill -0 "$pid" 2>/dev/null || fail "the program ended playing the file"
@@ -66,7 +66,7 @@ cmp -s "$artifacts/replay_show_dialog.png" "$artifacts/replay_from_file.png" &&
 click 762 586          # Done: the next file to play
 sleep 1.5
 zubo_shoot replay_next_file
-click 485 510          # Main Menu
+keys Escape            # Main Menu
 sleep 2
 zubo_shoot main_menu_after_replay
 zubo_close
