@@ -29,8 +29,6 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kScrollbarWidth = 16;
-
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     return ToLowerCase(a) == ToLowerCase(b);
 }
@@ -337,15 +335,7 @@ void ReplayFileDialog::SetBounds(int x, int y, int width, int height) {
     const int listWidth = ContentWidth() - M(15);
     const int bottom = mSortByDate->mVisible ? mSortByDate->mY - M(10) : mNameField->mY - M(20);
     const int listHeight = std::max(0, bottom - top);
-    // The list first at its full width, so that the scroll bar knows its page.
-    mList->SetBounds(left, top, listWidth, listHeight);
-    mScrollbar->SetBoundsWithButtons(left + listWidth - kScrollbarWidth, top, kScrollbarWidth, listHeight);
-    const bool scrolls = mScrollbar->ThumbLength() != 0;
-    mScrollbar->mVisible = scrolls;
-    if (scrolls) mList->SetBounds(left, top, listWidth - kScrollbarWidth, listHeight);
-    const int frameX = mList->mX + M(-8);
-    const int frameY = mList->mY + M(-8);
-    mFrame->SetBounds(frameX, frameY, left + listWidth + M(8) - frameX, mList->mHeight + M(16));
+    PlaceFramedList(mList, mScrollbar, mFrame, left, top, listWidth, listHeight);
 }
 
 int ReplayFileDialog::HeightForWidth(int width) {
