@@ -77,6 +77,8 @@ void GlintmoorApp::ShowReplayBrowser() {
     mBoard->mVisible = false;
     mWidgetManager->AttachChild(mBoard);
     mBoard->StartLevel();
+    // The hidden board's level start changed the song: the main menu keeps its own.
+    PlayMusic(2, true);
     mBoard->OpenReplayFileDialog(false, -1, false);
 }
 
