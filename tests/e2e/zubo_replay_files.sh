@@ -23,15 +23,8 @@ printf 'not a replay' >"$replays/broken.zubo"
 printf 'not a replay' >"$replays/Replay4.zubo"
 
 zubo_start
-sleep 6
-click 300 462          # Play
-sleep 1.5
-keys ctrl+alt+d        # developer keys on: F11 shoots
-keys u                 # every stage open
-click 683 237          # Quick Play
-sleep 1.5
-click 140 170          # the first level
-sleep 4
+zubo_first_level
+sleep 1
 click 560 498          # the character chosen
 sleep 3
 zubo_shoot board
