@@ -22,6 +22,7 @@
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageRegistry.h"
 #include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/WidgetFlags.h"
 
 namespace Tovi {
 
@@ -71,13 +72,11 @@ int Advance(int& shown, int value, int step) {
 EndLevelDialog::EndLevelDialog(Board* owner)
     : Dialog(GameImage("IMAGE_DLG_DIALOGBOX"), GameImage("IMAGE_DLG_BUTTON3"), kDialogId, false, "", "", "",
              2),
-      board(owner) {
+      board(owner),
+      segmentSpacing(M(35)) {
     Image* buttons = GameImage("IMAGE_DLG_BUTTON3");
     extraButton = TOVI_NEW DialogButton(buttons, kExtraButton, this);
     extraButton2 = TOVI_NEW DialogButton(buttons, kCharacterButton, this);
-    extraButton->mVisible = extraButton2->mVisible = false;
-    AttachChild(extraButton);
-    AttachChild(extraButton2);
     // The game's dialog look: its box, its three-state buttons (face, hover, pressed stacked) and
     // its fonts, where the resources have them.
     if (buttons) {
@@ -89,10 +88,31 @@ EndLevelDialog::EndLevelDialog(Board* owner)
             button->mPressedCel = Rect(0, 2 * h, w, h);
         }
     }
+    // The application's skinned buttons where it makes them: the same font, label colours and
+    // flashing as on every other dialog of the game.
+    UseSkinnedButton(mYesButton);
+    UseSkinnedButton(mNoButton);
+    UseSkinnedButton(extraButton);
+    UseSkinnedButton(extraButton2);
+    extraButton->mVisible = extraButton2->mVisible = false;
+    AttachChild(extraButton);
+    AttachChild(extraButton2);
+    // The chain is drawn above the dialog's own bounds.
+    mClips = false;
     if (mBoxImage) mTextInsets = Insets{M(35), M(20), M(35), M(26)};
     if (Font* title = GameFont("FONT_OVERLOAD24GRAD1", nullptr)) SetTitleFont(title);
     if (Font* body = GameFont("FONT_PLAINOUTLINE", nullptr)) SetBodyFont(body);
     SetColorAt(1, Color::ColorRGB(255, 255, 255));
+    SetColorAt(0, Color::ColorRGB(99, 247, 255));
+}
+
+void EndLevelDialog::UseSkinnedButton(DialogButton*& button) {
+    if (!button) return;
+    DialogButton* skinned = board->host->CreateDialogButton(button->mId, this, button->mLabel);
+    if (!skinned) return;
+    skinned->SetBoundsRect(button->GetBounds());
+    delete button;
+    button = skinned;
 }
 
 EndLevelDialog::~EndLevelDialog() {
@@ -121,6 +141,7 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
     PlayerInfo* profile = host.CurrentPlayer();
     TrophyInfo* challenge = board->challenge;
 
+    StopSlide();
     highScores = list;
     int width = M(440);
     nameEntry = -1;
@@ -162,6 +183,8 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
 
     extraRowShown = false;
     bool firstOn = true, secondOn = true;
+    // The way on glows in the adventure until the player takes it.
+    host.FlashDialogButton(mNoButton, mode == kAdventure ? M(1000) : 0, M(120), M(1) != 0);
     const std::string t = rules.allCleared ? "Level Cleared!" : "Level Complete!";
     std::string first = "Main Menu", second;
     ComputeTallies();
@@ -381,6 +404,14 @@ int EndLevelDialog::WrappedHeight(const std::string& text, int width) {
     return scratch.MeasureWrappedTextHeight(width, text, BodyLineSpacing());
 }
 
+int EndLevelDialog::HighScoreTableHeight() {
+    EnsureFonts();
+    Font* rowFont = GameFont("FONT_OVERLOAD12OUTLINE", GetBodyFont());
+    if (!rowFont) return 0;
+    // The heading, its gap, ten rows and a little room above the buttons.
+    return M(25) + M(20) + 10 * (rowFont->GetHeight() + M(0)) + M(10);
+}
+
 int EndLevelDialog::HeightForWidth(int width) {
     int h = Dialog::HeightForWidth(width);
     if (extraRowShown) h += M(30);
@@ -393,7 +424,7 @@ int EndLevelDialog::HeightForWidth(int width) {
     if (!hintText.empty()) h += WrappedHeight(hintText, width - 80) + M(20);
     if (duelForm) h += M(50);
     if (plainDuel) h += M(130);
-    if (showHighScores) h += M(210);
+    if (showHighScores) h += std::max(M(210), HighScoreTableHeight());
     const int inner =
         width - mBoxInsets.mLeft - mBoxInsets.mRight - mTextInsets.mLeft - mTextInsets.mRight - 4;
     if (!bodyText.empty()) h += WrappedHeight(bodyText, inner) + M(30);
@@ -438,9 +469,54 @@ void EndLevelDialog::OnDetachedFromManager(WidgetManager* manager) {
 
 void EndLevelDialog::Tick() {
     Dialog::Tick();
+    if (IsSliding()) {
+        StepSlide();
+        return;
+    }
     TallyStep();
     ++ticksShown;
     if (highScores && board->host->WindowActive()) Invalidate();
+}
+
+void EndLevelDialog::SlideIn(int direction) {
+    slideDirection = direction;
+    slideTarget = mY;
+    slidingOut = false;
+    SetBounds(mX, direction > 0 ? -mHeight : 600, mWidth, mHeight);
+    mFlagsRemove = 0;
+    mMouseVisible = true;
+}
+
+void EndLevelDialog::SlideOut() {
+    slideTarget = -mHeight;
+    slideDirection = -1;
+    slidingOut = true;
+    mFlagsRemove |= WIDGET_MOUSE | WIDGET_FOCUS;
+    mMouseVisible = false;
+}
+
+void EndLevelDialog::FinishSlide() {
+    if (IsSliding()) SetBounds(mX, slideTarget, mWidth, mHeight);
+}
+
+void EndLevelDialog::StopSlide() {
+    slideTarget = kNoSlide;
+    slidingOut = false;
+    mFlagsRemove = 0;
+    mMouseVisible = true;
+}
+
+void EndLevelDialog::StepSlide() {
+    const DialogSlide::Step step = DialogSlide::Advance(mY, slideTarget, slideDirection, 0, slidingOut);
+    SetBounds(mX, step.y, mWidth, mHeight);
+    if (!step.arrived) return;
+    slideTarget = kNoSlide;
+    if (!slidingOut) return;
+    // Out of sight: the board keeps the dialog for the next level's end.
+    slidingOut = false;
+    mFlagsRemove = 0;
+    mMouseVisible = true;
+    if (mParent) mParent->DetachChild(this);
 }
 
 void EndLevelDialog::OnMouseLeave() {
@@ -454,6 +530,7 @@ void EndLevelDialog::OnMouseMove(int x, int y) {
 }
 
 void EndLevelDialog::OnMouseDown(int x, int y, int clicks) {
+    if (IsSliding()) return;
     if (clicks == 1 && InNameRowBand(y) && highScores) {
         board->host->PlaySoundNamed("SOUND_BUTTON1");
         board->OpenNameEntryDialog((*highScores)[size_t(nameEntry)].mName);
@@ -463,6 +540,8 @@ void EndLevelDialog::OnMouseDown(int x, int y, int clicks) {
 }
 
 void EndLevelDialog::OnButtonRelease(int buttonId) {
+    // A dialog on its way in or out takes no answer.
+    if (IsSliding()) return;
     BoardHost& host = *board->host;
     if (highScores) {
         for (HighScoreEntry& entry : *highScores) entry.mIsPlayer = false;
@@ -505,6 +584,7 @@ void EndLevelDialog::OnButtonRelease(int buttonId) {
                 ++board->challengeLevelIndex;
             } else if (board->gameMode == kAdventure && profile && profile->mStoryDue && resultKind == 0) {
                 host.LeaveToStoryScreen();
+                FinishSlide();
                 return;
             }
             board->StartLevel();
@@ -577,6 +657,9 @@ void EndLevelDialog::PaintStageMap(Graphics* g) {
 
 void EndLevelDialog::Paint(Graphics* g) {
     Dialog::Paint(g);
+    if (hangingConnector)
+        DialogSlide::PaintChain(g, mWidth, mY, segmentSpacing, GameImage("IMAGE_DLG_CONNECTOR"),
+                                GameImage("IMAGE_DLG_SEGMENT"));
     EnsureFonts();
     Font* body = GetBodyFont();
     Font* big = GameFont("FONT_OVERLOAD16OUTLINE", body);
@@ -689,6 +772,7 @@ void EndLevelDialog::Paint(Graphics* g) {
         }
     }
     if (!hintText.empty()) {
+        if (Image* tip = GameImage("IMAGE_DLG_TIP")) g->DrawImage(tip, left + M(0), cursorY + M(0));
         g->SetFont(tipFont);
         g->SetColor(Color::ColorFromARGB(0xFFFDFD87u));
         cursorY += g->WriteWrappedText(Rect(left + 40, cursorY, right - left - 40, 1000), hintText,
@@ -696,33 +780,37 @@ void EndLevelDialog::Paint(Graphics* g) {
                    M(20);
     }
     if (showHighScores && highScores) {
+        Font* rowFont = GameFont("FONT_OVERLOAD12OUTLINE", body);
+        Font* scoreFont = GameFont("FONT_OVERLOADMONO12", rowFont);
         g->SetColor(Color::ColorFromARGB(0xFFFFFFFFu));
         g->FillRect(left, cursorY, right - left, 1);
-        g->SetFont(big);
+        g->SetFont(rowFont);
         const std::string heading = "New High Score!";
-        g->DrawText(heading, (mWidth - big->MeasureText(heading)) / 2, cursorY + M(25));
+        g->DrawText(heading, (mWidth - rowFont->MeasureText(heading)) / 2, cursorY + M(25));
         cursorY += M(25) + M(20);
         nameEntry = -1;
         for (int rank = 0; rank < 10; ++rank) {
-            const int y = cursorY + rank * big->GetHeight();
+            const int y = cursorY + rank * (rowFont->GetHeight() + M(0));
             const int x = left + M(30);
             const bool has = size_t(rank) < highScores->size();
             const bool fresh = has && (*highScores)[size_t(rank)].mIsPlayer;
             g->SetColor(fresh ? Color::ColorFromARGB(ImageRegistry::HSLToRGB(ticksShown % 255, 255, 128) |
                                                      0xFF000000u)
                               : Color::ColorFromARGB(0xFFFFFFFFu));
-            g->DrawText(Format("%d.", rank + 1), x, y + big->GetAscent());
+            g->SetFont(rowFont);
+            g->DrawText(Format("%d.", rank + 1), x, y + rowFont->GetAscent());
             if (!has) continue;
             const HighScoreEntry& entry = (*highScores)[size_t(rank)];
-            g->DrawText(entry.mName, x + M(40), y + big->GetAscent());
+            g->DrawText(entry.mName, x + M(40), y + rowFont->GetAscent());
             const std::string score = FormatWithCommas(entry.mScore);
-            g->DrawText(score, x + M(250) - big->MeasureText(score), y + big->GetAscent());
+            g->SetFont(scoreFont);
+            g->DrawText(score, x + M(250) - scoreFont->MeasureText(score), y + rowFont->GetAscent());
             if (fresh) {
                 nameEntry = rank;
-                nameRowY = y + big->GetHeight() / 2;
+                nameRowY = y + rowFont->GetHeight() / 2;
             }
         }
-        cursorY += 10 * big->GetHeight();
+        cursorY += 10 * rowFont->GetHeight();
     }
 }
 

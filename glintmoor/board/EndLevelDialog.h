@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/playfield/HighScoreEntry.h"
 #include "tovi/widgets/Dialog.h"
 
@@ -29,7 +30,8 @@ public:
     explicit EndLevelDialog(Board* board);
     ~EndLevelDialog() override;
 
-    bool IsShown() const { return mManager != nullptr; }
+    // Attached to a manager and not on its way out.
+    bool IsShown() const { return mManager != nullptr && !slidingOut; }
     int ResultKind() const { return resultKind; }
 
     // Fills the dialog for a result kind, with the level's high-score list (not owned) or none.
@@ -102,11 +104,35 @@ public:
     // The result's title.
     std::string title;
 
+    // ---- The slide in and out and the chain it hangs from ----
+    // Slides from off the screen to where the dialog stands: +1 drops in from above, -1 rises
+    // from below the 600-pixel screen.
+    void SlideIn(int direction);
+    // Slides up off the screen; the dialog leaves its manager when it is out (the board keeps it).
+    void SlideOut();
+    bool IsSliding() const { return slideTarget != kNoSlide; }
+    // Jumps to the slide's target; the slide ends on the next tick.
+    void FinishSlide();
+    // Ends any slide where the dialog stands and takes input again.
+    void StopSlide();
+
+    static constexpr int kNoSlide = DialogSlide::kNoSlide;
+    int slideTarget = kNoSlide;
+    int slideDirection = -1;
+    bool slidingOut = false;
+    bool hangingConnector = true;
+    int segmentSpacing;
+
 private:
     void PlaceExtraButtons();
+    void StepSlide();
+    // A skinned button of the application in place of a plain one, where it makes one.
+    void UseSkinnedButton(DialogButton*& button);
     // The adventure's stages with their level bars, the finished stage's bar blinking.
     void PaintStageMap(Graphics* g);
     int WrappedHeight(const std::string& text, int width);
+    // The room the high-score table takes in its fonts.
+    int HighScoreTableHeight();
 };
 
 }  // namespace Tovi
