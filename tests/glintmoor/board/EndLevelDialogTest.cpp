@@ -65,6 +65,15 @@ protected:
         rules = board->logicMgr;
     }
     void Lose() { rules->orangePegs.insert(CountedRef<PhysObj>(ZuboTest::NewPeg(10, 10, 1))); }
+    // An adventure level won with the score on a later run through the adventure, so that no stage
+    // map comes before the count.
+    void LaterAdventureRun(PlayerInfo& profile, int score) {
+        profile.mAdventuresCompleted = 2;
+        dialogHost.profile = &profile;
+        board->gameMode = 1;
+        dialogHost.progress.currentLevel = 2;
+        rules->score[0] = score;
+    }
 
     DialogHost dialogHost;
     EndLevelDialog* dialog = nullptr;
@@ -150,13 +159,8 @@ TEST_F(EndLevelDialogTest, EachResultHasItsTitleTextAndButtons) {
 }
 
 TEST_F(EndLevelDialogTest, AnAdventureWinCountsUpInStepsWithPausesAndALostLevelShowsItsFinals) {
-    // A second run through the adventure: no stage map comes before the count.
     PlayerInfo profile;
-    profile.mAdventuresCompleted = 2;
-    dialogHost.profile = &profile;
-    board->gameMode = 1;
-    dialogHost.progress.currentLevel = 2;
-    rules->score[0] = 5000;
+    LaterAdventureRun(profile, 5000);
     rules->levelAttempt = 2;
     rules->shotStats[0].mBestFever = 2000;
     board->interfaceMgr->adventureTotal = 100;
@@ -312,13 +316,9 @@ TEST_F(EndLevelDialogTest, RisesIntoPlaceBeforeCountingAndSlidesOutOffTheScreen)
     WidgetManager manager(nullptr);
     manager.AttachChild(board.get());
     PlayerInfo profile;
-    profile.mAdventuresCompleted = 2;
-    dialogHost.profile = &profile;
-    board->gameMode = 1;
-    dialogHost.progress.currentLevel = 2;
-    rules->score[0] = 5000;
+    LaterAdventureRun(profile, 5000);
     board->ShowEndLevelDialog(0, true);
-    const Rect resting(dialog->mX, 0, dialog->mWidth, dialog->mHeight);
+    const int x = dialog->mX;
     const int target = std::max(55, (600 - dialog->mHeight) / 2);
     EXPECT_EQ(dialog->mY, 600);
     board->AttachEndLevelDialog();
@@ -332,7 +332,7 @@ TEST_F(EndLevelDialogTest, RisesIntoPlaceBeforeCountingAndSlidesOutOffTheScreen)
     EXPECT_EQ(ys[1], 520);
     EXPECT_EQ(ys.back(), target);
     for (size_t i = 1; i < ys.size(); ++i) EXPECT_LT(ys[i], ys[i - 1]);
-    EXPECT_EQ(dialog->mX, resting.mX);
+    EXPECT_EQ(dialog->mX, x);
     // The buttons travel with it, and the count-up waits for it to arrive.
     EXPECT_GT(dialog->mNoButton->mY, dialog->mY);
     EXPECT_LT(dialog->mNoButton->mY, dialog->mY + dialog->mHeight);
