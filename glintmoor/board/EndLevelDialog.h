@@ -11,6 +11,8 @@ namespace Tovi {
 
 class Board;
 class DialogButton;
+class Font;
+class Graphics;
 
 // The end-of-level dialog: from the result kind the board chose it builds the title, the text and
 // the next-step buttons, counts the level's score up piece by piece with a rising counter sound,
@@ -133,6 +135,13 @@ private:
     int WrappedHeight(const std::string& text, int width);
     // The room the high-score table takes in its fonts.
     int HighScoreTableHeight();
+    // A label at x0 and its value ending at x1 on the baseline.
+    void PaintLine(Graphics* g, Font* font, uint32_t labelColor, uint32_t valueColor, int x0, int x1,
+                   int baseline, const std::string& label, const std::string& value);
+    // The sections below the title; each moves cursorY below itself.
+    void PaintClosingTotals(Graphics* g, Font* title, Font* big, int left, int right);
+    void PaintDuelResults(Graphics* g, Font* title);
+    void PaintTallies(Graphics* g, Font* big, Font* small);
 };
 
 }  // namespace Tovi

@@ -261,12 +261,22 @@ TEST_F(EndLevelDialogTest, TheTipAdvancesTheCharacterCounterEveryFifthTimeElseTh
     EXPECT_TRUE(dialog->hintText.empty());
 }
 
-// The game's fonts, as tall as the shipped ones.
+// The game's fonts, about as tall as the shipped ones.
 class TallFonts : public ZuboTest::FakeServices {
 public:
-    TallFonts() { tall.mHeight = 21; }
-    Font* ResourceFont(const std::string&) override { return &tall; }
-    ZuboTest::TestFont tall;
+    TallFonts() {
+        const int heights[] = {33, 24, 21};
+        for (int i = 0; i < 3; ++i) {
+            fonts[i].mHeight = heights[i];
+            fonts[i].mAscent = heights[i] * 3 / 4;
+        }
+    }
+    Font* ResourceFont(const std::string& name) override {
+        return &fonts[name.find("24") != std::string::npos   ? 0
+                      : name.find("16") != std::string::npos ? 1
+                                                             : 2];
+    }
+    ZuboTest::TestFont fonts[3];
 };
 
 TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
@@ -300,6 +310,16 @@ TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
     EXPECT_EQ(dialog->progressLevel, 1);
     dialog->Paint(&g);
     EXPECT_GT(dialog->progressBottom, 200);
+
+    // A plain duel's totals end above the buttons too.
+    board->gameMode = 3;
+    rules->duel = true;
+    dialog->ShowResult(1, nullptr);
+    ASSERT_TRUE(dialog->plainDuel);
+    dialog->SetBounds(150, 20, 500, dialog->HeightForWidth(500));
+    image.SetSize(500, dialog->mHeight);
+    dialog->Paint(&g);
+    EXPECT_LE(dialog->cursorY, dialog->mYesButton->mY - dialog->mY);
 }
 
 // Ticks the dialog until its slide ends (or a limit), returning each y.
