@@ -395,13 +395,13 @@ bool EndLevelDialog::InNameRowBand(int y) const {
     return nameEntry >= 0 && y >= nameRowY - kNameBand && y < nameRowY + kNameBand;
 }
 
-int EndLevelDialog::WrappedHeight(const std::string& text, int width) {
+int EndLevelDialog::WrappedHeight(const std::string& text, int width, bool tip) {
     EnsureFonts();
-    Font* font = GetBodyFont();
+    Font* font = tip ? GameFont("FONT_PLAINOUTLINE", GetBodyFont()) : GetBodyFont();
     if (!font || text.empty()) return 0;
     Graphics scratch;
     scratch.SetFont(font);
-    return scratch.MeasureWrappedTextHeight(width, text, BodyLineSpacing());
+    return scratch.MeasureWrappedTextHeight(width, text, tip ? font->GetLineSpacing() : BodyLineSpacing());
 }
 
 int EndLevelDialog::HighScoreTableHeight() {
@@ -421,13 +421,13 @@ int EndLevelDialog::HeightForWidth(int width) {
     else if (adventureFinished)
         h += M(120);
     if (showTallies) h += M(120);
-    if (!hintText.empty()) h += WrappedHeight(hintText, width - 80) + M(20);
+    const int content = width - mBoxInsets.mLeft - mBoxInsets.mRight - mTextInsets.mLeft - mTextInsets.mRight;
+    // The tip wraps beside its bulb, as it is painted.
+    if (!hintText.empty()) h += WrappedHeight(hintText, content - M(40), true) + M(20);
     if (duelForm) h += M(50);
     if (plainDuel) h += M(130);
     if (showHighScores) h += std::max(M(210), HighScoreTableHeight());
-    const int inner =
-        width - mBoxInsets.mLeft - mBoxInsets.mRight - mTextInsets.mLeft - mTextInsets.mRight - 4;
-    if (!bodyText.empty()) h += WrappedHeight(bodyText, inner) + M(30);
+    if (!bodyText.empty()) h += WrappedHeight(bodyText, content - 4, false) + M(30);
     return h;
 }
 
@@ -810,7 +810,7 @@ void EndLevelDialog::Paint(Graphics* g) {
         if (Image* tip = GameImage("IMAGE_DLG_TIP")) g->DrawImage(tip, left + M(0), cursorY + M(0));
         g->SetFont(tipFont);
         g->SetColor(Color::ColorFromARGB(0xFFFDFD87u));
-        cursorY += g->WriteWrappedText(Rect(left + 40, cursorY, right - left - 40, 1000), hintText,
+        cursorY += g->WriteWrappedText(Rect(left + M(40), cursorY, right - left - M(40), 1000), hintText,
                                        tipFont->GetLineSpacing(), -1) +
                    M(20);
     }

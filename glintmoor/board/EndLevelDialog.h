@@ -132,7 +132,8 @@ private:
     void UseSkinnedButton(DialogButton*& button);
     // The adventure's stages with their level bars, the finished stage's bar blinking.
     void PaintStageMap(Graphics* g);
-    int WrappedHeight(const std::string& text, int width);
+    // The height of the text wrapped at the width in the body font, or in the tip's.
+    int WrappedHeight(const std::string& text, int width, bool tip);
     // The room the high-score table takes in its fonts.
     int HighScoreTableHeight();
     // A label at x0 and its value ending at x1 on the baseline.

@@ -311,6 +311,16 @@ TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
     dialog->Paint(&g);
     EXPECT_GT(dialog->progressBottom, 200);
 
+    // So does a long tip, wrapped beside its bulb.
+    board->gameMode = 2;
+    dialog->ShowResult(1, nullptr);
+    dialog->hintText.clear();
+    for (int i = 0; i < 130; ++i) dialog->hintText += "Aim well. ";
+    dialog->SetBounds(180, 20, 440, dialog->HeightForWidth(440));
+    image.SetSize(440, dialog->mHeight);
+    dialog->Paint(&g);
+    EXPECT_LE(dialog->cursorY, dialog->mYesButton->mY - dialog->mY);
+
     // A plain duel's totals end above the buttons too.
     board->gameMode = 3;
     rules->duel = true;
