@@ -29,6 +29,7 @@ public:
     void OpenNameEntry(const std::string& name) override { nameEntries.push_back(name); }
     void PlaySoundNamed(const std::string& name) override { sounds.push_back(name); }
     void LeaveToMainMenu() override { ++mainMenus; }
+    void SetCursorShape(int shape) override { cursor = shape; }
     DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label) override {
         if (!skinned) return nullptr;
         auto* button = new DialogButton(nullptr, id, listener);
@@ -45,6 +46,7 @@ public:
         bool glow;
     };
 
+    int cursor = -1;
     bool skinned = false;
     std::vector<DialogButton*> made;
     std::vector<Flash> flashes;
@@ -223,7 +225,13 @@ TEST_F(EndLevelDialogTest, TheNewHighScoreRowIsClickableWithinItsBand) {
         dialog->OnMouseDown(100, 300 + c.dy, 1);
         EXPECT_EQ(dialogHost.nameEntries,
                   c.opens ? std::vector<std::string>{"Tess"} : std::vector<std::string>{});
+        // The hand shows over the same band, the arrow elsewhere.
+        dialog->OnMouseMove(100, 300 + c.dy);
+        EXPECT_EQ(dialogHost.cursor, c.opens ? 1 : 0);
     }
+    dialog->OnMouseMove(100, 300);
+    dialog->OnMouseLeave();
+    EXPECT_EQ(dialogHost.cursor, 0);
 
     dialog->SetHighScoreName("Tessa");
     EXPECT_EQ(list[1].mName, "Tessa");
