@@ -22,6 +22,7 @@
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageRegistry.h"
 #include "tovi/widgets/DialogButton.h"
+#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/WidgetFlags.h"
 
 namespace Tovi {
@@ -537,6 +538,15 @@ void EndLevelDialog::OnMouseDown(int x, int y, int clicks) {
         return;
     }
     Dialog::OnMouseDown(x, y, clicks);
+}
+
+void EndLevelDialog::OnKeyPress(int key) {
+    // Escape answers with the way on, or with the only button shown (never a hidden one).
+    if (key == int(Platform::VKey::Escape) && (secondShown || firstShown)) {
+        OnButtonRelease(secondShown ? kNoButton : kYesButton);
+        return;
+    }
+    Dialog::OnKeyPress(key);
 }
 
 void EndLevelDialog::OnButtonRelease(int buttonId) {

@@ -64,6 +64,7 @@ public:
     void OnMouseDown(int x, int y, int clicks) override;
     int HeightForWidth(int width) override;
     void OnButtonRelease(int buttonId) override;
+    void OnKeyPress(int key) override;
 
     Board* board;
     int resultKind = 0;

@@ -14,6 +14,7 @@
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/widgets/WidgetTestSupport.h"
@@ -30,6 +31,7 @@ public:
     void PlaySoundNamed(const std::string& name) override { sounds.push_back(name); }
     void LeaveToMainMenu() override { ++mainMenus; }
     void SetCursorShape(int shape) override { cursor = shape; }
+    void ShowTrophyScreen() override { ++trophyScreens; }
     DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label) override {
         if (!skinned) return nullptr;
         auto* button = new DialogButton(nullptr, id, listener);
@@ -47,6 +49,7 @@ public:
     };
 
     int cursor = -1;
+    int trophyScreens = 0;
     bool skinned = false;
     std::vector<DialogButton*> made;
     std::vector<Flash> flashes;
@@ -232,6 +235,16 @@ TEST_F(EndLevelDialogTest, TheNewHighScoreRowIsClickableWithinItsBand) {
     dialog->OnMouseMove(100, 300);
     dialog->OnMouseLeave();
     EXPECT_EQ(dialogHost.cursor, 0);
+
+    // Escape takes the shown button: a won challenge has only the trophies' way on.
+    board->gameMode = 4;
+    board->challenge = &challenge;
+    dialog->ShowResult(6, nullptr);
+    dialog->OnKeyPress(int(Platform::VKey::Escape));
+    EXPECT_EQ(dialogHost.trophyScreens, 1);
+    board->challenge = nullptr;
+    board->gameMode = 2;
+    dialog->ShowResult(1, &list);
 
     dialog->SetHighScoreName("Tessa");
     EXPECT_EQ(list[1].mName, "Tessa");
