@@ -326,6 +326,7 @@ public:
     bool mBoardFocusPaused = false;
     // F1 (developer keys): reads the play field's images and the plain fonts again.
     bool HandleDebugKey(uint32_t key) override;
+    bool DebugToolKey(uint32_t key) override;
     // Reads the listed images and the two plain fonts from their files again and prepares the play
     // field's images anew. An image or font whose file cannot be read keeps its old contents.
     void ReloadDeveloperImages();
@@ -495,6 +496,11 @@ public:
     // "-editor": the level editor opens over the board as soon as a board is shown.
     bool mOpenEditor = false;
     void OpenEditorWhenBoardShown();
+
+    // Scripted runs ("-testlog"): the board's notes go to the log, and autoplay stops at the
+    // end-of-level dialogs for the script to click them.
+    void LogForTests(const std::string& line) override { TestNote(line); }
+    bool AutoplayLeavesDialogs() override { return mTestLog; }
 
 private:
     // Handed to the progress stores for the life of the application.

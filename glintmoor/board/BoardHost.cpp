@@ -219,4 +219,10 @@ DialogButton* BoardHost::CreateDialogButton(int, ButtonListener*, const std::str
 
 void BoardHost::FlashDialogButton(DialogButton*, int, int, bool) {}
 
+void BoardHost::LogForTests(const std::string&) {}
+
+bool BoardHost::AutoplayLeavesDialogs() {
+    return false;
+}
+
 }  // namespace Tovi

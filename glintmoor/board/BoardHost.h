@@ -188,6 +188,13 @@ public:
     // A button made by CreateDialogButton flashes count times at once, a flash lasting period
     // updates, glowing or blinking; a count of 0 stops it.
     virtual void FlashDialogButton(DialogButton* button, int count, int period, bool glow);
+
+    // ---- Scripted runs ----
+    // A line for the run's test log (none is kept unless the run asks for one).
+    virtual void LogForTests(const std::string& line);
+    // Autoplay leaves each end-of-level dialog to the player (a test script clicks its buttons)
+    // instead of going on to the next level by itself.
+    virtual bool AutoplayLeavesDialogs();
 };
 
 }  // namespace Tovi

@@ -18,6 +18,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "tovi/core/CaseFoldLess.h"
 #include "tovi/core/PathUtil.h"
+#include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -212,6 +213,9 @@ void Board::ShowEndLevelDialog(int outcome, bool slide) {
         list = host->HighScores().GetScores(LevelName(), true);
     }
     endLevelDialog->ShowResult(outcome, list);
+    host->LogForTests(FormatString("Level over: %s result %d score %d total %d shots %d steps %d",
+                                   LevelName().c_str(), outcome, logicMgr->score[0],
+                                   endLevelDialog->totalTarget, endLevelDialog->shots, stepCount));
     CenterEndLevelDialog();
     // It rises from below once it is attached.
     if (slide) endLevelDialog->SlideIn(-1);

@@ -353,6 +353,7 @@ void Board::BeginLevel() {
     }
     interfaceMgr->BuildFrame();
     CacheThumbnail();
+    host->LogForTests("Level started: " + LevelName());
 }
 
 void Board::PrepareBigImages() {
