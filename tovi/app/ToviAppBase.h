@@ -727,11 +727,11 @@ protected:
     // Still screens. Once nothing has been painted and no message but the
     // timer's tick has come for kStillUpdates updates, the loop sleeps
     // kStillBatch update lengths at a time and then runs the updates due in a
-    // row: as many updates a second, a quarter of the wake-ups. A message that
+    // row: as many updates a second, a fifth of the wake-ups. A message that
     // arrives ends the sleep at once (the sleep watches the window system),
     // and a paint or a message makes the loop wake every update again.
     static constexpr int kStillUpdates = 50;
-    static constexpr int kStillBatch = 4;
+    static constexpr int kStillBatch = 5;
     // The sleep can end when input arrives (or no input can come).
     virtual bool CanWaitForInput() const;
     // Sleeps up to ms milliseconds, less when input arrives.

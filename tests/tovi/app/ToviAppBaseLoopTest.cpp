@@ -246,20 +246,20 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     WaitingApp app(clock);
     app.widgets->dirty = false;
     app.RunUntilSleeps(300);
-    // Half a second of wake-ups every update, then one every four updates,
+    // Half a second of wake-ups every update, then one every five updates,
     // which run in a row; the updates keep pace with the clock (those of the
     // last sleep are yet to run).
     EXPECT_EQ(app.Trace().substr(0, 18), "D S10 U D S10 U D ");
-    EXPECT_EQ(app.widgets->updates, int(clock.SleptMs() - 40) / 10);
+    EXPECT_EQ(app.widgets->updates, int(clock.SleptMs() - 50) / 10);
     app.trace.clear();
     app.RunUntilSleeps(2);
-    EXPECT_EQ(app.Trace(), "U U U U D S40 U U U U D S40 ");
+    EXPECT_EQ(app.Trace(), "U U U U U D S50 U U U U U D S50 ");
 
     // A repaint makes the loop wake every update again.
     app.widgets->dirty = true;
     app.trace.clear();
     app.RunUntilSleeps(2);
-    EXPECT_EQ(app.Trace(), "U U U U D S10 U D S10 ");
+    EXPECT_EQ(app.Trace(), "U U U U U D S10 U D S10 ");
 
     // So does a message; one arriving during a long sleep ends it at once and
     // is handled before the update that is due.
@@ -268,7 +268,7 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     app.arrivalMs = 15;
     app.trace.clear();
     app.RunUntilSleeps(3);
-    EXPECT_EQ(app.Trace(), "U U U U D S15 K U D S5 U D S10 ");
+    EXPECT_EQ(app.Trace(), "U U U U U D S15 K U D S5 U D S10 ");
 }
 
 TEST(ToviAppBaseLoopTest, NoLongSleepsWithoutAWatchableInputOrWhileLoadingOrPlayingADemo) {
