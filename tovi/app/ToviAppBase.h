@@ -24,6 +24,7 @@
 #include "tovi/graphics/DisplayHost.h"
 #include "tovi/graphics/DisplayImageRegistry.h"
 #include "tovi/platform/WindowMessages.h"
+#include "tovi/platform/sdl/InputWait.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/DialogListener.h"
@@ -732,6 +733,26 @@ private:
     std::thread mCursorThread;
     // What escaped the loading work, rethrown on the main thread.
     std::exception_ptr mLoadingError;
+
+protected:
+    // Still screens. Once nothing has been painted and no message but the
+    // timer's tick has come for kStillUpdates updates, the loop sleeps
+    // kStillBatch update lengths at a time and then runs the updates due in a
+    // row: as many updates a second, a fifth of the wake-ups. A message that
+    // arrives ends the sleep at once (the sleep watches the window system),
+    // and a paint or a message makes the loop wake every update again.
+    static constexpr int kStillUpdates = 50;
+    static constexpr int kStillBatch = 5;
+    // The sleep can end when input arrives (or no input can come).
+    virtual bool CanWaitForInput() const;
+    // Sleeps up to ms milliseconds, less when input arrives.
+    virtual void WaitForInput(uint32_t ms);
+    // How many milliseconds the loop's next sleep may add to the rest of the
+    // current update length: 0 unless the screen is still.
+    int StillSleepExtension() const;
+    // The update count when the loop last painted or took a message.
+    int mLastBusyUpdate = 0;
+    Platform::InputWait mInputWait;
 };
 
 // The application object, for code that is not one of its members.

@@ -129,6 +129,7 @@ void ToviAppBase::CreateMainWindow() {
     mMainWindowHandle = mMainWindow->Id();
     if (!mEvents) mEvents = TOVI_NEW Events;
     mEvents->SetMainWindow(mMainWindowHandle);
+    mInputWait.Attach(mMainWindowHandle);
 
     if (!mDisplay) {
         mDisplay = TOVI_NEW DDInterface(this);
@@ -203,6 +204,7 @@ void ToviAppBase::DrainWindowMessages() {
             loneTick = true;
             break;
         }
+        if (messages[i].message != Msg::Timer) mLastBusyUpdate = mUpdateCount;
         AppWindowProc(messages[i]);
     }
     messages.clear();

@@ -171,7 +171,10 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
             if (ms > 0) {
                 if (!allowSleep) return false;
                 ++mSleepCount;
-                SleepMs(uint32_t(ms));
+                if (int extra = StillSleepExtension(); extra > 0)
+                    WaitForInput(uint32_t(ms + extra));
+                else
+                    SleepMs(uint32_t(ms));
                 slept = ms;
             }
         }
@@ -262,7 +265,10 @@ bool ToviAppBase::DrawFrame() {
 
     mInsidePaint = true;
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
-    if (drawn) DrawDevOverlays();
+    if (drawn) {
+        DrawDevOverlays();
+        mLastBusyUpdate = mUpdateCount;
+    }
     mInsidePaint = false;
     // Unchanged, the picture is shown again once a second; the first frame
     // is shown as soon as there is a window to show it in.
@@ -319,6 +325,23 @@ void ToviAppBase::PresentScreen(int flag) {
         }
     }
     ++mPresentCount;
+}
+
+bool ToviAppBase::CanWaitForInput() const {
+    return mInputWait.Ready() && !Platform::Clock::Installed();
+}
+
+void ToviAppBase::WaitForInput(uint32_t ms) {
+    mInputWait.Wait(ms);
+}
+
+int ToviAppBase::StillSleepExtension() const {
+    // Not while anything keeps the pace of the updates apart from the clock:
+    // loading, a demo, a catch-up held back after a load, another speed.
+    if (mUpdateCount - mLastBusyUpdate < kStillUpdates || !mLoadingCompletionHandled || mPlayingDemo ||
+        mRelaxCountdown > 0 || mSpeedFactor != 1.0 || mStepMode != StepMode::Run || !CanWaitForInput())
+        return 0;
+    return (kStillBatch - 1) * mUpdateLength;
 }
 
 void ToviAppBase::SafeDeleteWidget(Widget* widget) {

@@ -21,6 +21,8 @@ public:
     static Clock& Get();
     // Installs a clock (not owned); null restores the system clock.
     static void Install(Clock* clock);
+    // A clock other than the system clock is installed.
+    static bool Installed();
 };
 
 // Shorthands for the clock in use.

@@ -30,6 +30,10 @@ Clock& Clock::Get() {
     return clock ? *clock : gSystemClock;
 }
 
+bool Clock::Installed() {
+    return gClock.load(std::memory_order_acquire) != nullptr;
+}
+
 void Clock::Install(Clock* clock) {
     gClock.store(clock, std::memory_order_release);
 }

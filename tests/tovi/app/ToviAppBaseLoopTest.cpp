@@ -216,3 +216,72 @@ TEST(ToviAppBaseLoopTest, ShutdownFromAnotherThreadTakesEffectAtTheNextStep) {
     app.LoopStep(nullptr);
     EXPECT_TRUE(app.mQuit);
 }
+
+namespace {
+
+// An application whose sleeps can end when input arrives. A message handed to
+// it arrives partway through the next long sleep, which ends then.
+class WaitingApp : public TestApp {
+public:
+    explicit WaitingApp(ManualClock& c) : TestApp(c) {
+        widgets->onKey = [this](int) { trace.push_back("K"); };
+    }
+    bool CanWaitForInput() const override { return true; }
+    void WaitForInput(uint32_t ms) override {
+        if (arrivalMs == 0 || arrivalMs >= ms) {
+            clock.Sleep(ms);
+            return;
+        }
+        clock.Sleep(arrivalMs);
+        mPostedMessages.push_back({kWindow, Msg::KeyDown, 'A', 0});
+        arrivalMs = 0;
+    }
+    uint32_t arrivalMs = 0;
+};
+
+}  // namespace
+
+TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateRate) {
+    ManualClock clock(1000);
+    WaitingApp app(clock);
+    app.widgets->dirty = false;
+    app.RunUntilSleeps(300);
+    // Half a second of wake-ups every update, then one every five updates,
+    // which run in a row; the updates keep pace with the clock (those of the
+    // last sleep are yet to run).
+    EXPECT_EQ(app.Trace().substr(0, 18), "D S10 U D S10 U D ");
+    EXPECT_EQ(app.widgets->updates, int(clock.SleptMs() - 50) / 10);
+    app.trace.clear();
+    app.RunUntilSleeps(2);
+    EXPECT_EQ(app.Trace(), "U U U U U D S50 U U U U U D S50 ");
+
+    // A repaint makes the loop wake every update again.
+    app.widgets->dirty = true;
+    app.trace.clear();
+    app.RunUntilSleeps(2);
+    EXPECT_EQ(app.Trace(), "U U U U U D S10 U D S10 ");
+
+    // So does a message; one arriving during a long sleep ends it at once and
+    // is handled before the update that is due.
+    app.widgets->dirty = false;
+    app.RunUntilSleeps(60);
+    app.arrivalMs = 15;
+    app.trace.clear();
+    app.RunUntilSleeps(3);
+    EXPECT_EQ(app.Trace(), "U U U U U D S15 K U D S5 U D S10 ");
+}
+
+TEST(ToviAppBaseLoopTest, NoLongSleepsWithoutAWatchableInputOrWhileLoadingOrPlayingADemo) {
+    for (int c = 0; c < 3; ++c) {
+        ManualClock clock(1000);
+        std::unique_ptr<TestApp> app(c == 0 ? new TestApp(clock) : new WaitingApp(clock));
+        app->widgets->dirty = false;
+        if (c == 1) app->mLoadingCompletionHandled = false;
+        if (c == 2) PlayDemoWithRecordAt(*app, 100000);
+        if (c == 2) app->mDemoLoadingComplete = true;
+        app->RunUntilSleeps(200);
+        app->trace.clear();
+        app->RunUntilSleeps(1);
+        EXPECT_EQ(app->Trace(), "U D S10 ") << "case " << c;
+    }
+}
