@@ -77,13 +77,17 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
     if (mYesButton) {
         Image* play = SkinImage(mDuel ? "IMAGE_DLG_PLAYBUTTON2" : "IMAGE_DLG_PLAYBUTTON1");
         if (play) {
+            // The plate behind shows the idle look: the idle cel is empty (1 x 0), so nothing of the
+            // strip is drawn over it.
             const int half = play->GetHeight() / 2;
-            mYesButton->mFaceCel = Rect();
-            mYesButton->mHoverImage = mYesButton->mPressedImage = play;
+            mYesButton->mComponentImage = play;
+            mYesButton->mFaceCel = Rect(0, 0, 1, 0);
             mYesButton->mHoverCel = Rect(0, 0, play->GetWidth(), half);
             mYesButton->mPressedCel = Rect(0, half, play->GetWidth(), half);
             mYesButton->SetBounds(mYesButton->mX, mYesButton->mY, play->GetWidth(), half);
         }
+        // The plate's button carries no word of its own.
+        mYesButton->mLabel = "Play";
     }
     mHeader = mDuel && !mChallengeDuel ? "Two Player Selection" : "Choose Character";
     mHangingConnector = true;
@@ -216,6 +220,9 @@ void CharacterDialog::SetBounds(int x, int y, int width, int height) {
     place(mBoxes[kMasterBox], mBoxes[kHardBox]->mX, mBoxes[kHardBox]->mY + mBoxes[kHardBox]->mHeight + M(0),
           M(130));
     if (!mYesButton) return;
+    // The base's layout stretched the button over the dialog's width: it is one cell of its strip.
+    if (Image* play = mYesButton->mComponentImage)
+        mYesButton->SetBounds(mYesButton->mX, mYesButton->mY, play->GetWidth(), play->GetHeight() / 2);
     if (mDuel) {
         mYesButton->SetBounds(x + M(204), y + height - M(90), mYesButton->mWidth, mYesButton->mHeight);
         for (SimpleButton* edit : mEditButtons) edit->SetBounds(edit->mX, M(60), edit->mWidth, edit->mHeight);

@@ -123,6 +123,30 @@ TEST_F(CharacterDialogTest, ChosenCharactersShowBrightAndTheOthersDimmed) {
     bench.skin.images.erase("IMAGE_CHR_CHARACTERS");  // made in the bench's image registry: goes first
 }
 
+// The Play button sits on the plate's idle button: one cell of its strip, nothing drawn while idle
+// (the plate shows through), the strip's top cell under the mouse.
+TEST_F(CharacterDialogTest, ThePlayButtonIsOneCellOfItsStripOverThePlate) {
+    CharacterDialog dialog(host);
+    dialog.SetBounds(100, 50, 440, 480);
+    DialogButton* play = dialog.mYesButton;
+    EXPECT_EQ(play->GetBounds(), Rect(317, 469, 120, 40));
+    EXPECT_EQ(play->mLabel, "Play");
+    play->mLabel.clear();
+    MemoryImage canvas;
+    canvas.SetSize(120, 40);
+    auto centre = [&] {
+        canvas.ClearPixels();
+        Graphics g(&canvas);
+        play->Paint(&g);
+        return canvas.GetPixels()[20 * 120 + 60];
+    };
+    EXPECT_EQ(centre(), 0u) << "idle: only the plate";
+    play->mIsOver = true;
+    const uint32_t over = centre();
+    EXPECT_GT(over >> 8 & 0xFF, 240u) << "under the mouse: the strip's top cell, green";
+    EXPECT_EQ(over & 0xFF00FF, 0u);
+}
+
 TEST_F(CharacterDialogTest, WithoutAProfileNothingIsStoredButPlayStillCloses) {
     host.profile = nullptr;
     CharacterDialog dialog(host);
