@@ -388,14 +388,16 @@ void CharacterDialog::Paint(Graphics* g) {
                                      : Rect();
             const bool lit = entry.selected || button->mIsOver;
             Image* picture = lit ? bright : dim;
+            // The second player's characters face the first; the Random picture carries words.
+            const bool mirrored = player == 1 && i < kRandom;
             if (!lit && button->mHoverAlpha > 0 && button->mHoverAlpha < 1 && bright) {
-                c.DrawImageRegionFlipped(dim, r.mX, r.mY, cell, player == 1);
+                c.DrawImageRegionFlipped(dim, r.mX, r.mY, cell, mirrored);
                 c.SetTintImages(true);
                 c.SetColor(Color::ColorFromRGBAndAlpha(0xFFFFFF, int(button->mHoverAlpha * 255)));
-                c.DrawImageRegionFlipped(bright, r.mX, r.mY, cell, player == 1);
+                c.DrawImageRegionFlipped(bright, r.mX, r.mY, cell, mirrored);
                 c.SetTintImages(false);
             } else if (picture) {
-                c.DrawImageRegionFlipped(picture, r.mX, r.mY, cell, player == 1);
+                c.DrawImageRegionFlipped(picture, r.mX, r.mY, cell, mirrored);
             }
             if (mDuel && i < kRandom && Selected(player) == kRandom && mFadeAlpha[player] > 0 && question) {
                 c.SetTintImages(true);

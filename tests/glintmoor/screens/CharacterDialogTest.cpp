@@ -147,6 +147,33 @@ TEST_F(CharacterDialogTest, ThePlayButtonIsOneCellOfItsStripOverThePlate) {
     EXPECT_EQ(over & 0xFF00FF, 0u);
 }
 
+// The second player's characters are mirrored to face the first; the Random picture, which carries
+// words, is not.
+TEST_F(CharacterDialogTest, TheSecondPlayersRandomPictureIsNotMirrored) {
+    auto random = std::make_unique<MemoryImage>();
+    random->SetSize(130, 25);
+    uint32_t* p = random->GetPixels();
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 130; ++x) p[y * 130 + x] = x < 65 ? 0xFFFF0000u : 0xFF0000FFu;
+    bench.skin.images["IMAGE_DLG_RANDOM"] = std::move(random);
+    bench.skin.images.erase("IMAGE_DLG_BLUEFRAME");
+    host.duel = true;
+    CharacterDialog dialog(host);
+    dialog.SetBounds(0, 0, 600, 525);
+    MemoryImage canvas;
+    canvas.SetSize(600, 525);
+    canvas.ClearPixels();
+    Graphics g(&canvas);
+    dialog.Paint(&g);
+    for (int player = 0; player < 2; ++player) {
+        SCOPED_TRACE(player);
+        const Rect r = dialog.mColumns[player][CharacterDialog::kRandom].button->GetBounds();
+        const uint32_t left = canvas.GetPixels()[(r.mY + 12) * 600 + r.mX + 10];
+        EXPECT_GT(left >> 16 & 0xFF, left & 0xFF) << "the picture's left half on the left";
+    }
+    bench.skin.images.erase("IMAGE_DLG_RANDOM");
+}
+
 TEST_F(CharacterDialogTest, WithoutAProfileNothingIsStoredButPlayStillCloses) {
     host.profile = nullptr;
     CharacterDialog dialog(host);
