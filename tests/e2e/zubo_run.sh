@@ -89,3 +89,9 @@ zubo_shoot() {
     cp "$shot" "$artifacts/$1.png"
     kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
 }
+
+# Waits for a slide to settle, then shoots the window as zubo_shoot does.
+shoot() {
+    sleep 1.5
+    zubo_shoot "$1"
+}

@@ -16,11 +16,6 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
-shoot() {
-    sleep 1.5
-    zubo_shoot "$1"
-}
-
 zubo_start
 sleep 6
 keys ctrl+alt+d        # developer keys on: F11 shoots
