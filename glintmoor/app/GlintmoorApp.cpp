@@ -167,6 +167,8 @@ void GlintmoorApp::UpdateApp() {
 
 void GlintmoorApp::OpenEditorWhenBoardShown() {
     if (!mBoard || !mBoard->mManager || mBoard->IsEditorActive()) return;
+    // The editor takes the board's bounds as it opens: not while the board still slides in.
+    if (mWidgetMover.FindEntry(mBoard, false)) return;
     mOpenEditor = false;
     mBoard->levelEditor->SetActive(true, true);
 }
@@ -460,6 +462,19 @@ void GlintmoorApp::PaintBoardButton(Graphics& g, Widget* button) {
 
 void GlintmoorApp::FlashBoardButton(Widget* button, int count) {
     if (auto* glint = dynamic_cast<GlintButton*>(button)) glint->StartFlashing(count, false);
+}
+
+DialogButton* GlintmoorApp::CreateDialogButton(int id, ButtonListener* listener, const std::string& label) {
+    return CreateGlintButton(id, listener, label);
+}
+
+void GlintmoorApp::FlashDialogButton(DialogButton* button, int count, int period, bool glow) {
+    auto* glint = dynamic_cast<GlintButton*>(button);
+    if (!glint) return;
+    glint->StopFlashing();
+    glint->mGlow = glow;
+    glint->mFlashPeriod = period;
+    if (count > 0) glint->StartFlashing(count, true);
 }
 
 D3DInterface* GlintmoorApp::Device3D() {

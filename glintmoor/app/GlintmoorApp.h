@@ -22,6 +22,7 @@
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
+#include "glintmoor/screens/ReplayFileDialogHost.h"
 #include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
@@ -51,7 +52,8 @@ class GlintmoorApp : public ToviApp,
                      public BoardHost,
                      public CharacterDialogHost,
                      public ContinueDialogHost,
-                     public ScreenHost {
+                     public ScreenHost,
+                     public ReplayFileDialogHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -158,6 +160,9 @@ public:
     // The board's buttons are skinned buttons whose look the in-game display shows.
     void PaintBoardButton(Graphics& g, Widget* button) override;
     void FlashBoardButton(Widget* button, int count) override;
+    // The end-of-level dialog's buttons are the skinned dialogs' text buttons.
+    DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label) override;
+    void FlashDialogButton(DialogButton* button, int count, int period, bool glow) override;
     // The board's developer keys.
     void SetCursorShape(int cursor) override { SetCursor(cursor); }
     bool EnterAdventureAt(const std::string& levelName) override;
@@ -170,6 +175,15 @@ public:
     bool ShowSlotMachine(Board* board, Ball* ball, PhysObj* peg) override;
     void ShowReplayLoadError() override;
     void OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll) override;
+
+    // ---- The replay file dialog (GlintmoorAppReplay.cpp) ----
+    static constexpr int kReplayFileDialog = 25;
+    // The replays entry of the main menu: a hidden board in the replay-file mode behind the main
+    // menu, and the replay file dialog in show mode over it.
+    void ShowReplayBrowser() override;
+    void ShowReplayBoard() override;
+    // The answers of the replay file dialog's prompts (ids 25 to 30) go to the open dialog.
+    void ReplayFileDialogAnswered(int dialogId, int buttonId);
 
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
@@ -255,7 +269,6 @@ public:
     // and with startLevel starts the level of the current game mode.
     void ShowBoard(bool startLevel) override;
     static constexpr int kMostAdventuresCompleted = 1000000;
-    void ShowReplayBrowser() override {}
     // The saved game of the current mode: offered in the continue dialog, or an adventure level
     // resumed at once; false when there is none to offer (the caller starts a new game).
     bool AskContinueSavedGame(bool offerRestart) override;
@@ -313,6 +326,7 @@ public:
     bool mBoardFocusPaused = false;
     // F1 (developer keys): reads the play field's images and the plain fonts again.
     bool HandleDebugKey(uint32_t key) override;
+    bool DebugToolKey(uint32_t key) override;
     // Reads the listed images and the two plain fonts from their files again and prepares the play
     // field's images anew. An image or font whose file cannot be read keeps its old contents.
     void ReloadDeveloperImages();
@@ -482,6 +496,11 @@ public:
     // "-editor": the level editor opens over the board as soon as a board is shown.
     bool mOpenEditor = false;
     void OpenEditorWhenBoardShown();
+
+    // Scripted runs ("-testlog"): the board's notes go to the log, and autoplay stops at the
+    // end-of-level dialogs for the script to click them.
+    void LogForTests(const std::string& line) override { TestNote(line); }
+    bool AutoplayLeavesDialogs() override { return mTestLog; }
 
 private:
     // Handed to the progress stores for the life of the application.

@@ -120,6 +120,10 @@ bool GlintmoorApp::HandleDebugKey(uint32_t key) {
     return true;
 }
 
+bool GlintmoorApp::DebugToolKey(uint32_t key) {
+    return key == Platform::VKey::F1 || ToviApp::DebugToolKey(key);
+}
+
 namespace {
 
 // Whether the image entry's files (its picture and, when it has one, its alpha image) can be read

@@ -114,7 +114,9 @@ Board::~Board() {
 
 void Board::OnDetachedFromManager(WidgetManager* manager) {
     Widget::OnDetachedFromManager(manager);
+    leavingManager = true;
     RemoveOverlays();
+    leavingManager = false;
 }
 
 void Board::Tick() {
@@ -250,12 +252,13 @@ void Board::Update() {
     aimAreaHover = mIsOver && !IsPaused() && !MouseOverReplayCorner(mouse) && !MouseOverMenuCorner(mouse);
     int n = StepsThisUpdate();
     if (autoplayCount > 0) {
-        if (endLevelDialog->IsShown()) {
+        if (!endLevelDialog->IsShown()) {
+            n = 500;
+        } else if (!host->AutoplayLeavesDialogs()) {
             --autoplayCount;
             StartLevel();
             return;
         }
-        n = 500;
     }
     for (int i = 0; i < n; ++i) {
         if (IsPaused()) {
@@ -618,7 +621,12 @@ void Board::OnMouseDown(int x, int y, int clicks) {
     // The click that ended a pause does nothing else.
     if (host->UpdateCount() == unpauseTick) return;
     if (autoplayCount != 0) {
-        autoplayCount = 1;
+        // A cleared level waits for a click to continue, also while the computer plays; any other
+        // click lets autoplay end with this level.
+        if (logicMgr->state == LogicMgr::kStateLevelOver && logicMgr->clickToContinue)
+            logicMgr->OnLevelOverClick();
+        else
+            autoplayCount = 1;
         return;
     }
     if (debugMgr->MouseDown(x, y, clicks)) return;

@@ -213,4 +213,16 @@ void BoardHost::ShowReplayLoadError() {}
 
 void BoardHost::OpenReplayFileDialog(Board*, bool, int, bool) {}
 
+DialogButton* BoardHost::CreateDialogButton(int, ButtonListener*, const std::string&) {
+    return nullptr;
+}
+
+void BoardHost::FlashDialogButton(DialogButton*, int, int, bool) {}
+
+void BoardHost::LogForTests(const std::string&) {}
+
+bool BoardHost::AutoplayLeavesDialogs() {
+    return false;
+}
+
 }  // namespace Tovi

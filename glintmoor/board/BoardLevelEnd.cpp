@@ -18,6 +18,7 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "tovi/core/CaseFoldLess.h"
 #include "tovi/core/PathUtil.h"
+#include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -212,9 +213,20 @@ void Board::ShowEndLevelDialog(int outcome, bool slide) {
         list = host->HighScores().GetScores(LevelName(), true);
     }
     endLevelDialog->ShowResult(outcome, list);
+    host->LogForTests(FormatString("Level over: %s result %d score %d total %d shots %d steps %d",
+                                   LevelName().c_str(), outcome, logicMgr->score[0],
+                                   endLevelDialog->totalTarget, endLevelDialog->shots, stepCount));
     CenterEndLevelDialog();
-    // The dialog is not skinned here: it appears in place rather than sliding in.
-    (void)slide;
+    // It rises from below once it is attached.
+    if (slide) endLevelDialog->SlideIn(-1);
+}
+
+void Board::DismissEndLevelDialog() {
+    if (!endLevelDialog->mParent) return;
+    if (!mManager || leavingManager || !endLevelDialog->mVisible)
+        endLevelDialog->mParent->DetachChild(endLevelDialog);
+    else if (!endLevelDialog->slidingOut)
+        endLevelDialog->SlideOut();
 }
 
 void Board::CenterEndLevelDialog() {
@@ -260,7 +272,7 @@ void Board::OpenNameEntryDialog(const std::string& name) {
 void Board::RemoveOverlays() {
     if (levelEditor->mParent) levelEditor->mParent->DetachChild(levelEditor);
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
-    if (endLevelDialog->mParent) endLevelDialog->mParent->DetachChild(endLevelDialog);
+    DismissEndLevelDialog();
     host->KillDialog(kCharacterDialogId);
     host->KillDialog(kStageDialogId);
 }

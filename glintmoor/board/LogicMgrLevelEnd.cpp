@@ -337,6 +337,7 @@ void LogicMgr::ShowLevelOver() {
         board->effectMgr->AddRibbon(float(M(325)), float(M(320)), delay);
     }
     if (!clickToContinue) return;
+    board->host->LogForTests("Level over: waiting for a click to continue");
     hintTextId = board->floatingTextMgr->AddText("Click to Continue", float(M(325)), float(M(440)),
                                                  "FONT_OVERLOAD16OUTLINE");
     if (FloatingText* text = board->floatingTextMgr->FindText(hintTextId)) {

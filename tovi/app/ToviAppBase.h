@@ -27,6 +27,7 @@
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/DialogListener.h"
+#include "tovi/widgets/DialogWatch.h"
 #include "tovi/widgets/ResourceHost.h"
 #include "tovi/widgets/WidgetHost.h"
 
@@ -188,6 +189,8 @@ public:
     virtual void OnFocusLost();
     virtual bool IsHandledAltKey(uint32_t key);
     virtual bool HandleDebugKey(uint32_t key);
+    // The keys the developer tools take from the widgets (those HandleDebugKey answers true for).
+    virtual bool DebugToolKey(uint32_t key);
     virtual bool HandleKeyWithModifiers(uint32_t key, bool ctrl, bool alt);
     // Lines a derived application adds to crash reports; none here.
     virtual std::string GetExtraReportText();
@@ -672,6 +675,12 @@ public:
     // that they leave it before it goes.
     std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
 
+    // Scripted runs ("-testlog"): the log gets a report of each dialog once it has come to rest,
+    // with its buttons, and whatever else the application notes for tests (TestNote).
+    bool mTestLog = false;
+    DialogWatch mDialogWatch;
+    void TestNote(const std::string& line);
+
 private:
 protected:
     // Takes the window messages waiting in the system and passes each to
@@ -693,6 +702,8 @@ private:
     // A timer tick that may be handled at once, skipping the message queue.
     bool IsLoneTimerTick(const DeferredMessage& m) const;
     void HandleDeferredMessage(const DeferredMessage& msg);
+    // Ctrl+Alt+D switches the developer keys on and off, in a live run and in a replayed demo alike.
+    void SwitchDebugKeys(uint32_t key);
     // The playback keys (typed characters) while a demo plays.
     void HandleDemoKey(char ch);
     // The one-running-copy lock: claim it, wake the copy that holds it, let go.

@@ -399,9 +399,15 @@ void ToviAppBase::ReplayDemoRecord() {
                 UpdateFocusState();
             return;
         }
-        case DemoCommand::KeyDown:
-            if (wm) wm->OnKeyPressed(b.ReadBits(8, false));
+        case DemoCommand::KeyDown: {
+            // As in the recorded run: the developer keys' switch, and the keys of their tools kept
+            // from the widgets. The tools themselves served the recording and are not run again.
+            const uint32_t key = b.ReadBits(8, false);
+            SwitchDebugKeys(key);
+            if (mDebugKeysEnabled && DebugToolKey(key)) return;
+            if (wm) wm->OnKeyPressed(int(key));
             return;
+        }
         case DemoCommand::KeyUp:
             if (wm) wm->OnKeyReleased(b.ReadBits(8, false));
             return;

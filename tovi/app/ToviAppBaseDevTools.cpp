@@ -188,6 +188,10 @@ bool ToviAppBase::HandleDebugKey(uint32_t key) {
     return false;
 }
 
+bool ToviAppBase::DebugToolKey(uint32_t key) {
+    return key == kF8 || key == VKey::F10 || key == kF11;
+}
+
 Font* ToviAppBase::GetDevFont() {
     if (!mDevFont && !mOwnDevFont) {
         auto font = std::make_shared<SysFont>(this, "Tahoma", 8, 0, false, false, false);

@@ -282,6 +282,12 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
     return 0;
 }
 
+void ToviAppBase::SwitchDebugKeys(uint32_t key) {
+    WidgetManager* wm = mWidgetManager;
+    if (key == 'D' && wm && wm->mKeyDown[VKey::Control] && wm->mKeyDown[VKey::Menu])
+        mDebugKeysEnabled = !mDebugKeysEnabled;
+}
+
 void ToviAppBase::HandleDemoKey(char ch) {
     switch (ch) {
         case '+':
@@ -392,8 +398,7 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
                 }
                 return;
             }
-            if (key == 'D' && wm && wm->mKeyDown[VKey::Control] && wm->mKeyDown[VKey::Menu])
-                mDebugKeysEnabled = !mDebugKeysEnabled;
+            SwitchDebugKeys(key);
             if (mDebugKeysEnabled && HandleDebugKey(key)) return;
             if (wm) wm->OnKeyPressed(int(key));
             return;

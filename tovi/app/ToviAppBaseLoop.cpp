@@ -7,6 +7,7 @@
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
+#include "tovi/platform/Log.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -227,8 +228,14 @@ void ToviAppBase::UpdateApp() {
     ++mUpdateCount;
     ShowForeignErrors();
     if (!mMinimized && mWidgetManager) mWidgetManager->RunUpdate();
+    if (mTestLog && mWidgetManager)
+        for (const std::string& line : mDialogWatch.Update(*mWidgetManager)) TestNote(line);
     if (mMusicInterface) mMusicInterface->Update();
     CleanSharedImages();
+}
+
+void ToviAppBase::TestNote(const std::string& line) {
+    if (mTestLog) Platform::Log::Write(line + "\n");
 }
 
 bool ToviAppBase::FractionalUpdate(float fraction) {

@@ -273,6 +273,8 @@ void ToviAppBase::HandleCommandLineParam(const std::string& name, const std::str
         mPlayingDemo = false;
     } else if (name == "-demofile") {
         mDemoFileName = value;
+    } else if (name == "-testlog") {
+        mTestLog = true;
     } else if (name == "-crash") {
         // A write through a null pointer, for the crash reporter. The
         // pointer is read at run time so that the store is really made.

@@ -104,6 +104,7 @@ public:
     void PauseMusic(bool paused) override { musicPauses.push_back(paused); }
     void HideCursor() override { ++cursorHides; }
     bool MouseInsideWindow() override { return mouseInside; }
+    bool AutoplayLeavesDialogs() override { return autoplayLeavesDialogs; }
 
     int updates = 1;
     int dialogs = 0;
@@ -117,6 +118,7 @@ public:
     std::vector<bool> musicPauses;
     int cursorHides = 0;
     bool mouseInside = false;
+    bool autoplayLeavesDialogs = false;
     FakeSounds sounds;
 };
 

@@ -107,6 +107,16 @@ TEST_F(BoardInputTest, AClickReachesTheRulesOnlyOverTheAimArea) {
             EXPECT_EQ(board->autoplayCount, 1);
         }
     }
+    // A cleared level waiting for a click to continue takes the click while the computer plays, and
+    // autoplay goes on.
+    board->autoplayCount = 4;
+    rules->state = Tovi::LogicMgr::kStateLevelOver;
+    rules->clickToContinue = true;
+    rules->stateSteps = 5;
+    ++host.updates;
+    board->OnMouseDown(400, 300, 1);
+    EXPECT_EQ(rules->stateSteps, 100);
+    EXPECT_EQ(board->autoplayCount, 4);
 }
 
 TEST_F(BoardInputTest, KeysAndTheWheelTurnTheAimInTenthsOfADegree) {

@@ -114,6 +114,13 @@ TEST_F(BoardTest, AnUpdateRunsItsStepsAndAPausedBoardRunsNone) {
     board->Update();
     EXPECT_EQ(board->autoplayCount, 1);
     EXPECT_EQ(board->stepCount, 0);
+    // In a scripted run it leaves the dialog to the script and the board runs at its own pace.
+    host.autoplayLeavesDialogs = true;
+    manager.AttachChild(board->endLevelDialog);
+    board->Update();
+    EXPECT_TRUE(board->endLevelDialog->IsShown());
+    EXPECT_EQ(board->autoplayCount, 1);
+    EXPECT_EQ(board->stepCount, 8);
     manager.DetachChild(board->endLevelDialog);
 }
 

@@ -181,6 +181,15 @@ TEST_F(DemoTest, RecordedRunReplaysTheSameUpdatesInputsAndOutcomes) {
         {14, Msg::Char, 'a', 0},
         {14, Msg::KeyUp, 'A', 0},
         {15, Msg::Char, 0xE9, 0},
+        // Ctrl+Alt+D switches the developer keys on; F11 then goes to their tools, not the widgets.
+        {16, Msg::KeyDown, VKey::Control, 0},
+        {16, Msg::KeyDown, VKey::Menu, 0},
+        {16, Msg::KeyDown, 'D', 0},
+        {16, Msg::KeyUp, 'D', 0},
+        {16, Msg::KeyUp, VKey::Menu, 0},
+        {16, Msg::KeyUp, VKey::Control, 0},
+        {17, Msg::KeyDown, VKey::F1 + 10, 0},
+        {17, Msg::KeyUp, VKey::F1 + 10, 0},
         {18, Msg::ActivateApp, 0, 0},
         {19, Msg::ActivateApp, 1, 0},
         {70, Msg::KeyDown, VKey::Space, 0},
@@ -207,6 +216,7 @@ TEST_F(DemoTest, RecordedRunReplaysTheSameUpdatesInputsAndOutcomes) {
         app.WriteDemoFile();
         recordedState = app.state;
         recordedInput = app.demoWidgets->log;
+        EXPECT_TRUE(app.mDebugKeysEnabled);
     }
     // The recorded points are the widgets' own, with their signs.
     std::string joined;
@@ -216,6 +226,7 @@ TEST_F(DemoTest, RecordedRunReplaysTheSameUpdatesInputsAndOutcomes) {
     EXPECT_NE(joined.find("move -50,-5"), std::string::npos) << joined;
     EXPECT_NE(joined.find("wheel -1"), std::string::npos) << joined;
     EXPECT_NE(joined.find("char 233"), std::string::npos) << joined;
+    EXPECT_EQ(joined.find("key " + std::to_string(VKey::F1 + 10)), std::string::npos) << joined;
 
     // The world changes before the replay.
     Settings().WriteText("SOFTWARE\\Ombrix\\DemoTest", "Name", "Bob");
@@ -235,6 +246,7 @@ TEST_F(DemoTest, RecordedRunReplaysTheSameUpdatesInputsAndOutcomes) {
     EXPECT_TRUE(app.mQuit) << "the recorded close ends the replay";
     EXPECT_EQ(app.state, recordedState);
     EXPECT_EQ(app.demoWidgets->log, recordedInput);
+    EXPECT_TRUE(app.mDebugKeysEnabled) << "the developer keys are switched as in the recorded run";
     EXPECT_FALSE(std::filesystem::exists(roots.user / "saves/slot.dat")) << "replay writes nothing";
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(app.mDemoBroken);

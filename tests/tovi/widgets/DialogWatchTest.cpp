@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ControlTestSupport.h"
+#include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/Dialog.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/DialogWatch.h"
+
+namespace Tovi {
+namespace {
+
+using ZuboTest::ControlBench;
+using ZuboTest::ScopedTestFonts;
+using Lines = std::vector<std::string>;
+
+std::string At(const Widget& w) {
+    const Point p = w.AbsolutePosition();
+    return "at " + std::to_string(p.mX) + "," + std::to_string(p.mY) + " " + std::to_string(w.mWidth) + "x" +
+           std::to_string(w.mHeight);
+}
+
+// Updates the watch n times; the lines of the last update.
+Lines UpdateTimes(DialogWatch& watch, const WidgetManager& manager, int n) {
+    Lines lines;
+    for (int i = 0; i < n; ++i) lines = watch.Update(manager);
+    return lines;
+}
+
+TEST(DialogWatchTest, ADialogIsReportedOnceAtRestAndAgainWhereItStopsAfterAMove) {
+    ScopedTestFonts fonts;
+    ControlBench bench;
+    Dialog dialog(nullptr, nullptr, 7, false, "Level Done", "Well played.", "Next", 3);
+    dialog.SetBounds(100, 50, 300, 200);
+    bench.Attach(dialog);
+    ASSERT_NE(dialog.mYesButton, nullptr);
+    DialogWatch watch(3);
+    const Lines report = {"Dialog 7 \"Level Done\" at rest at 100,50 300x200",
+                          "Button 1000 \"Next\" of dialog 7 " + At(*dialog.mYesButton)};
+
+    // Seen first, then unchanged for three updates.
+    EXPECT_TRUE(UpdateTimes(watch, bench.manager, 3).empty()) << "not at rest yet";
+    EXPECT_EQ(watch.Update(bench.manager), report);
+    EXPECT_TRUE(UpdateTimes(watch, bench.manager, 10).empty()) << "reported once";
+
+    // Sliding: every move starts the wait again; the report gives where it stopped.
+    for (int y = 60; y <= 90; y += 10) {
+        dialog.SetBounds(100, y, 300, 200);
+        EXPECT_TRUE(UpdateTimes(watch, bench.manager, 3).empty()) << y;
+    }
+    const Lines moved = watch.Update(bench.manager);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], "Dialog 7 \"Level Done\" at rest at 100,90 300x200");
+    EXPECT_EQ(moved[1], "Button 1000 \"Next\" of dialog 7 " + At(*dialog.mYesButton));
+
+    // Hidden or taken off, it is forgotten; back again, it is reported anew.
+    dialog.mVisible = false;
+    EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
+    dialog.mVisible = true;
+    EXPECT_EQ(UpdateTimes(watch, bench.manager, 4).size(), 2u);
+    bench.Detach(dialog);
+    EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
+    bench.Attach(dialog);
+    EXPECT_EQ(UpdateTimes(watch, bench.manager, 4).size(), 2u);
+    bench.Detach(dialog);
+}
+
+TEST(DialogWatchTest, ScreensWithShownButtonsAreReportedWithTheirNestedButtons) {
+    ScopedTestFonts fonts;
+    ControlBench bench;
+    ButtonListener listener;
+    Widget screen, panel, plain;
+    screen.SetBounds(0, 0, 800, 600);
+    panel.SetBounds(200, 400, 400, 100);
+    ButtonWidget go(4, &listener), hidden(5, &listener), disabled(6, &listener);
+    go.mLabel = "Continue";
+    go.SetBounds(10, 20, 150, 36);
+    hidden.mVisible = false;
+    disabled.SetDisabledState(true);
+    disabled.SetBounds(200, 20, 100, 30);
+    screen.AttachChild(&panel);
+    panel.AttachChild(&go);
+    panel.AttachChild(&hidden);
+    panel.AttachChild(&disabled);
+    plain.SetBounds(0, 0, 50, 50);  // no buttons: not reported
+    bench.Attach(screen);
+    bench.Attach(plain);
+    DialogWatch watch(2);
+
+    const Lines report = UpdateTimes(watch, bench.manager, 3);
+    EXPECT_EQ(report,
+              (Lines{"Screen at rest at 0,0 800x600", "Button 4 \"Continue\" of screen at 210,420 150x36",
+                     "Button 6 \"\" of screen at 400,420 100x30"}));
+    // Enabling a button changes no place or label: no new report.
+    disabled.SetDisabledState(false);
+    EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
+    panel.DetachChild(&go);
+    panel.DetachChild(&hidden);
+    panel.DetachChild(&disabled);
+    screen.DetachChild(&panel);
+    bench.Detach(screen);
+    bench.Detach(plain);
+}
+
+}  // namespace
+}  // namespace Tovi

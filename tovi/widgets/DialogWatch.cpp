@@ -1,0 +1,83 @@
+#include "tovi/widgets/DialogWatch.h"
+
+#include <cstdio>
+
+#include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/Dialog.h"
+#include "tovi/widgets/DialogButton.h"
+
+namespace Tovi {
+
+namespace {
+
+std::string Place(const Widget& w) {
+    const Point at = w.AbsolutePosition();
+    char text[64];
+    std::snprintf(text, sizeof text, "at %d,%d %dx%d", at.mX, at.mY, w.mWidth, w.mHeight);
+    return text;
+}
+
+// The shown buttons of the subtree.
+void CollectButtons(const WidgetContainer& parent, std::vector<const ButtonWidget*>& out) {
+    for (const Widget* child : parent.Children()) {
+        if (!child->mVisible) continue;
+        if (const auto* button = dynamic_cast<const ButtonWidget*>(child))
+            out.push_back(button);
+        else
+            CollectButtons(*child, out);
+    }
+}
+
+}  // namespace
+
+DialogWatch::DialogWatch(int restUpdates) : mRestUpdates(restUpdates) {}
+
+std::string DialogWatch::Report(const Widget& widget) {
+    std::vector<const ButtonWidget*> buttons;
+    std::string report, owner;
+    if (const auto* dialog = dynamic_cast<const Dialog*>(&widget)) {
+        owner = "dialog " + std::to_string(dialog->mId);
+        report =
+            "Dialog " + std::to_string(dialog->mId) + " \"" + dialog->mHeader + "\" at rest " + Place(widget);
+        // The yes and no buttons stand on the manager in front of the dialog.
+        for (const ButtonWidget* b : {dialog->mYesButton, dialog->mNoButton})
+            if (b && b->mManager && b->mVisible) buttons.push_back(b);
+    } else if (!dynamic_cast<const ButtonWidget*>(&widget)) {
+        owner = "screen";
+        report = "Screen at rest " + Place(widget);
+    } else {
+        return {};
+    }
+    CollectButtons(widget, buttons);
+    if (buttons.empty() && owner == "screen") return {};
+    report += "\n";
+    for (const ButtonWidget* b : buttons)
+        report += "Button " + std::to_string(b->mId) + " \"" + b->mLabel + "\" of " + owner + " " +
+                  Place(*b) + "\n";
+    return report;
+}
+
+std::vector<std::string> DialogWatch::Update(const WidgetContainer& manager) {
+    std::map<const Widget*, Watched> now;
+    std::vector<std::string> lines;
+    for (const Widget* child : manager.Children()) {
+        if (!child->mVisible) continue;
+        std::string report = Report(*child);
+        if (report.empty()) continue;
+        Watched w;
+        if (auto seen = mWatched.find(child); seen != mWatched.end()) w = seen->second;
+        if (report != w.report) {
+            w = Watched{std::move(report)};
+        } else if (!w.reported && ++w.still >= mRestUpdates) {
+            w.reported = true;
+            size_t start = 0;
+            for (size_t end; (end = w.report.find('\n', start)) != std::string::npos; start = end + 1)
+                lines.push_back(w.report.substr(start, end - start));
+        }
+        now[child] = std::move(w);
+    }
+    mWatched = std::move(now);
+    return lines;
+}
+
+}  // namespace Tovi

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tovi {
+
+class Widget;
+class WidgetContainer;
+
+// For scripted runs: watches the top-level widgets of a manager, its dialogs and the screens that hold
+// buttons, and reports each one once it has come to rest, that is once it and its shown buttons have
+// kept the same place, size and labels for a number of updates in a row (a dialog or a button that
+// slides in is reported where it stops). A report is a line for the dialog or screen and one for each
+// shown button (enabled or not), in window coordinates:
+//   Dialog 10 "Level Complete!" at rest at 180,120 440x360
+//   Button 1001 "Next Level" of dialog 10 at 410,430 170x40
+//   Screen at rest at 0,0 800x600
+//   Button 0 "Continue" of screen at 310,530 180x50
+// One that changes after its report is reported again once it rests again; one that leaves the
+// manager or is hidden is forgotten, and reported anew when it comes back.
+class DialogWatch {
+public:
+    explicit DialogWatch(int restUpdates = 20);
+
+    // Looks at the dialogs once (once per update); returns the lines of the reports that fell due.
+    std::vector<std::string> Update(const WidgetContainer& manager);
+
+private:
+    struct Watched {
+        std::string report;
+        int still = 0;
+        bool reported = false;
+    };
+    // The report of a top-level widget; empty for one that is neither a dialog nor holds buttons.
+    static std::string Report(const Widget& widget);
+
+    int mRestUpdates;
+    std::map<const Widget*, Watched> mWatched;
+};
+
+}  // namespace Tovi
