@@ -517,6 +517,9 @@ void GlintmoorApp::FocusMainMenu() {
 }
 
 void GlintmoorApp::LeaveGame() {
+    // The in-game menu goes with the board: left open under the main menu, it would hold the next
+    // level's start, which waits for the open dialogs to close.
+    KillDialogById(kOptionsDialog);
     ShowMainMenu();
 }
 

@@ -77,13 +77,17 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
     if (mYesButton) {
         Image* play = SkinImage(mDuel ? "IMAGE_DLG_PLAYBUTTON2" : "IMAGE_DLG_PLAYBUTTON1");
         if (play) {
+            // The plate behind shows the idle look: the idle cel is empty (1 x 0), so nothing of the
+            // strip is drawn over it.
             const int half = play->GetHeight() / 2;
-            mYesButton->mFaceCel = Rect();
-            mYesButton->mHoverImage = mYesButton->mPressedImage = play;
+            mYesButton->mComponentImage = play;
+            mYesButton->mFaceCel = Rect(0, 0, 1, 0);
             mYesButton->mHoverCel = Rect(0, 0, play->GetWidth(), half);
             mYesButton->mPressedCel = Rect(0, half, play->GetWidth(), half);
             mYesButton->SetBounds(mYesButton->mX, mYesButton->mY, play->GetWidth(), half);
         }
+        // The plate's button carries no word of its own.
+        mYesButton->mLabel = "Play";
     }
     mHeader = mDuel && !mChallengeDuel ? "Two Player Selection" : "Choose Character";
     mHangingConnector = true;
@@ -216,6 +220,9 @@ void CharacterDialog::SetBounds(int x, int y, int width, int height) {
     place(mBoxes[kMasterBox], mBoxes[kHardBox]->mX, mBoxes[kHardBox]->mY + mBoxes[kHardBox]->mHeight + M(0),
           M(130));
     if (!mYesButton) return;
+    // The base's layout stretched the button over the dialog's width: it is one cell of its strip.
+    if (Image* play = mYesButton->mComponentImage)
+        mYesButton->SetBounds(mYesButton->mX, mYesButton->mY, play->GetWidth(), play->GetHeight() / 2);
     if (mDuel) {
         mYesButton->SetBounds(x + M(204), y + height - M(90), mYesButton->mWidth, mYesButton->mHeight);
         for (SimpleButton* edit : mEditButtons) edit->SetBounds(edit->mX, M(60), edit->mWidth, edit->mHeight);
@@ -381,14 +388,16 @@ void CharacterDialog::Paint(Graphics* g) {
                                      : Rect();
             const bool lit = entry.selected || button->mIsOver;
             Image* picture = lit ? bright : dim;
+            // The second player's characters face the first; the Random picture carries words.
+            const bool mirrored = player == 1 && i < kRandom;
             if (!lit && button->mHoverAlpha > 0 && button->mHoverAlpha < 1 && bright) {
-                c.DrawImageRegionFlipped(dim, r.mX, r.mY, cell, player == 1);
+                c.DrawImageRegionFlipped(dim, r.mX, r.mY, cell, mirrored);
                 c.SetTintImages(true);
                 c.SetColor(Color::ColorFromRGBAndAlpha(0xFFFFFF, int(button->mHoverAlpha * 255)));
-                c.DrawImageRegionFlipped(bright, r.mX, r.mY, cell, player == 1);
+                c.DrawImageRegionFlipped(bright, r.mX, r.mY, cell, mirrored);
                 c.SetTintImages(false);
             } else if (picture) {
-                c.DrawImageRegionFlipped(picture, r.mX, r.mY, cell, player == 1);
+                c.DrawImageRegionFlipped(picture, r.mX, r.mY, cell, mirrored);
             }
             if (mDuel && i < kRandom && Selected(player) == kRandom && mFadeAlpha[player] > 0 && question) {
                 c.SetTintImages(true);

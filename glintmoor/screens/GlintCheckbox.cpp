@@ -82,8 +82,11 @@ void GlintCheckbox::Paint(Graphics* g) {
         }
     }
     if (!mLabelFont || mLabel.empty()) return;
-    const int x =
-        mLookStyle == 0 ? mLabelOffsetX : mLabelOffsetX + (mWidth - mLabelFont->MeasureText(mLabel)) / 2;
+    const int textWidth = mLabelFont->MeasureText(mLabel);
+    int x = mLookStyle == 0 ? mLabelOffsetX : mLabelOffsetX + (mWidth - textWidth) / 2;
+    // A label that would reach the box's right edge from its offset is centred in the box instead.
+    constexpr int kRightMargin = 8;
+    if (mLookStyle == 0 && x + textWidth > mWidth - kRightMargin) x = std::max(0, (mWidth - textWidth) / 2);
     const int y = (mHeight - mLabelFont->GetHeight()) / 2 + mLabelFont->GetAscent() + mLabelOffsetY;
     const int colour = mIsDown ? M(16777215) : mIsOver ? M(16777215) : M(16777215);
     g->SetFont(mLabelFont);

@@ -10,6 +10,11 @@
                                        shift) when one is given
   x11_window.py move WINDOW X Y         moves the pointer to (X, Y) of the
                                        window
+  x11_window.py peg WINDOW RRGGBB X0 Y0 X1 Y1
+                                       prints "X Y", the centre of the
+                                       biggest peg-sized patch of about
+                                       that colour in the rectangle; exit 1
+                                       when there is none
   x11_window.py matches WINDOW PNG     the PNG shows what the window shows:
                                        same size, every pixel within 2 of
                                        the window's in each channel; exit 1
@@ -192,10 +197,45 @@ def matches(window, path):
         sys.exit("%d of %d pixels differ from the window" % (differing, width * height))
 
 
+def peg(window, colour, x0, y0, x1, y1):
+    want = [(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF]
+    display = open_display()
+    image = x11.XGetImage(display, window, x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit("the window's picture could not be read")
+    found = set()
+    for y in range(y1 - y0):
+        for x in range(x1 - x0):
+            v = x11.XGetPixel(image, x, y)
+            if all(abs(((v >> shift) & 0xFF) - c) <= 40 for shift, c in zip((16, 8, 0), want)):
+                found.add((x, y))
+    x11.XCloseDisplay(display)
+    # Connected patches; text and long shapes of the colour are wider than a peg.
+    best = None
+    while found:
+        stack, patch = [found.pop()], []
+        while stack:
+            x, y = stack.pop()
+            patch.append((x, y))
+            for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if n in found:
+                    found.remove(n)
+                    stack.append(n)
+        xs, ys = [p[0] for p in patch], [p[1] for p in patch]
+        w, h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+        if 8 <= w <= 26 and 8 <= h <= 26 and (best is None or len(patch) > len(best[2])):
+            best = ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2, patch)
+    if best is None:
+        sys.exit("no peg of colour %06x" % colour)
+    print(x0 + best[0], y0 + best[1])
+
+
 if len(sys.argv) >= 3 and sys.argv[1] == "keys":
     press(int(sys.argv[2], 0), sys.argv[3:])
 elif len(sys.argv) in (5, 6) and sys.argv[1] == "click":
     click(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] if len(sys.argv) == 6 else None)
+elif len(sys.argv) == 8 and sys.argv[1] == "peg":
+    peg(int(sys.argv[2], 0), int(sys.argv[3], 16), *(int(v) for v in sys.argv[4:8]))
 elif len(sys.argv) == 5 and sys.argv[1] == "move":
     move(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
 elif len(sys.argv) == 4 and sys.argv[1] == "matches":

@@ -90,6 +90,12 @@ zubo_shoot() {
     kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
 }
 
+# Waits for a slide to settle, then shoots the window as zubo_shoot does.
+shoot() {
+    sleep 1.5
+    zubo_shoot "$1"
+}
+
 # From the loading screen of a program just started with one player: Play, the
 # developer keys on (F11 shoots), every stage open, and the first level of
 # quick play started.

@@ -333,6 +333,17 @@ TEST_F(GlintmoorAppDialogs, LeavingAsksOnlyWhileTheQuestionIsNew) {
     }
 }
 
+// The in-game menu left open under the main menu would hold the next level's start, which waits
+// for every dialog to close.
+TEST_F(GlintmoorAppDialogs, LeavingTheGameClosesTheInGameMenu) {
+    DialogApp app;
+    app.MakePlayers({"Wren"}, "Wren");
+    app.ShowOptionsDialog();
+    ASSERT_NE(app.GetDialog(GlintmoorApp::kOptionsDialog), nullptr);
+    app.GlintmoorApp::LeaveGame();
+    EXPECT_EQ(app.GetDialogCount(), 0);
+}
+
 TEST_F(GlintmoorAppDialogs, ARestartAsksByModeUnlessThereIsNothingToSave) {
     struct Case {
         int mode;

@@ -123,6 +123,57 @@ TEST_F(CharacterDialogTest, ChosenCharactersShowBrightAndTheOthersDimmed) {
     bench.skin.images.erase("IMAGE_CHR_CHARACTERS");  // made in the bench's image registry: goes first
 }
 
+// The Play button sits on the plate's idle button: one cell of its strip, nothing drawn while idle
+// (the plate shows through), the strip's top cell under the mouse.
+TEST_F(CharacterDialogTest, ThePlayButtonIsOneCellOfItsStripOverThePlate) {
+    CharacterDialog dialog(host);
+    dialog.SetBounds(100, 50, 440, 480);
+    DialogButton* play = dialog.mYesButton;
+    EXPECT_EQ(play->GetBounds(), Rect(317, 469, 120, 40));
+    EXPECT_EQ(play->mLabel, "Play");
+    play->mLabel.clear();
+    MemoryImage canvas;
+    canvas.SetSize(120, 40);
+    auto centre = [&] {
+        canvas.ClearPixels();
+        Graphics g(&canvas);
+        play->Paint(&g);
+        return canvas.GetPixels()[20 * 120 + 60];
+    };
+    EXPECT_EQ(centre(), 0u) << "idle: only the plate";
+    play->mIsOver = true;
+    const uint32_t over = centre();
+    EXPECT_GT(over >> 8 & 0xFF, 240u) << "under the mouse: the strip's top cell, green";
+    EXPECT_EQ(over & 0xFF00FF, 0u);
+}
+
+// The second player's characters are mirrored to face the first; the Random picture, which carries
+// words, is not.
+TEST_F(CharacterDialogTest, TheSecondPlayersRandomPictureIsNotMirrored) {
+    auto random = std::make_unique<MemoryImage>();
+    random->SetSize(130, 25);
+    uint32_t* p = random->GetPixels();
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 130; ++x) p[y * 130 + x] = x < 65 ? 0xFFFF0000u : 0xFF0000FFu;
+    bench.skin.images["IMAGE_DLG_RANDOM"] = std::move(random);
+    bench.skin.images.erase("IMAGE_DLG_BLUEFRAME");
+    host.duel = true;
+    CharacterDialog dialog(host);
+    dialog.SetBounds(0, 0, 600, 525);
+    MemoryImage canvas;
+    canvas.SetSize(600, 525);
+    canvas.ClearPixels();
+    Graphics g(&canvas);
+    dialog.Paint(&g);
+    for (int player = 0; player < 2; ++player) {
+        SCOPED_TRACE(player);
+        const Rect r = dialog.mColumns[player][CharacterDialog::kRandom].button->GetBounds();
+        const uint32_t left = canvas.GetPixels()[(r.mY + 12) * 600 + r.mX + 10];
+        EXPECT_GT(left >> 16 & 0xFF, left & 0xFF) << "the picture's left half on the left";
+    }
+    bench.skin.images.erase("IMAGE_DLG_RANDOM");
+}
+
 TEST_F(CharacterDialogTest, WithoutAProfileNothingIsStoredButPlayStillCloses) {
     host.profile = nullptr;
     CharacterDialog dialog(host);

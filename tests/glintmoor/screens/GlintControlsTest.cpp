@@ -4,8 +4,11 @@
 
 #include "SkinFixture.h"
 #include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/ButtonListener.h"
 
 namespace Tovi {
@@ -87,6 +90,28 @@ TEST(GlintControlsTest, PositionDialogWidensForTheHeaderAndCentresOverTheLowestO
     EXPECT_EQ(d.mY, 100 + 140);
     bench.app.KillDialog(low);
     bench.app.KillDialog(high);
+}
+
+// A box's label starts at its offset; one that would reach the right edge from there is centred, so
+// a narrow box never cuts its words off.
+TEST(GlintControlsTest, ACheckboxLabelTooLongForItsOffsetIsCentred) {
+    SkinBench bench;
+    struct Case {
+        int width, x;
+    } cases[] = {{200, 40}, {126, 40}, {125, 23}, {100, 11}, {60, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::unique_ptr<GlintCheckbox> box(CreateLabelledRadioBox(0, nullptr, "Play Computer", 0));
+        box->SetBounds(0, 0, c.width, 30);
+        auto* font = static_cast<ZuboTest::TestFont*>(box->mLabelFont);
+        font->drawn.clear();
+        MemoryImage canvas;
+        canvas.SetSize(c.width, 30);
+        Graphics g(&canvas);
+        box->Paint(&g);
+        ASSERT_EQ(font->drawn.size(), 1u);
+        EXPECT_EQ(font->drawn[0].x, c.x);
+    }
 }
 
 }  // namespace

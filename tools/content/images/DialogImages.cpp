@@ -94,10 +94,11 @@ void AddFrames(ImageSink& sink) {
     }
 }
 
-// The dialog box: a brass-rimmed, wood-edged panel over deep translucent blue.
+// The dialog box: a brass-rimmed, wood-edged panel over deep blue, just translucent enough to hint
+// at what lies behind without letting its words show through the dialog's own.
 void PaintBox(cairo_t* cr, double w, double h, double radius, bool rivets) {
     RoundRectPath(cr, 2, 2, w - 4, h - 4, radius);
-    SetColor(cr, Hex(0x0c1838), 0.92);
+    SetColor(cr, Hex(0x0c1838), 0.97);
     cairo_fill(cr);
     const double inset = Bands(cr, 0, 0, w, h, radius + 2,
                                {{1.5, Hex(0x1a0c04), 0.9},

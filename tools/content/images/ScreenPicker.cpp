@@ -496,9 +496,9 @@ void PaintHelp(ImageSink& sink) {
         Stars(cr, 0, 0, 800, 200, 80, 81);
         WoodPanel(cr, 60, 14, 680, 50, 82, 18);
         BrassFrame(cr, 60, 14, 680, 50, 4, 18);
-        // The four row panels.
+        // The four row panels, wide enough for the longest line of text beside the pictures.
         for (int r = 0; r < 4; ++r) {
-            RoundRectPath(cr, 40, 170 + r * 90 - 10, 720, 90, 12);
+            RoundRectPath(cr, 24, 170 + r * 90 - 10, 752, 90, 12);
             SetColor(cr, Hex(0x061830), 0.55);
             cairo_fill_preserve(cr);
             SetColor(cr, Palette::kBrass, 0.7);
@@ -519,7 +519,8 @@ void PaintHelp(ImageSink& sink) {
             ts.size = 12;
             ts.outline = 1.5;
             ts.align = Align::Center;
-            DrawText(cr, names[i], 60, 68 + i * 90, ts);
+            // Above the picture's bottom edge, descenders and all.
+            DrawText(cr, names[i], 60, 64 + i * 90, ts);
         }
         pic.Emit(sink, "IMAGE_HELP_MODES");
     }

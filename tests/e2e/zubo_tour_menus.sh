@@ -1,0 +1,66 @@
+#!/bin/sh
+# The screenshot tour of the help's eight pages (reached from the main menu's
+# options), a challenge with its character dialog, and a duel against the
+# computer: its rules, the players' dialog and the computer's turn. Every stop
+# is shot with F11 into the artifact folder for people to look at; the run
+# fails when a stop is not shot or the program ends on the way.
+# Usage: sh on_xvfb.sh sh zubo_tour_menus.sh <path of zubo> <artifact folder>
+set -u
+zubo=$1
+artifacts=$2
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+mkdir -p "$tmp/config" "$artifacts"
+zubo_one_player
+
+zubo_start
+sleep 6
+keys ctrl+alt+d        # developer keys on: F11 shoots
+click 300 462          # Play
+sleep 2
+click 328 577          # Options
+sleep 1.5
+click 293 330          # Help, with its pages
+shoot 50_help_page1
+for page in 2 3 4 5 6 7 8; do
+    click 466 574      # Next
+    shoot 50_help_page$page
+done
+click 770 575          # OK
+sleep 1.5
+click 293 375          # Done
+sleep 1
+keys u                 # every stage open
+click 688 521          # Challenges
+sleep 1.5
+click 140 170          # the first challenge
+shoot 51_challenge_start
+click 480 495          # Play
+sleep 3
+shoot 52_challenge_level
+click 40 560           # the board's menu
+sleep 1.5
+click 400 464          # Main Menu
+sleep 2
+click 683 379          # Duel
+sleep 1.5
+click 140 170          # the first level
+shoot 53_duel_rules
+click 400 464          # Continue
+shoot 54_duel_players
+click 400 213          # Play Computer
+click 400 277          # Hard
+shoot 55_duel_computer
+click 418 511          # Play
+sleep 3
+move 400 500
+click 400 500          # the player's shot
+sleep 9
+zubo_shoot 56_duel_computer_turn
+sleep 5
+zubo_shoot 57_duel_after_computer
+zubo_close
+echo "PASS: the help's pages, a challenge and a duel were shot"
