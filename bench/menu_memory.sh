@@ -2,8 +2,8 @@
 # The resident memory of the game at its main menu: runs the real program on a
 # virtual X server of its own with one named player, presses Play, waits for
 # the main menu to settle and prints the program's resident set (VmRSS) and
-# its peak (VmHWM) from /proc. SDL_RENDER_DRIVER may pick the renderer (the
-# default is SDL's own choice; "software" keeps the 3D device off).
+# its peak (VmHWM) from /proc. It is the player's first start: the 3D test
+# runs, and on the virtual server (no direct rendering) keeps the game in 2D.
 # Usage: sh bench/menu_memory.sh [path of zubo]   (goal: under 150 MB)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

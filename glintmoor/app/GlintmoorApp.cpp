@@ -169,6 +169,8 @@ void GlintmoorApp::UpdateApp() {
 
 void GlintmoorApp::OpenEditorWhenBoardShown() {
     if (!mBoard || !mBoard->mManager || mBoard->IsEditorActive()) return;
+    // The editor takes the board's bounds as it opens: not while the board still slides in.
+    if (mWidgetMover.FindEntry(mBoard, false)) return;
     mOpenEditor = false;
     mBoard->levelEditor->SetActive(true, true);
 }

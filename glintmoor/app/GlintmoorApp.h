@@ -22,6 +22,7 @@
 #include "glintmoor/screens/CharacterDialogHost.h"
 #include "glintmoor/screens/LoadingScreenHost.h"
 #include "glintmoor/screens/MainMenuHost.h"
+#include "glintmoor/screens/ReplayFileDialogHost.h"
 #include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
@@ -51,7 +52,8 @@ class GlintmoorApp : public ToviApp,
                      public BoardHost,
                      public CharacterDialogHost,
                      public ContinueDialogHost,
-                     public ScreenHost {
+                     public ScreenHost,
+                     public ReplayFileDialogHost {
 public:
     // The resource groups that the loading thread loads, in this order.
     static constexpr const char* kLoadingGroups[] = {"LoadingThread", "Game",      "MainMenu", "LevelSelect",
@@ -171,6 +173,15 @@ public:
     void ShowReplayLoadError() override;
     void OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll) override;
 
+    // ---- The replay file dialog (GlintmoorAppReplay.cpp) ----
+    static constexpr int kReplayFileDialog = 25;
+    // The replays entry of the main menu: a hidden board in the replay-file mode behind the main
+    // menu, and the replay file dialog in show mode over it.
+    void ShowReplayBrowser() override;
+    void ShowReplayBoard() override;
+    // The answers of the replay file dialog's prompts (ids 25 to 30) go to the open dialog.
+    void ReplayFileDialogAnswered(int dialogId, int buttonId);
+
     // The loading screen's view of the loading thread.
     int LoadedCount() override { return mLoadingDone; }
     bool IsLoadingComplete() override { return mLoadingFinished; }
@@ -255,7 +266,6 @@ public:
     // and with startLevel starts the level of the current game mode.
     void ShowBoard(bool startLevel) override;
     static constexpr int kMostAdventuresCompleted = 1000000;
-    void ShowReplayBrowser() override {}
     // The saved game of the current mode: offered in the continue dialog, or an adventure level
     // resumed at once; false when there is none to offer (the caller starts a new game).
     bool AskContinueSavedGame(bool offerRestart) override;

@@ -19,6 +19,7 @@
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/NewUserDialog.h"
 #include "glintmoor/screens/OptionsDialog.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
 #include "glintmoor/screens/SlotMachineDialog.h"
 #include "glintmoor/screens/StageDialog.h"
 #include "glintmoor/screens/UserDialog.h"
@@ -302,6 +303,14 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
             break;
         case kUserDialog:
             UserDialogClosed(yes);
+            break;
+        case ReplayFileDialog::kId:
+        case ReplayFileDialog::kDeletePrompt:
+        case ReplayFileDialog::kRenamePrompt:
+        case ReplayFileDialog::kErrorPrompt:
+        case ReplayFileDialog::kOverwritePrompt:
+        case ReplayFileDialog::kSaveAllPrompt:
+            ReplayFileDialogAnswered(dialogId, buttonId);
             break;
         case kNoticeDialog:
         case kReplayLoadErrorDialog:

@@ -1,21 +1,19 @@
 // Replays in the application: the message when one cannot be played, a replay file handed over
-// on the command line or by a second copy, and saving the instant replay to a file.
+// on the command line or by a second copy, the replay file dialog and the replay browser.
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/ReplayDialog.h"
-#include "glintmoor/board/ReplayFile.h"
-#include "glintmoor/playfield/ProgressFiles.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
+#include "tovi/core/AllocationTracker.h"
+#include "tovi/core/TuningValues.h"
 #include "tovi/platform/Log.h"
+#include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
-
-namespace {
-
-constexpr int kReplayFileDialog = 25;
-
-}  // namespace
 
 void GlintmoorApp::ShowReplayLoadError() {
     PopUpDialog(kReplayLoadErrorDialog, true, "Replay Load Error", "There was an error loading the replay.",
@@ -48,17 +46,49 @@ void GlintmoorApp::PlayPendingReplay() {
     board.replayDialog->shotIndex = 0;
 }
 
-void GlintmoorApp::OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool) {
-    // Until the replay file dialog comes, saving writes the next numbered replay at once and
-    // showing offers nothing; the board goes on either way.
-    if (saveMode && board && !board->replayRing.empty()) {
-        const std::string name =
-            ReplayFile::NextReplayName(GetProgressFiles().List(std::string(ReplayFile::kFolder) + "/*.zubo"));
-        const std::vector<uint8_t> bytes = ReplayFile::Write(board->replayRing, selection);
-        if (!GetProgressFiles().Write(ReplayFile::PathFor(name), std::string(bytes.begin(), bytes.end())))
-            PopUpDialog(28, true, "File Error", "Unable to open replay file.", "Ok", 3);
+void GlintmoorApp::OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll) {
+    if (!board) return;
+    KillDialogById(kReplayFileDialog);
+    auto* dialog = TOVI_NEW ReplayFileDialog(*this, board, saveMode, selection, askSaveAll);
+    PositionDialog(dialog, M(400), false, board->mVisible ? M(60) : -1);
+    AddDialogWithId(kReplayFileDialog, dialog);
+    dialog->SlideIn(1);
+}
+
+void GlintmoorApp::ReplayFileDialogAnswered(int dialogId, int buttonId) {
+    auto* files = dynamic_cast<ReplayFileDialog*>(GetDialog(kReplayFileDialog));
+    if (files)
+        files->OnDialogButtonRelease(dialogId, buttonId);
+    else
+        CloseDialog(dialogId);
+}
+
+void GlintmoorApp::ShowReplayBrowser() {
+    if (!mWidgetManager) return;
+    if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
+    if (mBoard) {
+        RemoveScreen(mBoard);
+        mBoard = nullptr;
     }
-    if (board) board->SetPaused(false);
+    mGameMode = 5;
+    // The board waits hidden behind the main menu until a replay is chosen.
+    mBoard = new Board(this);
+    mBoard->SetBounds(0, 0, mWidth, mHeight);
+    mBoard->mVisible = false;
+    mWidgetManager->AttachChild(mBoard);
+    mBoard->StartLevel();
+    // The hidden board's level start changed the song: the main menu keeps its own.
+    PlayMusic(2, true);
+    mBoard->OpenReplayFileDialog(false, -1, false);
+}
+
+void GlintmoorApp::ShowReplayBoard() {
+    if (!mBoard || !mWidgetManager) return;
+    SlideOut(mMainMenu, 1, true);
+    CloseAllScreens(false);
+    mBoard->mVisible = true;
+    mWidgetManager->GiveFocus(mBoard);
+    SlideIn(mBoard);
 }
 
 }  // namespace Tovi

@@ -111,8 +111,8 @@ void Board::EndReplay() {
         if (rules.state == LogicMgr::kStateIdle) rules.NextTurn(false);
     }
     if (replayFileView) return;
-    if (replayDialog->mParent) {
-        replayDialog->mParent->DetachChild(replayDialog);
+    if (replayDialog->mParent && !replayDialog->slidingOut) {
+        replayDialog->SlideOut();
         interfaceMgr->replayCover = 0;
     }
     if (endLevelDialog->mParent) endLevelDialog->mVisible = true;
@@ -121,8 +121,12 @@ void Board::EndReplay() {
 void Board::ShowReplayDialog() {
     logicMgr->replaying = true;
     replayDialog->StopFlashingDone();
+    // A panel on its way out goes at once and comes up again.
+    if (replayDialog->slidingOut) replayDialog->StopSlide();
     if (replayDialog->mParent) return;
+    replayDialog->StopSlide();
     PlaceReplayDialog();
+    if (!replayFileView) replayDialog->SlideIn();
     AttachChild(replayDialog);
 }
 
@@ -136,7 +140,10 @@ void Board::PlaceReplayDialog() {
         x -= M(16) * (closeUpFrameSteps - from) / (20 - from);
         y -= M(16) * (closeUpFrameSteps - from) / (20 - from);
     }
-    replayDialog->SetBounds(x, y, w, h);
+    if (replayDialog->IsSliding())
+        replayDialog->Retarget(x, y, w, h);
+    else
+        replayDialog->SetBounds(x, y, w, h);
 }
 
 void Board::ClearReplayRing(bool keepLive) {

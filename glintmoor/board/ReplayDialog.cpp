@@ -1,5 +1,7 @@
 #include "glintmoor/board/ReplayDialog.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "glintmoor/board/Board.h"
@@ -84,7 +86,8 @@ int ReplayDialog::HeightForWidth(int) const {
 int ReplayDialog::ButtonAt(int x, int y) const {
     Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY");
     const int px = M(10), py = M(10);
-    const int pw = picture ? picture->GetWidth() : 52, ph = picture ? picture->GetHeight() : 52;
+    // The picture holds two looks, one above the other: only one cell shows.
+    const int pw = picture ? picture->GetWidth() : 52, ph = picture ? picture->GetCellHeight() : 52;
     if (x >= px && x < px + pw && y >= py && y < py + ph) return kReplay;
     const int bx = M(10);
     int by = M(83);
@@ -108,8 +111,49 @@ bool ReplayDialog::WantsFastForward() const {
     return board->host->RightButtonHeld() && MouseOverBoard();
 }
 
+int ReplayDialog::ButtonY() const {
+    return M(10) + board->mHeight - TopHeight();
+}
+
+void ReplayDialog::SlideIn() {
+    slidingOut = false;
+    slideTarget = mY;
+    MoveTo(mX, ButtonY());
+}
+
+void ReplayDialog::SlideOut() {
+    slidingOut = true;
+    slideTarget = ButtonY();
+    pressedButton = kNone;
+}
+
+void ReplayDialog::StopSlide() {
+    const bool leave = slidingOut;
+    slideTarget = kNoSlide;
+    slidingOut = false;
+    if (leave && mParent) mParent->DetachChild(this);
+}
+
+void ReplayDialog::Retarget(int x, int y, int width, int height) {
+    SetBounds(x, mY, width, height);
+    if (!slidingOut) slideTarget = y;
+}
+
+void ReplayDialog::StepSlide() {
+    // Fast while far, slower near the end; out at full speed.
+    const int distance = std::abs(slideTarget - mY);
+    const int step = slidingOut ? M(40) : std::clamp(distance / M(5), M(10), M(40));
+    if (distance <= step) {
+        MoveTo(mX, slideTarget);
+        StopSlide();
+        return;
+    }
+    MoveTo(mX, mY + (slideTarget > mY ? step : -step));
+}
+
 void ReplayDialog::Tick() {
     Widget::Tick();
+    if (IsSliding()) StepSlide();
     if (doneFlashes > 0) --doneFlashes;
     if (mManager) FollowSlowMotionButton();
 }
@@ -130,7 +174,8 @@ void ReplayDialog::Paint(Graphics* g) {
     Image* top = ServicesImage("IMAGE_DLG_REPLAYTOP");
     Image* segment = ServicesImage("IMAGE_DLG_REPLAYSEGMENT");
     if (top) g->DrawImage(top, 0, 0);
-    if (Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY")) g->DrawImage(picture, M(10), M(10));
+    if (Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY"))
+        g->DrawImageCell(picture, M(10), M(10), 0, pressedButton == kReplay && picture->mRows > 1 ? 1 : 0);
     Font* font = ServicesFont("FONT_OVERLOAD12OUTLINE");
     int y = M(-2) + TopHeight();
     int by = M(83);
@@ -164,6 +209,7 @@ void ReplayDialog::PaintOverlay(Graphics* g) {
 }
 
 void ReplayDialog::OnMouseDown(int x, int y, int) {
+    if (IsSliding()) return;
     pressedButton = ButtonAt(x, y);
     if (pressedButton != kNone) OnButtonPress(pressedButton);
 }

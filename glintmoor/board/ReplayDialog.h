@@ -20,7 +20,8 @@ public:
     explicit ReplayDialog(Board* board);
     ~ReplayDialog() override;
 
-    bool IsShown() const { return mManager != nullptr; }
+    // Attached and not on its way out.
+    bool IsShown() const { return mManager != nullptr && !slidingOut; }
     // The right button is held over the board (not over the panel).
     bool WantsFastForward() const;
     // fileView: the panel serves a replay file; browseAll: Next, Prev and the shot number (needs
@@ -57,7 +58,24 @@ public:
     int doneFlashes = 0;
     int pressedButton = kNone;
 
+    // ---- Sliding ----
+    // The panel rises from the replay button at the bottom of the board to where it stands, or
+    // sinks back into it and then leaves its parent. Clicks during a slide do nothing.
+    static constexpr int kNoSlide = -100000;
+    void SlideIn();
+    void SlideOut();
+    bool IsSliding() const { return slideTarget != kNoSlide; }
+    // Ends a slide where it is (a slide out leaves the parent at once).
+    void StopSlide();
+    // New bounds while sliding: the slide goes on to the new place.
+    void Retarget(int x, int y, int width, int height);
+    int slideTarget = kNoSlide;
+    bool slidingOut = false;
+
 private:
+    // The y at which the panel's top meets the replay button.
+    int ButtonY() const;
+    void StepSlide();
     int TopHeight() const;
     int SegmentHeight() const;
     bool MouseOverBoard() const;

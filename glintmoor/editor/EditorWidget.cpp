@@ -62,11 +62,21 @@ void EditorWidget::OnDetachedFromManager(WidgetManager* manager) {
     Widget::OnDetachedFromManager(manager);
 }
 
+void EditorWidget::OnZOrderChanged() {
+    std::vector<Widget*> controls;
+    for (auto& field : fields) controls.push_back(field.get());
+    for (auto& button : scrollButtons) controls.push_back(button.get());
+    if (popup->IsShown()) controls.push_back(popup.get());
+    RaiseDialogControls(this, controls);
+}
+
 void EditorWidget::SetBounds(int x, int y, int width, int height) {
     Widget::SetBounds(x, y, width, height);
     for (int i = 0; i < kFields; ++i) fields[i]->SetBounds(x + 80 + 90 * i, y + 20, 80, 24);
-    scrollButtons[0]->SetBounds(x + width - 85, y + 10, 16, 16);
-    scrollButtons[1]->SetBounds(x + width - 85, y + 28, 16, 16);
+    // The group arrows stand between the group's name and the first field, where they cover no
+    // field however wide the panel is.
+    scrollButtons[0]->SetBounds(x + kNameWidth + 12, y + 10, 16, 16);
+    scrollButtons[1]->SetBounds(x + kNameWidth + 12, y + 28, 16, 16);
 }
 
 void EditorWidget::SelectGroup(int n) {
@@ -359,11 +369,13 @@ void EditorWidget::Paint(Graphics* g) {
         return;
     }
     if (!group) return;
-    const int textY = M(5) + (mHeight - font->GetHeight()) / 2 + font->GetAscent();
+    // The name wraps within its column left of the arrows.
+    const int textHeight = g->MeasureWrappedTextHeight(kNameWidth, group->name, -1);
+    const int textY = M(5) + (mHeight - textHeight) / 2;
     g->SetColor(Color::ColorRGB(0, 0, 0));
-    g->DrawText(group->name, 12, textY + 2);
+    g->WriteWrappedText(Rect(12, textY + 2, kNameWidth, textHeight), group->name, -1, -1);
     g->SetColor(Color::ColorRGB(255, 255, 255));
-    g->DrawText(group->name, 10, textY);
+    g->WriteWrappedText(Rect(10, textY, kNameWidth, textHeight), group->name, -1, -1);
     for (int i = 0; i < kFields; ++i) {
         const EditorDefinitions::Row* row = RowAt(i);
         if (!row) continue;

@@ -25,6 +25,8 @@ class ScrollbuttonWidget;
 class EditorWidget : public Widget, public ButtonListener, public EditListener, public ListListener {
 public:
     static constexpr int kFields = 8;
+    // The width of the group name's column at the panel's left.
+    static constexpr int kNameWidth = 50;
 
     explicit EditorWidget(LevelEditorWidget* owner);
     ~EditorWidget() override;
@@ -32,6 +34,8 @@ public:
     // Widget.
     void OnAttachedToManager(WidgetManager* manager) override;
     void OnDetachedFromManager(WidgetManager* manager) override;
+    // Keeps the fields, the scroll buttons and an open chooser right in front of the panel.
+    void OnZOrderChanged() override;
     void Tick() override;
     void Paint(Graphics* g) override;
     void SetBounds(int x, int y, int width, int height) override;

@@ -30,11 +30,13 @@ void SetNumber(PhysObj* obj, const char* key, double value) {
 }  // namespace
 
 void LevelEditorWidget::OnChar(char c) {
+    // Whatever a key changes shows at once, even while the editor stands still.
+    Invalidate();
     const bool shift = ModifierShift();
     const int ch = static_cast<unsigned char>(c);
     switch (ch) {
         case 1:
-            panelCount = std::clamp(panelCount + (shift ? -1 : 1), 0, 5);
+            SetPanelCount(panelCount + (shift ? -1 : 1));
             return;
         case 3:
             CopyToBuffer(kClipboard);
@@ -185,6 +187,7 @@ void LevelEditorWidget::OnChar(char c) {
 }
 
 void LevelEditorWidget::OnKeyPress(int key) {
+    Invalidate();
     const bool shift = ModifierShift(), ctrl = ModifierCtrl(), alt = ModifierAlt();
     if (alt && key == 'E') {
         OpenLevel(kEditLevel);

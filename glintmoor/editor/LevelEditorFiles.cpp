@@ -19,6 +19,7 @@
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/core/TextUtil.h"
+#include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
 
@@ -179,11 +180,16 @@ void LevelEditorWidget::ShowFileChooser(int purpose, const std::string& title, c
     if (mManager) fileChooser->ShowAt(mX + mWidth / 2, mY + mHeight / 2, 4 | 8);
 }
 
-void LevelEditorWidget::OnLineClicked(int, int line, int clicks) {
+void LevelEditorWidget::OnListClosed(int) {
+    if (mManager) mManager->GiveFocus(this);
+}
+
+void LevelEditorWidget::OnLineClicked(int id, int line, int clicks) {
     if (clicks <= 0 || !fileChooser || line < 0 || size_t(line) >= fileChooser->mValues.size()) return;
     const std::string name = fileChooser->mValues[size_t(line)];
     const int purpose = chooserPurpose;
     fileChooser->Close(false);
+    OnListClosed(id);
     if (name.empty()) return;
     if (purpose == 1) OpenLevel("levels/" + name);
     if (purpose == 2) MakeImageObject(PathFileName(name, true));

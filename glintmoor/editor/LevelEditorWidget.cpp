@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/editor/EditorKeys.h"
 #include "glintmoor/editor/EditorWidget.h"
@@ -34,6 +36,7 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/graphics/SpriteTransform.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/MusicInterface.h"
@@ -172,6 +175,14 @@ void LevelEditorWidget::SetPanelCount(int n) {
             panel->mParent->DetachChild(panel);
         }
     }
+}
+
+void LevelEditorWidget::OnZOrderChanged() {
+    if (!mManager) return;
+    // From the last panel down: each goes right in front of the editor and takes its fields with
+    // it, so the order ends editor, panel 0 and its fields, panel 1 and its fields, ...
+    for (int i = panelCount - 1; i >= 0; --i)
+        if (panels[i]->mManager == mManager) mManager->PlaceInFrontOf(panels[i].get(), this);
 }
 
 void LevelEditorWidget::RefreshPanels() {
@@ -416,6 +427,7 @@ void LevelEditorWidget::SetMouseMode(int mode) {
 // ---- Mouse ----
 
 void LevelEditorWidget::OnMouseDown(int sx, int sy, int clicks) {
+    Invalidate();
     if (mManager) mManager->GiveFocus(this);
     DiscardUndo();
     const float fx = FieldX(float(sx)), fy = FieldY(float(sy));
@@ -509,6 +521,7 @@ void LevelEditorWidget::OnMouseDown(int sx, int sy, int clicks) {
 }
 
 void LevelEditorWidget::OnMouseDrag(int sx, int sy) {
+    Invalidate();
     if (int(FieldX(float(sx))) == downX && int(FieldY(float(sy))) == downY) return;
     RefreshPanels();
     if (!dragStarted) {
@@ -518,6 +531,7 @@ void LevelEditorWidget::OnMouseDrag(int sx, int sy) {
 }
 
 void LevelEditorWidget::OnMouseUp(int sx, int sy, int) {
+    Invalidate();
     if (mouseMode != 0) SetMouseMode(0);
     RefreshPanels();
     if (!rubberBand) return;
@@ -533,6 +547,7 @@ void LevelEditorWidget::OnMouseUp(int sx, int sy, int) {
 }
 
 void LevelEditorWidget::OnMouseWheel(int delta) {
+    Invalidate();
     if (mouseMode == 3 && current && current->TypeCode() == 6) {
         Brick* brick = static_cast<Brick*>(current.Get());
         brick->SetRadius(std::clamp(brick->radius + 10.0f * float(delta), 10.0f, 10000.0f));
@@ -552,6 +567,8 @@ void LevelEditorWidget::OnMouseWheel(int delta) {
 
 void LevelEditorWidget::Tick() {
     if (!WindowHasFocus()) return;
+    // The field moves under the editor's own drawing every tick.
+    Invalidate();
     const uint32_t now = NowMs();
     if (now - lastSaveTime > 59999) {
         AutoSave(false);
@@ -571,6 +588,8 @@ void LevelEditorWidget::Tick() {
     }
     const bool leftHeld = board->host && board->host->LeftButtonHeld();
     if (!current || !((leftHeld && dragStarted) || placing != 0)) return;
+    // Nothing follows the mouse while a panel field has the keys or the mouse is off the field.
+    if (mManager && (mManager->mFocusWidget != this || mManager->mOverWidget != this)) return;
     float mx = MouseFieldX(), my = MouseFieldY();
     if (mouseMode != 0) {
         SnapToGrid(mx, my);
@@ -644,31 +663,22 @@ void LevelEditorWidget::Paint(Graphics* g) {
         if (obj->HasFilterFlags(displayMask) && obj->background) obj->Draw(*g);
     for (auto& obj : board->objects)
         if (obj->HasFilterFlags(displayMask) && !obj->background) obj->DrawShadow(*g);
-    if (infoOverlay) {
-        // Where the launcher stands over the field, to place objects clear of it.
-        g->SetColor(Color::ColorRGB(0, 255, 255));
-        g->DrawRect(0, 0, M(340), M(330));
-        GameServices* services = GetGameServices();
-        if (Image* back = services ? services->ResourceImage("IMAGE_IP_SHOOTERBACK") : nullptr)
-            g->DrawImageCell(back, M(0) + M(180) - back->GetCellWidth() / 2,
-                             M(15) - back->GetCellHeight() / 2, 0, 0);
-    }
+    if (infoOverlay)
+        DrawInfoOverlay(*g);
+    else if (viewMode > 0)
+        DrawDisplayFrame(*g);
     DrawGrid(*g);
+    const Color green = Color::ColorRGB(0, 255, 0);
     for (auto& obj : board->objects) {
         if (!obj->HasFilterFlags(displayMask)) continue;
         if (!obj->background) obj->Draw(*g);
-        if (obj == current && singleSelection) continue;
-        g->SetColor(obj == current ? Color::ColorRGB(0, 255, 0) : selectionColour);
-        if (obj->editorFlag) obj->DrawMoverPath(*g);
-        if (obj->editorSelection == 0) continue;
-        if (handleDisplay == 1 && !(mouseMode == 2 && obj == current)) obj->DrawHandles(*g);
-        if (drawSelection) obj->DrawSelection(*g);
+        if (obj != current)
+            DrawObjectDecor(*g, obj.Get(), selectionColour);
+        else if (!singleSelection)
+            DrawObjectDecor(*g, obj.Get(), green);
     }
-    if (singleSelection && current) {
-        g->SetColor(Color::ColorRGB(0, 255, 0));
-        current->DrawHandles(*g);
-        current->DrawSelection(*g);
-    }
+    // In single selection the current object's marks come last, over everything else.
+    if (singleSelection && current) DrawObjectDecor(*g, current.Get(), green);
     if (rubberBand) {
         const float mx = MouseFieldX(), my = MouseFieldY();
         g->SetColor(Color::ColorRGB(255, 255, 255));
@@ -693,12 +703,58 @@ void LevelEditorWidget::Paint(Graphics* g) {
         if (!drawSelection) caption += " (No Draw Sel)";
         if (paused) caption += " (Paused)";
     }
-    if (g->GetFont()) {
+    if (Font* font = SkinFont("FONT_SMALL")) g->SetFont(font);
+    if (Font* font = g->GetFont()) {
+        const int baseline = font->GetAscent();
         g->SetColor(Color::ColorRGB(0, 0, 0));
-        g->DrawText(caption, 12, 16);
+        g->DrawText(caption, 12, baseline + 2);
         g->SetColor(Color::ColorRGB(255, 255, 255));
-        g->DrawText(caption, 10, 14);
+        g->DrawText(caption, 10, baseline);
     }
+}
+
+void LevelEditorWidget::DrawObjectDecor(Graphics& g, PhysObj* obj, const Color& colour) {
+    g.SetColor(colour);
+    if (obj->editorFlag) obj->DrawMoverPath(g);
+    if (obj->editorSelection == 0) return;
+    if (handleDisplay == 1 && !(mouseMode == 2 && obj == current.Get())) obj->DrawHandles(g);
+    if (!drawSelection) return;
+    // A path that rides on another is tied to it by a line between the two centres.
+    if (obj->mover && obj->mover->parent) {
+        const Mover* parent = obj->mover->parent.Get();
+        g.DrawLine(obj->mover->centreX, obj->mover->centreY, parent->centreX, parent->centreY);
+    }
+    obj->DrawSelection(g);
+}
+
+void LevelEditorWidget::DrawInfoOverlay(Graphics& g) {
+    // Where the launcher and the character stand over the field, to place objects clear of them.
+    g.SetColor(Color::ColorRGB(0, 255, 255));
+    g.DrawRect(0, 0, M(340), M(330));
+    const int centreX = M(180);
+    GameServices* services = GetGameServices();
+    if (Image* back = services ? services->ResourceImage("IMAGE_IP_SHOOTERBACK") : nullptr)
+        g.DrawImageCell(back, M(0) + centreX - back->GetCellWidth() / 2, M(15) - back->GetCellHeight() / 2, 0,
+                        0);
+    CharacterMgr* characters = board->characterMgr;
+    const CharacterRecord* record = characters ? characters->GetRecord(characters->current) : nullptr;
+    if (!record || record->frames.empty()) return;
+    const CharacterFrame& frame =
+        record->frames[size_t(std::clamp(record->currentFrame, 0, int(record->frames.size()) - 1))];
+    if (!frame.image) return;
+    SpriteTransform transform;
+    transform.Translate(0, float(M(68)));
+    transform.Translate(float(centreX), 0);
+    g.DrawImageRegionTransformed(frame.image, transform, frame.sourceRect, 0, 0);
+}
+
+void LevelEditorWidget::DrawDisplayFrame(Graphics& g) {
+    if (!board->interfaceMgr || !board->host) return;
+    // The display is laid out in the board's own coordinates, the field's origin inside it.
+    Graphics boardG(g);
+    boardG.Translate(-board->field.mX, -board->field.mY);
+    board->interfaceMgr->Draw(boardG);
+    board->interfaceMgr->DrawBallPanel(boardG);
 }
 
 }  // namespace Tovi

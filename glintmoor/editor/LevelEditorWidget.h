@@ -15,6 +15,7 @@
 namespace Tovi {
 
 class Brick;
+struct Color;
 class EditorWidget;
 class GlobalEditVal;
 class Graphics;
@@ -60,8 +61,12 @@ public:
     void OnMouseUp(int x, int y, int clicks) override;
     void OnMouseDrag(int x, int y) override;
     void OnMouseWheel(int delta) override;
+    // Keeps the shown panels in front of the editor.
+    void OnZOrderChanged() override;
     // ListListener: the file chooser.
     void OnLineClicked(int id, int line, int clicks) override;
+    // The keys come back to the editor when the chooser closes.
+    void OnListClosed(int id) override;
 
     // View and selection.
     // Screen to field coordinates; the view scale counts only on a 3D display.
@@ -88,6 +93,13 @@ public:
     // Draws the grid from the cached 200 x 200 tile, rebuilt when the grid's origin or size change.
     void DrawGrid(Graphics& g);
     bool IsSelected(PhysObj* obj) const { return selection.count(obj) != 0; }
+    // An object's editing marks in a colour: its path (when shown), its handles, the line from its
+    // path's centre to the centre of the path it rides on, and its selection outline.
+    void DrawObjectDecor(Graphics& g, PhysObj* obj, const Color& colour);
+    // The launcher's place over the field with the back plate and the current character's figure.
+    void DrawInfoOverlay(Graphics& g);
+    // The in-game display around the field, as the game shows it.
+    void DrawDisplayFrame(Graphics& g);
 
     // Property panels.
     void SetPanelCount(int n);

@@ -17,6 +17,7 @@
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/ListWidget.h"
+#include "tovi/widgets/ScrollbarWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -267,6 +268,20 @@ void StyleNameEditWidget(EditWidget* field) {
     if (!field) return;
     field->mMaxChars = 12;
     if (Font* font = SkinFont("FONT_OVERLOAD24")) field->AddWidthLimit(font, M(220));
+}
+
+void PlaceFramedList(ListWidget* list, ScrollbarWidget* scrollbar, Widget* frame, int left, int top,
+                     int width, int height) {
+    constexpr int kScrollbarWidth = 16;
+    // The list first at its full width, so that the scroll bar knows its page.
+    list->SetBounds(left, top, width, height);
+    scrollbar->SetBoundsWithButtons(left + width - kScrollbarWidth, top, kScrollbarWidth, height);
+    const bool scrolls = scrollbar->ThumbLength() != 0;
+    scrollbar->mVisible = scrolls;
+    if (scrolls) list->SetBounds(left, top, width - kScrollbarWidth, height);
+    const int frameX = list->mX + M(-8);
+    const int frameY = list->mY + M(-8);
+    frame->SetBounds(frameX, frameY, left + width + M(8) - frameX, list->mHeight + M(16));
 }
 
 void DrawTextBoxFrame(Graphics* g, Widget* widget) {

@@ -24,6 +24,7 @@ class Graphics;
 class Image;
 class ListListener;
 class ListWidget;
+class ScrollbarWidget;
 class SimpleButton;
 class Widget;
 class WidgetManager;
@@ -85,6 +86,11 @@ void StyleGlintEditWidget(EditWidget* field);
 EditWidget* CreateGlintEditWidget(int id, EditListener* listener);
 // A player-name field: 12 characters and 220 pixels in FONT_OVERLOAD24 at most.
 void StyleNameEditWidget(EditWidget* field);
+// Lays out a list in the rectangle (in the coordinates the three share) with its scroll bar in the
+// rectangle's right 16 pixels, shown only when the lines do not fit (the list then gives up that
+// width), and the frame 8 pixels around both.
+void PlaceFramedList(ListWidget* list, ScrollbarWidget* scrollbar, Widget* frame, int left, int top,
+                     int width, int height);
 // The text-box frame around the widget, drawn from within another widget's paint.
 void DrawTextBoxFrame(Graphics* g, Widget* widget);
 // A dialog's controls that are the widget manager's own widgets, kept in front of the dialog: they

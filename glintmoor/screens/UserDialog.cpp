@@ -15,12 +15,6 @@
 
 namespace Tovi {
 
-namespace {
-
-constexpr int kScrollbarWidth = 16;
-
-}  // namespace
-
 UserDialog::UserDialog(AppDialogHost& host) : GlintDialog(kId, true, "WHO ARE YOU?", "", "", 2), mHost(host) {
     mHangingConnector = true;
     mCreateLine = M(0) != 0;
@@ -82,15 +76,7 @@ void UserDialog::SetBounds(int x, int y, int width, int height) {
     const int top = ContentTop() - y;
     const int listWidth = ContentWidth() - M(20);
     const int listHeight = M(155);
-    // The list first at its full width, so that the scroll bar knows its page.
-    mList->SetBounds(left, top, listWidth, listHeight);
-    mScrollbar->SetBoundsWithButtons(left + listWidth - kScrollbarWidth, top, kScrollbarWidth, listHeight);
-    const bool scrolls = mScrollbar->ThumbLength() != 0;
-    mScrollbar->mVisible = scrolls;
-    if (scrolls) mList->SetBounds(left, top, listWidth - kScrollbarWidth, listHeight);
-    const int frameX = mList->mX + M(-8);
-    const int frameY = mList->mY + M(-8);
-    mFrame->SetBounds(frameX, frameY, left + listWidth + M(8) - frameX, mList->mHeight + M(16));
+    PlaceFramedList(mList, mScrollbar, mFrame, left, top, listWidth, listHeight);
 
     // The buttons over OK and Cancel, in the dialog's coordinates.
     auto over = [&](GlintButton* button, DialogButton* below, int gap) {

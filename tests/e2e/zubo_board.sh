@@ -19,15 +19,7 @@ mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
 zubo_start
-sleep 6
-click 300 462          # Play
-sleep 1.5
-keys ctrl+alt+d        # developer keys on: F11 shoots
-keys u                 # every stage open
-click 683 237          # Quick Play
-sleep 1.5
-click 140 170          # the first level
-sleep 3
+zubo_first_level
 zubo_shoot board_start
 ls "$tmp"/user/levels/cached_thumbnails/*.png >/dev/null 2>&1 || { kill "$pid"; fail "no thumbnail was cached"; }
 move 420 300           # aim down and a little to the right

@@ -89,3 +89,18 @@ zubo_shoot() {
     cp "$shot" "$artifacts/$1.png"
     kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
 }
+
+# From the loading screen of a program just started with one player: Play, the
+# developer keys on (F11 shoots), every stage open, and the first level of
+# quick play started.
+zubo_first_level() {
+    sleep 6
+    click 300 462          # Play
+    sleep 1.5
+    keys ctrl+alt+d        # developer keys on: F11 shoots
+    keys u                 # every stage open
+    click 683 237          # Quick Play
+    sleep 1.5
+    click 140 170          # the first level
+    sleep 3
+}

@@ -78,7 +78,8 @@ std::vector<CountedRef<PhysObj>> MakeBaseLevel() {
         Off(*part);
         base.push_back(OnBucketPath(part, "bumperhole", subId));
     }
-    // The fever holes wait below the field and slide up into it at phase 0.5.
+    // The fever holes wait below the field, standing until the rules slide them up into it
+    // (phase 0.5), each drawn as a bonus hole under its score's label.
     const int32_t scores[5] = {10000, 50000, 100000, 50000, 10000};
     for (int i = 0; i < 5; ++i) {
         auto* fever = TOVI_NEW Tovi::Hole();
@@ -87,8 +88,10 @@ std::vector<CountedRef<PhysObj>> MakeBaseLevel() {
         fever->id = "fever";
         fever->subId = i + 1;
         fever->score = scores[i];
+        fever->imageName = kBonusHoleImage;
         Off(*fever);
         AttachPath(*fever, Path{7, 0, -36, 100, 0, float(M_PI)}, fever->X(), fever->Y());
+        fever->moving = false;
         base.emplace_back(fever);
     }
     // The flippers lie low in the bottom corners and rise at phase 0.5.
@@ -102,6 +105,7 @@ std::vector<CountedRef<PhysObj>> MakeBaseLevel() {
         flipper->id = "flipper";
         Off(*flipper);
         AttachPath(*flipper, Path{7, 0, -12, 40, 0, float(M_PI)}, flipper->X(), flipper->Y());
+        flipper->moving = false;
         base.push_back(flipper);
     }
     for (auto& object : base) object->baseObj = true;

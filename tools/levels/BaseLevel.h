@@ -20,4 +20,9 @@ constexpr int kBucketRadius = 260;
 constexpr int kBucketPeriod = 900;
 constexpr float kBucketY = 540;
 
+// The fever holes' picture, "images/levels/bonushole", and its size.
+constexpr const char* kBonusHoleImage = "bonushole";
+constexpr int kBonusHoleWidth = 124;
+constexpr int kBonusHoleHeight = 38;
+
 }  // namespace Levels

@@ -54,6 +54,58 @@ void WriteBumperImage(const std::string& outDir) {
     cairo_surface_destroy(surface);
 }
 
+// The fever holes' picture: a deep violet well in a brass rim, lit from below, with a few
+// sparks on the rim; the hole's score label is drawn over it by the game.
+void WriteBonusHoleImage(const std::string& outDir) {
+    const int w = Levels::kBonusHoleWidth, h = Levels::kBonusHoleHeight;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    auto roundedBox = [&](double x, double y, double bw, double bh, double r) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + bw - r, y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x + bw - r, y + bh - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x + r, y + bh - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    };
+    // A rounded box inset from the picture's edges, filled top to bottom through three colours.
+    struct Stop {
+        double at, r, g, b;
+    };
+    auto fillBox = [&](double inset, const Stop(&stops)[3]) {
+        cairo_pattern_t* fill = cairo_pattern_create_linear(0, inset, 0, h - inset);
+        for (const Stop& stop : stops)
+            cairo_pattern_add_color_stop_rgb(fill, stop.at, stop.r, stop.g, stop.b);
+        roundedBox(inset, inset, w - 2 * inset, h - 2 * inset, (h - 2 * inset) / 2.0);
+        cairo_set_source(cr, fill);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fill);
+    };
+    // The rim, then the well: dark at its mouth, glowing violet at its floor.
+    fillBox(1, {{0, 1.0, 0.92, 0.6}, {0.45, 0.8, 0.56, 0.18}, {1, 0.42, 0.25, 0.07}});
+    fillBox(5, {{0, 0.04, 0.02, 0.08}, {0.6, 0.16, 0.07, 0.3}, {1, 0.45, 0.25, 0.7}});
+    // A shine along the rim's upper edge.
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_source_rgba(cr, 1.0, 1.0, 0.9, 0.7);
+    cairo_move_to(cr, h / 2.0, 2.2);
+    cairo_line_to(cr, w - h / 2.0, 2.2);
+    cairo_stroke(cr);
+    // Sparks on the rim.
+    for (int i = 0; i < 5; ++i) {
+        const double x = w * (0.12 + 0.19 * i), y = i % 2 ? h - 3.0 : 3.0, r = 2.2;
+        cairo_set_source_rgba(cr, 1.0, 1.0, 0.85, 0.95);
+        cairo_move_to(cr, x - r, y);
+        cairo_line_to(cr, x + r, y);
+        cairo_move_to(cr, x, y - r);
+        cairo_line_to(cr, x, y + r);
+        cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    Content::WritePng(outDir + "/images/levels/" + Levels::kBonusHoleImage + ".png",
+                      Content::UnpremultipliedPixels(surface));
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +157,7 @@ int main(int argc, char** argv) {
             if (!sheetPath.empty()) sheet.Add(entry.name, entry.theme, variant, level);
         }
         WriteBumperImage(outDir);
+        WriteBonusHoleImage(outDir);
         // Written last: the base level stands for the whole set in the build.
         Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
     } catch (const std::exception& e) {

@@ -103,8 +103,8 @@ bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
             mDD7 = mOwnDisplay.get();
         }
 
+        Platform::Device3D::AdapterInfo adapter;
         if (!GetD3D8AdapterIdentifier()) {
-            Platform::Device3D::AdapterInfo adapter;
             TestDXResult(Platform::Device3D::Identify(mDD7, adapter), "GetDeviceIdentifier");
             std::memcpy(mDisplayGUID, adapter.identifier, 16);
             mDriver = adapter.driver;
@@ -143,6 +143,9 @@ bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
         if (!IsSupportedCard(mDescription))
             Warn(FormatString("Unsupported video card: %s", mDescription.c_str()));
 
+        // The device is tried where 3D would draw: on the graphics card when
+        // there is one, else on the display's own (software) renderer.
+        if (adapter.accelerated) mDD7->SetAccelerated(true);
         TestDXResult(Platform::Device3D::CheckAvailable(mDD7), "QueryInterface IID_IDirect3D7");
         mD3D7 = true;
         mResultImage.Create(100, 100);

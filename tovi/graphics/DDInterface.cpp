@@ -169,8 +169,10 @@ int32_t DDInterface::Init(Platform::Window* window, bool windowed, const Display
 int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
     mInitialized = false;
     ReleaseDisplay();
-    mDD = std::make_unique<Platform::Display>(window);
+    // Without 3D the display draws in software and no GL driver is loaded.
+    mDD = std::make_unique<Platform::Display>(window, mIs3D);
     if (RunHardwareTest(window) && mD3DTester->mResultsAreNew && mHost) mHost->On3DTestFinished();
+    mDD->SetAccelerated(mIs3D);
 
     mHWnd = window;
     mWidth = mConfig.width;

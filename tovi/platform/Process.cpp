@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -90,6 +91,13 @@ bool Process::IsInstalled(const std::string& program) {
 
 uint32_t Process::CurrentThreadId() {
     return uint32_t(syscall(SYS_gettid));
+}
+
+void Process::ReturnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
+    // glibc's own starting size; setting it keeps it from growing.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 }  // namespace Tovi::Platform

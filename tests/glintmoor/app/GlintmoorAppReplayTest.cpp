@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "glintmoor/board/ReplayFile.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/ProgressFiles.h"
+#include "glintmoor/screens/EditDialog.h"
+#include "glintmoor/screens/MyReplayEdit.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
+#include "tovi/platform/Files.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/ListWidget.h"
 #include "support/TempDir.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/widgets/WidgetTestSupport.h"
@@ -67,8 +74,14 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
     EXPECT_TRUE(board->logicMgr->replaying);
     EXPECT_FALSE(board->HasGameToSave());
 
-    // Saving from the replay writes the next numbered file; the board goes on.
+    // Saving every shot of the replay proposes the next numbered name; the board goes on after.
     board->OpenReplayFileDialog(true, -2, false);
+    auto* files = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kId));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->mHeader, "Save All");
+    EXPECT_EQ(files->Name(), "Replay1");
+    EXPECT_TRUE(board->IsPaused());
+    files->OnButtonRelease(Dialog::kYesButton);
     EXPECT_FALSE(board->IsPaused());
     std::string saved;
     ASSERT_TRUE(GetProgressFiles().Read("userdata/replays/Replay1.zubo", saved));
@@ -77,6 +90,243 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
     app.Ready(&profile, "userdata/replays/Cut.zubo");
     app.PlayPendingReplay();
     EXPECT_NE(app.GetDialog(31), nullptr);
+    app.ProcessDeferredDeletes();
+}
+
+// The replay files on disk, by their names there.
+std::vector<std::string> ReplayFilesOnDisk() {
+    std::vector<std::string> names;
+    for (const auto& entry : Platform::Files::List("userdata/replays/*.zubo")) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Disk(const std::string& fileName) {
+    std::string bytes;
+    return GetProgressFiles().Read("userdata/replays/" + fileName, bytes) ? bytes : "(none)";
+}
+
+// A board shown with a ring of two different shots, and its dialog opened in save mode.
+struct SaveBench {
+    explicit SaveBench(ReplayApp& app) : app(app) {
+        app.ShowBoard(false);
+        board = app.ShownBoard();
+        board->logicMgr->score[0] = 100;
+        first = board->WriteState();
+        board->logicMgr->score[0] = 200;
+        second = board->WriteState();
+        board->replayRing = {first, second};
+    }
+    ~SaveBench() { app.CloseAllScreens(true); }
+    ReplayFileDialog* Open(int selection, bool askSaveAll) {
+        board->OpenReplayFileDialog(true, selection, askSaveAll);
+        return dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kId));
+    }
+    ReplayApp& app;
+    Board* board = nullptr;
+    std::vector<uint8_t> first, second;
+};
+
+TEST(GlintmoorAppReplay, SavingAsksBeforeOverwritingAndAboutAllShotsOncePerOk) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Replay1.zubo", "one"));
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/replay3.zubo", "three"));
+    SaveBench bench(app);
+
+    ReplayFileDialog* files = bench.Open(0, true);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->mHeader, "Save Replay");
+    EXPECT_EQ(files->Name(), "Replay4");
+    EXPECT_EQ(files->mList->mLines, (std::vector<std::string>{"Replay1", "Replay3"}));
+
+    // A listed name in another letter case is the same file: overwrite it?
+    files->mNameField->SetContent("REPLAY3", true);
+    files->OnButtonRelease(Dialog::kYesButton);
+    Dialog* overwrite = app.GetDialog(ReplayFileDialog::kOverwritePrompt);
+    ASSERT_NE(overwrite, nullptr);
+    EXPECT_EQ(overwrite->mHeader, "Overwrite Replay?");
+    EXPECT_EQ(overwrite->mLines, "REPLAY3 already exists.  Do you want to overwrite it?");
+    EXPECT_EQ(Disk("replay3.zubo"), "three");
+
+    // Yes leads to the one "Save All?" of this OK; Save Single writes the shot shown.
+    app.OnDialogButtonRelease(ReplayFileDialog::kOverwritePrompt, Dialog::kYesButton);
+    Dialog* saveAll = app.GetDialog(ReplayFileDialog::kSaveAllPrompt);
+    ASSERT_NE(saveAll, nullptr);
+    EXPECT_EQ(saveAll->mLines,
+              "Would you like to save all the shots in the replay or just this indvidual shot?");
+    EXPECT_EQ(saveAll->mYesButton->mLabel, "Save All");
+    EXPECT_EQ(saveAll->mNoButton->mLabel, "Save Single");
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kOverwritePrompt), nullptr);
+    app.OnDialogButtonRelease(ReplayFileDialog::kSaveAllPrompt, Dialog::kNoButton);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
+    EXPECT_FALSE(bench.board->IsPaused());
+    EXPECT_EQ(ReplayFilesOnDisk(), (std::vector<std::string>{"Replay1.zubo", "replay3.zubo"}));
+    EXPECT_EQ(Disk("replay3.zubo"), FileOf(ReplayFile::Write({bench.first}, -2)));
+    EXPECT_EQ(profile.mLastReplayName, "REPLAY3");
+    EXPECT_TRUE(profile.mChanged);
+
+    // A new name: "Save All?" first, and Save All writes both shots.
+    files = bench.Open(0, true);
+    ASSERT_NE(files, nullptr);
+    files->OnButtonRelease(Dialog::kYesButton);
+    ASSERT_NE(app.GetDialog(ReplayFileDialog::kSaveAllPrompt), nullptr);
+    EXPECT_EQ(Disk("Replay4.zubo"), "(none)");
+    app.OnDialogButtonRelease(ReplayFileDialog::kSaveAllPrompt, Dialog::kYesButton);
+    EXPECT_EQ(Disk("Replay4.zubo"), FileOf(ReplayFile::Write({bench.first, bench.second}, -2)));
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
+
+    // An empty ring saves nothing and the dialog stays.
+    bench.board->replayRing.clear();
+    files = bench.Open(-1, false);
+    ASSERT_NE(files, nullptr);
+    files->OnButtonRelease(Dialog::kYesButton);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), files);
+    EXPECT_EQ(Disk("Replay5.zubo"), "(none)");
+    app.ProcessDeferredDeletes();
+}
+
+TEST(GlintmoorAppReplay, AReplayThatCannotBeWrittenIsSaidSoAndTheDialogStays) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Keep.zubo", "kept"));
+    SaveBench bench(app);
+    ReplayFileDialog* files = bench.Open(-1, false);
+    ASSERT_NE(files, nullptr);
+    files->mNameField->SetContent("Keep", true);
+    files->OnButtonRelease(Dialog::kYesButton);
+    Platform::Files::SetFaultHook([](std::string_view step) { return step == "write"; });
+    app.OnDialogButtonRelease(ReplayFileDialog::kOverwritePrompt, Dialog::kYesButton);
+    Platform::Files::SetFaultHook(nullptr);
+    Dialog* error = app.GetDialog(ReplayFileDialog::kErrorPrompt);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mHeader, "File Error");
+    EXPECT_EQ(error->mLines, "Unable to open replay file.");
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), files);
+    EXPECT_TRUE(bench.board->IsPaused());
+    EXPECT_EQ(Disk("Keep.zubo"), "kept");
+    EXPECT_EQ(profile.mLastReplayName, "");
+    app.OnDialogButtonRelease(ReplayFileDialog::kErrorPrompt, Dialog::kYesButton);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kErrorPrompt), nullptr);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), files);
+    app.ProcessDeferredDeletes();
+}
+
+TEST(GlintmoorAppReplay, RenameRefusesAnExistingNameAndDeleteSelectsTheLineBefore) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    for (const char* name : {"Alpha", "replay3", "Zed"})
+        ASSERT_TRUE(GetProgressFiles().Write(std::string("userdata/replays/") + name + ".zubo", name));
+    SaveBench bench(app);
+    ReplayFileDialog* files = bench.Open(-1, false);
+    ASSERT_NE(files, nullptr);
+    files->OnLineClicked(0, 1, 1);
+    EXPECT_EQ(files->Name(), "Replay3");
+
+    auto rename = [&](const std::string& to) {
+        files->OnButtonRelease(ReplayFileDialog::kRenameButton);
+        auto* renamer = dynamic_cast<EditDialog*>(app.GetDialog(ReplayFileDialog::kRenamePrompt));
+        if (!renamer) return false;
+        renamer->SetText(to);
+        app.OnDialogButtonRelease(ReplayFileDialog::kRenamePrompt, Dialog::kYesButton);
+        return true;
+    };
+    ASSERT_TRUE(rename("zed"));
+    Dialog* error = app.GetDialog(ReplayFileDialog::kErrorPrompt);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mHeader, "Rename Error");
+    EXPECT_EQ(error->mLines, "There is already another replay with that name.");
+    EXPECT_NE(app.GetDialog(ReplayFileDialog::kRenamePrompt), nullptr);
+    app.OnDialogButtonRelease(ReplayFileDialog::kErrorPrompt, Dialog::kYesButton);
+    app.KillDialogById(ReplayFileDialog::kRenamePrompt);
+
+    // Only the letter case differs: nothing changes.
+    ASSERT_TRUE(rename("REPLAY3"));
+    EXPECT_EQ(ReplayFilesOnDisk(), (std::vector<std::string>{"Alpha.zubo", "Zed.zubo", "replay3.zubo"}));
+    ASSERT_TRUE(rename("best shot"));
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kErrorPrompt), nullptr);
+    EXPECT_EQ(ReplayFilesOnDisk(), (std::vector<std::string>{"Alpha.zubo", "Best shot.zubo", "Zed.zubo"}));
+    EXPECT_EQ(Disk("Best shot.zubo"), "replay3");
+    EXPECT_EQ(files->Name(), "Best shot");
+    EXPECT_EQ(files->mList->mLines, (std::vector<std::string>{"Alpha", "Best shot", "Zed"}));
+
+    // Deleting the selected line selects the one before it.
+    files->OnLineClicked(0, 1, 1);
+    files->OnButtonRelease(ReplayFileDialog::kDeleteButton);
+    Dialog* sure = app.GetDialog(ReplayFileDialog::kDeletePrompt);
+    ASSERT_NE(sure, nullptr);
+    EXPECT_EQ(sure->mLines, "Are you sure you want to delete Best shot?");
+    app.OnDialogButtonRelease(ReplayFileDialog::kDeletePrompt, Dialog::kYesButton);
+    EXPECT_EQ(ReplayFilesOnDisk(), (std::vector<std::string>{"Alpha.zubo", "Zed.zubo"}));
+    EXPECT_EQ(files->mList->mLines, (std::vector<std::string>{"Alpha", "Zed"}));
+    EXPECT_EQ(files->Name(), "Alpha");
+    app.ProcessDeferredDeletes();
+}
+
+TEST(GlintmoorAppReplay, TheBrowserPlaysALowerCaseFileAndRemembersItsName) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    std::vector<uint8_t> state;
+    {
+        Board source(&app);
+        state = source.WriteState();
+    }
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/replay3.zubo",
+                                         FileOf(ReplayFile::Write({state, state}, -2))));
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Broken.zubo", std::string("\x35\0\0\0\x09", 5)));
+    app.ShowMainMenu();
+    app.ShowReplayBrowser();
+    Board* board = app.ShownBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(board->mVisible);
+    auto* files = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kId));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->mHeader, "Show Replay");
+    EXPECT_EQ(files->mYesButton->mLabel, "Play");
+    EXPECT_EQ(files->mNoButton->mLabel, "Cancel");
+
+    // A file the board cannot read, or none at all, is refused and the dialog stays.
+    for (const char* name : {"Broken", "Missing"}) {
+        files->mNameField->SetContent(name, true);
+        files->OnButtonRelease(Dialog::kYesButton);
+        Dialog* error = app.GetDialog(ReplayFileDialog::kErrorPrompt);
+        ASSERT_NE(error, nullptr) << name;
+        EXPECT_EQ(error->mHeader, "File Error");
+        app.OnDialogButtonRelease(ReplayFileDialog::kErrorPrompt, Dialog::kYesButton);
+        EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), files);
+    }
+
+    // "Replay3" is listed for replay3.zubo, and a double click on it plays it.
+    const int line = int(std::find(files->mList->mLines.begin(), files->mList->mLines.end(), "Replay3") -
+                         files->mList->mLines.begin());
+    ASSERT_LT(line, int(files->mList->mLines.size()));
+    files->OnLineClicked(0, line, 2);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
+    EXPECT_TRUE(board->mVisible);
+    EXPECT_EQ(board->replayRing.size(), 2u);
+    EXPECT_TRUE(board->replayFileView);
+    EXPECT_TRUE(board->logicMgr->replaying);
+    EXPECT_FALSE(board->IsPaused());
+    EXPECT_EQ(profile.mLastReplayName, "Replay3");
+
+    // The next opening (Done in the replay) starts at the remembered name; Cancel leads to the
+    // main menu.
+    board->OpenReplayFileDialog(false, -1, false);
+    files = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kId));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->Name(), "Replay3");
+    EXPECT_EQ(files->mList->mSelected, line);
+    EXPECT_EQ(files->mNoButton->mLabel, "Main Menu");
+    files->OnButtonRelease(Dialog::kNoButton);
+    EXPECT_NE(app.mMainMenu, nullptr);
     app.ProcessDeferredDeletes();
 }
 

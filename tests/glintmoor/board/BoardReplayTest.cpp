@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -287,6 +288,53 @@ TEST_F(BoardReplayTest, TheReplayPanelBrowsesTheRing) {
     const std::vector<ReplayHost::FileDialog> want = {{true, 2, true}, {false, -1, false}};
     EXPECT_EQ(host.fileDialogs, want);
     EXPECT_EQ(board->pauseCount, 2);
+}
+
+TEST_F(BoardReplayTest, ThePanelRisesFromTheReplayButtonAndSinksBackIntoIt) {
+    ReplayDialog& panel = *board->replayDialog;
+    board->SetBounds(0, 0, 800, 600);
+    board->PushReplaySnapshot();
+    board->PlayReplay(-1, false);
+    ASSERT_EQ(panel.mParent, board.get());
+    const int rest = 600 - panel.mHeight;
+    const int button = panel.mY;
+    EXPECT_GT(button, rest);
+    // No click reaches a button until the panel has arrived.
+    panel.OnMouseDown(20, 20, 1);
+    EXPECT_EQ(panel.pressedButton, ReplayDialog::kNone);
+    std::vector<int> ys;
+    for (int i = 0; i < 100 && panel.IsSliding(); ++i) {
+        panel.Tick();
+        ys.push_back(panel.mY);
+    }
+    ASSERT_FALSE(panel.IsSliding());
+    EXPECT_EQ(panel.mY, rest);
+    EXPECT_TRUE(std::is_sorted(ys.rbegin(), ys.rend()));
+    EXPECT_GT(ys.size(), 1u);
+
+    board->EndReplay();
+    EXPECT_TRUE(panel.slidingOut);
+    EXPECT_EQ(panel.mParent, board.get());
+    for (int i = 0; i < 100 && panel.IsSliding(); ++i) panel.Tick();
+    EXPECT_EQ(panel.mY, button);
+    EXPECT_EQ(panel.mParent, nullptr);
+
+    // A replay started again while the panel sinks brings it up again.
+    board->PlayReplay(-1, false);
+    board->EndReplay();
+    panel.Tick();
+    board->PlayReplay(-1, false);
+    EXPECT_FALSE(panel.slidingOut);
+    for (int i = 0; i < 100 && panel.IsSliding(); ++i) panel.Tick();
+    EXPECT_EQ(panel.mY, rest);
+    EXPECT_EQ(panel.mParent, board.get());
+    board->EndReplay();
+
+    // A replay file's panel stands still.
+    board->replayFileView = true;
+    board->PlayReplay(-1, false);
+    EXPECT_FALSE(panel.IsSliding());
+    EXPECT_EQ(panel.mY, rest);
 }
 
 TEST_F(BoardReplayTest, HoldingTheLeftButtonOverTheBoardSlowsTheReplay) {

@@ -9,10 +9,15 @@
 #include <string>
 
 #include "glintmoor/board/BoardFakes.h"
+#include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
+#include "glintmoor/editor/EditorWidget.h"
+#include "glintmoor/editor/MyEdit.h"
 #include "glintmoor/editor/GlobalEditVal.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Mover.h"
@@ -25,6 +30,8 @@
 #include "support/TempDir.h"
 #include "tovi/core/PropertyValue.h"
 #include "tovi/core/SyncStream.h"
+#include "tovi/widgets/ScrollbuttonWidget.h"
+#include "tovi/widgets/WidgetManager.h"
 
 namespace {
 
@@ -732,6 +739,277 @@ TEST_F(LevelEditorTest, OrderModeSendsClickedPegsToTheEndHiddenAndUndoShowsTheLa
     EXPECT_TRUE(b->editorTouched);
     editor->SetOrderMode(false);
     EXPECT_FALSE(b->editorTouched);
+}
+
+// Adjacent bricks of a ring share an end; SnapBricks puts moved ones back against the current one.
+TEST_F(LevelEditorTest, SnappingBricksMovesTheOthersOntoTheNearestEndOfTheCurrentBrick) {
+    Mouse(300, 250);
+    editor->NewBrickRing(false);
+    auto bricks = Placed();
+    ASSERT_EQ(bricks.size(), 12u);
+    auto* target = static_cast<Tovi::Brick*>(bricks[0]);
+    auto* next = static_cast<Tovi::Brick*>(bricks[1]);
+    auto* after = static_cast<Tovi::Brick*>(bricks[2]);
+    const float nextX = next->X(), nextY = next->Y(), afterX = after->X(), afterY = after->Y();
+    auto select = [&](std::vector<PhysObj*> others, PhysObj* current) {
+        editor->DeselectAll();
+        for (PhysObj* obj : others) editor->Select(obj, false);
+        if (current) editor->Select(current, true);
+    };
+    auto shiftBoth = [&] {
+        next->OffsetWithMover(7, -4);
+        after->OffsetWithMover(7, -4);
+    };
+
+    // Not done: a non-brick among the selection, or no brick current.
+    shiftBoth();
+    Ball* peg = AddPeg(50, 50);
+    select({next, after, peg}, target);
+    editor->SnapBricks();
+    EXPECT_FLOAT_EQ(next->X(), nextX + 7);
+    select({next, after}, peg);
+    editor->SnapBricks();
+    EXPECT_FLOAT_EQ(next->X(), nextX + 7);
+    EXPECT_FALSE(target->joinedMinus || target->joinedPlus);
+
+    // Every other selected brick moves by the nearest match's offset; the match is joined.
+    select({next, after}, target);
+    editor->OnChar('e');
+    EXPECT_NEAR(next->X(), nextX, 0.01);
+    EXPECT_NEAR(next->Y(), nextY, 0.01);
+    EXPECT_NEAR(after->X(), afterX, 0.01);
+    EXPECT_NEAR(after->Y(), afterY, 0.01);
+    EXPECT_TRUE(target->joinedMinus || target->joinedPlus);
+    EXPECT_TRUE(next->joinedMinus || next->joinedPlus);
+    EXPECT_FALSE(after->joinedMinus || after->joinedPlus);
+}
+
+TEST_F(LevelEditorTest, AHoleLinksOnlyToTheOneOtherSelectedObjectAndUnlinks) {
+    auto* hole = new Tovi::Hole();
+    hole->MoveTo(100, 100);
+    board->AddObject(hole);
+    Ball* a = AddPeg(200, 100);
+    Ball* b = AddPeg(300, 100);
+
+    editor->Select(a, false);
+    editor->Select(b, false);
+    editor->Select(hole, true);
+    editor->OnChar('h');  // three selected: which one would be ambiguous
+    EXPECT_FALSE(hole->linked);
+    editor->Deselect(b);
+    editor->OnChar('h');
+    EXPECT_EQ(hole->linked.Get(), a);
+    editor->Select(a, true);  // a peg current: nothing changes
+    editor->OnChar('H');
+    EXPECT_EQ(hole->linked.Get(), a);
+    editor->Select(hole, true);
+    editor->OnChar('H');
+    EXPECT_FALSE(hole->linked);
+}
+
+TEST_F(LevelEditorTest, ParentMoversCarryTheSelectionAndNeverFormALoop) {
+    Ball* parent = AddPeg(100, 300);
+    Ball* child = AddPeg(400, 300);
+    Ball* other = AddPeg(500, 300);
+    editor->Select(child, false);
+    editor->Select(other, false);
+    editor->OnChar('j');  // nothing current: nothing to ride on
+    EXPECT_FALSE(child->mover);
+
+    editor->Select(parent, true);
+    editor->OnChar('j');
+    ASSERT_TRUE(child->mover && parent->mover && other->mover);
+    EXPECT_EQ(child->mover->parent.Get(), parent->mover.Get());
+    EXPECT_EQ(other->mover->parent.Get(), parent->mover.Get());
+    EXPECT_FALSE(parent->mover->parent);
+    // The new paths start where the objects stand.
+    editor->Tick();
+    EXPECT_FLOAT_EQ(child->X(), 400);
+    EXPECT_FLOAT_EQ(parent->X(), 100);
+
+    // Moving the parent with its children moves each child once.
+    editor->MoveSelection(10, 0);
+    editor->Tick();
+    EXPECT_FLOAT_EQ(parent->X(), 110);
+    EXPECT_FLOAT_EQ(child->X(), 410);
+
+    // The parent cannot be made to ride on its own child.
+    editor->DeselectAll();
+    editor->Select(parent, false);
+    editor->Select(child, true);
+    editor->OnChar('j');
+    EXPECT_FALSE(parent->mover->parent);
+
+    editor->Select(other, false);
+    editor->OnChar('J');
+    EXPECT_FALSE(child->mover->parent);
+    EXPECT_FALSE(other->mover->parent);
+}
+
+// What the editor paints, read back from a memory image of the board's size.
+class EditorPaintTest : public LevelEditorTest {
+protected:
+    void SetUp() override {
+        LevelEditorTest::SetUp();
+        editor->SetBounds(0, 0, 800, 600);
+        image.SetSize(800, 600);
+    }
+    void Paint() {
+        std::fill(image.GetPixels(), image.GetPixels() + 800 * 600, 0u);
+        Tovi::Graphics g(&image);
+        editor->Paint(&g);
+    }
+    uint32_t At(int x, int y) { return image.GetPixels()[y * 800 + x] & 0xFFFFFF; }
+    // Images are drawn through blending that may round a channel down by one or two.
+    static bool Near(uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2) return false;
+        return true;
+    }
+    static void Fill(Tovi::MemoryImage& target, int w, int h, uint32_t argb) {
+        target.SetSize(w, h);
+        std::fill(target.GetPixels(), target.GetPixels() + w * h, argb);
+        target.PixelsChanged();
+    }
+
+    Tovi::MemoryImage image;
+};
+
+TEST_F(EditorPaintTest, ASelectedChildIsTiedToItsParentByALine) {
+    Ball* parent = AddPeg(100, 300);
+    Ball* child = AddPeg(400, 300);
+    child->SetParentMover(parent);
+    editor->Select(child, true);
+    Paint();
+    EXPECT_EQ(At(250, 300), 0x00FF00u);  // the current object's green
+    editor->Select(parent, true);
+    Paint();
+    EXPECT_EQ(At(250, 300), 0xBBBBFFu);  // plain selected
+    editor->drawSelection = false;
+    Paint();
+    EXPECT_EQ(At(250, 300), 0u);
+    editor->drawSelection = true;
+    child->SetParentMover(nullptr);
+    Paint();
+    EXPECT_EQ(At(250, 300), 0u);
+}
+
+TEST_F(EditorPaintTest, TheInfoOverlayShowsTheCurrentCharacterAtTheLauncher) {
+    Tovi::CharacterMgr characters;
+    Tovi::MemoryImage strip;
+    Fill(strip, 20, 40, 0xFFFF0000u);  // two frames of 20 x 20; the second is blue
+    std::fill(strip.GetPixels() + 20 * 20, strip.GetPixels() + 20 * 40, 0xFF0000FFu);
+    strip.PixelsChanged();
+    Tovi::CharacterRecord record;
+    for (int i = 0; i < 2; ++i) {
+        Tovi::CharacterFrame frame;
+        frame.image = &strip;
+        frame.sourceRect = Tovi::Rect(0, 20 * i, 20, 20);
+        record.frames.push_back(frame);
+    }
+    record.currentFrame = 1;
+    characters.characters.push_back(Tovi::CharacterRecord());
+    characters.characters.push_back(record);
+    characters.current = 1;
+    board->characterMgr = &characters;
+
+    Paint();
+    EXPECT_EQ(At(180, 68), 0u);
+    editor->OnChar(4);  // Ctrl+D
+    Paint();
+    // Centred on (180, 68) of the field: the frame shown, not the strip.
+    EXPECT_TRUE(Near(At(180, 68), 0x0000FFu));
+    EXPECT_TRUE(Near(At(171, 59), 0x0000FFu));
+    EXPECT_EQ(At(168, 56), 0u);
+    EXPECT_EQ(At(340, 100), 0x00FFFFu);  // the overlay's outline
+    board->characterMgr = nullptr;
+}
+
+TEST_F(EditorPaintTest, TheDisplayFrameShowsInTheViewModesAboveZero) {
+    Fill(*board->interfaceMgr->leftFrame, 88, 600, 0xFFFF8000u);
+    // Scrolled as when the editor opens: the field where the board shows it.
+    editor->viewX = -float(board->field.mX);
+    editor->viewY = -float(board->field.mY);
+    const struct {
+        int viewMode;
+        bool overlay;
+        bool frame;
+    } cases[] = {{0, false, false}, {1, false, true}, {2, false, true}, {3, false, true}, {1, true, false}};
+    for (const auto& c : cases) {
+        editor->SetViewMode(c.viewMode);
+        editor->infoOverlay = c.overlay;
+        Paint();
+        EXPECT_EQ(Near(At(20, 300), 0xFF8000u), c.frame) << c.viewMode << c.overlay;
+    }
+}
+
+TEST_F(LevelEditorTest, PanelsAndTheirFieldsStayInFrontWhenTheOrderChanges) {
+    Tovi::WidgetManager manager{nullptr};
+    manager.AttachChild(editor.get());
+    editor->SetPanelCount(2);
+    auto indexOf = [&](Tovi::Widget* widget) {
+        int i = 0;
+        for (Tovi::Widget* child : manager.Children()) {
+            if (child == widget) return i;
+            ++i;
+        }
+        return -1;
+    };
+    auto inFront = [&](Tovi::Widget* back, Tovi::Widget* front) {
+        return indexOf(back) >= 0 && indexOf(back) < indexOf(front);
+    };
+    Tovi::EditorWidget* panel0 = editor->panels[0].get();
+    Tovi::EditorWidget* panel1 = editor->panels[1].get();
+
+    manager.RaiseWidget(editor.get());
+    EXPECT_TRUE(inFront(editor.get(), panel0));
+    EXPECT_TRUE(inFront(editor.get(), panel1));
+    for (auto& field : panel0->fields) EXPECT_TRUE(inFront(panel0, field.get()));
+
+    manager.RaiseWidget(panel0);
+    EXPECT_TRUE(inFront(panel1, panel0));
+    for (auto& field : panel0->fields) EXPECT_TRUE(inFront(panel0, field.get()));
+    for (auto& button : panel0->scrollButtons) EXPECT_TRUE(inFront(panel0, button.get()));
+
+    editor->OnChar(1);  // Ctrl+A: a third panel is attached in front
+    EXPECT_EQ(editor->panelCount, 3);
+    EXPECT_TRUE(inFront(editor.get(), editor->panels[2].get()));
+    editor->OnChar(1);
+    editor->OnChar(1);
+    editor->OnChar(1);
+    EXPECT_EQ(editor->panelCount, 5);
+    host.keys[0x10] = true;  // Shift: one fewer
+    editor->OnChar(1);
+    host.keys[0x10] = false;
+    EXPECT_EQ(indexOf(editor->panels[4].get()), -1);
+    manager.DetachChild(editor.get());
+    EXPECT_EQ(indexOf(panel0), -1);
+}
+
+TEST_F(LevelEditorTest, WhatIsPlacedFollowsTheMouseOnlyOverTheFieldWithTheKeys) {
+    Tovi::WidgetManager manager{nullptr};
+    editor->SetBounds(0, 0, 800, 600);
+    manager.AttachChild(editor.get());
+    editor->SetPanelCount(1);  // the panel covers y 550..600
+    manager.GiveFocus(editor.get());
+    auto moveTo = [&](int x, int y) {
+        Mouse(x, y);
+        manager.OnMouseMove(x, y);
+        editor->Tick();
+    };
+    Mouse(200, 150);
+    editor->PlaceNewObject(0);
+    PhysObj* peg = editor->current.Get();
+    moveTo(300, 200);
+    EXPECT_FLOAT_EQ(peg->X(), 300);
+    moveTo(300, 570);  // over the panel
+    EXPECT_FLOAT_EQ(peg->Y(), 200);
+    moveTo(320, 220);
+    EXPECT_FLOAT_EQ(peg->X(), 320);
+    manager.GiveFocus(editor->panels[0]->fields[0].get());
+    moveTo(340, 240);  // typing in a field
+    EXPECT_FLOAT_EQ(peg->X(), 320);
+    manager.DetachChild(editor.get());
 }
 
 }  // namespace

@@ -119,17 +119,25 @@ TEST_F(LevelsTest, TheBaseLevelHoldsWhatTheRulesLookUp) {
                 EXPECT_GE(frame.minY, Levels::kFieldBottom) << id;
         }
     }
-    // Five fever holes with their scores, off, below the field until phase 0.5 brings them in.
+    // Five fever holes with their scores, off, below the field until phase 0.5 brings them in,
+    // drawn with their picture. They stand where the rules (or the developer's fever layout)
+    // put them: a hole left running would slide on out of the field.
     ASSERT_EQ(byId["fever"].size(), 5u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(kContent / "images/levels" /
+                                                 (std::string(Levels::kBonusHoleImage) + ".png")));
     for (PhysObj* object : byId["fever"]) {
         auto* hole = dynamic_cast<Hole*>(object);
         ASSERT_NE(hole, nullptr);
         EXPECT_GT(hole->score, 0);
+        EXPECT_EQ(hole->imageName, Levels::kBonusHoleImage);
         EXPECT_FALSE(hole->collidable || hole->visible);
         hole->SetMoverTick(0);
         EXPECT_GT(hole->Y() - float(hole->height) / 2, 560);
         hole->RunMoverToPhase(0.5f, true);
         EXPECT_LT(hole->Y() + float(hole->height) / 2, 560);
+        const float shown = hole->Y();
+        for (int i = 0; i < hole->mover->period / 4; ++i) hole->Update();
+        EXPECT_EQ(hole->Y(), shown);
     }
     // Two flippers in the bottom corners that rise at phase 0.5.
     ASSERT_EQ(byId["flipper"].size(), 2u);
@@ -138,6 +146,8 @@ TEST_F(LevelsTest, TheBaseLevelHoldsWhatTheRulesLookUp) {
         EXPECT_GE(flipper->Y(), 400);
         EXPECT_TRUE(flipper->X() < 150 || flipper->X() > 500);
         const float down = flipper->Y();
+        for (int i = 0; i < flipper->mover->period / 4; ++i) flipper->Update();
+        EXPECT_EQ(flipper->Y(), down);
         flipper->RunMoverToPhase(0.5f, true);
         EXPECT_LT(flipper->Y(), down);
     }

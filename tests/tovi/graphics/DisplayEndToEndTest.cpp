@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "DisplayFixture.h"
+#include "tovi/platform/sdl/Device3D.h"
+#include "tovi/platform/sdl/Display.h"
 #include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
@@ -34,18 +37,23 @@ void DrawFrame(Image* destination, DDImage& opaque, DDImage& keyed, MemoryImage&
     g.WriteText("translucent green text", 60, 540);
 }
 
+// Video started and an 800 x 600 window shown on the virtual server.
+void ShowWindow(Platform::Window& window) {
+    std::string error;
+    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
+    ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
+    window.Show();
+}
+
 // The real SDL path under a virtual X server: the frame presented through the
 // streaming texture, read back from the renderer, equals the same frame
 // drawn into a memory image. Registered to run under xvfb-run.
 TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
     if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
-    std::string error;
-    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
     {
         DisplayApp app;
         Platform::Window window;
-        ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
-        window.Show();
+        ASSERT_NO_FATAL_FAILURE(ShowWindow(window));
         ASSERT_EQ(app.mDisplay->Init(&window, true), RESULT_OK) << app.mDisplay->mErrorString;
 
         std::vector<uint32_t> pixels(64 * 48);
@@ -99,14 +107,11 @@ TEST(DisplayEndToEnd, PresentedFrameMatchesMemoryDrawing) {
 // shown again unchanged is not drawn again; a changed frame must still show.
 TEST(DisplayEndToEnd, SoftwareRendererShowsFramesAgainAndChanged) {
     if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
-    std::string error;
-    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     {
         DisplayApp app;
         Platform::Window window;
-        ASSERT_TRUE(window.Create("Display test", {0, 0, 800, 600}, {}, &error)) << error;
-        window.Show();
+        ASSERT_NO_FATAL_FAILURE(ShowWindow(window));
         ASSERT_EQ(app.mDisplay->Init(&window, true), RESULT_OK) << app.mDisplay->mErrorString;
         SDL_Renderer* renderer = app.mDisplay->GetLayer()->Renderer();
         SDL_RendererInfo info;
@@ -137,6 +142,63 @@ TEST(DisplayEndToEnd, SoftwareRendererShowsFramesAgainAndChanged) {
         EXPECT_EQ(shown(), 0x0A14F0u);
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+}
+
+// The process has loaded a GL driver (GLVND's GLX or EGL, Mesa's LLVM).
+bool GLDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libGLX") != std::string::npos || line.find("libEGL") != std::string::npos ||
+            line.find("libLLVM") != std::string::npos)
+            return true;
+    return false;
+}
+
+bool SoftwareRenderer(DDInterface* display) {
+    SDL_RendererInfo info;
+    SDL_Renderer* renderer = display->GetLayer()->Renderer();
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// Without 3D nothing loads a GL driver, neither the display nor the hardware
+// test (the virtual server offers no direct rendering, so the test keeps to
+// the software renderer); switched to 3D the display draws with SDL's
+// accelerated renderer and back without. Last in the file: GL stays loaded.
+TEST(DisplayEndToEnd, DrawingWithout3DLoadsNoGLDriver) {
+    if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
+    DisplayApp app;
+    Platform::Window window;
+    ASSERT_NO_FATAL_FAILURE(ShowWindow(window));
+    DisplayConfig config;
+    config.width = 800;
+    config.height = 600;
+    config.auto3D = true;
+    ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
+    Platform::Device3D::AdapterInfo adapter;
+    ASSERT_EQ(Platform::Device3D::Identify(app.mDisplay->GetLayer(), adapter), 0);
+    EXPECT_FALSE(adapter.accelerated) << adapter.description;
+    EXPECT_FALSE(app.mDisplay->mIs3D);
+    EXPECT_TRUE(SoftwareRenderer(app.mDisplay));
+    for (int i = 0; i < 3; ++i) {
+        Graphics(app.mDisplay->GetBackBufferImage()).FillRect(i * 10, 0, 10, 10);
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+    }
+    EXPECT_FALSE(GLDriverLoaded());
+
+    app.mDisplay->mIs3D = true;
+    ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
+    EXPECT_TRUE(app.mDisplay->mIs3D);
+    EXPECT_FALSE(SoftwareRenderer(app.mDisplay));
+    ASSERT_TRUE(app.mDisplay->PresentFrame());
+    Platform::Device3D::AdapterInfo again;
+    ASSERT_EQ(Platform::Device3D::Identify(app.mDisplay->GetLayer(), again), 0);
+    EXPECT_EQ(again.description, adapter.description);  // the stored test results still hold
+
+    app.mDisplay->mIs3D = false;
+    ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
+    EXPECT_TRUE(SoftwareRenderer(app.mDisplay));
+    ASSERT_TRUE(app.mDisplay->PresentFrame());
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 
 #include "tovi/platform/sdl/Display.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi::Platform {
 
@@ -47,6 +50,40 @@ void HashIdentifier(const std::string& text, uint8_t out[16]) {
         }
         for (int i = 0; i < 8; ++i) out[half * 8 + i] = uint8_t(h >> (8 * i));
     }
+}
+
+// The renderer SDL makes for a device: the one SDL_RENDER_DRIVER names, else
+// the first it offers.
+bool ChosenRenderDriver(SDL_RendererInfo& out) {
+    int count = SDL_GetNumRenderDrivers();
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    for (int i = 0; hint && *hint && i < count; ++i)
+        if (SDL_GetRenderDriverInfo(i, &out) == 0 && out.name && SDL_strcasecmp(hint, out.name) == 0)
+            return true;
+    return count > 0 && SDL_GetRenderDriverInfo(0, &out) == 0;
+}
+
+// ", graphics VENDOR:DEVICE DRIVER" of the first render node of the system
+// (its PCI identity and kernel driver); "" when there is none.
+std::string GraphicsCard() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> nodes;
+    for (const auto& entry : fs::directory_iterator("/sys/class/drm", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) nodes.push_back(entry.path());
+    if (nodes.empty()) return "";
+    std::sort(nodes.begin(), nodes.end());
+    fs::path device = nodes.front() / "device";
+    auto readLine = [&](const char* name) {
+        std::ifstream in(device / name);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    std::string text = ", graphics " + readLine("vendor") + ":" + readLine("device");
+    fs::path driver = fs::read_symlink(device / "driver", error);
+    if (!error) text += " " + driver.filename().string();
+    return text;
 }
 
 // A device on an SDL renderer. Its target is a target texture; vertices move
@@ -387,24 +424,23 @@ int32_t Device3D::Identify(Display* display, AdapterInfo& out) {
         out = test.adapter;
         return 0;
     }
-    SDL_Renderer* renderer = display ? display->Renderer() : nullptr;
+    // Told without making the renderer: a GL renderer would load its driver
+    // for good, even when the answer is to draw without 3D.
+    Window* window = display ? display->GetWindow() : nullptr;
     SDL_RendererInfo info;
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return Device3DCode::kNoHardware;
+    if (!window || !ChosenRenderDriver(info)) return Device3DCode::kNoHardware;
+    const char* video = SDL_GetCurrentVideoDriver();
     out = AdapterInfo();
-    const char* driver = SDL_GetCurrentVideoDriver();
     out.description =
-        std::string(info.name ? info.name : "unknown") + " renderer on " + (driver ? driver : "no video");
-    out.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    if (info.name && std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext()) {
-        using GetString = const unsigned char* (*)(unsigned int);
-        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        if (getString) {
-            const unsigned char* vendor = getString(0x1F00);      // vendor
-            const unsigned char* renderName = getString(0x1F01);  // renderer
-            if (vendor) out.description += std::string(", ") + reinterpret_cast<const char*>(vendor);
-            if (renderName) out.description += std::string(" ") + reinterpret_cast<const char*>(renderName);
-        }
+        std::string(info.name ? info.name : "unknown") + " renderer on " + (video ? video : "no video");
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED) ||
+                    Window::IsHeadlessDriver(video);
+    if (!software && video && std::strcmp(video, "x11") == 0) {
+        software = !window->HasDirectRendering();
+        out.description += software ? ", software rasteriser" : ", direct rendering";
     }
+    out.accelerated = !software;
+    if (out.accelerated) out.description += GraphicsCard();
     // The driver's file is not known here: its date stays unknown.
     HashIdentifier(out.description, out.identifier);
     return 0;

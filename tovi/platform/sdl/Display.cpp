@@ -43,7 +43,8 @@ void Display::SetDesktopForTesting(int32_t width, int32_t height, int32_t refres
     gTestRefresh = refreshRate;
 }
 
-Display::Display(Window* window) : mWindow(window && window->Exists() ? window : nullptr) {
+Display::Display(Window* window, bool accelerated)
+    : mWindow(window && window->Exists() ? window : nullptr), mAccelerated(accelerated) {
     // The renderer is made at once: making it may replace the system's
     // window underneath (to suit the renderer), which should happen while
     // the window is new and not yet shown.
@@ -118,8 +119,9 @@ bool Display::EnsureRenderer() {
     if (mRenderer) return true;
     SDL_Window* window = mWindow->Native();
     mRenderer = SDL_GetRenderer(window);
-    if (!mRenderer) mRenderer = SDL_CreateRenderer(window, -1, 0);
+    if (!mRenderer && mAccelerated) mRenderer = SDL_CreateRenderer(window, -1, 0);
     if (!mRenderer) mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!mRenderer && !mAccelerated) mRenderer = SDL_CreateRenderer(window, -1, 0);
     if (!mRenderer) {
         Log::Write(std::string("SDL could not make a renderer: ") + SDL_GetError() + "\n");
         return false;
@@ -128,6 +130,14 @@ bool Display::EnsureRenderer() {
     mKeepsPicture = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mShown = Shown{};
     return true;
+}
+
+void Display::SetAccelerated(bool accelerated) {
+    if (accelerated == mAccelerated) return;
+    mAccelerated = accelerated;
+    if (!mRenderer) return;
+    DropRenderer();
+    EnsureRenderer();
 }
 
 void Display::DropRenderer() {

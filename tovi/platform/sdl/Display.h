@@ -21,6 +21,11 @@ class Device3D;
 // size the framework asks for is fitted into it, keeping its shape.
 //
 // Without a window (tests) the display presents nowhere and counts.
+//
+// It draws with one of two renderers: the accelerated one that a 3D device
+// needs (SDL's choice, GL on X11) or the software one, which writes into the
+// window's shared memory picture and loads no GL driver at all (Mesa's
+// software GL alone holds some 90 MB). SDL_RENDER_DRIVER overrides both.
 class Display {
 public:
     // The display format is a setting of the layer: every surface and every
@@ -38,7 +43,7 @@ public:
     // window; a refresh of 0 stands for "unknown".
     static void SetDesktopForTesting(int32_t width, int32_t height, int32_t refreshRate);
 
-    explicit Display(Window* window);
+    explicit Display(Window* window, bool accelerated = true);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -72,6 +77,13 @@ public:
     // The window's renderer, made when there is none; none without a window.
     // Main thread only.
     SDL_Renderer* Renderer() { return mWindow && EnsureRenderer() ? mRenderer : nullptr; }
+    // Chooses the accelerated or the software renderer; a change drops the
+    // renderer and the textures made with it, so no 3D device of this
+    // display may be left. Main thread only.
+    void SetAccelerated(bool accelerated);
+    bool IsAccelerated() const { return mAccelerated; }
+    // The window shown; none without one.
+    Window* GetWindow() const { return mWindow; }
 
     // Keeps a copy (0xAARRGGBB, window pixels) of what the next presents put
     // on the screen, read from the renderer before the buffers are swapped.
@@ -90,6 +102,7 @@ private:
     void DropRenderer();
 
     Window* mWindow = nullptr;
+    bool mAccelerated = true;
     bool mWindowed = true;
     int32_t mDisplayWidth = 0;
     int32_t mDisplayHeight = 0;

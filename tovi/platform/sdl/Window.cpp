@@ -1,7 +1,9 @@
 #include "tovi/platform/sdl/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace Tovi::Platform {
@@ -9,6 +11,10 @@ namespace Tovi::Platform {
 bool Window::StartVideo(std::string* error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A window's own picture (what the software renderer draws into) is the
+    // system's shared memory image, not a GL texture: drawing without the 3D
+    // device then never loads a GL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
         return false;
@@ -75,6 +81,18 @@ void Window::Reconfigure(const Rect& client, const Style& style) {
     SDL_SetWindowBordered(mWindow, SDL_TRUE);
     SDL_SetWindowSize(mWindow, client.width, client.height);
     SDL_SetWindowPosition(mWindow, client.x, client.y);
+}
+
+bool Window::HasDirectRendering() const {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!mWindow || !SDL_GetWindowWMInfo(mWindow, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software && *software && std::strcmp(software, "0") != 0) return false;
+    int opcode = 0, event = 0, error = 0;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
+        if (XQueryExtension(wm.info.x11.display, name, &opcode, &event, &error)) return true;
+    return false;
 }
 
 uint32_t Window::Id() const {

@@ -45,6 +45,11 @@ public:
     // The id that messages for this window carry (never 0 while it exists).
     uint32_t Id() const;
     SDL_Window* Native() const { return mWindow; }
+    // The window's X server lets GL drivers draw on the graphics card (it
+    // offers DRI3, DRI2 or NVIDIA's own GL); without it Mesa falls back to a
+    // software rasteriser. Asked of the server: no GL driver is loaded. False
+    // off X11 and when LIBGL_ALWAYS_SOFTWARE asks for software.
+    bool HasDirectRendering() const;
 
     void Show();
     void Hide();
