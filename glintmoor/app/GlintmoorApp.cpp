@@ -466,6 +466,19 @@ void GlintmoorApp::FlashBoardButton(Widget* button, int count) {
     if (auto* glint = dynamic_cast<GlintButton*>(button)) glint->StartFlashing(count, false);
 }
 
+DialogButton* GlintmoorApp::CreateDialogButton(int id, ButtonListener* listener, const std::string& label) {
+    return CreateGlintButton(id, listener, label);
+}
+
+void GlintmoorApp::FlashDialogButton(DialogButton* button, int count, int period, bool glow) {
+    auto* glint = dynamic_cast<GlintButton*>(button);
+    if (!glint) return;
+    glint->StopFlashing();
+    glint->mGlow = glow;
+    glint->mFlashPeriod = period;
+    if (count > 0) glint->StartFlashing(count, true);
+}
+
 D3DInterface* GlintmoorApp::Device3D() {
     return mDisplay && Is3DAccelerated() ? mDisplay->mD3DInterface : nullptr;
 }

@@ -160,6 +160,9 @@ public:
     // The board's buttons are skinned buttons whose look the in-game display shows.
     void PaintBoardButton(Graphics& g, Widget* button) override;
     void FlashBoardButton(Widget* button, int count) override;
+    // The end-of-level dialog's buttons are the skinned dialogs' text buttons.
+    DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label) override;
+    void FlashDialogButton(DialogButton* button, int count, int period, bool glow) override;
     // The board's developer keys.
     void SetCursorShape(int cursor) override { SetCursor(cursor); }
     bool EnterAdventureAt(const std::string& levelName) override;

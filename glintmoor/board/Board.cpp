@@ -114,7 +114,9 @@ Board::~Board() {
 
 void Board::OnDetachedFromManager(WidgetManager* manager) {
     Widget::OnDetachedFromManager(manager);
+    leavingManager = true;
     RemoveOverlays();
+    leavingManager = false;
 }
 
 void Board::Tick() {

@@ -137,6 +137,13 @@ public:
     void ShowCharacterDialog(bool slide);
     void ShowStageDialog(bool slide);
     void OpenNameEntryDialog(const std::string& name);
+
+    // The end-of-level dialog leaves: it slides out while it and the board are on the screen,
+    // otherwise it is taken off at once.
+    void DismissEndLevelDialog();
+    // Set while the board leaves its manager (the overlays then go at once).
+    bool leavingManager = false;
+
     // Cheated by the developer tools without their high-score allowance.
     bool CheatedWithoutHighScores() const;
     // The level's file name without folder and extension.

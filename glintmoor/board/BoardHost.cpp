@@ -213,4 +213,10 @@ void BoardHost::ShowReplayLoadError() {}
 
 void BoardHost::OpenReplayFileDialog(Board*, bool, int, bool) {}
 
+DialogButton* BoardHost::CreateDialogButton(int, ButtonListener*, const std::string&) {
+    return nullptr;
+}
+
+void BoardHost::FlashDialogButton(DialogButton*, int, int, bool) {}
+
 }  // namespace Tovi

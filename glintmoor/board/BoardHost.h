@@ -12,6 +12,7 @@ class PhysObj;
 class ButtonListener;
 class CharacterMgr;
 class D3DInterface;
+class DialogButton;
 class Graphics;
 class HighScoreMgr;
 class LevelInfo;
@@ -179,6 +180,14 @@ public:
     // lines left-aligned, hanging from the chain, width wide and centred; it slides in when asked.
     // False when no dialog was shown (the board then does not wait for one).
     virtual bool ShowDuelRulesDialog(const std::string& lines, int width, bool slide);
+
+    // ---- The skin of the dialogs the board owns ----
+    // A text button in the look of the game's dialogs (their button picture, font and label
+    // colours), labelled; null when the application makes none (the dialog keeps its plain one).
+    virtual DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label);
+    // A button made by CreateDialogButton flashes count times at once, a flash lasting period
+    // updates, glowing or blinking; a count of 0 stops it.
+    virtual void FlashDialogButton(DialogButton* button, int count, int period, bool glow);
 };
 
 }  // namespace Tovi

@@ -213,8 +213,16 @@ void Board::ShowEndLevelDialog(int outcome, bool slide) {
     }
     endLevelDialog->ShowResult(outcome, list);
     CenterEndLevelDialog();
-    // The dialog is not skinned here: it appears in place rather than sliding in.
-    (void)slide;
+    // It rises from below once it is attached.
+    if (slide) endLevelDialog->SlideIn(-1);
+}
+
+void Board::DismissEndLevelDialog() {
+    if (!endLevelDialog->mParent) return;
+    if (!mManager || leavingManager || !endLevelDialog->mVisible)
+        endLevelDialog->mParent->DetachChild(endLevelDialog);
+    else if (!endLevelDialog->slidingOut)
+        endLevelDialog->SlideOut();
 }
 
 void Board::CenterEndLevelDialog() {
@@ -260,7 +268,7 @@ void Board::OpenNameEntryDialog(const std::string& name) {
 void Board::RemoveOverlays() {
     if (levelEditor->mParent) levelEditor->mParent->DetachChild(levelEditor);
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
-    if (endLevelDialog->mParent) endLevelDialog->mParent->DetachChild(endLevelDialog);
+    DismissEndLevelDialog();
     host->KillDialog(kCharacterDialogId);
     host->KillDialog(kStageDialogId);
 }

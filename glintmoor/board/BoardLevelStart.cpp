@@ -90,7 +90,7 @@ void Board::StartLevel() {
     blockingDialog = clearedRibbon = levelStatsCommitted = false;
     host->KillDialog(1);  // the character dialog
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
-    if (endLevelDialog->mParent) endLevelDialog->mParent->DetachChild(endLevelDialog);
+    DismissEndLevelDialog();
     ChooseLevel();
     host->HaltMusic();
     PlayNextSong();

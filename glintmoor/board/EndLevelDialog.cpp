@@ -22,6 +22,8 @@
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageRegistry.h"
 #include "tovi/widgets/DialogButton.h"
+#include "tovi/platform/WindowMessages.h"
+#include "tovi/widgets/WidgetFlags.h"
 
 namespace Tovi {
 
@@ -71,13 +73,11 @@ int Advance(int& shown, int value, int step) {
 EndLevelDialog::EndLevelDialog(Board* owner)
     : Dialog(GameImage("IMAGE_DLG_DIALOGBOX"), GameImage("IMAGE_DLG_BUTTON3"), kDialogId, false, "", "", "",
              2),
-      board(owner) {
+      board(owner),
+      segmentSpacing(M(35)) {
     Image* buttons = GameImage("IMAGE_DLG_BUTTON3");
     extraButton = TOVI_NEW DialogButton(buttons, kExtraButton, this);
     extraButton2 = TOVI_NEW DialogButton(buttons, kCharacterButton, this);
-    extraButton->mVisible = extraButton2->mVisible = false;
-    AttachChild(extraButton);
-    AttachChild(extraButton2);
     // The game's dialog look: its box, its three-state buttons (face, hover, pressed stacked) and
     // its fonts, where the resources have them.
     if (buttons) {
@@ -89,10 +89,31 @@ EndLevelDialog::EndLevelDialog(Board* owner)
             button->mPressedCel = Rect(0, 2 * h, w, h);
         }
     }
+    // The application's skinned buttons where it makes them: the same font, label colours and
+    // flashing as on every other dialog of the game.
+    UseSkinnedButton(mYesButton);
+    UseSkinnedButton(mNoButton);
+    UseSkinnedButton(extraButton);
+    UseSkinnedButton(extraButton2);
+    extraButton->mVisible = extraButton2->mVisible = false;
+    AttachChild(extraButton);
+    AttachChild(extraButton2);
+    // The chain is drawn above the dialog's own bounds.
+    mClips = false;
     if (mBoxImage) mTextInsets = Insets{M(35), M(20), M(35), M(26)};
     if (Font* title = GameFont("FONT_OVERLOAD24GRAD1", nullptr)) SetTitleFont(title);
     if (Font* body = GameFont("FONT_PLAINOUTLINE", nullptr)) SetBodyFont(body);
     SetColorAt(1, Color::ColorRGB(255, 255, 255));
+    SetColorAt(0, Color::ColorRGB(99, 247, 255));
+}
+
+void EndLevelDialog::UseSkinnedButton(DialogButton*& button) {
+    if (!button) return;
+    DialogButton* skinned = board->host->CreateDialogButton(button->mId, this, button->mLabel);
+    if (!skinned) return;
+    skinned->SetBoundsRect(button->GetBounds());
+    delete button;
+    button = skinned;
 }
 
 EndLevelDialog::~EndLevelDialog() {
@@ -121,6 +142,7 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
     PlayerInfo* profile = host.CurrentPlayer();
     TrophyInfo* challenge = board->challenge;
 
+    StopSlide();
     highScores = list;
     int width = M(440);
     nameEntry = -1;
@@ -162,6 +184,8 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
 
     extraRowShown = false;
     bool firstOn = true, secondOn = true;
+    // The way on glows in the adventure until the player takes it.
+    host.FlashDialogButton(mNoButton, mode == kAdventure ? M(1000) : 0, M(120), M(1) != 0);
     const std::string t = rules.allCleared ? "Level Cleared!" : "Level Complete!";
     std::string first = "Main Menu", second;
     ComputeTallies();
@@ -372,13 +396,21 @@ bool EndLevelDialog::InNameRowBand(int y) const {
     return nameEntry >= 0 && y >= nameRowY - kNameBand && y < nameRowY + kNameBand;
 }
 
-int EndLevelDialog::WrappedHeight(const std::string& text, int width) {
+int EndLevelDialog::WrappedHeight(const std::string& text, int width, bool tip) {
     EnsureFonts();
-    Font* font = GetBodyFont();
+    Font* font = tip ? GameFont("FONT_PLAINOUTLINE", GetBodyFont()) : GetBodyFont();
     if (!font || text.empty()) return 0;
     Graphics scratch;
     scratch.SetFont(font);
-    return scratch.MeasureWrappedTextHeight(width, text, BodyLineSpacing());
+    return scratch.MeasureWrappedTextHeight(width, text, tip ? font->GetLineSpacing() : BodyLineSpacing());
+}
+
+int EndLevelDialog::HighScoreTableHeight() {
+    EnsureFonts();
+    Font* rowFont = GameFont("FONT_OVERLOAD12OUTLINE", GetBodyFont());
+    if (!rowFont) return 0;
+    // The heading, its gap, ten rows and a little room above the buttons.
+    return M(25) + M(20) + 10 * (rowFont->GetHeight() + M(0)) + M(10);
 }
 
 int EndLevelDialog::HeightForWidth(int width) {
@@ -390,13 +422,13 @@ int EndLevelDialog::HeightForWidth(int width) {
     else if (adventureFinished)
         h += M(120);
     if (showTallies) h += M(120);
-    if (!hintText.empty()) h += WrappedHeight(hintText, width - 80) + M(20);
+    const int content = width - mBoxInsets.mLeft - mBoxInsets.mRight - mTextInsets.mLeft - mTextInsets.mRight;
+    // The tip wraps beside its bulb, as it is painted.
+    if (!hintText.empty()) h += WrappedHeight(hintText, content - M(40), true) + M(20);
     if (duelForm) h += M(50);
     if (plainDuel) h += M(130);
-    if (showHighScores) h += M(210);
-    const int inner =
-        width - mBoxInsets.mLeft - mBoxInsets.mRight - mTextInsets.mLeft - mTextInsets.mRight - 4;
-    if (!bodyText.empty()) h += WrappedHeight(bodyText, inner) + M(30);
+    if (showHighScores) h += std::max(M(210), HighScoreTableHeight());
+    if (!bodyText.empty()) h += WrappedHeight(bodyText, content - 4, false) + M(30);
     return h;
 }
 
@@ -438,9 +470,54 @@ void EndLevelDialog::OnDetachedFromManager(WidgetManager* manager) {
 
 void EndLevelDialog::Tick() {
     Dialog::Tick();
+    if (IsSliding()) {
+        StepSlide();
+        return;
+    }
     TallyStep();
     ++ticksShown;
     if (highScores && board->host->WindowActive()) Invalidate();
+}
+
+void EndLevelDialog::SlideIn(int direction) {
+    slideDirection = direction;
+    slideTarget = mY;
+    slidingOut = false;
+    SetBounds(mX, direction > 0 ? -mHeight : 600, mWidth, mHeight);
+    mFlagsRemove = 0;
+    mMouseVisible = true;
+}
+
+void EndLevelDialog::SlideOut() {
+    slideTarget = -mHeight;
+    slideDirection = -1;
+    slidingOut = true;
+    mFlagsRemove |= WIDGET_MOUSE | WIDGET_FOCUS;
+    mMouseVisible = false;
+}
+
+void EndLevelDialog::FinishSlide() {
+    if (IsSliding()) SetBounds(mX, slideTarget, mWidth, mHeight);
+}
+
+void EndLevelDialog::StopSlide() {
+    slideTarget = kNoSlide;
+    slidingOut = false;
+    mFlagsRemove = 0;
+    mMouseVisible = true;
+}
+
+void EndLevelDialog::StepSlide() {
+    const DialogSlide::Step step = DialogSlide::Advance(mY, slideTarget, slideDirection, 0, slidingOut);
+    SetBounds(mX, step.y, mWidth, mHeight);
+    if (!step.arrived) return;
+    slideTarget = kNoSlide;
+    if (!slidingOut) return;
+    // Out of sight: the board keeps the dialog for the next level's end.
+    slidingOut = false;
+    mFlagsRemove = 0;
+    mMouseVisible = true;
+    if (mParent) mParent->DetachChild(this);
 }
 
 void EndLevelDialog::OnMouseLeave() {
@@ -454,6 +531,7 @@ void EndLevelDialog::OnMouseMove(int x, int y) {
 }
 
 void EndLevelDialog::OnMouseDown(int x, int y, int clicks) {
+    if (IsSliding()) return;
     if (clicks == 1 && InNameRowBand(y) && highScores) {
         board->host->PlaySoundNamed("SOUND_BUTTON1");
         board->OpenNameEntryDialog((*highScores)[size_t(nameEntry)].mName);
@@ -462,7 +540,18 @@ void EndLevelDialog::OnMouseDown(int x, int y, int clicks) {
     Dialog::OnMouseDown(x, y, clicks);
 }
 
+void EndLevelDialog::OnKeyPress(int key) {
+    // Escape answers with the way on, or with the only button shown (never a hidden one).
+    if (key == int(Platform::VKey::Escape) && (secondShown || firstShown)) {
+        OnButtonRelease(secondShown ? kNoButton : kYesButton);
+        return;
+    }
+    Dialog::OnKeyPress(key);
+}
+
 void EndLevelDialog::OnButtonRelease(int buttonId) {
+    // A dialog on its way in or out takes no answer.
+    if (IsSliding()) return;
     BoardHost& host = *board->host;
     if (highScores) {
         for (HighScoreEntry& entry : *highScores) entry.mIsPlayer = false;
@@ -505,6 +594,7 @@ void EndLevelDialog::OnButtonRelease(int buttonId) {
                 ++board->challengeLevelIndex;
             } else if (board->gameMode == kAdventure && profile && profile->mStoryDue && resultKind == 0) {
                 host.LeaveToStoryScreen();
+                FinishSlide();
                 return;
             }
             board->StartLevel();
@@ -575,8 +665,136 @@ void EndLevelDialog::PaintStageMap(Graphics* g) {
     cursorY = progressBottom;
 }
 
+void EndLevelDialog::PaintLine(Graphics* g, Font* font, uint32_t labelColor, uint32_t valueColor, int x0,
+                               int x1, int baseline, const std::string& label, const std::string& value) {
+    g->SetFont(font);
+    g->SetColor(Color::ColorFromARGB(labelColor));
+    g->DrawText(label, x0, baseline);
+    g->SetColor(Color::ColorFromARGB(valueColor));
+    g->DrawText(value, x1 - font->MeasureText(value), baseline);
+}
+
+void EndLevelDialog::PaintClosingTotals(Graphics* g, Font* title, Font* big, int left, int right) {
+    const int top = cursorY + (showProgress ? M(50) : M(25));
+    const uint32_t alpha = uint32_t(std::min(255, completeTimer * 255 / std::max(1, int(M(20))))) << 24;
+    const std::string heading = "Adventure Complete!";
+    g->SetFont(title);
+    g->SetColor(Color::ColorFromARGB(alpha | (M(0xFFFF00) & 0xFFFFFF)));
+    g->DrawText(heading, (mWidth - title->MeasureText(heading)) / 2, top + title->GetAscent());
+    int y = top + title->GetHeight() + M(10);
+    const std::pair<std::string, std::string> rows[] = {
+        {"Retries:", std::to_string(retries)},
+        {"Efficiency Bonus:", FormatWithCommas(adventureBonusShown)},
+        {"Final Score:", FormatWithCommas(totalShown)}};
+    for (const auto& [label, value] : rows) {
+        PaintLine(g, big, alpha | 0xFFFF88, alpha | 0x88FF88, left + M(10), right - M(10),
+                  y + big->GetAscent(), label, value);
+        y += big->GetHeight() + M(0);
+    }
+    // Two rules close the totals, light over dark.
+    const int ruleY = y + M(0);
+    g->SetColor(Color::ColorFromARGB(alpha | (M(0xFFFFFF) & 0xFFFFFF)));
+    g->FillRect(left + M(10), ruleY, right - left - 2 * M(10), 1);
+    g->SetColor(Color::ColorFromARGB(alpha | (M(0x000000) & 0xFFFFFF)));
+    g->FillRect(left + M(10), ruleY + 1, right - left - 2 * M(10), 1);
+    cursorY = progressBottom > 0 ? progressBottom : ruleY + 1 + M(0);
+}
+
+void EndLevelDialog::PaintDuelResults(Graphics* g, Font* title) {
+    LogicMgr& rules = *board->logicMgr;
+    Font* heading = GameFont("FONT_OVERLOAD12OUTLINE", GetBodyFont());
+    Font* small = GameFont("FONT_PLAIN", GetBodyFont());
+    const int top = cursorY + M(30);
+    const int s1 = rules.score[0], s2 = rules.score[1];
+    const std::string winner = s1 == s2 ? "It's a Tie!" : rules.playerName[s1 > s2 ? 0 : 1] + " Wins!";
+    g->SetFont(title);
+    g->SetColor(Color::ColorFromARGB(0xFF000000u | M(0x88FF88)));
+    g->DrawText(winner, (mWidth - title->MeasureText(winner)) / 2, top);
+    if (!plainDuel) {
+        cursorY = top + title->GetDescent() + M(10);
+        return;
+    }
+    const int w = mWidth;
+    const int centres[2] = {M(20) + w / 4, M(0) + 3 * w / 4};
+    const int spanLeft[2] = {M(40), M(20) + w / 2};
+    const int spanRight[2] = {w / 2 - M(10), w - M(30)};
+    int bottom = top;
+    for (int player = 0; player < 2; ++player) {
+        const std::string name = rules.playerName[player] + "'s Totals";
+        const int baseline = top + heading->GetAscent() + M(10);
+        g->SetFont(heading);
+        g->SetColor(Color::ColorFromARGB(0xFF000000u | M(0xFFFF88)));
+        g->DrawText(name, centres[player] - heading->MeasureText(name) / 2, baseline);
+        g->SetColor(Color::ColorFromARGB(0xFF000000u | M(0xFFFF88)));
+        g->FillRect(spanLeft[player], baseline + M(1), spanRight[player] - spanLeft[player], 1);
+        const int wins = player == 0 ? board->player1Wins : board->player2Wins;
+        const int streak = board->lastWinner == player ? board->winStreak : 0;
+        const int points = player == 0 ? board->player1MatchScore : board->player2MatchScore;
+        const std::pair<std::string, std::string> rows[] = {
+            {"Wins:", std::to_string(wins)},
+            {"Streak:", std::to_string(streak)},
+            {"Fevers:", std::to_string(board->duelFevers[player])},
+            {M("Points:"), FormatWithCommas(points)}};
+        int y = baseline + M(20);
+        for (const auto& [label, value] : rows) {
+            PaintLine(g, small, 0xFFE3D540u, 0xFFB9F811u, spanLeft[player], spanRight[player], y, label,
+                      value);
+            y += small->GetLineSpacing() + M(0);
+        }
+        bottom = std::max(bottom, y - small->GetLineSpacing() + small->GetDescent() + M(0));
+    }
+    cursorY = bottom;
+}
+
+void EndLevelDialog::PaintTallies(Graphics* g, Font* big, Font* small) {
+    LogicMgr& rules = *board->logicMgr;
+    Font* smallMetrics = GameFont("FONT_OVERLOAD12OUTLINE", small);
+    const bool won = resultKind == 0;
+    const bool mapped = won && showProgress;
+    if (adventureFinished && completeTimer == 0 && !showProgress) cursorY += M(80);
+    const int x0 = M(50), x1 = M(390);
+    const int spacing = big->GetHeight() + M(5) - (mapped ? 0 : M(5));
+    int baseline = cursorY - M(5) + big->GetAscent();
+    auto bigLine = [&](const std::string& label, const std::string& value) {
+        if (!label.empty()) {
+            PaintLine(g, big, 0xFF66FFFFu, 0xFF000000u | M(0xFEED00), x0, x1, baseline, label, value);
+            if (mapped) {
+                g->SetColor(Color::ColorFromARGB(0xFF66FFFFu));
+                g->FillRect(x0, baseline - big->GetAscent() - M(5), x1 - x0, 1);
+            }
+        }
+        baseline += spacing;
+    };
+    // The total's row stays, empty, once the closing totals show it.
+    if (won) bigLine(completeTimer == 0 ? "Total Score:" : "", FormatWithCommas(totalShown));
+    bigLine(board->gameMode == kAdventure ? "Level Score:" : "Score:", FormatWithCommas(levelScoreShown));
+    if (won && tryBonus > 0) {
+        static const char* const kTries[] = {
+            "Try Bonus:", "Win on 1st Try:", "Win on 2nd Try:", "Win on 3rd Try:"};
+        const int attempt = rules.levelAttempt >= 1 && rules.levelAttempt <= 3 ? rules.levelAttempt : 0;
+        bigLine(kTries[attempt], FormatWithCommas(tryBonusShown));
+    }
+    const int top = baseline - big->GetAscent() + M(5) + (mapped ? M(0) : won ? M(10) : M(0));
+    const std::pair<std::string, int> leftRows[] = {
+        {"Shots:", shots}, {"Free Balls:", freeBalls}, {"% Cleared:", percentCleared}};
+    const std::pair<std::string, int> rightRows[] = {
+        {"Shot Points:", shotPoints}, {"Fever Points:", feverPoints}, {"Style Points:", stylePoints}};
+    const int rowHeight = smallMetrics->GetHeight() + M(0);
+    for (int i = 0; i < 3; ++i) {
+        const int y = top + i * rowHeight + smallMetrics->GetAscent();
+        PaintLine(g, small, 0xFFE3D540u, 0xFFB9F811u, x0, M(170), y, leftRows[i].first,
+                  FormatWithCommas(leftRows[i].second));
+        PaintLine(g, small, 0xFFE3D540u, 0xFFB9F811u, M(210), x1 + M(0), y, rightRows[i].first,
+                  FormatWithCommas(rightRows[i].second));
+    }
+    cursorY = top + 3 * rowHeight;
+}
+
 void EndLevelDialog::Paint(Graphics* g) {
     Dialog::Paint(g);
+    if (hangingConnector)
+        DialogSlide::PaintChain(g, mWidth, mY, segmentSpacing, GameImage("IMAGE_DLG_CONNECTOR"),
+                                GameImage("IMAGE_DLG_SEGMENT"));
     EnsureFonts();
     Font* body = GetBodyFont();
     Font* big = GameFont("FONT_OVERLOAD16OUTLINE", body);
@@ -584,72 +802,12 @@ void EndLevelDialog::Paint(Graphics* g) {
     Font* title = GameFont("FONT_OVERLOAD24OUTLINE", body);
     Font* tipFont = GameFont("FONT_PLAINOUTLINE", body);
     if (!body || !big || !small || !title || !tipFont) return;
-    LogicMgr& rules = *board->logicMgr;
     const int left = mBoxInsets.mLeft + mTextInsets.mLeft;
     const int right = mWidth - mBoxInsets.mRight - mTextInsets.mRight;
     cursorY = BelowHeaderTop();
-
-    auto line = [&](Font* font, uint32_t labelColor, uint32_t valueColor, int x0, int x1,
-                    const std::string& label, const std::string& value) {
-        g->SetFont(font);
-        const int y = cursorY + font->GetAscent();
-        g->SetColor(Color::ColorFromARGB(labelColor));
-        g->DrawText(label, x0, y);
-        g->SetColor(Color::ColorFromARGB(valueColor));
-        g->DrawText(value, x1 - font->MeasureText(value), y);
-    };
-
     if (showProgress && completeTimer == 0) PaintStageMap(g);
-    if (completeTimer > 0) {
-        if (showProgress) cursorY += M(25);
-        const int alpha = std::min(255, completeTimer * 255 / M(20));
-        cursorY += M(25);
-        g->SetFont(title);
-        g->SetColor(Color::ColorRGBA(255, 255, 0, alpha));
-        const std::string heading = "Adventure Complete!";
-        g->DrawText(heading, (mWidth - title->MeasureText(heading)) / 2, cursorY + title->GetAscent());
-        cursorY += title->GetHeight() + M(10);
-        const std::pair<std::string, std::string> rows[] = {
-            {"Retries:", std::to_string(retries)},
-            {"Efficiency Bonus:", FormatWithCommas(adventureBonusShown)},
-            {"Final Score:", FormatWithCommas(totalShown)}};
-        for (const auto& [label, value] : rows) {
-            line(big, 0xFFFF88 | (uint32_t(alpha) << 24), 0x88FF88 | (uint32_t(alpha) << 24), left + 10,
-                 right - 10, label, value);
-            cursorY += big->GetHeight();
-        }
-    }
-    if (duelForm) {
-        cursorY += M(30);
-        const int s1 = rules.score[0], s2 = rules.score[1];
-        const std::string heading = s1 == s2 ? "It's a Tie!" : rules.playerName[s1 > s2 ? 0 : 1] + " Wins!";
-        g->SetFont(title);
-        g->SetColor(Color::ColorFromARGB(0xFF88FF88u));
-        g->DrawText(heading, (mWidth - title->MeasureText(heading)) / 2, cursorY + title->GetAscent());
-        cursorY += title->GetHeight() + M(10);
-        if (plainDuel) {
-            const int top = cursorY;
-            for (int player = 0; player < 2; ++player) {
-                const int x0 = player == 0 ? 40 : mWidth / 2 + 20;
-                const int x1 = player == 0 ? mWidth / 2 - 10 : mWidth - 30;
-                cursorY = top;
-                line(big, 0xFFFFFF88u, 0xFFFFFF88u, x0, x1, rules.playerName[player] + "'s Totals", "");
-                cursorY += big->GetHeight() + 10;
-                const int wins = player == 0 ? board->player1Wins : board->player2Wins;
-                const int streak = board->lastWinner == player ? board->winStreak : 0;
-                const int points = player == 0 ? board->player1MatchScore : board->player2MatchScore;
-                const std::pair<std::string, std::string> rows[] = {
-                    {"Wins:", std::to_string(wins)},
-                    {"Streak:", std::to_string(streak)},
-                    {"Fevers:", std::to_string(board->duelFevers[player])},
-                    {"Points:", FormatWithCommas(points)}};
-                for (const auto& [label, value] : rows) {
-                    line(small, 0xFFE3D540u, 0xFFB9F811u, x0, x1, label, value);
-                    cursorY += small->GetLineSpacing();
-                }
-            }
-        }
-    }
+    if (completeTimer > 0) PaintClosingTotals(g, title, big, left, right);
+    if (duelForm) PaintDuelResults(g, title);
     if (!bodyText.empty()) {
         g->SetFont(body);
         g->SetColor(Color::ColorFromARGB(0xFFFFFFFFu));
@@ -657,72 +815,47 @@ void EndLevelDialog::Paint(Graphics* g) {
                                        BodyLineSpacing(), -1) +
                    M(10);
     }
-    if (showTallies) {
-        const int x0 = M(50), x1 = M(390);
-        if (resultKind == 0 && completeTimer == 0) {
-            line(big, 0xFF66FFFFu, 0xFFFEED00u, x0, x1, "Total Score:", FormatWithCommas(totalShown));
-            cursorY += big->GetHeight() + 5;
-        }
-        line(big, 0xFF66FFFFu, 0xFFFEED00u, x0, x1,
-             board->gameMode == kAdventure ? "Level Score:" : "Score:", FormatWithCommas(levelScoreShown));
-        cursorY += big->GetHeight() + 5;
-        if (resultKind == 0 && tryBonus > 0) {
-            static const char* const kTries[] = {
-                "Try Bonus:", "Win on 1st Try:", "Win on 2nd Try:", "Win on 3rd Try:"};
-            const int attempt = rules.levelAttempt >= 1 && rules.levelAttempt <= 3 ? rules.levelAttempt : 0;
-            line(big, 0xFF66FFFFu, 0xFFFEED00u, x0, x1, kTries[attempt], FormatWithCommas(tryBonusShown));
-            cursorY += big->GetHeight() + 5;
-        }
-        const int top = cursorY;
-        const std::pair<std::string, int> leftRows[] = {
-            {"Shots:", shots}, {"Free Balls:", freeBalls}, {"% Cleared:", percentCleared}};
-        const std::pair<std::string, int> rightRows[] = {
-            {"Shot Points:", shotPoints}, {"Fever Points:", feverPoints}, {"Style Points:", stylePoints}};
-        for (const auto& [label, value] : leftRows) {
-            line(small, 0xFFE3D540u, 0xFFB9F811u, x0, M(170), label, FormatWithCommas(value));
-            cursorY += small->GetHeight();
-        }
-        cursorY = top;
-        for (const auto& [label, value] : rightRows) {
-            line(small, 0xFFE3D540u, 0xFFB9F811u, M(210), x1, label, FormatWithCommas(value));
-            cursorY += small->GetHeight();
-        }
-    }
+    if (showTallies) PaintTallies(g, big, small);
     if (!hintText.empty()) {
+        if (Image* tip = GameImage("IMAGE_DLG_TIP")) g->DrawImage(tip, left + M(0), cursorY + M(0));
         g->SetFont(tipFont);
         g->SetColor(Color::ColorFromARGB(0xFFFDFD87u));
-        cursorY += g->WriteWrappedText(Rect(left + 40, cursorY, right - left - 40, 1000), hintText,
+        cursorY += g->WriteWrappedText(Rect(left + M(40), cursorY, right - left - M(40), 1000), hintText,
                                        tipFont->GetLineSpacing(), -1) +
                    M(20);
     }
     if (showHighScores && highScores) {
+        Font* rowFont = GameFont("FONT_OVERLOAD12OUTLINE", body);
+        Font* scoreFont = GameFont("FONT_OVERLOADMONO12", rowFont);
         g->SetColor(Color::ColorFromARGB(0xFFFFFFFFu));
         g->FillRect(left, cursorY, right - left, 1);
-        g->SetFont(big);
+        g->SetFont(rowFont);
         const std::string heading = "New High Score!";
-        g->DrawText(heading, (mWidth - big->MeasureText(heading)) / 2, cursorY + M(25));
+        g->DrawText(heading, (mWidth - rowFont->MeasureText(heading)) / 2, cursorY + M(25));
         cursorY += M(25) + M(20);
         nameEntry = -1;
         for (int rank = 0; rank < 10; ++rank) {
-            const int y = cursorY + rank * big->GetHeight();
+            const int y = cursorY + rank * (rowFont->GetHeight() + M(0));
             const int x = left + M(30);
             const bool has = size_t(rank) < highScores->size();
             const bool fresh = has && (*highScores)[size_t(rank)].mIsPlayer;
             g->SetColor(fresh ? Color::ColorFromARGB(ImageRegistry::HSLToRGB(ticksShown % 255, 255, 128) |
                                                      0xFF000000u)
                               : Color::ColorFromARGB(0xFFFFFFFFu));
-            g->DrawText(Format("%d.", rank + 1), x, y + big->GetAscent());
+            g->SetFont(rowFont);
+            g->DrawText(Format("%d.", rank + 1), x, y + rowFont->GetAscent());
             if (!has) continue;
             const HighScoreEntry& entry = (*highScores)[size_t(rank)];
-            g->DrawText(entry.mName, x + M(40), y + big->GetAscent());
+            g->DrawText(entry.mName, x + M(40), y + rowFont->GetAscent());
             const std::string score = FormatWithCommas(entry.mScore);
-            g->DrawText(score, x + M(250) - big->MeasureText(score), y + big->GetAscent());
+            g->SetFont(scoreFont);
+            g->DrawText(score, x + M(250) - scoreFont->MeasureText(score), y + rowFont->GetAscent());
             if (fresh) {
                 nameEntry = rank;
-                nameRowY = y + big->GetHeight() / 2;
+                nameRowY = y + rowFont->GetHeight() / 2;
             }
         }
-        cursorY += 10 * big->GetHeight();
+        cursorY += 10 * rowFont->GetHeight();
     }
 }
 

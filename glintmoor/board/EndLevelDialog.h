@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/playfield/HighScoreEntry.h"
 #include "tovi/widgets/Dialog.h"
 
@@ -10,6 +11,8 @@ namespace Tovi {
 
 class Board;
 class DialogButton;
+class Font;
+class Graphics;
 
 // The end-of-level dialog: from the result kind the board chose it builds the title, the text and
 // the next-step buttons, counts the level's score up piece by piece with a rising counter sound,
@@ -29,7 +32,8 @@ public:
     explicit EndLevelDialog(Board* board);
     ~EndLevelDialog() override;
 
-    bool IsShown() const { return mManager != nullptr; }
+    // Attached to a manager and not on its way out.
+    bool IsShown() const { return mManager != nullptr && !slidingOut; }
     int ResultKind() const { return resultKind; }
 
     // Fills the dialog for a result kind, with the level's high-score list (not owned) or none.
@@ -60,6 +64,7 @@ public:
     void OnMouseDown(int x, int y, int clicks) override;
     int HeightForWidth(int width) override;
     void OnButtonRelease(int buttonId) override;
+    void OnKeyPress(int key) override;
 
     Board* board;
     int resultKind = 0;
@@ -102,11 +107,43 @@ public:
     // The result's title.
     std::string title;
 
+    // ---- The slide in and out and the chain it hangs from ----
+    // Slides from off the screen to where the dialog stands: +1 drops in from above, -1 rises
+    // from below the 600-pixel screen.
+    void SlideIn(int direction);
+    // Slides up off the screen; the dialog leaves its manager when it is out (the board keeps it).
+    void SlideOut();
+    bool IsSliding() const { return slideTarget != kNoSlide; }
+    // Jumps to the slide's target; the slide ends on the next tick.
+    void FinishSlide();
+    // Ends any slide where the dialog stands and takes input again.
+    void StopSlide();
+
+    static constexpr int kNoSlide = DialogSlide::kNoSlide;
+    int slideTarget = kNoSlide;
+    int slideDirection = -1;
+    bool slidingOut = false;
+    bool hangingConnector = true;
+    int segmentSpacing;
+
 private:
     void PlaceExtraButtons();
+    void StepSlide();
+    // A skinned button of the application in place of a plain one, where it makes one.
+    void UseSkinnedButton(DialogButton*& button);
     // The adventure's stages with their level bars, the finished stage's bar blinking.
     void PaintStageMap(Graphics* g);
-    int WrappedHeight(const std::string& text, int width);
+    // The height of the text wrapped at the width in the body font, or in the tip's.
+    int WrappedHeight(const std::string& text, int width, bool tip);
+    // The room the high-score table takes in its fonts.
+    int HighScoreTableHeight();
+    // A label at x0 and its value ending at x1 on the baseline.
+    void PaintLine(Graphics* g, Font* font, uint32_t labelColor, uint32_t valueColor, int x0, int x1,
+                   int baseline, const std::string& label, const std::string& value);
+    // The sections below the title; each moves cursorY below itself.
+    void PaintClosingTotals(Graphics* g, Font* title, Font* big, int left, int right);
+    void PaintDuelResults(Graphics* g, Font* title);
+    void PaintTallies(Graphics* g, Font* big, Font* small);
 };
 
 }  // namespace Tovi

@@ -6,6 +6,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Color.h"
@@ -140,15 +141,11 @@ void ReplayDialog::Retarget(int x, int y, int width, int height) {
 }
 
 void ReplayDialog::StepSlide() {
-    // Fast while far, slower near the end; out at full speed.
-    const int distance = std::abs(slideTarget - mY);
-    const int step = slidingOut ? M(40) : std::clamp(distance / M(5), M(10), M(40));
-    if (distance <= step) {
-        MoveTo(mX, slideTarget);
-        StopSlide();
-        return;
-    }
-    MoveTo(mX, mY + (slideTarget > mY ? step : -step));
+    // The skinned dialogs' step: fast while far, slower near the end; out at full speed.
+    const DialogSlide::Step step =
+        DialogSlide::Advance(mY, slideTarget, slideTarget > mY ? 1 : -1, 0, slidingOut);
+    MoveTo(mX, step.y);
+    if (step.arrived) StopSlide();
 }
 
 void ReplayDialog::Tick() {

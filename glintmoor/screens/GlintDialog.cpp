@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/app/ToviAppBase.h"
@@ -139,29 +140,17 @@ void GlintDialog::SpringChain() {
 }
 
 void GlintDialog::StepSlide() {
-    const int target = mSlideTarget + (mSlideDirection > 0 ? mOvershoot : 0);
-    int step = std::clamp(std::abs(mY - target) / std::max(1, int(M(5))), int(M(10)), int(M(40)));
-    if (mSlidingOut && mFixedSpeedSlideOut) step = M(40);
-    int y;
-    if (mSlideDirection < 0) {
-        y = mY - step;
-        if (y <= target) {
-            y = target;
+    const DialogSlide::Step step = DialogSlide::Advance(mY, mSlideTarget, mSlideDirection, mOvershoot,
+                                                        mSlidingOut && mFixedSpeedSlideOut);
+    if (step.arrived) {
+        if (mSlideDirection >= 0 && mOvershoot > 0) {
+            mSlideDirection = -1;
+            mOvershoot = 0;
+        } else {
             mSlideTarget = kNoSlide;
         }
-    } else {
-        y = mY + step;
-        if (y >= target) {
-            y = target;
-            if (mOvershoot > 0) {
-                mSlideDirection = -1;
-                mOvershoot = 0;
-            } else {
-                mSlideTarget = kNoSlide;
-            }
-        }
     }
-    SetBounds(mX, y, mWidth, mHeight);
+    SetBounds(mX, step.y, mWidth, mHeight);
     if (mSlideTarget != kNoSlide) return;
 
     mRestingY = mY;
@@ -175,25 +164,15 @@ void GlintDialog::StepSlide() {
 }
 
 std::vector<int> GlintDialog::ChainSegmentTops() {
-    std::vector<int> tops;
-    Image* connector = SkinImage("IMAGE_DLG_CONNECTOR");
-    Image* segment = SkinImage("IMAGE_DLG_SEGMENT");
-    if (!connector || !segment) return tops;
-    const int spacing = std::max(1, mSegmentSpacing);
-    for (int s = M(6) - connector->GetHeight() - M(30); mY + segment->GetHeight() + s >= 0; s -= spacing)
-        tops.push_back(s);
-    return tops;
+    return DialogSlide::SegmentTops(mY, mSegmentSpacing, SkinImage("IMAGE_DLG_CONNECTOR"),
+                                    SkinImage("IMAGE_DLG_SEGMENT"));
 }
 
 void GlintDialog::Paint(Graphics* g) {
     Dialog::Paint(g);
-    if (!mHangingConnector) return;
-    Image* connector = SkinImage("IMAGE_DLG_CONNECTOR");
-    Image* segment = SkinImage("IMAGE_DLG_SEGMENT");
-    if (!connector || !segment) return;
-    const int segmentX = M(0) + (mWidth - segment->GetWidth()) / 2;
-    for (int top : ChainSegmentTops()) g->DrawImage(segment, segmentX, top);
-    g->DrawImage(connector, M(0) + (mWidth - connector->GetWidth()) / 2, M(6) - connector->GetHeight());
+    if (mHangingConnector)
+        DialogSlide::PaintChain(g, mWidth, mY, mSegmentSpacing, SkinImage("IMAGE_DLG_CONNECTOR"),
+                                SkinImage("IMAGE_DLG_SEGMENT"));
 }
 
 void GlintDialog::OnMouseDown(int x, int y, int clicks) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/EditDialog.h"
+#include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintSlider.h"
 #include "glintmoor/screens/NewUserDialog.h"
@@ -138,6 +140,22 @@ TEST_F(GlintmoorAppDialogs, TheHighScoreNameAndTheOptionsReachTheirHandlers) {
     app.OnDialogButtonRelease(GlintmoorApp::kOptionsDialog, kYes);
     EXPECT_EQ(app.log, "pause unpause");
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kOptionsDialog), nullptr);
+}
+
+TEST_F(GlintmoorAppDialogs, TheBoardsDialogButtonsAreSkinnedAndFlashAtOnce) {
+    DialogApp app;
+    std::unique_ptr<DialogButton> button(app.CreateDialogButton(kNo, nullptr, "Next Level"));
+    auto* glint = dynamic_cast<GlintButton*>(button.get());
+    ASSERT_NE(glint, nullptr);
+    EXPECT_EQ(glint->mLabel, "Next Level");
+    EXPECT_EQ(glint->mId, kNo);
+    app.FlashDialogButton(button.get(), 1000, 120, true);
+    EXPECT_TRUE(glint->mGlow);
+    EXPECT_EQ(glint->mFlashPeriod, 120);
+    EXPECT_EQ(glint->mFlashCountdown, 1000 * 120 - 1);
+    app.FlashDialogButton(button.get(), 0, 60, false);
+    EXPECT_EQ(glint->mFlashCountdown, 0);
+    EXPECT_FALSE(glint->mGlow);
 }
 
 TEST_F(GlintmoorAppDialogs, ANewPlayerIsMadeOnlyWithAFreshNameAndTheFirstCannotCancel) {

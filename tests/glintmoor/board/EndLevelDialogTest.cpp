@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../playfield/PlayFieldFakes.h"
 #include "BoardFakes.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
@@ -13,6 +14,9 @@
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/platform/WindowMessages.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/WidgetManager.h"
 #include "tovi/widgets/WidgetTestSupport.h"
 
 namespace {
@@ -26,7 +30,29 @@ public:
     void OpenNameEntry(const std::string& name) override { nameEntries.push_back(name); }
     void PlaySoundNamed(const std::string& name) override { sounds.push_back(name); }
     void LeaveToMainMenu() override { ++mainMenus; }
+    void SetCursorShape(int shape) override { cursor = shape; }
+    void ShowTrophyScreen() override { ++trophyScreens; }
+    DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label) override {
+        if (!skinned) return nullptr;
+        auto* button = new DialogButton(nullptr, id, listener);
+        button->mLabel = label;
+        made.push_back(button);
+        return button;
+    }
+    void FlashDialogButton(DialogButton* button, int count, int period, bool glow) override {
+        flashes.push_back({button, count, period, glow});
+    }
+    struct Flash {
+        DialogButton* button;
+        int count, period;
+        bool glow;
+    };
 
+    int cursor = -1;
+    int trophyScreens = 0;
+    bool skinned = false;
+    std::vector<DialogButton*> made;
+    std::vector<Flash> flashes;
     PlayerInfo* profile = nullptr;
     CharacterMgr characters;
     std::vector<std::string> nameEntries, sounds;
@@ -44,6 +70,15 @@ protected:
         rules = board->logicMgr;
     }
     void Lose() { rules->orangePegs.insert(CountedRef<PhysObj>(ZuboTest::NewPeg(10, 10, 1))); }
+    // An adventure level won with the score on a later run through the adventure, so that no stage
+    // map comes before the count.
+    void LaterAdventureRun(PlayerInfo& profile, int score) {
+        profile.mAdventuresCompleted = 2;
+        dialogHost.profile = &profile;
+        board->gameMode = 1;
+        dialogHost.progress.currentLevel = 2;
+        rules->score[0] = score;
+    }
 
     DialogHost dialogHost;
     EndLevelDialog* dialog = nullptr;
@@ -129,13 +164,8 @@ TEST_F(EndLevelDialogTest, EachResultHasItsTitleTextAndButtons) {
 }
 
 TEST_F(EndLevelDialogTest, AnAdventureWinCountsUpInStepsWithPausesAndALostLevelShowsItsFinals) {
-    // A second run through the adventure: no stage map comes before the count.
     PlayerInfo profile;
-    profile.mAdventuresCompleted = 2;
-    dialogHost.profile = &profile;
-    board->gameMode = 1;
-    dialogHost.progress.currentLevel = 2;
-    rules->score[0] = 5000;
+    LaterAdventureRun(profile, 5000);
     rules->levelAttempt = 2;
     rules->shotStats[0].mBestFever = 2000;
     board->interfaceMgr->adventureTotal = 100;
@@ -198,7 +228,23 @@ TEST_F(EndLevelDialogTest, TheNewHighScoreRowIsClickableWithinItsBand) {
         dialog->OnMouseDown(100, 300 + c.dy, 1);
         EXPECT_EQ(dialogHost.nameEntries,
                   c.opens ? std::vector<std::string>{"Tess"} : std::vector<std::string>{});
+        // The hand shows over the same band, the arrow elsewhere.
+        dialog->OnMouseMove(100, 300 + c.dy);
+        EXPECT_EQ(dialogHost.cursor, c.opens ? 1 : 0);
     }
+    dialog->OnMouseMove(100, 300);
+    dialog->OnMouseLeave();
+    EXPECT_EQ(dialogHost.cursor, 0);
+
+    // Escape takes the shown button: a won challenge has only the trophies' way on.
+    board->gameMode = 4;
+    board->challenge = &challenge;
+    dialog->ShowResult(6, nullptr);
+    dialog->OnKeyPress(int(Platform::VKey::Escape));
+    EXPECT_EQ(dialogHost.trophyScreens, 1);
+    board->challenge = nullptr;
+    board->gameMode = 2;
+    dialog->ShowResult(1, &list);
 
     dialog->SetHighScoreName("Tessa");
     EXPECT_EQ(list[1].mName, "Tessa");
@@ -236,10 +282,30 @@ TEST_F(EndLevelDialogTest, TheTipAdvancesTheCharacterCounterEveryFifthTimeElseTh
     EXPECT_TRUE(dialog->hintText.empty());
 }
 
+// The game's fonts, about as tall as the shipped ones.
+class TallFonts : public ZuboTest::FakeServices {
+public:
+    TallFonts() {
+        const int heights[] = {33, 24, 21};
+        for (int i = 0; i < 3; ++i) {
+            fonts[i].mHeight = heights[i];
+            fonts[i].mAscent = heights[i] * 3 / 4;
+        }
+    }
+    Font* ResourceFont(const std::string& name) override {
+        return &fonts[name.find("24") != std::string::npos   ? 0
+                      : name.find("16") != std::string::npos ? 1
+                                                             : 2];
+    }
+    ZuboTest::TestFont fonts[3];
+};
+
 TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
     ZuboTest::ScopedTestFonts fonts;
+    TallFonts services;
     board->gameMode = 2;
-    std::vector<HighScoreEntry> list = {{"Ada", 9000}, {"Tess", 8000, true}, {"Bo", 10}};
+    std::vector<HighScoreEntry> list(10, HighScoreEntry("Ada", 9000));
+    list[1] = HighScoreEntry("Tess", 8000, true);
     dialog->ShowResult(1, &list);
     const int h = dialog->HeightForWidth(440);
     dialog->SetBounds(180, 20, 440, h);
@@ -252,6 +318,8 @@ TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
     EXPECT_GT(dialog->nameRowY, 0);
     EXPECT_LT(dialog->nameRowY, h);
     EXPECT_TRUE(dialog->InNameRowBand(dialog->nameRowY));
+    // The tenth row ends above the buttons.
+    EXPECT_LE(dialog->cursorY, dialog->mNoButton->mY - dialog->mY);
 
     // A first adventure's win shows the stage map, below which the tallies follow.
     board->gameMode = 1;
@@ -263,6 +331,145 @@ TEST_F(EndLevelDialogTest, PaintingTheHighScoreTableFindsTheNewEntrysRow) {
     EXPECT_EQ(dialog->progressLevel, 1);
     dialog->Paint(&g);
     EXPECT_GT(dialog->progressBottom, 200);
+
+    // So does a long tip, wrapped beside its bulb.
+    board->gameMode = 2;
+    dialog->ShowResult(1, nullptr);
+    dialog->hintText.clear();
+    for (int i = 0; i < 130; ++i) dialog->hintText += "Aim well. ";
+    dialog->SetBounds(180, 20, 440, dialog->HeightForWidth(440));
+    image.SetSize(440, dialog->mHeight);
+    dialog->Paint(&g);
+    EXPECT_LE(dialog->cursorY, dialog->mYesButton->mY - dialog->mY);
+
+    // A plain duel's totals end above the buttons too.
+    board->gameMode = 3;
+    rules->duel = true;
+    dialog->ShowResult(1, nullptr);
+    ASSERT_TRUE(dialog->plainDuel);
+    dialog->SetBounds(150, 20, 500, dialog->HeightForWidth(500));
+    image.SetSize(500, dialog->mHeight);
+    dialog->Paint(&g);
+    EXPECT_LE(dialog->cursorY, dialog->mYesButton->mY - dialog->mY);
+}
+
+// Ticks the dialog until its slide ends (or a limit), returning each y.
+std::vector<int> SlideYs(EndLevelDialog& dialog, int limit = 100) {
+    std::vector<int> ys;
+    for (int i = 0; i < limit && dialog.IsSliding(); ++i) {
+        dialog.Tick();
+        ys.push_back(dialog.mY);
+    }
+    return ys;
+}
+
+TEST_F(EndLevelDialogTest, RisesIntoPlaceBeforeCountingAndSlidesOutOffTheScreen) {
+    WidgetManager manager(nullptr);
+    manager.AttachChild(board.get());
+    PlayerInfo profile;
+    LaterAdventureRun(profile, 5000);
+    board->ShowEndLevelDialog(0, true);
+    const int x = dialog->mX;
+    const int target = std::max(55, (600 - dialog->mHeight) / 2);
+    EXPECT_EQ(dialog->mY, 600);
+    board->AttachEndLevelDialog();
+    ASSERT_TRUE(dialog->IsShown());
+    // No answer while it moves.
+    dialog->OnButtonRelease(Dialog::kYesButton);
+    EXPECT_EQ(dialogHost.mainMenus, 0);
+    const std::vector<int> ys = SlideYs(*dialog);
+    ASSERT_GE(ys.size(), 3u);
+    EXPECT_EQ(ys[0], 560);
+    EXPECT_EQ(ys[1], 520);
+    EXPECT_EQ(ys.back(), target);
+    for (size_t i = 1; i < ys.size(); ++i) EXPECT_LT(ys[i], ys[i - 1]);
+    EXPECT_EQ(dialog->mX, x);
+    // The buttons travel with it, and the count-up waits for it to arrive.
+    EXPECT_GT(dialog->mNoButton->mY, dialog->mY);
+    EXPECT_LT(dialog->mNoButton->mY, dialog->mY + dialog->mHeight);
+    EXPECT_EQ(dialog->ticksShown, 0);
+    EXPECT_EQ(dialog->levelScoreShown, 0);
+    dialog->Tick();
+    EXPECT_EQ(dialog->ticksShown, 1);
+
+    // The next level sends it up and off at 40 a tick; it is no longer shown while it leaves, and
+    // the board keeps it for the next level's end.
+    board->DismissEndLevelDialog();
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(manager.HasChild(dialog));
+    const std::vector<int> out = SlideYs(*dialog);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[0], target - 40);
+    EXPECT_EQ(out.back(), -dialog->mHeight);
+    EXPECT_FALSE(manager.HasChild(dialog));
+    EXPECT_EQ(dialog->ticksShown, 1);
+    EXPECT_EQ(board->endLevelDialog, dialog);
+    manager.DetachChild(board.get());
+}
+
+TEST_F(EndLevelDialogTest, LeavingOrComingBackDuringASlideIsSafe) {
+    auto manager = std::make_unique<WidgetManager>(nullptr);
+    manager->AttachChild(board.get());
+    board->gameMode = 2;
+    board->ShowEndLevelDialog(1, true);
+    board->AttachEndLevelDialog();
+    SlideYs(*dialog, 3);
+    // A level end that comes while it leaves brings it back: it rises again and stays.
+    board->DismissEndLevelDialog();
+    SlideYs(*dialog, 2);
+    board->ShowEndLevelDialog(1, true);
+    board->AttachEndLevelDialog();
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->mY, 600);
+    SlideYs(*dialog);
+    EXPECT_TRUE(manager->HasChild(dialog));
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->OnButtonRelease(Dialog::kYesButton);
+    EXPECT_EQ(dialogHost.mainMenus, 1);
+
+    // The board leaving the screen mid-slide takes the dialog off at once.
+    board->DismissEndLevelDialog();
+    ASSERT_TRUE(dialog->IsSliding());
+    manager->DetachChild(board.get());
+    EXPECT_FALSE(manager->HasChild(dialog));
+
+    // The board deleted while the dialog slides out leaves nothing behind on the manager.
+    manager->AttachChild(board.get());
+    board->ShowEndLevelDialog(1, false);
+    board->AttachEndLevelDialog();
+    board->DismissEndLevelDialog();
+    ASSERT_TRUE(manager->HasChild(dialog));
+    manager->DetachChild(board.get());
+    board.reset();
+    manager->RunUpdate();
+    manager.reset();
+}
+
+TEST_F(EndLevelDialogTest, TheSkinnedButtonsAreTheApplicationsAndTheWayOnFlashesInTheAdventure) {
+    dialogHost.skinned = true;
+    Board skinnedBoard(&dialogHost);
+    EndLevelDialog* skinnedDialog = skinnedBoard.endLevelDialog;
+    ASSERT_EQ(dialogHost.made.size(), 4u);
+    EXPECT_EQ(skinnedDialog->mYesButton, dialogHost.made[0]);
+    EXPECT_EQ(skinnedDialog->mNoButton, dialogHost.made[1]);
+    EXPECT_EQ(skinnedDialog->extraButton, dialogHost.made[2]);
+    EXPECT_EQ(skinnedDialog->extraButton->mParent, skinnedDialog);
+
+    struct {
+        int mode;
+        int count;
+    } cases[] = {{1, 1000}, {2, 0}, {4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        skinnedBoard.gameMode = c.mode;
+        dialogHost.flashes.clear();
+        skinnedDialog->ShowResult(c.mode == 1 ? 0 : 1, nullptr);
+        ASSERT_EQ(dialogHost.flashes.size(), 1u);
+        EXPECT_EQ(dialogHost.flashes[0].button, skinnedDialog->mNoButton);
+        EXPECT_EQ(dialogHost.flashes[0].count, c.count);
+        EXPECT_EQ(dialogHost.flashes[0].period, 120);
+        EXPECT_TRUE(dialogHost.flashes[0].glow);
+    }
 }
 
 }  // namespace

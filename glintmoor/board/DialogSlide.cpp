@@ -1,0 +1,46 @@
+#include "glintmoor/board/DialogSlide.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
+
+namespace Tovi {
+
+DialogSlide::Step DialogSlide::Advance(int y, int target, int direction, int overshoot, bool fixedSpeed) {
+    const int effective = target + (direction > 0 ? overshoot : 0);
+    int step = std::clamp(std::abs(y - effective) / std::max(1, int(M(5))), int(M(10)), int(M(40)));
+    if (fixedSpeed) step = M(40);
+    Step next;
+    if (direction < 0) {
+        next.y = y - step;
+        next.arrived = next.y <= effective;
+    } else {
+        next.y = y + step;
+        next.arrived = next.y >= effective;
+    }
+    if (next.arrived) next.y = effective;
+    return next;
+}
+
+std::vector<int> DialogSlide::SegmentTops(int dialogY, int spacing, const Image* connector,
+                                          const Image* segment) {
+    std::vector<int> tops;
+    if (!connector || !segment) return tops;
+    spacing = std::max(1, spacing);
+    for (int s = M(6) - connector->GetHeight() - M(30); dialogY + segment->GetHeight() + s >= 0; s -= spacing)
+        tops.push_back(s);
+    return tops;
+}
+
+void DialogSlide::PaintChain(Graphics* g, int width, int dialogY, int spacing, Image* connector,
+                             Image* segment) {
+    if (!connector || !segment) return;
+    const int segmentX = M(0) + (width - segment->GetWidth()) / 2;
+    for (int top : SegmentTops(dialogY, spacing, connector, segment)) g->DrawImage(segment, segmentX, top);
+    g->DrawImage(connector, M(0) + (width - connector->GetWidth()) / 2, M(6) - connector->GetHeight());
+}
+
+}  // namespace Tovi
