@@ -122,6 +122,8 @@ GlintmoorApp::~GlintmoorApp() {
     }
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
+    // The resource manager, which owns what the variables point to, goes with the framework's part.
+    ClearResourceVariables();
 }
 
 void GlintmoorApp::ShowLoadingScreen() {

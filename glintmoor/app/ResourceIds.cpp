@@ -95,6 +95,22 @@ bool ExtractGroupResources(ResourceManager& manager, ResourceGroup group) {
     return true;
 }
 
+void ClearResourceVariables() {
+    for (const ResourceEntry& e : kResourceTable) {
+        switch (e.kind) {
+            case ResourceKind::Image:
+                *static_cast<MemoryImage**>(kVariables[e.id]) = nullptr;
+                break;
+            case ResourceKind::Sound:
+                *static_cast<int*>(kVariables[e.id]) = 0;
+                break;
+            case ResourceKind::Font:
+                *static_cast<Font**>(kVariables[e.id]) = nullptr;
+                break;
+        }
+    }
+}
+
 bool ExtractInitResources(ResourceManager& m) {
     return ExtractGroupResources(m, ResourceGroup::Init);
 }

@@ -50,6 +50,10 @@ bool ExtractGroupResources(ResourceManager& manager, ResourceGroup group);
 // The extractor of the group of that exact name (case counts); false for any other name.
 bool ExtractResourcesByName(ResourceManager& manager, const std::string& group);
 
+// Empties every variable (no image, font or sound): what they point to goes with the resource
+// manager, and a later application must not find them.
+void ClearResourceVariables();
+
 // The image of the id, loaded when needed, also stored in its variable; null when the id is not
 // an image, is not declared or cannot be loaded.
 MemoryImage* LoadImageById(ResourceManager& manager, int id);

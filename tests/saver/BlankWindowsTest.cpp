@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tovi/platform/sdl/Window.h"
+#include "../tovi/platform/sdl/ScopedVideo.h"
 
 using Tovi::BlankWindows;
 
@@ -15,7 +15,8 @@ TEST(BlankWindows, WhichMonitorsAreCovered) {
 
 // On one monitor the window hides the desktop only while the game starts.
 TEST(BlankWindows, ASingleWindowGoesAfterThreeSeconds) {
-    ASSERT_TRUE(Tovi::Platform::Window::StartVideo());
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
     BlankWindows blanks;
     blanks.Cover(false, 1000);
     EXPECT_EQ(blanks.Count(), 0);

@@ -26,6 +26,8 @@ protected:
         ASSERT_TRUE(Manager().LoadManifest("properties\\resources.xml")) << Manager().ErrorText();
     }
     void TearDown() override {
+        // The id variables point into this fixture's resource manager.
+        Tovi::ClearResourceVariables();
         Tovi::Platform::Paths::SetUserDir({});
         Tovi::Platform::Paths::SetContentDir({});
     }

@@ -179,6 +179,9 @@ TEST(InGameDisplayContent, EveryPictureAndFontItNamesIsBuiltAndTheFrameIsCompose
         save("in-game-display-fever.png");
         board.reset();
     }
+    // What the application loaded went with its resource manager: no id variable points into it.
+    EXPECT_EQ(IMAGE_INT_BALL, nullptr);
+    EXPECT_EQ(FONT_SMALL_DISP, nullptr);
     GetPlayFieldState().Reset();
     Platform::Paths::SetUserDir({});
     Platform::Paths::SetContentDir({});

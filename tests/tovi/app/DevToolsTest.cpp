@@ -8,6 +8,7 @@
 
 #include "TestApp.h"
 #include "support/TempDir.h"
+#include "tovi/core/SectionProfiler.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -49,7 +50,11 @@ protected:
             return MessageBox::kOk;
         });
     }
-    void TearDown() override { MessageBox::SetHandler(nullptr); }
+    void TearDown() override {
+        MessageBox::SetHandler(nullptr);
+        // F2 starts the process-wide profiler; the next test finds it off again.
+        Tovi::SectionProfiler::Instance().Start(true);
+    }
     void Hold(TestApp& app, bool shift, bool ctrl, bool alt) {
         app.widgets->mKeyDown[VKey::Shift] = shift;
         app.widgets->mKeyDown[VKey::Control] = ctrl;

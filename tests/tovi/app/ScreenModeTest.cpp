@@ -6,6 +6,7 @@
 
 #include "../graphics/Device3DFixture.h"
 #include "../graphics/DisplayFixture.h"
+#include "../platform/sdl/ScopedVideo.h"
 #include "DisplayTestApp.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/graphics/SharedImageHandle.h"
@@ -188,6 +189,9 @@ TEST(ScreenModeTest, AFresh3DTestCallsItsHookAndVoidsTheStoredChoice) {
         void On3DTestFinished() override { ++finished; }
         int finished = 0;
     };
+    // The main window needs video, which the test stops again after the windows have gone.
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
     ZuboTest::ScopedRecordingDevices devices;
     for (int run = 0; run < 2; ++run) {
         HookApp app;

@@ -8,6 +8,7 @@
 #include "tovi/platform/sdl/Display.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/platform/sdl/Window.h"
+#include "../platform/sdl/ScopedVideo.h"
 
 namespace Tovi {
 namespace {
@@ -20,11 +21,13 @@ namespace SV = StateValue;
 class SdlDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!video.Started()) GTEST_SKIP() << "no video: " << video.Error();
         std::string error;
-        if (!Window::StartVideo(&error)) GTEST_SKIP() << "no video: " << error;
         ASSERT_TRUE(window.Create("3D device test", {0, 0, 64, 64}, {}, &error)) << error;
         display = std::make_unique<Display>(&window);
     }
+    // Stopped after the window and display are gone.
+    ZuboTest::ScopedVideo video;
     Window window;
     std::unique_ptr<Display> display;
 };

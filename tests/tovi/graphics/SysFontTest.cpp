@@ -10,6 +10,7 @@
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/SysFont.h"
 #include "tovi/platform/sdl/Window.h"
+#include "../platform/sdl/ScopedVideo.h"
 
 using Tovi::Color;
 using Tovi::Graphics;
@@ -256,8 +257,9 @@ TEST(SysFontTest, OnA3DFrameTheTextIsATextureOfTheDevice) {
 // On SDL's own renderer the text that a 3D frame shows, read back from the
 // device, is the text drawn into memory.
 TEST(SysFontTest, OnTheRenderersFrameTheTextLooksAsInMemory) {
+    ZuboTest::ScopedVideo video;
+    if (!video.Started()) GTEST_SKIP() << "no video: " << video.Error();
     std::string error;
-    if (!Tovi::Platform::Window::StartVideo(&error)) GTEST_SKIP() << "no video: " << error;
     ZuboTest::DisplayApp app;
     Tovi::Platform::Window window;
     ASSERT_TRUE(window.Create("Text test", {0, 0, 800, 600}, {}, &error)) << error;

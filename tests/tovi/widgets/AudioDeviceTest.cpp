@@ -93,6 +93,9 @@ TEST(AudioDevice, EffectAndMusicReachTheDeviceAtTheirLengthAndPitch) {
     const fs::path written = out / "device.raw";
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", written.string());
+    // A test before may have found no device (SDL's dummy driver), which is not tried again
+    // until the mode is set anew.
+    Platform::Audio::SetOfflineMode(false);
     ASSERT_FALSE(Platform::Audio::OfflineMode());
     Platform::Audio::SetMasterVolume(65535);
 

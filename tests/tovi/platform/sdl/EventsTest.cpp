@@ -6,7 +6,7 @@
 
 #include "tovi/platform/sdl/Events.h"
 #include "tovi/platform/ManualClock.h"
-#include "tovi/platform/sdl/Window.h"
+#include "ScopedVideo.h"
 
 using namespace Tovi::Platform;
 
@@ -161,7 +161,8 @@ TEST(EventsTest, MousePositionsAreSignedAndWheelNotchesComeBack) {
 }
 
 TEST(EventsTest, PollTakesPushedEventsAndAddsTimerTicks) {
-    ASSERT_TRUE(Window::StartVideo());
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
     ManualClock clock(5000);
     Clock::Install(&clock);
     Events events;
@@ -184,5 +185,4 @@ TEST(EventsTest, PollTakesPushedEventsAndAddsTimerTicks) {
     events.Poll(out);
     EXPECT_EQ(out.size(), 2u);
     Clock::Install(nullptr);
-    Window::StopVideo();
 }
