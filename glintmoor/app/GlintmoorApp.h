@@ -429,7 +429,7 @@ public:
     virtual void RebuildBoardBrickImages();
     // After a notice over the board: unpaused, focused, and the next replay file offered while
     // replay files are being viewed.
-    virtual void ResumeBoardAfterNotice() {}
+    virtual void ResumeBoardAfterNotice();
     // A confirmed adventure restart: the adventure screen, when shown, plays or continues.
     virtual void AdventureRestarted() {}
     // The installation's play statistics.

@@ -20,6 +20,14 @@ void GlintmoorApp::ShowReplayLoadError() {
                 "Ok", 3);
 }
 
+void GlintmoorApp::ResumeBoardAfterNotice() {
+    if (!mBoard) return;
+    mBoard->SetPaused(false);
+    if (mWidgetManager) mWidgetManager->GiveFocus(mBoard);
+    // While replay files are viewed, a file that could not be played leads back to the list.
+    if (mBoard->replayFileView) mBoard->OpenReplayFileDialog(false, -1, false);
+}
+
 void GlintmoorApp::PlayPendingReplay() {
     if (mPendingReplayFile.empty() || !mCurrentPlayer || !mLoadingFinished || mHelpScreen) return;
     const bool fileDialogShown = GetDialog(kReplayFileDialog) != nullptr;

@@ -330,6 +330,37 @@ TEST(GlintmoorAppReplay, TheBrowserPlaysALowerCaseFileAndRemembersItsName) {
     app.ProcessDeferredDeletes();
 }
 
+TEST(GlintmoorAppReplay, AShotThatCannotBePlayedLeadsBackToTheListUnpaused) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    // A well-formed file whose one shot is not a board state.
+    const std::vector<uint8_t> junk = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Odd.zubo", FileOf(ReplayFile::Write({junk}, -2))));
+    app.ShowMainMenu();
+    app.ShowReplayBrowser();
+    Board* board = app.ShownBoard();
+    ASSERT_NE(board, nullptr);
+    auto* files = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kId));
+    ASSERT_NE(files, nullptr);
+    files->mNameField->SetContent("Odd", true);
+    files->OnButtonRelease(Dialog::kYesButton);
+    app.ProcessDeferredDeletes();
+    ASSERT_NE(app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog), nullptr);
+    EXPECT_EQ(board->pauseCount, 1);
+
+    // Ok lifts the message's pause; the list that opens again holds its own until it closes.
+    app.OnDialogButtonRelease(GlintmoorApp::kReplayLoadErrorDialog, Dialog::kYesButton);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog), nullptr);
+    files = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kId));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(board->pauseCount, 1);
+    files->OnButtonRelease(Dialog::kNoButton);
+    EXPECT_EQ(board->pauseCount, 0);
+    app.ProcessDeferredDeletes();
+}
+
 TEST(GlintmoorAppReplay, APendingReplayWaitsForAProfile) {
     ZuboTest::ScopedRoots roots;
     ReplayApp app;
