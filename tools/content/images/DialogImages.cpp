@@ -271,8 +271,8 @@ void AddButtons(ImageSink& sink) {
                     cairo_set_line_width(cr, 3);
                     cairo_stroke(cr);
                     for (double x : {16.0, w - 22.0}) Rivet(cr, x, h / 2.0 - 3, 4);
-                    ButtonBody(cr, 32, by, w - 64, 36, k == 0 ? Palette::kButtonGreen : Palette::kButtonOrange,
-                               ButtonState::Idle);
+                    ButtonBody(cr, 32, by, w - 64, 36,
+                               k == 0 ? Palette::kButtonGreen : Palette::kButtonOrange, ButtonState::Idle);
                     if (k == 1) {
                         TextStyle ts;
                         ts.size = 16;
