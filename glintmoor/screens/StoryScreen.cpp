@@ -200,13 +200,11 @@ void StoryScreen::OnButtonRelease(int) {
 void StoryScreen::Paint(Graphics* g) {
     if (mClosingPage) {
         DrawClosingPage(g);
+        DrawButtonPlate(g);
         return;
     }
     DrawEdgesAndBox(g, mWidth, mHeight);
-    if (mContinueButton->mVisible) {
-        if (Image* glow = SkinImage("IMAGE_DLG_PLAYWIDGET1"))
-            g->DrawImage(glow, mContinueButton->mX - 32, mContinueButton->mY - 20);
-    }
+    DrawButtonPlate(g);
     if (!mStory) return;
     if (Font* title = SkinFont("FONT_OVERLOAD24OUTLINE")) {
         g->SetFont(title);
@@ -243,6 +241,13 @@ void StoryScreen::Paint(Graphics* g) {
         g->SetColor(Color::ColorFromRGBAndAlpha(colors[text], 255));
         DrawSpeech(g, boxes[text], mStory->mStoryTexts[text]);
     }
+}
+
+// The Continue button's idle look is the plate behind it: without it the label would float bare.
+void StoryScreen::DrawButtonPlate(Graphics* g) {
+    if (!mContinueButton->mVisible) return;
+    if (Image* plate = SkinImage("IMAGE_DLG_PLAYWIDGET1"))
+        g->DrawImage(plate, mContinueButton->mX - 32, mContinueButton->mY - 20);
 }
 
 void StoryScreen::DrawClosingPage(Graphics* g) {

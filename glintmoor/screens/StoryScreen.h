@@ -66,6 +66,7 @@ private:
     char CharacterAt(int n, bool& lastInLine, bool& lastInText) const;
     void Finish();
     void DrawClosingPage(Graphics* g);
+    void DrawButtonPlate(Graphics* g);
     void DrawPortrait(Graphics* g, int index, int x, int y);
     void DrawSpeech(Graphics* g, Rect rect, const std::vector<std::string>& lines);
 

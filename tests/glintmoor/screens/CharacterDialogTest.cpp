@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/SimpleButton.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/Dialog.h"
 
@@ -172,6 +174,51 @@ TEST_F(CharacterDialogTest, TheSecondPlayersRandomPictureIsNotMirrored) {
         EXPECT_GT(left >> 16 & 0xFF, left & 0xFF) << "the picture's left half on the left";
     }
     bench.skin.images.erase("IMAGE_DLG_RANDOM");
+}
+
+// The duel's Play plate and button, as the content build draws them, stay clear of both
+// players' Random buttons: the plate's footprint is where painting with it differs from painting
+// without it.
+TEST_F(CharacterDialogTest, TheDuelsPlayPlateLeavesBothRandomButtonsClear) {
+    auto built = [](const char* file) {
+        auto read = ImageLib::LoadPNGImage(std::string(ZUBO_BUILT_CONTENT) + "/images/dialog/" + file);
+        auto image = std::make_unique<MemoryImage>();
+        if (read) image->SetPixels(read->GetBits(), read->GetWidth(), read->GetHeight(), true);
+        return image;
+    };
+    bench.skin.images["IMAGE_DLG_PLAYBUTTON2"] = built("playbutton2.png");
+    ASSERT_GT(bench.skin.images["IMAGE_DLG_PLAYBUTTON2"]->GetWidth(), 0);
+    auto plate = built("playwidget2.png");
+    ASSERT_GT(plate->GetWidth(), 0);
+    host.duel = true;
+    CharacterDialog dialog(host);
+    const int w = 520, h = dialog.HeightForWidth(w);
+    dialog.SetBounds(0, 0, w, h);
+    auto paint = [&](MemoryImage& canvas) {
+        canvas.SetSize(w, h);
+        canvas.ClearPixels();
+        Graphics g(&canvas);
+        dialog.Paint(&g);
+    };
+    MemoryImage without, with;
+    paint(without);
+    bench.skin.images["IMAGE_DLG_PLAYWIDGET2"] = std::move(plate);
+    paint(with);
+    int changed = 0;
+    for (int player = 0; player < 2; ++player) {
+        SCOPED_TRACE(player);
+        const Rect random = dialog.mColumns[player][CharacterDialog::kRandom].button->GetBounds();
+        for (int y = random.mY; y < random.mY + random.mHeight; ++y)
+            for (int x = random.mX; x < random.mX + random.mWidth; ++x)
+                changed += with.GetPixels()[y * w + x] != without.GetPixels()[y * w + x];
+        const Rect overlap = dialog.mYesButton->GetBounds().Intersection(random);
+        EXPECT_TRUE(overlap.mWidth <= 0 || overlap.mHeight <= 0) << "the Play button";
+    }
+    EXPECT_EQ(changed, 0) << "pixels of the Random buttons under the plate";
+    EXPECT_NE(std::memcmp(with.GetPixels(), without.GetPixels(), size_t(w) * size_t(h) * 4), 0)
+        << "the plate is drawn";
+    bench.skin.images.erase("IMAGE_DLG_PLAYWIDGET2");
+    bench.skin.images.erase("IMAGE_DLG_PLAYBUTTON2");
 }
 
 TEST_F(CharacterDialogTest, WithoutAProfileNothingIsStoredButPlayStillCloses) {

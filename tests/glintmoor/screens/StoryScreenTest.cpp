@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "FakeScreenHost.h"
+#include "SkinFixture.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/ScreenPaint.h"
 #include "glintmoor/screens/StoryScreen.h"
 #include "support/TempDir.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 
 using namespace Tovi;
 using ZuboTest::FakeScreenHost;
@@ -111,6 +117,32 @@ TEST(StoryScreen, ClosingPageShowsContinueAtOnceAndLeadsToTheMenu) {
         screen.OnButtonRelease(0);
     }
     EXPECT_EQ(host.calls, "load-closing menu free-closing ");
+}
+
+// The button's idle look is empty, so on the closing picture too it stands on its plate rather
+// than showing a bare label.
+TEST(StoryScreen, TheClosingPagesContinueButtonStandsOnItsPlate) {
+    ZuboTest::ScopedRoots roots;
+    ZuboTest::SkinServices skin;
+    const uint32_t wood = 0xFF805030;
+    std::vector<uint32_t> pixels(214 * 75, wood);
+    auto plate = std::make_unique<MemoryImage>();
+    plate->SetPixels(pixels.data(), 214, 75, true);
+    skin.images["IMAGE_DLG_PLAYWIDGET1"] = std::move(plate);
+    FakeScreenHost host;
+    host.LoadStages(2);
+    PlayerInfo player;
+    host.player = &player;
+    StoryScreen screen(host);
+    ASSERT_TRUE(screen.mClosingPage);
+    for (int i = 0; i < 100; ++i) screen.Tick();
+    MemoryImage canvas;
+    canvas.SetSize(800, 600);
+    Graphics g(&canvas);
+    screen.Paint(&g);
+    const Rect button = screen.mContinueButton->GetBounds();
+    const uint32_t above = canvas.GetPixels()[(button.mY - 10) * 800 + button.mX + button.mWidth / 2];
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(int(above >> shift & 0xFF), int(wood >> shift & 0xFF), 2) << shift;
 }
 
 TEST(StoryScreen, DeveloperKeysNeedTheSwitch) {

@@ -15,6 +15,9 @@ namespace {
 using namespace Style;
 
 const char* const kFolder = "dialog";
+// The duel's Play button: its plate, 32 pixels wider on each side, must end before the second
+// player's Random button, 188 pixels right of where the dialog puts the plate.
+constexpr int kDuelPlayWidth = 116;
 
 // Concentric rounded bands from the outside in: {width, colour, alpha}.
 struct Band {
@@ -243,9 +246,10 @@ void AddButtons(ImageSink& sink) {
         Emit(sink, replay ? "IMAGE_DLG_INSTANTREPLAY" : "IMAGE_DLG_MENU", kFolder, c, 1, 2);
     }
     {
-        // Play-button looks: hover over pressed; the plate below shows the idle look.
+        // Play-button looks: hover over pressed; the plate below shows the idle look. The duel's
+        // button and plate are narrower: they sit between the two players' Random buttons.
         for (int k = 0; k < 2; ++k) {
-            const int w = 150, h = 36;
+            const int w = k == 0 ? 150 : kDuelPlayWidth, h = 36;
             Canvas c(w, h * 2);
             ForCells(c, 1, 2, [&](cairo_t* cr, int i) {
                 ButtonBody(cr, 0, 0, w, h, k == 0 ? Palette::kButtonGreen : Palette::kButtonOrange,
@@ -256,7 +260,7 @@ void AddButtons(ImageSink& sink) {
         }
         // The plates: brass-framed wood with the idle button set in at (32, 20) or (32, 10).
         for (int k = 0; k < 2; ++k) {
-            const int w = 214, h = k == 0 ? 75 : 94, by = k == 0 ? 20 : 10;
+            const int w = k == 0 ? 214 : kDuelPlayWidth + 64, h = k == 0 ? 75 : 94, by = k == 0 ? 20 : 10;
             Canvas c(w, h);
             WithShadow(
                 c.cr(), w, h,
@@ -267,8 +271,8 @@ void AddButtons(ImageSink& sink) {
                     cairo_set_line_width(cr, 3);
                     cairo_stroke(cr);
                     for (double x : {16.0, w - 22.0}) Rivet(cr, x, h / 2.0 - 3, 4);
-                    ButtonBody(cr, 32, by, 150, 36, k == 0 ? Palette::kButtonGreen : Palette::kButtonOrange,
-                               ButtonState::Idle);
+                    ButtonBody(cr, 32, by, w - 64, 36,
+                               k == 0 ? Palette::kButtonGreen : Palette::kButtonOrange, ButtonState::Idle);
                     if (k == 1) {
                         TextStyle ts;
                         ts.size = 16;

@@ -1,5 +1,6 @@
 // The main menu's images: the sky scene and its frame, the mascot, the speech bubble, the
 // trophies, the four mode signs and the new player's certificate.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/content/images/ScreenPaint.h"
@@ -22,6 +23,13 @@ const Sign kSigns[4] = {{"IMAGE_MM_ADVENTURE", "Adventure", 588, 27, 200, 130},
                         {"IMAGE_MM_SOLO", "Quick Play", 577, 172, 212, 130},
                         {"IMAGE_MM_DUEL", "Duel", 577, 314, 212, 130},
                         {"IMAGE_MM_CHALLENGE", "Challenge", 588, 456, 200, 130}};
+
+// One title size for all four signs, so that no mode's name looks smaller than another's.
+double SignTitleSize(cairo_t* cr) {
+    double size = 1e9;
+    for (const Sign& s : kSigns) size = std::min(size, ModeSignTitleSize(cr, s.w, s.h, s.title));
+    return size;
+}
 
 void PaintBackground(ImageSink& sink) {
     Picture pic(560, 530);
@@ -154,7 +162,7 @@ void PaintFrame(ImageSink& sink) {
     BrassBar(cr, kRightX + 8, 0, 6, 600, 2);
     BrassBar(cr, 800 - 14, 0, 6, 600, 2);
     for (const Sign& s : kSigns)
-        ModeSign(cr, s.x, s.y, s.w, s.h, s.title, static_cast<int>(&s - kSigns), false);
+        ModeSign(cr, s.x, s.y, s.w, s.h, s.title, static_cast<int>(&s - kSigns), false, SignTitleSize(cr));
     // The shelf under the scene.
     BrassBar(cr, 12, 538, kRightX - 12, 5, 2);
     for (int x : {30, 250, 520}) Rivet(cr, x, 568, 3);
@@ -176,7 +184,7 @@ void PaintModeButtons(ImageSink& sink) {
     for (int i = 0; i < 4; ++i) {
         const Sign& s = kSigns[i];
         Picture pic(s.w, s.h);
-        ModeSign(pic.cr(), 0, 0, s.w, s.h, s.title, i, true);
+        ModeSign(pic.cr(), 0, 0, s.w, s.h, s.title, i, true, SignTitleSize(pic.cr()));
         pic.Emit(sink, s.id);
     }
 }

@@ -123,8 +123,26 @@ void ModeEmblem(cairo_t* cr, int emblem, double cx, double cy, double r) {
     cairo_restore(cr);
 }
 
+namespace {
+double ModeSignEmblemRadius(double h) {
+    return std::min(h * 0.25, 30.0);
+}
+double ModeSignTitleRoom(double w, double h) {
+    return w - 18 - 2 * ModeSignEmblemRadius(h) - 20;
+}
+constexpr double kModeSignOutline = 2.5;
+}  // namespace
+
+double ModeSignTitleSize(cairo_t* cr, double w, double h, const std::string& title) {
+    const double size = std::min(26.0, h * 0.22), room = ModeSignTitleRoom(w, h);
+    const auto space = title.find(' ');
+    const std::string widest = space == std::string::npos ? title : title.substr(0, space);
+    const double tw = TextWidth(cr, widest, size, true) + 2 * kModeSignOutline;
+    return tw > room ? size * room / tw : size;
+}
+
 void ModeSign(cairo_t* cr, double x, double y, double w, double h, const std::string& title, int emblem,
-              bool lit) {
+              bool lit, double titleSize) {
     const int pw = static_cast<int>(x + w + 20), ph = static_cast<int>(y + h + 20);
     auto body = [&](cairo_t* c) {
         // Two short ropes holding the board.
@@ -135,23 +153,19 @@ void ModeSign(cairo_t* cr, double x, double y, double w, double h, const std::st
         Rivet(c, x + w - 14, y + 18, 3);
         Rivet(c, x + 14, y + h - 16, 3);
         Rivet(c, x + w - 14, y + h - 16, 3);
-        const double er = std::min(h * 0.25, 30.0);
+        const double er = ModeSignEmblemRadius(h);
         ModeEmblem(c, emblem, x + 18 + er, y + h / 2, er);
         TextStyle ts;
-        ts.size = std::min(26.0, h * 0.22);
-        ts.outline = 2.5;
+        ts.size = titleSize;
+        ts.outline = kModeSignOutline;
         ts.gradient = true;
         ts.fill = lit ? Palette::kWhite : Palette::kCream;
         ts.fill2 = lit ? Hex(0xffe860) : Hex(0xffc850);
         ts.shadow = true;
         ts.align = Align::Center;
-        const double avail = w - 18 - 2 * er - 20;
-        const double tx = x + 18 + 2 * er + avail / 2 + 8;
-        // Split two-word titles over two lines; shrink a long word to fit.
+        const double tx = x + 18 + 2 * er + ModeSignTitleRoom(w, h) / 2 + 8;
+        // Two-word titles go over two lines.
         const auto space = title.find(' ');
-        const std::string widest = space == std::string::npos ? title : title.substr(0, space);
-        const double tw = TextWidth(c, widest, ts.size, true) + 2 * ts.outline;
-        if (tw > avail) ts.size *= avail / tw;
         if (space == std::string::npos) {
             DrawTextCentred(c, title, tx, y + h / 2, ts);
         } else {

@@ -50,10 +50,12 @@ void CopyRect(cairo_surface_t* src, int x, int y, int w, int h, cairo_t* dst, do
 // The ten stage themes of the in-game frame: the accent colour of each stage.
 Style::Rgb ThemeColor(int theme);
 
-// A mode sign of the main menu: a carved wooden board with a round emblem and a title. lit is
-// the hovered look (brighter, with a golden glow).
+// A mode sign of the main menu: a carved wooden board with a round emblem and a title in letters
+// of titleSize. lit is the hovered look (brighter, with a golden glow).
 void ModeSign(cairo_t* cr, double x, double y, double w, double h, const std::string& title, int emblem,
-              bool lit);
+              bool lit, double titleSize);
+// The largest title size whose longest word fits on a mode sign of w x h.
+double ModeSignTitleSize(cairo_t* cr, double w, double h, const std::string& title);
 // The emblems of the game modes: 0 adventure (map and flag), 1 quick play (peg and ball),
 // 2 duel (two balls), 3 challenge (trophy cup). Centred on (cx, cy) with radius r.
 void ModeEmblem(cairo_t* cr, int emblem, double cx, double cy, double r);

@@ -776,11 +776,13 @@ void PaintStory(ImageSink& sink) {
     cairo_t* cr = pic.cr();
     Sky(cr, 0, 0, 800, 600);
     Stars(cr, 0, 0, 800, 400, 160, 91);
-    Firework(cr, 150, 120, 80, Palette::kPegOrange, 1);
-    Firework(cr, 640, 100, 90, Palette::kPegGreen, 2);
-    Firework(cr, 420, 70, 55, Palette::kPegPurple, 3);
-    Firework(cr, 260, 260, 45, Palette::kPegBlue, 4);
-    Firework(cr, 560, 250, 50, Palette::kGold, 5);
+    // The sky's top band holds the words and the bottom band the screen's Continue button, so the
+    // bursts keep to the middle.
+    Firework(cr, 135, 165, 80, Palette::kPegOrange, 1);
+    Firework(cr, 660, 160, 85, Palette::kPegGreen, 2);
+    Firework(cr, 400, 205, 50, Palette::kPegPurple, 3);
+    Firework(cr, 250, 275, 40, Palette::kPegBlue, 4);
+    Firework(cr, 560, 265, 45, Palette::kGold, 5);
     Hills(cr, 0, 800, 420, 600, Hex(0x2a7a3a), 92, 4);
     Hills(cr, 0, 800, 480, 600, Hex(0x1e5a2a), 93, 5);
     // The mascot and the grand trophy on a hilltop.
@@ -797,7 +799,7 @@ void PaintStory(ImageSink& sink) {
     ts.outlineColor = Hex(0x3a1a08);
     ts.shadow = true;
     ts.align = Align::Center;
-    DrawText(cr, "You did it!", 400, 560, ts);
+    DrawText(cr, "You did it!", 400, 95, ts);
     pic.Emit(sink, "IMAGE_STORY_WIN");
 }
 
