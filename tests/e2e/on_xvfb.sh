@@ -2,16 +2,33 @@
 # Runs a command on a virtual X server of its own. The server picks a free
 # display number itself and tells it through a pipe (-displayfd), so that any
 # number of these runs can start at the same moment; xvfb-run -a guesses a
-# number first and two runs started together can pick the same one.
+# number first and two runs started together can pick the same one. The
+# command starts only once a client has reached the server; a server that
+# takes no client (seen now and then with many servers starting and ending
+# together) is replaced by a new one, up to three times.
 # Usage: sh on_xvfb.sh COMMAND [ARGS...]
 set -u
 dir=$(mktemp -d)
+server=""
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-    3>"$dir/display" 2>"$dir/server.log" &
-server=$!
-read -r number <"$dir/display" || number=""
+number=""
+for attempt in 1 2 3; do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$dir/display" 2>"$dir/server.log" &
+    server=$!
+    read -r number <"$dir/display" || number=""
+    if [ -n "$number" ]; then
+        for i in $(seq 1 50); do
+            xwininfo -root -display ":$number" >/dev/null 2>&1 && break 2
+            sleep 0.1
+        done
+        echo "the virtual X server :$number took no client; starting another" >&2
+    fi
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    number=""
+done
 if [ -z "$number" ]; then
     echo "FAIL: the virtual X server did not start" >&2
     cat "$dir/server.log" >&2

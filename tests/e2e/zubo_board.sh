@@ -18,7 +18,7 @@ export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
-zubo_start
+zubo_start -testlog
 zubo_first_level
 zubo_shoot board_start
 ls "$tmp"/user/levels/cached_thumbnails/*.png >/dev/null 2>&1 || { kill "$pid"; fail "no thumbnail was cached"; }

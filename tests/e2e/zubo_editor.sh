@@ -21,7 +21,7 @@ zubo_one_player
 # Fails unless the two pictures differ.
 differs() { cmp -s "$artifacts/$1.png" "$artifacts/$2.png" && { kill "$pid"; fail "$2 shows no change"; }; }
 
-zubo_start -editor
+zubo_start -editor -testlog
 zubo_first_level       # the editor opens over the level
 move 400 300
 zubo_shoot editor_open

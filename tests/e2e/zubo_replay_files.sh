@@ -22,7 +22,7 @@ mkdir -p "$replays"
 printf 'not a replay' >"$replays/broken.zubo"
 printf 'not a replay' >"$replays/Replay4.zubo"
 
-zubo_start
+zubo_start -testlog
 zubo_first_level
 sleep 1
 click 560 498          # the character chosen

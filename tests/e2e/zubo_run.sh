@@ -96,11 +96,24 @@ shoot() {
     zubo_shoot "$1"
 }
 
-# From the loading screen of a program just started with one player: Play, the
+# Waits up to 60 s for the loading screen of a program started with -testlog to
+# come to rest with its Play button (the program logs it), however long the
+# loading takes on a busy machine.
+zubo_loaded() {
+    for i in $(seq 1 600); do
+        grep -q "Screen at rest at" "${log:-$tmp/log}" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while loading"
+        sleep 0.1
+    done
+    kill "$pid"
+    fail "the loading screen did not come to rest within 60 s"
+}
+
+# From the loading screen of a program just started (with -testlog) with one player: Play, the
 # developer keys on (F11 shoots), every stage open, and the first level of
 # quick play started.
 zubo_first_level() {
-    sleep 6
+    zubo_loaded
     click 300 462          # Play
     sleep 1.5
     keys ctrl+alt+d        # developer keys on: F11 shoots

@@ -37,8 +37,8 @@ shoot() {
     zubo_shoot "$1"
 }
 
-zubo_start
-sleep 6
+zubo_start -testlog
+zubo_loaded
 click 300 462          # Play
 sleep 1.5
 keys ctrl+alt+d        # developer keys on: F11 shoots

@@ -23,8 +23,8 @@ shoot() {
     zubo_shoot "$1"
 }
 
-zubo_start
-sleep 6
+zubo_start -testlog
+zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots
 shoot 01_loading
 click 300 462          # Play

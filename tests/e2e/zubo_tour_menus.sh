@@ -16,8 +16,8 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
-zubo_start
-sleep 6
+zubo_start -testlog
+zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots
 click 300 462          # Play
 sleep 2

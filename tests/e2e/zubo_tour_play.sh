@@ -17,8 +17,8 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 mkdir -p "$tmp/config" "$artifacts"
 
-zubo_start
-sleep 6
+zubo_start -testlog
+zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots, b drops a ball
 click 300 462          # Play: no player yet, the certificate
 keys shift+t e s t e r
