@@ -4,8 +4,10 @@
 # number of these runs can start at the same moment; xvfb-run -a guesses a
 # number first and two runs started together can pick the same one. The
 # command starts only once a client has reached the server; a server that
-# takes no client (seen now and then with many servers starting and ending
-# together) is replaced by a new one, up to three times.
+# takes no client is replaced by a new one, up to three times. The server
+# never resets: by default it resets whenever its last client leaves, and a
+# program starting during that reset finds no display (a run that starts the
+# game twice, or after a probe such as the one below, hit it now and then).
 # Usage: sh on_xvfb.sh COMMAND [ARGS...]
 set -u
 dir=$(mktemp -d)
@@ -14,7 +16,7 @@ trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXI
 mkfifo "$dir/display"
 number=""
 for attempt in 1 2 3; do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$dir/display" 2>"$dir/server.log" &
     server=$!
     read -r number <"$dir/display" || number=""
