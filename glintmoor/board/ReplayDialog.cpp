@@ -1,7 +1,5 @@
 #include "glintmoor/board/ReplayDialog.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "glintmoor/board/Board.h"

@@ -30,10 +30,6 @@ std::vector<std::string> SplitCommas(const std::string& text) {
     return parts;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return ToLowerCase(a) == ToLowerCase(b);
-}
-
 }  // namespace
 
 void EditorDefinitions::Clear() {
@@ -98,9 +94,9 @@ void EditorDefinitions::ParseType(DataFileParser& parser) {
     Type type;
     type.kind = int(found - std::begin(kKindNames)) + 1;
     if (parts.size() > 1) {
-        if (EqualsNoCase(parts[1], "global"))
+        if (EqualsIgnoringCase(parts[1], "global"))
             type.global = true;
-        else if (!EqualsNoCase(parts[1], "local"))
+        else if (!EqualsIgnoringCase(parts[1], "local"))
             parser.Fail("Expection local or global", true, true);
     }
     if (parts.size() > 2) type.choice = parts[2];
@@ -257,7 +253,7 @@ int EditorDefinitions::CycleChoice(const ChoiceList& list, const std::string& te
     if (list.empty() || list[0].value.empty()) return -1;
     const int n = int(list.size());
     int current = -1;
-    if (shownIndex >= 0 && shownIndex < n && EqualsNoCase(list[size_t(shownIndex)].value, text))
+    if (shownIndex >= 0 && shownIndex < n && EqualsIgnoringCase(list[size_t(shownIndex)].value, text))
         current = shownIndex;
     for (int i = 0; current < 0 && i < n; ++i)
         if (list[size_t(i)].value == text) current = i;

@@ -7,14 +7,6 @@
 
 namespace Tovi {
 
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-    return ToLowerCase(a) == ToLowerCase(b);
-}
-
-}  // namespace
-
 TrophyMgr::TrophyMgr(CharacterFinder findCharacter) : mFindCharacter(std::move(findCharacter)) {}
 
 TrophyMgr::~TrophyMgr() = default;
@@ -25,7 +17,7 @@ void TrophyMgr::Clear() {
 }
 
 bool TrophyMgr::NamesLevelFile(const std::string& entry) {
-    return !StartsWithIgnoringCase(entry, "rand", 4) && !SameName(entry, "pick");
+    return !StartsWithIgnoringCase(entry, "rand", 4) && !EqualsIgnoringCase(entry, "pick");
 }
 
 bool TrophyMgr::Load(const std::string& path) {
@@ -111,9 +103,9 @@ void TrophyMgr::ReadTrophyKey(DataFileParser& parser, TrophyInfo& trophy) {
         ReadStringValues(reader, names, true);
         for (const std::string& name : names) {
             TrophyInfo::Opponent opponent;
-            if (SameName(name, "None")) {
+            if (EqualsIgnoringCase(name, "None")) {
                 opponent.character = TrophyInfo::kNoOpponent;
-            } else if (SameName(name, "Rand")) {
+            } else if (EqualsIgnoringCase(name, "Rand")) {
                 opponent.character = TrophyInfo::kRandomOpponent;
             } else {
                 opponent.character = mFindCharacter ? mFindCharacter(name) : -1;

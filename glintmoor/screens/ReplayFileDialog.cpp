@@ -29,10 +29,6 @@ namespace Tovi {
 
 namespace {
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return ToLowerCase(a) == ToLowerCase(b);
-}
-
 void SetLabels(Dialog* dialog, const char* yes, const char* no) {
     if (yes && dialog->mYesButton) dialog->mYesButton->mLabel = yes;
     if (no && dialog->mNoButton) dialog->mNoButton->mLabel = no;
@@ -128,7 +124,7 @@ void ReplayFileDialog::RefreshScrollbar() {
 
 void ReplayFileDialog::SelectMatchingLine(bool force) {
     const std::string text = Name();
-    if (!force && (text.empty() || EqualIgnoringCase(text, lastMatchedName))) return;
+    if (!force && (text.empty() || EqualsIgnoringCase(text, lastMatchedName))) return;
     lastMatchedName = text;
     const std::string key = ToLowerCase(text);
     const bool byDate = SortsByDate();
@@ -245,13 +241,14 @@ bool ReplayFileDialog::RenameSelected() {
     if (!renamer) return true;
     const std::string from = Name();
     std::string to = renamer->GetText();
-    if (from.empty() || to.empty() || EqualIgnoringCase(from, to)) return true;
+    if (from.empty() || to.empty() || EqualsIgnoringCase(from, to)) return true;
     to = ReplayFileList::UpperFirst(to);
-    if (ReplayExists(to)) {
+    auto refuse = [this] {
         ShowPrompt(kErrorPrompt, "Rename Error", "There is already another replay with that name.", 3,
                    nullptr, nullptr);
         return false;
-    }
+    };
+    if (ReplayExists(to)) return refuse();
     if (gToviApp && gToviApp->IsPlayingDemo()) {
         mNameField->SetContent(to, true);
     } else {
@@ -260,9 +257,7 @@ bool ReplayFileDialog::RenameSelected() {
                 mNameField->SetContent(to, true);
                 break;
             case ReplayFileList::RenameResult::kTargetExists:
-                ShowPrompt(kErrorPrompt, "Rename Error", "There is already another replay with that name.", 3,
-                           nullptr, nullptr);
-                return false;
+                return refuse();
             default:
                 break;
         }
@@ -277,7 +272,7 @@ void ReplayFileDialog::DeleteSelected() {
     const std::string name = Name();
     if (ReplayExists(name)) GetProgressFiles().Erase(path);
     for (int line = 0; line < mList->LineCount(); ++line) {
-        if (!EqualIgnoringCase(mList->LineAt(line), name)) continue;
+        if (!EqualsIgnoringCase(mList->LineAt(line), name)) continue;
         const bool wasSelected = mList->mSelected == line;
         mList->DeleteLine(line);
         if (wasSelected) mList->SelectLine(mList->LineCount() > 0 ? std::max(line - 1, 0) : -1);

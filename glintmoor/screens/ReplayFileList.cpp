@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char kExtension[] = ".zubo";
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return ToLowerCase(a) == ToLowerCase(b);
-}
-
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return ToLowerCase(a) < ToLowerCase(b);
 }
@@ -58,7 +54,7 @@ std::string ReplayFileList::ProposedName() const {
 std::string ReplayFileList::PathOf(const std::string& name) const {
     if (ReplayFile::PathFor(name).empty()) return std::string();
     for (const Entry& entry : entries)
-        if (!entry.isFolder && EqualIgnoringCase(entry.fileName, name))
+        if (!entry.isFolder && EqualsIgnoringCase(entry.fileName, name))
             return ReplayFile::PathFor(entry.fileName);
     return ReplayFile::PathFor(name);
 }
@@ -69,7 +65,7 @@ bool ReplayFileList::FileExists(const std::string& name) const {
 }
 
 ReplayFileList::RenameResult ReplayFileList::Rename(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty() || EqualIgnoringCase(from, to)) return RenameResult::kUnchanged;
+    if (from.empty() || to.empty() || EqualsIgnoringCase(from, to)) return RenameResult::kUnchanged;
     const std::string target = UpperFirst(to);
     const std::string targetPath = ReplayFile::PathFor(target);
     if (targetPath.empty() || !FileExists(from)) return RenameResult::kFailed;
@@ -96,7 +92,7 @@ bool ReplayFileList::Delete(const std::string& name) {
 
 int ReplayFileList::Find(const std::string& text) const {
     for (size_t i = 0; i < entries.size(); ++i)
-        if (EqualIgnoringCase(entries[i].name, text)) return int(i);
+        if (EqualsIgnoringCase(entries[i].name, text)) return int(i);
     return -1;
 }
 

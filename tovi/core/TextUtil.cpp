@@ -169,6 +169,13 @@ std::string UpperCased(const std::string& text) {
     return ToUpperCase(text);
 }
 
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
 int FindIgnoringCase(const std::string& text, const std::string& pattern) {
     if (text.empty()) return -1;
     if (pattern.size() > text.size()) return -1;

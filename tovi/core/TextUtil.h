@@ -20,6 +20,8 @@ std::string UpperCased(const std::string& text);
 // Index of the first match ignoring case; -1 when none or text is empty.
 int FindIgnoringCase(const std::string& text, const std::string& pattern);
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix, int n);
+// The same text with the ASCII letters' case ignored.
+bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 
 // Strict decimal or 0x-hexadecimal integer ("-" allowed for decimal).
 bool ParseInteger(const std::string& text, int& out);

@@ -86,6 +86,9 @@ TEST(TextUtil, CommasCaseAndTrim) {
     EXPECT_TRUE(StartsWithIgnoringCase("abc", "ab", 5));  // prefix ends first
     EXPECT_FALSE(StartsWithIgnoringCase("a", "abc", 5));  // text ends first
     EXPECT_FALSE(StartsWithIgnoringCase("abd", "abc", 3));
+    EXPECT_TRUE(EqualsIgnoringCase("Replay3", "replay3"));
+    EXPECT_FALSE(EqualsIgnoringCase("Replay3", "Replay"));  // a prefix is not the same name
+    EXPECT_FALSE(EqualsIgnoringCase("\xC9t\xE9", "\xE9t\xE9"));  // only ASCII letters fold
 }
 
 TEST(TextUtil, WideConversions) {
