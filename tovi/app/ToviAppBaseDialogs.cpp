@@ -40,6 +40,14 @@ MessageBox::Buttons ButtonSet(int flags) {
     }
 }
 
+// Whether widget is still in the tree below container (compared by address
+// only: it may have been deleted meanwhile).
+bool InTree(const WidgetContainer* container, const Widget* widget) {
+    for (const Widget* child : container->Children())
+        if (child == widget || InTree(child, widget)) return true;
+    return false;
+}
+
 MessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
         case MsgBoxFlag::IconError:
@@ -203,11 +211,18 @@ int ToviAppBase::AskInWindow(const std::string& text, const std::string& caption
             first = MessageBox::kRetry;
             break;
     }
-    Dialog* dialog = ShowDialog(kMessageBoxDialog, true, caption, text, Dialog::sOkLabel, mode);
+    // The modal dialog takes the focus from the widget that asked.
+    Widget* focus = mWidgetManager->mFocusWidget;
+    Dialog* dialog = ShowDialog(kMessageBoxDialog, true, caption, text, mode == 3 ? Dialog::sOkLabel : "", mode);
     if (set == MessageBox::Buttons::RetryCancel && dialog->mYesButton)
         dialog->mYesButton->mLabel = GetStringProperty("DIALOG_BUTTON_RETRY", "RETRY");
     mWidgetManager->GiveFocus(dialog);
     int result = dialog->WaitForClose(true);
+    // The keys go back to where they went before the question (the dialog
+    // may still be sliding out with the focus).
+    Widget* now = mWidgetManager ? mWidgetManager->mFocusWidget : nullptr;
+    if (mWidgetManager && focus && focus != dialog && (!now || now == dialog) && InTree(mWidgetManager, focus))
+        mWidgetManager->GiveFocus(focus);
     if (result == Dialog::kYesButton) return first;
     if (result == Dialog::kNoButton) return second;
     return MessageBox::SafeAnswer(set);

@@ -151,10 +151,15 @@ TEST(DialogTest, MessageBoxInTheWindowAnswersByItsButtonsElseSafely) {
         SCOPED_TRACE(std::to_string(c.flags) + " " + std::to_string(int(c.act)));
         Platform::ManualClock clock(1000);
         WaitApp app(clock);
+        Widget asker;  // the widget whose key asked; it has the keys again afterwards
+        asker.SetBounds(0, 0, 10, 10);
+        app.widgets->AttachChild(&asker);
+        app.widgets->GiveFocus(&asker);
         std::string label;
         app.onUpdate = [&](int n) {
             if (n != 3) return;
             Dialog* d = app.GetDialog(ToviAppBase::kMessageBoxDialog);
+            EXPECT_EQ(app.widgets->mFocusWidget, d);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(app.widgets->mBaseModal, d);
             label = d->mYesButton->mLabel;
@@ -165,7 +170,11 @@ TEST(DialogTest, MessageBoxInTheWindowAnswersByItsButtonsElseSafely) {
         EXPECT_EQ(app.AskInWindow("Do you want to clear the level?", "Clear Level?", c.flags), c.answer);
         EXPECT_EQ(label, c.firstLabel);
         EXPECT_EQ(app.GetDialog(ToviAppBase::kMessageBoxDialog), nullptr);
+        if (c.act != Act::Close) {
+            EXPECT_EQ(app.widgets->mFocusWidget, &asker);
+        }
         app.ProcessDeferredDeletes();
+        app.widgets->DetachChild(&asker);
     }
 }
 
