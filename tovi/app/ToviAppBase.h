@@ -160,7 +160,9 @@ public:
     virtual void CleanupAfterCrash();
     // The framework's lines of a crash report.
     virtual std::string GetCrashInfoText();
-    virtual void AddReportFields();
+    // The application's own fields of a crash upload (name to value); the
+    // framework adds none, so a host may rightly leave it as it is.
+    virtual void AddReportFields(std::map<std::string, std::string>& fields);
     virtual void Shutdown();
     virtual void ReadCommandLine();
     virtual void ParseCommandLine(const std::string& text);
