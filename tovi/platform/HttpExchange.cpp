@@ -163,10 +163,14 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     h.multi = curl_multi_init();
     if (!h.easy || !h.multi) return Outcome::ConnectFailed;
     std::string port = std::to_string(request.port);
-    std::string resolve = request.host + ":" + port + ":";
-    for (size_t i = 0; i < addresses.size(); ++i)
-        resolve += (i ? "," : "") + UrlHost(addresses[i]);
-    bool listed = Append(h.resolve, resolve);
+    bool listed = true;
+    // The name's addresses, found above, go to the library as they are; a
+    // numeric host needs none.
+    if (addresses.size() != 1 || addresses[0] != request.host) {
+        std::string resolve = request.host + ":" + port + ":";
+        for (size_t i = 0; i < addresses.size(); ++i) resolve += (i ? "," : "") + UrlHost(addresses[i]);
+        listed = Append(h.resolve, resolve);
+    }
     // The library puts a Host header of the request right after the request
     // line; with its own taken out first, the request's goes where it stands.
     if (NamesHeader(request.headers, "Host")) listed = listed && Append(h.headers, "Host:");
@@ -181,7 +185,7 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     CURL* e = h.easy;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_REQUEST_TARGET, request.target.c_str());
-    curl_easy_setopt(e, CURLOPT_RESOLVE, h.resolve);
+    if (h.resolve) curl_easy_setopt(e, CURLOPT_RESOLVE, h.resolve);
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, h.headers);
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, request.http11 ? CURL_HTTP_VERSION_1_1 : CURL_HTTP_VERSION_1_0);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");

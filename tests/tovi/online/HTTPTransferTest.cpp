@@ -218,6 +218,25 @@ private:
     bool mReleased = false;
 };
 
+TEST(HTTPTransferLoopback, HostNamesAreLookedUpAndNamedInTheRequest) {
+    LoopbackServer server("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    std::vector<std::string> asked;
+    Tovi::Platform::HostLookup::SetResolver([&](const std::string& host) {
+        asked.push_back(host);
+        return std::vector<std::string>{"127.0.0.1"};
+    });
+    HTTPTransfer t;
+    t.Get("http://ads.example:" + std::to_string(server.Port()) + "/list.txt");
+    t.WaitForDone();
+    Tovi::Platform::HostLookup::SetResolver(nullptr);
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kDone);
+    EXPECT_EQ(t.GetContent(), "ok");
+    EXPECT_EQ(asked, std::vector<std::string>{"ads.example"});
+    EXPECT_EQ(server.Request(),
+              "GET /list.txt HTTP/1.0\r\nUser-Agent: Mozilla/4.0 (compatible; ombrix)\r\n"
+              "Host: ads.example\r\nConnection: close\r\n\r\n");
+}
+
 TEST(HTTPTransferLoopback, StalledNameLookupIsLeftOnAbortAndAfterTheIdleTime) {
     StalledLookup lookup;
     {
