@@ -16,6 +16,7 @@
 #include "tools/music/SongBook.h"
 #include "tovi/platform/Mp3Decoder.h"
 #include "tovi/platform/OggDecoder.h"
+#include "tovi/platform/sdl/MusicPlayer.h"
 #include "tovi/widgets/BassMusicInterface.h"
 
 namespace fs = std::filesystem;
@@ -165,18 +166,20 @@ TEST(MusicTrackPlayback, LoopingTrackRunsOnIntoItsStart) {
         const int64_t n = int64_t(d.Frames());
         const int64_t lead = 4410;
         music.HaltAllSongs();
+        ZuboTest::AudioScope::Render(Tovi::Platform::MusicPlayer::kStopFadeFrames);  // the last one fades out
         music.StartSong(track, int((n - lead) * 4), false);  // a byte offset of the decoded data
         ASSERT_TRUE(music.IsSongPlaying(track));
         const auto out = ZuboTest::AudioScope::Render(size_t(2 * lead));
         // What should sound: the last frames, then the first.
         std::vector<int16_t> expected(d.samples.end() - 2 * lead, d.samples.end());
         expected.insert(expected.end(), d.samples.begin(), d.samples.begin() + 2 * lead);
-        // The output follows it closely (allowing the player's gain and a
-        // frame or two of delay) ...
+        // Once risen from silence, the output follows it closely (allowing
+        // the player's gain and a frame or two of delay) ...
+        const size_t risen = 2 * Tovi::Platform::MusicPlayer::kFadeInFrames;
         double best = 0.0;
         for (size_t shift = 0; shift <= 2; ++shift) {
             double xy = 0, xx = 0, yy = 0;
-            for (size_t i = 2 * shift; i < out.size(); ++i) {
+            for (size_t i = risen + 2 * shift; i < out.size(); ++i) {
                 const double x = expected[i - 2 * shift], y = out[i];
                 xy += x * y, xx += x * x, yy += y * y;
             }
@@ -186,7 +189,7 @@ TEST(MusicTrackPlayback, LoopingTrackRunsOnIntoItsStart) {
         // ... and goes on past the loop point without a jump.
         for (int c = 0; c < 2; ++c) {
             const int join = LargestStep(out, c, lead - 3, lead + 3);
-            EXPECT_LE(join, std::max(LargestStep(out, c, 8, lead - 3),
+            EXPECT_LE(join, std::max(LargestStep(out, c, int64_t(risen / 2), lead - 3),
                                      LargestStep(out, c, lead + 3, 2 * lead - 2)));
         }
         EXPECT_GT(Rms(&out[size_t(2 * lead)], size_t(2 * lead)), 0.01);
