@@ -81,8 +81,9 @@ bool WriteSheet(const std::string& path, const std::vector<Measured>& all) {
         const auto& m = all[i];
         const int x = gap + int(i % size_t(columns)) * (cellW + gap);
         const int y = gap + int(i / size_t(columns)) * (labelH + stripH + gap);
-        const std::string label = m.name + "  " + Fixed(m.seconds, 2) + " s  i " + Fixed(m.integrated, 1) +
-                                  "  tp " + Fixed(m.truePeak, 1) + "  lf " + Fixed(100 * m.lowShare, 0) + "%";
+        const std::string label = m.name + " " + Fixed(m.seconds, 2) + "s i " + Fixed(m.integrated, 1) + " m " +
+                                  Fixed(m.momentary, 1) + " tp " + Fixed(m.truePeak, 1) + " lf " +
+                                  Fixed(100 * m.lowShare, 0) + "%";
         PixelFont::Draw(*image, x, y + 2, label, 0xFFE8ECF0u, 2);
         const double span = tracks ? longest : std::max(0.25, m.seconds);
         const int w = tracks ? int(std::lround(cellW * m.seconds / longest)) : cellW;
@@ -131,11 +132,14 @@ int main(int argc, char** argv) {
         all.push_back(std::move(m));
     }
     if (all.size() > 1) {
-        auto [lo, hi] = std::minmax_element(all.begin(), all.end(),
-                                            [](const auto& a, const auto& b) { return a.integrated < b.integrated; });
-        std::printf("integrated loudness from %s (%s) to %s (%s): a span of %.1f LU\n", lo->name.c_str(),
-                    Fixed(lo->integrated, 1).c_str(), hi->name.c_str(), Fixed(hi->integrated, 1).c_str(),
-                    hi->integrated - lo->integrated);
+        for (auto field : {&Measured::integrated, &Measured::momentary}) {
+            auto [lo, hi] = std::minmax_element(all.begin(), all.end(),
+                                                [&](const auto& a, const auto& b) { return a.*field < b.*field; });
+            std::printf("%s from %s (%s) to %s (%s): a span of %.1f LU\n",
+                        field == &Measured::integrated ? "integrated loudness" : "loudest 400 ms",
+                        lo->name.c_str(), Fixed((*lo).*field, 1).c_str(), hi->name.c_str(),
+                        Fixed((*hi).*field, 1).c_str(), (*hi).*field - (*lo).*field);
+        }
     }
     if (!sheet.empty() && !WriteSheet(sheet, all)) {
         std::fprintf(stderr, "soundmeter: cannot write %s\n", sheet.c_str());
