@@ -1,7 +1,7 @@
 // Measures sound files as the game plays them (decoded by the game's own
 // decoders, a mono sound on both sides) and prints, one line each: length,
 // integrated loudness and loudest momentary block (ITU-R BS.1770), true peak,
-// the share of energy under 120 Hz, and the loudness lost through a 200 Hz
+// the shares of energy under 120 Hz and over 2 kHz, and the loudness lost through a 200 Hz
 // high-pass (a laptop or phone speaker). With --sheet it also draws a contact
 // sheet of their spectrograms.
 //
@@ -27,7 +27,7 @@ struct Measured {
     std::string name;
     Loudness::Signal signal;
     int channels = 0;
-    double seconds = 0, integrated = 0, momentary = 0, truePeak = 0, lowShare = 0, highPassLoss = 0;
+    double seconds = 0, integrated = 0, momentary = 0, truePeak = 0, lowShare = 0, highShare = 0, highPassLoss = 0;
 };
 
 bool Decode(const std::string& path, Measured& m) {
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Measured> all;
     bool ok = true;
-    std::printf("%-24s %7s %3s %8s %8s %8s %6s %7s\n", "file", "seconds", "ch", "I LUFS", "M max", "TP dBTP",
-                "<120Hz", "HP200 LU");
+    std::printf("%-24s %7s %3s %8s %8s %8s %6s %6s %8s\n", "file", "seconds", "ch", "I LUFS", "M max", "TP dBTP",
+                "<120Hz", ">2kHz", "HP200 LU");
     for (const auto& path : files) {
         Measured m;
         m.name = std::filesystem::path(path).filename().string();
@@ -125,10 +125,11 @@ int main(int argc, char** argv) {
         m.momentary = Loudness::MomentaryMax(m.signal);
         m.truePeak = Loudness::TruePeak(m.signal);
         m.lowShare = Loudness::LowShare(m.signal, 120.0);
+        m.highShare = 1.0 - Loudness::LowShare(m.signal, 2000.0);
         m.highPassLoss = m.integrated - Loudness::Integrated(Loudness::HighPassed(m.signal, 200.0));
-        std::printf("%-24s %7.2f %3d %8s %8s %8s %5.1f%% %7s\n", m.name.c_str(), m.seconds, m.channels,
+        std::printf("%-24s %7.2f %3d %8s %8s %8s %5.1f%% %5.1f%% %8s\n", m.name.c_str(), m.seconds, m.channels,
                     Fixed(m.integrated, 1).c_str(), Fixed(m.momentary, 1).c_str(), Fixed(m.truePeak, 1).c_str(),
-                    100 * m.lowShare, Fixed(m.highPassLoss, 1).c_str());
+                    100 * m.lowShare, 100 * m.highShare, Fixed(m.highPassLoss, 1).c_str());
         all.push_back(std::move(m));
     }
     if (all.size() > 1) {

@@ -46,9 +46,41 @@ void Tail(std::vector<float>& out) {
 
 }  // namespace
 
-std::vector<float> Drums::Hit(Piece piece, float velocity, uint32_t seed) {
+std::vector<float> Drums::Hit(Piece piece, float velocity, uint32_t seed, Kit kit) {
     const auto frames = [](double seconds) { return size_t(seconds * Wave::kRate); };
     std::vector<float> out;
+    if (kit == kElectronic && (piece == kKick || piece == kSnare || piece == kHat)) {
+        if (piece == kKick) {
+            out.resize(frames(0.6));
+            Sweep(out, 190.0, 44.0, 0.05, 0.26, 0.95f);
+            NoiseBand(out, seed, 2500.0, 9000.0, 0.003, 0.35f);
+        } else if (piece == kSnare) {
+            // A clap: three quick bursts, then the room.
+            out.resize(frames(0.35));
+            for (int k = 0; k < 3; ++k) {
+                std::vector<float> burst(frames(0.012));
+                NoiseBand(burst, seed + uint32_t(k), 900.0, 5000.0, 0.006, 0.8f);
+                const size_t at = frames(0.009 * k);
+                for (size_t i = 0; i < burst.size(); ++i) out[at + i] += burst[i];
+            }
+            NoiseBand(out, seed + 7, 1000.0, 6000.0, 0.11, 0.5f, 0.025);
+        } else {
+            out.resize(frames(0.08));
+            NoiseBand(out, seed, 9000.0, 18000.0, 0.014, 0.6f);
+        }
+    } else if (kit == kBrushes && (piece == kKick || piece == kSnare || piece == kHat)) {
+        if (piece == kKick) {
+            out.resize(frames(0.45));
+            Sweep(out, 110.0, 52.0, 0.04, 0.18, 0.85f);
+        } else if (piece == kSnare) {
+            out.resize(frames(0.4));
+            NoiseBand(out, seed, 1800.0, 8000.0, 0.16, 0.6f, 0.012);
+            Sweep(out, 220.0, 180.0, 0.02, 0.04, 0.12f);
+        } else {
+            out.resize(frames(0.15));
+            NoiseBand(out, seed, 3000.0, 9000.0, 0.04, 0.35f, 0.006);
+        }
+    } else {
     switch (piece) {
         case kKick:
             out.resize(frames(0.45));
@@ -94,6 +126,7 @@ std::vector<float> Drums::Hit(Piece piece, float velocity, uint32_t seed) {
             break;
         case kPieces:
             break;
+    }
     }
     for (float& v : out) v *= velocity;
     Tail(out);

@@ -109,9 +109,8 @@ TEST_P(MusicTracks, DecodesToItsLengthAudibleUnclippedAndAsLoudAsTheOthers) {
     int peak = 0;
     for (int16_t v : d.samples) peak = std::max(peak, std::abs(int(v)));
     EXPECT_LT(peak, 32000) << "peak too near full scale";
-    // Every track sits at the common loudness (within 1.5 dB).
-    const double loudness = Master::Loudness(d.samples);
-    EXPECT_NEAR(20.0 * std::log10(loudness / Master::kTargetLoudness), 0.0, 1.5);
+    // Every track sits at the common loudness (within 1 LU).
+    EXPECT_NEAR(Master::Loudness(d.samples), Master::kTargetLufs, 1.0);
     // Music all through: no stretch of four seconds near silence (a track
     // that ends may fade out over its last seconds).
     const size_t window = 4 * 44100;
@@ -138,6 +137,42 @@ TEST_P(MusicTracks, EndJoinsStartWithoutAJump) {
             EXPECT_LT(std::abs(d.samples[size_t(2 * (n - 1) + c)]), 64);
         }
     }
+}
+
+// Pearson's correlation of two runs of the mono mix.
+double Correlation(const std::vector<int16_t>& s, size_t a, size_t b, size_t frames) {
+    double xy = 0, xx = 0, yy = 0, sx = 0, sy = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double x = s[2 * (a + i)] + s[2 * (a + i) + 1], y = s[2 * (b + i)] + s[2 * (b + i) + 1];
+        xy += x * y, xx += x * x, yy += y * y, sx += x, sy += y;
+    }
+    const double n = double(frames);
+    return (xy - sx * sy / n) / std::sqrt((xx - sx * sx / n) * (yy - sy * sy / n) + 1e-9);
+}
+
+TEST_P(MusicTracks, RepeatedSectionsComeBackVaried) {
+    // A section whose chords and tune come back (the same progression and
+    // melody) is played differently: its sound follows the first time's only
+    // loosely.
+    const Decoded& d = Decode(song().file);
+    ASSERT_EQ(int64_t(d.Frames()), song().Frames());
+    const auto& sections = song().sections;
+    std::vector<size_t> start;
+    int bar = 0;
+    for (const auto& section : sections) {
+        start.push_back(size_t(song().LeadInFrames() +
+                               std::llround(bar * song().StepsPerBar() * song().FramesPerStep())));
+        bar += section.bars;
+    }
+    for (size_t a = 0; a < sections.size(); ++a)
+        for (size_t b = a + 1; b < sections.size(); ++b) {
+            const auto &x = sections[a], &y = sections[b];
+            if (x.progression != y.progression || x.melody != y.melody || x.parts != y.parts) continue;
+            const int bars = std::min(x.bars, y.bars);
+            const size_t frames = size_t(std::llround(bars * song().StepsPerBar() * song().FramesPerStep()));
+            const double c = Correlation(d.samples, start[a], start[b], frames);
+            EXPECT_LT(c, 0.85) << "sections " << a << " and " << b;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTracks, MusicTracks, ::testing::Range(size_t(0), size_t(11)),
