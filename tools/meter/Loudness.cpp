@@ -46,7 +46,8 @@ std::vector<double> BlockPowers(const Loudness::Signal& s) {
     const auto energies = SegmentEnergies(s, segment);
     std::vector<double> blocks;
     for (size_t i = 0; i + 4 <= energies.size(); ++i)
-        blocks.push_back((energies[i] + energies[i + 1] + energies[i + 2] + energies[i + 3]) / double(4 * segment));
+        blocks.push_back((energies[i] + energies[i + 1] + energies[i + 2] + energies[i + 3]) /
+                         double(4 * segment));
     return blocks;
 }
 
@@ -131,7 +132,8 @@ double Loudness::LowShare(const Signal& signal, double hz) {
 Loudness::Signal Loudness::HighPassed(const Signal& signal, double hz) {
     Signal out = signal;
     for (auto* side : {&out.left, &out.right}) {
-        Biquad a = Biquad::HighPass(hz, 0.5411961, signal.rate), b = Biquad::HighPass(hz, 1.3065630, signal.rate);
+        Biquad a = Biquad::HighPass(hz, 0.5411961, signal.rate),
+               b = Biquad::HighPass(hz, 1.3065630, signal.rate);
         for (float& v : *side) v = float(b.Run(a.Run(v)));
     }
     return out;

@@ -27,7 +27,8 @@ struct Measured {
     std::string name;
     Loudness::Signal signal;
     int channels = 0;
-    double seconds = 0, integrated = 0, momentary = 0, truePeak = 0, lowShare = 0, highShare = 0, highPassLoss = 0;
+    double seconds = 0, integrated = 0, momentary = 0, truePeak = 0, lowShare = 0, highShare = 0,
+           highPassLoss = 0;
 };
 
 bool Decode(const std::string& path, Measured& m) {
@@ -72,17 +73,18 @@ bool WriteSheet(const std::string& path, const std::vector<Measured>& all) {
     auto image = Tovi::ImageLib::Image::Create(width, height);
     if (!image) return false;
     std::fill(image->GetBits(), image->GetBits() + image->PixelCount(), 0xFF1C2026u);
-    const std::string legend = tracks ? "time across: " + Fixed(longest, 0) +
-                                            " s. 40 hz - 16 khz up (guides 100, 1k, 10k). band: level -48..0 db"
-                                      : "each over its own length. 40 hz - 16 khz up (guides 100, 1k, 10k). "
-                                        "band: level -48..0 db";
+    const std::string legend = tracks
+                                   ? "time across: " + Fixed(longest, 0) +
+                                         " s. 40 hz - 16 khz up (guides 100, 1k, 10k). band: level -48..0 db"
+                                   : "each over its own length. 40 hz - 16 khz up (guides 100, 1k, 10k). "
+                                     "band: level -48..0 db";
     PixelFont::Draw(*image, gap, height - 14, legend, 0xFF9AA8B8u, 2);
     for (size_t i = 0; i < all.size(); ++i) {
         const auto& m = all[i];
         const int x = gap + int(i % size_t(columns)) * (cellW + gap);
         const int y = gap + int(i / size_t(columns)) * (labelH + stripH + gap);
-        const std::string label = m.name + " " + Fixed(m.seconds, 2) + "s i " + Fixed(m.integrated, 1) + " m " +
-                                  Fixed(m.momentary, 1) + " tp " + Fixed(m.truePeak, 1) + " lf " +
+        const std::string label = m.name + " " + Fixed(m.seconds, 2) + "s i " + Fixed(m.integrated, 1) +
+                                  " m " + Fixed(m.momentary, 1) + " tp " + Fixed(m.truePeak, 1) + " lf " +
                                   Fixed(100 * m.lowShare, 0) + "%";
         PixelFont::Draw(*image, x, y + 2, label, 0xFFE8ECF0u, 2);
         const double span = tracks ? longest : std::max(0.25, m.seconds);
@@ -110,8 +112,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Measured> all;
     bool ok = true;
-    std::printf("%-24s %7s %3s %8s %8s %8s %6s %6s %8s\n", "file", "seconds", "ch", "I LUFS", "M max", "TP dBTP",
-                "<120Hz", ">2kHz", "HP200 LU");
+    std::printf("%-24s %7s %3s %8s %8s %8s %6s %6s %8s\n", "file", "seconds", "ch", "I LUFS", "M max",
+                "TP dBTP", "<120Hz", ">2kHz", "HP200 LU");
     for (const auto& path : files) {
         Measured m;
         m.name = std::filesystem::path(path).filename().string();
@@ -127,15 +129,16 @@ int main(int argc, char** argv) {
         m.lowShare = Loudness::LowShare(m.signal, 120.0);
         m.highShare = 1.0 - Loudness::LowShare(m.signal, 2000.0);
         m.highPassLoss = m.integrated - Loudness::Integrated(Loudness::HighPassed(m.signal, 200.0));
-        std::printf("%-24s %7.2f %3d %8s %8s %8s %5.1f%% %5.1f%% %8s\n", m.name.c_str(), m.seconds, m.channels,
-                    Fixed(m.integrated, 1).c_str(), Fixed(m.momentary, 1).c_str(), Fixed(m.truePeak, 1).c_str(),
-                    100 * m.lowShare, 100 * m.highShare, Fixed(m.highPassLoss, 1).c_str());
+        std::printf("%-24s %7.2f %3d %8s %8s %8s %5.1f%% %5.1f%% %8s\n", m.name.c_str(), m.seconds,
+                    m.channels, Fixed(m.integrated, 1).c_str(), Fixed(m.momentary, 1).c_str(),
+                    Fixed(m.truePeak, 1).c_str(), 100 * m.lowShare, 100 * m.highShare,
+                    Fixed(m.highPassLoss, 1).c_str());
         all.push_back(std::move(m));
     }
     if (all.size() > 1) {
         for (auto field : {&Measured::integrated, &Measured::momentary}) {
-            auto [lo, hi] = std::minmax_element(all.begin(), all.end(),
-                                                [&](const auto& a, const auto& b) { return a.*field < b.*field; });
+            auto [lo, hi] = std::minmax_element(
+                all.begin(), all.end(), [&](const auto& a, const auto& b) { return a.*field < b.*field; });
             std::printf("%s from %s (%s) to %s (%s): a span of %.1f LU\n",
                         field == &Measured::integrated ? "integrated loudness" : "loudest 400 ms",
                         lo->name.c_str(), Fixed((*lo).*field, 1).c_str(), hi->name.c_str(),

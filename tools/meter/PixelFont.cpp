@@ -48,7 +48,8 @@ void PixelFont::Draw(ImageLib::Image& image, int x, int y, std::string_view text
                 for (int dy = 0; dy < scale; ++dy)
                     for (int dx = 0; dx < scale; ++dx) {
                         const int px = x + col * scale + dx, py = y + row * scale + dy;
-                        if (px >= 0 && py >= 0 && px < w && py < h) bits[size_t(py) * size_t(w) + size_t(px)] = argb;
+                        if (px >= 0 && py >= 0 && px < w && py < h)
+                            bits[size_t(py) * size_t(w) + size_t(px)] = argb;
                     }
             }
         x += kWidth * scale;

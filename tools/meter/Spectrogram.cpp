@@ -63,18 +63,20 @@ void Spectrogram::Draw(const Loudness::Signal& s, double seconds, ImageLib::Imag
             put(x + col, y + row, Heat((db + 96.0) / 90.0));
         }
         // The level band: the RMS of the column's own span.
-        const size_t from = size_t(col * framesPerColumn), to = std::min(n, size_t((col + 1) * framesPerColumn));
+        const size_t from = size_t(col * framesPerColumn),
+                     to = std::min(n, size_t((col + 1) * framesPerColumn));
         double sum = 0.0;
         for (size_t i = from; i < to; ++i) sum += double(mono[i]) * mono[i];
         const double rms = to > from ? std::sqrt(sum / double(to - from)) : 0.0;
         const double db = rms > 0.0 ? 20.0 * std::log10(rms) : -200.0;
-        const int level = specH + kLevelBand - 2 - int(std::lround(std::clamp((db + 48.0) / 48.0, 0.0, 1.0) *
-                                                                    (kLevelBand - 4)));
+        const int level = specH + kLevelBand - 2 -
+                          int(std::lround(std::clamp((db + 48.0) / 48.0, 0.0, 1.0) * (kLevelBand - 4)));
         for (int row = specH; row < h; ++row) put(x + col, y + row, 0xFF101418u);
         for (int dB = 6; dB < 48; dB += 12)  // guides every 12 dB from -6 dB
             put(x + col, y + specH + kLevelBand - 2 - (48 - dB) * (kLevelBand - 4) / 48, 0xFF303840u);
         const int a = lastLevel < 0 ? level : lastLevel;
-        for (int row = std::min(a, level); row <= std::max(a, level); ++row) put(x + col, y + row, 0xFFE8F0FFu);
+        for (int row = std::min(a, level); row <= std::max(a, level); ++row)
+            put(x + col, y + row, 0xFFE8F0FFu);
         lastLevel = level;
     }
     // Frequency guides at 100 Hz, 1 kHz and 10 kHz.

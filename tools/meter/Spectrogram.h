@@ -13,8 +13,8 @@ public:
     static constexpr int kLevelBand = 22;  // pixels of the level band, within the height
 
     // Draws the first `seconds` of the sound into the rectangle (x, y, w, h).
-    static void Draw(const Loudness::Signal& signal, double seconds, ImageLib::Image& image, int x, int y, int w,
-                     int h);
+    static void Draw(const Loudness::Signal& signal, double seconds, ImageLib::Image& image, int x, int y,
+                     int w, int h);
 };
 
 }  // namespace Tovi::Meter

@@ -81,52 +81,52 @@ std::vector<float> Drums::Hit(Piece piece, float velocity, uint32_t seed, Kit ki
             NoiseBand(out, seed, 3000.0, 9000.0, 0.04, 0.35f, 0.006);
         }
     } else {
-    switch (piece) {
-        case kKick:
-            out.resize(frames(0.45));
-            Sweep(out, 160.0, 48.0, 0.035, 0.16, 0.9f);
-            NoiseBand(out, seed, 1500.0, 6000.0, 0.004, 0.25f);
-            break;
-        case kSnare:
-            out.resize(frames(0.3));
-            Sweep(out, 260.0, 185.0, 0.02, 0.06, 0.35f);
-            NoiseBand(out, seed, 1200.0, 9000.0, 0.09, 0.85f);
-            break;
-        case kRim:
-            out.resize(frames(0.12));
-            Sweep(out, 900.0, 700.0, 0.01, 0.015, 0.3f);
-            NoiseBand(out, seed, 2000.0, 8000.0, 0.012, 0.5f);
-            break;
-        case kHat:
-            out.resize(frames(0.12));
-            NoiseBand(out, seed, 7000.0, 16000.0, 0.025, 0.5f);
-            break;
-        case kOpenHat:
-            out.resize(frames(0.6));
-            NoiseBand(out, seed, 6500.0, 15000.0, 0.16, 0.38f);
-            break;
-        case kShaker:
-            out.resize(frames(0.12));
-            NoiseBand(out, seed, 4000.0, 11000.0, 0.03, 0.3f, 0.012);
-            break;
-        case kTomLow:
-            out.resize(frames(0.7));
-            Sweep(out, 150.0, 92.0, 0.08, 0.22, 0.8f);
-            NoiseBand(out, seed, 300.0, 3000.0, 0.02, 0.15f);
-            break;
-        case kTomHigh:
-            out.resize(frames(0.6));
-            Sweep(out, 220.0, 140.0, 0.06, 0.17, 0.7f);
-            NoiseBand(out, seed, 400.0, 4000.0, 0.02, 0.15f);
-            break;
-        case kCrash:
-            out.resize(frames(2.5));
-            NoiseBand(out, seed, 4500.0, 14000.0, 0.7, 0.35f, 0.002);
-            NoiseBand(out, seed + 1, 2500.0, 6000.0, 0.3, 0.12f, 0.002);
-            break;
-        case kPieces:
-            break;
-    }
+        switch (piece) {
+            case kKick:
+                out.resize(frames(0.45));
+                Sweep(out, 160.0, 48.0, 0.035, 0.16, 0.9f);
+                NoiseBand(out, seed, 1500.0, 6000.0, 0.004, 0.25f);
+                break;
+            case kSnare:
+                out.resize(frames(0.3));
+                Sweep(out, 260.0, 185.0, 0.02, 0.06, 0.35f);
+                NoiseBand(out, seed, 1200.0, 9000.0, 0.09, 0.85f);
+                break;
+            case kRim:
+                out.resize(frames(0.12));
+                Sweep(out, 900.0, 700.0, 0.01, 0.015, 0.3f);
+                NoiseBand(out, seed, 2000.0, 8000.0, 0.012, 0.5f);
+                break;
+            case kHat:
+                out.resize(frames(0.12));
+                NoiseBand(out, seed, 7000.0, 16000.0, 0.025, 0.5f);
+                break;
+            case kOpenHat:
+                out.resize(frames(0.6));
+                NoiseBand(out, seed, 6500.0, 15000.0, 0.16, 0.38f);
+                break;
+            case kShaker:
+                out.resize(frames(0.12));
+                NoiseBand(out, seed, 4000.0, 11000.0, 0.03, 0.3f, 0.012);
+                break;
+            case kTomLow:
+                out.resize(frames(0.7));
+                Sweep(out, 150.0, 92.0, 0.08, 0.22, 0.8f);
+                NoiseBand(out, seed, 300.0, 3000.0, 0.02, 0.15f);
+                break;
+            case kTomHigh:
+                out.resize(frames(0.6));
+                Sweep(out, 220.0, 140.0, 0.06, 0.17, 0.7f);
+                NoiseBand(out, seed, 400.0, 4000.0, 0.02, 0.15f);
+                break;
+            case kCrash:
+                out.resize(frames(2.5));
+                NoiseBand(out, seed, 4500.0, 14000.0, 0.7, 0.35f, 0.002);
+                NoiseBand(out, seed + 1, 2500.0, 6000.0, 0.3, 0.12f, 0.002);
+                break;
+            case kPieces:
+                break;
+        }
     }
     for (float& v : out) v *= velocity;
     Tail(out);

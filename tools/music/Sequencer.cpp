@@ -207,8 +207,10 @@ std::vector<Sequencer::Note> Sequencer::BassNotes() const {
             if (variation > 0 && length < 4 && s % 4 != 0) {
                 // A repeat of a busy line lifts its off-beat notes an octave, or
                 // the next time puts the fifth on them.
-                if ((variation - 1) % 2 == 0) degree += 7;
-                else if (s % 4 == 2) degree += 4;
+                if ((variation - 1) % 2 == 0)
+                    degree += 7;
+                else if (s % 4 == 2)
+                    degree += 4;
             }
             if (variation > 0 && length >= 4) {
                 // A repeat walks: a long note gives its second half to the octave,
@@ -220,8 +222,8 @@ std::vector<Sequencer::Note> Sequencer::BassNotes() const {
                     const int third = length * 3 / 8;
                     notes.push_back({step, third, mHarmony.Note(degree + shift), velocity});
                     notes.push_back({step + third, third, mHarmony.Note(degree + shift), velocity * 0.7f});
-                    notes.push_back(
-                        {step + 2 * third, length - 2 * third, mHarmony.Note(other + shift), velocity * 0.85f});
+                    notes.push_back({step + 2 * third, length - 2 * third, mHarmony.Note(other + shift),
+                                     velocity * 0.85f});
                     continue;
                 }
                 notes.push_back({step, half, mHarmony.Note(degree + shift), velocity});

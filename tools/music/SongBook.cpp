@@ -109,9 +109,12 @@ Song Menu() {
     s.bpm = 84;
     s.sevenths = true;
     s.progressions = {{0, 3, 2, 5}, {1, 4, 0, 3}};
-    s.sections = {S(4, 0, kPad | kBass | kArp | kPerc), S(8, 0, kPad | kBass | kLead | kDrums, 0),
-                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1), S(4, 1, kPad | kBass | kArp | kPerc),
-                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0), S(4, 1, kPad | kBass | kArp | kPerc)};
+    s.sections = {S(4, 0, kPad | kBass | kArp | kPerc),
+                  S(8, 0, kPad | kBass | kLead | kDrums, 0),
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
+                  S(4, 1, kPad | kBass | kArp | kPerc),
+                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
+                  S(4, 1, kPad | kBass | kArp | kPerc)};
     // Bright: a ringing electric piano, a music box over it and a bell for the tune.
     s.pad = Instrument::EPiano();
     s.pad.fmIndex = 0.6f;
@@ -268,8 +271,10 @@ Song MinorWaltz() {
     s.bpm = 150;
     s.beatsPerBar = 3;
     s.progressions = {{0, 5, 3, 4}, {2, 6, 0, 4}};
-    s.sections = {S(8, 0, kPad | kBass), S(16, 0, kPad | kBass | kLead | kPerc, 0),
-                  S(16, 1, kPad | kBass | kLead | kPerc, 1), S(8, 0, kPad | kBass | kArp),
+    s.sections = {S(8, 0, kPad | kBass),
+                  S(16, 0, kPad | kBass | kLead | kPerc, 0),
+                  S(16, 1, kPad | kBass | kLead | kPerc, 1),
+                  S(8, 0, kPad | kBass | kArp),
                   S(16, 0, kPad | kBass | kLead | kArp | kPerc, 0),
                   S(16, 1, kPad | kBass | kLead | kArp | kPerc, 1)};
     s.pad = Instrument::Strings();
@@ -303,9 +308,12 @@ Song SwingKeys() {
     s.swing = 0.6;
     s.sevenths = true;
     s.progressions = {{0, 5, 1, 4}, {2, 5, 1, 4}};
-    s.sections = {S(4, 0, kPad | kBass | kPerc), S(8, 0, kPad | kBass | kLead | kDrums, 0),
-                  S(8, 1, kPad | kBass | kLead | kDrums, 1), S(8, 0, kPad | kBass | kLead | kDrums, 0),
-                  S(8, 1, kPad | kBass | kDrums), S(8, 1, kPad | kBass | kLead | kDrums, 1)};
+    s.sections = {S(4, 0, kPad | kBass | kPerc),
+                  S(8, 0, kPad | kBass | kLead | kDrums, 0),
+                  S(8, 1, kPad | kBass | kLead | kDrums, 1),
+                  S(8, 0, kPad | kBass | kLead | kDrums, 0),
+                  S(8, 1, kPad | kBass | kDrums),
+                  S(8, 1, kPad | kBass | kLead | kDrums, 1)};
     s.kit = Drums::kBrushes;
     s.pad = Instrument::EPiano();
     s.padPattern = "x-----x-..x---..";
@@ -414,9 +422,11 @@ Song Lullaby() {
     s.tonic = 56;  // A flat major
     s.bpm = 76;
     s.progressions = {{0, 2, 3, 0}, {5, 3, 1, 4}};
-    s.sections = {S(4, 0, kPad | kBass | kArp), S(8, 0, kPad | kBass | kLead | kArp | kPerc, 0),
+    s.sections = {S(4, 0, kPad | kBass | kArp),
+                  S(8, 0, kPad | kBass | kLead | kArp | kPerc, 0),
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
-                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0), S(4, 1, kPad | kBass | kArp),
+                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
+                  S(4, 1, kPad | kBass | kArp),
                   S(4, 1, kPad | kBass | kLead | kArp | kPerc, 1)};
     s.pad = Instrument::Strings();
     s.pad.gain = 0.05f;

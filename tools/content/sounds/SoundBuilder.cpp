@@ -586,15 +586,14 @@ void PowerZen(Track& t) {
 void Gong(Track& t) {
     // The mallet's strike (a bright metallic splash that dies fast), then the shimmering body whose
     // strongest partials lie between 150 and 500 Hz over a soft fundamental.
-    static const double kPartials[][2] = {{1, 0.45},   {1.52, 0.8},  {2.03, 0.9}, {2.61, 0.7},
+    static const double kPartials[][2] = {{1, 0.45},    {1.52, 0.8}, {2.03, 0.9}, {2.61, 0.7},
                                           {3.24, 0.55}, {4.7, 0.35}, {6.1, 0.2}};
     for (int k = 0; k < 7; ++k) {
         double f = 110 * kPartials[k][0];
         t.Tone(0, 3.0, [f](double x) { return f * (1 - 0.015 * std::exp(-x * 3)); }, 0.5 * kPartials[k][1],
                {0.004 + k * 0.015, 1.4 / (1 + k * 0.3), 0.5});
     }
-    for (double f : {2310.0, 3170.0, 4090.0})
-        t.Tone(0, 0.3, Const(f), 0.12, {0.0005, 0.06, 0.05});
+    for (double f : {2310.0, 3170.0, 4090.0}) t.Tone(0, 0.3, Const(f), 0.12, {0.0005, 0.06, 0.05});
     t.Noise(0, 0.15, Const(2800), 1.5, 0.5, {0.0005, 0.03, 0.05}, 901);
 }
 

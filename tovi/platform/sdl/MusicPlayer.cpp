@@ -357,9 +357,9 @@ void MusicPlayer::Mix(float* acc, size_t frames) {
         for (size_t i = 0; i < n; ++i) acc[i] += tail.samples[tail.at + i];
         tail.at += n;
     }
-    mTails.erase(std::remove_if(mTails.begin(), mTails.end(),
-                                [](const Tail& t) { return t.at == t.samples.size(); }),
-                 mTails.end());
+    mTails.erase(
+        std::remove_if(mTails.begin(), mTails.end(), [](const Tail& t) { return t.at == t.samples.size(); }),
+        mTails.end());
 }
 
 }  // namespace Tovi::Platform
