@@ -126,7 +126,7 @@ std::vector<Sequencer::Note> Sequencer::PadNotes() const {
             previous = best;
             // A repeat voices its chords higher: the lowest note goes up an
             // octave, the time after that the two lowest, then again.
-            for (int v = (Variation(*p.section) + 2) % 3; v > 0; --v) {
+            for (int v = Variation(*p.section) % 3; v > 0; --v) {
                 std::rotate(best.begin(), best.begin() + 1, best.end());
                 best.back() += 12;
             }
@@ -135,7 +135,7 @@ std::vector<Sequencer::Note> Sequencer::PadNotes() const {
                 // the sound never gaps at a change of chord.
                 for (int n : best) {
                     bool tied = false;
-                    for (size_t k = notes.size(); k-- > 0 && notes[k].step + notes[k].length >= start;) {
+                    for (size_t k = notes.size(); k-- > 0;) {
                         if (notes[k].pitch == n && notes[k].step + notes[k].length == start) {
                             notes[k].length += span;
                             tied = true;

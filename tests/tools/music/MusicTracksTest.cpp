@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 #include "tools/meter/Loudness.h"
 #include "tools/music/Master.h"
+#include "tools/music/Sequencer.h"
 #include "tools/music/SongBook.h"
 #include "tovi/platform/Mp3Decoder.h"
 #include "tovi/platform/OggDecoder.h"
@@ -102,6 +103,26 @@ TEST(MusicTrackList, FeverThemeFirstThenTenNumberedTracks) {
         EXPECT_LE(songs[n].Frames(), 120 * 44100) << songs[n].file;
     }
     EXPECT_LE(songs[0].Frames(), 30 * 44100);
+}
+
+TEST_P(MusicTracks, HeldChordsNeverGapAtAChangeOfChord) {
+    // Where the pad holds its chords, some chord note sounds at every step, and
+    // a note that stays from one chord to the next is held on, not struck again.
+    if (!song().padPattern.empty()) GTEST_SKIP() << "the pad strikes its chords in a rhythm";
+    const auto notes = Tovi::Music::Sequencer(song()).PadNotes();
+    const int spb = song().StepsPerBar();
+    std::vector<int> sounding(size_t(song().Bars() * spb), 0);
+    for (const auto& n : notes) {
+        for (int st = n.step; st < n.step + n.length && st < int(sounding.size()); ++st) ++sounding[size_t(st)];
+        for (const auto& m : notes)
+            EXPECT_FALSE(m.pitch == n.pitch && m.step == n.step + n.length) << "struck again at step " << m.step;
+    }
+    int bar = 0;
+    for (const auto& section : song().sections) {
+        for (int st = bar * spb; (section.parts & Song::kPad) && st < (bar + section.bars) * spb; ++st)
+            EXPECT_GE(sounding[size_t(st)], 3) << "step " << st;
+        bar += section.bars;
+    }
 }
 
 TEST_P(MusicTracks, DecodesToItsLengthAudibleUnclippedAndAsLoudAsTheOthers) {
