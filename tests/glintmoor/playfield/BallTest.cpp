@@ -68,13 +68,13 @@ TEST_F(BallTest, GravityAndSpeedCap) {
         EXPECT_NEAR(b->vx, row.ex, 1e-4f) << row.vx << "," << row.vy;
         EXPECT_NEAR(b->vy, row.ey, 1e-4f) << row.vx << "," << row.vy;
     }
-    // The box covers the whole move of the update.
+    // The box covers everything the ball can reach in the update, whichever way it bounces.
     b->SetVelocity(-4, 3);
     b->Update();
-    EXPECT_EQ(b->x1, b->x - 6 - 4);
-    EXPECT_EQ(b->x2, b->x + 6);
-    EXPECT_EQ(b->y1, b->y - 6);
-    EXPECT_EQ(b->y2, b->y + 6 + 3);
+    EXPECT_EQ(b->x1, b->x - 6 - 5);
+    EXPECT_EQ(b->x2, b->x + 6 + 5);
+    EXPECT_EQ(b->y1, b->y - 6 - 5);
+    EXPECT_EQ(b->y2, b->y + 6 + 5);
 }
 
 TEST_F(BallTest, StuckDetection) {

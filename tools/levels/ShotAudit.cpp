@@ -1,0 +1,158 @@
+#include "tools/levels/ShotAudit.h"
+
+#include <cmath>
+#include <set>
+
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/Mover.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "tools/levels/FieldLimits.h"
+#include "tovi/core/AllocationTracker.h"
+
+namespace Levels {
+namespace {
+
+using Tovi::Ball;
+using Tovi::CountedRef;
+using Tovi::PhysObj;
+
+constexpr float kAimMargin = 0.12f;
+// The board lets a ball go once its box is this far below the field (560 high).
+constexpr float kLostY = 570;
+// The rules take a ball whose stuck counter reaches this for a stuck one.
+constexpr int32_t kStuckTicks = 50;
+constexpr size_t kWedgeWindow = 30;
+
+// What the object was before the audit touched it.
+struct Saved {
+    PhysObj* object;
+    bool collidable, visible;
+    int32_t moverTick;
+};
+
+}  // namespace
+
+ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
+                           const std::vector<CountedRef<PhysObj>>& base, const ShotAuditOptions& options) {
+    Tovi::PlayFieldState& state = Tovi::GetPlayFieldState();
+    const auto savedCallback = state.collisionCallback;
+    std::vector<Saved> saved;
+    Tovi::CollisionMgr mgr;
+    std::vector<PhysObj*> moving, stillPegs;
+    auto take = [&](PhysObj* object) {
+        saved.push_back({object, object->collidable, object->visible, object->moverTick});
+        if (object->mover) moving.push_back(object);
+        if (object->collidable) mgr.AddObject(object);
+    };
+    for (const auto& ref : base) {
+        PhysObj* object = ref.Get();
+        // The walls, and the bucket as the rules arm it: the hole and the rims catch and bounce,
+        // the body is only shown.
+        if (object->id.empty()) {
+            if (object->collidable) take(object);
+        } else if (object->id == "freeball") {
+            saved.push_back({object, object->collidable, object->visible, object->moverTick});
+            object->collidable = !object->foreground;
+            moving.push_back(object);
+            if (object->collidable) mgr.AddObject(object);
+        }
+    }
+    for (const auto& ref : level) {
+        PhysObj* object = ref.Get();
+        take(object);
+        if (object->collidable && object->shapeKind == PhysObj::kShapeCircle && object->pegInfo && !object->mover)
+            stillPegs.push_back(object);
+    }
+
+    ShotAuditResult result;
+    Tovi::Gun gun;
+    gun.MoveTo(kLauncherX, kLauncherY);
+    int32_t clock = options.firstClock;
+    for (int i = 0; i < options.aims; ++i) {
+        const float t = (float(i) + 0.5f) / float(options.aims);
+        const float aim = -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
+        gun.SetAimAngle(aim, true);
+        for (PhysObj* object : moving) object->SetMoverTick(clock);
+        clock += options.clockStep;
+        CountedRef<Ball> ball(TOVI_NEW Ball(0));
+        ball->PlaceAt(gun.muzzleX, gun.muzzleY);
+        ball->SetVelocity(std::cos(aim) * gun.launchSpeed, -gun.launchSpeed * std::sin(aim));
+        mgr.AddObject(ball.Get());
+        std::set<PhysObj*> lit, touched;
+        std::vector<Tovi::Vector2> path;
+        std::vector<PhysObj*> cleared;
+        bool ended = false, rested = false;
+        for (int step = 0; step < options.maxSteps && !ended; ++step) {
+            for (PhysObj* object : moving) object->Update();
+            ball->Update();
+            mgr.Update(true);
+            if (!ball->movedThisStep) ball->ApplyVelocity();
+            ++result.steps;
+            touched.clear();
+            for (const auto& [who, other] : mgr.Contacts()) {
+                touched.insert(other.Get());
+                if (other->pegInfo) lit.insert(other.Get());
+                if (other->shapeKind == PhysObj::kShapeHole && other->id == "freeball") {
+                    ++result.caught;
+                    ended = true;
+                }
+            }
+            for (PhysObj* peg : stillPegs) {
+                if (!peg->collidable) continue;
+                const Ball& p = static_cast<const Ball&>(*peg);
+                const float dx = ball->x - p.x, dy = ball->y - p.y;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float depth = ball->radius + p.radius - d;
+                if (depth > 1) {
+                    ++result.deepSteps;
+                    result.deepest = std::max(result.deepest, depth);
+                }
+                if (d < p.radius && !touched.count(peg)) ++result.silentPasses;
+            }
+            // Wedged with speed piling up: the ball stays within a pixel for 30 updates while its
+            // velocity says it should be going somewhere.
+            path.emplace_back(ball->x, ball->y);
+            if (path.size() > kWedgeWindow) {
+                const Tovi::Vector2 from = path[path.size() - 1 - kWedgeWindow];
+                float moved = 0;
+                for (size_t k = path.size() - kWedgeWindow; k < path.size(); ++k)
+                    moved = std::max(moved, (path[k] - from).Length());
+                if (moved < 1 && std::hypot(ball->vx, ball->vy) > 1) {
+                    ++result.wedgedFast;
+                }
+            }
+            if (ball->y1 > kLostY) ended = true;
+            if (ball->stuckTicks >= kStuckTicks) {
+                rested = true;
+                // The rules clear the pegs this shot lit; with none, they take the ball away.
+                if (lit.empty()) ended = true;
+                for (PhysObj* peg : lit) {
+                    peg->collidable = false;
+                    mgr.RemoveObject(peg);
+                    cleared.push_back(peg);
+                }
+                lit.clear();
+                ball->stuckTicks = 0;
+            }
+        }
+        mgr.RemoveObject(ball.Get());
+        for (PhysObj* peg : cleared) {
+            peg->collidable = true;
+            mgr.AddObject(peg);
+        }
+        ++result.shots;
+        result.unended += !ended;
+        result.rested += rested;
+    }
+    state.collisionCallback = savedCallback;
+    for (const Saved& s : saved) {
+        s.object->collidable = s.collidable;
+        s.object->visible = s.visible;
+        if (s.object->mover) s.object->SetMoverTick(s.moverTick);
+    }
+    return result;
+}
+
+}  // namespace Levels
