@@ -27,6 +27,8 @@ constexpr int kMaxSubSteps = 20;
 // A contact that follows the last one before the ball has gone this far is taken as one it meets
 // while still touching the last (pixels).
 constexpr float kHoldDistance = 0.1f;
+// The least speed into a bumper (pixels per update) that it throws back harder than it came.
+constexpr float kBumperGainSpeed = 2.0f;
 
 }  // namespace
 
@@ -268,7 +270,9 @@ bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) 
     // The normal of the last contact, while the ball has not moved on from it.
     bool held = false;
     Vector2 heldBy;
-    for (int i = 0; i < kMaxSubSteps; ++i) {
+    const Vector2 start(x, y);
+    int i = 0;
+    for (; i < kMaxSubSteps; ++i) {
         const Vector2 v(vx, vy);
         const float inside = TimeInside(v, remaining, box);
         if (inside < best) best = inside;
@@ -328,6 +332,15 @@ bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) 
         remaining -= best;
         best = remaining;
     }
+    if (i == kMaxSubSteps) {
+        // Every contact of the update used up: the ball is caught between surfaces, and goes on
+        // no faster than it actually moved.
+        const Vector2 moved = Vector2(x, y) - start;
+        if (moved.Dot(moved) < vx * vx + vy * vy) {
+            vx = moved.x;
+            vy = moved.y;
+        }
+    }
     return result;
 }
 
@@ -348,9 +361,13 @@ void Ball::PegRule(Ball& peg) {
     const Vector2 n = Vector2::Normalised(Vector2(peg.x - x, peg.y - y));
     lastNormalX = -n.x;
     lastNormalY = -n.y;
-    const float bouncyValue = peg.bouncy != 0 ? peg.bouncy : 0.9f;
+    float bouncyValue = peg.bouncy != 0 ? peg.bouncy : 0.9f;
     const float rollyValue = peg.rolly != 0 ? peg.rolly : M(1.0f);
-    float u = (Vector2(vx - peg.vx, vy - peg.vy)).Dot(n) * bouncyValue;
+    const float into = (Vector2(vx - peg.vx, vy - peg.vy)).Dot(n);
+    // A bumper throws back harder only a ball that meets it in flight: one rocking slowly in a
+    // nest beside it would otherwise gain on every touch and rock for ever.
+    if (bouncyValue > 0.9f && std::fabs(into) < kBumperGainSpeed) bouncyValue = 0.9f;
+    float u = into * bouncyValue;
     if (std::fabs(u) > rollyValue)
         u = 2 * u;
     else

@@ -24,6 +24,9 @@ constexpr float kLostY = 570;
 // The rules take a ball whose stuck counter reaches this for a stuck one.
 constexpr int32_t kStuckTicks = 50;
 constexpr size_t kWedgeWindow = 30;
+constexpr float kWedgeGain = 0.5f;
+// The rules take the balls of a shot that lit no new peg for this many updates for stuck ones.
+constexpr int32_t kNoNewPegSteps = 1500;
 
 // What the object was before the audit touched it.
 struct Saved {
@@ -48,15 +51,12 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
     };
     for (const auto& ref : base) {
         PhysObj* object = ref.Get();
-        // The walls, and the bucket as the rules arm it: the hole and the rims catch and bounce,
-        // the body is only shown.
+        // The walls, and the bucket as the level file has it, as the rules arm it: the hole catches,
+        // the rims bounce, the body is only shown.
         if (object->id.empty()) {
             if (object->collidable) take(object);
         } else if (object->id == "freeball") {
-            saved.push_back({object, object->collidable, object->visible, object->moverTick});
-            object->collidable = !object->foreground;
-            moving.push_back(object);
-            if (object->collidable) mgr.AddObject(object);
+            take(object);
         }
     }
     for (const auto& ref : level) {
@@ -82,6 +82,8 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
         mgr.AddObject(ball.Get());
         std::set<PhysObj*> lit, touched;
         std::vector<Tovi::Vector2> path;
+        std::vector<float> speeds;
+        int32_t lastNewPeg = 0;
         std::vector<PhysObj*> cleared;
         bool ended = false, rested = false;
         for (int step = 0; step < options.maxSteps && !ended; ++step) {
@@ -93,7 +95,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
             touched.clear();
             for (const auto& [who, other] : mgr.Contacts()) {
                 touched.insert(other.Get());
-                if (other->pegInfo) lit.insert(other.Get());
+                if (other->pegInfo && lit.insert(other.Get()).second) lastNewPeg = step;
                 if (other->shapeKind == PhysObj::kShapeHole && other->id == "freeball") {
                     ++result.caught;
                     ended = true;
@@ -112,20 +114,20 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
                 if (d < p.radius && !touched.count(peg)) ++result.silentPasses;
             }
             // Wedged with speed piling up: the ball stays within a pixel for 30 updates while its
-            // velocity says it should be going somewhere.
+            // speed grows.
             path.emplace_back(ball->x, ball->y);
+            speeds.push_back(std::sqrt(ball->vx * ball->vx + ball->vy * ball->vy));
             if (path.size() > kWedgeWindow) {
-                const Tovi::Vector2 from = path[path.size() - 1 - kWedgeWindow];
+                const size_t from = path.size() - 1 - kWedgeWindow;
                 float moved = 0;
-                for (size_t k = path.size() - kWedgeWindow; k < path.size(); ++k)
-                    moved = std::max(moved, (path[k] - from).Length());
-                if (moved < 1 && std::hypot(ball->vx, ball->vy) > 1) {
-                    ++result.wedgedFast;
-                }
+                for (size_t k = from + 1; k < path.size(); ++k) moved = std::max(moved, (path[k] - path[from]).Length());
+                if (moved < 1 && speeds.back() > speeds[from] + kWedgeGain) ++result.wedgedFast;
             }
             if (ball->y1 > kLostY) ended = true;
-            if (ball->stuckTicks >= kStuckTicks) {
-                rested = true;
+            const bool timedOut = step - lastNewPeg >= kNoNewPegSteps;
+            if (ball->stuckTicks >= kStuckTicks || timedOut) {
+                rested |= !timedOut;
+                lastNewPeg = step;
                 // The rules clear the pegs this shot lit; with none, they take the ball away.
                 if (lit.empty()) ended = true;
                 for (PhysObj* peg : lit) {

@@ -16,7 +16,8 @@ namespace Levels {
 struct ShotAuditResult {
     int shots = 0;
     // Shots whose ball neither left the field nor was caught within the step limit, even with the
-    // pegs it lit cleared away each time it came to rest (as the rules clear a stuck ball's pegs).
+    // pegs it lit cleared away each time it came to rest or lit no new peg for 15 s (as the rules
+    // clear a stuck ball's pegs, and take the ball when there are none).
     int unended = 0;
     // Shots caught by the bucket.
     int caught = 0;
@@ -28,8 +29,8 @@ struct ShotAuditResult {
     float deepest = 0;
     // Steps in which the ball's centre lay inside a peg's disc that reported no contact.
     int silentPasses = 0;
-    // Steps in which the ball hardly moved although its speed said it should (wedged, with the
-    // speed piling up).
+    // Steps that ended 30 updates in which the ball stayed within a pixel while its speed grew by
+    // half a pixel per update or more (wedged, with the speed piling up).
     int wedgedFast = 0;
     int64_t steps = 0;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/Mover.h"
@@ -151,6 +152,44 @@ TEST_F(LevelsTest, TheBaseLevelHoldsWhatTheRulesLookUp) {
         flipper->RunMoverToPhase(0.5f, true);
         EXPECT_LT(flipper->Y(), down);
     }
+}
+
+// Balls dropped into the opening of the moving bucket, at several places across it and at several
+// points of its path, fall through its body into the hole, which reports the catch.
+TEST_F(LevelsTest, TheBucketCatchesBallsDroppedIntoIt) {
+    const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    CollisionMgr mgr;
+    std::vector<PhysObj*> bucket;
+    Hole* hole = nullptr;
+    for (const auto& object : base) {
+        if (object->id != "freeball") continue;
+        bucket.push_back(object.Get());
+        if (object->collidable) mgr.AddObject(object.Get());
+        if (object->shapeKind == PhysObj::kShapeHole) hole = static_cast<Hole*>(object.Get());
+    }
+    ASSERT_NE(hole, nullptr);
+    int drops = 0, caught = 0;
+    for (int32_t tick : {0, 130, 225, 450, 700}) {
+        for (float offset : {-12.0f, 0.0f, 12.0f}) {
+            for (PhysObj* part : bucket) part->SetMoverTick(tick);
+            CountedRef<Ball> ball(TOVI_NEW Ball(0));
+            ball->PlaceAt(hole->X() + offset, Levels::kBucketY - 20);
+            ball->SetVelocity(hole->vx, 1);
+            mgr.AddObject(ball.Get());
+            bool in = false;
+            for (int step = 0; step < 100 && !in && ball->y < 600; ++step) {
+                for (PhysObj* part : bucket) part->Update();
+                ball->Update();
+                mgr.Update(true);
+                if (!ball->movedThisStep) ball->ApplyVelocity();
+                for (const auto& contact : mgr.Contacts()) in |= contact.second.Get() == hole;
+            }
+            mgr.RemoveObject(ball.Get());
+            ++drops;
+            caught += in;
+        }
+    }
+    EXPECT_EQ(caught, drops);
 }
 
 TEST_F(LevelsTest, TheSameLevelIsMadeWithTheSameBytes) {
