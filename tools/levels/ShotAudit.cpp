@@ -6,6 +6,7 @@
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/levels/FieldLimits.h"
@@ -28,24 +29,19 @@ constexpr float kWedgeGain = 0.5f;
 // The rules take the balls of a shot that lit no new peg for this many updates for stuck ones.
 constexpr int32_t kNoNewPegSteps = 1500;
 
-// What the object was before the audit touched it.
-struct Saved {
-    PhysObj* object;
-    bool collidable, visible;
-    int32_t moverTick;
-};
-
 }  // namespace
 
-ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
-                           const std::vector<CountedRef<PhysObj>>& base, const ShotAuditOptions& options) {
+ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
+                           const std::vector<CountedRef<PhysObj>>& baseObjects, const ShotAuditOptions& options) {
+    // Shots change what they touch (paths run on, holes flash): they are fired at copies.
+    std::vector<CountedRef<PhysObj>> level, base;
+    Tovi::LevelFile::Read(Tovi::LevelFile::Write(levelObjects), level);
+    Tovi::LevelFile::Read(Tovi::LevelFile::Write(baseObjects), base);
     Tovi::PlayFieldState& state = Tovi::GetPlayFieldState();
     const auto savedCallback = state.collisionCallback;
-    std::vector<Saved> saved;
     Tovi::CollisionMgr mgr;
     std::vector<PhysObj*> moving, stillPegs;
     auto take = [&](PhysObj* object) {
-        saved.push_back({object, object->collidable, object->visible, object->moverTick});
         if (object->mover) moving.push_back(object);
         if (object->collidable) mgr.AddObject(object);
     };
@@ -53,11 +49,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
         PhysObj* object = ref.Get();
         // The walls, and the bucket as the level file has it, as the rules arm it: the hole catches,
         // the rims bounce, the body is only shown.
-        if (object->id.empty()) {
-            if (object->collidable) take(object);
-        } else if (object->id == "freeball") {
-            take(object);
-        }
+        if (object->id.empty() ? object->collidable : object->id == "freeball") take(object);
     }
     for (const auto& ref : level) {
         PhysObj* object = ref.Get();
@@ -149,11 +141,6 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& level,
         result.rested += rested;
     }
     state.collisionCallback = savedCallback;
-    for (const Saved& s : saved) {
-        s.object->collidable = s.collidable;
-        s.object->visible = s.visible;
-        if (s.object->mover) s.object->SetMoverTick(s.moverTick);
-    }
     return result;
 }
 

@@ -45,7 +45,7 @@ struct ShotAuditOptions {
 };
 
 // Fires the aims at the level (as read back from its file) with the base level's walls and bucket.
-// The objects are put back as they were.
+// The objects themselves are left as they are: the shots are fired at copies.
 ShotAuditResult AuditShots(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
                            const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base,
                            const ShotAuditOptions& options = {});
