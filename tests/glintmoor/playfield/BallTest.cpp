@@ -229,6 +229,37 @@ TEST_F(BallTest, StartsInsidePegOrPolygonIsPushedOut) {
     EXPECT_FALSE(box->ContainsPoint(inside->x, inside->y));
 }
 
+// A centre deep inside a closed outline, further than the radius from every edge: the ball is
+// pushed out through the nearest edge and ends touching it, for a convex box and for an L whose
+// inside is found by the crossings of a ray.
+TEST_F(BallTest, DeepInsideAPolygonIsPushedOutThroughTheNearestEdge) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> outline;
+        Vector2 start;
+        Vector2 end;  // where the centre ends: the radius out from the nearest edge
+    } cases[] = {
+        {"box, nearest the bottom", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {50, 45}, {50, 66}},
+        {"box, nearest the left", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {12, 30}, {-6, 30}},
+        {"L, nearest its inner side", {{0, 0}, {40, 0}, {40, 60}, {100, 60}, {100, 100}, {0, 100}}, {28, 50}, {46, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedRef<Poly> poly(new Poly());
+        for (const Vector2& p : c.outline) poly->AddPoint(p.x, p.y);
+        poly->ClosePath();
+        poly->NormaliseWinding();
+        ASSERT_TRUE(poly->ContainsPoint(c.start.x, c.start.y));
+        CountedRef<Ball> b = MovingBall(c.start.x, c.start.y, 0, 0);
+        Move(*b, {poly.Get()});
+        EXPECT_NEAR(b->x, c.end.x, 0.02f);
+        EXPECT_NEAR(b->y, c.end.y, 0.02f);
+        ASSERT_FALSE(gContacts.empty());
+        EXPECT_EQ(gContacts.back().second, poly.Get());
+        gContacts.clear();
+    }
+}
+
 TEST_F(BallTest, PassThroughReportsPegsAndBouncesOffWalls) {
     CountedRef<Ball> b = MovingBall(100, 30, 0, 15);
     b->SetPassThrough(true);
