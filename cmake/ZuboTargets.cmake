@@ -2,11 +2,18 @@
 
 set(ZUBO_ROOT ${CMAKE_SOURCE_DIR})
 
+# Sources compiled in batches (see zubo_batch_sources below).
+option(ZUBO_BATCH_BUILD "Compile the sources of each target in batches" ON)
+set(ZUBO_BATCH_SIZE 8 CACHE STRING "Sources of one target compiled in one compiler run")
+
 add_library(zubo_options INTERFACE)
 target_compile_options(zubo_options INTERFACE
   -Wall -Wextra $<$<BOOL:${ZUBO_WERROR}>:-Werror> -ffp-contract=off -fno-fast-math
   # GCC 12 reports std::string copies at -O3 as overlapping (a known false positive).
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+  # GCC warns of a class of an unnamed namespace used outside the main file, as
+  # a header would; a batch includes its sources, so it would warn of every one.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${ZUBO_BATCH_BUILD}>>:-Wno-subobject-linkage>)
 target_include_directories(zubo_options INTERFACE ${ZUBO_ROOT})
 target_compile_definitions(zubo_options INTERFACE
   ZUBO_VERSION="${PROJECT_VERSION}"
@@ -119,4 +126,104 @@ function(zubo_link_included_libraries target)
   endwhile()
   list(REMOVE_DUPLICATES libs)
   target_link_libraries(${target} PRIVATE ${libs})
+endfunction()
+
+# Batched compilation: the sources of a target are compiled a few at a time,
+# each batch one compiler run over a file that includes them, so that the
+# standard and project headers they share are read once a batch, not once a
+# source. The batch files name their sources relative to the source tree, so
+# that a compiler cache (ccache with CCACHE_BASEDIR) serves them to a clone in
+# another folder too.
+#
+# Sources of one batch share one translation unit: two of them that define the
+# same file-local name (in an unnamed namespace or static) do not compile as one.
+# Such a batch is compiled source by source instead, with a note in the build's
+# output naming it (cmake/compile-batch): slower, never broken. Give one of the
+# two names another spelling, or, where a source cannot share (it pulls in
+# system headers whose macros leak, such as X11's), mark it in the
+# CMakeLists.txt that makes its target:
+#   set_source_files_properties(X.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Such a source, and every C source, is compiled alone.
+
+# zubo_batch_sources(<target>): replaces the C++ sources of the target by batch
+# files of at most ZUBO_BATCH_SIZE sources each, in build/batches/<target>/.
+function(zubo_batch_sources target)
+  get_target_property(type ${target} TYPE)
+  if(NOT ZUBO_BATCH_BUILD OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(src_dir ${target} SOURCE_DIR)
+  set(batchable "")
+  set(kept "")
+  foreach(src ${srcs})
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${src_dir}/${src}")
+    endif()
+    if(src MATCHES "\\.cpp$" AND NOT src MATCHES "\\$<")
+      get_source_file_property(alone ${src} DIRECTORY ${src_dir} SKIP_UNITY_BUILD_INCLUSION)
+      if(alone)
+        list(APPEND kept ${src})
+      else()
+        list(APPEND batchable ${src})
+      endif()
+    else()
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  list(LENGTH batchable count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/batches/${target})
+  set(batches "")
+  set(text "")
+  set(n 0)
+  set(i 0)
+  foreach(src ${batchable})
+    file(RELATIVE_PATH rel ${ZUBO_ROOT} ${src})
+    string(APPEND text "#include \"${rel}\"\n")
+    math(EXPR i "${i} + 1")
+    math(EXPR rest "${count} - ${i}")
+    math(EXPR in_batch "${i} % ${ZUBO_BATCH_SIZE}")
+    if(in_batch EQUAL 0 OR rest EQUAL 0)
+      set(file ${dir}/batch${n}.cpp)
+      # Written only when it changes, so that a new configure rebuilds nothing.
+      set(old "")
+      if(EXISTS ${file})
+        file(READ ${file} old)
+      endif()
+      if(NOT old STREQUAL text)
+        file(WRITE ${file} "${text}")
+      endif()
+      list(APPEND batches ${file})
+      set(text "")
+      math(EXPR n "${n} + 1")
+    endif()
+  endforeach()
+  # Batches left from an earlier configure with more sources.
+  file(GLOB stale ${dir}/batch*.cpp)
+  list(REMOVE_ITEM stale ${batches})
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${batches} ${kept})
+  # A batch whose sources cannot share one translation unit is compiled source
+  # by source (cmake/compile-batch), with a note; the build goes on.
+  set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+    ${ZUBO_ROOT}/cmake/compile-batch ${CMAKE_CXX_COMPILER_LAUNCHER})
+  # The batch files name their sources from the top of the source tree.
+  target_include_directories(${target} PRIVATE ${ZUBO_ROOT})
+endfunction()
+
+# Batches the sources of every target made in the folder and the folders below it.
+function(zubo_batch_all_targets dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    zubo_batch_sources(${target})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    zubo_batch_all_targets(${sub})
+  endforeach()
 endfunction()
