@@ -2,7 +2,7 @@
 # folder) and tmp (the run's folder, emptied at the end). The program runs on
 # the X server with its folders in tmp.
 
-fail() { echo "FAIL: $*"; grep -hv '^Updates [0-9]*$' "$tmp"/log* 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; grep -hv '^\(zubo: \)\{0,1\}Updates [0-9]*$' "$tmp"/log* 2>/dev/null; exit 1; }
 
 # A run waits for what the program reports, never for a wall-clock budget: a busy machine may
 # make any step slow. A run that hangs meets the test's own generous time limit instead
@@ -31,7 +31,7 @@ await_end() {
 
 # The program's own time (-testlog): the last count of updates its log gave (100 a second).
 updates() {
-    n=$(sed -n 's/^Updates \([0-9]*\)$/\1/p' "${log:-$tmp/log}" | tail -n 1)
+    n=$(sed -n 's/^\(zubo: \)\{0,1\}Updates \([0-9]*\)$/\2/p' "${log:-$tmp/log}" | tail -n 1)
     echo "${n:-0}"
 }
 # Waits while the program (started with -testlog) runs $1 seconds of its own time, so that a
