@@ -32,14 +32,14 @@ zubo_start -testlog
 pause 1
 grep -q "Frames are drawn through the 3D device" "$tmp/log" || { kill "$pid"; fail "not in 3D"; }
 
-python3 "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
+"$python" "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
     { kill "$pid"; fail "could not send the keys"; }
 shot="$tmp/user/_screenshots/image1.png"
 await test -s "$shot"
 pause 0.5
-python3 "$here/x11_window.py" matches "$window" "$shot" || { kill "$pid"; fail "the screenshot is not the frame"; }
+"$python" "$here/x11_window.py" matches "$window" "$shot" || { kill "$pid"; fail "the screenshot is not the frame"; }
 
-python3 "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
+"$python" "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
 await test -s "$tmp/user/_dump/imagelist.html"
 grep -q "800 x 600" "$tmp/user/_dump/imagelist.html" || { kill "$pid"; fail "the dump lists no frame"; }
 zubo_close

@@ -43,6 +43,11 @@ pause() {
 updates_reach() { [ "$(updates)" -ge "$1" ]; }
 
 unset SDL_VIDEODRIVER
+# The system's Python drives the window (every click and key is a run of its
+# own): a version manager's shim in front of it on the PATH can take seconds to
+# start each time on a busy machine.
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
 # In the sanitizer build: what the system's display libraries keep is theirs.
 # SDL unloads some of them (X and GL drivers) before exit, so their blocks
 # cannot even be named for a suppression: the whole program's leak check is
@@ -82,7 +87,7 @@ zubo_start() {
 # Asks the window to close, as a window manager's close button does, and
 # expects the program to end with the given exit code (0 by default).
 zubo_close() {
-    python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    "$python" "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
     await_end
     wait "$pid"
     rc=$?
@@ -93,7 +98,7 @@ zubo_close() {
 # file number 1) into the player's folder.
 zubo_one_player() {
     mkdir -p "$tmp/user/userdata"
-    python3 - "$tmp/user/userdata/users.dat" <<'PY'
+    "$python" - "$tmp/user/userdata/users.dat" <<'PY'
 import struct, sys
 name = b"Tester"
 open(sys.argv[1], "wb").write(struct.pack("<iH", 1, 1) + struct.pack("<h", len(name)) + name +
@@ -102,9 +107,9 @@ PY
 }
 
 # The window's input, for scripts that drive the program with the mouse and keys.
-click() { python3 "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
-keys() { python3 "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
-move() { python3 "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
+click() { "$python" "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
+keys() { "$python" "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
+move() { "$python" "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
 
 # Shoots the window with F11 (the developer keys must be on) and keeps the picture as
 # $artifacts/$1.png; fails when no picture comes or the program has ended.

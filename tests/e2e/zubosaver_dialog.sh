@@ -17,7 +17,7 @@ pid=$!
 wait_for_window "Zubo ScreenSaver Setup" 562x174
 sleep 0.5
 for point in "270 60" "270 99" "507 32"; do
-    python3 "$here/x11_window.py" click "$window" $point || { kill "$pid"; fail "could not click at $point"; }
+    "$python" "$here/x11_window.py" click "$window" $point || { kill "$pid"; fail "could not click at $point"; }
     sleep 0.3
 done
 await_end
