@@ -297,3 +297,18 @@ function(zubo_batch_all_targets dir)
     zubo_batch_all_targets(${sub})
   endforeach()
 endfunction()
+
+# zubo_build_path_definition(<target> <macro> <path in the build folder>):
+# defines the macro in the target's sources as that path (a std::string), found
+# at run time from the program's own folder. The compile line holds only the
+# path relative to that folder, the same in every clone, so that a compiler
+# cache serves the target's objects to a clone in another folder too.
+function(zubo_build_path_definition target macro path)
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    get_target_property(dir ${target} BINARY_DIR)
+  endif()
+  file(RELATIVE_PATH rel ${dir} ${path})
+  target_compile_definitions(${target} PRIVATE
+    "${macro}=(std::filesystem::canonical(\"/proc/self/exe\").parent_path() / \"${rel}\").lexically_normal().string()")
+endfunction()
