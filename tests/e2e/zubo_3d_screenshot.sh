@@ -25,19 +25,19 @@ ask_for_3d() {
 
 ask_for_3d
 zubo_start -testlog
-pause 1
+await grep -q "Frames are drawn through the 3D device" "$tmp/log"
 zubo_close
 ask_for_3d
 zubo_start -testlog
-pause 1
-grep -q "Frames are drawn through the 3D device" "$tmp/log" || { kill "$pid"; fail "not in 3D"; }
+await grep -q "Frames are drawn through the 3D device" "$tmp/log"
 
 "$python" "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
     { kill "$pid"; fail "could not send the keys"; }
 shot="$tmp/user/_screenshots/image1.png"
 await test -s "$shot"
-pause 0.5
-"$python" "$here/x11_window.py" matches "$window" "$shot" || { kill "$pid"; fail "the screenshot is not the frame"; }
+# F10 has stopped the updates: the window keeps the frame F11 saved once the
+# X server shows it.
+await "$python" "$here/x11_window.py" matches "$window" "$shot"
 
 "$python" "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
 await test -s "$tmp/user/_dump/imagelist.html"
