@@ -344,7 +344,7 @@ const Composition kPlan[kStages][kLevelsPerStage] = {
     {Ripples, Waves, Whirl, Star, Funnel},        // lake
     {Pines, Orchard, Funnel, Daisy, Whirl},       // forest
     {Canyon, Arches, Waves, Funnel, Towers},      // canyon
-    {Shell, Waves, Heart, Ripples, Star},         // beach
+    {Shell, Ripples, Heart, Waves, Star},         // beach: the second's rings turn, as its tip says
     {Snowflake, Pines, Crystals, Whirl, Smiles},  // snow
     {Volcano, Funnel, Canyon, Ladders, Star},     // volcano
     {Towers, Ladders, Ripples, Orchard, Whirl},   // sky city
