@@ -185,8 +185,9 @@ void Board::RemoveObject(PhysObj* object) {
         auto inBalls = std::find(balls.begin(), balls.end(), ball);
         if (inBalls != balls.end() && ball->hatOn) {
             // The hat falls from where the ball drew it: the magic hat while its follower rides.
-            Effect* hat = effectMgr->AddEffect(25, ball->drawX + ball->hatX - ball->x,
-                                               ball->drawY + ball->hatY - ball->y, ball->vx, ball->vy, 0.05f, 0);
+            Effect* hat =
+                effectMgr->AddEffect(25, ball->drawX + ball->hatX - ball->x,
+                                     ball->drawY + ball->hatY - ball->y, ball->vx, ball->vy, 0.05f, 0);
             hat->iParamC = ball->follower ? 1 : 0;
         }
         if (ball->follower) {

@@ -655,7 +655,8 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         if (loading == 0) {
             ball->Draw(fieldG);
         } else if (loading > 25) {
-            float px = gun->pivotX + gun->barrelOffset + gun->muzzleGap + ball->radius + float(2 * loading - 50 - 10);
+            float px = gun->pivotX + gun->barrelOffset + gun->muzzleGap + ball->radius +
+                       float(2 * loading - 50 - 10);
             float py = gun->pivotY;
             RotatePoint(px, py, gun->pivotX, gun->pivotY, gun->aim);
             Graphics sliding(fieldG);

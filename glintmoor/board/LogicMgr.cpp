@@ -323,9 +323,11 @@ void LogicMgr::EndShot() {
         // up as the pegs pop; a duel shot without an orange peg waits for its penalty instead.
         const bool penalty = duel && !orangeHitThisShot;
         const float y = float(M(150));
-        FloatingText& line1 = AddStillText(penalty ? "No Orange" : FormatWithCommas(shotPegPoints) + " x Pegs\n",
-                                           330, y, kFontOverload16Outline);
-        FloatingText& line2 = AddStillText(penalty ? "-25%" : "", 330, y + float(M(20)), kFontOverload24Outline);
+        FloatingText& line1 =
+            AddStillText(penalty ? "No Orange" : FormatWithCommas(shotPegPoints) + " x Pegs\n", 330, y,
+                         kFontOverload16Outline);
+        FloatingText& line2 =
+            AddStillText(penalty ? "-25%" : "", 330, y + float(M(20)), kFontOverload24Outline);
         line1.fadeIn = M(20);
         line2.fadeIn = M(20);
         if (penalty) line1.age = line2.age = -kPenaltyTextDelay;
@@ -1369,7 +1371,6 @@ void LogicMgr::ApplyDuelPenalty() {
     if (penalty > 0) AddScore(-penalty, false);
 }
 
-
 void LogicMgr::MovePurplePeg() {
     if (board->host->PlayerProgress().furthestLevelIndex <= 2) return;
     std::vector<CountedRef<PhysObj>> candidates;
@@ -1605,7 +1606,6 @@ void LogicMgr::SetCharacters(int c1, int c2) {
 }
 
 // ---- Called by the hits, the aim and the level setup; filled in by their own parts ----
-
 
 int32_t LogicMgr::lastStarter = -1;
 int32_t LogicMgr::starterStreak = 0;

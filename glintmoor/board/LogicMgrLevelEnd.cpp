@@ -338,7 +338,8 @@ void LogicMgr::ShowLevelOver() {
     }
     if (!clickToContinue) return;
     board->host->LogForTests("Level over: waiting for a click to continue");
-    FloatingText& text = AddFloatingText("Click to Continue", float(M(325)), float(M(440)), kFontOverload16Outline);
+    FloatingText& text =
+        AddFloatingText("Click to Continue", float(M(325)), float(M(440)), kFontOverload16Outline);
     text.layer = M(2);
     text.fadeIn = M(30);
     text.age = M(-300);

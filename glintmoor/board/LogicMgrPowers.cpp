@@ -498,8 +498,8 @@ void LogicMgr::OnBallInPlayClick(bool automatic) {
         Gun* gun = board->gun.Get();
         if (hintTextId == 0 && gun) {
             FloatingText& hint =
-                AddFloatingText(M("You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"), gun->pivotX,
-                                gun->pivotY + float(M(110)), kFontOverload16Outline);
+                AddFloatingText(M("You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
+                                gun->pivotX, gun->pivotY + float(M(110)), kFontOverload16Outline);
             hint.colour = M(0xffffff);
             hint.vy = 0;
             hint.lifetime = 200;
