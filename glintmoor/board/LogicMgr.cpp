@@ -916,6 +916,7 @@ void LogicMgr::CheckStuckBalls() {
 void LogicMgr::PopNextPeg() {
     const int32_t q = int32_t(popQueue.size());
     if (q == 0 && popsSkipped < 1) return;
+    // r: the pops still to come, of pegs in the queue and of pegs gone during the shot.
     int32_t r = q;
     if (popsSkipped < 1) {
         CountedRef<PhysObj> peg = popQueue.front();
@@ -929,7 +930,10 @@ void LogicMgr::PopNextPeg() {
         }
         r = q - 1;
     } else {
+        // A peg gone during the shot is only counted; the count goes on to the last of them
+        // also when none is left in the queue (a stuck ball may have freed itself of them all).
         --popsSkipped;
+        r = q + popsSkipped;
     }
     if (r > 0) {
         nextPopSteps = std::clamp(8 - r / 10, 1, 5);

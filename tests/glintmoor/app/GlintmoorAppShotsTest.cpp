@@ -339,7 +339,8 @@ bool AllDigits(const std::string& text) {
 }
 
 // Shots at the purple peg: each peg hit shows its points, the purple one its boost, and the shot's
-// summary counts the pegs and the score up as they pop, then flies to the player's score.
+// summary counts the pegs and the score up as they pop, then flies to the player's score; a
+// tripled shot's summary says so and shows the total.
 TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFliesToTheScore) {
     Board& board = Start(2);
     LogicMgr& rules = *board.logicMgr;
@@ -349,6 +350,7 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         int line1 = 0, line2 = 0;
         int posted = 0;
         int scoreHold = 0;
+        bool tripled = false;
     };
     std::vector<Shot> shots;
     bool summaryChecked = false, picture = false, flightPicture = false;
@@ -361,7 +363,15 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         LoadedBallReach(board, reach);
         loadedBall[rules.fireLock].push_back(reach);
     };
-    for (int turn = 0; turn < 8 && !(summaryChecked && !texts.Find("Point Boost!").empty()); ++turn) {
+    // The lucky spin's Score Tripler, won now: the next turn's shot counts three times.
+    rules.ApplySpinPrize(LogicMgr::kSpinTripler);
+    const auto tripledShot = [&shots]() -> const Shot* {
+        for (const Shot& shot : shots)
+            if (shot.tripled) return &shot;
+        return nullptr;
+    };
+    for (int turn = 0; turn < 8 && !(summaryChecked && !texts.Find("Point Boost!").empty() && tripledShot());
+         ++turn) {
         PhysObj* purple = PegOfType(board, PegInfo::kScore, 0, 0, false);
         ASSERT_NE(purple, nullptr) << "turn " << turn;
         Shot shot;
@@ -382,6 +392,7 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
                 shot.pegs = rules.pegsLitThisShot;
                 shot.line1 = rules.pointsTextId;
                 shot.line2 = rules.summaryTextId;
+                shot.tripled = rules.tripleActive;
             }
             if (state == LogicMgr::kStateShotSummary && rules.state == LogicMgr::kStateAfterScore) {
                 shot.posted = rules.score[0] - before;
@@ -391,7 +402,7 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
             lookAtLauncher();
         });
         shots.push_back(shot);
-        if (shot.pegs < 3 || summaryChecked) continue;
+        if (shot.pegs < 3 || summaryChecked || shot.tripled) continue;
         summaryChecked = true;
         SCOPED_TRACE(testing::Message() << "turn " << turn << ", " << shot.pegs << " pegs");
         // Both lines stand still with their tops at their places until the score is posted.
@@ -426,6 +437,16 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         EXPECT_GE(shot.scoreHold, 100);
     }
     EXPECT_TRUE(summaryChecked) << "no shot lit three pegs";
+    const Shot* tripled = tripledShot();
+    ASSERT_NE(tripled, nullptr);
+    const SeenText* tripledLine1 = texts.ById(tripled->line1);
+    const SeenText* tripledLine2 = texts.ById(tripled->line2);
+    ASSERT_TRUE(tripledLine1 && tripledLine2);
+    EXPECT_EQ(tripledLine1->wordings.back(), "Score Tripled!");
+    ASSERT_GE(tripledLine2->wordings.size(), 2u);
+    EXPECT_EQ(tripledLine2->wordings.back(), FormatWithCommas(tripled->posted));
+    EXPECT_EQ(tripledLine2->wordings[tripledLine2->wordings.size() - 2],
+              FormatWithCommas(tripled->posted / 3));
 
     // The next ball is out of sight while the tube shoots it up and the lock counts to 25, then
     // slides forward along the barrel, 2 pixels a step, into its place at the muzzle.
@@ -669,6 +690,12 @@ TEST_F(ShotsOnAShippedLevel, TypedCodesAnswerAndTheMagicHatFallsWhereTheBallWore
         }
     });
     ASSERT_TRUE(extended);
+    // The power's announcement in the rules' font, rising in green after a pause.
+    const std::vector<const SeenText*> announced = texts.Find("ShotExtender!");
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced.front()->first.font, kFontOverload12Outline);
+    EXPECT_EQ(announced.front()->first.colour, 0x88ff88);
+    EXPECT_EQ(announced.front()->first.vy, -0.5f);
     const std::vector<const SeenText*> extender = texts.Find("Shot Extender!");
     ASSERT_EQ(extender.size(), 1u);
     EXPECT_EQ(extender.front()->first.font, kFontOverload12Outline);
