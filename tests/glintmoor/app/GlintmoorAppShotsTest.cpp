@@ -710,13 +710,16 @@ TEST_F(ShotsOnAShippedLevel, TypedCodesAnswerAndTheMagicHatFallsWhereTheBallWore
     EXPECT_TRUE(ball->follower);
     target = PegOfType(board, PegInfo::kNormal, 325, 560, true);
     ASSERT_NE(target, nullptr);
-    const Effect* hat = nullptr;
+    bool fell = false;
     Effect fallen;
     Shoot(board, *target, [&] {
-        if (!hat && (hat = board.effectMgr->FindEffect(25))) fallen = *hat;
+        if (const Effect* hat = board.effectMgr->FindEffect(25); hat && !fell) {
+            fallen = *hat;
+            fell = true;
+        }
     });
     // The hat falls from where the ball drew it, still the magic one.
-    ASSERT_TRUE(hat);
+    ASSERT_TRUE(fell);
     EXPECT_EQ(fallen.iParamC, 1);
     EXPECT_EQ(fallen.x, ball->drawX + ball->hatX - ball->x);
     EXPECT_EQ(fallen.y, ball->drawY + ball->hatY - ball->y);
