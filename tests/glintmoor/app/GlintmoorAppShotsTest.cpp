@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
@@ -36,6 +37,7 @@
 #include "tovi/graphics/ImageLib/Image.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/widgets/Dialog.h"
 #include "tovi/widgets/ResourceManager.h"
@@ -485,6 +487,14 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         EXPECT_EQ(boost->first.age, -35);
         EXPECT_EQ(boost->first.fadeOut, 10);
     }
+
+    // A font that is no text font is an error said in the log, never another font.
+    std::string logged;
+    Platform::Log::SetSink([&logged](std::string_view text) { logged += text; });
+    const FloatingText& wrong = rules.AddFloatingText("Oops", 0, 0, 5);
+    Platform::Log::SetSink(nullptr);
+    EXPECT_EQ(wrong.font, 5);
+    EXPECT_NE(logged.find("\"Oops\" names font 5"), std::string::npos) << logged;
 }
 
 // The last orange peg: goal sparkles over the display, then the fever's tally counts the shot up
