@@ -187,7 +187,8 @@ void Board::RemoveObject(PhysObj* object) {
             // The hat falls from where the ball drew it: the magic hat while its follower rides.
             Effect* hat =
                 effectMgr->AddEffect(25, ball->drawX + ball->hatX - ball->x,
-                                     ball->drawY + ball->hatY - ball->y, ball->vx, ball->vy, 0.05f, 0);
+                                     ball->drawY + ball->hatY - ball->y, ball->vx, ball->vy,
+                                     GetPlayFieldState().gravity, 0);
             hat->iParamC = ball->follower ? 1 : 0;
         }
         if (ball->follower) {
