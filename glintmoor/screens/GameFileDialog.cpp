@@ -1,6 +1,7 @@
 #include "glintmoor/screens/GameFileDialog.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintFrame.h"
@@ -52,6 +53,16 @@ std::string GameFileDialog::WithExtension(const std::string& path, const std::st
     return path + extension;
 }
 
+bool GameFileDialog::Replaces(const std::string& path) {
+    if (Platform::Files::Exists(path)) return true;
+    const std::filesystem::path full(Platform::Paths::ToSlashes(path));
+    if (!full.is_absolute()) return false;
+    const std::filesystem::path inside =
+        full.lexically_normal().lexically_relative(Platform::Paths::UserDir().lexically_normal());
+    if (inside.empty() || inside.is_absolute() || *inside.begin() == "..") return false;
+    return Platform::Files::Exists(inside.string());
+}
+
 bool GameFileDialog::ConfirmReplace(const std::string& path, const std::string& title) {
     if (!gToviApp) return false;
     const int flags = Platform::MsgBoxFlag::YesNo | Platform::MsgBoxFlag::IconWarning;
@@ -72,8 +83,10 @@ std::string GameFileDialog::AskSystem(const Request& request) {
     if (!dialog.Show(0)) return std::string();
     const std::string chosen = dialog.GetFirstResult();
     const std::string path = WithExtension(chosen, request.extension);
-    // The system dialog asked about the name as typed; the name it becomes may be another file.
-    if (request.save && path != chosen && Platform::Files::Exists(path) && !ConfirmReplace(path, request.title))
+    // The system dialog asked about the file as named when it existed; the name with its
+    // extension, or a game file the player's copy would hide, is asked about here.
+    const bool systemAsked = path == chosen && Platform::Files::Exists(path);
+    if (request.save && !systemAsked && Replaces(path) && !ConfirmReplace(path, request.title))
         return std::string();
     return path;
 }
@@ -153,7 +166,7 @@ std::string GameFileDialog::ChosenPath() const {
 bool GameFileDialog::Commit() {
     const std::string path = ChosenPath();
     if (path.empty()) return false;
-    if (mRequest.save && Platform::Files::Exists(path) && !ConfirmReplace(path, mRequest.title)) return false;
+    if (mRequest.save && Replaces(path) && !ConfirmReplace(path, mRequest.title)) return false;
     *mAnswer = path;
     return true;
 }

@@ -45,6 +45,9 @@ public:
     static std::string Ask(const Request& request);
     // The path as chosen, with the extension when its file name has no dot.
     static std::string WithExtension(const std::string& path, const std::string& extension);
+    // Whether saving to the path replaces a file the game reads: the file itself, or, in the
+    // player's folder, the content's file of that name, which the player's would hide.
+    static bool Replaces(const std::string& path);
     // Saving over an existing file: the player is asked; true for Yes.
     static bool ConfirmReplace(const std::string& path, const std::string& title);
 
