@@ -1,6 +1,7 @@
 #include "glintmoor/screens/GameFileDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "glintmoor/screens/GlintControls.h"
@@ -183,7 +184,14 @@ void GameFileDialog::OnKeyPress(int key) {
         OnButtonRelease(kYesButton);
     } else if ((key == int(Platform::VKey::Up) || key == int(Platform::VKey::Down)) && count > 0) {
         const int step = key == int(Platform::VKey::Up) ? -1 : 1;
-        mList->SelectLine(std::clamp(mList->mSelected < 0 ? 0 : mList->mSelected + step, 0, count - 1));
+        const int line = std::clamp(mList->mSelected < 0 ? 0 : mList->mSelected + step, 0, count - 1);
+        mList->SelectLine(line);
+        // The list scrolls to keep the chosen line in sight.
+        const double page = std::max(1.0, std::floor(mList->mPageSize));
+        if (line < mList->mPosition)
+            mScrollbar->SetScrollPos(line);
+        else if (line + 1 > mList->mPosition + page)
+            mScrollbar->SetScrollPos(line + 1 - page);
     } else {
         GlintDialog::OnKeyPress(key);
     }
