@@ -24,9 +24,6 @@ chmod +x "$zubo"
 levels=$(dirname "$real")/data/levels
 zubo_one_player
 
-# Exit 0 while an orange peg shows on the field.
-orange_peg() { python3 "$here/x11_window.py" peg "$window" e77d19 90 60 720 570 >/dev/null; }
-
 zubo_start -testlog
 zubo_first_level       # meadow_1 from the level picker
 click 492 502          # Play, with the character offered
