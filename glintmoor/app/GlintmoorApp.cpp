@@ -12,6 +12,7 @@
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
+#include "glintmoor/screens/GameFileDialog.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
 #include "glintmoor/playfield/StageInfo.h"
@@ -276,6 +277,16 @@ void GlintmoorApp::RebuildBoardBrickImages() {
 
 void GlintmoorApp::ShowLoadError(const std::string& text) {
     PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
+}
+
+std::string GlintmoorApp::ChooseLevelFile() {
+    GameFileDialog::Request request;
+    request.title = "Load Level";
+    request.folder = "levels";
+    request.patterns = {"*.dat"};
+    request.extension = ".dat";
+    request.registryPrefix = "LevelFile";
+    return GameFileDialog::Ask(request);
 }
 
 void GlintmoorApp::StartAdventure() {

@@ -140,6 +140,9 @@ public:
     void HaltMusic() override;
     void ShowLevelTitle(const std::string& levelName) override;
     void ShowLoadError(const std::string& text) override;
+    // "Load Level" among the levels: the system's file dialog, else the game's own (a name
+    // without a dot gets ".dat").
+    std::string ChooseLevelFile() override;
     // The end of the board's level.
     PlayStats* Statistics(bool cheated) override { return cheated ? &mEditorStats : GetUserStats(); }
     void LeaveToMainMenu() override { ShowMainMenu(); }

@@ -97,7 +97,8 @@ public:
     void BeginLevel();
     void PlayNextSong();
     // Loads a level file on top of the base level; false (and an empty board) when it cannot be
-    // read. An empty path loads nothing.
+    // read. An empty path asks for the file ("Load Level"): nothing happens when none is chosen,
+    // and a level chosen so is played outside the game's modes (game mode 0).
     bool LoadLevel(const std::string& path);
     bool ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysObj>>& into, bool isBase);
     void PrepareBigImages();

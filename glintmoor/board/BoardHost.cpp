@@ -221,6 +221,10 @@ void BoardHost::FlashDialogButton(DialogButton*, int, int, bool) {}
 
 void BoardHost::LogForTests(const std::string&) {}
 
+std::string BoardHost::ChooseLevelFile() {
+    return std::string();
+}
+
 bool BoardHost::AutoplayLeavesDialogs() {
     return false;
 }

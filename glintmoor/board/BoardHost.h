@@ -86,6 +86,9 @@ public:
     virtual void ShowLevelTitle(const std::string& levelName);
     // A level that could not be read: the "Load Error" message with the reason.
     virtual void ShowLoadError(const std::string& text);
+    // The "Load Level" question for a level file (the developer keys' and the level editor's
+    // Ctrl+L): the chosen file's path, empty when none was chosen.
+    virtual std::string ChooseLevelFile();
     virtual void ShowTrophyScreen();
 
     // ---- The end of a level: the statistics it updates, where its dialog leads ----

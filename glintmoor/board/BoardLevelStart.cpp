@@ -244,8 +244,15 @@ void Board::SetupPlayers(bool reroll) {
 
 bool Board::LoadLevel(const std::string& levelFile) {
     // A copy: the caller may pass levelPath, which the reset empties.
-    const std::string path = levelFile;
-    if (path.empty()) return false;
+    std::string path = levelFile;
+    const bool chosen = path.empty();
+    if (chosen) {
+        // The game stands still while the player chooses.
+        SetPaused(true);
+        path = host->ChooseLevelFile();
+        SetPaused(false);
+        if (path.empty()) return false;
+    }
     // An open editor keeps what it changed before the level goes.
     if (GetPlayFieldState().editorOpen && levelEditor) levelEditor->AutoSave(false);
     Reset(false);
@@ -299,6 +306,10 @@ bool Board::LoadLevel(const std::string& levelFile) {
     BeginLevel();
     // The time the load took makes no catch-up updates.
     host->ClearUpdateBacklog();
+    if (chosen) {
+        host->SetGameMode(0);
+        gameMode = 0;
+    }
     PrepareBigImages();
     return true;
 }

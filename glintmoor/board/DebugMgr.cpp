@@ -425,12 +425,16 @@ bool DebugMgr::CharCommand(char ch) {
             cheated = true;
             b.ShowSlotMachine(nullptr, nullptr);
             return true;
-        case Ctrl('T'):
+        case Ctrl('T'): {
+            // The replay's restore drops the search: its best trial is carried over it.
             cheated = true;
+            const CountedRef<AIBall> best = b.aiMgr->bestTrial;
             b.PlayReplay(-1, true);
+            b.aiMgr->bestTrial = best;
             b.aiMgr->thinkSteps = 0;
             b.aiMgr->FindBestShot(true, 0, 0);
             return true;
+        }
         case Ctrl('X'):
             cheated = true;
             rules.balls[0] = rules.balls[1] = 0;
@@ -556,7 +560,9 @@ bool DebugMgr::CharCommand(char ch) {
             }
             cheated = true;
             if (ch == 'T') {
-                b.aiMgr->showPath = !b.aiMgr->showPath;
+                AIMgr& ai = *b.aiMgr;
+                ai.showPath = !ai.showPath;
+                if (ai.showPath && !ai.bestTrial) ai.bestTrial = ai.previousBest;
             } else if (Aiming()) {
                 const int skill = player ? int(player->mComputerSkill) : 0;
                 b.aiMgr->searchSkill = skill == 1 ? 1 : skill == 2 ? 10 : 0;

@@ -34,7 +34,11 @@ void LevelEditorWidget::OnChar(char c) {
     Invalidate();
     const bool shift = ModifierShift();
     const int ch = static_cast<unsigned char>(c);
-    switch (ch) {
+    // Letters are compared in lower case: the upper case (Shift) is the other form of a command
+    // that has two, and the same command for one that has a single form.
+    const int lower = ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch;
+    const bool upper = lower != ch;
+    switch (lower) {
         case 1:
             SetPanelCount(panelCount + (shift ? -1 : 1));
             return;
@@ -64,11 +68,14 @@ void LevelEditorWidget::OnChar(char c) {
         case 14:
             ClearLevel();
             return;
+        case 15:
+            board->RefreshObjects(true);
+            return;
         case 18:
             OpenAutoSave(!shift);
             return;
         case 19:
-            SaveLevelAs();
+            SaveLevel("");
             return;
         case 20:
         case 't':
@@ -104,45 +111,44 @@ void LevelEditorWidget::OnChar(char c) {
         case '=':
             DistributePhase();
             return;
+        case '?':
+            ShowKeyboardReference();
+            return;
         case 'a':
             AutoSave(true);
             return;
         case 'b':
-        case 'B':
-            NewBrick(0, ch == 'B');
+            NewBrick(0, upper);
             return;
         case 'v':
-        case 'V':
-            NewBrick(1, ch == 'V');
+            NewBrick(1, upper);
+            return;
+        case 'c':
+            CopyGroupAttributes();
             return;
         case 'd':
-        case 'D':
-            SetMouseMode(mouseMode != 0 ? 0 : ch == 'd' ? 1 : 3);
+            SetMouseMode(mouseMode != 0 ? 0 : upper ? 3 : 1);
             return;
         case 'e':
             SnapBricks();
             return;
         case 'f':
-        case 'F':
-            MirrorCopy(0, ch == 'f');
+            MirrorCopy(0, !upper);
             return;
         case 'r':
-        case 'R':
-            MirrorCopy(1, ch == 'r');
+            MirrorCopy(1, !upper);
             return;
         case 'h':
-        case 'H':
-            LinkHole(ch == 'h');
+            LinkHole(!upper);
             return;
         case 'i':
-            SetMouseMode(4);
-            return;
-        case 'I':
-            LoadImageObject();
+            if (upper)
+                LoadImageObject();
+            else
+                SetMouseMode(4);
             return;
         case 'j':
-        case 'J':
-            SetParentMovers(ch == 'j');
+            SetParentMovers(!upper);
             return;
         case 'k':
             SetOrderMode(!orderMode);
@@ -151,8 +157,7 @@ void LevelEditorWidget::OnChar(char c) {
             NewLine();
             return;
         case 'm':
-        case 'M':
-            SetShowPath(ch == 'm', false);
+            SetShowPath(!upper, false);
             return;
         case 'n':
             TakeBrickDefaults();
@@ -161,25 +166,22 @@ void LevelEditorWidget::OnChar(char c) {
             GetPlayFieldState().StepShapeViewMode();
             return;
         case 'p':
-            NewPoly();
-            return;
-        case 'P':
-            ReversePolys();
+            if (upper)
+                ReversePolys();
+            else
+                NewPoly();
             return;
         case 'q':
-        case 'Q':
-            NewBrickRing(ch == 'q');
+            NewBrickRing(!upper);
             return;
         case 's':
             SetSingleSelection(!singleSelection);
             return;
         case 'u':
-        case 'U':
-            SetViewMode(viewMode + (ch == 'u' ? 1 : -1));
+            SetViewMode(viewMode + (upper ? -1 : 1));
             return;
         case 'z':
-        case 'Z':
-            Reorder(ch == 'z', false);
+            Reorder(!upper, false);
             return;
         default:
             return;
@@ -439,6 +441,8 @@ void LevelEditorWidget::TakeBrickDefaults() {
     brickRotation = brick->brickRotation;
     brickSubdiv = brick->subdivisions;
     brickType = brick->brickType;
+    // The settings' fields show the new defaults.
+    RefreshPanels();
 }
 
 void LevelEditorWidget::ReversePolys() {
@@ -469,6 +473,7 @@ void LevelEditorWidget::ClearLevel() {
     changed = false;
     ResetEditState();
     board->Reset(false);
+    levelToBegin = true;
 }
 
 }  // namespace Tovi

@@ -13,7 +13,7 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/ProgressFiles.h"
-#include "glintmoor/screens/PopupListWidget.h"
+#include "glintmoor/screens/GameFileDialog.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/PathUtil.h"
@@ -131,11 +131,23 @@ std::vector<CountedRef<PhysObj>> LevelEditorWidget::ObjectsToSave() const {
     return list;
 }
 
-bool LevelEditorWidget::SaveLevel(const std::string& chosen) {
-    // No file chooser in the game yet: without a path there is nothing to save to.
-    if (chosen.empty()) return false;
-    std::string path = chosen;
-    if (path.find('.') == std::string::npos) path += ".dat";
+bool LevelEditorWidget::SaveLevel(const std::string& given) {
+    std::string path = given;
+    const bool asked = path.empty();
+    if (asked) {
+        GameFileDialog::Request request;
+        request.save = true;
+        request.title = "Save Level";
+        request.folder = "levels";
+        request.patterns = {"*.dat"};
+        const std::string name = PathFileName(board->levelPath);
+        if (!EqualsIgnoringCase(name, "editlevel.dat")) request.defaultName = name;
+        request.extension = ".dat";
+        request.registryPrefix = "LevelFile";
+        path = GameFileDialog::Ask(request);
+        if (path.empty()) return false;
+    }
+    path = GameFileDialog::WithExtension(path, ".dat");
     std::vector<CountedRef<PhysObj>> list = ObjectsToSave();
     std::vector<int32_t> ticks;
     for (auto& obj : list) {
@@ -144,10 +156,14 @@ bool LevelEditorWidget::SaveLevel(const std::string& chosen) {
     }
     const std::string bytes = LevelFile::Write(list, true);
     for (size_t i = 0; i < list.size(); ++i) list[i]->moverTick = ticks[i];
-    if (PlayingDemo()) return true;
-    if (!GetProgressFiles().Write(path, bytes)) {
+    // A demo playing back writes nothing but goes on as its recording did.
+    if (!PlayingDemo() && !GetProgressFiles().Write(path, bytes)) {
         ReportError("Could not save the level to " + path + ".", "Save Level");
         return false;
+    }
+    if (asked) {
+        board->levelPath = path;
+        UpdateWindowTitle(PathFileName(path));
     }
     lastSaveTime = NowMs();
     changed = false;
@@ -168,35 +184,14 @@ bool LevelEditorWidget::AutoSave(bool force) {
     return true;
 }
 
-void LevelEditorWidget::ShowFileChooser(int purpose, const std::string& title, const std::string& pattern) {
-    if (!fileChooser) fileChooser = std::make_unique<PopupListWidget>(1, this);
-    if (fileChooser->IsShown()) fileChooser->Close(false);
-    fileChooser->ClearItems();
-    chooserPurpose = purpose;
-    for (const std::string& name : GetProgressFiles().List(pattern)) fileChooser->AddItem(name, name);
-    if (fileChooser->mValues.empty()) fileChooser->AddItem("No files", "");
-    fileChooser->mTitle = title;
-    fileChooser->mMaxHeight = 300;
-    if (mManager) fileChooser->ShowAt(mX + mWidth / 2, mY + mHeight / 2, 4 | 8);
-}
-
-void LevelEditorWidget::OnListClosed(int) {
-    if (mManager) mManager->GiveFocus(this);
-}
-
-void LevelEditorWidget::OnLineClicked(int id, int line, int clicks) {
-    if (clicks <= 0 || !fileChooser || line < 0 || size_t(line) >= fileChooser->mValues.size()) return;
-    const std::string name = fileChooser->mValues[size_t(line)];
-    const int purpose = chooserPurpose;
-    fileChooser->Close(false);
-    OnListClosed(id);
-    if (name.empty()) return;
-    if (purpose == 1) OpenLevel("levels/" + name);
-    if (purpose == 2) MakeImageObject(PathFileName(name, true));
-}
-
 void LevelEditorWidget::LoadImageObject() {
-    ShowFileChooser(2, "Load Image", "images/levels/*.*");
+    GameFileDialog::Request request;
+    request.title = "Load Image";
+    request.folder = "images/levels";
+    request.patterns = {"*.*", "*.jpg", "*.gif", "*.png"};
+    request.registryPrefix = "ImageFile";
+    const std::string chosen = GameFileDialog::Ask(request);
+    if (!chosen.empty()) MakeImageObject(PathFileName(chosen, true));
 }
 
 void LevelEditorWidget::MakeImageObject(const std::string& imageName) {
@@ -216,45 +211,17 @@ void LevelEditorWidget::MakeImageObject(const std::string& imageName) {
     AddAndSelect(poly, true);
 }
 
-bool LevelEditorWidget::SaveLevelAs() {
-    std::string name = PathFileName(board->levelPath);
-    if (name.empty() || ToLowerCase(name) == "editlevel.dat" || StartsWithIgnoringCase(name, "autosave", 8))
-        name = "newlevel.dat";
-    const std::string path = "levels/" + name;
-    std::string existing;
-    if (GetProgressFiles().Read(path, existing) &&
-        Ask(path + " already exists. Do you want to replace it?", "Save Level") != kYes)
-        return false;
-    if (!SaveLevel(path)) return false;
-    board->levelPath = path;
-    UpdateWindowTitle(PathFileName(path));
-    return true;
-}
-
 bool LevelEditorWidget::OpenLevel(const std::string& path) {
+    // The board's autosave before the load finds nothing changed: what changed was saved just now
+    // or is given up.
     lastSaveTime = NowMs();
     changed = false;
     ResetEditState();
-    if (path.empty()) {
-        ShowFileChooser(1, "Load Level", "levels/*.dat");
-        return false;
-    }
-    std::string bytes;
-    std::vector<CountedRef<PhysObj>> read;
-    if (!GetProgressFiles().Read(path, bytes)) return false;
-    try {
-        LevelFile::Read(bytes, read);
-    } catch (const DataReaderException&) {
-        ReportError("Could not read the level " + path + ".", "Load Level");
-        return false;
-    }
-    std::vector<CountedRef<PhysObj>> old;
-    for (auto& obj : board->objects)
-        if (obj->TypeCode() != 7) old.push_back(obj);
-    for (auto& obj : old) board->RemoveObject(obj.Get());
-    for (auto& obj : read) board->AddObject(obj.Get());
-    board->levelPath = path;
+    if (!board->LoadLevel(path)) return false;
+    levelToBegin = true;
+    // Hidden and base-level objects follow the view mode.
     SetViewMode(viewMode);
+    RefreshPanels();
     return true;
 }
 

@@ -54,7 +54,6 @@ LevelEditorWidget::~LevelEditorWidget() {
     for (auto& panel : panels)
         if (panel->mParent) panel->mParent->DetachChild(panel.get());
     if (keyboardHelp && keyboardHelp->IsShown()) keyboardHelp->Close(false);
-    if (fileChooser && fileChooser->IsShown()) fileChooser->Close(false);
     autosaveName.clear();
     current.Reset();
     sharedMovers.clear();
@@ -115,6 +114,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
             board->mManager->GiveFocus(this);
         }
         autosaveName.clear();
+        levelToBegin = false;
         state.OpenEditor();
         if (gToviApp && gToviApp->mMusicInterface) gToviApp->mMusicInterface->HaltAllSongs();
         definitions.Load(EditorDefinitions::kDefaultPath);
@@ -147,6 +147,12 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
         manager->DetachChild(this);
     } else {
         OnDetachedFromManager(nullptr);
+    }
+    // A level loaded or cleared here is begun by the rules as the editor left it: its pegs get
+    // their colours and the game plays it.
+    if (levelToBegin) {
+        levelToBegin = false;
+        board->BeginLevel();
     }
 }
 
@@ -480,17 +486,20 @@ void LevelEditorWidget::OnMouseDown(int sx, int sy, int clicks) {
                 madeCurrent = hit;
             }
         }
-    } else if (mouseMode == 0 && ctrl) {
-        if (hit && IsSelected(hit)) {
-            Deselect(hit);
-            deselected = true;
-        } else if (hit) {
+    } else if (mouseMode == 0 && ctrl && hit && IsSelected(hit)) {
+        Deselect(hit);
+        deselected = true;
+    } else {
+        // Ctrl or Shift: the current object stays selected but is current no more, and what was
+        // hit becomes current. A mouse mode keeps the selection as it is and adds what was hit.
+        if (mouseMode == 0 && current) {
+            current->editorSelection = 1;
+            current.Reset();
+        }
+        if (hit) {
             Select(hit, true);
             madeCurrent = hit;
         }
-    } else if (hit) {
-        Select(hit, true);
-        madeCurrent = hit;
     }
     if (madeCurrent || (hit && hit == current.Get())) {
         PhysObj* obj = current.Get();
@@ -654,6 +663,8 @@ void LevelEditorWidget::Paint(Graphics* g) {
         m.PreScale(viewScale, viewScale);
         m.PreTranslate(float(mWidth) / 2, float(mHeight) / 2);
         device->PushMatrix(m, true);
+        // Zoomed out, the field reaches past the editor's own rectangle.
+        g->mClipRect = Rect(-100000, -100000, 200000, 200000);
     } else {
         g->Translate(int32_t(-viewX), int32_t(-viewY));
     }

@@ -10,7 +10,6 @@
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/editor/EditorDefinitions.h"
 #include "tovi/core/CountedRef.h"
-#include "tovi/widgets/ListListener.h"
 
 namespace Tovi {
 
@@ -28,7 +27,7 @@ class SyncStream;
 // keeps object buffers with a clipboard and a one-step undo, places new objects, runs the
 // keyboard commands that build lines, polygons, bricks, rings and mirrored copies, and keeps its
 // settings, buffers and autosaves under "LevelEditor/" in the player's folder.
-class LevelEditorWidget : public LevelEditor, public ListListener {
+class LevelEditorWidget : public LevelEditor {
 public:
     static constexpr int kBuffers = 13;
     static constexpr int kClipboard = 10;
@@ -63,10 +62,6 @@ public:
     void OnMouseWheel(int delta) override;
     // Keeps the shown panels in front of the editor.
     void OnZOrderChanged() override;
-    // ListListener: the file chooser.
-    void OnLineClicked(int id, int line, int clicks) override;
-    // The keys come back to the editor when the chooser closes.
-    void OnListClosed(int id) override;
 
     // View and selection.
     // Screen to field coordinates; the view scale counts only on a 3D display.
@@ -134,7 +129,7 @@ public:
     void NewPoly();
     void NewBrick(int reversed, bool drag);
     void NewBrickRing(bool withMovers);
-    // Lists the images of "images/levels" to choose from; the choice becomes an image object.
+    // Asks for a picture of "images/levels" ("Load Image"); the choice becomes an image object.
     void LoadImageObject();
     // A background image object of the named image ("images/levels/" + name), placed at the mouse.
     void MakeImageObject(const std::string& imageName);
@@ -152,13 +147,13 @@ public:
     void LoadGlobalsAndBuffers();
     void SyncGlobals(SyncStream& stream);
     std::string GlobalsBytes();
-    // Writes the level (whole or not at all); false when there was no path or the write failed,
-    // and then the changed flag stays set. A demo playing back writes nothing.
+    // Writes the level (whole or not at all); false when no file was chosen or the write failed,
+    // and then the changed flag stays set. A demo playing back writes nothing. An empty path asks
+    // for the file ("Save Level", asking before an existing file is replaced), and the level then
+    // takes the chosen name.
     bool SaveLevel(const std::string& path);
-    // Saves under "levels/" with the current level's file name (a new one for an edited or
-    // autosaved level), asking before an existing file is replaced; the level takes that name.
-    bool SaveLevelAs();
-    // An empty path lists the levels to choose from.
+    // Loads the level through the board, as the game loads it (the base level, the level's
+    // picture); an empty path asks for the file ("Load Level"). False when nothing was loaded.
     bool OpenLevel(const std::string& path);
     bool OpenAutoSave(bool older);
     void OpenNextLevel();
@@ -186,9 +181,6 @@ public:
     std::vector<CountedRef<PhysObj>> sharedMovers;
     CountedRef<PhysObj> current;
     std::unique_ptr<PopupListWidget> keyboardHelp;
-    // The file chooser and what its choice is for: 1 a level to open, 2 an image object.
-    std::unique_ptr<PopupListWidget> fileChooser;
-    int chooserPurpose = 0;
     bool gridOn = false;
     int gridX = 0, gridY = 0, gridWidth = 5, gridHeight = 5;
     std::unique_ptr<MemoryImage> gridTile;
@@ -212,6 +204,10 @@ public:
     bool settingsLoaded = false;
     uint32_t lastSaveTime = 0;
     bool changed = false;
+    // The level was loaded or cleared while the editor was open: the rules begin it when the
+    // editor closes, so it is played as it now stands (the rules leave a level alone while the
+    // editor is open).
+    bool levelToBegin = false;
     bool orderMode = false;
     std::string autosaveName;
     int displayMask = 0;
@@ -226,7 +222,6 @@ private:
     void AddAndSelect(PhysObj* obj, bool makeCurrent);
     void ReadObjects(int n, std::vector<CountedRef<PhysObj>>& out);
     void WriteFile(const std::string& path, const std::string& bytes);
-    void ShowFileChooser(int purpose, const std::string& title, const std::string& pattern);
     bool ModifierShift() const;
     bool ModifierCtrl() const;
     bool ModifierAlt() const;

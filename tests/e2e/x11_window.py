@@ -21,6 +21,12 @@
                                        the window's in each channel; exit 1
                                        with the count of differing pixels
                                        otherwise
+  x11_window.py same PNG PNG X0 Y0 X1 Y1 PERCENT
+                                       the two pictures show the same in the
+                                       rectangle: at most PERCENT of its
+                                       pixels differ by more than 2 in a
+                                       channel; exit 1 with the share that
+                                       differs otherwise
 """
 import ctypes
 import ctypes.util
@@ -198,6 +204,18 @@ def matches(window, path):
         sys.exit("%d of %d pixels differ from the window" % (differing, width * height))
 
 
+def same(first, second, x0, y0, x1, y1, percent):
+    a, b = read_png(first)[2], read_png(second)[2]
+    differing = 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if any(abs(p - q) > 2 for p, q in zip(a[y][x], b[y][x])):
+                differing += 1
+    share = 100.0 * differing / ((x1 - x0) * (y1 - y0))
+    if share > percent:
+        sys.exit("%.1f%% of the pixels differ" % share)
+
+
 def save(window, path):
     display = open_display()
     attributes = XWindowAttributes()
@@ -263,6 +281,8 @@ elif len(sys.argv) == 8 and sys.argv[1] == "peg":
     peg(int(sys.argv[2], 0), int(sys.argv[3], 16), *(int(v) for v in sys.argv[4:8]))
 elif len(sys.argv) == 5 and sys.argv[1] == "move":
     move(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
+elif len(sys.argv) == 9 and sys.argv[1] == "same":
+    same(sys.argv[2], sys.argv[3], *(int(v) for v in sys.argv[4:8]), float(sys.argv[8]))
 elif len(sys.argv) == 4 and sys.argv[1] == "save":
     save(int(sys.argv[2], 0), sys.argv[3])
 elif len(sys.argv) == 4 and sys.argv[1] == "matches":

@@ -21,9 +21,6 @@ done
 export PATH="$tmp/bin:$PATH"
 zubo_one_player
 
-# Exit 0 while an orange peg shows on the field.
-orange_peg() { python3 "$here/x11_window.py" peg "$window" e77d19 90 60 720 570 >/dev/null; }
-
 zubo_start -editor -testlog
 zubo_first_level       # the editor opens over the level
 move 400 300

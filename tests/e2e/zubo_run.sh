@@ -110,6 +110,8 @@ PY
 click() { "$python" "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
 keys() { "$python" "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
 move() { "$python" "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
+# Exit 0 while an orange peg shows on the field.
+orange_peg() { "$python" "$here/x11_window.py" peg "$window" e77d19 90 60 720 570 >/dev/null; }
 
 # Shoots the window with F11 (the developer keys must be on) and keeps the picture as
 # $artifacts/$1.png; fails when no picture comes or the program has ended.

@@ -1,8 +1,11 @@
 #include "tovi/platform/FileDialog.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
+#include "tovi/platform/Paths.h"
 #include "tovi/platform/Process.h"
 #include "tovi/platform/TextCodec.h"
 
@@ -95,6 +98,26 @@ bool FileDialog::ParseZenityOutput(const std::string& output, bool multiSelect, 
     return true;
 }
 
+std::string FileDialog::StartFolder(const Request& request) {
+    const std::string folder = Paths::ToSlashes(request.directory);
+    if (folder.empty() || std::filesystem::path(folder).is_absolute()) return folder;
+    if (request.save) {
+        const std::filesystem::path mine = Paths::ForWrite(folder);
+        std::error_code error;
+        std::filesystem::create_directories(mine, error);
+        return mine.string();
+    }
+    return Paths::ForRead(folder).string();
+}
+
+bool FileDialog::Available() {
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (gHook) return true;
+    }
+    return HasDisplay() && Process::IsInstalled("zenity");
+}
+
 bool FileDialog::Show(const Request& request, std::string& result) {
     result.clear();
     Hook hook;
@@ -104,9 +127,11 @@ bool FileDialog::Show(const Request& request, std::string& result) {
     }
     if (hook) return hook(request, result);
     if (!HasDisplay() || !Process::IsInstalled("zenity")) return false;
+    Request asked = request;
+    asked.directory = StartFolder(request);
     std::string output;
     int exitCode = -1;
-    if (!Process::Run(ZenityArguments(request), output, exitCode) || exitCode != 0) return false;
+    if (!Process::Run(ZenityArguments(asked), output, exitCode) || exitCode != 0) return false;
     return ParseZenityOutput(output, request.multiSelect, result);
 }
 

@@ -32,6 +32,13 @@ public:
     // followed by the names, each ended by a zero byte, with one more zero
     // byte at the end.
     static bool Show(const Request& request, std::string& result);
+    // Whether Show can ask someone: the test hook is set, or a display and
+    // zenity are there. Without, the program asks in a window of its own.
+    static bool Available();
+    // The folder zenity starts in: a relative folder is the game's folder of
+    // that name, the player's copy when there is one (always for saving, made
+    // when missing), else the content's; absolute and empty ones stay.
+    static std::string StartFolder(const Request& request);
 
     // Tests: answers every request in place of the system's dialog (null
     // restores the system's dialog).

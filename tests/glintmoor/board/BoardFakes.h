@@ -105,6 +105,7 @@ public:
     void HideCursor() override { ++cursorHides; }
     bool MouseInsideWindow() override { return mouseInside; }
     bool AutoplayLeavesDialogs() override { return autoplayLeavesDialogs; }
+    std::string ChooseLevelFile() override { return chosenLevel; }
 
     int updates = 1;
     int dialogs = 0;
@@ -119,6 +120,8 @@ public:
     int cursorHides = 0;
     bool mouseInside = false;
     bool autoplayLeavesDialogs = false;
+    // The answer to "Load Level".
+    std::string chosenLevel;
     FakeSounds sounds;
 };
 

@@ -554,14 +554,24 @@ TEST_F(LevelEditorTest, ASavedLevelReadsBackInTheGamesReader) {
     EXPECT_FLOAT_EQ(read[0]->X(), 100);
     EXPECT_EQ(read[1]->TypeCode(), 6);
 
-    // Opened again in a cleared board, the level is the same.
-    for (PhysObj* obj : Placed()) board->RemoveObject(obj);
+    // Opened again, the level stands on the base level as in the game: its two objects and the
+    // base level's one, which is never saved with the level.
+    for (PhysObj* obj : Placed())
+        if (obj != base) board->RemoveObject(obj);
+    base->baseObj = false;
+    ASSERT_TRUE(editor->SaveLevel("levels/_base.dat"));
     ASSERT_TRUE(editor->OpenLevel("levels/mine.dat"));
-    EXPECT_EQ(Placed().size(), 2u);
     EXPECT_EQ(board->levelPath, "levels/mine.dat");
+    std::vector<PhysObj*> level, baseLevel;
+    for (PhysObj* obj : Placed()) (obj->baseObj ? baseLevel : level).push_back(obj);
+    ASSERT_EQ(level.size(), 2u);
+    EXPECT_EQ(level[0]->TypeCode(), 5);
+    EXPECT_EQ(level[1]->TypeCode(), 6);
+    EXPECT_EQ(baseLevel.size(), 1u);
+    // A level that cannot be read leaves the board empty, as the game's loading does.
     roots.user.Write("levels/bad.dat", "garbage");
     EXPECT_FALSE(editor->OpenLevel("levels/bad.dat"));
-    EXPECT_EQ(Placed().size(), 2u);
+    EXPECT_TRUE(Placed().empty());
 }
 
 TEST_F(LevelEditorTest, AutosavesAreSteppedOlderAndNewer) {
@@ -638,30 +648,24 @@ TEST_F(LevelEditorTest, QuestionsChangeNothingUnlessAnsweredYes) {
     EXPECT_EQ(editor->asked.size(), 4u);
 }
 
-TEST_F(LevelEditorTest, SavingUnderTheLevelsNameAsksBeforeReplacing) {
-    AddPeg(10, 10);
-    board->levelPath = "LevelEditor/editlevel.dat";
-    ASSERT_TRUE(editor->SaveLevelAs());
-    EXPECT_EQ(board->levelPath, "levels/newlevel.dat");
-    EXPECT_TRUE(editor->asked.empty());
-    editor->answer = 7;  // No
-    EXPECT_FALSE(editor->SaveLevelAs());
-    EXPECT_EQ(editor->asked.size(), 1u);
-    editor->answer = LevelEditorWidget::kYes;
-    EXPECT_TRUE(editor->SaveLevelAs());
-}
-
-TEST_F(LevelEditorTest, TheLevelChooserOpensTheChosenLevel) {
+// Ctrl+L's "Load Level" is the board's question; the level chosen is loaded as the game loads it
+// and played outside the game's modes; Ctrl+Shift+L takes the next file of the levels folder.
+TEST_F(LevelEditorTest, TheLevelChosenToOpenIsLoadedByTheBoard) {
     AddPeg(10, 10);
     ASSERT_TRUE(editor->SaveLevel("levels/one.dat"));
     AddPeg(30, 10);
     ASSERT_TRUE(editor->SaveLevel("levels/two.dat"));
+    board->gameMode = 2;
+    host.chosenLevel.clear();  // cancelled
     EXPECT_FALSE(editor->OpenLevel(""));
-    ASSERT_TRUE(editor->fileChooser);
-    ASSERT_EQ(editor->fileChooser->mValues, (std::vector<std::string>{"one.dat", "two.dat"}));
-    editor->OnLineClicked(1, 0, 1);
+    EXPECT_EQ(Placed().size(), 2u);
+    EXPECT_EQ(board->gameMode, 2);
+    host.chosenLevel = "levels/one.dat";
+    ASSERT_TRUE(editor->OpenLevel(""));
     EXPECT_EQ(board->levelPath, "levels/one.dat");
     EXPECT_EQ(Placed().size(), 1u);
+    EXPECT_EQ(board->gameMode, 0);
+    EXPECT_TRUE(editor->levelToBegin);
     editor->OpenNextLevel();
     EXPECT_EQ(board->levelPath, "levels/two.dat");
     EXPECT_EQ(Placed().size(), 2u);

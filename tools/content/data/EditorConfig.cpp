@@ -297,10 +297,13 @@ Choice help_keyboard {
     Val1: x, o  draw style   ,  outlines   .  handles   space  pause
     Val1: x, s  single selection   semicolon  multi place   t  reset movers
     Val1: x, Ctrl+A  more panels (Shift: fewer)   Ctrl+PgUp/PgDn  group
+    Val1: x, Ctrl+D  launcher overlay    Ctrl+O  reload the pictures
     SepName: -- files --
-    Val1: x, a  autosave now             Ctrl+S  save    Ctrl+L  open
+    Val1: x, a  autosave now             Ctrl+S  save as    Ctrl+L  open
+    Val1: x, Ctrl+Shift+L  next level file in the levels folder
     Val1: x, Ctrl+R  older autosave (Shift: newer)   Ctrl+N  clear
     Val1: x, Ctrl+E  close editor        Alt+E  load edited level
+    Val1: x, ?  this list
 }
 )";
 }
