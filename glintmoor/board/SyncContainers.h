@@ -74,8 +74,8 @@ void SyncIntMultimap(SyncStream& stream, std::multimap<int32_t, Value>& map, Syn
     }
 }
 
-// A list of play-field objects that holds no null: read into a list of its own and put in place
-// only when every member was read, so that a failed read leaves the old members.
+// A list of play-field objects read into a list of its own and put in place only when every
+// member was read, so that a failed read (a null member is one) leaves the old members.
 template <class List>
 void SyncObjectMembers(SyncStream& stream, List& list) {
     if (!stream.IsReading()) {
@@ -84,8 +84,6 @@ void SyncObjectMembers(SyncStream& stream, List& list) {
     }
     List read;
     SyncObjectList(stream, read);
-    for (const auto& member : read)
-        if (!member) throw DataReaderException();
     list.swap(read);
 }
 
