@@ -497,6 +497,15 @@ TEST_F(LevelEditorTest, SettingsRoundTripAndAreKeptInRange) {
     EXPECT_EQ(old.viewMode, 0);
     EXPECT_TRUE(old.gridOn);
 
+    // Cut short after the handle switch, which says 7: what was read stays, in range.
+    std::string cut = bytes.substr(0, 36);
+    cut[32] = 7;
+    roots.user.Write("LevelEditor/globals.dat", cut);
+    TestEditor shortRead(board.get());
+    shortRead.LoadGlobalsAndBuffers();
+    EXPECT_TRUE(shortRead.gridOn);
+    EXPECT_EQ(shortRead.handleDisplay, 1);
+
     std::string v3 = bytes;
     v3[0] = 3;
     roots.user.Write("LevelEditor/globals.dat", v3);
