@@ -380,6 +380,7 @@ public:
     void TellPlayer(const std::string& header, const std::string& text);
     // Once a run, the first save of this run that failed and is still outstanding becomes a
     // notice with its reason; at shut-down, when the game could no longer show it, a message box.
+    // Not while a demo is recorded or played back (the demo holds no failure to show again).
     void NoteUnsavedProgress(bool atExit);
     // Shows the next notice when none is open.
     void ShowNextPlayerNotice();

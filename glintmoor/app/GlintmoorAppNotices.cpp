@@ -18,6 +18,10 @@ void GlintmoorApp::TellPlayer(const std::string& header, const std::string& text
 }
 
 void GlintmoorApp::NoteUnsavedProgress(bool atExit) {
+    // A demo holds no failure of the file system: a notice shown while one is recorded could not
+    // be shown as it played back, and the run would go another way. The log and the exit code
+    // still say it.
+    if (IsPlayingDemo() || IsRecordingDemo()) return;
     std::string reason;
     if (mUnsavedProgressTold || !Platform::SaveFailures::Outstanding(mSaveFailureMark, reason)) return;
     mUnsavedProgressTold = true;

@@ -83,7 +83,9 @@ void SetFileAside(const std::string& name, const std::string& suffix, const std:
         text += " The file could not be moved aside (" + error + "), so it is left as it is.";
     } else {
         pending.clear();
-        text += " The file is kept as " + Platform::Paths::ForWrite(moved).string() + ".";
+        // Named as in the player's folder, so that a demo played back on another machine shows
+        // the same text.
+        text += " The file is kept as " + moved + ".";
     }
     files.Tell("File Kept", outcome.empty() ? text : text + " " + outcome);
 }

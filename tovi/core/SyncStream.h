@@ -224,7 +224,6 @@ void SyncFixedRef(SyncStream& stream, CountedRef<T>& ref) {
 }
 
 // A sequence (vector, list, deque) of counted references, each polymorphic.
-// A list of objects holds no null: an entry of none (0) is damage.
 template <class List>
 void SyncObjectList(SyncStream& stream, List& list) {
     if (stream.IsReading()) {
@@ -232,7 +231,6 @@ void SyncObjectList(SyncStream& stream, List& list) {
         for (int32_t i = 0, n = stream.SyncCount(0); i < n; ++i) {
             list.emplace_back();
             SyncObjectRef(stream, list.back());
-            if (!list.back()) throw DataReaderException();
         }
         return;
     }

@@ -103,7 +103,8 @@ TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerTold
             const std::string notice = app.Notice();
             EXPECT_EQ(notice.rfind("File Kept: ", 0), 0u) << notice;
             EXPECT_NE(notice.find(c.told), std::string::npos) << notice;
-            EXPECT_NE(notice.find((user / c.keptAs).string()), std::string::npos) << notice;
+            EXPECT_NE(notice.find(std::string("The file is kept as ") + c.keptAs + "."), std::string::npos)
+                << notice;
             app.CloseNotice();
             app.Run(100);
             EXPECT_EQ(app.Notice(), "") << "told once";
