@@ -120,7 +120,7 @@ void GlintmoorApp::ResumeSavedGame(bool resume) {
     // so that a save that fails then loses nothing.
     std::string error;
     if (!path.empty()) {
-        mHeldSavedGame = mProgressFiles.MoveAside(path, ".resumed", error);
+        mHeldSavedGame = mProgressFiles.MoveAside(path, kResumedSuffix, error);
         mHeldSavedGamePath = mHeldSavedGame.empty() ? std::string() : path;
     }
     if (RestoreSavedGame(mSavedGameBuffer)) return;

@@ -42,6 +42,8 @@ public:
 // The names a player's file that cannot be used is moved aside under.
 constexpr const char* kUnreadableSuffix = ".unreadable";  // damaged, or of an unknown form
 constexpr const char* kNewerSuffix = ".newer";            // written by a later version
+// A saved game being continued waits under this name until the game is saved again.
+constexpr const char* kResumedSuffix = ".resumed";
 
 // A store's file that it read but cannot use: moved aside under suffix and the player told (what
 // the file holds, then what follows for the game), so that the store's next write destroys
