@@ -382,7 +382,7 @@ public:
     // notice with its reason; at shut-down, when the game could no longer show it, a message box.
     // Not while a demo is recorded or played back (the demo holds no failure to show again).
     void NoteUnsavedProgress(bool atExit);
-    // Shows the next notice when none is open.
+    // Shows the next notice when none is open and loading has completed.
     void ShowNextPlayerNotice();
     void PlayerNoticeClosed();
     std::deque<std::pair<std::string, std::string>> mPlayerNotices;

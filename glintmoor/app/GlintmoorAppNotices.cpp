@@ -34,7 +34,10 @@ void GlintmoorApp::NoteUnsavedProgress(bool atExit) {
 }
 
 void GlintmoorApp::ShowNextPlayerNotice() {
-    if (mPlayerNotices.empty() || !mWidgetManager || GetDialog(kPlayerNoticeDialog)) return;
+    // Once loading has completed, so that the notice has the game's dialog look and leaves the
+    // loading screen's progress in view.
+    if (mPlayerNotices.empty() || !mWidgetManager || !mLoadingFinished || GetDialog(kPlayerNoticeDialog))
+        return;
     const auto [header, text] = mPlayerNotices.front();
     mPlayerNotices.pop_front();
     if (!PopUpDialog(kPlayerNoticeDialog, true, header, text, "OK", 3)) return;

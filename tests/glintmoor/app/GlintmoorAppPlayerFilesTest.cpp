@@ -26,6 +26,12 @@ namespace {
 class PlayerFilesApp : public GlintmoorApp {
 public:
     PlayerFilesApp() { mRegistryKey = "Test\\PlayerFiles"; }
+    // Start-up as the program makes it: the loading run (here on the test's thread) follows.
+    void Init() override {
+        GlintmoorApp::Init();
+        LoadingThreadBody();
+        mLoadingFinished = true;
+    }
     ~PlayerFilesApp() override { Shutdown(); }
     int MessageBoxNarrow(const std::string& text, const std::string&, int) override {
         boxes.push_back(text);
