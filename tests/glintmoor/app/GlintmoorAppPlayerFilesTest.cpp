@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuiltGameFixture.h"
@@ -15,6 +16,7 @@
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "support/TempDir.h"
 #include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
 #include "tovi/platform/SaveFailures.h"
 #include "tovi/widgets/Dialog.h"
 
@@ -128,6 +130,22 @@ TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerTold
         EXPECT_TRUE(UserFileExists(c.file));
         EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
     }
+}
+
+// A first start has none of the player's files yet: that is no error, in the log or in the game.
+TEST_F(GlintmoorAppPlayerFiles, AFirstStartReportsNoMissingFile) {
+    std::string log;
+    Platform::Log::SetSink([&log](std::string_view text) { log += text; });
+    {
+        PlayerFilesApp app;
+        app.Init();
+        app.Run(1);
+        EXPECT_EQ(app.Notice(), "");
+    }
+    Platform::Log::SetSink({});
+    EXPECT_EQ(log.find("Could not read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("high scores"), std::string::npos) << log;
+    EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
 }
 
 // A resumed game's file waits aside until the board's game is saved again: a save that fails
