@@ -60,9 +60,14 @@ measure() {
     z1=$(cpu_ns "$zubo_pid")
     p1=$(cpu_ns "$peer_pid")
     t1=$(now_ns)
+    # The ratio is worked out before the printf: some awks take a ">" among
+    # printf's arguments, even inside parentheses, for a redirection and write
+    # the line into a file named by what follows it.
     awk -v phase="$1" -v z="$((z1 - z0))" -v p="$((p1 - p0))" -v wall="$((t1 - t0))" 'BEGIN {
+        ratio = 0
+        if (p != 0) ratio = z / p
         printf "%-5s zubo %.3f %% of one core, do-nothing peer %.3f %%, ratio %.2f\n",
-               phase, 100 * z / wall, 100 * p / wall, (p > 0 ? z / p : 0) }'
+               phase, 100 * z / wall, 100 * p / wall, ratio }'
 }
 
 measure quiet

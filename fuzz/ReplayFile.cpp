@@ -8,6 +8,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/ReplayFile.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tovi::GetPlayFieldState().Reset();
     {
         auto board = std::make_unique<Tovi::Board>(&host);
+        // Without a stage table every level has the frame of theme 0, which is no input of the
+        // replay: it counts as built, as drawing it for each input would take most of the time.
+        board->interfaceMgr->theme = 0;
         board->replayRing = ring;
         for (size_t i = 0; i < ring.size(); ++i) board->PlayReplay(int(i), false);
         board->EndReplay();

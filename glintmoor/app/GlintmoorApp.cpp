@@ -36,6 +36,7 @@
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/SaveFailures.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/ResourceManager.h"
 
@@ -96,6 +97,7 @@ GlintmoorApp::GlintmoorApp() {
     mHeight = 600;
     mAuto3D = true;
     SetProgressFiles(&mProgressFiles);
+    mSaveFailureMark = Platform::SaveFailures::Said();
     SetGameServices(this);
     LevelEditor::SetMaker(&LevelEditorWidget::MakeFor);
 }
@@ -165,6 +167,8 @@ void GlintmoorApp::SlideIn(Widget* widget) {
 void GlintmoorApp::UpdateApp() {
     ToviApp::UpdateApp();
     mWidgetMover.Update();
+    NoteUnsavedProgress(false);
+    ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
 }
 
@@ -204,7 +208,7 @@ void GlintmoorApp::CloseAllScreens(bool removeBoard) {
     // The board and the other screens join here as they are built.
     if (removeBoard && mBoard) {
         // A game in progress is kept for later.
-        if (BoardHasGameToSave()) mBoard->SaveGame();
+        KeepBoardGame();
         RemoveScreen(mBoard);
         mBoard = nullptr;
         mBoardFocusPaused = false;
@@ -559,7 +563,9 @@ void GlintmoorApp::UseGameCursors() {
 void GlintmoorApp::LoadDataFiles() {
     if (!mStageMgr.Load())
         Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
-    if (!mHighScoreMgr.Load()) Platform::Log::Write("Could not read the high scores\n");
+    // A first start has no high scores yet; a damaged file has been set aside and said.
+    if (!mHighScoreMgr.Load() && Platform::Files::Exists(HighScoreMgr::kFileName))
+        Platform::Log::Write("Could not read the high scores: " + std::string(HighScoreMgr::kFileName) + "\n");
     // An error in the character table is shown; one plain character then stands in.
     mCharacterMgr.SetErrorReport([this](const std::string& text) { FatalErrorNarrow(text); });
     mCharacterMgr.LoadCharacters();

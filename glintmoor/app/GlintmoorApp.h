@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glintmoor/app/AppProgressFiles.h"
@@ -280,10 +283,18 @@ public:
     // nothing, the continue offer with its text, or (an adventure level) resuming at once. Sets
     // the current challenge, or the current stage and level, to the saved game's.
     SavedGameChoice PrepareSavedGameOffer(bool offerRestart, std::string& text);
-    // The saved game goes either way: resumed on a new board, or (not resumed) a new game of the
-    // mode starts from the main menu. A game that cannot be restored leads to the main menu and
-    // the "Save Game Error" message.
+    // The saved game is used up either way: resumed on a new board, or (not resumed) erased and a
+    // new game of the mode started from the main menu. A resumed game's file is held aside until
+    // the board's game is saved again (KeepBoardGame). A game that cannot be restored leads to the
+    // main menu and the "Save Game Error" message, and its file is kept as unreadable.
     void ResumeSavedGame(bool resume);
+    // Saves the board's game when it has one to save, and settles a resumed game's file held
+    // aside: erased once the new save succeeded or when there is no game left to save, put back
+    // when the save failed.
+    void KeepBoardGame();
+    // The saved game resumed on the board, held aside under mHeldSavedGame until the board's game
+    // is saved again; its own name in mHeldSavedGamePath. Both empty when none is held.
+    std::string mHeldSavedGame, mHeldSavedGamePath;
     // Seams of the board and of the continue dialog, which later parts of the game fill in: whether
     // a board can restore a saved game, the restore itself, and the offer (dialog 22).
     virtual bool CanRestoreSavedGame() { return true; }
@@ -364,6 +375,25 @@ public:
     };
     GlintDialog* PopUpDialog(int id, bool modal, const std::string& header, const std::string& lines,
                              const std::string& footer, int buttonMode) override;
+
+    // ---- What the player is told about their files (GlintmoorAppNotices.cpp) ----
+    static constexpr int kPlayerNoticeDialog = 34;
+    // A notice for the player (a file set aside, progress not saved): shown in the game, one at a
+    // time, by UpdateApp; in a screen-saver run only the log has it.
+    void TellPlayer(const std::string& header, const std::string& text);
+    // Once a run, the first save of this run that failed and is still outstanding becomes a
+    // notice with its reason; at shut-down, when the game could no longer show it, a message box.
+    // Not while a demo is recorded or played back (the demo holds no failure to show again).
+    void NoteUnsavedProgress(bool atExit);
+    // Shows the next notice when none is open and loading has completed.
+    void ShowNextPlayerNotice();
+    void PlayerNoticeClosed();
+    std::deque<std::pair<std::string, std::string>> mPlayerNotices;
+    bool mUnsavedProgressTold = false;
+    // The board the open notice paused, to go on when it closes.
+    bool mNoticePausedBoard = false;
+    // The run's failures are those said after this mark.
+    uint64_t mSaveFailureMark = 0;
     Dialog* CloseDialog(int id) override;
     void ConfirmQuit() override;
     void ConfirmRestartAdventure() override;
@@ -507,7 +537,8 @@ public:
 
 private:
     // Handed to the progress stores for the life of the application.
-    AppProgressFiles mProgressFiles{*this};
+    AppProgressFiles mProgressFiles{
+        *this, [this](const std::string& header, const std::string& text) { TellPlayer(header, text); }};
     PlayFieldImages mPlayFieldImages;
     // The images of the board's levels (backdrops, level objects), cleared with each level.
     ImageMgr mImageMgr;

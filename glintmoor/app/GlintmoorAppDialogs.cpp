@@ -312,6 +312,9 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
         case ReplayFileDialog::kSaveAllPrompt:
             ReplayFileDialogAnswered(dialogId, buttonId);
             break;
+        case kPlayerNoticeDialog:
+            PlayerNoticeClosed();
+            break;
         case kNoticeDialog:
         case kReplayLoadErrorDialog:
             KillDialogById(dialogId);

@@ -210,6 +210,8 @@ void GlintmoorApp::Shutdown() {
     // Asked for from another thread, the shut-down is only recorded.
     if (alreadyDone || !mQuit) return;
     CloseAllScreens(true);
+    // A save that failed only now is said before the program ends.
+    NoteUnsavedProgress(true);
     mWidgetMover.Clear();
     for (ButtonWidget* button : {mCloseButton, mMinimizeButton, mWindowedButton})
         if (button && mWidgetManager) mWidgetManager->DetachChild(button);

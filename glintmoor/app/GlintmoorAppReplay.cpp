@@ -35,7 +35,7 @@ void GlintmoorApp::PlayPendingReplay() {
     if (fileDialogShown) KillDialogById(kReplayFileDialog);
     const std::string path = mPendingReplayFile;
     mPendingReplayFile.clear();
-    if (mBoard && mBoard->HasGameToSave()) mBoard->SaveGame();
+    KeepBoardGame();
     mGameMode = 5;
     ShowBoard(false);
     if (!mBoard) return;

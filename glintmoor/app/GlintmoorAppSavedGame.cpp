@@ -9,6 +9,7 @@
 #include "tovi/core/TuningValues.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SavedGameHeader.h"
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "glintmoor/screens/MainMenu.h"
@@ -48,8 +49,16 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
     SavedGameHeader header;
     const uint8_t* data = mSavedGameBuffer.Data();
     if (!header.Read(
-            std::string_view(reinterpret_cast<const char*>(data), data ? mSavedGameBuffer.ByteLength() : 0)))
+            std::string_view(reinterpret_cast<const char*>(data), data ? mSavedGameBuffer.ByteLength() : 0))) {
+        // A file that cannot be offered is kept from the new game's save, unless it only says
+        // that it holds no game.
+        if (header.damaged || header.version > SavedGameHeader::kNewestVersion) {
+            std::string notPending;
+            SetFileAside(path, int32_t(header.version) > 0 && !header.damaged ? kNewerSuffix : kUnreadableSuffix,
+                         "The saved game", "A new game starts instead.", notPending);
+        }
         return SavedGameChoice::None;
+    }
 
     switch (mGameMode) {
         case kChallenge: {
@@ -99,16 +108,46 @@ bool GlintmoorApp::AskContinueSavedGame(bool offerRestart) {
 }
 
 void GlintmoorApp::ResumeSavedGame(bool resume) {
-    // Taken or turned down, the saved game is used up.
-    if (mCurrentPlayer) EraseFile(mCurrentPlayer->GetSaveGamePath(mGameMode));
+    const std::string path = mCurrentPlayer ? mCurrentPlayer->GetSaveGamePath(mGameMode) : std::string();
     if (!resume) {
+        // Turned down, the saved game is used up.
+        if (!path.empty()) EraseFile(path);
         if (mMainMenu) mMainMenu->LaunchGameMode();
         return;
     }
     ShowBoard(false);
+    // Taken, it is offered no more; its file waits aside until the board's game is saved again,
+    // so that a save that fails then loses nothing.
+    std::string error;
+    if (!path.empty()) {
+        mHeldSavedGame = mProgressFiles.MoveAside(path, kResumedSuffix, error);
+        mHeldSavedGamePath = mHeldSavedGame.empty() ? std::string() : path;
+    }
     if (RestoreSavedGame(mSavedGameBuffer)) return;
+    // What the board read of it is not a game to keep; the file is kept as unreadable.
+    if (mBoard) mBoard->saveAllowed = false;
+    if (!mHeldSavedGame.empty()) {
+        if (mProgressFiles.Rename(mHeldSavedGame, mHeldSavedGamePath))
+            mProgressFiles.MoveAside(mHeldSavedGamePath, kUnreadableSuffix, error);
+        mHeldSavedGame.clear();
+        mHeldSavedGamePath.clear();
+    }
     ShowMainMenu();
     ShowDialog(kSaveGameErrorDialogId, true, "Save Game Error", "The save game file was corrupt.", "OK", 3);
+}
+
+void GlintmoorApp::KeepBoardGame() {
+    if (!mBoard) return;
+    const bool toSave = BoardHasGameToSave();
+    const bool saved = toSave && mBoard->SaveGame();
+    if (mHeldSavedGame.empty()) return;
+    // The game resumed is in its new save, or it ended; a save that failed gets it back.
+    if (toSave && !saved)
+        mProgressFiles.Rename(mHeldSavedGame, mHeldSavedGamePath);
+    else
+        mProgressFiles.Erase(mHeldSavedGame);
+    mHeldSavedGame.clear();
+    mHeldSavedGamePath.clear();
 }
 
 bool GlintmoorApp::RestoreSavedGame(const Buffer& bytes) {

@@ -187,8 +187,9 @@ public:
     std::vector<uint8_t> WriteState();
     // False for a damaged state, with the reader's text (empty for most faults) in error.
     bool ReadState(const uint8_t* bytes, size_t size, std::string* error = nullptr);
-    // Writes the saved game of the current mode and profile (a whole file or none).
-    void SaveGame();
+    // Writes the saved game of the current mode and profile (a whole file or none); true when it
+    // was written.
+    bool SaveGame();
     // Resumes a saved game from its file's bytes; false when they are damaged.
     bool LoadSavedGame(const uint8_t* bytes, size_t size);
     // Whether leaving now keeps a saved game.

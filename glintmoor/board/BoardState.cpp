@@ -239,16 +239,17 @@ bool Board::ReadState(const uint8_t* bytes, size_t size, std::string* error) {
     return true;
 }
 
-void Board::SaveGame() {
+bool Board::SaveGame() {
     EndReplay();
     outcomePending = false;
     PlayerInfo* profile = host->CurrentPlayer();
-    if (!profile) return;
+    if (!profile) return false;
     const std::string path = profile->GetSaveGamePath(gameMode);
-    if (path.empty()) return;
+    if (path.empty()) return false;
     const std::vector<uint8_t> state = WriteState();
-    if (!GetProgressFiles().Write(path, std::string(state.begin(), state.end())))
-        Platform::Log::Write("The game could not be saved to " + path + "\n");
+    if (GetProgressFiles().Write(path, std::string(state.begin(), state.end()))) return true;
+    Platform::Log::Write("The game could not be saved to " + path + "\n");
+    return false;
 }
 
 bool Board::LoadSavedGame(const uint8_t* bytes, size_t size) {

@@ -6,6 +6,7 @@
 
 #include "glintmoor/board/SyncValueVector.h"
 #include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/SyncObjectMembers.h"
 #include "tovi/core/CountedRef.h"
 #include "tovi/core/SyncStream.h"
 
@@ -72,21 +73,6 @@ void SyncIntMultimap(SyncStream& stream, std::multimap<int32_t, Value>& map, Syn
         stream.SyncInt32(k);
         syncValue(stream, value);
     }
-}
-
-// A list of play-field objects that holds no null: read into a list of its own and put in place
-// only when every member was read, so that a failed read leaves the old members.
-template <class List>
-void SyncObjectMembers(SyncStream& stream, List& list) {
-    if (!stream.IsReading()) {
-        SyncObjectList(stream, list);
-        return;
-    }
-    List read;
-    SyncObjectList(stream, read);
-    for (const auto& member : read)
-        if (!member) throw DataReaderException();
-    list.swap(read);
 }
 
 // One counted reference to a plain play-field object, without a type code.

@@ -10,6 +10,7 @@
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/Poly.h"
+#include "glintmoor/playfield/SyncObjectMembers.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/SyncStream.h"
 
@@ -50,7 +51,7 @@ bool LevelEditorWidget::CopyToBuffer(int n) {
     std::vector<CountedRef<PhysObj>> list;
     for (auto& obj : board->objects)
         if (IsSelected(obj.Get())) list.push_back(obj);
-    SyncObjectList(stream, list);
+    SyncObjectMembers(stream, list);
     if (n == kUndo) {
         std::set<Mover*> movers;
         for (auto& obj : list) {
@@ -94,7 +95,7 @@ void LevelEditorWidget::ReadObjects(int n, std::vector<CountedRef<PhysObj>>& out
         stream.SyncInt32(version);
         stream.SetVersion(kBufferVersion);
         std::vector<CountedRef<PhysObj>> read;
-        SyncObjectList(stream, read);
+        SyncObjectMembers(stream, read);
         if (n == kUndo) {
             for (auto& obj : sharedMovers) {
                 CountedRef<Mover> mover, parent;

@@ -74,12 +74,7 @@ void LevelEditorWidget::SyncGlobals(SyncStream& stream) {
     if (version >= 2) stream.SyncInt32(mode);
     stream.ResolvePendingRefs();
     if (!stream.IsReading()) return;
-    // Values from the file are kept inside what the editor can use: a grid cell of 0 would divide
-    // by zero and a huge one would never finish drawing.
-    panelCount = std::clamp(panelCount, 0, 5);
-    gridWidth = std::clamp(gridWidth, 5, 100);
-    gridHeight = std::clamp(gridHeight, 5, 100);
-    handleDisplay = handleDisplay != 0 ? 1 : 0;
+    KeepSettingsInRange();
     GetPlayFieldState().shapeViewMode = std::clamp(drawStyle, 0, 2);
     viewMode = mode;
     SetDisplayFlags(display & 0xFFFF);
@@ -100,25 +95,39 @@ std::string LevelEditorWidget::GlobalsBytes() {
 void LevelEditorWidget::LoadGlobalsAndBuffers() {
     settingsLoaded = true;
     std::string bytes;
-    if (GetProgressFiles().Read(kGlobalsFile, bytes)) {
-        SyncStream stream;
-        stream.ReadFromMemory(bytes.data(), bytes.size());
-        try {
-            SyncGlobals(stream);
-        } catch (const DataReaderException&) {
-            gridWidth = std::clamp(gridWidth, 5, 100);
-            gridHeight = std::clamp(gridHeight, 5, 100);
-            panelCount = std::clamp(panelCount, 0, 5);
-        }
-        stream.Detach();
-    }
+    if (GetProgressFiles().Read(kGlobalsFile, bytes)) ReadGlobals(bytes);
     for (int n = 0; n <= 9; ++n) {
         bytes.clear();
-        if (!GetProgressFiles().Read(NumberedName("LevelEditor/buffer", n), bytes) || bytes.size() < 4)
-            continue;
-        if (bytes[0] != 53 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0) continue;
-        buffers[n].assign(bytes.begin(), bytes.end());
+        if (GetProgressFiles().Read(NumberedName("LevelEditor/buffer", n), bytes)) TakeBufferFile(n, bytes);
     }
+}
+
+void LevelEditorWidget::ReadGlobals(const std::string& bytes) {
+    SyncStream stream;
+    stream.ReadFromMemory(bytes.data(), bytes.size());
+    try {
+        SyncGlobals(stream);
+    } catch (const DataReaderException&) {
+        // What was read before the fault stays.
+        KeepSettingsInRange();
+    }
+    stream.Detach();
+}
+
+void LevelEditorWidget::KeepSettingsInRange() {
+    // Values from the file are kept inside what the editor can use: a grid cell of 0 would divide
+    // by zero and a huge one would never finish drawing.
+    panelCount = std::clamp(panelCount, 0, 5);
+    gridWidth = std::clamp(gridWidth, 5, 100);
+    gridHeight = std::clamp(gridHeight, 5, 100);
+    handleDisplay = handleDisplay != 0 ? 1 : 0;
+}
+
+bool LevelEditorWidget::TakeBufferFile(int n, const std::string& bytes) {
+    if (n < 0 || n > 9 || bytes.size() < 4) return false;
+    if (bytes[0] != 53 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0) return false;
+    buffers[n].assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 std::vector<CountedRef<PhysObj>> LevelEditorWidget::ObjectsToSave() const {

@@ -145,6 +145,13 @@ public:
 
     // Files.
     void LoadGlobalsAndBuffers();
+    // The settings file's bytes: what was read before a fault stays, and is kept in range.
+    void ReadGlobals(const std::string& bytes);
+    // The panel count, the grid's cell and the handle switch, as read, brought into their ranges.
+    void KeepSettingsInRange();
+    // A buffer file's bytes become buffer n when they start with the buffer version; false when
+    // they do not and the file is ignored.
+    bool TakeBufferFile(int n, const std::string& bytes);
     void SyncGlobals(SyncStream& stream);
     std::string GlobalsBytes();
     // Writes the level (whole or not at all); false when no file was chosen or the write failed,

@@ -5,6 +5,7 @@
 #include "tovi/core/DataWriter.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/SyncStream.h"
+#include "glintmoor/playfield/ProgressFiles.h"
 #include "tovi/platform/SaveFailures.h"
 
 namespace Tovi {
@@ -63,6 +64,10 @@ bool HighScoreMgr::Load() {
     try {
         Sync(stream);
     } catch (const DataReaderException&) {
+        // What was read stays; the file is kept from the next save.
+        std::string notPending;
+        SetFileAside(kFileName, kUnreadableSuffix, "The high scores", "The scores read before the damage are kept.",
+                     notPending);
         return false;
     }
     return true;

@@ -31,7 +31,8 @@ public:
     virtual ~HighScoreMgr();
 
     // Empties every list, then reads the file; true when it was read without error. What was read
-    // before a fault stays.
+    // before a fault stays, and the damaged file is moved aside (".unreadable") with the player
+    // told, so that the next save destroys nothing.
     bool Load();
     // Writes every list; false when the file could not be written (noted with the run's save
     // failures).

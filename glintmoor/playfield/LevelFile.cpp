@@ -1,6 +1,7 @@
 #include "glintmoor/playfield/LevelFile.h"
 
 #include "glintmoor/playfield/ObjectSyncMode.h"
+#include "glintmoor/playfield/SyncObjectMembers.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/SyncStream.h"
 
@@ -16,7 +17,7 @@ std::string LevelFile::Write(const std::vector<CountedRef<PhysObj>>& objects, bo
     stream.SyncInt32(version);
     stream.SyncBoolByte(levelForm);
     std::vector<CountedRef<PhysObj>> list = objects;
-    SyncObjectList(stream, list);
+    SyncObjectMembers(stream, list);
     std::string bytes(reinterpret_cast<const char*>(writer.Data()), writer.Size());
     stream.Detach();
     return bytes;
@@ -38,7 +39,7 @@ void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& o
     std::vector<CountedRef<PhysObj>> log;
     PhysObj::SetReadLog(&log);
     try {
-        SyncObjectList(stream, read);
+        SyncObjectMembers(stream, read);
     } catch (...) {
         PhysObj::SetReadLog(nullptr);
         for (auto& object : log) object->ReleaseLinks();

@@ -223,6 +223,7 @@ void SyncLineList(SyncStream& stream, std::vector<CountedRef<Line>>& list) {
         for (int32_t i = 0; i < count; ++i) {
             list.emplace_back();
             SyncLineRef(stream, list.back());
+            if (!list.back()) throw DataReaderException();
         }
         return;
     }

@@ -60,7 +60,8 @@ constexpr int32_t kMaxListCount = 100000;
 
 // A reference to a line; a new one is made as a plain Line.
 void SyncLineRef(SyncStream& stream, CountedRef<Line>& ref);
-// A count, then that many line references; a count above kMaxListCount is refused.
+// A count, then that many line references; a count above kMaxListCount, or an entry of none, is
+// refused.
 void SyncLineList(SyncStream& stream, std::vector<CountedRef<Line>>& list);
 
 }  // namespace Tovi

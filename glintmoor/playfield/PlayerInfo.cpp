@@ -130,13 +130,21 @@ std::string PlayerInfo::GetFilePath() const {
 
 void PlayerInfo::Load() {
     std::string bytes;
-    if (!GetProgressFiles().Read(GetFilePath(), bytes)) return;
-    if (!SyncFromBytes(*this, bytes)) Reset(false);
+    const std::string path = GetFilePath();
+    if (!GetProgressFiles().Read(path, bytes)) return;
+    const bool read = SyncFromBytes(*this, bytes);
+    const int32_t version = LeadingVersion(bytes);
+    if (read && version >= kOldestVersion && version <= kVersion) return;
+    if (!read) Reset(false);
+    SetFileAside(path, read && version > kVersion ? kNewerSuffix : kUnreadableSuffix,
+                 "The progress of " + mName, mName + " starts again from the beginning.", mFileToSetAside);
 }
 
 bool PlayerInfo::Save() {
     // The flag stays set when the write fails, so the next save tries again.
-    if (!GetProgressFiles().Write(GetFilePath(), SyncToBytes(*this))) return false;
+    const std::string path = GetFilePath();
+    if (!ClearToWrite(path, mFileToSetAside)) return false;
+    if (!GetProgressFiles().Write(path, SyncToBytes(*this))) return false;
     mChanged = false;
     return true;
 }

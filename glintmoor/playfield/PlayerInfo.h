@@ -43,9 +43,12 @@ public:
     void Sync(SyncStream& stream);
     // Name, last-use stamp and file number, as the user list stores them.
     void SyncListEntry(SyncStream& stream);
-    // Reads the profile file. A missing file leaves the profile as it is; a damaged one resets it.
+    // Reads the profile file. A missing file leaves the profile as it is. A damaged one, or one
+    // of a version this game does not read, resets it and is moved aside (".unreadable",
+    // ".newer") with the player told, so that the next save destroys nothing.
     void Load();
-    // Writes the profile file whole; changed is cleared only when the write succeeded.
+    // Writes the profile file whole; changed is cleared only when the write succeeded. A file
+    // that Load could not move aside is never written over: the save fails until it can be moved.
     bool Save();
     // Save when changed; true when nothing is left unsaved.
     bool SaveIfChanged();
@@ -134,6 +137,9 @@ public:
     int32_t mAdventureTotal = 0;
     int32_t mLevelAttempts = 0;
     int32_t mRetries = 0;
+    // Not saved: the suffix the profile file still has to be moved aside under before it is
+    // written (empty: none).
+    std::string mFileToSetAside;
 };
 
 }  // namespace Tovi

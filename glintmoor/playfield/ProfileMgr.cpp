@@ -1,10 +1,13 @@
 #include "glintmoor/playfield/ProfileMgr.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
+#include "tovi/platform/Log.h"
 
 namespace Tovi {
 
@@ -56,11 +59,47 @@ void ProfileMgr::Sync(SyncStream& stream) {
 void ProfileMgr::Load() {
     std::string bytes;
     if (!GetProgressFiles().Read(kFileName, bytes)) return;
-    if (!SyncFromBytes(*this, bytes)) Reset();
+    const char* const outcome = "The players' own files stay where they are; players are added anew.";
+    if (!SyncFromBytes(*this, bytes)) {
+        Reset();
+        SetFileAside(kFileName, kUnreadableSuffix, "The list of players", outcome, mFileToSetAside);
+        return;
+    }
+    if (LeadingVersion(bytes) > kVersion) {
+        SetFileAside(kFileName, kNewerSuffix, "The list of players", outcome, mFileToSetAside);
+        return;
+    }
+    KeepMostRecent();
+}
+
+void ProfileMgr::KeepMostRecent() {
+    if (mProfiles.size() <= kMaxProfiles) return;
+    const size_t listed = mProfiles.size();
+    std::vector<ProfileMap::iterator> order;
+    for (auto it = mProfiles.begin(); it != mProfiles.end(); ++it) order.push_back(it);
+    // The most recently used first; among equal stamps, name order.
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a->second->mLastUseStamp > b->second->mLastUseStamp;
+    });
+    for (size_t i = kMaxProfiles; i < order.size(); ++i) mProfiles.erase(order[i]);
+    Platform::Log::Write(std::string(kFileName) + " names " + std::to_string(listed) + " players; the " +
+                         std::to_string(kMaxProfiles) +
+                         " used most recently are kept, and the files of the others stay in userdata\n");
 }
 
 bool ProfileMgr::Save() {
+    if (!ClearToWrite(kFileName, mFileToSetAside)) return false;
     return GetProgressFiles().Write(kFileName, SyncToBytes(*this));
+}
+
+bool ProfileMgr::FileNumberInUse(int32_t number) {
+    PlayerInfo probe;
+    probe.mFileNumber = number;
+    ProgressFiles& files = GetProgressFiles();
+    if (files.Exists(probe.GetFilePath())) return true;
+    for (int mode = 1; mode <= 4; ++mode)
+        if (files.Exists(probe.GetSaveGamePath(mode))) return true;
+    return false;
 }
 
 PlayerInfo* ProfileMgr::Select(PlayerInfo* profile) {
@@ -88,6 +127,9 @@ PlayerInfo* ProfileMgr::CreateProfile(const std::string& name) {
     auto owned = std::make_unique<PlayerInfo>();
     PlayerInfo* profile = owned.get();
     profile->mName = name;
+    // A file left by a profile the list no longer names (a list that was damaged or trimmed) is
+    // never taken over.
+    while (mNextFileNumber > 0 && FileNumberInUse(mNextFileNumber)) ++mNextFileNumber;
     profile->mFileNumber = mNextFileNumber++;
     profile->mLastUseStamp = mNextStamp++;
     mProfiles.emplace(name, std::move(owned));

@@ -31,9 +31,13 @@ public:
 
     // No profiles; the next file number and stamp are 1.
     void Reset();
-    // Reads the list; a missing file leaves it as it is, a damaged one empties it.
+    // Reads the list; a missing file leaves it as it is. A damaged one empties it, and one of a
+    // later version is left unread; either is moved aside (".unreadable", ".newer") with the
+    // player told. Of a list naming more than 200 players, the 200 used most recently are kept
+    // (their files stay).
     void Load();
-    // Writes the list whole; false when that failed.
+    // Writes the list whole; false when that failed. A list file that Load could not move aside
+    // is never written over.
     bool Save();
     // The list file's contents. A version above 1 is left unread with the list unchanged.
     void Sync(SyncStream& stream);
@@ -45,8 +49,9 @@ public:
     PlayerInfo* SelectFirst();
     // The profile of that name, read and stamped as above; null when there is none.
     PlayerInfo* SelectByName(const std::string& name);
-    // A new profile with the start values under name; null when the name is taken. The least
-    // recently used profiles (and their files) go while more than 200 remain.
+    // A new profile with the start values under name; null when the name is taken. Its file
+    // number is the next one whose profile and saved-game files do not exist. The least recently
+    // used profiles (and their files) go while more than 200 remain.
     PlayerInfo* CreateProfile(const std::string& name);
     // True when the profile now bears newName. The same profile object moves to the new name, so
     // a pointer to it stays valid; false (and nothing changes) when oldName is unknown or newName
@@ -69,12 +74,18 @@ private:
     PlayerInfo* Select(PlayerInfo* profile);
 
     void Forget(const PlayerInfo* profile) { mInMemory.erase(profile); }
+    // Drops all but the 200 most recently used profiles from the list (not their files).
+    void KeepMostRecent();
+    // Whether a profile file or saved game of that number exists.
+    static bool FileNumberInUse(int32_t number);
 
     ProfileMap mProfiles;
     // The profiles read or made in this run.
     std::set<const PlayerInfo*> mInMemory;
     int32_t mNextFileNumber = 1;
     uint32_t mNextStamp = 1;
+    // The suffix the list file still has to be moved aside under before it is written.
+    std::string mFileToSetAside;
 };
 
 }  // namespace Tovi

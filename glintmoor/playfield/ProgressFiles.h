@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,40 @@ public:
     virtual bool Write(const std::string& name, const std::string& bytes);
     // Deletes one file; false when there was none or it stayed.
     virtual bool Erase(const std::string& name);
+    // Whether the file exists (never through a demo: the answer only chooses names).
+    virtual bool Exists(const std::string& name);
+    // Renames a file, replacing what is at to; false (with the reason noted in the log) when it
+    // failed.
+    virtual bool Rename(const std::string& from, const std::string& to);
+    // Moves a file aside under its name followed by suffix (numbered when taken), so that nothing
+    // written in its place destroys it, and notes it in the log. The new name; empty (with the
+    // reason in error) when it could not be moved.
+    virtual std::string MoveAside(const std::string& name, const std::string& suffix, std::string& error);
+    // Tells the player something about their files (a file that was set aside): in the game,
+    // once, as well as in the log. Without the game, the log alone.
+    virtual void Tell(const std::string& header, const std::string& text);
     // The names of the files (not folders) that match a wildcard pattern such as
     // "userdata/stats*.dat", without their folder, in name order.
     virtual std::vector<std::string> List(const std::string& pattern);
 };
+
+// The names a player's file that cannot be used is moved aside under.
+constexpr const char* kUnreadableSuffix = ".unreadable";  // damaged, or of an unknown form
+constexpr const char* kNewerSuffix = ".newer";            // written by a later version
+// A saved game being continued waits under this name until the game is saved again.
+constexpr const char* kResumedSuffix = ".resumed";
+
+// A store's file that it read but cannot use: moved aside under suffix and the player told (what
+// the file holds, then what follows for the game), so that the store's next write destroys
+// nothing. A file that could not be moved keeps suffix in pending: the store must then ask
+// ClearToWrite before each write.
+void SetFileAside(const std::string& name, const std::string& suffix, const std::string& what,
+                  const std::string& outcome, std::string& pending);
+// True when nothing stands in the way of writing name: no file is pending to be moved aside, or it
+// has now been moved. Otherwise the write is a failed save with its reason, and false.
+bool ClearToWrite(const std::string& name, std::string& pending);
+// The little-endian int32 at the start of a file's bytes (its format version); 0 when shorter.
+int32_t LeadingVersion(const std::string& bytes);
 
 // Set by the application at start-up; null restores the direct use of the player's folder.
 void SetProgressFiles(ProgressFiles* files);

@@ -28,6 +28,7 @@ bool SavedGameHeader::Read(std::string_view bytes) {
             }
         }
     } catch (const DataReaderException&) {
+        damaged = true;
         return false;
     }
     return valid && version <= kNewestVersion;

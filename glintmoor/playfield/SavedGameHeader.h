@@ -25,6 +25,8 @@ struct SavedGameHeader {
     int32_t player2Score = 0;
     std::string player1Name;
     std::string player2Name;
+    // Set by Read when the bytes ended early or made no sense.
+    bool damaged = false;
 
     // False for a short or damaged file, a version newer than this program's
     // (a negative one counts as newer) or a game not marked valid.

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "tovi/online/CrashMapFile.h"
 #include "tovi/online/CrashUpload.h"
 #include "tovi/online/HTTPTransfer.h"
 #include "tovi/online/UploadProgress.h"
@@ -67,17 +66,17 @@ int CrashReportMode::Run() {
         Platform::Log::Write("The crash report could not be read: " + mSettings.reportPath + "\n");
         return 1;
     }
-    while (!raw.empty() && raw.back() == '\n') raw.pop_back();
     // The report as the reporter wrote it, its names made readable, and
     // named from a linker map beside the program when there is one.
-    mReport = CrashReporter::DemangleNames(raw);
+    std::string map;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Platform::Paths::ProgramDir(), ec)) {
         if (entry.path().extension() != ".map") continue;
-        std::string map;
-        if (ReadWhole(entry.path().string(), map, kMaxMapBytes)) CrashMapFile::AddMapFileLines(mReport, map);
+        if (!ReadWhole(entry.path().string(), map, kMaxMapBytes)) map.clear();
         break;
     }
+    mReport = CrashReporter::ReadableReport(raw, map);
+    while (!raw.empty() && raw.back() == '\n') raw.pop_back();
     if (mReport != raw) Platform::Files::WriteFile(mSettings.reportPath, mReport + "\n");
     mTitle = CrashReporter::TitleOf(mReport);
 

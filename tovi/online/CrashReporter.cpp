@@ -16,6 +16,7 @@
 #include <exception>
 #include <memory>
 
+#include "tovi/online/CrashMapFile.h"
 #include "tovi/online/CrashSymbols.h"
 #include "tovi/online/CrashText.h"
 #include "tovi/platform/TextCodec.h"
@@ -575,6 +576,13 @@ std::string CrashReporter::TitleOf(const std::string& report) {
     size_t end = report.find_first_of("\r\n", at);
     return "Exception at " + report.substr(at + key.size(), end == std::string::npos ? std::string::npos
                                                                                      : end - at - key.size());
+}
+
+std::string CrashReporter::ReadableReport(std::string raw, const std::string& mapText) {
+    while (!raw.empty() && raw.back() == '\n') raw.pop_back();
+    std::string report = DemangleNames(raw);
+    if (!mapText.empty()) CrashMapFile::AddMapFileLines(report, mapText);
+    return report;
 }
 
 std::string CrashReporter::DemangleNames(const std::string& report) {

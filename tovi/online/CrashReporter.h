@@ -117,6 +117,10 @@ public:
     static std::string TitleOf(const std::string& report);
     // The report with its stored symbol names made readable.
     static std::string DemangleNames(const std::string& report);
+    // The report as the report window shows it, from the text the handler
+    // wrote (any bytes): without its last line ends, its names made readable,
+    // and named from a linker map's text when there is one (empty: none).
+    static std::string ReadableReport(std::string raw, const std::string& mapText);
 };
 
 }  // namespace Tovi

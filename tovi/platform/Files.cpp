@@ -231,6 +231,32 @@ bool Files::Erase(std::string_view path) {
     return unlink(Paths::ForWrite(path).c_str()) == 0;
 }
 
+bool Files::Rename(std::string_view from, std::string_view to, std::string* error) {
+    const fs::path source = Paths::ForWrite(from), target = Paths::ForWrite(to);
+    errno = 0;
+    if (!Fault("move") && rename(source.c_str(), target.c_str()) == 0) return true;
+    if (error) *error = "Unable to rename '" + source.string() + "' to '" + target.string() + "': " +
+                        std::strerror(errno ? errno : EIO);
+    return false;
+}
+
+bool Files::MoveAside(std::string_view path, std::string_view suffix, std::string* movedTo, std::string* error) {
+    const fs::path source = Paths::ForWrite(path);
+    std::string name(path);
+    name += suffix;
+    std::error_code ec;
+    for (int n = 2; fs::exists(Paths::ForWrite(name), ec) || fs::is_symlink(Paths::ForWrite(name), ec); ++n) {
+        if (n > 99) {
+            if (error) *error = "Unable to move '" + source.string() + "' aside: every name for it is taken";
+            return false;
+        }
+        name = std::string(path) + std::string(suffix) + "-" + std::to_string(n);
+    }
+    if (!Rename(path, name, error)) return false;
+    if (movedTo) *movedTo = name;
+    return true;
+}
+
 bool Files::RemoveDirectory(std::string_view path) {
     return rmdir(Paths::ForWrite(path).c_str()) == 0;
 }

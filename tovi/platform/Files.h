@@ -44,6 +44,16 @@ public:
     static bool MakeDirectory(std::string_view path);
     // Deletes one file (or symbolic link).
     static bool Erase(std::string_view path);
+    // Renames a file of the player's folder, replacing what is at to; false
+    // with the reason in error when that failed.
+    static bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr);
+    // Moves a file of the player's folder aside, so that nothing written in
+    // its place destroys it: it is renamed to its name followed by suffix, or
+    // when that is taken by suffix, "-" and 2, 3 ... (99 at most). The new
+    // name, in the form path was given in, goes to movedTo. False with the
+    // reason in error when it could not be moved (or there is no such file).
+    static bool MoveAside(std::string_view path, std::string_view suffix, std::string* movedTo,
+                          std::string* error = nullptr);
     // Removes one empty folder.
     static bool RemoveDirectory(std::string_view path);
     // Deletes a folder and everything below it. Symbolic links are removed
@@ -61,7 +71,8 @@ public:
     static bool MatchWildcard(std::string_view pattern, std::string_view name);
 
     // Test hook: called with the step name ("open", "write", "flush",
-    // "rename") of a safe write; returning true makes that step fail.
+    // "rename") of a safe write, or "move" for Rename and MoveAside;
+    // returning true makes that step fail.
     static void SetFaultHook(std::function<bool(std::string_view step)> hook);
 };
 

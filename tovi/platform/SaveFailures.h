@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ public:
     static void Succeeded(std::string_view target);
     // True while any save is outstanding.
     static bool Any();
+    // How many failures have been said so far (a mark for Outstanding).
+    static uint64_t Said();
+    // True when a failure said after the mark is still outstanding; its
+    // reason (the earliest such) in reason.
+    static bool Outstanding(uint64_t mark, std::string& reason);
     // 0, or kExitCode while a save is outstanding.
     static int ExitCode();
     // Forgets everything (tests).

@@ -414,23 +414,12 @@ bool Settings::SetAside(Store& store, bool locked, std::string& why) {
     // Another process may have moved it meanwhile.
     std::error_code ec;
     if (fs::file_size(file, ec) <= kMaxFileSize || ec) return true;
-    fs::path aside = file;
-    aside += kSetAsideSuffix;
-    for (int n = 2; fs::exists(aside, ec) && n < 100; ++n) {
-        aside = file;
-        aside += kSetAsideSuffix + std::string("-") + std::to_string(n);
+    std::string aside, error;
+    if (Files::MoveAside(file.string(), kSetAsideSuffix, &aside, &error)) {
+        Log::Write("Settings: " + tooLarge + ": moved aside to " + aside + "; starting with default settings\n");
+        return true;
     }
-    int err = EEXIST;
-    if (!fs::exists(aside, ec)) {
-        if (rename(file.c_str(), aside.c_str()) == 0) {
-            Log::Write("Settings: " + tooLarge + ": moved aside to " + aside.string() +
-                       "; starting with default settings\n");
-            return true;
-        }
-        err = errno;
-    }
-    why = tooLarge + ", and it could not be moved aside to " + aside.string() + " (" + std::strerror(err) +
-          "): its settings are ignored";
+    why = tooLarge + ", and it could not be moved aside (" + error + "): its settings are ignored";
     return false;
 }
 

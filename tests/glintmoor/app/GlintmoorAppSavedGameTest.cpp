@@ -136,6 +136,7 @@ TEST(GlintmoorAppSavedGame, TheOfferOfEachModeAndTheFilesItRefuses) {
         std::string bytes;
         Choice choice;
         std::string text;
+        const char* keptAs = "";  // where the file is afterwards, after its own name
     } cases[] = {
         {"quick play", 2, quick.Bytes(), Choice::Offer, kIntro + "Level: Title s2_3\nScore: 12,345\n"},
         {"quick play of version 51", 2, v51.Bytes(), Choice::Offer,
@@ -145,10 +146,10 @@ TEST(GlintmoorAppSavedGame, TheOfferOfEachModeAndTheFilesItRefuses) {
         {"challenge", 4, challenge.Bytes(), Choice::Offer,
          kIntro + "Challenge: Long Haul\nLevel: 2/3\nBalls Left: 9\nScore: 1,000\n"},
         {"unknown challenge", 4, missingChallenge.Bytes(), Choice::None, ""},
-        {"newer version", 2, newer.Bytes(), Choice::None, ""},
-        {"negative version", 2, negative.Bytes(), Choice::None, ""},
+        {"newer version", 2, newer.Bytes(), Choice::None, "", ".newer"},
+        {"negative version", 2, negative.Bytes(), Choice::None, "", ".unreadable"},
         {"not valid", 2, invalid.Bytes(), Choice::None, ""},
-        {"truncated", 2, quick.Bytes().substr(0, 20), Choice::None, ""},
+        {"truncated", 2, quick.Bytes().substr(0, 20), Choice::None, "", ".unreadable"},
         {"level not in the table", 2, unknown.Bytes(), Choice::None, ""},
         {"no file", 2, "", Choice::None, ""},
     };
@@ -166,6 +167,10 @@ TEST(GlintmoorAppSavedGame, TheOfferOfEachModeAndTheFilesItRefuses) {
         }
         if (c.mode == 4 && c.choice == Choice::Offer) {
             EXPECT_EQ(app.mCurrentChallengeId, 7);
+        }
+        // A file that cannot be offered is kept from the new game's save.
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(ZuboTest::ReadBytes(app.roots.user / (path + c.keptAs)), c.bytes) << c.what;
         }
     }
 }

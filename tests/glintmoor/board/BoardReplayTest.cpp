@@ -212,6 +212,25 @@ TEST_F(BoardReplayTest, ResumingGivesTheBallBackAndADamagedSnapshotKeepsTheLiveG
     EXPECT_TRUE(board->IsPaused());
     EXPECT_FALSE(board->liveState);
     EXPECT_EQ(board->WriteState(), liveBytes);
+
+    // A snapshot whose object list holds an entry of none is refused the same way. The list
+    // follows the version, a flag, five ints, the empty level name and the duel byte.
+    board->SetPaused(false);
+    FireLive(4.6f, false);
+    WaitForAim();
+    ASSERT_FALSE(board->replayRing.empty());
+    std::vector<uint8_t>& snapshot = board->replayRing.back();
+    const size_t firstObjectAt = 4 + 1 + 5 * 4 + 2 + 1 + 4;
+    ASSERT_GT(snapshot.size(), firstObjectAt + 4);
+    ASSERT_EQ(std::vector<uint8_t>(snapshot.begin() + firstObjectAt, snapshot.begin() + firstObjectAt + 4),
+              (std::vector<uint8_t>{1, 0, 0, 0}));
+    snapshot[firstObjectAt] = 0;
+    const std::vector<uint8_t> liveAgain = board->WriteState();
+    board->PlayReplay(-1, false);
+    EXPECT_EQ(host.loadErrors, 2);
+    EXPECT_TRUE(board->replayRing.empty());
+    EXPECT_FALSE(board->liveState);
+    EXPECT_EQ(board->WriteState(), liveAgain);
 }
 
 TEST_F(BoardReplayTest, AReplayFileWrittenAndReadBackPlaysTheSame) {

@@ -200,11 +200,18 @@ TEST_F(BoardStateTest, DamagedAndHostileStatesAreRefused) {
     const auto withName = [&](const std::string& name) {
         return good.substr(0, nameAt) + LittleEndianBytes().Str(name).Bytes() + good.substr(nameAt + 2 + 2);
     };
+    // The object list follows the level name ("a1") and the byte of the duel bit; its first entry
+    // made none.
+    const size_t firstObjectAt = nameAt + 2 + 2 + 1 + 4;
+    ASSERT_EQ(good.substr(firstObjectAt, 4), LittleEndianBytes().I32(1).Bytes());
+    const std::string objectOfNone =
+        good.substr(0, firstObjectAt) + LittleEndianBytes().I32(0).Bytes() + good.substr(firstObjectAt + 4);
     struct Case {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"a newer version", LittleEndianBytes().I32(54).Bytes() + good.substr(4)},
+        {"an object of none", objectOfNone},
         {"a version before 5", LittleEndianBytes().I32(4).Bytes() + good.substr(4)},
         {"a level name with a folder", withName("../x")},
         {"a level name with a slash", withName("a/b")},

@@ -316,9 +316,14 @@ TEST_F(LevelEditorTest, NumberedBuffersPasteForPlacingAndSurviveInTheirFiles) {
     fresh.LoadGlobalsAndBuffers();
     EXPECT_EQ(fresh.buffers[3], editor->buffers[3]);
     roots.user.Write("LevelEditor/buffer4.dat", std::string("\x34\0\0\0\0\0\0\0", 8));
+    // A buffer whose list holds an entry of none pastes nothing.
+    roots.user.Write("LevelEditor/buffer5.dat", std::string("\x35\0\0\0\x01\0\0\0\0\0\0\0", 12));
     TestEditor other(board.get());
     other.LoadGlobalsAndBuffers();
     EXPECT_TRUE(other.buffers[4].empty());
+    other.OnKeyPress('5');
+    EXPECT_EQ(other.placing, 0);
+    EXPECT_EQ(Placed().size(), 2u);
 }
 
 TEST_F(LevelEditorTest, EachCommandBuildsItsObject) {
@@ -491,6 +496,15 @@ TEST_F(LevelEditorTest, SettingsRoundTripAndAreKeptInRange) {
     EXPECT_EQ(old.gridWidth, 5);
     EXPECT_EQ(old.viewMode, 0);
     EXPECT_TRUE(old.gridOn);
+
+    // Cut short after the handle switch, which says 7: what was read stays, in range.
+    std::string cut = bytes.substr(0, 36);
+    cut[32] = 7;
+    roots.user.Write("LevelEditor/globals.dat", cut);
+    TestEditor shortRead(board.get());
+    shortRead.LoadGlobalsAndBuffers();
+    EXPECT_TRUE(shortRead.gridOn);
+    EXPECT_EQ(shortRead.handleDisplay, 1);
 
     std::string v3 = bytes;
     v3[0] = 3;

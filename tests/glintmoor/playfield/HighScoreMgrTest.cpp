@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,12 @@ TEST_F(HighScoreMgrTest, ReadsOldDamagedAndOverlongFiles) {
         HighScoreMgr m;
         m.GetScores("Other");
         EXPECT_EQ(m.Load(), c.read);
+        // A damaged file is kept from the next save.
+        EXPECT_EQ(File(), c.read ? c.bytes : "");
+        if (!c.read) {
+            EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/highscores.dat.unreadable"), c.bytes);
+            std::filesystem::remove(roots.user / "userdata/highscores.dat.unreadable");
+        }
         if (c.listL.empty()) {
             EXPECT_EQ(m.GetScores("L")->front().mScore, 150000);
         } else {

@@ -606,6 +606,8 @@ TEST_F(LevelFileTest, DamagedFilesAreRefused) {
         {"type code 0", Header(1).I32(1).I32(0).Raw(PlainBits()).Bytes()},
         {"unknown type code", Header(1).I32(1).I32(99).Raw(PlainBits()).Bytes()},
         {"reference -1", Header(1).I32(-1).Bytes()},
+        {"an entry of none", Header(1).I32(0).Bytes()},
+        {"an entry of none after an object", Header(2).I32(1).I32(1).Raw(PlainBits()).I32(0).Bytes()},
         {"reference to nothing", Header(1).I32(50).Bytes()},
         {"point count above the limit", Header(1).I32(1).I32(3).Raw(polyWithCount(100001).Bytes()).Bytes()},
         {"not a number", Header(1).I32(1).I32(2).Raw(line(nan).Bytes()).Bytes()},

@@ -186,7 +186,9 @@ protected:
     ZuboTest::ScopedRoots roots;
 };
 
-TEST_F(PlayerInfoFiles, DamagedOrUnknownFilesGiveTheStartValuesAndAMissingFileChangesNothing) {
+// A file that cannot be used is moved aside under a name that says why, so that the next save
+// destroys nothing.
+TEST_F(PlayerInfoFiles, DamagedOrUnknownFilesGiveTheStartValuesAndAreKeptAside) {
     std::string good = SmallProfileBytes(22);
     // The style-shot count of the first statistics block sits 31 bytes before the second block.
     size_t styleCount = good.size() - 2 - 10 - 2 - 77 - 48;
@@ -199,16 +201,19 @@ TEST_F(PlayerInfoFiles, DamagedOrUnknownFilesGiveTheStartValuesAndAMissingFileCh
         const char* what;
         std::string bytes;
         int32_t adventureTotal;
+        const char* keptAs;  // null: the file stays where it is
     } cases[] = {
-        {"whole", good, 12345},
-        {"twelve style counters, the last dropped", twelveCounters, 12345},
-        {"truncated in the statistics", good.substr(0, good.size() - 40), 0},
-        {"truncated after the version", good.substr(0, 6), 0},
-        {"empty", "", 0},
-        {"version 18", LittleEndianBytes().I32(18).Bytes() + good.substr(4), 0},
-        {"version 23", LittleEndianBytes().I32(23).Bytes() + good.substr(4), 0},
-        {"style count past the file's end", hugeCount, 0},
-        {"set count past the file's end", good.substr(0, 50) + LittleEndianBytes().I32(-1).Bytes(), 0},
+        {"whole", good, 12345, nullptr},
+        {"twelve style counters, the last dropped", twelveCounters, 12345, nullptr},
+        {"truncated in the statistics", good.substr(0, good.size() - 40), 0, ".unreadable"},
+        {"truncated after the version", good.substr(0, 6), 0, ".unreadable"},
+        {"empty", "", 0, ".unreadable"},
+        {"version 18", LittleEndianBytes().I32(18).Bytes() + good.substr(4), 0, ".unreadable"},
+        {"version 23", LittleEndianBytes().I32(23).Bytes() + good.substr(4), 0, ".newer"},
+        {"a negative version", LittleEndianBytes().I32(-1).Bytes() + good.substr(4), 0, ".unreadable"},
+        {"style count past the file's end", hugeCount, 0, ".unreadable"},
+        {"set count past the file's end", good.substr(0, 50) + LittleEndianBytes().I32(-1).Bytes(), 0,
+         ".unreadable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,12 +227,50 @@ TEST_F(PlayerInfoFiles, DamagedOrUnknownFilesGiveTheStartValuesAndAMissingFileCh
         EXPECT_EQ(p.mAdventureStage, c.adventureTotal ? 2 : -1);
         EXPECT_EQ(p.mCurrentStats.mStyleShots[10], c.adventureTotal ? 1 : 0);
         EXPECT_EQ(p.mAllTimeStats, ShotStats());
+        const std::string kept = c.keptAs ? std::string("userdata/user7.dat") + c.keptAs : "userdata/user7.dat";
+        EXPECT_EQ(UserFile(kept), c.bytes);
+        // What the player does now is saved in a new file; the old one stays as it was.
+        p.mAdventureTotal = 5;
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(UserFile(kept), c.keptAs ? c.bytes : SyncToBytes(p));
+        std::filesystem::remove(roots.user / kept);
     }
+    // A name taken by an earlier file gets a number.
+    const std::string cut = good.substr(0, 10);
+    roots.user.Write("userdata/user7.dat", cut);
+    roots.user.Write("userdata/user7.dat.unreadable", "earlier");
+    PlayerInfo numbered;
+    numbered.mFileNumber = 7;
+    numbered.Load();
+    EXPECT_EQ(UserFile("userdata/user7.dat.unreadable"), "earlier");
+    EXPECT_EQ(UserFile("userdata/user7.dat.unreadable-2"), cut);
+
     PlayerInfo missing;
     missing.mFileNumber = 8;
     missing.mFurthestStage = 4;
     missing.Load();
     EXPECT_EQ(missing.mFurthestStage, 4);
+}
+
+// While a file that cannot be read could not be moved aside, nothing is written over it; once it
+// can be moved, the save goes through.
+TEST_F(PlayerInfoFiles, AFileThatCouldNotBeMovedAsideIsNeverWrittenOver) {
+    const std::string damaged = "\x16\0\0\0\x01";
+    roots.user.Write("userdata/user5.dat", damaged);
+    PlayerInfo p;
+    p.mFileNumber = 5;
+    Platform::Files::SetFaultHook([](std::string_view step) { return step == "move"; });
+    p.Load();
+    EXPECT_FALSE(p.Save());
+    EXPECT_TRUE(p.mChanged);
+    EXPECT_EQ(UserFile("userdata/user5.dat"), damaged);
+    EXPECT_TRUE(Platform::SaveFailures::Any());
+
+    Platform::Files::SetFaultHook({});
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(UserFile("userdata/user5.dat.unreadable"), damaged);
+    EXPECT_EQ(UserFile("userdata/user5.dat"), SyncToBytes(p));
+    EXPECT_FALSE(Platform::SaveFailures::Any());
 }
 
 TEST_F(PlayerInfoFiles, AFailedSaveKeepsTheChangedFlagAndTheOldFile) {

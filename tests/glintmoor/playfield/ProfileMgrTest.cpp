@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -49,14 +50,17 @@ TEST_F(ProfileMgrTest, ReadsDuplicateNamesNewerVersionsAndDamagedLists) {
         std::string bytes;
         int profiles;
         int nextFileNumber;
+        const char* keptAs;  // null: the list file stays where it is
     } cases[] = {
         {"same name twice keeps the later",
-         LittleEndianBytes().I32(1).U16(2).Str("Ann").I32(5).I32(9).Str("ANN").I32(3).I32(4).Bytes(), 1, 10},
+         LittleEndianBytes().I32(1).U16(2).Str("Ann").I32(5).I32(9).Str("ANN").I32(3).I32(4).Bytes(), 1, 10,
+         nullptr},
         {"stamps and numbers compare unsigned",
-         LittleEndianBytes().I32(1).U16(1).Str("Z").I32(-1).I32(-2).Bytes(), 1, -1},
-        {"version 2 is left alone", LittleEndianBytes().I32(2).U16(0).Bytes(), 1, 8},
-        {"truncated empties the list", LittleEndianBytes().I32(1).U16(3).Str("A").I32(1).Bytes(), 0, 1},
-        {"empty file empties the list", "", 0, 1},
+         LittleEndianBytes().I32(1).U16(1).Str("Z").I32(-1).I32(-2).Bytes(), 1, -1, nullptr},
+        {"version 2 is left alone", LittleEndianBytes().I32(2).U16(0).Bytes(), 1, 8, ".newer"},
+        {"truncated empties the list", LittleEndianBytes().I32(1).U16(3).Str("A").I32(1).Bytes(), 0, 1,
+         ".unreadable"},
+        {"empty file empties the list", "", 0, 1, ".unreadable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,6 +72,10 @@ TEST_F(ProfileMgrTest, ReadsDuplicateNamesNewerVersionsAndDamagedLists) {
         m.Load();
         EXPECT_EQ(int(m.Profiles().size()), c.profiles);
         EXPECT_EQ(m.NextFileNumber(), c.nextFileNumber);
+        const std::string kept = std::string("userdata/users.dat") + (c.keptAs ? c.keptAs : "");
+        EXPECT_EQ(ZuboTest::ReadBytes(roots.user / kept), c.bytes);
+        EXPECT_EQ(UserFileExists("userdata/users.dat"), c.keptAs == nullptr);
+        std::filesystem::remove(roots.user / kept);
     }
     ProfileMgr dup;
     roots.user.Write("userdata/users.dat", cases[0].bytes);
@@ -75,6 +83,50 @@ TEST_F(ProfileMgrTest, ReadsDuplicateNamesNewerVersionsAndDamagedLists) {
     EXPECT_EQ(dup.Find("ann")->mName, "ANN");
     EXPECT_EQ(dup.Find("ann")->mFileNumber, 4);
     EXPECT_EQ(dup.NextStamp(), 6u);
+}
+
+// After a list that could not be read, the players' files are still there: a new player takes
+// the first number that none of them (profile or saved game) holds.
+TEST_F(ProfileMgrTest, NewFileNumbersSkipTheFilesOfPlayersTheListNoLongerNames) {
+    roots.user.Write("userdata/users.dat", LittleEndianBytes().I32(1).U16(2).Str("Ann").Bytes());
+    roots.user.Write("userdata/user1.dat", "Ann's");
+    roots.user.Write("userdata/user2.dat", "Bea's");
+    roots.user.Write("userdata/trophy3.sav", "Cy's challenge");
+    mgr.Load();
+    PlayerInfo* dee = mgr.CreateProfile("Dee");
+    ASSERT_NE(dee, nullptr);
+    EXPECT_EQ(dee->mFileNumber, 4);
+    ASSERT_TRUE(dee->Save());
+    ASSERT_TRUE(mgr.Save());
+    EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/user1.dat"), "Ann's");
+    EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/user2.dat"), "Bea's");
+    EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/users.dat.unreadable"),
+              LittleEndianBytes().I32(1).U16(2).Str("Ann").Bytes());
+}
+
+// A list naming more than 200 players keeps the 200 used most recently; the files of the others
+// stay where they are.
+TEST_F(ProfileMgrTest, AListOfMoreThan200PlayersKeepsTheMostRecentlyUsed) {
+    LittleEndianBytes list;
+    list.I32(1).U16(250);
+    for (int i = 0; i < 250; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "p%03d", i);
+        // Stamps rise with the number, except that the first player was used last of all.
+        list.Str(name).I32(i == 0 ? 1000 : i).I32(i + 1);
+    }
+    roots.user.Write("userdata/users.dat", list.Bytes());
+    roots.user.Write("userdata/user2.dat", "p001's");
+    mgr.Load();
+    ASSERT_EQ(mgr.Profiles().size(), 200u);
+    EXPECT_NE(mgr.Find("p000"), nullptr);
+    EXPECT_EQ(mgr.Find("p001"), nullptr);
+    EXPECT_EQ(mgr.Find("p050"), nullptr);
+    EXPECT_NE(mgr.Find("p051"), nullptr);
+    EXPECT_NE(mgr.Find("p249"), nullptr);
+    EXPECT_EQ(mgr.NextFileNumber(), 251);
+    EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "userdata/user2.dat"), "p001's");
+    EXPECT_TRUE(UserFileExists("userdata/users.dat")) << "nothing was wrong with the file itself";
 }
 
 TEST_F(ProfileMgrTest, SelectingReadsAProfileOnceAndStampsIt) {
@@ -105,10 +157,10 @@ TEST_F(ProfileMgrTest, SelectingReadsAProfileOnceAndStampsIt) {
     EXPECT_TRUE(a->mChanged);
     EXPECT_EQ(a->mLastUseStamp, 10u);
 
-    // A new profile does not take over a file left behind under its number.
-    roots.user.Write("userdata/user3.dat", ZuboTest::ReadBytes(roots.user / "userdata/user1.dat"));
+    // A new profile is not read from a file: it starts with the start values.
     PlayerInfo* c = mgr.CreateProfile("c");
     ASSERT_EQ(c->mFileNumber, 3);
+    roots.user.Write("userdata/user3.dat", ZuboTest::ReadBytes(roots.user / "userdata/user1.dat"));
     EXPECT_EQ(mgr.SelectByName("c"), c);
     EXPECT_EQ(c->mAdventureTotal, 0);
 }

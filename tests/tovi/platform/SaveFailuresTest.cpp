@@ -29,3 +29,25 @@ TEST(SaveFailuresTest, EachFailureIsSaidOnceAndTheExitCodeFollowsWhatIsLeft) {
     Log::SetSink(nullptr);
     SaveFailures::Clear();
 }
+
+// What a program tells its user: the earliest failure since its mark that is still outstanding.
+TEST(SaveFailuresTest, OutstandingNamesTheEarliestUnsettledFailureSinceTheMark) {
+    SaveFailures::Clear();
+    Log::SetSink([](std::string_view) {});
+    SaveFailures::Failed("/before", "before the mark");
+    const uint64_t mark = SaveFailures::Said();
+    std::string reason;
+    EXPECT_FALSE(SaveFailures::Outstanding(mark, reason));
+    SaveFailures::Failed("/a", "first");
+    SaveFailures::Failed("/b", "second");
+    ASSERT_TRUE(SaveFailures::Outstanding(mark, reason));
+    EXPECT_EQ(reason, "first");
+    SaveFailures::Succeeded("/a");
+    ASSERT_TRUE(SaveFailures::Outstanding(mark, reason));
+    EXPECT_EQ(reason, "second");
+    SaveFailures::Succeeded("/b");
+    EXPECT_FALSE(SaveFailures::Outstanding(mark, reason));
+    EXPECT_TRUE(SaveFailures::Any()) << "the failure before the mark is still there";
+    Log::SetSink(nullptr);
+    SaveFailures::Clear();
+}

@@ -1,0 +1,271 @@
+// The player's files in the running game, on the built content: a file that cannot be read is
+// kept aside and the player told once, a resumed game's file waits until its next save succeeded,
+// and progress that cannot be saved is said in the game once, with the reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BuiltGameFixture.h"
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "support/TempDir.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Log.h"
+#include "tovi/platform/SaveFailures.h"
+#include "tovi/widgets/Dialog.h"
+
+using namespace Tovi;
+
+namespace {
+
+// The game with its system message boxes recorded.
+class PlayerFilesApp : public GlintmoorApp {
+public:
+    PlayerFilesApp() { mRegistryKey = "Test\\PlayerFiles"; }
+    // Start-up as the program makes it: the loading run (here on the test's thread) follows.
+    void Init() override {
+        GlintmoorApp::Init();
+        LoadingThreadBody();
+        mLoadingFinished = true;
+    }
+    ~PlayerFilesApp() override { Shutdown(); }
+    int MessageBoxNarrow(const std::string& text, const std::string&, int) override {
+        boxes.push_back(text);
+        return 1;
+    }
+    // Runs updates until the dialogs that slid away are gone.
+    void Run(int updates) {
+        for (int i = 0; i < updates; ++i) UpdateApp();
+        ProcessDeferredDeletes();
+    }
+    // The notice shown now: its header and lines, or "".
+    std::string Notice() {
+        Dialog* notice = GetDialog(kPlayerNoticeDialog);
+        return notice ? notice->mHeader + ": " + notice->mLines : std::string();
+    }
+    void CloseNotice() { OnDialogButtonRelease(kPlayerNoticeDialog, Dialog::kYesButton); }
+    std::vector<std::string> boxes;
+};
+
+class GlintmoorAppPlayerFiles : public ZuboTest::BuiltGameFixture {
+protected:
+    void SetUp() override {
+        BuiltGameFixture::SetUp();
+        Platform::SaveFailures::Clear();
+        GetPlayFieldState().Reset();
+    }
+    void TearDown() override {
+        Platform::Files::SetFaultHook({});
+        Platform::SaveFailures::Clear();
+        GetPlayFieldState().Reset();
+        BuiltGameFixture::TearDown();
+    }
+    std::string UserFile(const std::string& name) { return ZuboTest::ReadBytes(user / name); }
+    bool UserFileExists(const std::string& name) { return std::filesystem::exists(user / name); }
+};
+
+// The list naming Wren, file number 1.
+const std::string kWrenList = std::string("\1\0\0\0\1\0\4\0Wren\1\0\0\0\1\0\0\0", 20);
+
+TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerToldOnce) {
+    PlayerInfo saved;
+    saved.mFileNumber = 1;
+    saved.mFurthestStage = 3;
+    ASSERT_TRUE(saved.Save());
+    const std::string whole = UserFile("userdata/user1.dat");
+    std::string newer = whole;
+    newer[0] = 23;
+    const struct {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        const char* keptAs;
+        const char* told;
+    } cases[] = {
+        {"a damaged profile", "userdata/user1.dat", whole.substr(0, 30), "userdata/user1.dat.unreadable",
+         "The progress of Wren could not be read: its file is damaged."},
+        {"a profile of a later version", "userdata/user1.dat", newer, "userdata/user1.dat.newer",
+         "The progress of Wren was saved by a newer version of the game"},
+        {"a damaged list of players", "userdata/users.dat", kWrenList.substr(0, 12),
+         "userdata/users.dat.unreadable", "The list of players could not be read: its file is damaged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(user / "userdata");
+        user.Write("userdata/users.dat", kWrenList);
+        user.Write("userdata/user1.dat", whole);
+        user.Write(c.file, c.bytes);
+        {
+            PlayerFilesApp app;
+            app.Init();
+            // Moved aside before anything could be written in its place.
+            EXPECT_FALSE(UserFileExists(c.file));
+            EXPECT_EQ(UserFile(c.keptAs), c.bytes);
+            app.Run(1);
+            const std::string notice = app.Notice();
+            EXPECT_EQ(notice.rfind("File Kept: ", 0), 0u) << notice;
+            EXPECT_NE(notice.find(c.told), std::string::npos) << notice;
+            EXPECT_NE(notice.find(std::string("The file is kept as ") + c.keptAs + "."), std::string::npos)
+                << notice;
+            app.CloseNotice();
+            app.Run(100);
+            EXPECT_EQ(app.Notice(), "") << "told once";
+            if (app.mCurrentPlayer) {
+                EXPECT_EQ(app.mCurrentPlayer->mFurthestStage, 0);
+            } else {
+                // Without the list a new player is made; Wren's file keeps its number.
+                app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Ada");
+                EXPECT_EQ(app.mCurrentPlayer->mFileNumber, 2);
+                EXPECT_TRUE(app.mProfileMgr.Save());
+            }
+        }
+        // The run's progress went into a new file; the old one is as it was.
+        EXPECT_EQ(UserFile(c.keptAs), c.bytes);
+        EXPECT_TRUE(UserFileExists(c.file));
+        EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
+    }
+}
+
+// A first start has none of the player's files yet: that is no error, in the log or in the game.
+TEST_F(GlintmoorAppPlayerFiles, AFirstStartReportsNoMissingFile) {
+    std::string log;
+    Platform::Log::SetSink([&log](std::string_view text) { log += text; });
+    {
+        PlayerFilesApp app;
+        app.Init();
+        app.Run(1);
+        EXPECT_EQ(app.Notice(), "");
+    }
+    Platform::Log::SetSink({});
+    EXPECT_EQ(log.find("Could not read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("high scores"), std::string::npos) << log;
+    EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
+}
+
+// A resumed game's file waits aside until the board's game is saved again: a save that fails
+// puts it back, one that succeeds replaces it, a game that ended takes it away, and a game that
+// cannot be restored keeps it as unreadable.
+TEST_F(GlintmoorAppPlayerFiles, AResumedGameIsKeptUntilItsNextSaveSucceeds) {
+    PlayerFilesApp app;
+    app.Init();
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+    ASSERT_NE(app.mCurrentPlayer, nullptr);
+    app.mGameMode = 2;
+    app.ShowBoard(true);
+    ASSERT_NE(app.mBoard, nullptr);
+    app.mBoard->logicMgr->score[0] = 4200;
+    app.ShowMainMenu();
+    const std::string saved = UserFile("userdata/arcade1.sav");
+    ASSERT_FALSE(saved.empty());
+
+    const auto resume = [&] {
+        ASSERT_TRUE(app.ReadBufferFromFile("userdata/arcade1.sav", app.mSavedGameBuffer));
+        app.ResumeSavedGame(true);
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_FALSE(UserFileExists("userdata/arcade1.sav")) << "offered once";
+    };
+    resume();
+    EXPECT_EQ(app.mBoard->logicMgr->score[0], 4200);
+    EXPECT_EQ(UserFile("userdata/arcade1.sav.resumed"), saved);
+
+    // The disk is full when the game is left: the game resumed is back.
+    Platform::Files::SetFaultHook([](std::string_view step) { return step == "write"; });
+    app.mBoard->logicMgr->score[0] = 5000;
+    app.ShowMainMenu();
+    Platform::Files::SetFaultHook({});
+    EXPECT_EQ(UserFile("userdata/arcade1.sav"), saved);
+    EXPECT_FALSE(UserFileExists("userdata/arcade1.sav.resumed"));
+    app.Run(1);
+    EXPECT_EQ(app.Notice().rfind("Progress Not Saved: Your progress could not be saved: Unable to write", 0), 0u)
+        << app.Notice();
+    app.CloseNotice();
+    app.Run(100);
+
+    // Saved again, the new save takes its place.
+    resume();
+    app.mBoard->logicMgr->score[0] = 6000;
+    app.ShowMainMenu();
+    const std::string later = UserFile("userdata/arcade1.sav");
+    EXPECT_NE(later, saved);
+    EXPECT_FALSE(UserFileExists("userdata/arcade1.sav.resumed"));
+
+    // Given up, nothing is kept.
+    resume();
+    app.AbandonBoardGame();
+    app.ShowMainMenu();
+    EXPECT_FALSE(UserFileExists("userdata/arcade1.sav"));
+    EXPECT_FALSE(UserFileExists("userdata/arcade1.sav.resumed"));
+
+    // A game that cannot be restored is kept as unreadable, and nothing is saved in its place.
+    const std::string cut = later.substr(0, later.size() / 2);
+    user.Write("userdata/arcade1.sav", cut);
+    ASSERT_TRUE(app.ReadBufferFromFile("userdata/arcade1.sav", app.mSavedGameBuffer));
+    app.ResumeSavedGame(true);
+    ASSERT_NE(app.GetDialog(GlintmoorApp::kSaveGameErrorDialogId), nullptr);
+    EXPECT_NE(app.mMainMenu, nullptr);
+    EXPECT_EQ(UserFile("userdata/arcade1.sav.unreadable"), cut);
+    EXPECT_FALSE(UserFileExists("userdata/arcade1.sav"));
+    EXPECT_FALSE(UserFileExists("userdata/arcade1.sav.resumed"));
+}
+
+// A player's folder that cannot be written (a file stands where a folder should be): the first
+// failed save is said in the game with its reason, later ones are not, and the run ends with the
+// exit code of unsaved data. A failure that comes only at the end goes into a message box.
+TEST_F(GlintmoorAppPlayerFiles, ProgressThatCannotBeSavedIsSaidInTheGameOnce) {
+    user.Write("userdata", "not a folder");
+    {
+        PlayerFilesApp app;
+        app.Init();
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+        app.mGameMode = 1;
+        app.StepAdventureLevel(1);  // the end of an adventure level saves the profile
+        app.Run(1);
+        const std::string notice = app.Notice();
+        EXPECT_EQ(notice.rfind("Progress Not Saved: Your progress could not be saved: ", 0), 0u) << notice;
+        EXPECT_NE(notice.find((user / "userdata").string()), std::string::npos) << notice;
+        EXPECT_NE(notice.find("Not a directory"), std::string::npos) << notice;
+        app.CloseNotice();
+        app.Run(100);
+        app.StepAdventureLevel(1);
+        EXPECT_FALSE(app.mProfileMgr.Save());
+        app.Run(100);
+        EXPECT_EQ(app.Notice(), "") << "said once";
+        app.Shutdown();
+        EXPECT_TRUE(app.boxes.empty()) << "already said in the game";
+    }
+    EXPECT_EQ(Platform::SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
+
+    Platform::SaveFailures::Clear();
+    PlayerFilesApp app;
+    app.Init();
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Ada");
+    app.Shutdown();  // the profile's save at the end is the first to fail
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].rfind("Your progress could not be saved: ", 0), 0u) << app.boxes[0];
+    EXPECT_EQ(Platform::SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
+}
+
+// A level whose object list holds an entry of none is refused with the load error; nothing of
+// it is used.
+TEST_F(GlintmoorAppPlayerFiles, ALevelWithAnObjectOfNoneIsALoadError) {
+    PlayerFilesApp app;
+    app.Init();
+    user.Write("levels/broken.dat", std::string("\x35\0\0\0\x01\x02\0\0\0\x01\0\0\0\x01\0\0\0\xe0\0\0\0\0\0\0\0", 25));
+    app.mGameMode = 0;
+    app.ShowBoard(false);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_FALSE(app.mBoard->LoadLevel("levels/broken.dat"));
+    Dialog* error = app.GetDialog(GlintmoorApp::kLoadErrorDialog);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mHeader, "Load Error");
+    EXPECT_EQ(error->mLines, "Invalid Save Game");
+    EXPECT_TRUE(app.mBoard->objects.empty());
+}
+
+}  // namespace
