@@ -3,14 +3,17 @@
 // edges, the same gravity and step length). The play field's physics step is the ball's update,
 // the collision step and the velocity move; the board's whole logic step also runs the update of
 // every peg and wall (their paths, lights and flashes), which Box2D has no counterpart of: both
-// are measured. Each call runs the same number of steps on both sides, so the speed ratio is the
-// ratio of steps per second.
+// are measured, the second as the board runs those updates (an object with nothing to do, like
+// every peg and wall here, asleep). Each call runs the same number of steps on both sides, so the
+// speed ratio is the ratio of steps per second.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <vector>
 
+#include "Box2DBall.h"
 #include "SideBySide.h"
+#include "glintmoor/playfield/AwakeObjects.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Line.h"
@@ -69,7 +72,7 @@ public:
     void Steps(int count, bool everyObject) {
         for (int i = 0; i < count; ++i) {
             if (everyObject) {
-                for (const auto& o : objects) o->Update();
+                awake.UpdateAll(objects, 0);
             } else {
                 ball->Update();
             }
@@ -81,6 +84,7 @@ public:
 
     Tovi::CollisionMgr mgr;
     std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
+    Tovi::AwakeObjects awake;
     Tovi::CountedRef<Tovi::Ball> ball;
     int drop = 0;
     int dropSteps = 0;
@@ -107,18 +111,7 @@ public:
                 ground->CreateFixture(&def);
             }
         }
-        b2BodyDef ballDef;
-        ballDef.type = b2_dynamicBody;
-        ballDef.bullet = false;
-        ball = world.CreateBody(&ballDef);
-        b2CircleShape shape;
-        shape.m_radius = kBallRadius * kScale;
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.density = 1;
-        def.restitution = 0.8f;
-        def.friction = 0.1f;
-        ball->CreateFixture(&def);
+        ball = BenchBox2D::AddBall(world, kBallRadius * kScale);
         Restart();
     }
     void Restart() {
@@ -141,7 +134,7 @@ public:
     int dropSteps = 0;
 };
 
-// Argument 0: the physics step; 1: with every object's update.
+// Argument 0: the physics step; 1: with the objects' updates as the board runs them.
 void BM_BallThroughPegField(benchmark::State& state) {
     ToviField tovi;
     Box2DField peer;

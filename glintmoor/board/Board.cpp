@@ -354,9 +354,7 @@ void Board::PhysicsStep(bool notLast) {
     if (!partialStep) {
         PlayFieldState& physics = GetPlayFieldState();
         if (slowMotionOn) physics.slowMotion = true;
-        stepObjects.assign(objects.begin(), objects.end());
-        for (const auto& object : stepObjects) object->Update();
-        stepObjects.clear();
+        awakeObjects.UpdateAll(objects, objects.Version());
         if (notLast && logicMgr->state != LogicMgr::kStateBallInPlay) {
             physics.slowMotion = false;
             return;

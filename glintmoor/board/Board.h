@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/board/PhysObjList.h"
+#include "glintmoor/playfield/AwakeObjects.h"
 #include "glintmoor/playfield/ShotStats.h"
 #include "tovi/core/CountedRef.h"
 #include "tovi/graphics/Rect.h"
@@ -46,7 +48,7 @@ class TypedCodeMatcher;
 // is the top-left corner of the play field (75, 40 on the 800 x 600 screen).
 class Board : public Widget, public ButtonListener {
 public:
-    using ObjectList = std::list<CountedRef<PhysObj>>;
+    using ObjectList = PhysObjList;
 
     explicit Board(BoardHost* host);
     ~Board() override;
@@ -330,8 +332,8 @@ private:
     // follows from them is refreshed.
     void RebuildAfterRead();
 
-    // The objects of the current physics step, held while they update.
-    std::vector<CountedRef<PhysObj>> stepObjects;
+    // The objects' updates of the physics step, idle objects asleep.
+    AwakeObjects awakeObjects;
     std::vector<std::pair<float, PhysObj*>> drawSorted;
     int lastButtonClicks = 1;
 };

@@ -99,7 +99,10 @@ Ball* DebugMgr::FindBallAt(float x, float y) {
 }
 
 void DebugMgr::HoldBall(Ball* ball) {
-    if (heldBall) heldBall->isStatic = false;
+    if (heldBall) {
+        heldBall->isStatic = false;
+        heldBall->Wake();
+    }
     heldBall = ball;
     if (ball) ball->isStatic = true;
 }

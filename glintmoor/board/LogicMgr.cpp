@@ -930,7 +930,7 @@ void LogicMgr::PopNextPeg() {
         gazeFromY = centre.mY;
         if (peg->visible && peg->pegInfo) {
             peg->pegInfo->SetAnimation(1);
-            peg->hideTicks = 4;
+            peg->SetHideTicks(4);
         }
         r = q - 1;
     } else {

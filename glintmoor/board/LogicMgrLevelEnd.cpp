@@ -147,7 +147,7 @@ void LogicMgr::ArmBucketObjects(bool on) {
             object->SetActive(pyramidOn);
             if (object->subId == 1) {
                 if (object->shapeKind == PhysObj::kShapePoly && state == kStateBallInPlay)
-                    static_cast<Poly*>(object)->flashCountdown = M(300);
+                    static_cast<Poly*>(object)->SetFlashCountdown(M(300));
                 object->collidable = false;
             } else {
                 object->visible = false;

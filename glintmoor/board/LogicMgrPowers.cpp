@@ -182,7 +182,7 @@ void LogicMgr::SetPowerActive(int kind, bool on) {
                 if (object->id != "flipper") continue;
                 object->SetActive(on);
                 if (on && state == kStateBallInPlay && object->shapeKind == PhysObj::kShapePoly)
-                    static_cast<Poly*>(object.Get())->flashCountdown = M(180);
+                    static_cast<Poly*>(object.Get())->SetFlashCountdown(M(180));
                 // A flipper without a path is only shown.
                 if (!object->mover) object->collidable = false;
             }

@@ -1,7 +1,9 @@
 #include "glintmoor/playfield/Ball.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "glintmoor/playfield/BlendedImage.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -50,6 +52,8 @@ int32_t Ball::TypeCode() const {
 }
 
 void Ball::MoveTo(float px, float py) {
+    // A resting peg's update takes its new place as the previous one.
+    Wake();
     x = px;
     y = py;
     x1 = x - radius;
@@ -59,6 +63,7 @@ void Ball::MoveTo(float px, float py) {
 }
 
 void Ball::MoveBy(float dx, float dy) {
+    Wake();
     x += dx;
     y += dy;
     PhysObj::MoveBy(dx, dy);
@@ -147,6 +152,14 @@ void Ball::Update() {
     drawY = y;
     movedThisStep = false;
     hitThisStep = false;
+}
+
+bool Ball::UpdateIsIdle() const {
+    // Only a ball that rests where it rested at its last update (the same bits) and was marked
+    // moved: a resting update copies the place into the previous place and marks it moved.
+    return shapeKind != kShapeBall && isStatic && !isFollower && movedThisStep &&
+           std::bit_cast<uint32_t>(prevX) == std::bit_cast<uint32_t>(x) &&
+           std::bit_cast<uint32_t>(prevY) == std::bit_cast<uint32_t>(y) && PhysObj::UpdateIsIdle();
 }
 
 void Ball::SetDrawFraction(float fraction) {

@@ -26,6 +26,7 @@ public:
     void MoveBy(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;
     void Update() override;
+    bool UpdateIsIdle() const override;
     void SetDrawFraction(float fraction) override;
     void DrawShadow(Graphics& g) override;
     void Draw(Graphics& g) override;

@@ -190,6 +190,11 @@ void Gun::TrackRest() {
     }
 }
 
+bool Gun::UpdateIsIdle() const {
+    // Its clock runs every update.
+    return false;
+}
+
 void Gun::Update() {
     Poly::Update();
     ++tick;

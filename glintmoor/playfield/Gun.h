@@ -25,6 +25,7 @@ public:
     int32_t TypeCode() const override;
     void Sync(SyncStream& stream) override;
     void Update() override;
+    bool UpdateIsIdle() const override;
     void SetDrawFraction(float fraction) override;
 
     // False when angle is the current aim. Immediate: the aim is set at once; otherwise the

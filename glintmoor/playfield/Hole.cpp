@@ -62,6 +62,10 @@ void Hole::Update() {
     if (flashCountdown != 0) --flashCountdown;
 }
 
+bool Hole::UpdateIsIdle() const {
+    return flashCountdown == 0 && PhysObj::UpdateIsIdle();
+}
+
 float Hole::X() const {
     return centreX;
 }

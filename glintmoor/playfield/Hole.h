@@ -22,6 +22,7 @@ public:
     void MoveBy(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;
     void Update() override;
+    bool UpdateIsIdle() const override;
     void Draw(Graphics& g) override;
     float X() const override;
     float Y() const override;
@@ -29,7 +30,10 @@ public:
 
     // Whether a ball centre lies in the hole (edges included).
     bool Contains(float bx, float by) const;
-    void SetFlashCountdown(int32_t n) { flashCountdown = n; }
+    void SetFlashCountdown(int32_t n) {
+        flashCountdown = n;
+        Wake();
+    }
     // Flashing, and in the bright half of a flash.
     bool InFlashPhase(int32_t period) const;
     // The resource name of a bonus hole's label for its score.

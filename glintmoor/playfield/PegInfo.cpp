@@ -57,6 +57,8 @@ int32_t PegInfo::StateCell() const {
 void PegInfo::SetLit(bool on) {
     lit = on;
     litTime = on ? 1 : 0;
+    // The owner's update counts the lit time from now on.
+    if (on) PhysObj::NoteWake();
 }
 
 void PegInfo::AddHit() {
@@ -66,15 +68,21 @@ void PegInfo::AddHit() {
 void PegInfo::SetAnimation(int32_t kind) {
     animKind = kind;
     animTimer = 1;
+    PhysObj::NoteWake();
 }
 
 void PegInfo::StartFlash(int32_t cycles) {
     animTimer = cycles * M(50) - 1;
     animKind = kFlash;
+    PhysObj::NoteWake();
 }
 
 void PegInfo::ClearAnimation() {
     litTime = hitCount = animTimer = animKind = 0;
+}
+
+bool PegInfo::UpdateIsIdle() const {
+    return litTime == 0 && animTimer == 0;
 }
 
 void PegInfo::Update(PhysObj& owner) {
@@ -243,7 +251,10 @@ void PegInfo::DrawHitGlow(Graphics& g, PhysObj& owner) {
 }
 
 void PegInfo::Sync(SyncStream& stream) {
-    if (stream.IsReading()) litTime = hitCount = animTimer = animKind = 0;
+    if (stream.IsReading()) {
+        litTime = hitCount = animTimer = animKind = 0;
+        PhysObj::NoteWake();
+    }
     bool hasLitTime = litTime != 0, hasTimer = animTimer != 0, hasKind = animKind != 0,
          hasHits = hitCount != 0;
     stream.SyncUInt8(pegType);

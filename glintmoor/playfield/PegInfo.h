@@ -52,6 +52,8 @@ public:
 
     // The per-update step of the peg that owner carries: lit time, crumbling, animation timer.
     void Update(PhysObj& owner);
+    // Whether Update would change nothing (the peg is neither lit nor animating).
+    bool UpdateIsIdle() const;
     // The flower of a lit peg and the pulse, at the owner's centre.
     void DrawEffects(Graphics& g, PhysObj& owner);
     // A circular peg of the given radius centred on the ball's centre, with the flash over it.

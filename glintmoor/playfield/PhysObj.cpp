@@ -190,6 +190,15 @@ void PhysObj::Update() {
     if (stopMovingTicks != 0 && --stopMovingTicks == 0) moving = false;
 }
 
+bool PhysObj::UpdateIsIdle() const {
+    return hideTicks == 0 && stopMovingTicks == 0 && !mover && (!pegInfo || pegInfo->UpdateIsIdle());
+}
+
+void PhysObj::SetHideTicks(int32_t ticks) {
+    hideTicks = ticks;
+    Wake();
+}
+
 void PhysObj::SetDrawFraction(float fraction) {
     Mover* m = mover.Get();
     if (!m || !moving) return;
@@ -264,6 +273,7 @@ void PhysObj::SetPegType(int32_t type) {
 }
 
 void PhysObj::SetHasPegInfo(bool on) {
+    Wake();
     if (on && !pegInfo) {
         pegInfo = TOVI_NEW PegInfo();
         OnPegChanged(true);
@@ -297,12 +307,14 @@ bool PhysObj::LoadImage() {
 }
 
 void PhysObj::SetMover(Mover* newMover) {
+    Wake();
     mover = newMover;
     SnapToMover();
 }
 
 void PhysObj::EnsureMover() {
     if (mover) return;
+    Wake();
     mover = TOVI_NEW Mover();
     mover->MoveCentreTo(X(), Y());
 }
@@ -459,7 +471,10 @@ void PhysObj::ReleaseLinks() {}
 void PhysObj::Sync(SyncStream& stream) {
     const bool reading = stream.IsReading();
     if (reading && gReadLog) gReadLog->emplace_back(this);
-    if (reading) ResetToDefaults();
+    if (reading) {
+        Wake();
+        ResetToDefaults();
+    }
     bool hasRolly = rolly != 0, hasBouncy = bouncy != 0, hasPeg = bool(pegInfo), hasMover = bool(mover);
     bool hasMoverTick = moverTick != 0;
     stream.SyncBit(hasRolly);
@@ -605,6 +620,7 @@ int32_t AlignmentCode(float anchor, float low, float high, float size) {
 
 bool PhysObj::ExchangeProperty(const std::string& key, int mode) {
     const bool setting = mode == kSetMode;
+    if (setting) Wake();
     if (key == "physobj_xpos" || key == "physobj_ypos") {
         const bool isX = key == "physobj_xpos";
         if (!setting) return SetExchangedNumber(isX ? AnchorX() : AnchorY());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     virtual void Sync(SyncStream& stream);
     // Drops the references this object holds to other play-field objects (which may form cycles).
     virtual void ReleaseLinks();
+    // Whether Update, run now, would change nothing at all: no path, no timer counting, no
+    // animation, nothing to copy. A class whose Update does more answers for it here too.
+    virtual bool UpdateIsIdle() const;
     // While a log is set, every object whose body is read is added to it (a reader that fails
     // releases their links so that nothing read is kept alive by a cycle).
     static void SetReadLog(std::vector<CountedRef<PhysObj>>* log);
@@ -89,9 +93,26 @@ public:
     static bool NoImageLoad();
     static void SetNoImageLoad(bool on);
 
+    // Idle objects are skipped by the board's physics step (asleep) until something may have given
+    // their update work again. Whoever makes an object's update do something (a timer, an
+    // animation, a path, a position) wakes it; a change made without knowing the object (a peg's
+    // data lighting it) notes a wake, after which the board looks at every sleeper again.
+    void Wake() {
+        if (asleep) {
+            asleep = false;
+            NoteWake();
+        }
+    }
+    // Atomic, so that objects read or changed on another thread never race with the count.
+    static void NoteWake() { wakeCount.fetch_add(1, std::memory_order_relaxed); }
+    // Changes whenever an object was woken or a wake was noted.
+    static uint64_t WakeCount() { return wakeCount.load(std::memory_order_relaxed); }
+
     // The members that an object body reset returns to their defaults.
     void ResetToDefaults();
     void SetCollidableAndVisible(bool on);
+    // Hides the object (neither collidable nor visible) after the given number of updates.
+    void SetHideTicks(int32_t ticks);
     void SetPegType(int32_t type);
     void SetHasPegInfo(bool on);
     float AnchorX() const;
@@ -162,11 +183,16 @@ public:
     int32_t editorGroup = 0;
     bool editorFlag = false;
     bool editorTouched = false;
+    // Skipped by the board's physics step until woken (set only by the board).
+    bool asleep = false;
 
 protected:
     // The "physobj_" keys, then "peg_" keys to the peg data and "mover_" keys to the path; an
     // emptied child is dropped unless the keep flag is set.
     bool ExchangeProperty(const std::string& key, int mode) override;
+
+private:
+    static inline std::atomic<uint64_t> wakeCount{0};
 };
 
 // Whether a file name from level data may be opened: relative, every component a plain name

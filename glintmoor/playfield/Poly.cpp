@@ -356,6 +356,11 @@ void Poly::Update() {
     if (flashCountdown > 0) --flashCountdown;
 }
 
+bool Poly::UpdateIsIdle() const {
+    // A "movetoggle" polygon turns round on a tuned count of its stop timer: never taken for idle.
+    return growCountdown <= 0 && flashCountdown <= 0 && logic != "movetoggle" && PhysObj::UpdateIsIdle();
+}
+
 void Poly::SetDrawFraction(float fraction) {
     Mover* m = mover.Get();
     if (!m) return;
@@ -370,6 +375,7 @@ void Poly::SetActive(bool on) {
     const bool shown = visible && !(growCountdown != 0 && (growType & kGrowShrinking));
     collidable = visible = on;
     if (shown == on) return;
+    Wake();
     if (on) {
         growType &= ~kGrowShrinking;
     } else {

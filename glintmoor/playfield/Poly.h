@@ -42,6 +42,12 @@ public:
     void MoveBy(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;
     void Update() override;
+    bool UpdateIsIdle() const override;
+    // Flashes for the given number of updates.
+    void SetFlashCountdown(int32_t n) {
+        flashCountdown = n;
+        Wake();
+    }
     void SetDrawFraction(float fraction) override;
     void DrawShadow(Graphics& g) override;
     void Draw(Graphics& g) override;

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     // The end-to-end display tests run under a virtual X server instead.
     if (!std::getenv("ZUBO_E2E_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Every board's physics step checks that each object it skips has nothing to do.
+    setenv("ZUBO_CHECK_SLEEPERS", "1", 0);
     // Static, so that it outlives the process-wide allocation tracker (made
     // later, at the first tracked allocation), whose report at exit goes to
     // the player's folder in here.

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BoardFakes.h"
 #include "glintmoor/board/EndLevelDialog.h"
@@ -11,7 +16,13 @@
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/Hole.h"
+#include "glintmoor/playfield/LevelFile.h"
+#include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/Poly.h"
+#include "tovi/core/MersenneTwister.h"
+#include "tovi/core/PropertyValue.h"
 #include "tovi/widgets/WidgetManager.h"
 
 using ZuboTest::FakeBoardHost;
@@ -262,6 +273,113 @@ TEST_F(BoardTest, AReplayedShotFeedsItsRecordedInputsOnTheirSteps) {
     EXPECT_EQ(held, "--HH--");
     EXPECT_TRUE(rules.recordedInputs.empty());
 }
+
+// A still object sleeps through the physics step; whatever gives its update work again wakes it,
+// and its update then runs as if it had never slept.
+TEST_F(BoardTest, StillObjectsSleepAndWhatGivesThemWorkWakesThem) {
+    using Tovi::PhysObj;
+    auto peg = [] { return static_cast<PhysObj*>(ZuboTest::NewPeg(100, 100, 1)); };
+    auto hole = [] { return static_cast<PhysObj*>(new Tovi::Hole()); };
+    auto polygon = [] { return static_cast<PhysObj*>(Tovi::Poly::PolyFromRect(200, 200, 40, 20)); };
+    auto poly = [](PhysObj& o) -> Tovi::Poly& { return static_cast<Tovi::Poly&>(o); };
+    auto number = [](double n) { return Tovi::PropertyValue::PropertyValueFromNumber(n); };
+    const struct {
+        const char* what;
+        std::function<PhysObj*()> make;
+        std::function<void(PhysObj&)> change;
+        // Checked after two more steps.
+        std::function<bool(PhysObj&)> updated;
+    } cases[] = {
+        {"a peg lit", peg, [](PhysObj& o) { o.pegInfo->SetLit(true); },
+         [](PhysObj& o) { return o.pegInfo->litTime == 3; }},
+        {"a peg's pulse", peg, [](PhysObj& o) { o.pegInfo->SetAnimation(1); },
+         [](PhysObj& o) { return o.pegInfo->animTimer == 3; }},
+        {"a peg's flash", peg, [](PhysObj& o) { o.pegInfo->StartFlash(1); },
+         [](PhysObj& o) { return o.pegInfo->animTimer == 47; }},
+        {"a peg hidden in two updates", peg, [](PhysObj& o) { o.SetHideTicks(2); },
+         [](PhysObj& o) { return !o.visible && !o.collidable; }},
+        {"a peg moved", peg, [](PhysObj& o) { o.MoveTo(150, 120); },
+         [](PhysObj& o) { return static_cast<Tovi::Ball&>(o).prevX == 150; }},
+        {"a peg given a path in the editor", peg,
+         [&](PhysObj& o) {
+             o.SetProperty("mover_type", number(1));
+             o.SetProperty("mover_radius", number(20));
+             o.SetProperty("mover_time", number(100));
+         },
+         [](PhysObj& o) { return o.moverTick == 2; }},
+        {"a hole's flash", hole, [](PhysObj& o) { static_cast<Tovi::Hole&>(o).SetFlashCountdown(5); },
+         [](PhysObj& o) { return static_cast<Tovi::Hole&>(o).flashCountdown == 3; }},
+        {"a polygon's flash", polygon, [&](PhysObj& o) { poly(o).SetFlashCountdown(5); },
+         [&](PhysObj& o) { return poly(o).flashCountdown == 3; }},
+        {"a polygon shrinking away", polygon, [](PhysObj& o) { o.SetActive(false); },
+         [&](PhysObj& o) { return poly(o).growCountdown == 18; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysObj* object = c.make();
+        board->AddObject(object);
+        for (int i = 0; i < 3; ++i) board->PhysicsStep(false);
+        EXPECT_TRUE(object->asleep);
+        c.change(*object);
+        for (int i = 0; i < 2; ++i) board->PhysicsStep(false);
+        EXPECT_TRUE(c.updated(*object));
+        board->RemoveObject(object);
+    }
+}
+
+#ifdef ZUBO_BUILT_LEVELS
+// Two computer players on shipped levels with objects on paths play the same game, state for
+// state, whether still objects sleep or every object is woken before every update (each update
+// one step here, so that every object then updates in every step).
+TEST(BoardSleep, AGameIsTheSameBitForBitAsWithEveryObjectUpdated) {
+    auto play = [](const std::string& level, bool wakeAll) {
+        Tovi::GetPlayFieldState().Reset();
+        Tovi::SeedRandom(11);
+        // The duel's coin flip remembers the starters of the program's earlier duels.
+        Tovi::LogicMgr::lastStarter = -1;
+        Tovi::LogicMgr::starterStreak = 0;
+        Tovi::PhysObj::SetNoImageLoad(true);
+        FakeBoardHost host;
+        std::vector<std::vector<uint8_t>> states;
+        {
+            Tovi::Board board(&host);
+            std::ifstream file(std::string(ZUBO_BUILT_LEVELS) + "/" + level + ".dat", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
+            Tovi::LevelFile::Read(bytes, objects);
+            for (auto& object : objects) board.AddObject(object.Get());
+            Tovi::LogicMgr& rules = *board.logicMgr;
+            rules.duel = true;
+            rules.computerPlayer[0] = rules.computerPlayer[1] = true;
+            rules.StartLevel(true, true, false);
+            int asleep = 0;
+            for (int update = 1; update <= 12000; ++update) {
+                if (wakeAll)
+                    for (const auto& object : board.objects) object->Wake();
+                board.Update();
+                if (update % 500 == 0) states.push_back(board.WriteState());
+                if (update == 3000)
+                    for (const auto& object : board.objects) asleep += object->asleep ? 1 : 0;
+            }
+            EXPECT_GT(rules.shotStats[0].mShots + rules.shotStats[1].mShots, 2);
+            if (!wakeAll) {
+                EXPECT_GT(asleep, 30);
+            }
+        }
+        Tovi::PhysObj::SetNoImageLoad(false);
+        Tovi::GetPlayFieldState().Reset();
+        return states;
+    };
+    for (const char* level : {"beach_4", "canyon_3", "ruins_5"}) {
+        SCOPED_TRACE(level);
+        const auto sleeping = play(level, false);
+        const auto everyObject = play(level, true);
+        ASSERT_EQ(sleeping.size(), everyObject.size());
+        for (size_t i = 0; i < sleeping.size(); ++i)
+            EXPECT_TRUE(sleeping[i] == everyObject[i]) << "after update " << (i + 1) * 500;
+    }
+}
+#endif
 
 class OptionsHost : public FakeBoardHost {
 public:
