@@ -347,7 +347,7 @@ void GlintmoorApp::RestartDialogClosed(bool yes) {
         case kQuickPlayMode:
         case kDuelMode:
             AbandonBoardGame();
-            ShowLevelScreen();
+            ShowLevelScreen(false);
             break;
         case kChallengeMode:
             ResetBoardChallenge();

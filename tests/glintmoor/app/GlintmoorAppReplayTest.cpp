@@ -64,8 +64,13 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
     ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Cut.zubo", good.substr(0, good.size() - 9)));
 
     app.Ready(&profile, "userdata/replays/Two.zubo");
+    // It waits for a screen it may replace: the menu, loading, a board, the level or challenge screen.
+    app.PlayPendingReplay();
+    EXPECT_TRUE(app.HasPendingReplay());
+    app.ShowMainMenu();
     app.PlayPendingReplay();
     EXPECT_FALSE(app.HasPendingReplay());
+    EXPECT_EQ(app.mMainMenu, nullptr);
     Board* board = app.ShownBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->replayFileView);
