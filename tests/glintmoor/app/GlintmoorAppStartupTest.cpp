@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StartedAppFixture.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/screens/GlintDialog.h"
@@ -23,7 +24,6 @@ using namespace Tovi;
 
 namespace {
 
-const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
 
 // Writes what the game asks of the music into the shared log.
 class RecordingMusic : public MusicInterface {
@@ -56,21 +56,7 @@ public:
     std::vector<std::string> log;
 };
 
-class GlintmoorAppStartup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
-        Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
-        Platform::Paths::SetUserDir(user.Path());
-        Platform::Paths::SetContentDir(kContent);
-    }
-    void TearDown() override {
-        Platform::CommandLine::Set(std::vector<std::string>{});
-        Platform::Paths::SetUserDir({});
-        Platform::Paths::SetContentDir({});
-    }
-    ZuboTest::TempDir config, user;
-};
+class GlintmoorAppStartup : public ZuboTest::StartedAppFixture {};
 
 TEST_F(GlintmoorAppStartup, StartsTheTitleMusicCursorsFrameButtonsAndLoadingScreenThenShutsDownInOrder) {
     StartupApp app;
