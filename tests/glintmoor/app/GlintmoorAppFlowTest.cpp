@@ -37,6 +37,7 @@
 #include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/ResourceTestSupport.h"
 #include "tovi/widgets/WidgetManager.h"
 
 using namespace Tovi;
@@ -439,6 +440,27 @@ TEST_F(GlintmoorAppFlow, TheIntroductionAndLoadingShortcutsNeedTheDeveloperSwitc
         EXPECT_EQ(app.GetDialog(GlintmoorApp::kStageDialogId) == nullptr, developer);
         EXPECT_EQ(app.mCurrentPlayer->mAdventureLevel, developer ? introduced->mLevelNum + 1 : 0);
     }
+}
+
+// A switch between window and full screen hands the sound the window and the new mode.
+TEST_F(GlintmoorAppFlow, TheSoundFollowsASwitchOfTheScreenMode) {
+    struct NotingSounds : ZuboTest::FakeSoundManager {
+        void SetWindow(uint32_t window, bool windowed) override {
+            given.push_back(std::to_string(window) + (windowed ? " windowed" : " full screen"));
+        }
+        std::vector<std::string> given;
+    };
+    FlowApp app;
+    auto* sounds = new NotingSounds;
+    app.mSoundManager = sounds;  // the application's from here on
+    app.Start();
+    const bool windowed = app.mWindowed;
+    sounds->given.clear();
+    app.SetWindowed(!windowed);
+    ASSERT_EQ(app.mWindowed, !windowed);
+    EXPECT_EQ(sounds->given, std::vector<std::string>{std::to_string(app.mMainWindowHandle) +
+                                                      (windowed ? " full screen" : " windowed")});
+    app.SetWindowed(windowed);
 }
 
 // A broken stage or challenge table is shown with the reason the reader gives, at start-up.
