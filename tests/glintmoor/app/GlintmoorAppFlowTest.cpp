@@ -32,6 +32,8 @@
 #include "glintmoor/screens/StoryScreen.h"
 #include "glintmoor/screens/TrophyScreen.h"
 #include "support/TempDir.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/sdl/Window.h"
@@ -237,6 +239,30 @@ TEST_F(GlintmoorAppFlow, TheChallengeScreenForgetsRecentPicksAndAnInstantLevelSc
     EXPECT_EQ(app.mWidgetMover.FindEntry(challenges, false), nullptr);
     EXPECT_EQ(app.mLevelScreen->mX, 0);
     EXPECT_EQ(app.mTrophyScreen, nullptr);
+}
+
+// The level picker of a challenge leads back with a small "Back" button: the Main Menu sign of the
+// other modes is not drawn around it.
+TEST_F(GlintmoorAppFlow, TheChallengePickerShowsNoMainMenuSignAroundBack) {
+    FlowApp app;
+    app.Start();
+    auto painted = [&](Image* image, Widget* screen) {
+        MemoryImage canvas;
+        canvas.SetSize(800, 600);
+        Graphics g(&canvas);
+        if (image) g.DrawImage(image, 0, 0);
+        if (screen) screen->Paint(&g);
+        // Right of the Back button, inside the sign's words.
+        return canvas.GetPixels()[560 * 800 + 120];
+    };
+    const uint32_t background = painted(app.ResourceImage("IMAGE_LS_LEVELSCREEN"), nullptr);
+    for (int mode : {2, 4}) {
+        SCOPED_TRACE(mode);
+        app.mGameMode = mode;
+        app.ShowLevelScreen(true);
+        ASSERT_NE(app.mLevelScreen, nullptr);
+        EXPECT_EQ(painted(nullptr, app.mLevelScreen) == background, mode == 4);
+    }
 }
 
 // The story page clears the story that was due: the next start of the adventure plays the level.
