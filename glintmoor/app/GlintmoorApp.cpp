@@ -485,6 +485,14 @@ DialogButton* GlintmoorApp::CreateDialogButton(int id, ButtonListener* listener,
     return CreateGlintButton(id, listener, label);
 }
 
+DialogButton* GlintmoorApp::CreatePurpleButton(int id, ButtonListener* listener, const std::string& label) {
+    return CreateGlintPurpleButton(id, listener, label);
+}
+
+DialogButton* GlintmoorApp::CreatePictureButton(int id, ButtonListener* listener, const std::string& imageName) {
+    return CreateGlintImageButton(id, listener, ResourceImage(imageName), false);
+}
+
 void GlintmoorApp::FlashDialogButton(DialogButton* button, int count, int period, bool glow) {
     auto* glint = dynamic_cast<GlintButton*>(button);
     if (!glint) return;

@@ -162,6 +162,8 @@ public:
     void FlashBoardButton(Widget* button, int count) override;
     // The end-of-level dialog's buttons are the skinned dialogs' text buttons.
     DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label) override;
+    DialogButton* CreatePurpleButton(int id, ButtonListener* listener, const std::string& label) override;
+    DialogButton* CreatePictureButton(int id, ButtonListener* listener, const std::string& imageName) override;
     void FlashDialogButton(DialogButton* button, int count, int period, bool glow) override;
     // The board's developer keys.
     void SetCursorShape(int cursor) override { SetCursor(cursor); }

@@ -13,6 +13,7 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -368,6 +369,7 @@ void LogicMgr::UpdateLevelOver() {
                 text->lifetime = 0;
                 text->layer = 2;
             }
+            board->replayDialog->FlashDoneButton();
         }
         return;
     }

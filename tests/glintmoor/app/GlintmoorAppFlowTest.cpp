@@ -15,6 +15,8 @@
 #include "StartedAppFixture.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/StageInfo.h"
@@ -378,6 +380,55 @@ TEST_F(GlintmoorAppFlow, LeavingForTheMenuKeepsTheOptionsChangedInTheGame) {
     EXPECT_EQ(app.GetDialog(OptionsDialog::kId), nullptr);
     app.Updates(2);
     EXPECT_EQ(options->mX, x + 2 * GlintmoorApp::kOptionsSideSlideStep);
+}
+
+// The instant-replay panel is a modal dialog (id 19) of the game's skin: a picture button and
+// purple text buttons with their click sound and hover look; Done flashes as the game's buttons do,
+// and a click on it ends the replay.
+TEST_F(GlintmoorAppFlow, TheReplayPanelIsBuiltFromTheGameSkin) {
+    FlowApp app;
+    app.Start();
+    app.mGameMode = 2;
+    app.SetCurrentLevel(0, 0);
+    app.ShowBoard(true);
+    app.Updates(kSlideUpdates);
+    ASSERT_EQ(app.mBoard->mX, 0);
+    app.KillDialogById(GlintmoorApp::kCharacterDialogId);
+    Board& board = *app.mBoard;
+    board.PushReplaySnapshot();
+    board.replayDialog->SetBrowseMode(false, false, true);
+    board.PlayReplay(-1, false);
+    ReplayDialog& panel = *board.replayDialog;
+    ASSERT_EQ(panel.mParent, &board);
+    EXPECT_EQ(panel.mId, 19);
+    EXPECT_TRUE(panel.IsModalDialog());
+    auto* picture = dynamic_cast<GlintButton*>(panel.Button(ReplayDialog::kReplay));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->mComponentImage, app.ResourceImage("IMAGE_DLG_INSTANTREPLAY"));
+    for (int id : {ReplayDialog::kSave, ReplayDialog::kDone}) {
+        auto* button = dynamic_cast<GlintButton*>(panel.Button(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->mComponentImage, app.ResourceImage("IMAGE_DLG_PURPLEBUTTON")) << id;
+        EXPECT_GE(button->mClickSound, 0) << id;
+        EXPECT_EQ(button->mParent, &panel);
+    }
+    auto* done = static_cast<GlintButton*>(panel.Button(ReplayDialog::kDone));
+    panel.FlashDoneButton();
+    EXPECT_EQ(done->mFlashCountdown, 10 * 60 - 1);
+    ASSERT_TRUE(app.RunUntil([&] { return !panel.IsSliding(); }));
+
+    const int x = panel.mX + done->mX + done->mWidth / 2, y = panel.mY + done->mY + done->mHeight / 2;
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = app.WindowId();
+    move.motion.x = x;
+    move.motion.y = y;
+    SDL_PushEvent(&move);
+    app.Pump();
+    EXPECT_TRUE(done->mIsOver);
+    app.Click(x, y);
+    EXPECT_TRUE(panel.slidingOut);
+    EXPECT_FALSE(board.logicMgr->replaying);
 }
 
 // Escape answers the application's dialogs as their no, cancel or only button, pressed on the
