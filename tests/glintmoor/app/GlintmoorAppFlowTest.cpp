@@ -79,6 +79,13 @@ public:
         mCurrentPlayer = mProfileMgr.CreateProfile("Wren");
         ASSERT_NE(mCurrentPlayer, nullptr);
     }
+    // A quick-play board on the first level, settled in place.
+    void AtBoard() {
+        mGameMode = 2;
+        SetCurrentLevel(0, 0);
+        ShowBoard(true);
+        Updates(kSlideUpdates);
+    }
     // Application updates as the main loop runs them.
     void Updates(int count) {
         for (int i = 0; i < count; ++i) {
@@ -127,13 +134,16 @@ public:
         PushKey(false, key);
         Pump();
     }
-    void Click(int x, int y) {
+    void PushMove(int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = WindowId();
         e.motion.x = x;
         e.motion.y = y;
         SDL_PushEvent(&e);
+    }
+    void Click(int x, int y) {
+        PushMove(x, y);
         for (bool down : {true, false}) {
             SDL_Event b{};
             b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -360,10 +370,7 @@ TEST_F(GlintmoorAppFlow, TheHelpScreenSlidesOverTheMenuAndCanStartTheGame) {
 TEST_F(GlintmoorAppFlow, LeavingForTheMenuKeepsTheOptionsChangedInTheGame) {
     FlowApp app;
     app.Start();
-    app.mGameMode = 2;
-    app.SetCurrentLevel(0, 0);
-    app.ShowBoard(true);
-    app.Updates(kSlideUpdates);
+    app.AtBoard();
     app.ShowOptionsDialog();
     auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(OptionsDialog::kId));
     ASSERT_NE(options, nullptr);
@@ -388,10 +395,7 @@ TEST_F(GlintmoorAppFlow, LeavingForTheMenuKeepsTheOptionsChangedInTheGame) {
 TEST_F(GlintmoorAppFlow, TheReplayPanelIsBuiltFromTheGameSkin) {
     FlowApp app;
     app.Start();
-    app.mGameMode = 2;
-    app.SetCurrentLevel(0, 0);
-    app.ShowBoard(true);
-    app.Updates(kSlideUpdates);
+    app.AtBoard();
     ASSERT_EQ(app.mBoard->mX, 0);
     app.KillDialogById(GlintmoorApp::kCharacterDialogId);
     Board& board = *app.mBoard;
@@ -418,12 +422,7 @@ TEST_F(GlintmoorAppFlow, TheReplayPanelIsBuiltFromTheGameSkin) {
     ASSERT_TRUE(app.RunUntil([&] { return !panel.IsSliding(); }));
 
     const int x = panel.mX + done->mX + done->mWidth / 2, y = panel.mY + done->mY + done->mHeight / 2;
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = app.WindowId();
-    move.motion.x = x;
-    move.motion.y = y;
-    SDL_PushEvent(&move);
+    app.PushMove(x, y);
     app.Pump();
     EXPECT_TRUE(done->mIsOver);
     app.Click(x, y);
