@@ -539,6 +539,21 @@ TEST_F(GlintmoorAppFlow, TheSoundFollowsASwitchOfTheScreenMode) {
     app.SetWindowed(windowed);
 }
 
+// The stored "CustomCursors" takes effect as it is read: the game's drawn pointer, or the system's.
+TEST_F(GlintmoorAppFlow, TheStoredCursorChoiceTakesEffectAsItIsRead) {
+    FlowApp app;
+    app.Start();
+    app.mMouseInWindow = true;
+    app.SetCursor(0);
+    for (bool custom : {false, true}) {
+        SCOPED_TRACE(custom);
+        ASSERT_TRUE(app.RegistryWriteInteger("CustomCursors", custom ? 1 : 0));
+        app.LoadSettings();
+        EXPECT_EQ(app.mCustomCursors, custom);
+        EXPECT_EQ(app.mDisplay->mCursorImage != nullptr, custom);
+    }
+}
+
 // A broken stage or challenge table is shown with the reason the reader gives, at start-up.
 TEST_F(GlintmoorAppFlow, ABrokenTableIsShownWithItsError) {
     struct Case {
