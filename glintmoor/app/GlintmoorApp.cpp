@@ -184,7 +184,7 @@ void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, boo
     if (ctrl) {
         ShowBoard(true);
     } else if (keyH) {
-        ShowHelpScreen(0, 0);
+        ShowHelpScreen(false, false);
     } else if (keyD || keyA) {
         mGameMode = keyD ? 3 : 2;
         MainMenu::SelectLevelScreenStage(*this);
@@ -205,10 +205,10 @@ void GlintmoorApp::RemoveScreen(Widget* widget) {
 }
 
 void GlintmoorApp::CloseAllScreens(bool removeBoard) {
-    // The board and the other screens join here as they are built.
     if (removeBoard && mBoard) {
         // A game in progress is kept for later.
         KeepBoardGame();
+        mBoard->RemoveOverlays();
         RemoveScreen(mBoard);
         mBoard = nullptr;
         mBoardFocusPaused = false;
@@ -217,16 +217,16 @@ void GlintmoorApp::CloseAllScreens(bool removeBoard) {
         RemoveScreen(screen);
         screen = nullptr;
     };
+    remove(mHelpScreen);
+    remove(mLevelScreen);
     remove(mLoadingScreen);
     remove(mMainMenu);
+    remove(mTrophyScreen);
+    remove(mStoryScreen);
+    remove(mAdventureScreen);
     // The character and stage dialogs belong to the screens that go.
     KillDialogById(kCharacterDialogId);
     KillDialogById(kStageDialogId);
-    remove(mAdventureScreen);
-    remove(mStoryScreen);
-    remove(mLevelScreen);
-    remove(mTrophyScreen);
-    remove(mHelpScreen);
 }
 
 void GlintmoorApp::ShowMainMenu() {
@@ -239,19 +239,32 @@ void GlintmoorApp::ShowMainMenu() {
         mWidgetManager->GiveFocus(mMainMenu);
         return;
     }
+    // The menu follows the screen that leaves (the loading screen to the left, the others to the
+    // right); with none leaving it drops in from above.
     mLastSlideDirection = 3;
-    if (mLoadingScreen) {
-        SlideOut(mLoadingScreen, 1, true);
-        mLoadingScreen = nullptr;  // the slide deletes it on arrival, and its images with it
-    }
+    SlideOut(mLoadingScreen, 1, true);
+    for (Widget* screen : std::initializer_list<Widget*>{mLevelScreen, mTrophyScreen, mStoryScreen,
+                                                         mAdventureScreen, mBoard})
+        SlideOut(screen, 2, true);
+    // An open options dialog drifts right as it leaves with the screens.
+    if (auto* options = dynamic_cast<GlintDialog*>(GetDialog(kOptionsDialog)))
+        options->mSideSlideStep = kOptionsSideSlideStep;
     CloseAllScreens(true);
+    // The ticks changed in the options are kept as the dialog goes.
+    ApplyOptions(true, true);
     mMainMenu = new MainMenu(*this);
     mMainMenu->SetBounds(0, 0, mWidth, mHeight);
     mWidgetManager->AttachChild(mMainMenu);
     mWidgetManager->GiveFocus(mMainMenu);
     SlideIn(mMainMenu);
+    RaiseOptionsDialog();
     if (!mCurrentPlayer) ShowNewUserDialog();
     PlayMusic(2, true);
+}
+
+void GlintmoorApp::RaiseOptionsDialog() {
+    Dialog* options = GetDialog(kOptionsDialog);
+    if (options && options->mManager && mWidgetManager) mWidgetManager->RaiseWidget(options);
 }
 
 void GlintmoorApp::ShowBoard(bool startLevel) {
@@ -307,6 +320,8 @@ void GlintmoorApp::StartAdventure() {
 void GlintmoorApp::StepAdventureLevel(int levels) {
     StageInfo* stage = mStageMgr.GetStage(mCurrentStage);
     if (!stage) return;
+    // The next level is a new one to the board: its introduction shows at its first start.
+    if (mBoard) mBoard->levelAttempts = 0;
     mCurrentLevel += levels;
     if (mCurrentPlayer) mCurrentPlayer->mStoryDue = false;
     const int count = stage->GetLevelCount();
@@ -420,9 +435,9 @@ int GlintmoorApp::LevelCount() {
 }
 
 void GlintmoorApp::ShowLockedDialog(const std::string& text) {
-    auto* dialog = new GlintDialog(35, true, "Locked", text, "Ok", 3);
-    PositionDialog(dialog, 350, true, -1);
-    AddDialog(dialog);
+    // The factory places it as every message of the game.
+    auto* dialog = dynamic_cast<GlintDialog*>(ShowDialog(kLockedDialogId, true, "Locked", text, "Ok", 3));
+    if (!dialog) return;
     dialog->mHangingConnector = true;
     dialog->SlideIn(1);
 }
@@ -483,6 +498,14 @@ void GlintmoorApp::FlashBoardButton(Widget* button, int count) {
 
 DialogButton* GlintmoorApp::CreateDialogButton(int id, ButtonListener* listener, const std::string& label) {
     return CreateGlintButton(id, listener, label);
+}
+
+DialogButton* GlintmoorApp::CreatePurpleButton(int id, ButtonListener* listener, const std::string& label) {
+    return CreateGlintPurpleButton(id, listener, label);
+}
+
+DialogButton* GlintmoorApp::CreatePictureButton(int id, ButtonListener* listener, const std::string& imageName) {
+    return CreateGlintImageButton(id, listener, ResourceImage(imageName), false);
 }
 
 void GlintmoorApp::FlashDialogButton(DialogButton* button, int count, int period, bool glow) {
@@ -561,8 +584,8 @@ void GlintmoorApp::UseGameCursors() {
 }
 
 void GlintmoorApp::LoadDataFiles() {
-    if (!mStageMgr.Load())
-        Platform::Log::Write("Could not read the stages: " + std::string(StageMgr::kFileName) + "\n");
+    // A broken stage table is shown with its reason; the game goes on without its levels.
+    if (!mStageMgr.Load()) FatalErrorNarrow(mStageMgr.GetError());
     // A first start has no high scores yet; a damaged file has been set aside and said.
     if (!mHighScoreMgr.Load() && Platform::Files::Exists(HighScoreMgr::kFileName))
         Platform::Log::Write("Could not read the high scores: " + std::string(HighScoreMgr::kFileName) + "\n");
@@ -584,66 +607,108 @@ void GlintmoorApp::LoadTrophyTable() {
     // The challenges name their opponents by the characters' names, in the character table's order
     // (read before this).
     mTrophiesLoaded = mTrophyMgr.Load();
-    if (!mTrophiesLoaded)
-        Platform::Log::Write("Could not read the challenges: " + mTrophyMgr.GetError() + "\n");
+    if (!mTrophiesLoaded) FatalErrorNarrow(mTrophyMgr.GetError());
 }
 
 template <typename Screen>
-void GlintmoorApp::ShowInPlace(Screen*& slot) {
+void GlintmoorApp::ShowInPlace(Screen*& slot, bool slide) {
     if (!mWidgetManager) return;
     CloseAllScreens(true);
     slot = new Screen(*this);
     slot->SetBounds(0, 0, mWidth, mHeight);
     mWidgetManager->AttachChild(slot);
     mWidgetManager->GiveFocus(slot);
-    SlideIn(slot);
+    if (slide) SlideIn(slot);
 }
 
 void GlintmoorApp::ShowAdventureScreen() {
-    ShowInPlace(mAdventureScreen);
+    if (!mWidgetManager) return;
+    PlayMusic(3, true);
+    SlideOut(mMainMenu, 1, true);
+    ShowInPlace(mAdventureScreen, true);
 }
 
 void GlintmoorApp::ShowStoryScreen() {
-    ShowInPlace(mStoryScreen);
+    if (!mWidgetManager) return;
+    SlideOut(mBoard, 2, true);
+    SlideOut(mMainMenu, 1, true);
+    // The page is seen: it is not due again until the adventure enters the next stage.
+    if (mCurrentPlayer) {
+        mCurrentPlayer->mStoryDue = false;
+        mCurrentPlayer->mChanged = true;
+    }
+    ShowInPlace(mStoryScreen, true);
 }
 
-void GlintmoorApp::ShowLevelScreen() {
-    ShowInPlace(mLevelScreen);
+void GlintmoorApp::ShowLevelScreen(bool instant) {
+    if (!mWidgetManager) return;
+    PlayMusic(3, true);
+    if (!instant) {
+        SlideOut(mBoard, 2, true);
+        SlideOut(mMainMenu, 1, true);
+        SlideOut(mTrophyScreen, 1, true);
+    }
+    ShowInPlace(mLevelScreen, !instant);
 }
 
 void GlintmoorApp::ShowTrophyScreen() {
-    ShowInPlace(mTrophyScreen);
+    if (!mWidgetManager) return;
+    // A challenge picks its random levels afresh.
+    mStageMgr.ResetLevelPicks();
+    PlayMusic(3, true);
+    SlideOut(mBoard, 2, true);
+    SlideOut(mLevelScreen, 2, true);
+    SlideOut(mMainMenu, 1, true);
+    ShowInPlace(mTrophyScreen, true);
 }
 
-void GlintmoorApp::ShowHelpScreen(int returnTarget, int) {
+void GlintmoorApp::ShowHelpScreen(bool startsGame, bool fromGame) {
     if (!mWidgetManager || mHelpScreen) return;
-    mHelpReturnTarget = returnTarget;
-    mHelpScreen = new HelpScreen(*this);
+    if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
+    mLastSlideDirection = 1;
+    mHelpScreen = new HelpScreen(*this, fromGame);
     mHelpScreen->SetBounds(0, 0, mWidth, mHeight);
     mWidgetManager->AttachChild(mHelpScreen);
     mWidgetManager->GiveFocus(mHelpScreen);
+    mHelpStartsGame = startsGame;
+    SlideIn(mHelpScreen);
 }
 
 void GlintmoorApp::LeaveHelpScreen() {
-    RemoveScreen(mHelpScreen);
+    if (!mWidgetManager) return;
+    for (Widget* screen : {static_cast<Widget*>(mBoard), static_cast<Widget*>(mMainMenu)}) {
+        if (!screen) continue;
+        screen->mVisible = true;
+        screen->InvalidateSubtree();
+    }
+    FocusMainMenu();
+    if (mHelpStartsGame) {
+        ShowBoard(true);
+        return;
+    }
+    SlideOut(mHelpScreen, 1, true);
     mHelpScreen = nullptr;
-    for (Widget* screen : {static_cast<Widget*>(mMainMenu), static_cast<Widget*>(mLoadingScreen)}) {
-        if (screen && mWidgetManager) {
-            mWidgetManager->GiveFocus(screen);
-            break;
+    // The screen below takes the keys again.
+    if (!mMainMenu) {
+        for (Widget* screen : {static_cast<Widget*>(mBoard), static_cast<Widget*>(mLoadingScreen)}) {
+            if (screen) {
+                mWidgetManager->GiveFocus(screen);
+                break;
+            }
         }
     }
 }
 
 bool GlintmoorApp::ReloadStages() {
     if (mStageMgr.Load()) return true;
-    Platform::Log::Write(mStageMgr.GetError() + "\n");
+    FatalErrorNarrow(mStageMgr.GetError());
     return false;
 }
 
 bool GlintmoorApp::ReloadTrophies() {
-    if (mTrophyMgr.Load()) return true;
-    Platform::Log::Write(mTrophyMgr.GetError() + "\n");
+    mTrophiesLoaded = mTrophyMgr.Load();
+    if (mTrophiesLoaded) return true;
+    FatalErrorNarrow(mTrophyMgr.GetError());
     return false;
 }
 
@@ -702,11 +767,15 @@ void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
 
 void GlintmoorApp::LoadSettings() {
     ToviApp::LoadSettings();
+    // A value that cannot be read counts as 0; the larger pair is kept.
     int32_t stage = 0, level = 0;
-    if (RegistryReadInteger("MaxStage", stage) && RegistryReadInteger("MaxLevel", level) &&
-        (stage > mMaxStage || (stage == mMaxStage && level > mMaxLevel))) {
+    if (!RegistryReadInteger("MaxStage", stage)) stage = 0;
+    if (!RegistryReadInteger("MaxLevel", level)) level = 0;
+    if (stage > mMaxStage) {
         mMaxStage = stage;
         mMaxLevel = level;
+    } else if (stage == mMaxStage) {
+        mMaxLevel = std::max(mMaxLevel, int(level));
     }
     RegistryReadString("CurUser", mCurUserName);
     mScreenSaverHelp.LoadSettings();
@@ -727,9 +796,11 @@ void GlintmoorApp::SaveSettings() {
     ToviApp::SaveSettings();
     RegistryWriteInteger("MaxStage", mMaxStage);
     RegistryWriteInteger("MaxLevel", mMaxLevel);
-    if (mCurrentPlayer) mCurUserName = mCurrentPlayer->mName;
+    // Without a current player the last one named stays for the next run.
+    if (!mCurrentPlayer) return;
+    mCurUserName = mCurrentPlayer->mName;
     RegistryWriteString("CurUser", mCurUserName);
-    if (mCurrentPlayer) mCurrentPlayer->SaveIfChanged();
+    mCurrentPlayer->SaveIfChanged();
 }
 
 bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {

@@ -168,6 +168,8 @@ public:
     void FlashBoardButton(Widget* button, int count) override;
     // The end-of-level dialog's buttons are the skinned dialogs' text buttons.
     DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label) override;
+    DialogButton* CreatePurpleButton(int id, ButtonListener* listener, const std::string& label) override;
+    DialogButton* CreatePictureButton(int id, ButtonListener* listener, const std::string& imageName) override;
     void FlashDialogButton(DialogButton* button, int count, int period, bool glow) override;
     // The board's developer keys.
     void SetCursorShape(int cursor) override { SetCursor(cursor); }
@@ -214,6 +216,11 @@ public:
     // Removes the screens (and with the board, the board) that are not
     // sliding off on their own.
     void CloseAllScreens(bool removeBoard);
+    // An options dialog still attached comes in front of the new screen.
+    void RaiseOptionsDialog();
+    // The pixels an update that an open options dialog drifts right when the main menu replaces
+    // the game under it.
+    static constexpr int kOptionsSideSlideStep = 40;
     // Detaches and deletes a screen after the event being handled; nothing
     // for null or for a screen sliding off to be removed.
     void RemoveScreen(Widget* widget);
@@ -247,11 +254,16 @@ public:
     int GetCurrentLevelIndex() { return mCurrentLevel + mCurrentStage * PlayerInfo::kLevelsPerStage; }
     bool IsAtFurthestLevel();
     void ShowAdventureScreen() override;
-    void ShowLevelScreen() override;
+    // Each screen switch slides the shown screens out and the new one in, with its music: the
+    // menu's track 2, track 3 on the adventure, level and challenge screens (the story page keeps
+    // the music playing). An instant level screen replaces the shown one where it stands.
+    void ShowLevelScreen(bool instant) override;
     void ShowTrophyScreen() override;
+    // The story page is seen: the player's story is no longer due.
     void ShowStoryScreen() override;
-    // The help screen over whatever is shown; returnTarget says where OK leads back to.
-    void ShowHelpScreen(int returnTarget, int helpFlag) override;
+    // The help screen slides in from the right over whatever is shown; with startsGame its OK
+    // starts the board's level, otherwise it slides out again.
+    void ShowHelpScreen(bool startsGame, bool fromGame) override;
     void LeaveHelpScreen() override;
     // The screens' view of the application.
     int CurrentChallengeId() override { return mCurrentChallengeId; }
@@ -312,7 +324,7 @@ public:
 
     // Start-up, shut-down and the framework's hooks.
     static constexpr int kCloseButtonId = 1, kMinimizeButtonId = 2, kWindowedButtonId = 3;
-    static constexpr int kCharacterDialogId = 1, kStageDialogId = 32;
+    static constexpr int kCharacterDialogId = 1, kStageDialogId = 32, kLockedDialogId = 35;
     // The game's pointer, hand, dragging and text cursors.
     void UseGameCursors();
     // Plays a music track from its start; every other track stops.
@@ -479,8 +491,9 @@ public:
     LevelScreen* mLevelScreen = nullptr;
     TrophyScreen* mTrophyScreen = nullptr;
     HelpScreen* mHelpScreen = nullptr;
-    int mHelpReturnTarget = 0;
-    int mGameMode = 1;
+    bool mHelpStartsGame = false;
+    // No game mode until a game starts.
+    int mGameMode = 0;
     int mCurrentStage = 0;
     int mCurrentLevel = 0;
     WidgetMover mWidgetMover;
@@ -504,7 +517,7 @@ protected:
     // Closes the other screens and shows a new screen of that kind over the whole window,
     // sliding in; slot keeps it.
     template <typename Screen>
-    void ShowInPlace(Screen*& slot);
+    void ShowInPlace(Screen*& slot, bool slide);
 
 public:
     int mMaxStage = 1;

@@ -350,7 +350,7 @@ void GlintmoorApp::RestartDialogClosed(bool yes) {
         case kQuickPlayMode:
         case kDuelMode:
             AbandonBoardGame();
-            ShowLevelScreen();
+            ShowLevelScreen(false);
             break;
         case kChallengeMode:
             ResetBoardChallenge();
@@ -520,9 +520,7 @@ void GlintmoorApp::FocusMainMenu() {
 }
 
 void GlintmoorApp::LeaveGame() {
-    // The in-game menu goes with the board: left open under the main menu, it would hold the next
-    // level's start, which waits for the open dialogs to close.
-    KillDialogById(kOptionsDialog);
+    // The main menu applies and closes the in-game options as the board goes.
     ShowMainMenu();
 }
 

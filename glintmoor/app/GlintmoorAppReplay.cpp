@@ -30,17 +30,31 @@ void GlintmoorApp::ResumeBoardAfterNotice() {
 
 void GlintmoorApp::PlayPendingReplay() {
     if (mPendingReplayFile.empty() || !mCurrentPlayer || !mLoadingFinished || mHelpScreen) return;
-    const bool fileDialogShown = GetDialog(kReplayFileDialog) != nullptr;
-    if (GetDialogCount() > (fileDialogShown ? 1 : 0)) return;
-    if (fileDialogShown) KillDialogById(kReplayFileDialog);
+    // The replay file dialog makes way for it; any other dialog waits for the player.
+    if (GetDialogCount() > 0) {
+        if (GetDialogCount() != 1 || !GetDialog(kReplayFileDialog)) return;
+        KillDialogById(kReplayFileDialog);
+        SetBoardPaused(false);
+    }
+    if (!mMainMenu && !mLoadingScreen && !mBoard && !mLevelScreen && !mTrophyScreen) return;
+    if (!mWidgetManager) return;
     const std::string path = mPendingReplayFile;
     mPendingReplayFile.clear();
-    KeepBoardGame();
-    mGameMode = 5;
-    ShowBoard(false);
-    if (!mBoard) return;
+    if (!mBoard) {
+        if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
+        mGameMode = 5;
+        mBoard = new Board(this);
+        mBoard->SetBounds(0, 0, mWidth, mHeight);
+        mWidgetManager->AttachChild(mBoard);
+        mBoard->StartLevel();
+    } else if (mGameMode != 5) {
+        KeepBoardGame();
+        mGameMode = 5;
+        mBoard->StartLevel();
+    }
     Board& board = *mBoard;
-    board.gameMode = 5;
+    board.mVisible = true;
+    mWidgetManager->GiveFocus(mBoard);
     board.replayFileView = true;
     board.replayFromCommandLine = true;
     if (!board.LoadReplayFile(path) || board.replayRing.empty()) {
@@ -49,9 +63,12 @@ void GlintmoorApp::PlayPendingReplay() {
         ShowReplayLoadError();
         return;
     }
+    mImageMgr.Clear();
+    if (board.replayDialog->mParent) board.replayDialog->mParent->DetachChild(board.replayDialog);
     board.replayDialog->SetBrowseMode(true, board.replayRing.size() > 1, true);
     board.PlayReplay(0, false);
     board.replayDialog->shotIndex = 0;
+    CloseAllScreens(false);
 }
 
 void GlintmoorApp::OpenReplayFileDialog(Board* board, bool saveMode, int selection, bool askSaveAll) {

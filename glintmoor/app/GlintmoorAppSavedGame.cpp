@@ -20,6 +20,8 @@ namespace Tovi {
 namespace {
 
 constexpr int kAdventure = 1, kQuickPlay = 2, kDuel = 3, kChallenge = 4;
+// The continue offer's least width; it grows with its title.
+constexpr int kContinueDialogWidth = 375;
 
 const char* const kOfferIntro =
     "Do you want to ^00FF00^continue^oldclr^ the game in progress or start a ^00FF00^new game^oldclr^?\n\n"
@@ -133,7 +135,7 @@ void GlintmoorApp::ResumeSavedGame(bool resume) {
         mHeldSavedGamePath.clear();
     }
     ShowMainMenu();
-    ShowDialog(kSaveGameErrorDialogId, true, "Save Game Error", "The save game file was corrupt.", "OK", 3);
+    PopUpDialog(kSaveGameErrorDialogId, true, "Save Game Error", "The save game file was corrupt.", "OK", 3);
 }
 
 void GlintmoorApp::KeepBoardGame() {
@@ -169,7 +171,7 @@ void GlintmoorApp::AbandonBoardGame() {
 bool GlintmoorApp::ShowContinueDialog(const std::string& text) {
     KillDialogById(ContinueDialog::kDialogId);
     auto* dialog = TOVI_NEW ContinueDialog(*this, text);
-    PositionDialog(dialog, M(440), true, -1);
+    PositionDialog(dialog, kContinueDialogWidth, false, -1);
     AddDialogWithId(ContinueDialog::kDialogId, dialog);
     dialog->SlideIn(1);
     return true;

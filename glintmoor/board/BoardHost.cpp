@@ -217,6 +217,14 @@ DialogButton* BoardHost::CreateDialogButton(int, ButtonListener*, const std::str
     return nullptr;
 }
 
+DialogButton* BoardHost::CreatePurpleButton(int, ButtonListener*, const std::string&) {
+    return nullptr;
+}
+
+DialogButton* BoardHost::CreatePictureButton(int, ButtonListener*, const std::string&) {
+    return nullptr;
+}
+
 void BoardHost::FlashDialogButton(DialogButton*, int, int, bool) {}
 
 void BoardHost::LogForTests(const std::string&) {}

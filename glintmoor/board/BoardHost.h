@@ -188,6 +188,12 @@ public:
     // A text button in the look of the game's dialogs (their button picture, font and label
     // colours), labelled; null when the application makes none (the dialog keeps its plain one).
     virtual DialogButton* CreateDialogButton(int id, ButtonListener* listener, const std::string& label);
+    // The small purple text button of the game's panels (its picture, font, label colours and
+    // click sound), labelled; null when the application makes none.
+    virtual DialogButton* CreatePurpleButton(int id, ButtonListener* listener, const std::string& label);
+    // A picture button on the resource image (hover look over pressed look) that draws its own
+    // looks and clicks; null when the application makes none.
+    virtual DialogButton* CreatePictureButton(int id, ButtonListener* listener, const std::string& imageName);
     // A button made by CreateDialogButton flashes count times at once, a flash lasting period
     // updates, glowing or blinking; a count of 0 stops it.
     virtual void FlashDialogButton(DialogButton* button, int count, int period, bool glow);

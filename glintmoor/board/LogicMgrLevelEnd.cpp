@@ -13,6 +13,7 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
@@ -364,6 +365,7 @@ void LogicMgr::UpdateLevelOver() {
             text.fadeIn = M(20);
             text.lifetime = 0;
             text.layer = 2;
+            board->replayDialog->FlashDoneButton();
         }
         return;
     }

@@ -6,11 +6,13 @@
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/playfield/GameServices.h"
+#include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
+#include "tovi/widgets/DialogButton.h"
 
 namespace Tovi {
 
@@ -19,14 +21,45 @@ namespace {
 constexpr int kTextButtons[] = {ReplayDialog::kNext, ReplayDialog::kPrev, ReplayDialog::kSave,
                                 ReplayDialog::kDone};
 const char* const kTextLabels[] = {"Next", "Prev", "Save", "Done"};
+// Updates a flash of the Done button lasts.
+constexpr int kFlashPeriod = 60;
 
 }  // namespace
 
-ReplayDialog::ReplayDialog(Board* owner) : board(owner) {
+ReplayDialog::ReplayDialog(Board* owner) : Dialog(nullptr, nullptr, kDialogId, true, "", "", "", 0), board(owner) {
+    // The overlays the board asks for at layer 0 go over the panel.
+    mOverlayLayer = 0;
+    buttons[kReplay] = MakeButton(kReplay, nullptr);
+    for (size_t i = 0; i < 4; ++i) buttons[kTextButtons[i]] = MakeButton(kTextButtons[i], kTextLabels[i]);
+    for (DialogButton* button : buttons) AttachChild(button);
     SetBrowseMode(false, false, true);
 }
 
-ReplayDialog::~ReplayDialog() = default;
+ReplayDialog::~ReplayDialog() {
+    for (DialogButton*& button : buttons) {
+        DetachChild(button);
+        delete button;
+        button = nullptr;
+    }
+}
+
+DialogButton* ReplayDialog::MakeButton(int id, const char* label) {
+    BoardHost* host = board->host;
+    DialogButton* button = label ? host->CreatePurpleButton(id, this, label)
+                                 : host->CreatePictureButton(id, this, "IMAGE_DLG_INSTANTREPLAY");
+    if (!button) {
+        button = TOVI_NEW DialogButton(nullptr, id, this);
+        if (label) button->mLabel = label;
+        button->SetBounds(0, 0, 52, label ? 24 : 56);
+    }
+    // The text buttons fill the strips they stand on.
+    if (label) button->SetBounds(0, 0, 72 - 2 * M(10), SegmentHeight() + M(-2) - 2);
+    return button;
+}
+
+DialogButton* ReplayDialog::Button(int id) const {
+    return id >= 0 && id < 5 ? buttons[id] : nullptr;
+}
 
 void ReplayDialog::SetBrowseMode(bool fileViewOn, bool browseAllOn, bool resetIndex) {
     const int count = int(board->replayRing.size());
@@ -43,10 +76,16 @@ void ReplayDialog::SetBrowseMode(bool fileViewOn, bool browseAllOn, bool resetIn
     // A replay file picked in the file dialog is not offered for saving again as a whole; one
     // handed over on the command line is.
     saveShown = !(fileView && !board->replayFromCommandLine && !browseAll);
+    for (int id = 0; id < 5; ++id) buttons[id]->mVisible = IsButtonShown(id);
+    SetBounds(mX, mY, mWidth, mHeight);
 }
 
 void ReplayDialog::FlashDoneButton() {
-    doneFlashes = M(10);
+    board->host->FlashDialogButton(buttons[kDone], M(10), kFlashPeriod, false);
+}
+
+void ReplayDialog::StopFlashingDone() {
+    board->host->FlashDialogButton(buttons[kDone], 0, kFlashPeriod, false);
 }
 
 bool ReplayDialog::IsButtonShown(int id) const {
@@ -74,29 +113,12 @@ int ReplayDialog::SegmentHeight() const {
     return segment ? segment->GetHeight() : 24;
 }
 
-int ReplayDialog::HeightForWidth(int) const {
+int ReplayDialog::HeightForWidth(int) {
     int h = M(-2) + TopHeight();
     for (int id : kTextButtons)
         if (IsButtonShown(id)) h += M(-2) + SegmentHeight();
     if (browseAll) h += M(0);
     return h;
-}
-
-int ReplayDialog::ButtonAt(int x, int y) const {
-    Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY");
-    const int px = M(10), py = M(10);
-    // The picture holds two looks, one above the other: only one cell shows.
-    const int pw = picture ? picture->GetWidth() : 52, ph = picture ? picture->GetCellHeight() : 52;
-    if (x >= px && x < px + pw && y >= py && y < py + ph) return kReplay;
-    const int bx = M(10);
-    int by = M(83);
-    const int step = M(-2) + SegmentHeight();
-    for (int id : kTextButtons) {
-        if (!IsButtonShown(id)) continue;
-        if (x >= bx && x < mWidth - bx && y >= by && y < by + SegmentHeight() + M(-2)) return id;
-        by += step;
-    }
-    return kNone;
 }
 
 bool ReplayDialog::MouseOverBoard() const {
@@ -123,7 +145,6 @@ void ReplayDialog::SlideIn() {
 void ReplayDialog::SlideOut() {
     slidingOut = true;
     slideTarget = ButtonY();
-    pressedButton = kNone;
 }
 
 void ReplayDialog::StopSlide() {
@@ -148,8 +169,10 @@ void ReplayDialog::StepSlide() {
 
 void ReplayDialog::Tick() {
     Widget::Tick();
-    if (IsSliding()) StepSlide();
-    if (doneFlashes > 0) --doneFlashes;
+    if (IsSliding()) {
+        StepSlide();
+        return;
+    }
     if (mManager) FollowSlowMotionButton();
 }
 
@@ -165,30 +188,30 @@ void ReplayDialog::FollowSlowMotionButton() {
     }
 }
 
+void ReplayDialog::SetBounds(int x, int y, int width, int height) {
+    Dialog::SetBounds(x, y, width, height);
+    buttons[kReplay]->MoveTo(M(10), M(10));
+    const int bx = M(10);
+    int by = M(83);
+    for (int id : kTextButtons) {
+        if (!IsButtonShown(id)) continue;
+        buttons[id]->MoveTo(bx, by);
+        by += M(-2) + SegmentHeight();
+    }
+}
+
 void ReplayDialog::Paint(Graphics* g) {
     Image* top = ServicesImage("IMAGE_DLG_REPLAYTOP");
     Image* segment = ServicesImage("IMAGE_DLG_REPLAYSEGMENT");
     if (top) g->DrawImage(top, 0, 0);
+    // The picture's idle look in its hollow; the button draws its hover and pressed looks over it.
     if (Image* picture = ServicesImage("IMAGE_DLG_INSTANTREPLAY"))
-        g->DrawImageCell(picture, M(10), M(10), 0, pressedButton == kReplay && picture->mRows > 1 ? 1 : 0);
-    Font* font = ServicesFont("FONT_OVERLOAD12OUTLINE");
+        g->DrawImageCell(picture, M(10), M(10), 0, 0);
     int y = M(-2) + TopHeight();
-    int by = M(83);
-    for (size_t i = 0; i < 4; ++i) {
-        const int id = kTextButtons[i];
+    for (int id : kTextButtons) {
         if (!IsButtonShown(id)) continue;
         if (segment) g->DrawImage(segment, 0, y);
-        if (font) {
-            // The Done button flashes every other eight ticks while it is asked to.
-            const bool lit =
-                pressedButton == id || (id == kDone && doneFlashes > 0 && (doneFlashes / 8) % 2 == 0);
-            g->SetFont(font);
-            g->SetColor(Color::ColorFromRGBAndAlpha(lit ? 0xffff80u : 0xffffffu, 255));
-            const std::string label = kTextLabels[i];
-            g->DrawText(label, (mWidth - font->MeasureText(label)) / 2, by + font->GetAscent() + 2);
-        }
         y += M(-2) + SegmentHeight();
-        by += M(-2) + SegmentHeight();
     }
     if (browseAll) RequestOverlay(1);
 }
@@ -203,16 +226,11 @@ void ReplayDialog::PaintOverlay(Graphics* g) {
     g->DrawText(text, mX + M(34) - font->MeasureText(text) / 2, mY + M(156));
 }
 
-void ReplayDialog::OnMouseDown(int x, int y, int) {
-    if (IsSliding()) return;
-    pressedButton = ButtonAt(x, y);
-    if (pressedButton != kNone) OnButtonPress(pressedButton);
-}
+void ReplayDialog::OnMouseDown(int, int, int) {}
 
-void ReplayDialog::OnMouseUp(int x, int y, int clicks) {
-    const int pressed = pressedButton;
-    pressedButton = kNone;
-    if (pressed != kNone && ButtonAt(x, y) == pressed) OnButtonRelease(pressed, clicks);
+void ReplayDialog::OnButtonPressClicks(int id, int clicks) {
+    pressClicks = clicks;
+    OnButtonPress(id);
 }
 
 void ReplayDialog::OnButtonPress(int id) {
@@ -222,7 +240,12 @@ void ReplayDialog::OnButtonPress(int id) {
     }
 }
 
+void ReplayDialog::OnButtonRelease(int id) {
+    OnButtonRelease(id, pressClicks);
+}
+
 void ReplayDialog::OnButtonRelease(int id, int clicks) {
+    if (IsSliding()) return;
     const int count = int(board->replayRing.size());
     switch (id) {
         case kReplay:
@@ -238,6 +261,7 @@ void ReplayDialog::OnButtonRelease(int id, int clicks) {
             shotIndex += id == kNext ? 1 : -1;
             if (shotIndex < 0) shotIndex = count - 1;
             if (shotIndex >= count) shotIndex = 0;
+            Invalidate();
             break;
         case kSave:
             board->OpenReplayFileDialog(true, shotIndex, browseAll);

@@ -1,21 +1,23 @@
 #pragma once
 
-#include "tovi/widgets/Widget.h"
+#include "tovi/widgets/Dialog.h"
 
 namespace Tovi {
 
 class Board;
+class DialogButton;
 class Graphics;
 
-// The instant-replay panel at the lower right of the board: the Replay picture button on its top,
-// then a stack of Next, Prev, Save and Done (only the shown ones take place). In browse mode it
-// steps through every shot of the ring and shows the shot's number. Holding the left button over
-// the play field plays the replay at a quarter of its speed, the right one four times as fast.
-// Shown while it is attached to a widget manager.
-class ReplayDialog : public Widget {
+// The instant-replay panel at the lower right of the board, a modal dialog of the game's skin: the
+// Replay picture button on its top, then a stack of purple Next, Prev, Save and Done buttons (only
+// the shown ones take place). In browse mode it steps through every shot of the ring and shows the
+// shot's number. Holding the left button over the play field plays the replay at a quarter of its
+// speed, the right one four times as fast. Shown while it is attached to a widget manager; its
+// buttons are its children.
+class ReplayDialog : public Dialog {
 public:
     static constexpr int kDialogId = 19;
-    enum ButtonId { kReplay = 0, kNext = 1, kPrev = 2, kSave = 3, kDone = 4, kNone = -1 };
+    enum ButtonId { kReplay = 0, kNext = 1, kPrev = 2, kSave = 3, kDone = 4 };
 
     explicit ReplayDialog(Board* board);
     ~ReplayDialog() override;
@@ -27,25 +29,28 @@ public:
     // fileView: the panel serves a replay file; browseAll: Next, Prev and the shot number (needs
     // two shots at least); resetIndex: no shot chosen (the newest plays).
     void SetBrowseMode(bool fileView, bool browseAll, bool resetIndex);
+    // Done flashes as the game's buttons do, from now; stopped when the panel shows again.
     void FlashDoneButton();
-    void StopFlashingDone() { doneFlashes = 0; }
+    void StopFlashingDone();
 
     bool IsButtonShown(int id) const;
-    // The button under a point of the panel, or kNone.
-    int ButtonAt(int x, int y) const;
+    DialogButton* Button(int id) const;
     // The height of the panel for its shown buttons.
-    int HeightForWidth(int width) const;
+    int HeightForWidth(int width) override;
 
     // Slow motion while the left button is held over the board, off at the first tick without.
     void FollowSlowMotionButton();
     void Tick() override;
+    void SetBounds(int x, int y, int width, int height) override;
     void Paint(Graphics* g) override;
     void PaintOverlay(Graphics* g) override;
+    // Clicks on the panel's body do nothing (it is not dragged).
     void OnMouseDown(int x, int y, int clicks) override;
-    void OnMouseUp(int x, int y, int clicks) override;
     // A button pressed (Prev slows the replay at once) and released; clicks < 0 for the right
     // mouse button.
-    void OnButtonPress(int id);
+    void OnButtonPressClicks(int id, int clicks) override;
+    void OnButtonPress(int id) override;
+    void OnButtonRelease(int id) override;
     void OnButtonRelease(int id, int clicks);
 
     Board* board;
@@ -54,9 +59,10 @@ public:
     bool browseAll = false;
     bool fileView = false;
     bool saveShown = true;
-    // Times the Done button still flashes, and the button pressed down (kNone: none).
-    int doneFlashes = 0;
-    int pressedButton = kNone;
+    // The buttons, children of the panel, by id.
+    DialogButton* buttons[5] = {};
+    // The mouse button of the last press on a button (click codes: below 0 the right one).
+    int pressClicks = 1;
 
     // ---- Sliding ----
     // The panel rises from the replay button at the bottom of the board to where it stands, or
@@ -78,6 +84,8 @@ private:
     void StepSlide();
     int TopHeight() const;
     int SegmentHeight() const;
+    // The panel's own button of the id, or a plain one where the game makes none.
+    DialogButton* MakeButton(int id, const char* label);
     bool MouseOverBoard() const;
 };
 

@@ -39,7 +39,7 @@ public:
 
     // The options dialog's hand-overs.
     virtual void ApplyOptions(bool apply, bool slide) = 0;
-    virtual void ShowHelpScreen(int returnTarget, int helpFlag) = 0;
+    virtual void ShowHelpScreen(bool startsGame, bool fromGame) = 0;
     virtual void AskLeaveGame() = 0;
     virtual void ConfirmRestart(int y) = 0;
 

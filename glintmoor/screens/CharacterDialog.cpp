@@ -241,11 +241,9 @@ void CharacterDialog::OnButtonPressClicks(int id, int clicks) {
     if (id < 0 || id >= 2 * kEntries) return;
     const int player = id / kEntries, index = id % kEntries;
     SelectCharacter(player, index);
-    if (clicks == 2 && (!mDuel || mChallengeDuel)) {
-        OnButtonRelease(kYesButton);
-        return;
-    }
+    // The character speaks, also when a double click starts the game with it.
     if (M(1) != 0) mHost.PlayVoice(index < kRandom ? kVoiceFirst + index : M(47));
+    if (clicks == 2 && (!mDuel || mChallengeDuel)) OnButtonRelease(kYesButton);
 }
 
 void CharacterDialog::OnButtonRelease(int id) {
@@ -476,7 +474,7 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int index) {
     DrawCentred(g, SkinFont("FONT_OVERLOAD16OUTLINE"), name, cx, nameY);
     Font* small = SkinFont("FONT_OVERLOAD12OUTLINE");
     if (index < kRandom)
-        DrawCentred(g, small, kPowerTitles[index], cx, nameY + M(10) + (small ? small->GetHeight() : 0));
+        DrawCentred(g, small, kPowerTitles[index], cx, nameY + M(10));
     if (M(1) != 0 && small) {
         g->SetFont(small);
         g->WriteWrappedText(Rect(frame.mX + M(10), M(330), frame.mWidth - M(20), 200), description, -1, -1);

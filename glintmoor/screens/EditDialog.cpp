@@ -2,6 +2,7 @@
 
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -19,9 +20,8 @@ EditDialog::~EditDialog() {
 }
 
 void EditDialog::SetText(const std::string& text) {
+    // The old text stays selected, so that typing replaces it.
     mField->SetContent(text, true);
-    mField->mCaret = int(mField->mText.size());
-    mField->mAnchor = -1;
 }
 
 std::string EditDialog::GetText() {
@@ -63,6 +63,12 @@ void EditDialog::OnZOrderChanged() {
 
 void EditDialog::OnEditEntered(int, const std::string&) {
     OnButtonRelease(kYesButton);
+}
+
+bool EditDialog::AllowKey(int, int key) {
+    if (key != int(Platform::VKey::Escape)) return true;
+    GlintDialog::OnKeyPress(key);
+    return false;
 }
 
 bool EditDialog::AllowChar(int, char ch) {

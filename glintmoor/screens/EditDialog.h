@@ -34,6 +34,8 @@ public:
     void OnZOrderChanged() override;
     void OnEditEntered(int id, const std::string& text) override;
     bool AllowChar(int id, char ch) override;
+    // Escape in the field answers the dialog as Escape on the dialog does (Cancel).
+    bool AllowKey(int id, int key) override;
 
     EditWidget* mField = nullptr;
     bool mNameMode = false;

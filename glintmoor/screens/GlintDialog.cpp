@@ -73,6 +73,7 @@ void GlintDialog::SlideIn(int direction) {
     }
     mSlidingOut = false;
     mDeleteWhenOut = false;
+    mSideSlideStep = 0;
     SetBounds(mX, startY, mWidth, mHeight);
     mFlagsRemove = 0;
     mMouseVisible = true;
@@ -140,6 +141,8 @@ void GlintDialog::SpringChain() {
 }
 
 void GlintDialog::StepSlide() {
+    // A dialog that leaves with the screen under it drifts sideways as well.
+    if (mSideSlideStep != 0) mX += mSideSlideStep;
     const DialogSlide::Step step = DialogSlide::Advance(mY, mSlideTarget, mSlideDirection, mOvershoot,
                                                         mSlidingOut && mFixedSpeedSlideOut);
     if (step.arrived) {

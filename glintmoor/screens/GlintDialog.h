@@ -54,6 +54,8 @@ public:
     int mOvershoot = 0;
     int mSegmentSpacing;
     int mRestingY = 0;
+    // Pixels a slide moves the dialog right at each step (0: straight up and down).
+    int mSideSlideStep = 0;
     // Set by the application on the new-player dialog it opens for a new player: a dialog opened
     // over it sits lower.
     bool mForNewPlayer = false;

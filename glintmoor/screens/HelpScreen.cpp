@@ -99,7 +99,7 @@ const HelpScreen::Page HelpScreen::kPageTexts[kPages] = {
        "They open in the game, which starts if it is not running."}}},
 };
 
-HelpScreen::HelpScreen(ScreenHost& host) : mHost(host) {
+HelpScreen::HelpScreen(ScreenHost& host, bool fromGame) : mFromGame(fromGame), mHost(host) {
     Widget::SetBounds(0, 0, 800, 600);
     mPriority = 1;
     mOkButton = CreateGlintImageButton(kOk, this, SkinImage("IMAGE_DLG_GREENOK"), false);

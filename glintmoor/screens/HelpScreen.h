@@ -28,7 +28,8 @@ public:
     };
     static const Page kPageTexts[kPages];
 
-    explicit HelpScreen(ScreenHost& host);
+    // fromGame: opened from a duel in play (the pages are the same).
+    HelpScreen(ScreenHost& host, bool fromGame);
     ~HelpScreen() override;
 
     // Pages wrap around: below 1 is 8, above 8 is 1.
@@ -43,6 +44,7 @@ public:
     GlintButton* mPreviousButton = nullptr;
     GlintButton* mNextButton = nullptr;
     bool mNavigation = false;
+    bool mFromGame = false;
     int mPage = 1;
     int mSavedCharacter = 0;
 

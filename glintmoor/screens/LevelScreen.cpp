@@ -245,7 +245,10 @@ void LevelScreen::Paint(Graphics* g) {
         DrawSlotNameAndSelector(g, *b, slot.level->mTitle);
         if (quickPlay && slot.cleared && ribbon) g->DrawImage(ribbon, b->mX + b->mWidth - 60, b->mY + 177);
     }
-    if (Image* left = SkinImage("IMAGE_LS_LEVELSCREENLEFT")) g->DrawImage(left, 15, 524);
+    // The Main Menu sign stands under the Main Menu button; the challenge's smaller Back button
+    // would leave its words showing around it.
+    if (mMode != 4)
+        if (Image* left = SkinImage("IMAGE_LS_LEVELSCREENLEFT")) g->DrawImage(left, 15, 524);
     if (mRandomButton->mVisible) {
         if (Image* right = SkinImage("IMAGE_LS_LEVELSCREENRIGHT")) g->DrawImage(right, 703, 508);
     }

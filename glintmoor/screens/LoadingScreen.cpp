@@ -189,7 +189,9 @@ void LoadingScreen::OnButtonPressClicks(int, int) {
 void LoadingScreen::OnButtonRelease(int id) {
     if (id != kPlayButtonId) return;
     bool ctrl = false, h = false, d = false, a = false;
-    if (WidgetManager* manager = gToviApp ? gToviApp->mWidgetManager : nullptr) {
+    // The shortcuts past the menu are the developer's.
+    WidgetManager* manager = gToviApp && mHost.DeveloperKeysOn() ? gToviApp->mWidgetManager : nullptr;
+    if (manager) {
         ctrl = manager->mKeyDown[Platform::VKey::Control];
         h = manager->mKeyDown[int('H')];
         d = manager->mKeyDown[int('D')];

@@ -15,6 +15,8 @@ public:
     virtual bool IsLoadingComplete() = 0;
 
     virtual bool IsScreenSaverRun() = 0;
+    // The developer switch (Ctrl+Alt+D): the Play button's shortcuts need it.
+    virtual bool DeveloperKeysOn() = 0;
     virtual bool HasPendingReplay() = 0;
     virtual void PlayPendingReplay() = 0;
     // The screen saver's game: the computer plays.

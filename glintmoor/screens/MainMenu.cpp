@@ -181,7 +181,7 @@ bool MainMenu::HandleCtrlClick(int id) {
             mHost.ShowBoard(true);
             return true;
         case kOptions:
-            mHost.ShowHelpScreen(0, 0);
+            mHost.ShowHelpScreen(false, false);
             return true;
         default:
             return false;
@@ -219,7 +219,7 @@ void MainMenu::LaunchGameMode() {
                 mHost.ShowBoard(true);
                 return;
             }
-            mHost.ShowLevelScreen();
+            mHost.ShowLevelScreen(false);
             return;
         case 4:
             if (player && player->mAdventuresCompleted <= 0) {

@@ -32,10 +32,12 @@ public:
 
     virtual void StartAdventure() = 0;
     virtual void ShowAdventureScreen() = 0;
-    virtual void ShowLevelScreen() = 0;
+    // The level picker; an instant one replaces the shown screens without a slide.
+    virtual void ShowLevelScreen(bool instant) = 0;
     virtual void ShowTrophyScreen() = 0;
     virtual void ShowStoryScreen() = 0;
-    virtual void ShowHelpScreen(int returnTarget, int helpFlag) = 0;
+    // The help screen over what is shown; with startsGame its OK starts the game's level.
+    virtual void ShowHelpScreen(bool startsGame, bool fromGame) = 0;
     // The board, with its level started at once when startLevel is set.
     virtual void ShowBoard(bool startLevel) = 0;
     virtual void ShowReplayBrowser() = 0;

@@ -186,7 +186,7 @@ void OptionsDialog::OnButtonRelease(int id) {
     GlintDialog::OnButtonRelease(id);
     switch (id) {
         case kHelp:
-            mHost.ShowHelpScreen(0, mInGame && mHost.GameMode() == kDuelMode ? 1 : 0);
+            mHost.ShowHelpScreen(false, mInGame && mHost.GameMode() == kDuelMode);
             if (!mInGame) mHost.ApplyOptions(true, true);
             break;
         case kMainMenu:

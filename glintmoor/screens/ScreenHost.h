@@ -55,7 +55,8 @@ public:
     virtual void StartAdventure() = 0;
     // The board, with its level started at once when startLevel is set.
     virtual void ShowBoard(bool startLevel) = 0;
-    virtual void ShowLevelScreen() = 0;
+    // The level picker; an instant one replaces the shown screens without a slide.
+    virtual void ShowLevelScreen(bool instant) = 0;
     virtual void ShowTrophyScreen() = 0;
     // The saved game of the current mode: true when it was offered or resumed.
     virtual bool AskContinueSavedGame(bool offerRestart) = 0;

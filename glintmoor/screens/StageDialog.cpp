@@ -77,9 +77,10 @@ void StageDialog::Paint(Graphics* g) {
 }
 
 void StageDialog::OnChar(char ch) {
+    // The introduction's shortcuts through the stages are the developer's.
+    if (!board->host->DeveloperKeysOn()) return;
     const char key = char(std::tolower(static_cast<unsigned char>(ch)));
     if (key == 'n' || key == 'm') {
-        // Steps the adventure by a level, for anyone: the introduction's shortcut through the stages.
         Board* target = board;
         BoardHost* host = board->host;
         host->KillDialog(kDialogId);

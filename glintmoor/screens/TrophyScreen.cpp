@@ -169,7 +169,7 @@ void TrophyScreen::StartChallenge() {
         mHost.SetCurrentChallengeId(slot.challenge->mId);
         const auto& levels = slot.challenge->mLevels;
         if (levels.size() == 1 && levels.front() == "pick")
-            mHost.ShowLevelScreen();
+            mHost.ShowLevelScreen(false);
         else
             mHost.ShowBoard(true);
         return;

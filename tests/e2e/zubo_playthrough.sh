@@ -104,6 +104,8 @@ while :; do
         [ "$levels" -le 40 ] || fail "the computer did not finish the stage in 40 levels"
     elif press "Next Stage"; then
         break
+    else
+        press Ok || :  # a level's introduction
     fi
 done
 press_next Continue    # the story page that introduces the next stage

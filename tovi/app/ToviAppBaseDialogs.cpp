@@ -103,7 +103,12 @@ void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     mDialogList.push_back(dialog);
     if (mWidgetManager) mWidgetManager->AttachChild(dialog);
     if (dialog->IsModalDialog()) {
-        if (mWidgetManager) mWidgetManager->PushModal(dialog);
+        if (mWidgetManager) {
+            mWidgetManager->PushModal(dialog);
+            // The keys go to the dialog (Escape answers it), unless one of its own controls in
+            // front of it took them as it was attached.
+            if (!mWidgetManager->mFocusWidget) mWidgetManager->GiveFocus(dialog);
+        }
         OnModalOpened();
     }
 }

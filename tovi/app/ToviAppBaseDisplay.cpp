@@ -1,5 +1,6 @@
 // Screen modes, 3D drawing and the rebuilding of the display.
 #include "tovi/app/ToviAppBase.h"
+#include "tovi/widgets/SoundManager.h"
 
 #include "tovi/graphics/D3DTester.h"
 #include "tovi/graphics/DDImage.h"
@@ -22,6 +23,8 @@ void ToviAppBase::SwitchScreenMode(bool windowed, bool is3D, bool force) {
     CreateMainWindow();
     mMainWindow->Show();
     mMainWindow->Raise();
+    // The sound follows the window and its mode.
+    if (mSoundManager) mSoundManager->SetWindow(mMainWindowHandle, mWindowed);
 }
 
 DisplayConfig ToviAppBase::GetDisplayConfig() const {

@@ -248,6 +248,11 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
         case Msg::InstanceNotify:
             HandleInstanceNotify(m.wParam, m.lParam);
             return 0;
+        case Msg::SysCommand:
+            // The mouse moves that a monitor powering down or up causes do not end the saver.
+            if ((uint32_t(m.wParam) & 0xFFF0u) == SysCmd::MonitorPower)
+                mScreenSaverFilter.NoteMonitorPower(TickCount());
+            return 0;
         default:
             break;
     }

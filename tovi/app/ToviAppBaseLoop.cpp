@@ -269,10 +269,7 @@ bool ToviAppBase::DrawFrame() {
 
     mInsidePaint = true;
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
-    if (drawn) {
-        DrawDevOverlays();
-        mLastBusyUpdate = mUpdateCount;
-    }
+    if (drawn) mLastBusyUpdate = mUpdateCount;
     mInsidePaint = false;
     // Unchanged, the picture is shown again once a second; the first frame
     // is shown as soon as there is a window to show it in.
@@ -285,6 +282,8 @@ bool ToviAppBase::DrawFrame() {
     ++mFpsFrameCount;
     mFpsTime += int(t - now);
     mTotalDrawTime += int(t - now);
+    // The developer overlays go over every frame shown, repainted or not.
+    DrawDevOverlays();
 
     if (mWaitForVSync && mWindowFramed && mDisplay && mDisplay->mRefreshRate > 0) {
         uint32_t period = uint32_t(1000 / mDisplay->mRefreshRate);

@@ -185,7 +185,7 @@ void ToviAppBase::LoadSettings() {
     if (RegistryReadInteger("ScreenMode", n)) mWindowed = n == 0;
     RegistryReadInteger("PreferredX", mPreferredX);
     RegistryReadInteger("PreferredY", mPreferredY);
-    if (RegistryReadInteger("CustomCursors", n)) mCustomCursors = n != 0;
+    if (RegistryReadInteger("CustomCursors", n)) SetCustomCursors(n != 0);
     RegistryReadBoolean("WaitForVSync", mWaitForVSync);
     if (RegistryReadInteger("InProgress", n)) mLastRunEndedCleanly = n == 0;
     if (!mScreenSaverMode) RegistryWriteInteger("InProgress", 1);

@@ -33,6 +33,7 @@ inline constexpr uint32_t Char = 0x0102;
 inline constexpr uint32_t SysKeyDown = 0x0104;
 inline constexpr uint32_t SysKeyUp = 0x0105;
 inline constexpr uint32_t SysChar = 0x0106;
+inline constexpr uint32_t SysCommand = 0x0112;
 inline constexpr uint32_t Timer = 0x0113;
 inline constexpr uint32_t MouseMove = 0x0200;
 inline constexpr uint32_t LButtonDown = 0x0201;
@@ -48,6 +49,11 @@ inline constexpr uint32_t MouseWheel = 0x020A;
 // to come to the front.
 inline constexpr uint32_t InstanceNotify = 0xC000;
 }  // namespace Msg
+
+// The wParam of Msg::SysCommand (its low four bits are the system's own).
+namespace SysCmd {
+inline constexpr uint32_t MonitorPower = 0xF170;
+}  // namespace SysCmd
 
 // The wParam of Msg::Size.
 namespace SizeKind {

@@ -436,6 +436,12 @@ void WidgetManager::PopModal(Widget* widget) {
     while (!mModalStack.empty()) {
         const ModalRecord record = mModalStack.back();
         SetModalState(record.mPreviousModal, record.mBelowModalFlagsAdd, record.mBelowModalFlagsRemove);
+        // A modal widget that stays attached a while (a dialog sliding away) gives the keys back.
+        if (mFocusWidget && mFocusWidget == record.mModalWidget) {
+            Widget* old = mFocusWidget;
+            mFocusWidget = nullptr;
+            old->OnFocusLost();
+        }
         if (!mFocusWidget) {
             mFocusWidget = record.mFocusWidget;
             if (mFocusWidget) mFocusWidget->OnFocusGained();

@@ -71,7 +71,7 @@ public:
     void ResumeBoardAfterNotice() override { Note("resume"); }
     void AdventureRestarted() override { Note("adventure-restarted"); }
     void LeaveGame() override { Note("leave"); }
-    void ShowLevelScreen() override { Note("level-screen"); }
+    void ShowLevelScreen(bool) override { Note("level-screen"); }
     void Shutdown() override { Note("shutdown"); }
     PlayStats* GetUserStats() override { return &stats; }
 

@@ -38,6 +38,16 @@ public:
         mPendingReplayFile = pending;
     }
     Board* ShownBoard() { return mBoard; }
+    // A replay file of two shots of a fresh board's state.
+    bool WriteTwoShots(const std::string& path) {
+        std::vector<uint8_t> state;
+        {
+            Board source(this);
+            state = source.WriteState();
+        }
+        const std::vector<uint8_t> bytes = ReplayFile::Write({state, state}, -2);
+        return GetProgressFiles().Write(path, std::string(bytes.begin(), bytes.end()));
+    }
 
     ZuboTest::ScopedTestFonts fonts;
 };
@@ -64,8 +74,13 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
     ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Cut.zubo", good.substr(0, good.size() - 9)));
 
     app.Ready(&profile, "userdata/replays/Two.zubo");
+    // It waits for a screen it may replace: the menu, loading, a board, the level or challenge screen.
+    app.PlayPendingReplay();
+    EXPECT_TRUE(app.HasPendingReplay());
+    app.ShowMainMenu();
     app.PlayPendingReplay();
     EXPECT_FALSE(app.HasPendingReplay());
+    EXPECT_EQ(app.mMainMenu, nullptr);
     Board* board = app.ShownBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->replayFileView);
@@ -274,13 +289,7 @@ TEST(GlintmoorAppReplay, TheBrowserPlaysALowerCaseFileAndRemembersItsName) {
     ReplayApp app;
     PlayerInfo profile;
     app.Ready(&profile, "");
-    std::vector<uint8_t> state;
-    {
-        Board source(&app);
-        state = source.WriteState();
-    }
-    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/replay3.zubo",
-                                         FileOf(ReplayFile::Write({state, state}, -2))));
+    ASSERT_TRUE(app.WriteTwoShots("userdata/replays/replay3.zubo"));
     ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Broken.zubo", std::string("\x35\0\0\0\x09", 5)));
     app.ShowMainMenu();
     app.ShowReplayBrowser();
@@ -327,6 +336,34 @@ TEST(GlintmoorAppReplay, TheBrowserPlaysALowerCaseFileAndRemembersItsName) {
     EXPECT_EQ(files->mNoButton->mLabel, "Main Menu");
     files->OnButtonRelease(Dialog::kNoButton);
     EXPECT_NE(app.mMainMenu, nullptr);
+    app.ProcessDeferredDeletes();
+}
+
+// A replay handed over while the replay browser is open takes the browser's place: the file dialog
+// goes, the hidden board shows and plays the file unpaused, and the menu under it goes.
+TEST(GlintmoorAppReplay, AHandedOverReplayTakesTheOpenBrowsersPlace) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    ASSERT_TRUE(app.WriteTwoShots("userdata/replays/Two.zubo"));
+    app.ShowMainMenu();
+    app.ShowReplayBrowser();
+    Board* board = app.ShownBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(app.GetDialog(ReplayFileDialog::kId), nullptr);
+    ASSERT_TRUE(board->IsPaused());
+
+    app.Ready(&profile, "userdata/replays/Two.zubo");
+    app.PlayPendingReplay();
+    EXPECT_FALSE(app.HasPendingReplay());
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
+    EXPECT_EQ(app.ShownBoard(), board);
+    EXPECT_TRUE(board->mVisible);
+    EXPECT_FALSE(board->IsPaused());
+    EXPECT_EQ(board->replayRing.size(), 2u);
+    EXPECT_TRUE(board->logicMgr->replaying);
+    EXPECT_EQ(app.mMainMenu, nullptr);
     app.ProcessDeferredDeletes();
 }
 

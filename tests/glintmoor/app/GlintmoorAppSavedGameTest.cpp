@@ -6,6 +6,7 @@
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayFieldState.h"
@@ -239,6 +240,10 @@ TEST(GlintmoorAppSavedGame, ResumingAGameThatCannotBeRestoredShowsTheError) {
     Dialog* error = app.GetDialog(GlintmoorApp::kSaveGameErrorDialogId);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->mHeader, "Save Game Error");
+    // It drops in as the game's messages do.
+    auto* glint = dynamic_cast<GlintDialog*>(error);
+    ASSERT_NE(glint, nullptr);
+    EXPECT_TRUE(glint->IsSliding());
 
     const auto again = app.roots.user.Write("userdata/arcade1.sav", Header().Bytes());
     app.ResumeSavedGame(false);

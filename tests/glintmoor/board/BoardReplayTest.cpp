@@ -318,9 +318,10 @@ TEST_F(BoardReplayTest, ThePanelRisesFromTheReplayButtonAndSinksBackIntoIt) {
     const int rest = 600 - panel.mHeight;
     const int button = panel.mY;
     EXPECT_GT(button, rest);
-    // No click reaches a button until the panel has arrived.
-    panel.OnMouseDown(20, 20, 1);
-    EXPECT_EQ(panel.pressedButton, ReplayDialog::kNone);
+    // No click on a button acts until the panel has arrived.
+    const size_t saves = host.fileDialogs.size();
+    panel.OnButtonRelease(ReplayDialog::kSave, 1);
+    EXPECT_EQ(host.fileDialogs.size(), saves);
     std::vector<int> ys;
     for (int i = 0; i < 100 && panel.IsSliding(); ++i) {
         panel.Tick();

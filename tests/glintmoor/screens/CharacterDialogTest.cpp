@@ -96,7 +96,9 @@ TEST_F(CharacterDialogTest, SinglePlayOffersTheUnlockedCharactersAndStartsOnADou
     EXPECT_EQ(host.log.back(), "voice 47") << "Random has its own sound";
     dialog.OnButtonPressClicks(0, 2);
     EXPECT_EQ(profile.mCharacter, 0);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"voice 75", "voice 47", "setup changed", "done"}));
+    // A double click speaks before it starts.
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"voice 75", "voice 47", "voice 73", "setup changed", "done"}));
 }
 
 TEST_F(CharacterDialogTest, ChosenCharactersShowBrightAndTheOthersDimmed) {

@@ -33,8 +33,8 @@ public:
     void ApplyOptions(bool apply, bool slide) override {
         Note(std::string("apply ") + (apply ? "1" : "0") + (slide ? "1" : "0"));
     }
-    void ShowHelpScreen(int returnTarget, int helpFlag) override {
-        Note("help " + std::to_string(returnTarget) + std::to_string(helpFlag));
+    void ShowHelpScreen(bool startsGame, bool fromGame) override {
+        Note("help " + std::to_string(int(startsGame)) + std::to_string(int(fromGame)));
     }
     void AskLeaveGame() override { Note("leave?"); }
     void ConfirmRestart(int y) override { Note("restart? " + std::to_string(y)); }

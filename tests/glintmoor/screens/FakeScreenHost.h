@@ -86,7 +86,7 @@ public:
     void ShowMainMenu() override { calls += "menu "; }
     void StartAdventure() override { calls += "adventure "; }
     void ShowBoard(bool start) override { calls += start ? "board " : "board-idle "; }
-    void ShowLevelScreen() override { calls += "levels "; }
+    void ShowLevelScreen(bool) override { calls += "levels "; }
     void ShowTrophyScreen() override { calls += "trophies "; }
     bool AskContinueSavedGame(bool offerRestart) override {
         calls += offerRestart ? "offer " : "resume ";

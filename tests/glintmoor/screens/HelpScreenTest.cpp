@@ -12,7 +12,7 @@ using ZuboTest::FakeScreenHost;
 TEST(HelpScreen, PagesWrapBothWays) {
     FakeScreenHost host;
     host.openDialog = HelpScreen::kOptionsDialogId;
-    HelpScreen screen(host);
+    HelpScreen screen(host, false);
     EXPECT_EQ(screen.mPage, 1);
     screen.OnButtonRelease(HelpScreen::kPrevious);
     EXPECT_EQ(screen.mPage, 8);
@@ -27,14 +27,14 @@ TEST(HelpScreen, PagesWrapBothWays) {
 TEST(HelpScreen, PageButtonsOnlyFromTheOptionsDialog) {
     FakeScreenHost host;
     {
-        HelpScreen screen(host);
+        HelpScreen screen(host, false);
         EXPECT_FALSE(screen.mNavigation);
         EXPECT_EQ(screen.mPreviousButton->mParent, nullptr);
         EXPECT_EQ(screen.mNextButton->mParent, nullptr);
         EXPECT_EQ(screen.mOkButton->mParent, &screen);
     }
     host.openDialog = HelpScreen::kOptionsDialogId;
-    HelpScreen screen(host);
+    HelpScreen screen(host, false);
     EXPECT_TRUE(screen.mNavigation);
     EXPECT_EQ(screen.mPreviousButton->mParent, &screen);
     screen.Tick();
@@ -45,7 +45,7 @@ TEST(HelpScreen, PageButtonsOnlyFromTheOptionsDialog) {
 TEST(HelpScreen, OkRestoresTheCharacterChosenBefore) {
     FakeScreenHost host;
     host.character = 4;
-    HelpScreen screen(host);
+    HelpScreen screen(host, false);
     EXPECT_EQ(host.character, 0);
     screen.OnButtonRelease(HelpScreen::kOk);
     EXPECT_EQ(host.character, 4);

@@ -19,6 +19,7 @@ public:
     int LoadedCount() override { return loaded; }
     bool IsLoadingComplete() override { return complete; }
     bool IsScreenSaverRun() override { return screenSaver; }
+    bool DeveloperKeysOn() override { return false; }
     bool HasPendingReplay() override { return replay; }
     void PlayPendingReplay() override { calls += "replay "; }
     void StartScreenSaverGame() override { calls += "saver "; }

@@ -28,10 +28,10 @@ public:
     bool DeveloperKeysOn() override { return developer; }
     void StartAdventure() override { calls += "adventure "; }
     void ShowAdventureScreen() override { calls += "adventure-screen "; }
-    void ShowLevelScreen() override { calls += "levels "; }
+    void ShowLevelScreen(bool) override { calls += "levels "; }
     void ShowTrophyScreen() override { calls += "trophies "; }
     void ShowStoryScreen() override { calls += "story "; }
-    void ShowHelpScreen(int, int) override { calls += "help "; }
+    void ShowHelpScreen(bool, bool) override { calls += "help "; }
     void ShowBoard(bool start) override { calls += start ? "board " : "board-idle "; }
     void ShowReplayBrowser() override { calls += "replays "; }
     void ShowOptionsDialog() override { calls += "options "; }

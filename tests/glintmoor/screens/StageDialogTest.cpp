@@ -53,7 +53,16 @@ TEST_F(StageDialogTest, TheTitleDefaultsAndTheHeightFitsTheText) {
     EXPECT_EQ(tall.mHeight, 160 + tall.textHeight);
 }
 
-TEST_F(StageDialogTest, NAndMStepTheAdventureAndStartTheLevel) {
+// The shortcuts are the developer's: without the switch the keys do nothing.
+TEST_F(StageDialogTest, NAndMStepTheAdventureAndStartTheLevelOnlyWithTheDeveloperSwitch) {
+    host.developerKeys = false;
+    {
+        StageDialog dialog(board.get());
+        for (char key : {'n', 'M', 'r'}) dialog.OnChar(key);
+        EXPECT_TRUE(host.killed.empty());
+        EXPECT_TRUE(host.steps.empty());
+    }
+    host.developerKeys = true;
     for (char key : {'N', 'm'}) {
         SCOPED_TRACE(key);
         host.killed.clear();

@@ -172,6 +172,32 @@ TEST_F(DevToolsTest, FpsDisplayModesAndOverlays) {
     app.mPlayingDemo = false;
 }
 
+// The FPS overlay goes over every frame the loop shows, also one in which no widget repainted.
+TEST_F(DevToolsTest, TheFpsOverlayIsDrawnOnEveryShownFrame) {
+    TestApp app(clock);
+    NotingFont font;
+    app.mDevFont = &font;
+    app.mWidth = 800;
+    app.mHeight = 600;
+    MemoryImage frame(&app);
+    frame.SetSize(800, 600);
+    app.widgets->mScreenImage = &frame;
+    Hold(app, false, false, false);
+    app.HandleDebugKey(kF3);
+    ASSERT_TRUE(app.mShowFps);
+    ASSERT_EQ(app.mFpsMode, 0);
+    app.widgets->dirty = false;
+    app.mForcePresent = true;
+    ASSERT_TRUE(app.DrawFrame());
+    ASSERT_FALSE(font.drawn.empty());
+    EXPECT_EQ(font.drawn.back(), "FPS: 0@2,9");
+    // Nothing repainted and no present due: no frame, no overlay.
+    const size_t drawn = font.drawn.size();
+    clock.Advance(16);
+    EXPECT_FALSE(app.DrawFrame());
+    EXPECT_EQ(font.drawn.size(), drawn);
+}
+
 // Without a font given, the overlays make their own and show white text on
 // black in the frame's bottom right corner.
 TEST_F(DevToolsTest, OverlaysDrawWithTheirOwnFont) {

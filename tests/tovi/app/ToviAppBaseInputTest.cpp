@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestApp.h"
 
 using namespace Tovi::Platform;
@@ -70,6 +72,26 @@ TEST(ToviAppBaseInputTest, AltEnterNeverReachesTheWidgetsAndCtrlAltDTogglesDebug
     app.Send(Msg::SysKeyDown, 'D');
     app.ProcessDeferredMessages(false);
     EXPECT_TRUE(app.mDebugKeysEnabled);
+}
+
+// A screen-saver run: the mouse moves that follow a monitor powering down or up do not end it, other
+// moves do; a key ends it either way.
+TEST(ToviAppBaseInputTest, TheMonitorsPowerChangeKeepsTheSaverRunningThroughMouseMoves) {
+    for (bool powered : {false, true}) {
+        SCOPED_TRACE(powered);
+        ManualClock clock(1000);
+        TestApp app(clock);
+        app.mScreenSaverMode = true;
+        if (powered) app.Send(Msg::SysCommand, SysCmd::MonitorPower | 2);
+        for (int i = 0; i < 6; ++i) app.Send(Msg::MouseMove, 0, PackPoint(10 + 7 * i, 10));
+        const auto closes = [&] {
+            return std::count_if(app.mPostedMessages.begin(), app.mPostedMessages.end(),
+                                 [](const auto& m) { return m.message == Msg::Close; });
+        };
+        EXPECT_EQ(closes() > 0, !powered);
+        app.Send(Msg::KeyDown, 'A');
+        EXPECT_GT(closes(), 0);
+    }
 }
 
 TEST(ToviAppBaseInputTest, FocusLossMutesAutomaticallyAndCloseEndsTheRun) {

@@ -469,21 +469,23 @@ void AddChainAndPanels(ImageSink& sink) {
         SetColor(cr, Hex(0x000000), 0.4);
         cairo_fill(cr);
         Emit(sink, "IMAGE_DLG_REPLAYTOP", kFolder, c);
-        Canvas s(72, 28);
+        // A strip as tall as a purple button with a little room around it.
+        constexpr int kStrip = 34;
+        Canvas s(72, kStrip);
         cr = s.cr();
-        cairo_rectangle(cr, 1, 0, 70, 28);
+        cairo_rectangle(cr, 1, 0, 70, kStrip);
         SetColor(cr, Hex(0x0c1838), 0.9);
         cairo_fill(cr);
         for (double x : {2.0, 70.0}) {
             cairo_move_to(cr, x, 0);
-            cairo_line_to(cr, x, 28);
+            cairo_line_to(cr, x, kStrip);
         }
         SetColor(cr, Palette::kBrass);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         // A brass edge along the bottom: the next strip overlaps it by two pixels, so only the
         // last strip shows it, closing the panel.
-        cairo_rectangle(cr, 1, 26, 70, 2);
+        cairo_rectangle(cr, 1, kStrip - 2, 70, 2);
         SetColor(cr, Palette::kBrass);
         cairo_fill(cr);
         Emit(sink, "IMAGE_DLG_REPLAYSEGMENT", kFolder, s);
