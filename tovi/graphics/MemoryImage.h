@@ -108,6 +108,19 @@ protected:
     // not read). False when nothing was drawn.
     static bool StretchSmoothInto(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
                                   uint32_t* rows, size_t stride, bool opaque);
+    // The destination rows of a smooth stretch kept elsewhere: Begin(i) gives
+    // the cd.mWidth ARGB pixels of the clipped destination's row i, End(i)
+    // takes them back once drawn.
+    class StretchRows {
+    public:
+        virtual uint32_t* Begin(int32_t row) = 0;
+        virtual void End(int32_t row) = 0;
+
+    protected:
+        ~StretchRows() = default;
+    };
+    static bool StretchSmoothRows(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
+                                  StretchRows& rows, bool opaque);
 
 private:
     size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
