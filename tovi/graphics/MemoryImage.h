@@ -64,6 +64,9 @@ public:
     virtual void DeleteDisplayFormatCaches();
     virtual void ClearPixels();
     virtual void SetPixels(const uint32_t* pixels, int32_t width, int32_t height, bool analyse);
+    // SetPixels without a copy: the image keeps the block, which holds
+    // width x height pixels and one word more.
+    void AdoptPixels(std::unique_ptr<uint32_t[]> pixels, int32_t width, int32_t height, bool analyse);
     virtual void SetSize(int32_t width, int32_t height);
     virtual uint32_t* GetPixels();
     virtual void ForceAlphaFlags(bool hasTrans, bool hasAlpha);
