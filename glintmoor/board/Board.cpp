@@ -280,7 +280,8 @@ void Board::Update() {
         UpdateManagers();
         if (logicMgr->state != LogicMgr::kStateZenShot) PhysicsStep(i != n - 1);
         UpdateCloseUp();
-        Invalidate();
+        // The widget manager finds what the step changed and repaints only that.
+        InvalidateContent();
     }
     if (reenableButtons) {
         reenableButtons = false;

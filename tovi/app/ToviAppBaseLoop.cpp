@@ -267,7 +267,8 @@ bool ToviAppBase::DrawFrame() {
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
     if (drawn) {
         DrawDevOverlays();
-        mLastBusyUpdate = mUpdateCount;
+        if (mUpdateCount - mLastPaintUpdate < kPaintsInARow) mLastBusyUpdate = mUpdateCount;
+        mLastPaintUpdate = mUpdateCount;
     }
     mInsidePaint = false;
     // Unchanged, the picture is shown again once a second; the first frame
@@ -288,6 +289,13 @@ bool ToviAppBase::DrawFrame() {
         if (since < period) SleepMs(period - since);
     }
 
+    // What the paint pass drew on is all that changed on the screen since
+    // the last present (the developer overlays draw where they like).
+    if (mDisplay && shownBefore && !mForcePresent) {
+        Rect changed = drawn && mWidgetManager ? mWidgetManager->PaintedArea() : Rect();
+        if (drawn && mShowFps) changed = Rect(0, 0, mDisplay->mWidth, mDisplay->mHeight);
+        mDisplay->SetChangedArea(changed);
+    }
     uint32_t t0 = TickCount();
     mLastPresentTime = t0;
     PresentScreen(0);

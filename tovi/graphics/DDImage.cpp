@@ -248,6 +248,8 @@ void DDImage::ReleaseSurface() {
 }
 
 void DDImage::DropMemoryCopies() {
+    // The surface was drawn on: the picture changed.
+    ++mChangeCount;
     mPixels.reset();
     mNativeAlpha.reset();
     mRLAdditive.reset();

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
+#include "support/TempDir.h"
+#include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/Surface.h"
+#include "tovi/widgets/WidgetManager.h"
+
+using namespace Tovi;
+
+namespace {
+
+const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+
+// The game on the headless display with the built content, loaded, its loop run by hand: one
+// update and one draw (paint and present) at a time.
+class PaintingApp : public GlintmoorApp {
+public:
+    void FatalErrorNarrow(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> errors;
+};
+
+class GlintmoorAppPainting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ZUBO_CONFIG_DIR", (config.Path()).c_str(), 1);
+        Platform::Paths::SetUserDir(user.Path());
+        Platform::Paths::SetContentDir(kContent);
+    }
+    void TearDown() override {
+        Platform::Paths::SetUserDir({});
+        Platform::Paths::SetContentDir({});
+    }
+
+    // The screen as the display's drawing surface holds it.
+    static std::vector<uint32_t> Screen(PaintingApp& app) {
+        Platform::Surface* surface = app.mDisplay->GetBackBufferImage()->GetSurface();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < surface->Height(); ++y)
+            for (int32_t x = 0; x < surface->Width(); ++x) pixels.push_back(surface->PixelAt(x, y));
+        return pixels;
+    }
+    // Steps the game until ready() holds (at most limit updates).
+    static bool RunUntil(PaintingApp& app, const std::function<bool()>& ready, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (ready()) return true;
+            app.TryUpdate();
+            app.DrawFrame();
+        }
+        return ready();
+    }
+
+    ZuboTest::TempDir user, config;
+};
+
+// A still board behind Quick play's character dialog (its bucket moving) and the name entry's
+// blinking caret over the main menu: each frame repaints only the part that changed, and after
+// hundreds of such frames the screen is what a repaint of everything gives.
+TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
+    struct Case {
+        const char* name;
+        std::function<void(PaintingApp&)> show;
+        std::function<bool(PaintingApp&)> shown;
+    } cases[] = {
+        {"character dialog over a quick play board",
+         [](PaintingApp& app) {
+             app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+             app.mGameMode = 2;
+             app.SetCurrentLevel(0, 0);
+             app.ShowBoard(true);
+         },
+         [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }},
+        {"name entry over the main menu",
+         // A first start: no player yet, so the menu asks for a name.
+         [](PaintingApp& app) { app.ShowMainMenu(); },
+         [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kNewUserDialog) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingApp app;
+        app.Init();
+        ASSERT_TRUE(app.errors.empty()) << app.errors.front();
+        app.LoadingThreadBody();
+        app.mLoadingFinished = true;
+        ASSERT_TRUE(app.TryUpdate());
+        c.show(app);
+        ASSERT_TRUE(RunUntil(
+            app, [&] { return c.shown(app); }, 3000));
+        // The dialog slides in and settles.
+        RunUntil(
+            app, [] { return false; }, 200);
+        const std::vector<uint32_t> before = Screen(app);
+
+        const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
+        int partFrames = 0, wholeFrames = 0;
+        for (int i = 0; i < 400; ++i) {
+            app.TryUpdate();
+            app.DrawFrame();
+            const Rect painted = app.mWidgetManager->PaintedArea();
+            if (painted == screen)
+                ++wholeFrames;
+            else if (painted.mWidth > 0)
+                ++partFrames;
+        }
+        EXPECT_GT(partFrames, 0);
+        EXPECT_EQ(wholeFrames, 0);
+        const std::vector<uint32_t> parts = Screen(app);
+        EXPECT_NE(parts, before);  // the bucket moved, the caret blinked
+
+        for (Widget* widget : app.mWidgetManager->Children()) widget->InvalidateFull();
+        ASSERT_TRUE(app.mWidgetManager->PaintDirty());
+        EXPECT_EQ(app.mWidgetManager->PaintedArea(), screen);
+        const std::vector<uint32_t> whole = Screen(app);
+        size_t differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != parts[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+}  // namespace
