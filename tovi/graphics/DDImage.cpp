@@ -250,6 +250,7 @@ void DDImage::ReleaseSurface() {
 void DDImage::DropMemoryCopies() {
     // The surface was drawn on: the picture changed.
     ++mChangeCount;
+    mPixelsId = NextPixelsId();
     mPixels.reset();
     mNativeAlpha.reset();
     mRLAdditive.reset();

@@ -61,12 +61,12 @@ public:
     Hash& Add(const Color* c) {
         return c ? Add(c->mRed).Add(c->mGreen).Add(c->mBlue).Add(c->mAlpha) : Add(-1);
     }
-    // An image by its identity, its size and how often its pixels have changed.
+    // An image by its identity, its size and its pixels' own identity.
     Hash& Add(Image* image) {
         Add(reinterpret_cast<uintptr_t>(image));
         if (!image) return *this;
         Add(image->GetWidth()).Add(image->GetHeight());
-        if (auto* memory = dynamic_cast<MemoryImage*>(image)) Add(memory->mChangeCount);
+        if (auto* memory = dynamic_cast<MemoryImage*>(image)) Add(memory->mPixelsId);
         return *this;
     }
     uint64_t Value() const { return mValue; }

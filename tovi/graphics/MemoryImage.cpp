@@ -1,6 +1,7 @@
 #include "tovi/graphics/MemoryImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -242,8 +243,14 @@ void MemoryImage::Reinitialise() {
     if (mReleasePixels) ReleasePixels();
 }
 
+uint64_t MemoryImage::NextPixelsId() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void MemoryImage::PixelsChanged() {
     ++mChangeCount;
+    mPixelsId = NextPixelsId();
     mAnalysisPending = 1;
     mNativeAlpha.reset();
     mRLAlpha.reset();

@@ -84,6 +84,11 @@ public:
 
     std::unique_ptr<uint32_t[]> mPixels;
     int32_t mChangeCount = 0;
+    // Unique to this picture's pixels across all images of the run: a new
+    // one for every image made and every change (an image made where another
+    // was freed is not taken for it).
+    uint64_t mPixelsId = NextPixelsId();
+    static uint64_t NextPixelsId();
     TextureGrid* mTextureGrid = nullptr;
     uint32_t mTextureFlags = 0;
     std::unique_ptr<uint32_t[]> mPalette;

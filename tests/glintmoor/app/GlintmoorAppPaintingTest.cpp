@@ -10,7 +10,9 @@
 #include "glintmoor/board/Board.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/Surface.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -25,6 +27,8 @@ const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
 // update and one draw (paint and present) at a time.
 class PaintingApp : public GlintmoorApp {
 public:
+    PaintingApp() { mRegistryKey = "Test\\Painting"; }
+    ~PaintingApp() override { Shutdown(); }
     void FatalErrorNarrow(const std::string& text) override { errors.push_back(text); }
     std::vector<std::string> errors;
 };
@@ -34,11 +38,14 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ZUBO_CONFIG_DIR", (config.Path()).c_str(), 1);
+        setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", config.Path().c_str(), 1);
+        Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
         Platform::Paths::SetUserDir(user.Path());
         Platform::Paths::SetContentDir(kContent);
     }
     void TearDown() override {
+        Platform::CommandLine::Set(std::vector<std::string>{});
         Platform::Paths::SetUserDir({});
         Platform::Paths::SetContentDir({});
     }
@@ -50,6 +57,12 @@ protected:
         for (int32_t y = 0; y < surface->Height(); ++y)
             for (int32_t x = 0; x < surface->Width(); ++x) pixels.push_back(surface->PixelAt(x, y));
         return pixels;
+    }
+    // The screen after a repaint of every widget.
+    static std::vector<uint32_t> RepaintAll(PaintingApp& app) {
+        for (Widget* widget : app.mWidgetManager->Children()) widget->InvalidateFull();
+        EXPECT_TRUE(app.mWidgetManager->PaintDirty());
+        return Screen(app);
     }
     // Steps the game until ready() holds (at most limit updates).
     static bool RunUntil(PaintingApp& app, const std::function<bool()>& ready, int limit) {
@@ -104,6 +117,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
 
         const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
         int partFrames = 0, wholeFrames = 0;
+        bool changed = false;  // the bucket moved, the caret blinked
         for (int i = 0; i < 400; ++i) {
             app.TryUpdate();
             app.DrawFrame();
@@ -112,18 +126,29 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
                 ++wholeFrames;
             else if (painted.mWidth > 0)
                 ++partFrames;
+            if (i % 25 == 0 && !changed) changed = Screen(app) != before;
         }
         EXPECT_GT(partFrames, 0);
         EXPECT_EQ(wholeFrames, 0);
+        EXPECT_TRUE(changed);
         const std::vector<uint32_t> parts = Screen(app);
-        EXPECT_NE(parts, before);  // the bucket moved, the caret blinked
 
-        for (Widget* widget : app.mWidgetManager->Children()) widget->InvalidateFull();
-        ASSERT_TRUE(app.mWidgetManager->PaintDirty());
+        const std::vector<uint32_t> whole = RepaintAll(app);
         EXPECT_EQ(app.mWidgetManager->PaintedArea(), screen);
-        const std::vector<uint32_t> whole = Screen(app);
-        size_t differing = 0;
-        for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != parts[i];
+        // Where the widgets leave a see-through hole, a whole repaint blends
+        // over what was there: only the pixels that a repaint of everything
+        // decides whatever the screen held are compared.
+        Graphics clear(app.mDisplay->GetBackBufferImage());
+        clear.SetColor(Color::ColorRGB(255, 0, 255));
+        clear.FillRect(0, 0, screen.mWidth, screen.mHeight);
+        const std::vector<uint32_t> overMagenta = RepaintAll(app);
+        size_t decided = 0, differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] != overMagenta[i]) continue;
+            ++decided;
+            differing += whole[i] != parts[i];
+        }
+        EXPECT_GT(decided, whole.size() * 99 / 100);
         EXPECT_EQ(differing, 0u);
     }
 }
