@@ -35,13 +35,10 @@ report_mode() {
         "Please help out." "Failed to connect to server." Zubo 0.1.0 >>"$tmp/log" 2>&1 &
     pid=$!
 }
-# Waits up to 30 s for the report mode to end with exit code 0.
+# Waits for the report mode to end (however slow the machine) with exit code 0;
+# one that never ends meets the test's own time limit.
 ended() {
-    for i in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "the report mode did not end $1"; fi
+    await_end "$pid"
     wait "$pid"
     rc=$?
     [ "$rc" -eq 0 ] || fail "exit code $rc $1"
@@ -79,8 +76,7 @@ import socket, sys, time
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(4)
 print(s.getsockname()[1], flush=True)
 held = []
-end = time.monotonic() + 60
-while time.monotonic() < end:
+while True:
     s.settimeout(0.5)
     try:
         held.append(s.accept()[0])
@@ -88,7 +84,7 @@ while time.monotonic() < end:
         pass
 ' >"$tmp/port" &
 server=$!
-for i in $(seq 1 100); do [ -s "$tmp/port" ] && break; sleep 0.1; done
+until [ -s "$tmp/port" ]; do sleep 0.1; done
 report_mode "127.0.0.1:$(cat "$tmp/port")"
 send
 wait_for_window "Submitting Report" 240x64

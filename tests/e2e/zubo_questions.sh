@@ -30,20 +30,20 @@ move 400 300
 orange_peg || { kill "$pid"; fail "no orange peg on the first level"; }
 
 keys ctrl+n
-sleep 1.5
+pause 1.5
 zubo_shoot question_clear_level
 keys Escape
-sleep 1.5
+pause 1.5
 kill -0 "$pid" 2>/dev/null || fail "the program ended on Escape"
 orange_peg || { kill "$pid"; fail "the level was cleared although the question was turned down"; }
 
 keys ctrl+n
-sleep 1.5
+pause 1.5
 click 328 300          # Yes
-sleep 1.5
+pause 1.5
 orange_peg && { kill "$pid"; fail "Yes did not clear the level"; }
 
 keys ctrl+n
-sleep 1.5
+pause 1.5
 zubo_close             # the close button, with the question open
 echo "PASS: the questions were asked in the window and answered as the player chose"

@@ -689,7 +689,8 @@ public:
     std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
 
     // Scripted runs ("-testlog"): the log gets a report of each dialog once it has come to rest,
-    // with its buttons, and whatever else the application notes for tests (TestNote).
+    // with its buttons, the count of updates run every 50 updates ("Updates 150"), and whatever
+    // else the application notes for tests (TestNote).
     bool mTestLog = false;
     DialogWatch mDialogWatch;
     void TestNote(const std::string& line);
