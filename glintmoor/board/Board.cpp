@@ -844,6 +844,10 @@ void Board::Draw(Graphics& g) {
         DrawScreenSaverCountdown(g);
         return;
     }
+    // The frame's see-through parts (the ball tube's glass, the strip above the
+    // field's picture) lie over black, not over whatever the screen held last.
+    g.SetColor(Color::ColorRGB(0, 0, 0));
+    g.FillRect(0, 0, mWidth, mHeight);
     Graphics fieldG(g);
     fieldG.Translate(field.mX, field.mY);
     fieldG.NarrowClip(0, 0, field.mWidth, field.mHeight);

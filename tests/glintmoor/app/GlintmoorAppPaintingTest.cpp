@@ -8,6 +8,8 @@
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/screens/CharacterDialog.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
@@ -77,23 +79,50 @@ protected:
     ZuboTest::TempDir user, config;
 };
 
-// A still board behind Quick play's character dialog (its bucket moving) and the name entry's
-// blinking caret over the main menu: each frame repaints only the part that changed, and after
-// hundreds of such frames the screen is what a repaint of everything gives.
+// A still board behind Quick play's character dialog (its bucket moving), the name entry's
+// blinking caret over the main menu and a shot in flight: each frame repaints only the part that
+// changed, and after hundreds of such frames the screen is what a repaint of everything gives.
 TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
+    const auto quickPlay = [](PaintingApp& app) {
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+        app.mGameMode = 2;
+        app.SetCurrentLevel(0, 0);
+        app.ShowBoard(true);
+    };
     struct Case {
         const char* name;
         std::function<void(PaintingApp&)> show;
         std::function<bool(PaintingApp&)> shown;
+        std::function<void(PaintingApp&)> act = nullptr;  // once the scene has settled
+        // Only a small part changes: no frame is painted whole (a shot may repaint the board).
+        bool still = true;
     } cases[] = {
         {"character dialog over a quick play board",
-         [](PaintingApp& app) {
-             app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
-             app.mGameMode = 2;
-             app.SetCurrentLevel(0, 0);
-             app.ShowBoard(true);
-         },
+         quickPlay,
          [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }},
+        {"a shot in flight",
+         [&](PaintingApp& app) {
+             quickPlay(app);
+             RunUntil(
+                 app, [&] { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }, 3000);
+             RunUntil(
+                 app, [] { return false; }, 200);
+             auto* dialog =
+                 dynamic_cast<CharacterDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId));
+             ASSERT_NE(dialog, nullptr);
+             dialog->OnButtonRelease(Dialog::kYesButton);
+         },
+         [](PaintingApp& app) {
+             return app.GetBoard() && app.GetDialogCount() == 0 &&
+                    app.GetBoard()->logicMgr->state == LogicMgr::kStateAiming;
+         },
+         [](PaintingApp& app) {
+             LogicMgr& rules = *app.GetBoard()->logicMgr;
+             rules.fireRequest = true;
+             ASSERT_TRUE(RunUntil(
+                 app, [&] { return rules.state == LogicMgr::kStateBallInPlay; }, 100));
+         },
+         false},
         {"name entry over the main menu",
          // A first start: no player yet, so the menu asks for a name.
          [](PaintingApp& app) { app.ShowMainMenu(); },
@@ -113,6 +142,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         // The dialog slides in and settles.
         RunUntil(
             app, [] { return false; }, 200);
+        if (c.act) c.act(app);
         const std::vector<uint32_t> before = Screen(app);
 
         const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
@@ -129,26 +159,26 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
             if (i % 25 == 0 && !changed) changed = Screen(app) != before;
         }
         EXPECT_GT(partFrames, 0);
-        EXPECT_EQ(wholeFrames, 0);
+        if (c.still) {
+            EXPECT_EQ(wholeFrames, 0);
+        }
         EXPECT_TRUE(changed);
         const std::vector<uint32_t> parts = Screen(app);
 
         const std::vector<uint32_t> whole = RepaintAll(app);
         EXPECT_EQ(app.mWidgetManager->PaintedArea(), screen);
-        // Where the widgets leave a see-through hole, a whole repaint blends
-        // over what was there: only the pixels that a repaint of everything
-        // decides whatever the screen held are compared.
+        // Nothing the widgets draw is left see-through: a repaint of
+        // everything decides every pixel, whatever the screen held before.
         Graphics clear(app.mDisplay->GetBackBufferImage());
         clear.SetColor(Color::ColorRGB(255, 0, 255));
         clear.FillRect(0, 0, screen.mWidth, screen.mHeight);
         const std::vector<uint32_t> overMagenta = RepaintAll(app);
-        size_t decided = 0, differing = 0;
+        size_t undecided = 0, differing = 0;
         for (size_t i = 0; i < whole.size(); ++i) {
-            if (whole[i] != overMagenta[i]) continue;
-            ++decided;
+            undecided += whole[i] != overMagenta[i];
             differing += whole[i] != parts[i];
         }
-        EXPECT_GT(decided, whole.size() * 99 / 100);
+        EXPECT_EQ(undecided, 0u);
         EXPECT_EQ(differing, 0u);
     }
 }
