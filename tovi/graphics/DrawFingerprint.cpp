@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
-#include <unordered_map>
 
 #include "tovi/graphics/MemoryImage.h"
 
@@ -205,33 +205,49 @@ void DrawFingerprint::BlitImageStretchedFlipped(Image* source, const Rect* dest,
 }
 
 bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vector<Item>& after, Rect& out) {
-    std::unordered_map<uint64_t, int> inBefore, common;
-    for (const Item& item : before) ++inBefore[item.hash];
-    for (const Item& item : after) {
-        auto it = inBefore.find(item.hash);
-        if (it != inBefore.end() && it->second > 0) {
-            --it->second;
-            ++common[item.hash];
-        }
+    out = Rect();
+    // The same items at the start and at the end of both lists are matched
+    // pair by pair (an item's hash holds its area); what lies between is
+    // matched as a whole. A still picture with one small change keeps that
+    // part a few items long.
+    size_t first = 0, lastBefore = before.size(), lastAfter = after.size();
+    while (first < lastBefore && first < lastAfter && before[first].hash == after[first].hash) ++first;
+    while (lastBefore > first && lastAfter > first && before[lastBefore - 1].hash == after[lastAfter - 1].hash) {
+        --lastBefore;
+        --lastAfter;
     }
-    // The items both lists have, in each list's order: the same order or
+    // The items both lists have (sorted hashes, as often as the list with
+    // fewer holds each), taken in each list's order: the same order, or
     // anything may have moved in front of anything.
-    auto walk = [&](const std::vector<Item>& items, std::vector<uint64_t>& kept) {
-        std::unordered_map<uint64_t, int> left = common;
-        for (const Item& item : items) {
-            auto it = left.find(item.hash);
-            if (it != left.end() && it->second > 0) {
-                --it->second;
-                kept.push_back(item.hash);
+    auto hashes = [first](const std::vector<Item>& items, size_t last) {
+        std::vector<uint64_t> sorted;
+        sorted.reserve(last - first);
+        for (size_t i = first; i < last; ++i) sorted.push_back(items[i].hash);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+    const std::vector<uint64_t> sortedBefore = hashes(before, lastBefore), sortedAfter = hashes(after, lastAfter);
+    std::vector<uint64_t> common;
+    std::set_intersection(sortedBefore.begin(), sortedBefore.end(), sortedAfter.begin(), sortedAfter.end(),
+                          std::back_inserter(common));
+    auto walk = [&](const std::vector<Item>& items, size_t last, std::vector<uint64_t>& kept) {
+        // taken[p]: how many of the common hashes equal to common[p] (p the first of them) are used.
+        std::vector<uint32_t> taken(common.size(), 0);
+        for (size_t i = first; i < last; ++i) {
+            const uint64_t hash = items[i].hash;
+            const size_t p = size_t(std::lower_bound(common.begin(), common.end(), hash) - common.begin());
+            const size_t next = p < taken.size() ? p + taken[p] : p;
+            if (next < common.size() && common[next] == hash) {
+                ++taken[p];
+                kept.push_back(hash);
             } else {
-                out = Bounds(out, item.area);
+                out = Bounds(out, items[i].area);
             }
         }
     };
-    out = Rect();
     std::vector<uint64_t> keptBefore, keptAfter;
-    walk(before, keptBefore);
-    walk(after, keptAfter);
+    walk(before, lastBefore, keptBefore);
+    walk(after, lastAfter, keptAfter);
     return keptBefore == keptAfter;
 }
 

@@ -26,6 +26,8 @@ public:
 
     const std::vector<Item>& Items() const { return mItems; }
     std::vector<Item> TakeItems() { return std::move(mItems); }
+    // Room for as many items as a painting is expected to give.
+    void Reserve(size_t count) { mItems.reserve(count); }
     // For drawing that writes pixels without the operations below (system fonts).
     void Note(const Rect& area, uint64_t hash, bool clipSensitive);
 

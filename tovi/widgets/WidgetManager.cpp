@@ -117,6 +117,7 @@ void WidgetManager::PaintWidget(Widget* widget, FlagsContext& context, const Gra
 
 std::vector<DrawFingerprint::Item> WidgetManager::Fingerprint(Widget* widget) {
     DrawFingerprint image(mScreenImage->GetWidth(), mScreenImage->GetHeight());
+    image.Reserve(widget->mDrawnItems.size());
     Graphics base(&image);
     // The widget's own overlays, apart from those of the paint pass.
     std::vector<OverlayRequest> overlays = std::move(mOverlays);
