@@ -48,7 +48,7 @@ int TextFontId(const std::string& name) {
         if (name == kLowFonts[i]) return kLowFirst + i;
     for (int i = 0; i < kHighCount; ++i)
         if (name == kHighFonts[i]) return kHighFirst + i;
-    return kPlainFontId;
+    return -1;
 }
 
 }  // namespace Tovi
