@@ -8,7 +8,10 @@
 # nanosecond counters of every thread.
 # The game idles behind its loading screen's Play button: the measure starts
 # once the screen has settled (loading, the lights filling, the button's flash).
-# build/idle_menu is the same game taken straight to its main menu.
+# build/idle_menu is the same game taken straight to its main menu (or, with
+# ZUBO_IDLE_SCENE, to another still screen; see bench/IdleMenu.cpp).
+# With ZUBO_IDLE_ON_X=1 the game draws on the X server of $DISPLAY instead, for
+# example on a virtual one: sh tests/e2e/on_xvfb.sh bench/idle_cpu.sh ...
 # Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load] [seconds to settle]
 set -eu
 zubo=${1:-build/zubo}
@@ -35,6 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+[ "${ZUBO_IDLE_ON_X:-}" = 1 ] && export SDL_VIDEODRIVER=x11
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 
 # Nanoseconds on the processor of all the threads of a process.

@@ -285,7 +285,8 @@ void Board::Update() {
         UpdateManagers();
         if (logicMgr->state != LogicMgr::kStateZenShot) PhysicsStep(i != n - 1);
         UpdateCloseUp();
-        Invalidate();
+        // The widget manager finds what the step changed and repaints only that.
+        InvalidateContent();
     }
     if (reenableButtons) {
         reenableButtons = false;
@@ -862,6 +863,10 @@ void Board::Draw(Graphics& g) {
         DrawScreenSaverCountdown(g);
         return;
     }
+    // The frame's see-through parts (the ball tube's glass, the strip above the
+    // field's picture) lie over black, not over whatever the screen held last.
+    g.SetColor(Color::ColorRGB(0, 0, 0));
+    g.FillRect(0, 0, mWidth, mHeight);
     Graphics fieldG(g);
     fieldG.Translate(field.mX, field.mY);
     fieldG.NarrowClip(0, 0, field.mWidth, field.mHeight);

@@ -25,7 +25,6 @@
 #include "tovi/platform/Log.h"
 #include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Paths.h"
-#include "tovi/platform/Process.h"
 #include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
 #include "tovi/platform/sdl/SystemCursor.h"
@@ -164,9 +163,6 @@ ToviAppBase::~ToviAppBase() {
 void ToviAppBase::Init() {
     mMainThread = std::this_thread::get_id();
     if (mQuit) return;
-    // The loading decodes every picture through large scratch blocks.
-    Platform::Process::ReturnLargeBlocksWhenFreed();
-
     std::string error;
     if (!Window::StartVideo(&error)) {
         MessageBox::Show(GetStringProperty("APP_REQUIRES_DIRECTX",

@@ -753,9 +753,12 @@ protected:
     // kStillBatch update lengths at a time and then runs the updates due in a
     // row: as many updates a second, a fifth of the wake-ups. A message that
     // arrives ends the sleep at once (the sleep watches the window system),
-    // and a paint or a message makes the loop wake every update again.
+    // and a message, or a paint within kPaintsInARow updates of the one
+    // before (something moving), makes the loop wake every update again; a
+    // lone paint (a caret's blink) does not.
     static constexpr int kStillUpdates = 50;
     static constexpr int kStillBatch = 5;
+    static constexpr int kPaintsInARow = 10;
     // The sleep can end when input arrives (or no input can come).
     virtual bool CanWaitForInput() const;
     // Sleeps up to ms milliseconds, less when input arrives.
@@ -763,8 +766,10 @@ protected:
     // How many milliseconds the loop's next sleep may add to the rest of the
     // current update length: 0 unless the screen is still.
     int StillSleepExtension() const;
-    // The update count when the loop last painted or took a message.
+    // The update count when the loop last took a message or painted in a row.
     int mLastBusyUpdate = 0;
+    // The update count of the last paint.
+    int mLastPaintUpdate = -kPaintsInARow;
     Platform::InputWait mInputWait;
 };
 

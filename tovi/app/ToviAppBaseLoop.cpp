@@ -269,7 +269,10 @@ bool ToviAppBase::DrawFrame() {
 
     mInsidePaint = true;
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
-    if (drawn) mLastBusyUpdate = mUpdateCount;
+    if (drawn) {
+        if (mUpdateCount - mLastPaintUpdate < kPaintsInARow) mLastBusyUpdate = mUpdateCount;
+        mLastPaintUpdate = mUpdateCount;
+    }
     mInsidePaint = false;
     // Unchanged, the picture is shown again once a second; the first frame
     // is shown as soon as there is a window to show it in.
@@ -291,6 +294,13 @@ bool ToviAppBase::DrawFrame() {
         if (since < period) SleepMs(period - since);
     }
 
+    // What the paint pass drew on is all that changed on the screen since
+    // the last present (the developer overlays draw where they like).
+    if (mDisplay && shownBefore && !mForcePresent) {
+        Rect changed = drawn && mWidgetManager ? mWidgetManager->PaintedArea() : Rect();
+        if (drawn && mShowFps) changed = Rect(0, 0, mDisplay->mWidth, mDisplay->mHeight);
+        mDisplay->SetChangedArea(changed);
+    }
     uint32_t t0 = TickCount();
     mLastPresentTime = t0;
     PresentScreen(0);

@@ -9,6 +9,7 @@
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Log.h"
+#include "tovi/platform/Process.h"
 #include "tovi/platform/sdl/SystemCursor.h"
 
 namespace Tovi {
@@ -87,6 +88,8 @@ void ToviAppBase::HandleLoadingCompletion() {
     mLoadingCompletionHandled = true;
     mLoadingRunning = false;
     if (mLoadingError) std::rethrow_exception(std::exchange(mLoadingError, nullptr));
+    // The loading's scratch blocks (every picture decoded) are free now.
+    Platform::Process::ReturnFreeMemory();
     OnLoadingFinished();
 }
 

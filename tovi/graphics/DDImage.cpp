@@ -248,6 +248,9 @@ void DDImage::ReleaseSurface() {
 }
 
 void DDImage::DropMemoryCopies() {
+    // The surface was drawn on: the picture changed.
+    ++mChangeCount;
+    mPixelsId = NextPixelsId();
     mPixels.reset();
     mNativeAlpha.reset();
     mRLAdditive.reset();
@@ -493,6 +496,50 @@ void DDImage::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* 
 
 void DDImage::StretchThroughMemory(MemoryImage* image, const Rect& dest, const Rect& src,
                                    const Rect& clipped) {
+    Rect r = clipped.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (!mNoSoftwareAccess && r.mWidth == clipped.mWidth && r.mHeight == clipped.mHeight && r.mWidth > 0 &&
+        r.mHeight > 0 && mSurface && mSurface->Format().bits == 16 && !mSurface->HasColorKey()) {
+        // A 16-bit surface without a key: each row goes to ARGB and back as
+        // the stretch reaches it. Every value comes back as it was unless
+        // drawn over, as through a whole memory picture.
+        if (!LockSurface()) return;
+        class SurfaceRows final : public StretchRows {
+        public:
+            SurfaceRows(const Platform::PixelFormat& format, uint8_t* bits, size_t pitch, const Rect& area)
+                : mChannels(format),
+                  mBits(bits),
+                  mPitch(pitch),
+                  mArea(area),
+                  mRow(size_t(area.mWidth)),
+                  mBefore(size_t(area.mWidth)) {}
+            uint32_t* Begin(int32_t row) override {
+                const uint16_t* in = Row(row);
+                for (int32_t x = 0; x < mArea.mWidth; ++x)
+                    mRow[size_t(x)] = mBefore[size_t(x)] = mChannels.FromSurface(in[x]);
+                return mRow.data();
+            }
+            void End(int32_t row) override {
+                uint16_t* out = Row(row);
+                for (int32_t x = 0; x < mArea.mWidth; ++x)
+                    if (mRow[size_t(x)] != mBefore[size_t(x)])
+                        out[x] = uint16_t(mChannels.ToSurface(mRow[size_t(x)]));
+            }
+
+        private:
+            uint16_t* Row(int32_t row) const {
+                return reinterpret_cast<uint16_t*>(mBits + size_t(mArea.mY + row) * mPitch) + mArea.mX;
+            }
+            Channels mChannels;
+            uint8_t* mBits;
+            size_t mPitch;
+            Rect mArea;
+            std::vector<uint32_t> mRow, mBefore;
+        } rows(mLockedDesc.format, mLockedDesc.bits, size_t(mLockedDesc.pitch), clipped);
+        const bool drew = StretchSmoothRows(image, dest, src, clipped, rows, true);
+        UnlockSurface();
+        if (drew) DropMemoryCopies();
+        return;
+    }
     DrawThroughMemory(clipped, [&](MemoryImage& m, int32_t ox, int32_t oy) {
         Rect shifted(dest.mX - ox, dest.mY - oy, dest.mWidth, dest.mHeight);
         Rect within(clipped.mX - ox, clipped.mY - oy, clipped.mWidth, clipped.mHeight);

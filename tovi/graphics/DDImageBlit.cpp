@@ -137,6 +137,78 @@ struct WhiteMix32 {
 #endif
 };
 
+// The tinted blit onto a 32-bit surface whose channels are whole bytes, one
+// row: per channel d := (d e + s k) >> 8 with e = 256 - a A / 255, k the
+// colour's channels times its alpha A; an opaque source pixel under an opaque
+// colour keeps nothing of d (e = 0); a clear one leaves d as it is. The top
+// byte of a written pixel is 0. kBytes holds k by byte position (byte 3: 0).
+struct TintRow32 {
+    uint32_t kBytes[4];
+    uint32_t A;
+
+    uint32_t One(uint32_t s, uint32_t d) const {
+        const uint32_t a = s >> 24;
+        if (a == 0) return d;
+        const uint32_t e = (A == 255 && a == 255) ? 0 : 256 - a * A / 255;
+        uint32_t out = 0;
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t shift = uint32_t(8 * b);
+            out |= ((((d >> shift) & 0xFF) * e + ((s >> shift) & 0xFF) * kBytes[b]) >> 8) << shift;
+        }
+        return out;
+    }
+
+    void Run(SurfaceWord32* d, const uint32_t* s, const uint8_t* runs, int32_t n) const {
+        for (int32_t i = 0; i < n;) {
+            const int32_t run = runs[i] < n - i ? runs[i] : n - i;
+            if ((s[i] >> 24) == 0) {
+                i += run;
+                continue;
+            }
+#if defined(__SSE2__)
+            // Eight at a time, each pixel by its own alpha, which may run into
+            // the next run; the walk then goes on from there.
+            if (i + 4 <= n) {
+                const int32_t end = std::min(n, i + std::max(run, 8));
+                for (; i + 4 <= end; i += 4) Four(d + i, s + i);
+                continue;
+            }
+#endif
+            for (const int32_t end = i + run; i < end; ++i) d[i] = One(s[i], d[i]);
+        }
+    }
+
+#if defined(__SSE2__)
+    void Four(SurfaceWord32* d, const uint32_t* s) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i a = _mm_srli_epi32(sv, 24);
+        // a A / 255 as (x 0x8081) >> 23 in 16-bit lanes (x at most 65025).
+        const __m128i x = _mm_mullo_epi16(a, _mm_set1_epi32(int32_t(A)));
+        __m128i e =
+            _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(_mm_mulhi_epu16(x, _mm_set1_epi32(0x8081)), 7));
+        if (A == 255) e = _mm_andnot_si128(_mm_cmpeq_epi32(a, _mm_set1_epi32(255)), e);
+        // e in the four 16-bit lanes of its pixel.
+        e = _mm_or_si128(e, _mm_slli_epi32(e, 16));
+        const __m128i eLo = _mm_unpacklo_epi32(e, e), eHi = _mm_unpackhi_epi32(e, e);
+        const __m128i k = _mm_setr_epi16(int16_t(kBytes[0]), int16_t(kBytes[1]), int16_t(kBytes[2]), 0,
+                                         int16_t(kBytes[0]), int16_t(kBytes[1]), int16_t(kBytes[2]), 0);
+        // Each channel sum is below 2^16: d e + s k <= 255 (256 - a A / 255) + a A.
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), eLo),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), k)),
+                                          8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), eHi),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), k)),
+                                          8);
+        const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, mixed)));
+    }
+#endif
+};
+
 // d := min(d + s, 255) per colour byte; the top byte becomes 0.
 void AddRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
     int32_t i = 0;
@@ -263,6 +335,15 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
                 t, source, a, [=](uint32_t s, uint32_t) { return SpreadGreyOpaque(s, g, spread); }, blend);
         else
             AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, blend, blend);
+        return;
+    }
+    if (!Mirrored && ByteChannels(t) && source.NativeRun(0)) {
+        TintRow32 tint{{0, 0, 0, 0}, A};
+        for (int c = 0; c < 3; ++c) tint.kBytes[t.Shift(c) / 8] = k[c];
+        for (int32_t j = 0; j < a.src.mHeight; ++j) {
+            const size_t start = source.At(a.src.mX, a.src.mY + j);
+            tint.Run(t.Row32(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
+        }
         return;
     }
     auto blend = [&](uint32_t s, uint32_t d) { return t.Colour(s, d, k, A); };

@@ -1,5 +1,7 @@
 #include "tovi/graphics/DDInterface.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "tovi/core/AllocationTracker.h"
@@ -312,6 +314,10 @@ bool DDInterface::PresentFrame(const Rect* rect) {
         }
         mD3DInterface->Flush();
     }
+    const Rect changedArea = mChangedArea;
+    const bool changedKnown = std::exchange(mChangedAreaKnown, false);
+    Platform::PixelRect partial{};
+    bool partialKnown = false;
     Rect source(0, 0, mWidth, mHeight);
     Rect dest = mPresentationRect;
     if (rect && !mIsWidescreen) dest = source = *rect;
@@ -333,7 +339,28 @@ bool DDInterface::PresentFrame(const Rect* rect) {
         mCursorDrawnX = mCursorX.load();
         mCursorDrawnY = mCursorY.load();
         DrawSoftCursor(frame, false);
-        hr = primary.Blt(dst, *frame, src, false);
+        // A frame changed in part, shown one to one without a drawn cursor:
+        // only that part is copied and shown again.
+        const Rect area = changedArea.Intersection(source);
+        const bool sameSurfaces = primary.Id() == mShownPrimaryId && frame->Id() == mShownFrameId;
+        mShownPrimaryId = mShownFrameId = 0;
+        if (changedKnown && sameSurfaces && !rect && !CanDrawCursor() && src.width == dst.width &&
+            src.height == dst.height && !mIsWidescreen) {
+            if (area.mWidth <= 0 || area.mHeight <= 0) {
+                hr = kOk;
+                partial = {dst.x, dst.y, 0, 0};
+            } else {
+                partial = {dst.x + area.mX - src.x, dst.y + area.mY - src.y, area.mWidth, area.mHeight};
+                hr = primary.Blt(partial, *frame, {area.mX, area.mY, area.mWidth, area.mHeight}, false);
+            }
+            partialKnown = true;
+        } else {
+            hr = primary.Blt(dst, *frame, src, false);
+        }
+        if (hr >= 0) {
+            mShownPrimaryId = primary.Id();
+            mShownFrameId = frame->Id();
+        }
         // The cursor stays on the screen, over the background saved for it,
         // while the frame that the next drawing goes on holds none.
         if (mHasOldCursorArea) {
@@ -362,7 +389,8 @@ bool DDInterface::PresentFrame(const Rect* rect) {
         // This picture has no cursor, so no background under one is saved.
         mHasOldCursorArea = false;
     }
-    if (hr >= 0 && !device) hr = ShowPrimary();
+    if (hr >= 0 && !device) hr = ShowPrimary(partialKnown ? &partial : nullptr);
+    if (hr < 0) mShownPrimaryId = mShownFrameId = 0;
     mInPresent = false;
     return !CheckResult(hr, step);
 }
@@ -371,10 +399,24 @@ Platform::Device3D* DDInterface::ShownDevice() const {
     return mIs3D && !mVideoMemoryDrawBuffer && mD3DInterface ? mD3DInterface->GetDevice() : nullptr;
 }
 
-int32_t DDInterface::ShowPrimary() {
-    mPrimaryDirty = false;
+void DDInterface::SetChangedArea(const Rect& area) {
+    if (!mChangedAreaKnown || mChangedArea.mWidth <= 0 || mChangedArea.mHeight <= 0) {
+        mChangedArea = area;
+    } else if (area.mWidth > 0 && area.mHeight > 0) {
+        // Both parts, not yet shown.
+        const int32_t x0 = std::min(area.mX, mChangedArea.mX), y0 = std::min(area.mY, mChangedArea.mY);
+        const int32_t x1 = std::max(area.mX + area.mWidth, mChangedArea.mX + mChangedArea.mWidth);
+        const int32_t y1 = std::max(area.mY + area.mHeight, mChangedArea.mY + mChangedArea.mHeight);
+        mChangedArea = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    mChangedAreaKnown = true;
+}
+
+int32_t DDInterface::ShowPrimary(const Platform::PixelRect* changed) {
+    // Drawn on by the cursor thread since the last present: all of it is shown anew.
+    if (mPrimaryDirty.exchange(false)) changed = nullptr;
     Platform::PixelRect all{0, 0, mPrimarySurface->Width(), mPrimarySurface->Height()};
-    return mDD->Present(*mPrimarySurface, all, all, mIsWidescreen);
+    return mDD->Present(*mPrimarySurface, all, all, mIsWidescreen, changed);
 }
 
 Rect DDInterface::GetWindowPresentationRect() const {

@@ -70,6 +70,10 @@ public:
     int32_t Init(Platform::Window* window, bool windowed, const DisplayConfig& config);
     // Shows the current frame; false when not initialised or the present failed.
     virtual bool PresentFrame(const Rect* rect = nullptr);
+    // Only this part of the drawing surface has changed since the last
+    // present (an empty area: nothing has); the next PresentFrame may show
+    // just that part. Taken by that present, whatever it does.
+    void SetChangedArea(const Rect& area);
     DDImage* GetBackBufferImage() const { return mScreenImage; }
     void SetVideoMemoryDrawBuffer(bool on);
     // A new surface of the display format; the result code of the layer.
@@ -201,7 +205,12 @@ private:
     bool CanDrawCursor() const;
     void DrawCursorOn(DDImage* image, int x, int y);
     // Shows the primary whole.
-    int32_t ShowPrimary();
+    int32_t ShowPrimary(const Platform::PixelRect* changed = nullptr);
+    Rect mChangedArea;
+    bool mChangedAreaKnown = false;
+    // The surfaces of the last windowed present that went through: a part
+    // is shown alone only onto the same primary, from the same frame.
+    uint64_t mShownPrimaryId = 0, mShownFrameId = 0;
     // The 3D device whose target the screen shows, or none when it shows
     // the primary.
     Platform::Device3D* ShownDevice() const;

@@ -35,17 +35,18 @@ bool DisplayImageRegistry::Is3DAccelerated() const {
 
 DDImage* DisplayImageRegistry::LoadImage(const std::string& fileName, bool analyseAlpha,
                                          uint32_t alphaImageColor) {
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    if (sImageFileDecoder) {
-        if (!sImageFileDecoder(fileName, pixels, width, height)) return nullptr;
-    } else {
+    if (!sImageFileDecoder) {
         std::unique_ptr<ImageLib::Image> file = ImageLib::LoadImageFile(fileName, true, alphaImageColor);
         if (!file) return nullptr;
-        width = file->GetWidth();
-        height = file->GetHeight();
-        pixels.assign(file->GetBits(), file->GetBits() + size_t(width) * size_t(height));
+        const int width = file->GetWidth(), height = file->GetHeight();
+        auto* image = TOVI_NEW DDImage(mDisplay);
+        image->AdoptPixels(file->TakeBits(), width, height, analyseAlpha);
+        image->mFileName = fileName;
+        return image;
     }
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!sImageFileDecoder(fileName, pixels, width, height)) return nullptr;
     if (width < 0 || height < 0 || pixels.size() < size_t(width) * size_t(height)) return nullptr;
     auto* image = TOVI_NEW DDImage(mDisplay);
     image->SetPixels(pixels.data(), width, height, analyseAlpha);

@@ -384,7 +384,8 @@ bool FontData::GetLayerImage(SharedImageHandle& handle, const std::string& path,
         std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImageFile(path, true);
         if (!decoded) return false;
         auto image = std::make_unique<MemoryImage>(mRegistry);
-        image->SetPixels(decoded->GetBits(), decoded->GetWidth(), decoded->GetHeight(), false);
+        const int width = decoded->GetWidth(), height = decoded->GetHeight();
+        image->AdoptPixels(decoded->TakeBits(), width, height, false);
         image->mFileName = path;
         it = mLayerImages.emplace(key, std::move(image)).first;
     }
@@ -484,8 +485,7 @@ FontData::Entry FontData::ApplyOrder(FontLayerDef& layer, const std::string& key
     return Entry::Applied;
 }
 
-FontData::Entry FontData::ApplyOffset(FontLayerDef& layer, const std::string& key,
-                                      const DataElement& entry) {
+FontData::Entry FontData::ApplyOffset(FontLayerDef& layer, const std::string& key, const DataElement& entry) {
     int32_t offset[2];
     if (!ToIntegers(entry, 2, offset)) return Entry::Wrong;
     GlyphRecord& glyph = layer.mGlyphs[static_cast<uint8_t>(key[0])];

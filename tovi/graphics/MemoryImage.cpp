@@ -1,6 +1,7 @@
 #include "tovi/graphics/MemoryImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -16,8 +17,10 @@ const NativeDisplay& DefaultFormat() {
     return format;
 }
 
-std::unique_ptr<uint32_t[]> NewPixels(size_t count) {
-    auto pixels = std::make_unique<uint32_t[]>(count + 1);
+// Pixels all 0, or with overwrite not yet set: the caller sets every one.
+std::unique_ptr<uint32_t[]> NewPixels(size_t count, bool overwrite = false) {
+    auto pixels = overwrite ? std::make_unique_for_overwrite<uint32_t[]>(count + 1)
+                            : std::make_unique<uint32_t[]>(count + 1);
     pixels[count] = PIXEL_GUARD_WORD;
     return pixels;
 }
@@ -61,7 +64,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mRegistry(other.mRegistry) {
     size_t n = PixelCount();
     if (other.mPixels) {
-        mPixels = NewPixels(n);
+        mPixels = NewPixels(n, true);
         std::memcpy(mPixels.get(), other.mPixels.get(), (n + 1) * sizeof(uint32_t));
     } else if (!other.mPalette) {
         // Made from whatever holds the picture; the other is left as it was.
@@ -69,7 +72,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         // An image that can't give its pixels (a display surface without
         // software access) makes a copy without pixels.
         if (const uint32_t* made = source.GetPixels()) {
-            mPixels = NewPixels(n);
+            mPixels = NewPixels(n, true);
             std::memcpy(mPixels.get(), made, n * sizeof(uint32_t));
         }
         source.mPixels.reset();
@@ -240,8 +243,14 @@ void MemoryImage::Reinitialise() {
     if (mReleasePixels) ReleasePixels();
 }
 
+uint64_t MemoryImage::NextPixelsId() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void MemoryImage::PixelsChanged() {
     ++mChangeCount;
+    mPixelsId = NextPixelsId();
     mAnalysisPending = 1;
     mNativeAlpha.reset();
     mRLAlpha.reset();
@@ -273,9 +282,21 @@ void MemoryImage::SetPixels(const uint32_t* pixels, int32_t width, int32_t heigh
     if (!mPixels || width != mWidth || height != mHeight) {
         mWidth = width;
         mHeight = height;
-        mPixels = NewPixels(PixelCount());
+        mPixels = NewPixels(PixelCount(), pixels != nullptr);
     }
     if (pixels) std::memcpy(mPixels.get(), pixels, PixelCount() * sizeof(uint32_t));
+    mPixels[PixelCount()] = PIXEL_GUARD_WORD;
+    PixelsChanged();
+    if (analyse) AnalyseAlpha();
+}
+
+void MemoryImage::AdoptPixels(std::unique_ptr<uint32_t[]> pixels, int32_t width, int32_t height,
+                              bool analyse) {
+    mPaletteIndices.reset();
+    mPalette.reset();
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    mPixels = std::move(pixels);
     mPixels[PixelCount()] = PIXEL_GUARD_WORD;
     PixelsChanged();
     if (analyse) AnalyseAlpha();

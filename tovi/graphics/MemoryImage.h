@@ -64,6 +64,9 @@ public:
     virtual void DeleteDisplayFormatCaches();
     virtual void ClearPixels();
     virtual void SetPixels(const uint32_t* pixels, int32_t width, int32_t height, bool analyse);
+    // SetPixels without a copy: the image keeps the block, which holds
+    // width x height pixels and one word more.
+    void AdoptPixels(std::unique_ptr<uint32_t[]> pixels, int32_t width, int32_t height, bool analyse);
     virtual void SetSize(int32_t width, int32_t height);
     virtual uint32_t* GetPixels();
     virtual void ForceAlphaFlags(bool hasTrans, bool hasAlpha);
@@ -81,6 +84,11 @@ public:
 
     std::unique_ptr<uint32_t[]> mPixels;
     int32_t mChangeCount = 0;
+    // Unique to this picture's pixels across all images of the run: a new
+    // one for every image made and every change (an image made where another
+    // was freed is not taken for it).
+    uint64_t mPixelsId = NextPixelsId();
+    static uint64_t NextPixelsId();
     TextureGrid* mTextureGrid = nullptr;
     uint32_t mTextureFlags = 0;
     std::unique_ptr<uint32_t[]> mPalette;
@@ -108,6 +116,19 @@ protected:
     // not read). False when nothing was drawn.
     static bool StretchSmoothInto(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
                                   uint32_t* rows, size_t stride, bool opaque);
+    // The destination rows of a smooth stretch kept elsewhere: Begin(i) gives
+    // the cd.mWidth ARGB pixels of the clipped destination's row i, End(i)
+    // takes them back once drawn.
+    class StretchRows {
+    public:
+        virtual uint32_t* Begin(int32_t row) = 0;
+        virtual void End(int32_t row) = 0;
+
+    protected:
+        ~StretchRows() = default;
+    };
+    static bool StretchSmoothRows(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
+                                  StretchRows& rows, bool opaque);
 
 private:
     size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }

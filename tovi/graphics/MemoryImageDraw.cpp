@@ -755,8 +755,24 @@ void MemoryImage::StretchBlitQuick(MemoryImage* source, const Rect& cd, double s
 
 bool MemoryImage::StretchSmoothInto(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
                                     uint32_t* dst, size_t stride, bool opaque) {
+    if (!dst) return false;
+    class MemoryRows final : public StretchRows {
+    public:
+        MemoryRows(uint32_t* first, size_t stride) : mFirst(first), mStride(stride) {}
+        uint32_t* Begin(int32_t row) override { return mFirst + static_cast<size_t>(row) * mStride; }
+        void End(int32_t) override {}
+
+    private:
+        uint32_t* mFirst;
+        size_t mStride;
+    } rows(dst + static_cast<size_t>(cd.mY) * stride + cd.mX, stride);
+    return StretchSmoothRows(source, dest, src, cd, rows, opaque);
+}
+
+bool MemoryImage::StretchSmoothRows(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
+                                    StretchRows& target, bool opaque) {
     double area[4];
-    if (!dst || !StretchedArea(dest, src, cd, area)) return false;
+    if (!StretchedArea(dest, src, cd, area)) return false;
     const double sx = area[0], sy = area[1], sw = area[2], sh = area[3];
     const int32_t srcW = source->GetWidth(), srcH = source->GetHeight();
     int32_t c0 = std::max(0, static_cast<int32_t>(std::floor(sx)));
@@ -837,7 +853,8 @@ bool MemoryImage::StretchSmoothInto(MemoryImage* source, const Rect& dest, const
             const FilterTap* tap = rows.Begin(i);
             stretch.MixRows(sourceRow(tap[0].source, scratchA), tap[0].weight,
                             sourceRow(tap[1].source, scratchB), tap[1].weight, ncols);
-            stretch.BlendRow(dst + static_cast<size_t>(cd.mY + i) * stride + cd.mX, cd.mWidth, opaque);
+            stretch.BlendRow(target.Begin(i), cd.mWidth, opaque);
+            target.End(i);
         }
         return true;
     }
@@ -852,13 +869,14 @@ bool MemoryImage::StretchSmoothInto(MemoryImage* source, const Rect& dest, const
                 for (int k = 0; k < 4; ++k)
                     mixed[4 * c + k] += int64_t{(in[c] >> (8 * k)) & 0xFF} * t->weight;
         }
-        uint32_t* d = dst + static_cast<size_t>(cd.mY + i) * stride + cd.mX;
+        uint32_t* d = target.Begin(i);
         for (int32_t j = 0; j < cd.mWidth; ++j) {
             int64_t sums[4] = {0, 0, 0, 0};
             for (const FilterTap* t = columns.Begin(j); t != columns.End(j); ++t)
                 for (int k = 0; k < 4; ++k) sums[k] += mixed[4 * t->source + k] * t->weight;
             d[j] = BlendStretched(opaque ? d[j] | 0xFF000000u : d[j], sums);
         }
+        target.End(i);
     }
     return true;
 }

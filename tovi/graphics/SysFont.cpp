@@ -8,6 +8,7 @@
 #include "tovi/graphics/ImageRegistry.h"
 #include "tovi/graphics/D3DInterface.h"
 #include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/DrawFingerprint.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -140,6 +141,15 @@ int32_t SysFont::MeasureText(const std::string& text) {
 
 void SysFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string& text, const Color& color,
                          const Rect& clip) {
+    if (auto* fingerprint = g ? dynamic_cast<DrawFingerprint*>(g->mDestImage) : nullptr) {
+        // Only noted: the text, its place and colour, and this font.
+        uint64_t hash = std::hash<std::string>()(text);
+        for (double v : {double(x) + g->mTransX, double(y) + g->mTransY, double(color.ToARGB()),
+                         double(reinterpret_cast<uintptr_t>(this))})
+            hash = hash * 0x100000001B3ull ^ std::hash<double>()(v);
+        fingerprint->Note(clip, hash, true);
+        return;
+    }
     auto* image = g ? dynamic_cast<MemoryImage*>(g->mDestImage) : nullptr;
     if (!image || !mSystemFont || text.empty()) return;
     Platform::SystemFont::Coverage cov;

@@ -93,10 +93,9 @@ uint32_t Process::CurrentThreadId() {
     return uint32_t(syscall(SYS_gettid));
 }
 
-void Process::ReturnLargeBlocksWhenFreed() {
+void Process::ReturnFreeMemory() {
 #ifdef __GLIBC__
-    // glibc's own starting size; setting it keeps it from growing.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
 #endif
 }
 

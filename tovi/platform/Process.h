@@ -27,11 +27,11 @@ public:
     static bool IsInstalled(const std::string& program);
     // The system's id of the calling thread.
     static uint32_t CurrentThreadId();
-    // From now on large blocks (pictures, sounds) get pages of their own,
-    // which go back to the system when the block is freed. Left to itself
-    // the allocator raises that size after the first large block is freed
-    // and keeps such memory resident for good.
-    static void ReturnLargeBlocksWhenFreed();
+    // Gives the pages of freed heap blocks back to the system. The allocator
+    // keeps large freed blocks for reuse (reused, they need no fresh
+    // zero-filled pages), so a phase that frees much, such as loading, ends
+    // with this once.
+    static void ReturnFreeMemory();
 };
 
 }  // namespace Tovi::Platform

@@ -320,7 +320,8 @@ void EditWidget::Tick() {
     Widget::Tick();
     if (!mHasFocus) return;
     if (++mBlinkCounter > mBlinkPeriod) {
-        Invalidate();
+        // Only the caret changes: the widget manager repaints just that.
+        InvalidateContent();
         mCaretVisible = !mCaretVisible;
         mBlinkCounter = 0;
     }

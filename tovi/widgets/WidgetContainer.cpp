@@ -48,6 +48,18 @@ void WidgetContainer::Invalidate() {
         mDirty = true;
 }
 
+void WidgetContainer::InvalidateContent() {
+    WidgetContainer* top = this;
+    while (top->mParent && top->mParent->mParent) top = top->mParent;
+    if (!mManager || !top->mParent || top->mParent != mManager) {
+        Invalidate();
+        return;
+    }
+    if (top->mDirty) return;  // painted whole anyway
+    top->mContentDirty = true;
+    mManager->mDirty = true;
+}
+
 void WidgetContainer::InvalidateChildFull(Widget* child) {
     InvalidateFull();
     child->mDirty = true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <list>
+#include <vector>
 
+#include "tovi/graphics/DrawFingerprint.h"
 #include "tovi/graphics/Rect.h"
 #include "tovi/widgets/FlagsContext.h"
 #include "tovi/widgets/WidgetFlags.h"
@@ -33,6 +35,11 @@ public:
     // Dirties the child together with what lies behind it.
     virtual void InvalidateChildFull(Widget* child);
     virtual void InvalidateFull();
+    // What this widget draws may have changed, but only in part: the manager
+    // paints its top-level widget into a fingerprint, compares it with the
+    // last one, and repaints only where the two differ (everything there,
+    // back to front). Without a manager the same as Invalidate.
+    void InvalidateContent();
     virtual void OnAttachedToManager(WidgetManager* manager);
     virtual void OnDetachedFromManager(WidgetManager* manager);
     virtual void Tick();
@@ -73,6 +80,11 @@ public:
     int mLastUpdateCount = 0;
     int mUpdateCount = 0;
     bool mDirty = false;
+    // A top-level widget's content may have changed (InvalidateContent); the
+    // items of its last painting, when they are known.
+    bool mContentDirty = false;
+    bool mDrawnItemsKnown = false;
+    std::vector<DrawFingerprint::Item> mDrawnItems;
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
     bool mSeeThrough = false;
     bool mClips = true;

@@ -1,5 +1,6 @@
 #include "tovi/widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "tovi/widgets/WidgetHost.h"
@@ -78,14 +79,158 @@ bool WidgetManager::RunFractionalUpdate(float fraction) {
     return mDirty;
 }
 
+namespace {
+
+bool EmptyArea(const Rect& r) {
+    return r.mWidth <= 0 || r.mHeight <= 0;
+}
+
+Rect BoundsOf(const Rect& a, const Rect& b) {
+    if (EmptyArea(a)) return b;
+    if (EmptyArea(b)) return a;
+    const int32_t x0 = std::min(a.mX, b.mX), y0 = std::min(a.mY, b.mY);
+    const int32_t x1 = std::max(a.mX + a.mWidth, b.mX + b.mWidth),
+                  y1 = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+FlagsContext WidgetManager::ContextAt(const Widget* widget) const {
+    FlagsContext context = InitFlagsContext();
+    for (const Widget* child : mChildren) {
+        if (child == mBaseModal) context.mPastModal = true;
+        if (child == widget) break;
+    }
+    return context;
+}
+
+void WidgetManager::PaintWidget(Widget* widget, FlagsContext& context, const Graphics& translated) {
+    Graphics g(translated);
+    if (mHost && mHost->Is3DAccelerated())
+        g.SetSmoothFilter(true);
+    else
+        g.SetQuickStretch(true);
+    g.Translate(widget->mX, widget->mY);
+    widget->PaintTree(context, &g);
+}
+
+std::vector<DrawFingerprint::Item> WidgetManager::Fingerprint(Widget* widget) {
+    DrawFingerprint image(mScreenImage->GetWidth(), mScreenImage->GetHeight());
+    image.Reserve(widget->mDrawnItems.size());
+    Graphics base(&image);
+    // The widget's own overlays, apart from those of the paint pass.
+    std::vector<OverlayRequest> overlays = std::move(mOverlays);
+    const int lowest = mLowestOverlayPriority;
+    Graphics* paintContext = mPaintContext;
+    mOverlays.clear();
+    mLowestOverlayPriority = kNoOverlay;
+    mPaintContext = &base;
+    Graphics translated(base);
+    translated.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
+    FlagsContext context = ContextAt(widget);
+    PaintWidget(widget, context, translated);
+    FlushOverlays(kNoOverlay);
+    mOverlays = std::move(overlays);
+    mLowestOverlayPriority = lowest;
+    mPaintContext = paintContext;
+    return image.TakeItems();
+}
+
+Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted) {
+    Rect damage;
+    const bool accelerated = mHost && mHost->Is3DAccelerated();
+    const std::vector<Widget*> children(mChildren.begin(), mChildren.end());
+    for (Widget* widget : children) {
+        if (!widget->mContentDirty) continue;
+        widget->mContentDirty = false;
+        if (accelerated || !widget->mVisible) {
+            // The 3D device's frame is drawn whole; a hidden widget shows nothing.
+            widget->mDrawnItemsKnown = false;
+            if (widget->mVisible) InvalidateChild(widget);
+            continue;
+        }
+        std::vector<DrawFingerprint::Item> items = Fingerprint(widget);
+        Rect changed;
+        const bool compared = widget->mDrawnItemsKnown && !widget->mDirty &&
+                              DrawFingerprint::Difference(widget->mDrawnItems, items, changed);
+        widget->mDrawnItems = std::move(items);
+        widget->mDrawnItemsKnown = true;
+        fingerprinted.push_back(widget);
+        if (widget->mDirty) continue;
+        if (!compared) {
+            InvalidateChild(widget);
+            continue;
+        }
+        damage = BoundsOf(damage, changed);
+    }
+    damage = damage.Intersection(Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight()));
+    if (EmptyArea(damage)) return Rect();
+    // What is repainted there is clipped to it: a picture whose pixels depend
+    // on its clip is taken in whole. The widgets painted fully in this pass
+    // are painted again there, so their new items count too.
+    // Items kept from a paint are current while the widget is not dirty (any
+    // other change makes it so).
+    for (Widget* widget : children) {
+        if (!widget->mVisible || (widget->mDrawnItemsKnown && !widget->mDirty)) continue;
+        if (std::find(fingerprinted.begin(), fingerprinted.end(), widget) != fingerprinted.end()) continue;
+        widget->mDrawnItems = Fingerprint(widget);
+        widget->mDrawnItemsKnown = true;
+        fingerprinted.push_back(widget);
+    }
+    for (int round = 0;; ++round) {
+        bool grew = false;
+        for (Widget* widget : children)
+            if (widget->mVisible)
+                grew = DrawFingerprint::CoverClipSensitive(damage, widget->mDrawnItems) || grew;
+        if (!grew) break;
+        damage = damage.Intersection(Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight()));
+        if (round == 8) {
+            damage = Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight());
+            break;
+        }
+    }
+    return damage;
+}
+
+void WidgetManager::PaintArea(Rect area) {
+    Graphics base(mScreenImage);
+    base.NarrowClipFromRect(area);
+    mPaintContext = &base;
+    mOverlays.clear();
+    mLowestOverlayPriority = kNoOverlay;
+    Graphics translated(base);
+    translated.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
+    FlagsContext context = InitFlagsContext();
+    for (Widget* widget : mChildren) {
+        if (widget == mBaseModal) context.mPastModal = true;
+        // A widget that draws nothing there (nor its overlays) changes nothing there.
+        if (!widget->mVisible || !widget->mDrawnItemsKnown) {
+            if (widget->mVisible) PaintWidget(widget, context, translated);
+            continue;
+        }
+        for (const DrawFingerprint::Item& item : widget->mDrawnItems)
+            if (!EmptyArea(item.area.Intersection(area))) {
+                PaintWidget(widget, context, translated);
+                break;
+            }
+    }
+    FlushOverlays(kNoOverlay);
+    mPaintedArea = BoundsOf(mPaintedArea, area);
+}
+
 bool WidgetManager::PaintDirty() {
+    mPaintedArea = Rect();
+    // The widgets whose items were just taken: those are current.
+    std::vector<Widget*> fingerprinted;
+    const Rect damage = mScreenImage ? DamageOfContentChanges(fingerprinted) : Rect();
     FlagsContext context = InitFlagsContext();
     int dirtyCount = 0;
     for (Widget* widget : mChildren)
         if (widget->mDirty) ++dirtyCount;
     mOverlays.clear();
     mLowestOverlayPriority = kNoOverlay;
-    if (dirtyCount == 0) return false;  // nothing to paint, and so no overlays
+    if (dirtyCount == 0 && EmptyArea(damage)) return false;  // nothing to paint, and so no overlays
 
     // The screen image is an ordinary image until the display surfaces lock.
     Graphics base(mScreenImage);
@@ -94,22 +239,24 @@ bool WidgetManager::PaintDirty() {
     if (dirtyCount > 0) {
         Graphics translated(base);
         translated.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
-        const bool accelerated = mHost && mHost->Is3DAccelerated();
         for (Widget* widget : mChildren) {
             if (widget == mBaseModal) context.mPastModal = true;
             if (!widget->mDirty || !widget->mVisible) continue;
-            Graphics g(translated);
-            if (accelerated)
-                g.SetSmoothFilter(true);
-            else
-                g.SetQuickStretch(true);
-            g.Translate(widget->mX, widget->mY);
-            widget->PaintTree(context, &g);
+            PaintWidget(widget, context, translated);
             drawn = true;
             widget->mDirty = false;
+            // Painted whole for some other reason: what it drew may be new.
+            if (std::find(fingerprinted.begin(), fingerprinted.end(), widget) == fingerprinted.end())
+                widget->mDrawnItemsKnown = false;
         }
+        if (drawn && mScreenImage)
+            mPaintedArea = Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight());
     }
     FlushOverlays(kNoOverlay);
+    if (!EmptyArea(damage)) {
+        PaintArea(damage);
+        drawn = true;
+    }
     mPaintContext = nullptr;
     return drawn;
 }

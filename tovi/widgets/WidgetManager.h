@@ -73,6 +73,8 @@ public:
     void AddOverlay(Widget* widget, int priority);
     // Paints the lowest pending overlays, then on in ascending priority while below limit.
     void FlushOverlays(int limit);
+    // The part of the screen image the last paint pass drew on; empty when it drew nothing.
+    Rect PaintedArea() const { return mPaintedArea; }
 
     // Routing.
     int CurrentDefaultFlags() const;
@@ -127,6 +129,20 @@ public:
 
 private:
     void Reorder(Widget* widget, Widget* other);
+    // The root flags context as the paint walk has it on reaching the widget.
+    FlagsContext ContextAt(const Widget* widget) const;
+    // The widget's top-level painting (its subtree and its overlays) as items.
+    std::vector<DrawFingerprint::Item> Fingerprint(Widget* widget);
+    // Paints one top-level widget with its subtree through the translated context.
+    void PaintWidget(Widget* widget, FlagsContext& context, const Graphics& translated);
+    // Turns content changes into repaints: the area where they differ from
+    // what was painted, or a whole repaint. Returns that area; fingerprinted
+    // gets the widgets whose items were taken.
+    Rect DamageOfContentChanges(std::vector<Widget*>& fingerprinted);
+    // Every visible top-level widget in the area, back to front, and the overlays.
+    void PaintArea(Rect area);
+
+    Rect mPaintedArea;
 };
 
 }  // namespace Tovi

@@ -258,11 +258,12 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     app.RunUntilSleeps(2);
     EXPECT_EQ(app.Trace(), "U U U U U D S50 U U U U U D S50 ");
 
-    // A repaint makes the loop wake every update again.
+    // A lone repaint keeps the pace; repaints in a row make the loop wake
+    // every update again.
     app.widgets->dirty = true;
     app.trace.clear();
-    app.RunUntilSleeps(2);
-    EXPECT_EQ(app.Trace(), "U U U U U D S10 U D S10 ");
+    app.RunUntilSleeps(3);
+    EXPECT_EQ(app.Trace(), "U U U U U D S50 U U U U U D S10 U D S10 ");
 
     // So does a message; one arriving during a long sleep ends it at once and
     // is handled before the update that is due.

@@ -386,11 +386,12 @@ TEST(SurfaceBlitterTest, RunsAreSkippedCopiedAndBlended) {
                                                blended, kept, kept, kept, kept}));
 }
 
-// The white blit of a direct-colour picture walks whole rows of runs, eight
-// pixels a step; the same picture palettised goes pixel by pixel. Both must
-// leave every word of a 32-bit surface alike, its top byte too, over random
-// runs (some longer than the 255 a run entry holds), cut at every edge.
-TEST(SurfaceBlitterTest, RowWalkOfTheWhiteBlitMatchesThePixelWalk) {
+// The white and the tinted blits of a direct-colour picture walk whole rows of
+// runs, several pixels a step; the same picture palettised goes pixel by pixel.
+// Both must leave every word of a 32-bit surface alike, its top byte too, over
+// random runs (some longer than the 255 a run entry holds), cut at every edge,
+// with an opaque and a translucent tint.
+TEST(SurfaceBlitterTest, RowWalksOfTheWhiteAndTintedBlitsMatchThePixelWalk) {
     constexpr int32_t W = 301, H = 7, DW = 320, DH = 12;
     std::mt19937 random(1234);
     auto below = [&](uint32_t n) { return uint32_t(random() % n); };
@@ -411,32 +412,36 @@ TEST(SurfaceBlitterTest, RowWalkOfTheWhiteBlitMatchesThePixelWalk) {
         }
     const Rect cases[] = {Rect(0, 0, W, H), Rect(5, 1, 200, 5), Rect(17, 0, 9, H), Rect(0, 2, 3, 4)};
     const int32_t places[][2] = {{0, 0}, {-7, 3}, {DW - 150, 5}, {11, -2}, {40, 9}};
-    for (const auto& named : ZuboTest::AllDisplayFormats()) {
-        if (named.format.bits != 32) continue;
-        SCOPED_TRACE(named.name);
-        Target direct(named.format, DW, DH, 0xFF000000), walked(named.format, DW, DH, 0xFF000000);
-        for (int32_t y = 0; y < DH; ++y)
-            for (int32_t x = 0; x < DW; ++x) {
-                uint32_t v = uint32_t(random());
-                direct.image->GetSurface()->SetPixelAt(x, y, v);
-                walked.image->GetSurface()->SetPixelAt(x, y, v);
-            }
-        MemoryImage rows(&direct.app), pixels(&walked.app);
-        rows.SetPixels(sprite.data(), W, H, true);
-        pixels.SetPixels(sprite.data(), W, H, true);
-        ASSERT_TRUE(pixels.ConvertToPalette());
-        for (const Rect& src : cases)
-            for (const auto& at : places) {
-                direct.image->BlitImage(&rows, at[0], at[1], &src, &kWhite, DRAW_NORMAL);
-                walked.image->BlitImage(&pixels, at[0], at[1], &src, &kWhite, DRAW_NORMAL);
-            }
-        size_t differing = 0;
-        for (int32_t y = 0; y < DH; ++y)
-            for (int32_t x = 0; x < DW; ++x)
-                differing +=
-                    direct.image->GetSurface()->PixelAt(x, y) != walked.image->GetSurface()->PixelAt(x, y);
-        EXPECT_EQ(differing, 0u);
-    }
+    const Color colours[] = {kWhite, Color::ColorRGBA(255, 128, 64, 200), Color::ColorRGBA(40, 220, 90, 255),
+                             Color::ColorRGBA(0, 255, 7, 1)};
+    for (const auto& named : ZuboTest::AllDisplayFormats())
+        for (const Color& colour : colours) {
+            if (named.format.bits != 32) continue;
+            SCOPED_TRACE(named.name);
+            SCOPED_TRACE(colour.mAlpha);
+            Target direct(named.format, DW, DH, 0xFF000000), walked(named.format, DW, DH, 0xFF000000);
+            for (int32_t y = 0; y < DH; ++y)
+                for (int32_t x = 0; x < DW; ++x) {
+                    uint32_t v = uint32_t(random());
+                    direct.image->GetSurface()->SetPixelAt(x, y, v);
+                    walked.image->GetSurface()->SetPixelAt(x, y, v);
+                }
+            MemoryImage rows(&direct.app), pixels(&walked.app);
+            rows.SetPixels(sprite.data(), W, H, true);
+            pixels.SetPixels(sprite.data(), W, H, true);
+            ASSERT_TRUE(pixels.ConvertToPalette());
+            for (const Rect& src : cases)
+                for (const auto& at : places) {
+                    direct.image->BlitImage(&rows, at[0], at[1], &src, &colour, DRAW_NORMAL);
+                    walked.image->BlitImage(&pixels, at[0], at[1], &src, &colour, DRAW_NORMAL);
+                }
+            size_t differing = 0;
+            for (int32_t y = 0; y < DH; ++y)
+                for (int32_t x = 0; x < DW; ++x)
+                    differing += direct.image->GetSurface()->PixelAt(x, y) !=
+                                 walked.image->GetSurface()->PixelAt(x, y);
+            EXPECT_EQ(differing, 0u);
+        }
 }
 
 TEST(SurfaceBlitterTest, FillsSaturateAndLinesWalk) {

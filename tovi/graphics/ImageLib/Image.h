@@ -24,6 +24,10 @@ public:
     // A new picture of the given size with every pixel 0, or null when the
     // size is empty, beyond the limits above, or the memory is not there.
     static std::unique_ptr<Image> Create(int width, int height);
+    // The same with pixels not yet set, for a reader that writes every one
+    // of them before the picture is used (clearing large pictures first
+    // costs as much as decoding them).
+    static std::unique_ptr<Image> CreateToOverwrite(int width, int height);
     // True for a size Create accepts.
     static bool SizeAllowed(int64_t width, int64_t height);
 
@@ -31,6 +35,10 @@ public:
     int GetHeight() const { return mHeight; }
     uint32_t* GetBits() { return mBits.get(); }
     const uint32_t* GetBits() const { return mBits.get(); }
+    // Hands the pixels over, the picture left empty. The block holds one
+    // word more than the pixels (MemoryImage::AdoptPixels keeps a guard word
+    // there).
+    std::unique_ptr<uint32_t[]> TakeBits();
     size_t PixelCount() const { return size_t(mWidth) * size_t(mHeight); }
 
 private:

@@ -89,7 +89,7 @@ Image* DecodeScanlines(const uint8_t* data, size_t size) {
     jpeg_start_decompress(&cinfo);
     const int width = int(cinfo.output_width);
     const int height = int(cinfo.output_height);
-    result = Image::Create(width, height).release();
+    result = Image::CreateToOverwrite(width, height).release();
     if (!result) ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
     uint32_t* bits = result->GetBits();
     while (cinfo.output_scanline < cinfo.output_height) {

@@ -62,7 +62,7 @@ Image* DecodeRows(MemoryReader* reader) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != png_size_t(width) * 4) png_error(png, "Unexpected row layout");
 
-    result = Image::Create(int(width), int(height)).release();
+    result = Image::CreateToOverwrite(int(width), int(height)).release();
     if (!result) png_error(png, "Out of memory");
     uint32_t* bits = result->GetBits();
     for (int pass = 0; pass < passes; ++pass)

@@ -149,7 +149,7 @@ void Display::DropRenderer() {
 }
 
 int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
-                         bool smooth) {
+                         bool smooth, const PixelRect* changed) {
     if (gLost.load()) return DisplayCode::kSurfaceLost;
     if (!frame.HasStorage()) return DisplayCode::kInvalidParams;
     ++mPresentCount;
@@ -170,15 +170,30 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureSource = 0;
         mShown = Shown{};
     }
-    // A frame shown again unchanged is in the texture already.
+    // A frame shown again unchanged is in the texture already; one changed
+    // in part needs only that part.
+    const bool partial = changed && mTextureSource == frame.Id() && changed->width > 0 &&
+                         changed->height > 0 && changed->x >= 0 && changed->y >= 0 &&
+                         changed->x + changed->width <= frame.Width() &&
+                         changed->y + changed->height <= frame.Height();
     if (mTextureSource != frame.Id() || !frame.UnchangedSince(mTextureVersion)) {
         mTextureSource = 0;
-        if (SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch()) != 0)
-            return DisplayCode::kSurfaceLost;
+        int result;
+        if (partial) {
+            SDL_Rect area{changed->x, changed->y, changed->width, changed->height};
+            result = SDL_UpdateTexture(mTexture, &area,
+                                       frame.Bits() + size_t(changed->y) * size_t(frame.Pitch()) +
+                                           size_t(changed->x) * size_t(frame.Format().bits / 8),
+                                       frame.Pitch());
+        } else {
+            result = SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch());
+        }
+        if (result != 0) return DisplayCode::kSurfaceLost;
         mTextureSource = frame.Id();
         mTextureVersion = frame.Version();
     }
-    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
+    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth,
+                       partial ? changed : nullptr);
 }
 
 int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
@@ -193,7 +208,7 @@ int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect,
 }
 
 int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
-                             const PixelRect& dstRect, bool smooth) {
+                             const PixelRect& dstRect, bool smooth, const PixelRect* changed) {
     SDL_SetRenderTarget(mRenderer, nullptr);
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -231,6 +246,22 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
                 outH,
                 smooth};
     if (mKeepsPicture && !mCapture && shown.source != 0 && shown == mShown) {
+        SDL_RenderPresent(mRenderer);
+        return DisplayCode::kOk;
+    }
+    // The same frame in the same place, one to one, changed in part: only
+    // that part is drawn again over the picture the window keeps.
+    Shown before = mShown;
+    before.version = shown.version;
+    if (changed && mKeepsPicture && !mCapture && shown.source != 0 && before == shown && src.w == dst.w &&
+        src.h == dst.h) {
+        SDL_Rect from{changed->x, changed->y, changed->width, changed->height};
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&from, &src, &inside)) {
+            SDL_Rect to{dst.x + inside.x - src.x, dst.y + inside.y - src.y, inside.w, inside.h};
+            if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
+        }
+        mShown = shown;
         SDL_RenderPresent(mRenderer);
         return DisplayCode::kOk;
     }

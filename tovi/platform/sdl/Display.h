@@ -69,7 +69,10 @@ public:
     // Shows srcRect of the frame in dstRect of the display (display
     // coordinates), scaled with filtering when smooth, everything else black.
     // Main thread only.
-    int32_t Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth);
+    // changed, when given: only that part of the frame differs from the one
+    // presented before (the rest is taken as it is).
+    int32_t Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
+                    const PixelRect* changed = nullptr);
     // The same with the render target of a 3D device of this display.
     int32_t PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
                           bool smooth);
@@ -98,7 +101,7 @@ private:
     bool EnsureRenderer();
     // Draws srcRect of the texture into dstRect of the display and shows it.
     int32_t ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
-                        const PixelRect& dstRect, bool smooth);
+                        const PixelRect& dstRect, bool smooth, const PixelRect* changed = nullptr);
     void DropRenderer();
 
     Window* mWindow = nullptr;

@@ -1,0 +1,267 @@
+#include "tovi/graphics/DrawFingerprint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <cstring>
+
+#include "tovi/graphics/MemoryImage.h"
+
+namespace Tovi {
+
+namespace {
+
+bool Empty(const Rect& r) {
+    return r.mWidth <= 0 || r.mHeight <= 0;
+}
+
+// The smallest rectangle holding both.
+Rect Bounds(const Rect& a, const Rect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    const int64_t x0 = std::min(a.mX, b.mX), y0 = std::min(a.mY, b.mY);
+    const int64_t x1 = std::max(int64_t{a.mX} + a.mWidth, int64_t{b.mX} + b.mWidth);
+    const int64_t y1 = std::max(int64_t{a.mY} + a.mHeight, int64_t{b.mY} + b.mHeight);
+    return Rect(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.mX >= outer.mX && inner.mY >= outer.mY &&
+           int64_t{inner.mX} + inner.mWidth <= int64_t{outer.mX} + outer.mWidth &&
+           int64_t{inner.mY} + inner.mHeight <= int64_t{outer.mY} + outer.mHeight;
+}
+
+bool Meet(const Rect& a, const Rect& b) {
+    return !Empty(a) && !Empty(b) && !Empty(a.Intersection(b));
+}
+
+// The whole pixels a box of doubles touches, one pixel more on each side.
+Rect Around(double x0, double y0, double x1, double y1) {
+    if (!(x0 <= x1 && y0 <= y1) || std::fabs(x0) > 1e8 || std::fabs(y0) > 1e8 || std::fabs(x1) > 1e8 ||
+        std::fabs(y1) > 1e8)
+        return Rect(-100000000, -100000000, 200000000, 200000000);
+    const int32_t left = int32_t(std::floor(x0)) - 1, top = int32_t(std::floor(y0)) - 1;
+    return Rect(left, top, int32_t(std::ceil(x1)) + 2 - left, int32_t(std::ceil(y1)) + 2 - top);
+}
+
+}  // namespace
+
+// 64-bit FNV-1a over the bytes of every value given.
+class DrawFingerprint::Hash {
+public:
+    explicit Hash(int op) { Add(op); }
+    template <class T>
+    Hash& Add(const T& value) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes) mValue = (mValue ^ b) * 0x100000001B3ull;
+        return *this;
+    }
+    Hash& Add(const Rect* r) { return r ? Add(r->mX).Add(r->mY).Add(r->mWidth).Add(r->mHeight) : Add(-1); }
+    Hash& Add(const Color* c) {
+        return c ? Add(c->mRed).Add(c->mGreen).Add(c->mBlue).Add(c->mAlpha) : Add(-1);
+    }
+    // An image by its identity, its size and its pixels' own identity.
+    Hash& Add(Image* image) {
+        Add(reinterpret_cast<uintptr_t>(image));
+        if (!image) return *this;
+        Add(image->GetWidth()).Add(image->GetHeight());
+        if (auto* memory = dynamic_cast<MemoryImage*>(image)) Add(memory->mPixelsId);
+        return *this;
+    }
+    uint64_t Value() const { return mValue; }
+
+private:
+    uint64_t mValue = 0xCBF29CE484222325ull;
+};
+
+DrawFingerprint::DrawFingerprint(int32_t width, int32_t height) {
+    mWidth = width;
+    mHeight = height;
+}
+
+void DrawFingerprint::Note(const Rect& area, uint64_t hash, bool clipSensitive) {
+    Hash h(0);
+    Add(area, h.Add(hash), clipSensitive);
+}
+
+void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive) {
+    Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (Empty(a)) return;
+    Hash h = hash;
+    h.Add(&a);
+    mItems.push_back({a, h.Value(), clipSensitive});
+}
+
+bool DrawFingerprint::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode,
+                                          int32_t, int32_t, bool) {
+    return false;
+}
+
+void DrawFingerprint::FillRect(const Rect* rect, const Color* color, DrawMode mode) {
+    Add(*rect, Hash(1).Add(rect).Add(color).Add(mode), false);
+}
+
+void DrawFingerprint::DrawRect(const Rect* rect, const Color* color, DrawMode mode) {
+    Add(Rect(rect->mX, rect->mY, rect->mWidth + 1, rect->mHeight + 1), Hash(2).Add(rect).Add(color).Add(mode),
+        false);
+}
+
+void DrawFingerprint::ClearRect(const Rect* rect) {
+    Add(*rect, Hash(3).Add(rect), false);
+}
+
+void DrawFingerprint::DrawLine(double x1, double y1, double x2, double y2, const Color* color,
+                               DrawMode mode) {
+    Add(Around(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)),
+        Hash(4).Add(x1).Add(y1).Add(x2).Add(y2).Add(color).Add(mode), true);
+}
+
+void DrawFingerprint::FillSpans(const Span* spans, int32_t count, const Color* color, DrawMode mode) {
+    Hash h(5);
+    h.Add(color).Add(mode);
+    Rect area;
+    for (int32_t i = 0; i < count; ++i) {
+        h.Add(spans[i].mX).Add(spans[i].mY).Add(spans[i].mWidth);
+        area = Bounds(area, Rect(spans[i].mX, spans[i].mY, spans[i].mWidth, 1));
+    }
+    Add(area, h, false);
+}
+
+void DrawFingerprint::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                                DrawMode mode) {
+    Add(Rect(x, y, src->mWidth, src->mHeight),
+        Hash(6).Add(source).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
+}
+
+void DrawFingerprint::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                                     const Color* color, DrawMode mode) {
+    Add(Around(x, y, double(x) + src->mWidth, double(y) + src->mHeight).Intersection(*clip),
+        Hash(7).Add(source).Add(x).Add(y).Add(src).Add(clip).Add(color).Add(mode), true);
+}
+
+void DrawFingerprint::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                                       const Color* color, DrawMode mode, double angle, float cx, float cy) {
+    // The turned rectangle's box, as the blitters find it.
+    const double c = std::cos(angle), s = std::sin(angle), w = src->mWidth, h = src->mHeight;
+    const double corners[4][2] = {{-cx, -cy}, {w - cx, -cy}, {w - cx, h - cy}, {-cx, h - cy}};
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto& k : corners) {
+        const double X = cx + k[0] * c + k[1] * s + x, Y = cy - k[0] * s + k[1] * c + y;
+        x0 = std::min(x0, X);
+        x1 = std::max(x1, X);
+        y0 = std::min(y0, Y);
+        y1 = std::max(y1, Y);
+    }
+    Add(Around(x0, y0, x1, y1).Intersection(*clip),
+        Hash(8).Add(source).Add(x).Add(y).Add(src).Add(clip).Add(color).Add(mode).Add(angle).Add(cx).Add(cy),
+        true);
+}
+
+void DrawFingerprint::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                                         const Color* color, DrawMode mode, bool quick) {
+    Add(dest->Intersection(*clip),
+        Hash(9).Add(source).Add(dest).Add(src).Add(clip).Add(color).Add(mode).Add(quick), true);
+}
+
+void DrawFingerprint::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix,
+                                      const Rect* clip, const Color* color, DrawMode mode, const Rect* src,
+                                      bool smooth) {
+    Hash h(10);
+    h.Add(source).Add(x).Add(y).Add(clip).Add(color).Add(mode).Add(src).Add(smooth);
+    for (const auto& row : matrix->m)
+        for (float v : row) h.Add(v);
+    Add(*clip, h, true);
+}
+
+void DrawFingerprint::BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3],
+                                            int32_t count, const Rect* clip, const Color* color,
+                                            DrawMode mode, float tx, float ty, bool smooth) {
+    Hash h(11);
+    h.Add(source).Add(clip).Add(color).Add(mode).Add(tx).Add(ty).Add(smooth);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int32_t t = 0; t < count; ++t)
+        for (const TexturedVertex& v : triangles[t]) {
+            h.Add(v.mX).Add(v.mY).Add(v.mU).Add(v.mV).Add(v.mColor);
+            x0 = std::min(x0, double(v.mX) + tx);
+            x1 = std::max(x1, double(v.mX) + tx);
+            y0 = std::min(y0, double(v.mY) + ty);
+            y1 = std::max(y1, double(v.mY) + ty);
+        }
+    Add(count > 0 ? Around(x0, y0, x1, y1).Intersection(*clip) : Rect(), h, true);
+}
+
+void DrawFingerprint::BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* src,
+                                       const Color* color, DrawMode mode) {
+    Add(Rect(x, y, src->mWidth, src->mHeight),
+        Hash(12).Add(source).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
+}
+
+void DrawFingerprint::BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src,
+                                                const Rect* clip, const Color* color, DrawMode mode,
+                                                bool quick) {
+    Add(dest->Intersection(*clip),
+        Hash(13).Add(source).Add(dest).Add(src).Add(clip).Add(color).Add(mode).Add(quick), true);
+}
+
+bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vector<Item>& after, Rect& out) {
+    out = Rect();
+    // The same items at the start and at the end of both lists are matched
+    // pair by pair (an item's hash holds its area); what lies between is
+    // matched as a whole. A still picture with one small change keeps that
+    // part a few items long.
+    size_t first = 0, lastBefore = before.size(), lastAfter = after.size();
+    while (first < lastBefore && first < lastAfter && before[first].hash == after[first].hash) ++first;
+    while (lastBefore > first && lastAfter > first && before[lastBefore - 1].hash == after[lastAfter - 1].hash) {
+        --lastBefore;
+        --lastAfter;
+    }
+    // The items both lists have (sorted hashes, as often as the list with
+    // fewer holds each), taken in each list's order: the same order, or
+    // anything may have moved in front of anything.
+    auto hashes = [first](const std::vector<Item>& items, size_t last) {
+        std::vector<uint64_t> sorted;
+        sorted.reserve(last - first);
+        for (size_t i = first; i < last; ++i) sorted.push_back(items[i].hash);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+    const std::vector<uint64_t> sortedBefore = hashes(before, lastBefore), sortedAfter = hashes(after, lastAfter);
+    std::vector<uint64_t> common;
+    std::set_intersection(sortedBefore.begin(), sortedBefore.end(), sortedAfter.begin(), sortedAfter.end(),
+                          std::back_inserter(common));
+    auto walk = [&](const std::vector<Item>& items, size_t last, std::vector<uint64_t>& kept) {
+        // taken[p]: how many of the common hashes equal to common[p] (p the first of them) are used.
+        std::vector<uint32_t> taken(common.size(), 0);
+        for (size_t i = first; i < last; ++i) {
+            const uint64_t hash = items[i].hash;
+            const size_t p = size_t(std::lower_bound(common.begin(), common.end(), hash) - common.begin());
+            const size_t next = p < taken.size() ? p + taken[p] : p;
+            if (next < common.size() && common[next] == hash) {
+                ++taken[p];
+                kept.push_back(hash);
+            } else {
+                out = Bounds(out, items[i].area);
+            }
+        }
+    };
+    std::vector<uint64_t> keptBefore, keptAfter;
+    walk(before, lastBefore, keptBefore);
+    walk(after, lastAfter, keptAfter);
+    return keptBefore == keptAfter;
+}
+
+bool DrawFingerprint::CoverClipSensitive(Rect& area, const std::vector<Item>& items) {
+    bool grew = false;
+    for (bool again = true; again;) {
+        again = false;
+        for (const Item& item : items)
+            if (item.clipSensitive && Meet(item.area, area) && !Inside(item.area, area)) {
+                area = Bounds(area, item.area);
+                again = grew = true;
+            }
+    }
+    return grew;
+}
+
+}  // namespace Tovi

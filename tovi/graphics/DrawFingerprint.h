@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tovi/graphics/Image.h"
+
+namespace Tovi {
+
+// A picture that keeps no pixels: each drawing operation on it is noted as
+// one item, the area it may change (within its clip) and a hash of everything
+// that decides those pixels (the operation, its arguments, the source image
+// and how often that image has changed). Painting a widget into one gives the
+// list of what it draws; two lists tell where two paintings differ.
+class DrawFingerprint : public Image {
+public:
+    struct Item {
+        Rect area;
+        uint64_t hash;
+        // The pixels an operation gives depend on its clip (resampled and
+        // rotated pictures, lines): such an item is repainted whole or not at all.
+        bool clipSensitive;
+    };
+
+    DrawFingerprint(int32_t width, int32_t height);
+
+    const std::vector<Item>& Items() const { return mItems; }
+    std::vector<Item> TakeItems() { return std::move(mItems); }
+    // Room for as many items as a painting is expected to give.
+    void Reserve(size_t count) { mItems.reserve(count); }
+    // For drawing that writes pixels without the operations below (system fonts).
+    void Note(const Rect& area, uint64_t hash, bool clipSensitive);
+
+    // The bounds of what differs between two lists (empty when nothing does):
+    // the items of either list that the other lacks. False when the items both
+    // have are drawn in another order, so that anything may differ.
+    static bool Difference(const std::vector<Item>& before, const std::vector<Item>& after, Rect& out);
+    // Grows area until each clip-sensitive item of the list lies inside it or
+    // outside it; true when it grew.
+    static bool CoverClipSensitive(Rect& area, const std::vector<Item>& items);
+
+    bool FillConvexPolygon3D(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
+                             DrawMode mode, int32_t tx, int32_t ty, bool convex) override;
+    void FillRect(const Rect* rect, const Color* color, DrawMode mode) override;
+    void DrawRect(const Rect* rect, const Color* color, DrawMode mode) override;
+    void ClearRect(const Rect* rect) override;
+    void DrawLine(double x1, double y1, double x2, double y2, const Color* color, DrawMode mode) override;
+    void FillSpans(const Span* spans, int32_t count, const Color* color, DrawMode mode) override;
+    void BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                   DrawMode mode) override;
+    void BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                        const Color* color, DrawMode mode) override;
+    void BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
+                          const Color* color, DrawMode mode, double angle, float cx, float cy) override;
+    void BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                            const Color* color, DrawMode mode, bool quick) override;
+    void BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix, const Rect* clip,
+                         const Color* color, DrawMode mode, const Rect* src, bool smooth) override;
+    void BlitTexturedTriangles(Image* source, const TexturedVertex (*triangles)[3], int32_t count,
+                               const Rect* clip, const Color* color, DrawMode mode, float tx, float ty,
+                               bool smooth) override;
+    void BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
+                          DrawMode mode) override;
+    void BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
+                                   const Color* color, DrawMode mode, bool quick) override;
+
+private:
+    class Hash;
+    void Add(const Rect& area, const Hash& hash, bool clipSensitive);
+
+    std::vector<Item> mItems;
+};
+
+}  // namespace Tovi
