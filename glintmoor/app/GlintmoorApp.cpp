@@ -9,6 +9,8 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/Effect.h"
+#include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
@@ -35,6 +37,7 @@
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/ResourceManager.h"
 
@@ -421,6 +424,12 @@ void GlintmoorApp::PlayBoardSound(int sound, int pitchShift, float pan, int dela
     if (mBoard) mBoard->soundMgr->PlaySound(sound, float(pitchShift), int(pan), delay, repeatGap, volume);
 }
 
+void GlintmoorApp::AddBoardShard(float x, float y, const std::function<int()>& startAge) {
+    if (!mBoard) return;
+    Effect* debris = mBoard->effectMgr->AddBubble(x, y);
+    debris->age = startAge();
+}
+
 void GlintmoorApp::AddBoardObject(PhysObj* object) {
     if (mBoard) mBoard->AddObject(object);
 }
@@ -488,8 +497,13 @@ Point GlintmoorApp::GetMousePosition() {
     return Point(mWidgetManager->mMouseX, mWidgetManager->mMouseY);
 }
 
-void GlintmoorApp::SetTitle(const std::string& title, const std::string&) {
+void GlintmoorApp::SetTitle(const std::string& title, const std::string& utf8Caption) {
     mTitle = title;
+    if (mMainWindow) mMainWindow->SetTitle(utf8Caption);
+}
+
+Rect GlintmoorApp::GetPlayFieldRect() {
+    return mBoard ? mBoard->field : Rect();
 }
 
 Image* GlintmoorApp::ResourceImage(const std::string& resourceName) {

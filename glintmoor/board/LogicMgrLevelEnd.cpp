@@ -13,6 +13,7 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -368,6 +369,17 @@ void LogicMgr::UpdateLevelOver() {
                 text->lifetime = 0;
                 text->layer = 2;
             }
+            board->replayDialog->FlashDoneButton();
+        }
+        // A replay file of one shot, watched to its end, leads back to the list of files once the
+        // scores and the ribbon are done.
+        if (board->replayFileView && board->replayRing.size() < 2 && !board->replayFromCommandLine &&
+            stateSteps == 100) {
+            const Effect* ribbon = board->effectMgr->FindEffect(kEffectRibbon);
+            if (scoresShown && (!ribbon || ribbon->age > 99))
+                board->OpenReplayFileDialog(false, -1, false);
+            else
+                stateSteps = 99;
         }
         return;
     }

@@ -46,7 +46,8 @@ void ReplayDialog::SetBrowseMode(bool fileViewOn, bool browseAllOn, bool resetIn
 }
 
 void ReplayDialog::FlashDoneButton() {
-    doneFlashes = M(10);
+    // As the skinned buttons flash: lit for the first half of each period, from now on.
+    doneFlashes = M(10) * kFlashPeriod - 1;
 }
 
 bool ReplayDialog::IsButtonShown(int id) const {
@@ -179,9 +180,7 @@ void ReplayDialog::Paint(Graphics* g) {
         if (!IsButtonShown(id)) continue;
         if (segment) g->DrawImage(segment, 0, y);
         if (font) {
-            // The Done button flashes every other eight ticks while it is asked to.
-            const bool lit =
-                pressedButton == id || (id == kDone && doneFlashes > 0 && (doneFlashes / 8) % 2 == 0);
+            const bool lit = pressedButton == id || (id == kDone && DoneLit());
             g->SetFont(font);
             g->SetColor(Color::ColorFromRGBAndAlpha(lit ? 0xffff80u : 0xffffffu, 255));
             const std::string label = kTextLabels[i];

@@ -27,8 +27,11 @@ public:
     // fileView: the panel serves a replay file; browseAll: Next, Prev and the shot number (needs
     // two shots at least); resetIndex: no shot chosen (the newest plays).
     void SetBrowseMode(bool fileView, bool browseAll, bool resetIndex);
+    // The Done button flashes ten times, starting at once.
     void FlashDoneButton();
     void StopFlashingDone() { doneFlashes = 0; }
+    // Whether the flashing Done button is lit now.
+    bool DoneLit() const { return doneFlashes > 0 && (doneFlashes / (kFlashPeriod / 2)) % 2 == 1; }
 
     bool IsButtonShown(int id) const;
     // The button under a point of the panel, or kNone.
@@ -54,7 +57,9 @@ public:
     bool browseAll = false;
     bool fileView = false;
     bool saveShown = true;
-    // Times the Done button still flashes, and the button pressed down (kNone: none).
+    // Ticks the Done button still flashes (a flash lasts kFlashPeriod ticks), and the button
+    // pressed down (kNone: none).
+    static constexpr int kFlashPeriod = 60;
     int doneFlashes = 0;
     int pressedButton = kNone;
 

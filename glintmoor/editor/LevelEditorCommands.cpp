@@ -64,6 +64,9 @@ void LevelEditorWidget::OnChar(char c) {
         case 14:
             ClearLevel();
             return;
+        case 15:
+            board->RefreshObjects(true);
+            return;
         case 18:
             OpenAutoSave(!shift);
             return;
@@ -103,6 +106,12 @@ void LevelEditorWidget::OnChar(char c) {
             return;
         case '=':
             DistributePhase();
+            return;
+        case '?':
+            ShowKeyboardReference();
+            return;
+        case 'c':
+            CopyGroupAttributes();
             return;
         case 'a':
             AutoSave(true);
