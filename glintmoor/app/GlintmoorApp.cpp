@@ -269,6 +269,16 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
     if (startLevel) mBoard->StartLevel();
 }
 
+void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {
+    if (!mWidgetManager) return;
+    SetCurrentLevel(stage, level);
+    Board board(this);
+    board.SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(&board);
+    board.StartLevel();
+    mWidgetManager->DetachChild(&board);
+}
+
 void GlintmoorApp::StartBoardLevel() {
     if (mBoard) mBoard->StartLevel();
 }

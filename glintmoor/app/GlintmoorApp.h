@@ -263,9 +263,8 @@ public:
     bool EraseFile(const std::string& path) override { return ToviApp::EraseFile(path); }
     void LoadClosingPicture() override;
     void FreeClosingPicture() override;
-    // Starts the level on a board of its own, which writes the missing thumbnail; the board
-    // fills this in.
-    void MakeLevelThumbnail(int, int) override {}
+    // Starts the level on a board of its own, which writes the missing thumbnail, and lets it go.
+    void MakeLevelThumbnail(int stage, int level) override;
     int CurrentCharacter() override { return mCharacterMgr.current; }
     void SelectCharacter(int character) override { mCharacterMgr.SelectCharacter(character); }
     // Closes the other screens (an old board's game goes with it), makes a board, slides it in,

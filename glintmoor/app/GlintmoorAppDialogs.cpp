@@ -242,8 +242,9 @@ int GlintmoorApp::PickedCharacter(int player) {
     return mBoard && mBoard->logicMgr ? mBoard->logicMgr->character[player & 1] : 0;
 }
 
-void GlintmoorApp::SetupPlayers(bool) {
-    // The board takes the players from the profile when its level starts.
+void GlintmoorApp::SetupPlayers(bool selectionChanged) {
+    // The choice just stored in the profile: the board's players take it now.
+    if (mBoard) mBoard->SetupPlayers(selectionChanged);
 }
 
 void GlintmoorApp::CharacterChoiceDone() {

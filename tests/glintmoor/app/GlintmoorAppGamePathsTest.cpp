@@ -33,6 +33,7 @@
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/screens/AdventureScreen.h"
+#include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/MyReplayEdit.h"
 #include "glintmoor/screens/ReplayFileDialog.h"
 #include "support/TempDir.h"
@@ -93,6 +94,7 @@ public:
             for (int id : {kStageDialogId, kCharacterDialogId}) {
                 if (auto* dialog = dynamic_cast<GlintDialog*>(GetDialog(id))) {
                     dialog->FinishSlide();
+                    dialog->Tick();
                     dialog->OnButtonRelease(kYes);
                 }
             }
@@ -321,6 +323,41 @@ TEST_F(GamePaths, AutoplayIsTheComputersGameAndCountsAsCheated) {
     // The computer's level played to its end, won or lost, is the developer store's.
     ASSERT_TRUE(app->RunUntil([&] { return record.mWins + record.mLosses == 5; }, 5000));
     EXPECT_TRUE(app->mUserStats.GetLevels().empty());
+}
+
+// The character picked in the dialog that opens as a quick-play level begins plays that level.
+TEST_F(GamePaths, TheCharacterChosenAsALevelBeginsPlaysIt) {
+    PlayerInfo& wren = *app->mCurrentPlayer;
+    wren.mFurthestStage = 3;
+    wren.mCharacter = 0;
+    Board* board = app->StartLevel(2, 0, 0);
+    ASSERT_TRUE(app->RunUntil([&] { return app->GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }));
+    auto* dialog = dynamic_cast<CharacterDialog*>(app->GetDialog(GlintmoorApp::kCharacterDialogId));
+    ASSERT_NE(dialog, nullptr);
+    dialog->FinishSlide();
+    dialog->Tick();
+    dialog->SelectCharacter(0, 2);
+    dialog->OnButtonRelease(kYes);
+    EXPECT_EQ(wren.mCharacter, 2);
+    EXPECT_EQ(board->logicMgr->character[0], 2);
+    ASSERT_NE(app->mCharacterMgr.GetRecord(2), nullptr);
+    EXPECT_EQ(board->logicMgr->powerKind[0], app->mCharacterMgr.GetRecord(2)->power);
+}
+
+// The level picker's developer key 'r' makes the shown stage's thumbnails anew, each on a board of
+// its own that goes again.
+TEST_F(GamePaths, TheLevelPickerRebuildsTheStagesThumbnails) {
+    app->mGameMode = 2;
+    app->ShowLevelScreen();
+    ASSERT_NE(app->mLevelScreen, nullptr);
+    app->mDebugKeysEnabled = true;
+    app->Type('r');
+    for (int level = 1; level <= 5; ++level) {
+        const std::string name = "meadow_" + std::to_string(level) + ".png";
+        EXPECT_TRUE(std::filesystem::exists(user.Path() / "levels/cached_thumbnails" / name)) << name;
+    }
+    EXPECT_EQ(app->mBoard, nullptr);
+    EXPECT_NE(app->mLevelScreen, nullptr);
 }
 
 // Ctrl+5 keeps five orange pegs, and keeps doing so on the levels that follow; such a game is
