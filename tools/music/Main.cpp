@@ -6,6 +6,8 @@
 //
 // --wav also writes each track as a plain WAV file into DIR (for listening
 // and measuring); --only makes only the tracks named (by file name).
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -63,6 +65,11 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    // A track's buffers are tens of megabytes, made and freed over and over:
+    // kept by the allocator instead of given back, they are not faulted in
+    // anew each time (which took the larger part of the builder's time).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const std::filesystem::path outDir = argv[1];
     std::string wavDir;
     std::vector<std::string> only;

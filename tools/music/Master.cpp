@@ -3,41 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/meter/Loudness.h"
 #include "tools/music/Wave.h"
 
 namespace Tovi::Music {
 
 namespace {
 
-// A gentle high-pass (a first-order section at about 120 Hz) for the loudness measure.
-class BassCut {
-public:
-    double Run(double x) {
-        const double a = std::exp(-2.0 * Wave::kPi * 120.0 / Wave::kRate);
-        mState = a * (mState + x - mLast);
-        mLast = x;
-        return mState;
-    }
-
-private:
-    double mState = 0.0, mLast = 0.0;
-};
-
 double SoftLimit(double x) {
-    const double knee = 0.6 * Master::kCeiling, room = Master::kCeiling - knee;
+    const double knee = 0.75 * Master::kCeiling, room = Master::kCeiling - knee;
     const double a = std::abs(x);
     if (a <= knee) return x;
     return std::copysign(knee + room * std::tanh((a - knee) / room), x);
 }
 
 double MeasureFloat(const std::vector<float>& left, const std::vector<float>& right, double gain) {
-    BassCut cl, cr;
-    double sum = 0.0;
+    Meter::Loudness::Signal signal;
+    signal.left.resize(left.size());
+    signal.right.resize(right.size());
     for (size_t i = 0; i < left.size(); ++i) {
-        const double l = cl.Run(SoftLimit(left[i] * gain)), r = cr.Run(SoftLimit(right[i] * gain));
-        sum += l * l + r * r;
+        signal.left[i] = float(SoftLimit(left[i] * gain));
+        signal.right[i] = float(SoftLimit(right[i] * gain));
     }
-    return std::sqrt(sum / double(2 * std::max<size_t>(1, left.size())));
+    return Meter::Loudness::Integrated(signal);
 }
 
 }  // namespace
@@ -73,8 +61,8 @@ std::vector<int16_t> Master::Finish(LoopBuffer mix) {
     double gain = 1.0;
     for (int round = 0; round < 4; ++round) {
         const double loud = MeasureFloat(mix.Left(), mix.Right(), gain);
-        if (loud <= 0.0) break;
-        gain *= kTargetLoudness / loud;
+        if (loud <= Meter::Loudness::kSilence) break;
+        gain *= std::pow(10.0, (kTargetLufs - loud) / 20.0);
     }
     std::vector<int16_t> out(2 * n);
     for (size_t i = 0; i < n; ++i) {
@@ -85,14 +73,15 @@ std::vector<int16_t> Master::Finish(LoopBuffer mix) {
 }
 
 double Master::Loudness(const std::vector<int16_t>& samples) {
-    BassCut cl, cr;
-    double sum = 0.0;
+    Meter::Loudness::Signal signal;
     const size_t n = samples.size() / 2;
+    signal.left.resize(n);
+    signal.right.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const double l = cl.Run(samples[2 * i] / 32768.0), r = cr.Run(samples[2 * i + 1] / 32768.0);
-        sum += l * l + r * r;
+        signal.left[i] = samples[2 * i] / 32768.0f;
+        signal.right[i] = samples[2 * i + 1] / 32768.0f;
     }
-    return std::sqrt(sum / double(2 * std::max<size_t>(1, n)));
+    return Meter::Loudness::Integrated(signal);
 }
 
 }  // namespace Tovi::Music

@@ -58,6 +58,15 @@ Sequencer::Place Sequencer::SectionAt(int bar) const {
     return {&mSong.sections.back(), first - mSong.sections.back().bars};
 }
 
+int Sequencer::Variation(const Song::Section& section) const {
+    int n = 0;
+    for (const auto& s : mSong.sections) {
+        if (&s == &section) break;
+        if (s.progression == section.progression && s.melody == section.melody) ++n;
+    }
+    return n;
+}
+
 int Sequencer::ChordIn(const Song::Section& section, int step) const {
     const auto& progression = mSong.progressions[size_t(section.progression)];
     const int spb = mSong.StepsPerBar();
@@ -115,8 +124,26 @@ std::vector<Sequencer::Note> Sequencer::PadNotes() const {
                 if (score < bestScore) bestScore = score, best = pitches;
             }
             previous = best;
+            // A repeat voices its chords higher: the lowest note goes up an
+            // octave, the time after that the two lowest, then again.
+            for (int v = Variation(*p.section) % 3; v > 0; --v) {
+                std::rotate(best.begin(), best.begin() + 1, best.end());
+                best.back() += 12;
+            }
             if (mSong.padPattern.empty()) {
-                for (int n : best) notes.push_back({start, span, n, 0.8f});
+                // Held chords: a note that stays in the next chord is held on (tied), so
+                // the sound never gaps at a change of chord.
+                for (int n : best) {
+                    bool tied = false;
+                    for (size_t k = notes.size(); k-- > 0;) {
+                        if (notes[k].pitch == n && notes[k].step + notes[k].length == start) {
+                            notes[k].length += span;
+                            tied = true;
+                            break;
+                        }
+                    }
+                    if (!tied) notes.push_back({start, span, n, 0.8f});
+                }
                 continue;
             }
             for (int s = 0; s < span; ++s) {
@@ -137,6 +164,7 @@ std::vector<Sequencer::Note> Sequencer::BassNotes() const {
         Place p = SectionAt(bar);
         if (!(p.section->parts & Song::kBass)) continue;
         const int span = spb / mSong.chordsPerBar;
+        const int variation = Variation(*p.section);
         if (p.section->stinger) {
             const int root = ChordAt(bar * spb);
             notes.push_back(
@@ -175,7 +203,34 @@ std::vector<Sequencer::Note> Sequencer::BassNotes() const {
                     break;
             }
             const int length = Held(mSong.bassPattern, s, spb - s);
-            notes.push_back({step, length, mHarmony.Note(degree + shift), s == 0 ? 0.95f : 0.8f});
+            const float velocity = s == 0 ? 0.95f : 0.8f;
+            if (variation > 0 && length < 4 && s % 4 != 0) {
+                // A repeat of a busy line lifts its off-beat notes an octave, or
+                // the next time puts the fifth on them.
+                if ((variation - 1) % 2 == 0)
+                    degree += 7;
+                else if (s % 4 == 2)
+                    degree += 4;
+            }
+            if (variation > 0 && length >= 4) {
+                // A repeat walks: a long note gives its second half to the octave,
+                // the next time to the fifth, the time after it bounces on the root
+                // first.
+                const int way = (variation - 1) % 3;
+                const int half = length / 2, other = degree + (way == 1 ? 4 : 7);
+                if (way == 2 && length >= 6) {
+                    const int third = length * 3 / 8;
+                    notes.push_back({step, third, mHarmony.Note(degree + shift), velocity});
+                    notes.push_back({step + third, third, mHarmony.Note(degree + shift), velocity * 0.7f});
+                    notes.push_back({step + 2 * third, length - 2 * third, mHarmony.Note(other + shift),
+                                     velocity * 0.85f});
+                    continue;
+                }
+                notes.push_back({step, half, mHarmony.Note(degree + shift), velocity});
+                notes.push_back({step + half, length - half, mHarmony.Note(other + shift), velocity * 0.85f});
+                continue;
+            }
+            notes.push_back({step, length, mHarmony.Note(degree + shift), velocity});
         }
     }
     return notes;
@@ -187,17 +242,22 @@ std::vector<Sequencer::Note> Sequencer::ArpNotes() const {
     for (int bar = 0; bar < mSong.Bars(); ++bar) {
         Place p = SectionAt(bar);
         if (!(p.section->parts & Song::kArp)) continue;
+        // A repeat turns the figure round by a beat and lifts every other bar an octave.
+        const int variation = Variation(*p.section);
+        const int turn = variation * 4;
+        const int lift = variation > 0 && (bar - p.firstBar) % 2 == 1 ? 12 : 0;
         for (int s = 0; s < spb; ++s) {
             const int step = bar * spb + s;
-            const char c = At(mSong.arpPattern, s);
+            const char c = At(mSong.arpPattern, s + turn);
             if (c < '0' || c > '5') continue;
             const int root = ChordAt(step);
             const int shift = Into(mHarmony, root, mSong.arpLow);
             static const int offsets[] = {0, 2, 4, 7, 7, 9};
             int offset = offsets[c - '0'];
             if (c == '3' && mSong.sevenths) offset = 6;
-            const int length = Held(mSong.arpPattern, s, spb - s);
-            notes.push_back({step, length, mHarmony.Note(root + shift + offset), s % 4 == 0 ? 0.85f : 0.65f});
+            const int length = Held(mSong.arpPattern, s + turn, spb - s);
+            notes.push_back(
+                {step, length, mHarmony.Note(root + shift + offset) + lift, s % 4 == 0 ? 0.85f : 0.65f});
         }
     }
     return notes;
@@ -316,6 +376,40 @@ std::vector<Sequencer::Note> Sequencer::Melody(const Song::Section& section) con
     return out;
 }
 
+std::vector<Sequencer::Note> Sequencer::Varied(const Song::Section& section, std::vector<Note> melody,
+                                               int variation) const {
+    // The tune comes back recognisable but not the same: the motif keeps its
+    // notes, the answer and the close move up a third (back to a chord note on
+    // the strong beats), and long notes are broken by a passing note towards
+    // what follows.
+    std::mt19937 rng(mSong.seed * 65537u + uint32_t(variation) * 2654435761u + uint32_t(section.progression));
+    const int spb = mSong.StepsPerBar();
+    const int high = mHarmony.DegreeNear(mSong.leadHigh);
+    std::vector<Note> out;
+    for (size_t i = 0; i < melody.size(); ++i) {
+        Note n = melody[i];
+        const int slot = n.step / (2 * spb);
+        int degree = mHarmony.DegreeNear(n.pitch);
+        if (slot % 4 == 1 || (slot % 4 == 3 && i + 1 < melody.size())) {
+            const int chord = ChordIn(section, n.step);
+            degree += degree + 2 <= high ? 2 : -5;
+            if (n.step % 4 == 0) degree = Harmony::NearestChordDegree(degree, chord, false);
+        }
+        n.pitch = mHarmony.Note(degree);
+        const bool split = n.length >= 6 && i + 1 < melody.size() && Pick(rng, 3) != 0;
+        if (split) {
+            const int next = mHarmony.DegreeNear(melody[i + 1].pitch);
+            const int half = n.length / 2;
+            out.push_back({n.step, half, n.pitch, n.velocity});
+            const int passing = degree + (next > degree ? 1 : next < degree ? -1 : 2);
+            out.push_back({n.step + half, n.length - half, mHarmony.Note(passing), n.velocity * 0.9f});
+        } else {
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
 std::vector<Sequencer::Note> Sequencer::LeadNotes() const {
     std::vector<Note> out;
     if (!mSong.written.empty()) {
@@ -327,7 +421,9 @@ std::vector<Sequencer::Note> Sequencer::LeadNotes() const {
     int first = 0;
     for (const auto& s : mSong.sections) {
         if (s.parts & Song::kLead) {
-            for (Note n : Melody(s)) {
+            auto melody = Melody(s);
+            if (Variation(s) > 0) melody = Varied(s, melody, Variation(s));
+            for (Note n : melody) {
                 n.step += first * spb;
                 out.push_back(n);
             }
@@ -337,7 +433,7 @@ std::vector<Sequencer::Note> Sequencer::LeadNotes() const {
     return out;
 }
 
-void Sequencer::Play(const Instrument& instrument, const std::vector<Note>& notes, uint32_t seed,
+void Sequencer::Play(const Instrument& instrument, const std::vector<Note>& notes, double gate, uint32_t seed,
                      LoopBuffer& dry, LoopBuffer& reverb, LoopBuffer& echo) const {
     const int lastStep = mSong.Bars() * mSong.StepsPerBar();
     for (size_t i = 0; i < notes.size(); ++i) {
@@ -347,7 +443,7 @@ void Sequencer::Play(const Instrument& instrument, const std::vector<Note>& note
         // In a track that ends, what sounds at the end rings on into the tail.
         if (!mSong.loops && n.step + n.length >= lastStep)
             end = at + int64_t(mSong.tailSeconds * 0.45 * Wave::kRate);
-        const size_t hold = size_t(std::max<int64_t>(1, int64_t(double(end - at) * 0.92)));
+        const size_t hold = size_t(std::max<int64_t>(1, int64_t(double(end - at) * gate)));
         const auto mono = instrument.Render(n.pitch, hold, n.velocity, seed + uint32_t(i));
         dry.AddMono(at, mono, instrument.pan);
         if (instrument.reverb > 0.0f) reverb.AddMono(at, mono, instrument.pan, instrument.reverb);
@@ -361,7 +457,7 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
     auto hit = [&](Drums::Piece piece, int step, float velocity) {
         if (velocity <= 0.0f) return;
         const uint32_t seed = mSong.seed * 1000003u + uint32_t(step) * 131u + uint32_t(piece);
-        const auto mono = Drums::Hit(piece, velocity * levels[piece], seed);
+        const auto mono = Drums::Hit(piece, velocity * levels[piece], seed, mSong.kit);
         const int64_t at = FrameOf(Swung(step));
         dry.AddMono(at, mono, Drums::Pan(piece));
         reverb.AddMono(at, mono, Drums::Pan(piece), Drums::ReverbSend(piece));
@@ -374,6 +470,10 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
         const bool drums = p.section->parts & Song::kDrums;
         const bool perc = p.section->parts & Song::kPerc;
         const bool fillBar = mSong.fills && drums && p.section->bars >= 4 && inSection == p.section->bars - 1;
+        // A repeat plays busier: ghost hats between the written ones and an
+        // open hat closing each two bars.
+        const int variation = Variation(*p.section);
+        const bool busier = variation > 0;
         if (drums && mSong.crashes && inSection == 0) hit(Drums::kCrash, bar * spb, 0.9f);
         if (drums && p.section->stinger) {
             hit(Drums::kKick, bar * spb, 1.0f);
@@ -384,7 +484,26 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
             const int step = bar * spb + s;
             const int local = inSection * spb + s;
             if (drums) {
-                hit(Drums::kKick, step, Velocity(At(mSong.kick, local)));
+                // Each repeat has a kick of its own: on every beat, the written
+                // one with two more, half time, three-three-two.
+                float kick = Velocity(At(mSong.kick, local));
+                if (variation > 0) {
+                    switch ((variation - 1) % 4) {
+                        case 0:
+                            kick = s % 4 == 0 ? (s == 0 ? 1.0f : 0.75f) : 0.0f;
+                            break;
+                        case 1:
+                            if (kick == 0.0f && (s == spb - 2 || s == spb / 2 + 2)) kick = 0.55f;
+                            break;
+                        case 2:
+                            kick = s == 0 ? 1.0f : s == spb / 2 + 2 ? 0.7f : 0.0f;
+                            break;
+                        default:
+                            kick = s == 0 ? 1.0f : s == 6 || s == 10 ? 0.7f : 0.0f;
+                            break;
+                    }
+                }
+                hit(Drums::kKick, step, kick);
                 if (fillBar && s >= spb - 4) {
                     // A fill on the last beat: snare or toms rising in strength.
                     const int k = s - (spb - 4);
@@ -392,8 +511,13 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
                 } else {
                     hit(snarePiece, step, Velocity(At(mSong.snare, local)));
                 }
-                hit(hatPiece, step, Velocity(At(mSong.hat, local)));
-                hit(Drums::kOpenHat, step, Velocity(At(mSong.openHat, local)));
+                float hatVelocity = Velocity(At(mSong.hat, local));
+                if (busier && hatVelocity == 0.0f && s % 2 == 1) hatVelocity = 0.3f;
+                hit(hatPiece, step, hatVelocity);
+                float open = Velocity(At(mSong.openHat, local));
+                if (busier && inSection % 2 == 1 && s == spb - 2 && !fillBar) open = std::max(open, 0.6f);
+                hit(Drums::kOpenHat, step, open);
+
             } else if (perc) {
                 hit(hatPiece, step, Velocity(At(mSong.perc, local)));
             }
@@ -404,10 +528,14 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
 LoopBuffer Sequencer::Render() const {
     const size_t frames = size_t(mSong.Frames());
     LoopBuffer dry(frames, mSong.loops), reverb(frames, mSong.loops), echo(frames, mSong.loops);
-    Play(mSong.pad, PadNotes(), mSong.seed + 100, dry, reverb, echo);
-    Play(mSong.bass, BassNotes(), mSong.seed + 20000, dry, reverb, echo);
-    Play(mSong.arp, ArpNotes(), mSong.seed + 30000, dry, reverb, echo);
-    Play(mSong.lead, LeadNotes(), mSong.seed + 40000, dry, reverb, echo);
+    // The tune sits over the chords and the bass.
+    Instrument pad = mSong.pad, lead = mSong.lead;
+    pad.gain *= kPadLevel;
+    lead.gain *= kLeadLevel;
+    Play(pad, PadNotes(), 1.0, mSong.seed + 100, dry, reverb, echo);
+    Play(mSong.bass, BassNotes(), 0.97, mSong.seed + 20000, dry, reverb, echo);
+    Play(mSong.arp, ArpNotes(), 0.92, mSong.seed + 30000, dry, reverb, echo);
+    Play(lead, LeadNotes(), 0.92, mSong.seed + 40000, dry, reverb, echo);
     PlayDrums(dry, reverb);
     dry.Mix(Reverb::Process(reverb, mSong.reverbRoom, 0.35f), mSong.reverbLevel);
     const auto delay = size_t(std::llround(mSong.echoSteps * mSong.FramesPerStep()));

@@ -23,6 +23,10 @@ public:
         float velocity;
     };
 
+    // The balance of the parts: the pad under, the lead over the written gains.
+    static constexpr float kPadLevel = 0.8f;
+    static constexpr float kLeadLevel = 1.4f;
+
     explicit Sequencer(const Song& song);
 
     LoopBuffer Render() const;
@@ -38,6 +42,9 @@ private:
         int firstBar;  // of the section
     };
     Place SectionAt(int bar) const;
+    // How many times a section's music (its progression and melody) was heard
+    // before it: a repeat comes back varied.
+    int Variation(const Song::Section& section) const;
     // The chord root (a degree) at a step of a section counted from its start.
     int ChordIn(const Song::Section& section, int step) const;
     int ChordAt(int step) const;
@@ -45,9 +52,13 @@ private:
     double Swung(int step) const;
     // A melody for a section, its steps counted from the section's start.
     std::vector<Note> Melody(const Song::Section& section) const;
+    // A melody as a repeat of its section plays it.
+    std::vector<Note> Varied(const Song::Section& section, std::vector<Note> melody, int variation) const;
     std::vector<std::pair<int, int>> Rhythm(std::mt19937& rng, int bars, bool cadence) const;
-    void Play(const Instrument& instrument, const std::vector<Note>& notes, uint32_t seed, LoopBuffer& dry,
-              LoopBuffer& reverb, LoopBuffer& echo) const;
+    // Plays notes on an instrument; each note sounds for gate times its length
+    // and then releases.
+    void Play(const Instrument& instrument, const std::vector<Note>& notes, double gate, uint32_t seed,
+              LoopBuffer& dry, LoopBuffer& reverb, LoopBuffer& echo) const;
     void PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const;
 
     const Song& mSong;

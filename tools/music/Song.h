@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/music/Drums.h"
 #include "tools/music/Harmony.h"
 #include "tools/music/Instrument.h"
 
@@ -71,6 +72,7 @@ struct Song {
     bool shakerForHat = false;
     bool fills = true;
     bool crashes = false;
+    Drums::Kit kit = Drums::kAcoustic;
 
     float reverbRoom = 0.6f;
     float reverbLevel = 1.0f;

@@ -77,7 +77,8 @@ Song Title() {
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(4, 0, kPad | kBass | kArp),
-                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1)};
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
+                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0)};
     s.pad = Instrument::WarmPad();
     s.bass = Instrument::PluckBass();
     s.lead = Instrument::Bell();
@@ -108,13 +109,24 @@ Song Menu() {
     s.bpm = 84;
     s.sevenths = true;
     s.progressions = {{0, 3, 2, 5}, {1, 4, 0, 3}};
-    s.sections = {S(4, 0, kPad | kBass | kPerc), S(8, 0, kPad | kBass | kLead | kDrums, 0),
-                  S(8, 1, kPad | kBass | kLead | kDrums, 1), S(8, 0, kPad | kBass | kLead | kDrums, 0),
-                  S(4, 1, kPad | kBass | kPerc)};
+    s.sections = {S(4, 0, kPad | kBass | kArp | kPerc),
+                  S(8, 0, kPad | kBass | kLead | kDrums, 0),
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
+                  S(4, 1, kPad | kBass | kArp | kPerc),
+                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
+                  S(4, 1, kPad | kBass | kArp | kPerc)};
+    // Bright: a ringing electric piano, a music box over it and a bell for the tune.
     s.pad = Instrument::EPiano();
+    s.pad.fmIndex = 0.6f;
     s.padPattern = "x-----x---x-----";
     s.bass = Instrument::RoundBass();
-    s.lead = Instrument::Flute();
+    s.lead = Instrument::Bell();
+    s.lead.fmIndex = 0.45f;
+    s.arp = Instrument::MusicBox();
+    s.arp.gain = 0.08f;
+    s.arpLow = 75;
+    s.arpPattern = "..2...4...5...4.";
+    s.kit = Drums::kBrushes;
     s.padCenter = 63;
     s.bassLow = 34;
     s.leadLow = 67;
@@ -138,30 +150,34 @@ Song Screens() {
     s.seed = 103;
     s.tonic = 55;  // G mixolydian
     s.mode = Harmony::kMixolydian;
-    s.bpm = 100;
+    s.bpm = 118;
+    s.swing = 0.45;  // a shuffle
     s.progressions = {{0, 6, 3, 0}, {3, 6, 0, 4}};
     s.sections = {S(4, 0, kPad | kArp),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
                   S(4, 0, kPad | kBass | kArp | kPerc),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
-                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1)};
-    s.pad = Instrument::GlassPad();
-    s.bass = Instrument::SoftBass();
-    s.lead = Instrument::SquareLead();
-    s.lead.gain = 0.14f;
-    s.arp = Instrument::Marimba();
-    s.arp.gain = 0.14f;
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
+                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0)};
+    s.pad = Instrument::Strings();
+    s.pad.gain = 0.05f;
+    s.bass = Instrument::PluckBass();
+    s.lead = Instrument::Marimba();
+    s.lead.gain = 0.22f;
+    s.arp = Instrument::Pluck();
+    s.arp.gain = 0.07f;
     s.padCenter = 64;
     s.bassLow = 36;
     s.arpLow = 67;
     s.leadLow = 67;
     s.leadHigh = 86;
     s.leadDensity = 0.45;
-    s.bassPattern = "R--R--R-F--F--O-";
+    s.bassPattern = "R-T-F-A-R-T-F-O-";
     s.arpPattern = "0.1.2.4.5.4.2.1.";
     s.kick = "X.....x...X.....";
     s.snare = "....x.......x..o";
+    s.rimForSnare = true;
     s.hat = "o.x.o.x.o.x.o.x.";
     s.perc = "o.x.o.x.o.x.o.x.";
     return s;
@@ -182,12 +198,16 @@ Song DorianFlute() {
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
                   S(4, 0, kPad | kArp | kPerc),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
-                  S(4, 1, kPad | kBass | kArp | kPerc)};
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1)};
+    // Bright: an airy flute with its breath, a music box above and crisp hats.
     s.pad = Instrument::GlassPad();
     s.bass = Instrument::RoundBass();
     s.lead = Instrument::Flute();
-    s.arp = Instrument::EPiano();
-    s.arp.gain = 0.08f;
+    s.lead.cutoff = 5000.0f;
+    s.lead.noise = 0.06f;
+    s.arp = Instrument::MusicBox();
+    s.arp.gain = 0.13f;
+    s.kit = Drums::kElectronic;
     s.padCenter = 62;
     s.bassLow = 33;
     s.arpLow = 57;
@@ -196,11 +216,11 @@ Song DorianFlute() {
     s.leadDensity = 0.35;
     s.bassPattern = "R-----.RF-----.A";
     s.arpPattern = "..2...3...2...4.";
+    s.arpLow = 74;
     s.kick = "X.......X.......";
     s.snare = "....x.......x...";
-    s.rimForSnare = true;
-    s.shakerForHat = true;
-    s.hat = "o.o.x.o.o.o.x.o.";
+    s.hat = "x.o.x.o.x.o.x.oo";
+    s.openHat = "......x.......x.";
     s.perc = "o.o.x.o.o.o.x.o.";
     return s;
 }
@@ -217,7 +237,8 @@ Song MarimbaDay() {
                   S(8, 1, kPad | kBass | kLead | kDrums, 1),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(4, 1, kPad | kBass | kArp | kPerc),
-                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1)};
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
+                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0)};
     s.pad = Instrument::WarmPad();
     s.pad.gain = 0.055f;
     s.bass = Instrument::PluckBass();
@@ -250,9 +271,12 @@ Song MinorWaltz() {
     s.bpm = 150;
     s.beatsPerBar = 3;
     s.progressions = {{0, 5, 3, 4}, {2, 6, 0, 4}};
-    s.sections = {S(8, 0, kPad | kBass), S(16, 0, kPad | kBass | kLead | kPerc, 0),
-                  S(16, 1, kPad | kBass | kLead | kPerc, 1), S(8, 0, kPad | kBass | kArp),
-                  S(16, 0, kPad | kBass | kLead | kArp | kPerc, 0)};
+    s.sections = {S(8, 0, kPad | kBass),
+                  S(16, 0, kPad | kBass | kLead | kPerc, 0),
+                  S(16, 1, kPad | kBass | kLead | kPerc, 1),
+                  S(8, 0, kPad | kBass | kArp),
+                  S(16, 0, kPad | kBass | kLead | kArp | kPerc, 0),
+                  S(16, 1, kPad | kBass | kLead | kArp | kPerc, 1)};
     s.pad = Instrument::Strings();
     s.pad.gain = 0.09f;
     s.padPattern = "....x---x---";
@@ -284,9 +308,13 @@ Song SwingKeys() {
     s.swing = 0.6;
     s.sevenths = true;
     s.progressions = {{0, 5, 1, 4}, {2, 5, 1, 4}};
-    s.sections = {S(4, 0, kPad | kBass | kPerc), S(8, 0, kPad | kBass | kLead | kDrums, 0),
-                  S(8, 1, kPad | kBass | kLead | kDrums, 1), S(8, 0, kPad | kBass | kLead | kDrums, 0),
-                  S(8, 1, kPad | kBass | kDrums)};
+    s.sections = {S(4, 0, kPad | kBass | kPerc),
+                  S(8, 0, kPad | kBass | kLead | kDrums, 0),
+                  S(8, 1, kPad | kBass | kLead | kDrums, 1),
+                  S(8, 0, kPad | kBass | kLead | kDrums, 0),
+                  S(8, 1, kPad | kBass | kDrums),
+                  S(8, 1, kPad | kBass | kLead | kDrums, 1)};
+    s.kit = Drums::kBrushes;
     s.pad = Instrument::EPiano();
     s.padPattern = "x-----x-..x---..";
     s.bass = Instrument::RoundBass();
@@ -320,26 +348,30 @@ Song LydianDream() {
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
                   S(4, 0, kPad | kArp | kPerc),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
-                  S(4, 1, kPad | kBass | kArp)};
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1)};
+    // Bright: a glassy pad, a bell arpeggio ringing into its echo, a high flute.
     s.pad = Instrument::GlassPad();
     s.bass = Instrument::SoftBass();
     s.lead = Instrument::Flute();
     s.lead.gain = 0.14f;
-    s.arp = Instrument::Pluck();
-    s.arp.gain = 0.07f;
+    s.lead.cutoff = 4500.0f;
+    s.arp = Instrument::Bell();
+    s.arp.gain = 0.1f;
+    s.arp.fmIndex = 0.45f;
     s.arp.echo = 0.45f;
+    s.kit = Drums::kBrushes;
     s.padCenter = 64;
     s.bassLow = 36;
-    s.arpLow = 60;
-    s.leadLow = 67;
-    s.leadHigh = 86;
+    s.arpLow = 72;
+    s.leadLow = 72;
+    s.leadHigh = 91;
     s.leadDensity = 0.3;
     s.bassPattern = "R-------R-----F-";
     s.arpPattern = "0.2.4.2.1.2.4.5.";
     s.kick = "X.........X.....";
     s.snare = "........x.......";
     s.rimForSnare = true;
-    s.hat = "..o...o...o...o.";
+    s.hat = "o.x.o.x.o.x.o.x.";
     s.perc = "..o...o...o...o.";
     s.echoSteps = 3;
     s.echoFeedback = 0.45f;
@@ -360,10 +392,12 @@ Song MinorChip() {
                   S(8, 1, kPad | kBass | kLead | kDrums, 1),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(4, 1, kPad | kArp | kPerc),
-                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1)};
+                  S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
+                  S(4, 0, kPad | kBass | kArp | kDrums)};
     s.pad = Instrument::WarmPad();
     s.bass = Instrument::PluckBass();
     s.lead = Instrument::SquareLead();
+    s.kit = Drums::kElectronic;
     s.arp = Instrument::Marimba();
     s.arp.gain = 0.12f;
     s.padCenter = 61;
@@ -388,9 +422,12 @@ Song Lullaby() {
     s.tonic = 56;  // A flat major
     s.bpm = 76;
     s.progressions = {{0, 2, 3, 0}, {5, 3, 1, 4}};
-    s.sections = {S(4, 0, kPad | kBass | kArp), S(8, 0, kPad | kBass | kLead | kArp | kPerc, 0),
+    s.sections = {S(4, 0, kPad | kBass | kArp),
+                  S(8, 0, kPad | kBass | kLead | kArp | kPerc, 0),
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
-                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0), S(4, 1, kPad | kBass | kArp)};
+                  S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
+                  S(4, 1, kPad | kBass | kArp),
+                  S(4, 1, kPad | kBass | kLead | kArp | kPerc, 1)};
     s.pad = Instrument::Strings();
     s.pad.gain = 0.05f;
     s.bass = Instrument::SoftBass();

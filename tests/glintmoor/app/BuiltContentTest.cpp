@@ -191,8 +191,10 @@ TEST_F(BuiltContent, SoundsAreCleanCdRateWaves) {
         std::size_t n = pcm.bytes.size() / 2;
         int peak = 0;
         for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(int(s[i])));
-        // Peak-normalised to -3 dBFS; starts and ends at rest, so nothing clicks.
-        EXPECT_NEAR(20 * std::log10(peak / 32767.0), -3.0, 0.1) << id;
+        // Under the effects' ceiling of -6 dBFS, but not far under it (at least one of peak and
+        // loudness is what holds each sound); starts and ends at rest, so nothing clicks.
+        EXPECT_LE(20 * std::log10(peak / 32767.0), -5.95) << id;
+        EXPECT_GE(20 * std::log10(peak / 32767.0), -12.0) << id;
         EXPECT_LT(std::abs(int(s[0])), 200) << id;
         EXPECT_LT(std::abs(int(s[n - 1])), 200) << id;
     }

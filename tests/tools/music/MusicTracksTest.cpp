@@ -12,11 +12,17 @@
 
 #include "AudioTestSupport.h"
 #include "support/TempDir.h"
+#include "tools/meter/Loudness.h"
 #include "tools/music/Master.h"
+#include "tools/music/Sequencer.h"
 #include "tools/music/SongBook.h"
 #include "tovi/platform/Mp3Decoder.h"
 #include "tovi/platform/OggDecoder.h"
+#include "tovi/platform/sdl/MusicPlayer.h"
+#include "tovi/platform/AudioDecoder.h"
 #include "tovi/widgets/BassMusicInterface.h"
+#include "tovi/widgets/DSoundManager.h"
+#include "tovi/widgets/SoundInstance.h"
 
 namespace fs = std::filesystem;
 using Tovi::Music::Master;
@@ -26,6 +32,7 @@ using Tovi::Music::SongBook;
 namespace {
 
 const fs::path kMusicDir = ZUBO_MUSIC_DIR;
+const fs::path kSoundsDir = ZUBO_SOUNDS_DIR;
 
 struct Decoded {
     int channels = 0;
@@ -98,6 +105,26 @@ TEST(MusicTrackList, FeverThemeFirstThenTenNumberedTracks) {
     EXPECT_LE(songs[0].Frames(), 30 * 44100);
 }
 
+TEST_P(MusicTracks, HeldChordsNeverGapAtAChangeOfChord) {
+    // Where the pad holds its chords, some chord note sounds at every step, and
+    // a note that stays from one chord to the next is held on, not struck again.
+    if (!song().padPattern.empty()) GTEST_SKIP() << "the pad strikes its chords in a rhythm";
+    const auto notes = Tovi::Music::Sequencer(song()).PadNotes();
+    const int spb = song().StepsPerBar();
+    std::vector<int> sounding(size_t(song().Bars() * spb), 0);
+    for (const auto& n : notes) {
+        for (int st = n.step; st < n.step + n.length && st < int(sounding.size()); ++st) ++sounding[size_t(st)];
+        for (const auto& m : notes)
+            EXPECT_FALSE(m.pitch == n.pitch && m.step == n.step + n.length) << "struck again at step " << m.step;
+    }
+    int bar = 0;
+    for (const auto& section : song().sections) {
+        for (int st = bar * spb; (section.parts & Song::kPad) && st < (bar + section.bars) * spb; ++st)
+            EXPECT_GE(sounding[size_t(st)], 3) << "step " << st;
+        bar += section.bars;
+    }
+}
+
 TEST_P(MusicTracks, DecodesToItsLengthAudibleUnclippedAndAsLoudAsTheOthers) {
     const Decoded& d = Decode(song().file);
     ASSERT_EQ(d.channels, 2) << song().file;
@@ -108,9 +135,8 @@ TEST_P(MusicTracks, DecodesToItsLengthAudibleUnclippedAndAsLoudAsTheOthers) {
     int peak = 0;
     for (int16_t v : d.samples) peak = std::max(peak, std::abs(int(v)));
     EXPECT_LT(peak, 32000) << "peak too near full scale";
-    // Every track sits at the common loudness (within 1.5 dB).
-    const double loudness = Master::Loudness(d.samples);
-    EXPECT_NEAR(20.0 * std::log10(loudness / Master::kTargetLoudness), 0.0, 1.5);
+    // Every track sits at the common loudness (within 1 LU).
+    EXPECT_NEAR(Master::Loudness(d.samples), Master::kTargetLufs, 1.0);
     // Music all through: no stretch of four seconds near silence (a track
     // that ends may fade out over its last seconds).
     const size_t window = 4 * 44100;
@@ -139,6 +165,42 @@ TEST_P(MusicTracks, EndJoinsStartWithoutAJump) {
     }
 }
 
+// Pearson's correlation of two runs of the mono mix.
+double Correlation(const std::vector<int16_t>& s, size_t a, size_t b, size_t frames) {
+    double xy = 0, xx = 0, yy = 0, sx = 0, sy = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double x = s[2 * (a + i)] + s[2 * (a + i) + 1], y = s[2 * (b + i)] + s[2 * (b + i) + 1];
+        xy += x * y, xx += x * x, yy += y * y, sx += x, sy += y;
+    }
+    const double n = double(frames);
+    return (xy - sx * sy / n) / std::sqrt((xx - sx * sx / n) * (yy - sy * sy / n) + 1e-9);
+}
+
+TEST_P(MusicTracks, RepeatedSectionsComeBackVaried) {
+    // A section whose chords and tune come back (the same progression and
+    // melody) is played differently: its sound follows the first time's only
+    // loosely.
+    const Decoded& d = Decode(song().file);
+    ASSERT_EQ(int64_t(d.Frames()), song().Frames());
+    const auto& sections = song().sections;
+    std::vector<size_t> start;
+    int bar = 0;
+    for (const auto& section : sections) {
+        start.push_back(size_t(song().LeadInFrames() +
+                               std::llround(bar * song().StepsPerBar() * song().FramesPerStep())));
+        bar += section.bars;
+    }
+    for (size_t a = 0; a < sections.size(); ++a)
+        for (size_t b = a + 1; b < sections.size(); ++b) {
+            const auto &x = sections[a], &y = sections[b];
+            if (x.progression != y.progression || x.melody != y.melody || x.parts != y.parts) continue;
+            const int bars = std::min(x.bars, y.bars);
+            const size_t frames = size_t(std::llround(bars * song().StepsPerBar() * song().FramesPerStep()));
+            const double c = Correlation(d.samples, start[a], start[b], frames);
+            EXPECT_LT(c, 0.85) << "sections " << a << " and " << b;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTracks, MusicTracks, ::testing::Range(size_t(0), size_t(11)),
                          [](const auto& info) {
                              std::string name = SongBook::All()[info.param].file;
@@ -165,18 +227,20 @@ TEST(MusicTrackPlayback, LoopingTrackRunsOnIntoItsStart) {
         const int64_t n = int64_t(d.Frames());
         const int64_t lead = 4410;
         music.HaltAllSongs();
+        ZuboTest::AudioScope::Render(Tovi::Platform::MusicPlayer::kStopFadeFrames);  // the last one fades out
         music.StartSong(track, int((n - lead) * 4), false);  // a byte offset of the decoded data
         ASSERT_TRUE(music.IsSongPlaying(track));
         const auto out = ZuboTest::AudioScope::Render(size_t(2 * lead));
         // What should sound: the last frames, then the first.
         std::vector<int16_t> expected(d.samples.end() - 2 * lead, d.samples.end());
         expected.insert(expected.end(), d.samples.begin(), d.samples.begin() + 2 * lead);
-        // The output follows it closely (allowing the player's gain and a
-        // frame or two of delay) ...
+        // Once risen from silence, the output follows it closely (allowing
+        // the player's gain and a frame or two of delay) ...
+        const size_t risen = 2 * Tovi::Platform::MusicPlayer::kFadeInFrames;
         double best = 0.0;
         for (size_t shift = 0; shift <= 2; ++shift) {
             double xy = 0, xx = 0, yy = 0;
-            for (size_t i = 2 * shift; i < out.size(); ++i) {
+            for (size_t i = risen + 2 * shift; i < out.size(); ++i) {
                 const double x = expected[i - 2 * shift], y = out[i];
                 xy += x * y, xx += x * x, yy += y * y;
             }
@@ -186,11 +250,138 @@ TEST(MusicTrackPlayback, LoopingTrackRunsOnIntoItsStart) {
         // ... and goes on past the loop point without a jump.
         for (int c = 0; c < 2; ++c) {
             const int join = LargestStep(out, c, lead - 3, lead + 3);
-            EXPECT_LE(join, std::max(LargestStep(out, c, 8, lead - 3),
+            EXPECT_LE(join, std::max(LargestStep(out, c, int64_t(risen / 2), lead - 3),
                                      LargestStep(out, c, lead + 3, 2 * lead - 2)));
         }
         EXPECT_GT(Rms(&out[size_t(2 * lead)], size_t(2 * lead)), 0.01);
     }
+}
+
+// A decoded file as the loudness meter takes it (a mono sound on both sides).
+Tovi::Meter::Loudness::Signal Measurable(const std::vector<int16_t>& samples, int channels) {
+    Tovi::Meter::Loudness::Signal signal;
+    for (size_t i = 0; i + size_t(channels) <= samples.size(); i += size_t(channels)) {
+        signal.left.push_back(samples[i] / 32768.0f);
+        signal.right.push_back(samples[i + size_t(channels) - 1] / 32768.0f);
+    }
+    return signal;
+}
+
+std::vector<int16_t> Effect(const std::string& name) {
+    auto decoder = Tovi::Platform::AudioDecoder::OpenFile((kSoundsDir / (name + ".wav")).string());
+    std::vector<int16_t> out;
+    if (!decoder || decoder->Channels() != 1) return out;
+    std::vector<int16_t> chunk(4096);
+    for (long n; (n = decoder->Read(chunk.data(), chunk.size())) > 0;)
+        out.insert(out.end(), chunk.begin(), chunk.begin() + n);
+    return out;
+}
+
+// What the effects are to the music, as the meter measures them: every effect
+// (by its loudest 400 ms) over the music (each track's integrated loudness),
+// and the effects together within a few LU of each other.
+TEST(GameMix, EffectsSitOverTheMusicAndCloseToEachOther) {
+    double music = 0.0;
+    for (size_t n = 1; n <= 10; ++n)
+        music += Master::Loudness(Decode(SongBook::All()[n].file).samples) / 10.0;
+    std::vector<double> effects;
+    for (const auto& entry : fs::directory_iterator(kSoundsDir)) {
+        const std::string name = entry.path().stem().string();
+        const auto samples = Effect(name);
+        ASSERT_FALSE(samples.empty()) << name;
+        const auto signal = Measurable(samples, 1);
+        const double loud = Tovi::Meter::Loudness::MomentaryMax(signal);
+        EXPECT_GE(loud - music, 3.0) << name;
+        EXPECT_LE(loud - music, 10.0) << name;
+        EXPECT_LE(Tovi::Meter::Loudness::TruePeak(signal), -5.9) << name;
+        // Nothing below hearing: no offset or rumble under 20 Hz.
+        EXPECT_LT(Tovi::Meter::Loudness::LowShare(signal, 20.0), 0.01) << name;
+        effects.push_back(loud);
+    }
+    ASSERT_EQ(effects.size(), 42u);
+    std::sort(effects.begin(), effects.end());
+    EXPECT_LE(effects.back() - effects.front(), 6.0);
+    const double median = effects[effects.size() / 2];
+    EXPECT_GE(median - music, 6.0);
+    EXPECT_LE(median - music, 10.0);
+}
+
+TEST(GameMix, HeavySoundsKeepTheirLevelOnASmallSpeaker) {
+    // A laptop's or a phone's speaker plays little under 200 Hz: the shot
+    // heard on every turn and the other heavy sounds carry a body and an
+    // attack above that.
+    for (const char* name : {"cannonshot", "explode", "gong", "penalty"}) {
+        const auto signal = Measurable(Effect(name), 1);
+        ASSERT_GT(signal.Frames(), 0u) << name;
+        const double loss =
+            Tovi::Meter::Loudness::Integrated(signal) -
+            Tovi::Meter::Loudness::Integrated(Tovi::Meter::Loudness::HighPassed(signal, 200.0));
+        EXPECT_LT(loss, 3.0) << name;
+    }
+}
+
+// The largest positive sample of the left side, as a frame index.
+size_t PeakFrame(const std::vector<int16_t>& samples, int channels) {
+    size_t at = 0;
+    for (size_t i = 0; i < samples.size(); i += size_t(channels))
+        if (samples[i] > samples[at * size_t(channels)]) at = i / size_t(channels);
+    return at;
+}
+
+// The purple peg plays the point boost and the peg hit at once: both at their
+// peaks over the loudest moment of the music, everything at full volume. The
+// plain sum passes full scale; the game's mixer keeps every sample under it.
+TEST(GameMix, TheLoudestPairOverTheLoudestTrackNeverReachesFullScale) {
+    ZuboTest::AudioScope scope;
+    fs::create_directories(scope.roots.content.Path() / "music");
+    for (const auto& s : SongBook::All())
+        fs::create_symlink(kMusicDir / s.file, scope.roots.content.Path() / "music" / s.file);
+    fs::create_directory_symlink(kSoundsDir, scope.roots.content.Path() / "sounds");
+
+    // The track with the highest peak, and where it is.
+    size_t track = 1;
+    for (size_t n = 1; n <= 10; ++n)
+        if (Decode(SongBook::All()[n].file)
+                .samples[2 * PeakFrame(Decode(SongBook::All()[n].file).samples, 2)] >
+            Decode(SongBook::All()[track].file)
+                .samples[2 * PeakFrame(Decode(SongBook::All()[track].file).samples, 2)])
+            track = n;
+    const auto& music = Decode(SongBook::All()[track].file).samples;
+    const size_t musicPeak = PeakFrame(music, 2);
+    const std::vector<int16_t> effects[] = {Effect("pointboost"), Effect("peghit")};
+    const size_t peaks[] = {PeakFrame(effects[0], 1), PeakFrame(effects[1], 1)};
+    const int plain = music[2 * musicPeak] + effects[0][peaks[0]] + effects[1][peaks[1]];
+    ASSERT_GT(plain, 32767) << "the case is not loud enough to show anything";
+
+    Tovi::DSoundManager sound(scope.window, false, scope.dsound);
+    ASSERT_TRUE(sound.LoadSoundInto(0, "sounds\\pointboost"));
+    ASSERT_TRUE(sound.LoadSoundInto(1, "sounds\\peghit"));
+    Tovi::BassMusicInterface player(scope.window);
+    ASSERT_TRUE(player.LoadSong(int(track), "music\\" + SongBook::All()[track].file));
+    player.SetMusicVolume(1.0);
+    const size_t lead = 8820;  // past the music's rise from silence
+    ASSERT_GT(musicPeak, lead);
+    player.StartSong(int(track), int((musicPeak - lead) * 4), false);
+
+    // Each effect starts so that its peak meets the music's.
+    std::vector<int16_t> out;
+    size_t at = 0;
+    const int first = peaks[0] >= peaks[1] ? 0 : 1;
+    for (int k : {first, 1 - first}) {
+        const size_t start = lead - peaks[k];
+        const auto part = ZuboTest::AudioScope::Render(start - at);
+        out.insert(out.end(), part.begin(), part.end());
+        at = start;
+        Tovi::SoundInstance* instance = sound.NewInstance(k);
+        ASSERT_NE(instance, nullptr);
+        ASSERT_TRUE(instance->Play(false, true));
+    }
+    const auto rest = ZuboTest::AudioScope::Render(lead - at + 44100);
+    out.insert(out.end(), rest.begin(), rest.end());
+    int peak = 0;
+    for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_LT(peak, 32767);
+    EXPECT_GT(peak, 26000);  // still loud: held, not pushed down
 }
 
 // The builder is deterministic: a second run writes the same bytes as the

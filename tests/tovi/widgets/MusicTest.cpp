@@ -8,6 +8,7 @@
 #include "AudioTestSupport.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/sdl/BassApi.h"
+#include "tovi/platform/sdl/MusicPlayer.h"
 #include "tovi/widgets/BASS_INSTANCE.h"
 #include "tovi/widgets/BassMusicInterface.h"
 #include "tovi/widgets/DSoundManager.h"
@@ -385,11 +386,13 @@ TEST_F(BuiltInMusic, BassStreamsAndModulesPlayLoopAndStop) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(names[i]);
         music.HaltAllSongs();
+        AudioScope::Render(Platform::MusicPlayer::kStopFadeFrames);  // the last one fades out
         music.StartSong(i, 0, true);
         EXPECT_TRUE(music.IsSongPlaying(i));
         EXPECT_TRUE(Audible(AudioScope::Render(2048)));
         music.PauseSong(i);
         EXPECT_EQ(BASS_INSTANCE::Get()->BASS_ChannelIsActive(music.Track(i)->Channel()), 3u);
+        AudioScope::Render(Platform::MusicPlayer::kPauseFadeFrames);  // what was sounding fades out
         EXPECT_FALSE(Audible(AudioScope::Render(512)));
         music.ResumeSong(i);
         EXPECT_TRUE(music.IsSongPlaying(i));
@@ -415,6 +418,57 @@ TEST_F(BuiltInMusic, BassStreamsAndModulesPlayLoopAndStop) {
     music.SetMusicVolume(0);
     AudioScope::Render(4096);
     EXPECT_FALSE(Audible(AudioScope::Render(1024)));
+}
+
+// The largest change from one frame to the next, left side.
+int LargestStep(const std::vector<int16_t>& out) {
+    int step = 0;
+    for (size_t i = 2; i < out.size(); i += 2) step = std::max(step, std::abs(out[i] - out[i - 2]));
+    return step;
+}
+
+TEST_F(BuiltInMusic, TracksStartStopAndChangeVolumeWithoutAStep) {
+    // Steady streams (the worst case for a click): whatever the player does,
+    // the output moves by little from one frame to the next.
+    scope.roots.content.Write("music/a.wav", AudioScope::Wave(std::vector<int16_t>(44100, 12000)));
+    scope.roots.content.Write("music/b.wav", AudioScope::Wave(std::vector<int16_t>(44100, -9000)));
+    BassMusicInterface music(scope.window);
+    ASSERT_TRUE(music.LoadSong(1, "music\\a.wav"));
+    ASSERT_TRUE(music.LoadSong(2, "music\\b.wav"));
+    music.SetMusicVolume(1.0);
+    // Two fade steps of the loudest stream (the stream's own first frame is silence).
+    const int kMostPerFrame = 2 * 12000 / int(Platform::MusicPlayer::kFadeInFrames) + 1;
+
+    // The start rises from silence.
+    music.StartSong(1, 0, false);
+    auto out = AudioScope::Render(4096);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out.back(), 12000);
+    EXPECT_LE(LargestStep(out), kMostPerFrame);
+
+    // A change of volume moves there smoothly.
+    music.SetSongVolume(1, 0.25);
+    out = AudioScope::Render(4096);
+    EXPECT_EQ(out.back(), 3000);
+    EXPECT_LE(LargestStep(out), kMostPerFrame);
+    music.SetSongVolume(1, 1.0);
+    AudioScope::Render(4096);
+
+    // Switching tracks as the game does (halt all, start the next): the first
+    // fades out under the start of the second, and is stopped at once.
+    music.HaltAllSongs();
+    music.StartSong(2, 0, false);
+    EXPECT_FALSE(music.IsSongPlaying(1));
+    EXPECT_TRUE(music.IsSongPlaying(2));
+    out = AudioScope::Render(Platform::MusicPlayer::kStopFadeFrames + 100);
+    EXPECT_LE(LargestStep(out), kMostPerFrame + 100);
+    EXPECT_EQ(out.back(), -9000);
+
+    // Halting leaves silence after the fade, with no step on the way.
+    music.HaltSong(2);
+    out = AudioScope::Render(Platform::MusicPlayer::kStopFadeFrames + 100);
+    EXPECT_LE(LargestStep(out), 200);
+    EXPECT_EQ(out.back(), 0);
 }
 
 class FmodMusic : public BuiltInMusic {

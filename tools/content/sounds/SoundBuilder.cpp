@@ -1,6 +1,7 @@
 #include "tools/content/sounds/SoundBuilder.h"
 
 #include "tools/content/ImageFile.h"
+#include "tools/meter/Loudness.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,26 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kRate = kSoundRate;
+
+// Every effect's true peak stays under -6 dBFS, so that a few at once and the music leave room.
+constexpr double kCeilingDb = -6.0;
+constexpr double kMostLimited = 6.0;
+
+// What an effect is, and so how loud it sounds (the loudness of its loudest 400 ms, in LUFS, as
+// played): the music plays at about -20.5 LUFS, and the effects sit 6 to 10 LU over it.
+enum class Kind { Ui, Hit, Event };
+
+double TargetLufs(Kind kind) {
+    switch (kind) {
+        case Kind::Ui:
+            return -14.5;
+        case Kind::Hit:
+            return -13.0;
+        case Kind::Event:
+            return -11.5;
+    }
+    return -13.0;
+}
 
 // A fixed-seed noise source (xorshift), so every build makes the same sounds.
 class Rng {
@@ -45,13 +66,31 @@ struct Env {
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
-double Shape(Wave w, double phase) {  // phase in cycles
+// The rounding of a corner of a waveform over the samples around it (a
+// polynomial band-limited ramp): what takes the aliasing out of a triangle.
+double Blamp(double t, double dt) {
+    if (t < dt) {
+        const double x = t / dt - 1;
+        return -x * x * x / 3;
+    }
+    if (t > 1 - dt) {
+        const double x = (t - 1) / dt + 1;
+        return x * x * x / 3;
+    }
+    return 0;
+}
+
+double Shape(Wave w, double phase, double dt) {  // phase in cycles, dt the phase step of a sample
     double p = phase - std::floor(phase);
     switch (w) {
         case Wave::Sine:
             return std::sin(2 * kPi * p);
-        case Wave::Triangle:
-            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::Triangle: {
+            double q = p + 0.5;
+            q -= std::floor(q);
+            dt = std::min(dt, 0.5);
+            return (p < 0.5 ? 4 * p - 1 : 3 - 4 * p) + 8 * dt * (Blamp(p, dt) - Blamp(q, dt));
+        }
         // Soft-edged, so they do not alias harshly.
         case Wave::Square:
             return std::tanh(4 * std::sin(2 * kPi * p)) * 0.8;
@@ -105,7 +144,7 @@ public:
                 mod = fmIndex * std::sin(2 * kPi * modPhase) / (2 * kPi);
             }
             phase += f / kRate;
-            out[i] += amp * env.At(t, dur) * Shape(wave, phase + mod);
+            out[i] += amp * env.At(t, dur) * Shape(wave, phase + mod, f / kRate);
         }
     }
 
@@ -126,7 +165,11 @@ public:
         Rng noise(seed);
         int period = std::max(2, static_cast<int>(kRate / freq));
         std::vector<double> line(period);
-        for (double& v : line) v = noise.Next();
+        double mean = 0;
+        for (double& v : line) mean += v = noise.Next();
+        // Without its mean: the string's averaging keeps a DC offset for a long time.
+        mean /= period;
+        for (double& v : line) v -= mean;
         double* out = At(start, dur);
         int n = static_cast<int>(dur * kRate);
         Env env{0.001, 1e9, 0.05};
@@ -155,12 +198,23 @@ public:
         }
     }
 
-    // Finished: the peak at -3 dBFS, and short ramps at both ends so nothing clicks.
-    std::vector<std::int16_t> Finish() {
+    // Finished: without DC, with short ramps at both ends so nothing clicks, and at the loudness of
+    // its kind under the true-peak ceiling. An effect is as loud as its loudest moment: its loudest
+    // 400 ms (the momentary loudness, as the game plays it, on both sides). Where the ceiling
+    // would hold a sound under its loudness, a limiter takes at most kMostLimited dB off its highest
+    // peaks first.
+    std::vector<std::int16_t> Finish(double targetLufs) {
         // Drop the silent tail.
         std::size_t end = s.size();
         while (end > 0 && std::fabs(s[end - 1]) < 1e-6) --end;
         s.resize(std::max<std::size_t>(end, 64));
+        const double r = std::exp(-2 * kPi * 15 / kRate);
+        double x1 = 0, y1 = 0;
+        for (double& v : s) {
+            const double y = v - x1 + r * y1;
+            x1 = v;
+            v = y1 = y;
+        }
         std::size_t ramp = std::min<std::size_t>(s.size() / 4, static_cast<std::size_t>(0.003 * kRate));
         for (std::size_t i = 0; i < ramp; ++i) {
             s[i] *= static_cast<double>(i) / ramp;
@@ -168,11 +222,52 @@ public:
         }
         double peak = 0;
         for (double v : s) peak = std::max(peak, std::fabs(v));
-        double gain = peak > 0 ? std::pow(10.0, -3.0 / 20.0) / peak : 0;
-        std::vector<std::int16_t> out(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i)
-            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i] * gain, -1.0, 1.0) * 32767));
+        if (peak <= 0) return std::vector<std::int16_t>(s.size(), 0);
+
+        const double ceiling = std::pow(10.0, (kCeilingDb - 0.3) / 20.0);  // samples, room for true peaks
+        const double mostGain = ceiling * std::pow(10.0, kMostLimited / 20.0) / peak;
+        double gain = ceiling / peak;
+        std::vector<double> out;
+        for (int round = 0; round < 6; ++round) {
+            out = Limited(gain, ceiling);
+            const double lufs = Tovi::Meter::Loudness::MomentaryMax(Played(out));
+            gain = std::min(mostGain, gain * std::pow(10.0, (targetLufs - lufs) / 20.0));
+        }
+        out = Limited(gain, ceiling);
+        const double over = Tovi::Meter::Loudness::TruePeak(Played(out)) - kCeilingDb;
+        const double trim = over > 0 ? std::pow(10.0, -over / 20.0) : 1.0;
+        std::vector<std::int16_t> pcm(out.size());
+        for (std::size_t i = 0; i < out.size(); ++i)
+            pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(out[i] * trim, -1.0, 1.0) * 32767));
+        return pcm;
+    }
+
+private:
+    // The samples times a gain, with every peak over the ceiling brought down to it: the gain falls
+    // ahead of a peak over 1.5 ms and comes back over 40 ms.
+    std::vector<double> Limited(double gain, double ceiling) const {
+        const std::size_t n = s.size();
+        std::vector<double> g(n, 1.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a = std::fabs(s[i] * gain);
+            if (a > ceiling) g[i] = ceiling / a;
+        }
+        const double attack = 1.0 / (0.0015 * kRate);
+        for (std::size_t i = n - 1; i-- > 0;) g[i] = std::min(g[i], g[i + 1] + attack);
+        const double release = std::exp(-1.0 / (0.04 * kRate));
+        double level = 1.0;
+        for (std::size_t i = 0; i < n; ++i) g[i] = level = std::min(g[i], 1.0 - (1.0 - level) * release);
+        std::vector<double> out(n);
+        for (std::size_t i = 0; i < n; ++i) out[i] = s[i] * gain * g[i];
         return out;
+    }
+
+    static Tovi::Meter::Loudness::Signal Played(const std::vector<double>& mono) {
+        Tovi::Meter::Loudness::Signal signal;
+        signal.rate = kSoundRate;
+        signal.left.assign(mono.begin(), mono.end());
+        signal.right = signal.left;
+        return signal;
     }
 };
 
@@ -184,11 +279,16 @@ double Note(int semis) {
 // ---- the sounds ----
 
 void PegHit(Track& t) {
-    // A bright glassy "tink" at C6; the game plays the first hit of a shot an octave lower and
-    // pitches each further hit up a semitone.
-    t.Tone(0, 0.35, Const(Note(24)), 0.8, {0.001, 0.08, 0.05});
-    t.Tone(0, 0.2, Const(Note(24) * 2.76), 0.25, {0.001, 0.03, 0.03});
-    t.Tone(0, 0.02, Const(Note(24) * 4), 0.1, {0.0005, 0.005, 0.01});
+    // A bright glassy "tink" at C6: the tick of glass on glass, then a ring whose higher partials
+    // die first. The game plays the first hit of a shot an octave lower and pitches each further
+    // hit up a semitone.
+    const double f = Note(24);
+    t.Noise(0, 0.012, Const(6000), 1.5, 0.6, {0.0003, 0.002, 0.004}, 9);
+    t.Tone(0, 0.5, Const(f), 0.7, {0.001, 0.15, 0.08});
+    t.Tone(0, 0.25, Const(f * 2.01), 0.35, {0.0008, 0.05, 0.04});
+    t.Tone(0, 0.15, Const(f * 3.02), 0.22, {0.0005, 0.03, 0.03});
+    t.Tone(0, 0.08, Const(f * 4.17), 0.15, {0.0005, 0.015, 0.02});
+    t.Tone(0, 0.05, Const(f * 5.43), 0.1, {0.0005, 0.01, 0.02});
 }
 
 void ExtraBall(Track& t) {
@@ -211,8 +311,16 @@ void FreeBall(Track& t) {
 }
 
 void Penalty(Track& t) {
-    t.Tone(0, 0.22, Const(110), 0.6, {0.005, 0.15, 0.03}, Wave::Square);
-    t.Tone(0.26, 0.35, Const(98), 0.6, {0.005, 0.2, 0.08}, Wave::Square);
+    // A two-note buzzer falling a tone: its body in the low mids, an edge of buzz and a click at
+    // each press, and a little weight an octave under.
+    const double start[] = {0, 0.26}, len[] = {0.22, 0.35}, freq[] = {220, 196};
+    for (int i = 0; i < 2; ++i) {
+        const Env env{0.003, 0.15 + 0.05 * i, 0.03 + 0.05 * i};
+        t.Tone(start[i], len[i], Const(freq[i]), 0.45, env, Wave::Square);
+        t.Tone(start[i], len[i], Const(freq[i] * 1.003), 0.25, env, Wave::Saw);
+        t.Tone(start[i], len[i], Const(freq[i] / 2), 0.2, env);
+        t.Noise(start[i], 0.02, Const(3000), 1.5, 0.4, {0.0005, 0.004, 0.008}, 601 + i);
+    }
 }
 
 void LevelDone(Track& t) {
@@ -253,13 +361,20 @@ void Multiball(Track& t) {
 }
 
 void PegPop(Track& t) {
-    t.Tone(0, 0.08, Sweep(900, 200, 0.06), 0.7, {0.001, 0.03, 0.02});
-    t.Noise(0, 0.05, Const(2500), 1.5, 0.5, {0.0005, 0.01, 0.01}, 7);
+    // A round "pop" with a snap on top.
+    t.Tone(0, 0.22, Sweep(1100, 300, 0.12), 0.7, {0.001, 0.1, 0.05});
+    t.Tone(0, 0.15, Sweep(2200, 600, 0.12), 0.25, {0.001, 0.06, 0.03});
+    t.Noise(0, 0.08, Const(2800), 1.5, 0.5, {0.0005, 0.02, 0.02}, 7);
 }
 
 void Explode(Track& t) {
-    t.Noise(0, 1.3, Sweep(1800, 80, 0.9), 1.2, 1.0, {0.002, 0.35, 0.3}, 11);
-    t.Tone(0, 0.8, Sweep(90, 30, 0.8), 0.8, {0.002, 0.25, 0.2});
+    // A crack (the attack), a roar that settles into the body of the blast between 150 and 500 Hz,
+    // a low rumble under it and debris after.
+    t.Noise(0, 0.04, Const(3000), 1.0, 0.8, {0.0005, 0.008, 0.01}, 12);
+    t.Noise(0, 1.3, Sweep(1800, 260, 0.9), 1.2, 1.0, {0.002, 0.35, 0.3}, 11);
+    t.Noise(0, 0.9, Sweep(450, 220, 0.5), 2.0, 0.9, {0.003, 0.4, 0.25}, 13);
+    t.Noise(0.01, 0.5, Sweep(2600, 900, 0.3), 1.5, 0.5, {0.005, 0.2, 0.15}, 14);
+    t.Tone(0, 0.8, Sweep(90, 30, 0.8), 0.45, {0.002, 0.25, 0.2});
     Rng n(5);
     for (int i = 0; i < 10; ++i)
         t.Noise(0.1 + n.Uniform(0, 0.7), 0.05, Const(n.Uniform(800, 3000)), 2, 0.2, {0.001, 0.01, 0.01},
@@ -267,12 +382,15 @@ void Explode(Track& t) {
 }
 
 void Button1(Track& t) {
-    t.Tone(0, 0.05, Sweep(1400, 900, 0.04), 0.6, {0.0005, 0.012, 0.01}, Wave::Triangle);
-    t.Tone(0.035, 0.05, Sweep(1000, 700, 0.04), 0.45, {0.0005, 0.012, 0.01}, Wave::Triangle);
+    // A wooden "tick-tock".
+    t.Tone(0, 0.08, Sweep(1400, 900, 0.04), 0.6, {0.0005, 0.025, 0.02}, Wave::Triangle);
+    t.Tone(0.045, 0.09, Sweep(1000, 700, 0.04), 0.5, {0.0005, 0.03, 0.02}, Wave::Triangle);
 }
 
 void Button2(Track& t) {
-    t.Tone(0, 0.04, Const(2200), 0.5, {0.0005, 0.008, 0.01});
+    // A light glassy tap.
+    t.Tone(0, 0.16, Const(2200), 0.5, {0.0005, 0.045, 0.03});
+    t.Tone(0, 0.1, Const(3300), 0.2, {0.0005, 0.02, 0.02});
     t.Noise(0, 0.02, Const(4000), 2, 0.3, {0.0005, 0.004, 0.005}, 3);
 }
 
@@ -320,28 +438,36 @@ void NotAllowed(Track& t) {
 }
 
 void BucketHit(Track& t) {
-    t.Bell(0, 420, 0.6, 0.12, true);
+    t.Bell(0, 420, 0.6, 0.2, true);
     t.Noise(0, 0.04, Const(3000), 1.5, 0.4, {0.0005, 0.01, 0.01}, 51);
 }
 
 void CannonShot(Track& t) {
-    // A deep thud with a puff of air.
-    t.Tone(0, 0.45, Sweep(120, 38, 0.3), 1.0, {0.002, 0.12, 0.1});
-    t.Noise(0, 0.25, Sweep(1500, 200, 0.2), 0.8, 0.5, {0.001, 0.05, 0.05}, 61);
+    // A firm "thoomp" that a small speaker still carries: a crack of air at the muzzle (the attack,
+    // 2 to 5 kHz), the body of the blast falling from 340 to 150 Hz, a puff of air, and a low thud
+    // under it all for the speakers that can play it.
+    t.Noise(0, 0.03, Const(3500), 1.2, 0.9, {0.0005, 0.006, 0.01}, 62);
+    t.Tone(0, 0.45, Sweep(340, 150, 0.2), 0.8, {0.001, 0.18, 0.08});
+    t.Tone(0, 0.25, Sweep(680, 300, 0.15), 0.25, {0.001, 0.06, 0.05});
+    t.Noise(0.002, 0.3, Sweep(2200, 500, 0.2), 1.0, 0.45, {0.002, 0.09, 0.06}, 61);
+    t.Tone(0, 0.4, Sweep(110, 45, 0.25), 0.45, {0.002, 0.1, 0.1});
 }
 
 void ScoreCounter(Track& t) {
-    t.Tone(0, 0.03, Const(3100), 0.5, {0.0005, 0.008, 0.008}, Wave::Triangle);
+    t.Tone(0, 0.07, Const(3100), 0.5, {0.0005, 0.022, 0.015}, Wave::Triangle);
 }
 
 void FlipperUp(Track& t) {
-    t.Tone(0, 0.1, Sweep(180, 420, 0.06), 0.6, {0.001, 0.04, 0.02}, Wave::Triangle);
-    t.Noise(0, 0.05, Const(1800), 1, 0.4, {0.0005, 0.012, 0.01}, 71);
+    // A solenoid's clack and the paddle swinging up.
+    t.Noise(0, 0.02, Const(3200), 1.2, 0.6, {0.0003, 0.004, 0.006}, 73);
+    t.Tone(0, 0.26, Sweep(220, 480, 0.08), 0.6, {0.001, 0.12, 0.05}, Wave::Triangle);
+    t.Noise(0, 0.1, Const(1800), 1, 0.4, {0.0005, 0.03, 0.03}, 71);
 }
 
 void FlipperDown(Track& t) {
-    t.Tone(0, 0.1, Sweep(300, 140, 0.07), 0.6, {0.001, 0.04, 0.02}, Wave::Triangle);
-    t.Noise(0, 0.04, Const(1200), 1, 0.3, {0.0005, 0.01, 0.01}, 72);
+    t.Noise(0, 0.02, Const(2600), 1.2, 0.5, {0.0003, 0.004, 0.006}, 74);
+    t.Tone(0, 0.26, Sweep(340, 170, 0.09), 0.6, {0.001, 0.12, 0.05}, Wave::Triangle);
+    t.Noise(0, 0.09, Const(1200), 1, 0.35, {0.0005, 0.03, 0.03}, 72);
 }
 
 void FlipperBounce(Track& t) {
@@ -458,24 +584,28 @@ void PowerZen(Track& t) {
 }
 
 void Gong(Track& t) {
-    static const double kPartials[][2] = {{1, 1},      {1.52, 0.6}, {2.03, 0.5},
-                                          {2.61, 0.4}, {3.24, 0.3}, {4.7, 0.2}};
-    for (int k = 0; k < 6; ++k) {
-        double f = 98 * kPartials[k][0];
+    // The mallet's strike (a bright metallic splash that dies fast), then the shimmering body whose
+    // strongest partials lie between 150 and 500 Hz over a soft fundamental.
+    static const double kPartials[][2] = {{1, 0.45},    {1.52, 0.8}, {2.03, 0.9}, {2.61, 0.7},
+                                          {3.24, 0.55}, {4.7, 0.35}, {6.1, 0.2}};
+    for (int k = 0; k < 7; ++k) {
+        double f = 110 * kPartials[k][0];
         t.Tone(0, 3.0, [f](double x) { return f * (1 - 0.015 * std::exp(-x * 3)); }, 0.5 * kPartials[k][1],
-               {0.004 + k * 0.02, 1.4 / (1 + k * 0.3), 0.5});
+               {0.004 + k * 0.015, 1.4 / (1 + k * 0.3), 0.5});
     }
-    t.Noise(0, 0.15, Const(1200), 1, 0.3, {0.001, 0.04, 0.05}, 901);
+    for (double f : {2310.0, 3170.0, 4090.0}) t.Tone(0, 0.3, Const(f), 0.12, {0.0005, 0.06, 0.05});
+    t.Noise(0, 0.15, Const(2800), 1.5, 0.5, {0.0005, 0.03, 0.05}, 901);
 }
 
 struct SoundDef {
     const char* id;
     const char* file;
     void (*make)(Track&);
+    Kind kind = Kind::Event;
 };
 
 const SoundDef kSounds[] = {
-    {"SOUND_PEGHIT", "peghit", PegHit},
+    {"SOUND_PEGHIT", "peghit", PegHit, Kind::Hit},
     {"SOUND_EXTRABALL", "extraball", ExtraBall},
     {"SOUND_MISS", "miss", Miss},
     {"SOUND_FREEBALL", "freeball", FreeBall},
@@ -484,28 +614,28 @@ const SoundDef kSounds[] = {
     {"SOUND_POWERUP", "powerup", PowerUp},
     {"SOUND_AAH", "aah", Aah},
     {"SOUND_MULTIBALL", "multiball", Multiball},
-    {"SOUND_PEGPOP", "pegpop", PegPop},
+    {"SOUND_PEGPOP", "pegpop", PegPop, Kind::Hit},
     {"SOUND_EXPLODE", "explode", Explode},
-    {"SOUND_BUTTON1", "button1", Button1},
-    {"SOUND_BUTTON2", "button2", Button2},
-    {"SOUND_DING", "ding", Ding},
+    {"SOUND_BUTTON1", "button1", Button1, Kind::Ui},
+    {"SOUND_BUTTON2", "button2", Button2, Kind::Ui},
+    {"SOUND_DING", "ding", Ding, Kind::Hit},
     {"SOUND_POINTBOOST", "pointboost", PointBoost},
-    {"SOUND_TING", "ting", Ting},
+    {"SOUND_TING", "ting", Ting, Kind::Hit},
     {"SOUND_SKILLSHOT", "skillshot", SkillShot},
     {"SOUND_SPOOKY", "spooky", Spooky},
-    {"SOUND_BUBBLES", "bubbles", Bubbles},
-    {"SOUND_FLIP", "flip", Flip},
-    {"SOUND_NOTALLOWED", "notallowed", NotAllowed},
-    {"SOUND_BUCKETHIT", "buckethit", BucketHit},
-    {"SOUND_CANNONSHOT", "cannonshot", CannonShot},
-    {"SOUND_SCORECOUNTER", "scorecounter", ScoreCounter},
-    {"SOUND_FLIPPERUP", "flipperup", FlipperUp},
-    {"SOUND_FLIPPERDOWN", "flipperdown", FlipperDown},
-    {"SOUND_FLIPPERBOUNCE", "flipperbounce", FlipperBounce},
+    {"SOUND_BUBBLES", "bubbles", Bubbles, Kind::Hit},
+    {"SOUND_FLIP", "flip", Flip, Kind::Hit},
+    {"SOUND_NOTALLOWED", "notallowed", NotAllowed, Kind::Ui},
+    {"SOUND_BUCKETHIT", "buckethit", BucketHit, Kind::Hit},
+    {"SOUND_CANNONSHOT", "cannonshot", CannonShot, Kind::Hit},
+    {"SOUND_SCORECOUNTER", "scorecounter", ScoreCounter, Kind::Ui},
+    {"SOUND_FLIPPERUP", "flipperup", FlipperUp, Kind::Hit},
+    {"SOUND_FLIPPERDOWN", "flipperdown", FlipperDown, Kind::Hit},
+    {"SOUND_FLIPPERBOUNCE", "flipperbounce", FlipperBounce, Kind::Hit},
     {"SOUND_RAINBOW", "rainbow", Rainbow},
     {"SOUND_FIREWORKS1", "fireworks1", [](Track& t) { Fireworks(t, false); }},
     {"SOUND_FIREWORKS2", "fireworks2", [](Track& t) { Fireworks(t, true); }},
-    {"SOUND_RICHOCHET", "richochet", Richochet},
+    {"SOUND_RICHOCHET", "richochet", Richochet, Kind::Hit},
     {"SOUND_POWERUP_GUIDE", "powerup_guide", PowerGuide},
     {"SOUND_POWERUP_MULTIBALL", "powerup_multiball", PowerMultiball},
     {"SOUND_POWERUP_PYRAMID", "powerup_pyramid", PowerPyramid},
@@ -556,7 +686,7 @@ BuiltSounds BuildSounds(const std::string& outDir) {
         def.make(track);
         BuiltSound sound;
         sound.decl = {def.id, std::string("sounds/") + def.file};
-        sound.samples = track.Finish();
+        sound.samples = track.Finish(TargetLufs(def.kind));
         if (!outDir.empty()) {
             try {
                 WriteBytes(outDir + "/" + sound.decl.file + ".wav", WavBytes(sound.samples, kSoundRate));

@@ -286,6 +286,13 @@ void ClipBlock(const float* acc, int16_t* out, size_t samples, float master) {
 #endif
     for (; i < samples; ++i) out[i] = Clip(acc[i], master);
 }
+
+// The output limiter: no sample passes -1 dBFS. Its gain falls at once to what
+// the loudest frame needs, holds for 10 ms (so a low note's cycles are not
+// shaped one by one) and comes back to 1 with a time constant of 100 ms.
+constexpr float kCeiling = 29204.0f;  // -1 dBFS
+constexpr int kHoldFrames = int(Audio::kRate / 100);
+const double kRelease = 1.0 - std::exp(-1.0 / (0.1 * Audio::kRate));
 }  // namespace
 
 float Audio::VolumeGain(int32_t hundredthsDb) {
@@ -514,6 +521,34 @@ void Audio::MixVoice(AudioVoice& v, float* acc, size_t frames) {
     if (!alive) v.mPlaying = false;
 }
 
+void Audio::Limit(const float* acc, int16_t* out, size_t frames, float master) {
+    if (mLimiterGain == 1.0) {
+        float peak = 0.0f;
+        for (size_t i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::abs(acc[i]));
+        if (peak * master <= kCeiling) {
+            // Nothing to limit: the sum as it is.
+            ClipBlock(acc, out, 2 * frames, master);
+            return;
+        }
+    }
+    for (size_t i = 0; i < frames; ++i) {
+        const float l = acc[2 * i] * master, r = acc[2 * i + 1] * master;
+        if (mLimiterHold > 0) {
+            --mLimiterHold;
+        } else if (mLimiterGain < 1.0) {
+            mLimiterGain += (1.0 - mLimiterGain) * kRelease;
+            if (mLimiterGain > 0.99999) mLimiterGain = 1.0;
+        }
+        const double peak = std::max(std::abs(l), std::abs(r));
+        if (peak * mLimiterGain > kCeiling) {
+            mLimiterGain = kCeiling / peak;
+            mLimiterHold = kHoldFrames;
+        }
+        out[2 * i] = Clip(float(l * mLimiterGain), 1.0f);
+        out[2 * i + 1] = Clip(float(r * mLimiterGain), 1.0f);
+    }
+}
+
 void Audio::Render(int16_t* out, size_t frames) {
     float acc[kChunk * 2];
     std::lock_guard<std::recursive_mutex> guard(mLock);
@@ -525,7 +560,7 @@ void Audio::Render(int16_t* out, size_t frames) {
             if (v->mPlaying && v->mData && v->mData->FrameCount() > 0) MixVoice(*v, acc, n);
         }
         for (AudioSource* s : mSources) s->Mix(acc, n);
-        ClipBlock(acc, out, 2 * n, master);
+        Limit(acc, out, n, master);
         out += 2 * n;
         frames -= n;
     }

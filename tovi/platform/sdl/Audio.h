@@ -95,7 +95,9 @@ public:
     void AddSource(AudioSource* source);
     void RemoveSource(AudioSource* source);
 
-    // Mixes frames of interleaved stereo output.
+    // Mixes frames of interleaved stereo output: the voices and sources added,
+    // times the master gain, through a peak limiter that keeps every sample
+    // under -1 dBFS (a sum under that passes unchanged).
     void Render(int16_t* out, size_t frames);
 
     // The master gain 0..65535 applied to everything (the wave-out volume).
@@ -114,12 +116,15 @@ private:
     Audio() = default;
     void RemoveVoice(AudioVoice* voice);
     void MixVoice(AudioVoice& voice, float* acc, size_t frames);
+    void Limit(const float* acc, int16_t* out, size_t frames, float master);
     static void Callback(void* user, uint8_t* stream, int len);
 
     std::recursive_mutex mLock;
     uint32_t mDevice = 0;
     std::vector<AudioVoice*> mVoices;
     std::vector<AudioSource*> mSources;
+    double mLimiterGain = 1.0;
+    int mLimiterHold = 0;
 };
 
 }  // namespace Tovi::Platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 
 #include "tovi/platform/AudioDecoder.h"
@@ -14,6 +15,13 @@ namespace {
 constexpr size_t kDecodeFrames = 2048;
 constexpr size_t kMaxCapacity = 44100 * 10;
 }  // namespace
+
+// The last moments of a channel that was stopped or paused, fading out on
+// their own while the channel is already silent.
+struct MusicPlayer::Tail {
+    std::vector<float> samples;  // interleaved stereo, gains and fade applied
+    size_t at = 0;
+};
 
 struct MusicPlayer::Channel {
     bool module = false;
@@ -29,6 +37,9 @@ struct MusicPlayer::Channel {
     bool looping = false;
     bool ended = false;
     float gain = 1.0f;
+    // The gain of the last frame mixed; it follows the channel's gain at a
+    // limited rate, from 0 when the channel starts to sound.
+    float applied = 0.0f;
 
     ModuleDecoder* Module() { return module ? static_cast<ModuleDecoder*>(decoder.get()) : nullptr; }
 
@@ -142,13 +153,39 @@ bool MusicPlayer::Play(uint32_t handle, bool restart) {
         ResetLocked(*c);
     }
     std::lock_guard<std::mutex> guard(mStateLock);
+    if (c->state != kPlaying) c->applied = 0.0f;
     c->state = kPlaying;
     return true;
+}
+
+void MusicPlayer::FadeOut(Channel& c, size_t frames) {
+    // What the channel would play next, faded to silence (decoded first when
+    // too little is at hand).
+    {
+        std::lock_guard<std::mutex> guard(mStateLock);
+        if (c.state != kPlaying) return;
+    }
+    Fill(c, frames);
+    std::lock_guard<std::mutex> guard(mStateLock);
+    const size_t n = std::min(frames * 2, c.ring.size());
+    if (n == 0 || mOutputPaused) return;
+    Tail tail;
+    tail.samples.resize(n);
+    const float gain = c.applied;
+    for (size_t i = 0; i < n; i += 2) {
+        const double x = double(i / 2) / double(frames);
+        const float g = gain * float(0.5 + 0.5 * std::cos(3.14159265358979 * x));
+        tail.samples[i] = c.ring[i] * g;
+        tail.samples[i + 1] = c.ring[i + 1] * g;
+    }
+    c.ring.erase(c.ring.begin(), c.ring.begin() + long(n));
+    mTails.push_back(std::move(tail));
 }
 
 bool MusicPlayer::Stop(uint32_t handle) {
     auto c = Find(handle);
     if (!c) return false;
+    FadeOut(*c, kStopFadeFrames);
     std::lock_guard<std::mutex> guard(mStateLock);
     c->state = kStopped;
     return true;
@@ -157,6 +194,7 @@ bool MusicPlayer::Stop(uint32_t handle) {
 bool MusicPlayer::Pause(uint32_t handle) {
     auto c = Find(handle);
     if (!c) return false;
+    FadeOut(*c, kPauseFadeFrames);
     std::lock_guard<std::mutex> guard(mStateLock);
     if (c->state != kPlaying) return false;
     c->state = kPaused;
@@ -297,14 +335,31 @@ void MusicPlayer::Mix(float* acc, size_t frames) {
     }
     std::lock_guard<std::mutex> guard(mStateLock);
     if (mOutputPaused) return;
+    constexpr float kStep = 1.0f / float(kFadeInFrames);
     for (auto& [handle, c] : mChannels) {
         if (c->state != kPlaying) continue;
         const float g = c->gain * (c->module ? mModuleGain : mStreamGain);
         size_t n = std::min(frames * 2, c->ring.size());
-        for (size_t i = 0; i < n; ++i) acc[i] += c->ring[i] * g;
+        float applied = c->applied;
+        for (size_t i = 0; i < n; i += 2) {
+            // A change of gain (a start from silence, a step of a fade) is
+            // spread over frames instead of stepping.
+            applied = applied < g ? std::min(g, applied + kStep) : std::max(g, applied - kStep);
+            acc[i] += c->ring[i] * applied;
+            acc[i + 1] += c->ring[i + 1] * applied;
+        }
+        c->applied = applied;
         c->ring.erase(c->ring.begin(), c->ring.begin() + long(n));
         if (c->ended && c->ring.empty()) c->state = kStopped;
     }
+    for (Tail& tail : mTails) {
+        const size_t n = std::min(frames * 2, tail.samples.size() - tail.at);
+        for (size_t i = 0; i < n; ++i) acc[i] += tail.samples[tail.at + i];
+        tail.at += n;
+    }
+    mTails.erase(
+        std::remove_if(mTails.begin(), mTails.end(), [](const Tail& t) { return t.at == t.samples.size(); }),
+        mTails.end());
 }
 
 }  // namespace Tovi::Platform

@@ -17,9 +17,18 @@ namespace Tovi::Platform {
 // channel with a handle. A thread of the player decodes ahead into each
 // channel's buffer (converted to 44100 Hz stereo), so the audio callback only
 // copies. On an offline engine the decoding happens in the mix instead.
+//
+// Nothing starts or stops with a step: a channel that starts to sound rises
+// from silence over kFadeInFrames, a change of its gain moves at the same
+// rate, and a stopped or paused channel lets what it was about to play fade
+// out (over kStopFadeFrames or kPauseFadeFrames) while it already answers as
+// stopped or paused.
 class MusicPlayer : public AudioSource {
 public:
     enum State { kStopped = 0, kPlaying = 1, kStalled = 2, kPaused = 3 };
+    static constexpr size_t kFadeInFrames = 44100 / 50;    // 20 ms
+    static constexpr size_t kPauseFadeFrames = 44100 / 50;  // 20 ms
+    static constexpr size_t kStopFadeFrames = 44100 / 8;   // 125 ms
 
     // A player on the engine; null without one.
     static std::unique_ptr<MusicPlayer> Create(std::shared_ptr<Audio> engine);
@@ -56,7 +65,9 @@ public:
 
 private:
     struct Channel;
+    struct Tail;
     explicit MusicPlayer(std::shared_ptr<Audio> engine);
+    void FadeOut(Channel& c, size_t frames);
     uint32_t Add(std::shared_ptr<Channel> channel);
     std::shared_ptr<Channel> Find(uint32_t handle) const;
     void Fill(Channel& c, size_t capacity);
@@ -66,6 +77,7 @@ private:
     std::shared_ptr<Audio> mEngine;
     mutable std::mutex mStateLock;  // channel map, rings and states
     std::map<uint32_t, std::shared_ptr<Channel>> mChannels;
+    std::vector<Tail> mTails;
     uint32_t mNextHandle = 1;
     float mStreamGain = 1.0f;
     float mModuleGain = 1.0f;

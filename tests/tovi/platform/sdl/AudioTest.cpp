@@ -116,25 +116,69 @@ TEST_F(OfflineAudio, LoopingWrapsAndEightBitStereoIsCentred) {
     auto d = std::make_shared<PcmData>();
     d->channels = 2;
     d->bits = 8;
-    d->bytes = {0x80, 0xC0, 0x00, 0xFF};  // (0, 16384), (-32768, 32512)
+    d->bytes = {0x80, 0xC0, 0x20, 0xDF};  // (0, 16384), (-24576, 24320)
     auto voice = engine->NewVoice(d);
     voice->Play(true);
     auto out = Render(3);
     EXPECT_EQ((std::vector<int16_t>(out.begin(), out.end())),
-              (std::vector<int16_t>{0, 16384, -32768, 32512, 0, 16384}));
+              (std::vector<int16_t>{0, 16384, -24576, 24320, 0, 16384}));
     EXPECT_TRUE(voice->IsPlaying());
 
-    // Two voices add, and the sum is clamped to 16 bits.
-    auto loud = engine->NewVoice(Pcm16({30000, 30000}, 1));
-    auto loud2 = engine->NewVoice(Pcm16({30000, 30000}, 1));
+    // Two voices add; the master volume scales the sum.
+    auto a = engine->NewVoice(Pcm16({12000, 12000}, 1));
+    auto b = engine->NewVoice(Pcm16({12000, 12000}, 1));
     voice->Stop();
-    loud->Play(true);
-    loud2->Play(true);
+    a->Play(true);
+    b->Play(true);
     out = Render(1);
-    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[0], 24000);
     Audio::SetMasterVolume(65535 / 4);
     out = Render(1);
-    EXPECT_NEAR(out[0], 15000, 1);
+    EXPECT_NEAR(out[0], 6000, 1);
+}
+
+// A sine of a frequency and amplitude, mono.
+std::vector<int16_t> Sine(double hz, double amplitude, size_t frames) {
+    std::vector<int16_t> s(frames);
+    for (size_t i = 0; i < frames; ++i)
+        s[i] = int16_t(std::lround(amplitude * std::sin(2 * 3.141592653589793 * hz * double(i) / 44100.0)));
+    return s;
+}
+
+TEST_F(OfflineAudio, LoudSumsAreLimitedUnderFullScaleWithoutFlatteningTheWave) {
+    // Two loud low notes together would pass full scale by 5 dB.
+    const auto low = Sine(110, 30000, 44100);
+    auto a = engine->NewVoice(Pcm16(low));
+    auto b = engine->NewVoice(Pcm16(Sine(110, 25000, 44100)));
+    a->Play(false);
+    b->Play(false);
+    const auto out = Render(22050);
+    int peak = 0;
+    for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_LT(peak, 29300);  // -1 dBFS and no more
+    EXPECT_GT(peak, 28500);  // and still loud
+    // Past the onset the wave keeps its shape: one gain for a whole cycle,
+    // where clipping would flatten every crest.
+    const size_t cycle = 401;  // a little over one period of 110 Hz
+    for (size_t at = 2000; at + cycle < 22050; at += 4000) {
+        double lo = 1e9, hi = 0;
+        for (size_t i = at; i < at + cycle; ++i) {
+            const double in = 55000.0 * std::sin(2 * 3.141592653589793 * 110 * double(i) / 44100.0);
+            if (std::abs(in) < 20000) continue;
+            const double ratio = out[2 * i] / in;
+            lo = std::min(lo, ratio), hi = std::max(hi, ratio);
+        }
+        EXPECT_LT(hi - lo, 0.01) << "at frame " << at;
+    }
+    // After the loud part, a sound under the ceiling comes back unchanged.
+    a->Stop();
+    b->Stop();
+    const auto plain = Sine(440, 10000, 88200);
+    auto quiet = engine->NewVoice(Pcm16(plain));
+    quiet->Play(false);
+    Render(44100);
+    const auto later = Render(100);
+    for (size_t i = 0; i < 100; ++i) ASSERT_EQ(later[2 * i], plain[44100 + i]) << i;
 }
 
 TEST_F(OfflineAudio, LoopPointsRepeatTheLoopOnly) {
@@ -245,7 +289,9 @@ TEST_F(OfflineAudio, BlockMixerGivesThePlainFormulaInEveryFormatAndPitch) {
             voices.push_back(voice);
             plain.push_back(p);
         }
-        Audio::SetMasterVolume(pick(20000, 65535));
+        // Sixteen full-scale voices stay under the output limiter's ceiling,
+        // where the output is the plain sum.
+        Audio::SetMasterVolume(pick(1000, 3500));
         const float master = float(Audio::MasterVolume()) / 65535.0f;
         for (int block = 0; block < 12; ++block) {
             const size_t frames = pick(1, 1500);
