@@ -1,9 +1,11 @@
-// HTTP answers come from the network. Any bytes, fed in any pieces, end in a
-// state, with a body no larger than the limit; a Done answer with a length
-// holds exactly that many bytes.
+// HTTP answers come from the network. Any header lines and body bytes, in any
+// pieces, leave the reader in a state with a body no larger than the limit; a
+// finished answer is never still reading, and a Done answer with a stated
+// length (and no chunks) holds exactly that many bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "tovi/online/HttpAnswer.h"
 
@@ -11,17 +13,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     constexpr size_t kLimit = 4096;
     Tovi::HttpAnswer answer(kLimit);
-    // The first byte sets the piece size, as the network would cut them.
+    // The first byte sets the size of the body's pieces, as the network would cut them.
     size_t piece = size_t(data[0] % 64) + 1;
-    const char* bytes = reinterpret_cast<const char*>(data + 1);
-    size_t left = size - 1;
-    while (left > 0 && answer.GetState() == Tovi::HttpAnswer::State::Reading) {
-        size_t n = left < piece ? left : piece;
-        answer.Feed(bytes, n);
-        bytes += n;
-        left -= n;
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Header lines up to the first empty one, as the connection hands them over.
+    size_t at = 0;
+    while (at < text.size() && answer.GetState() == Tovi::HttpAnswer::State::Reading) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at = end + 1;
+        answer.HeaderLine(line);
+        if (line.empty()) break;
     }
-    Tovi::HttpAnswer::State state = answer.Close();
+    while (at < text.size() && answer.GetState() == Tovi::HttpAnswer::State::Reading) {
+        size_t n = text.size() - at < piece ? text.size() - at : piece;
+        answer.BodyBytes(text.data() + at, n);
+        at += n;
+    }
+    Tovi::HttpAnswer::State state = answer.Finish();
     if (answer.Body().size() > kLimit) std::abort();
     if (state == Tovi::HttpAnswer::State::Reading) std::abort();
     return 0;

@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
         return Tovi::CrashReportMode(settings).Run();
     }
     {
+        // The product's own name on a report of a crash even before the
+        // application exists.
+        Tovi::CrashReporter::ProductName() = "Zubo";
+        Tovi::CrashReporter::ProductVersion() = ZUBO_VERSION;
         std::error_code ec;
         std::filesystem::create_directories(Tovi::Platform::Paths::UserDir(), ec);
         Tovi::CrashReporter::Install(

@@ -257,6 +257,8 @@ void LogicMgr::UpdateBallInPlay() {
         --nudgeAllowance;
         for (Ball* ball : board->balls) ball->vy -= M(2.0f) * GetPlayFieldState().gravity;
     }
+    // Every shot ends: 15 s without a new peg lit (5 s once the shot is long) and the balls are
+    // taken as stuck, whatever they are doing.
     if (flightSteps >= 1500 && (flightSteps - 1500) % 700 == 0) {
         stuckCheck = true;
         flightSteps = 500;
@@ -619,8 +621,10 @@ void LogicMgr::ProcessContacts() {
         Ball* ball = ballRef->shapeKind == PhysObj::kShapeBall ? static_cast<Ball*>(ballRef.Get()) : nullptr;
         if (ball) {
             if (other->id == "flipper") {
+                // A ball sent back up by the flippers gets more time, once for every new peg it
+                // lights: one lying on a flipper does not hold the shot for ever.
+                if (!FlipperTouch(*ball)) flightSteps = std::min(flightSteps, 500);
                 FlipperTouch(*ball) = true;
-                flightSteps = std::min(flightSteps, 500);
             } else if (other->id == "freeballcover" && ball->passThrough) {
                 BurntCover(*ball) = true;
                 other->SetActive(false);

@@ -24,6 +24,11 @@ namespace Tovi {
 namespace {
 
 constexpr int kMaxSubSteps = 20;
+// A contact that follows the last one before the ball has gone this far is taken as one it meets
+// while still touching the last (pixels).
+constexpr float kHoldDistance = 0.1f;
+// The least speed into a bumper (pixels per update) that it throws back harder than it came.
+constexpr float kBumperGainSpeed = 2.0f;
 
 }  // namespace
 
@@ -131,10 +136,13 @@ void Ball::Update() {
         vx = u.x * cap;
         vy = u.y * cap;
     }
-    x1 = x - radius + (vx < 0 ? vx : 0);
-    x2 = x + radius + (vx > 0 ? vx : 0);
-    y1 = y - radius + (vy < 0 ? vy : 0);
-    y2 = y + radius + (vy > 0 ? vy : 0);
+    // The box covers everything the ball can reach in this update whichever way a bounce turns
+    // it: the collision manager pairs it with every object there.
+    const float reach = radius + std::sqrt(vx * vx + vy * vy);
+    x1 = x - reach;
+    x2 = x + reach;
+    y1 = y - reach;
+    y2 = y + reach;
     drawX = x;
     drawY = y;
     movedThisStep = false;
@@ -238,14 +246,36 @@ bool Ball::WouldHit(PhysObj* target, float timeLimit, float margin) {
     return false;
 }
 
+float Ball::TimeInside(const Vector2& v, float limit, const float box[4]) const {
+    const float x0 = box[0] + radius, x1b = box[1] - radius, y0 = box[2] + radius, y1b = box[3] - radius;
+    if (v.x > 0) limit = std::min(limit, std::max(0.0f, (x1b - x) / v.x));
+    if (v.x < 0) limit = std::min(limit, std::max(0.0f, (x0 - x) / v.x));
+    if (v.y > 0) limit = std::min(limit, std::max(0.0f, (y1b - y) / v.y));
+    if (v.y < 0) limit = std::min(limit, std::max(0.0f, (y0 - y) / v.y));
+    return limit;
+}
+
 bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) {
     if (isStatic || (!collidable && !isFollower)) return false;
     movedThisStep = true;
+    // The candidates are everything whose box meets the ball's box: the ball stays inside it (a
+    // bounce that sends it faster than it came, or a push out of a surface, ends its move at the
+    // box's edge rather than taking it past objects nobody tested).
+    const float reach = radius + std::sqrt(vx * vx + vy * vy);
+    const float box[4] = {std::min(x1, x - reach), std::max(x2, x + reach), std::min(y1, y - reach),
+                          std::max(y2, y + reach)};
     float remaining = 1, best = 1;
     GetPlayFieldState().restingContactAllowed = true;
     bool result = false;
-    for (int i = 0; i < kMaxSubSteps; ++i) {
+    // The normal of the last contact, while the ball has not moved on from it.
+    bool held = false;
+    Vector2 heldBy;
+    const Vector2 start(x, y);
+    int i = 0;
+    for (; i < kMaxSubSteps; ++i) {
         const Vector2 v(vx, vy);
+        const float inside = TimeInside(v, remaining, box);
+        if (inside < best) best = inside;
         SweptContact c(Vector2(x, y), v, radius, best);
         PhysObj* hit = nullptr;
         Vector2 turning;
@@ -274,7 +304,8 @@ bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) 
         }
         best = c.best;
         if (!hit) {
-            MoveBy(remaining * v.x, remaining * v.y);
+            const float t = std::min(remaining, inside);
+            MoveBy(t * v.x, t * v.y);
             break;
         }
         if (passThrough && hit->pegInfo) {
@@ -292,21 +323,51 @@ bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) 
         } else {
             SurfaceRule(*hit, c.position, c.normal, v, c.surfaceVelocity, turning);
         }
+        const Vector2 n(lastNormalX, lastNormalY);
+        if (held && best * std::sqrt(v.Dot(v)) < kHoldDistance) HoldBetween(heldBy, n);
+        held = true;
+        heldBy = n;
         drawX = x;
         drawY = y;
         remaining -= best;
         best = remaining;
     }
+    if (i == kMaxSubSteps) {
+        // Every contact of the update used up: the ball is caught between surfaces, and goes on
+        // no faster than it actually moved.
+        const Vector2 moved = Vector2(x, y) - start;
+        if (moved.Dot(moved) < vx * vx + vy * vy) {
+            vx = moved.x;
+            vy = moved.y;
+        }
+    }
     return result;
+}
+
+void Ball::HoldBetween(const Vector2& first, const Vector2& second) {
+    const Vector2 v(vx, vy);
+    if (v.Dot(first) >= 0) return;
+    // Still moving into the first surface after the second one's rule: the ball is wedged
+    // between them and may only slide along the crease, away from both.
+    Vector2 t(-second.y, second.x);
+    if (t.Dot(first) < 0) t = t * -1.0f;
+    const float along = v.Dot(t);
+    const Vector2 kept = along > 0 ? t * along : Vector2();
+    vx = kept.x;
+    vy = kept.y;
 }
 
 void Ball::PegRule(Ball& peg) {
     const Vector2 n = Vector2::Normalised(Vector2(peg.x - x, peg.y - y));
     lastNormalX = -n.x;
     lastNormalY = -n.y;
-    const float bouncyValue = peg.bouncy != 0 ? peg.bouncy : 0.9f;
+    float bouncyValue = peg.bouncy != 0 ? peg.bouncy : 0.9f;
     const float rollyValue = peg.rolly != 0 ? peg.rolly : M(1.0f);
-    float u = (Vector2(vx - peg.vx, vy - peg.vy)).Dot(n) * bouncyValue;
+    const float into = (Vector2(vx - peg.vx, vy - peg.vy)).Dot(n);
+    // A bumper throws back harder only a ball that meets it in flight: one rocking slowly in a
+    // nest beside it would otherwise gain on every touch and rock for ever.
+    if (bouncyValue > 0.9f && std::fabs(into) < kBumperGainSpeed) bouncyValue = 0.9f;
+    float u = into * bouncyValue;
     if (std::fabs(u) > rollyValue)
         u = 2 * u;
     else

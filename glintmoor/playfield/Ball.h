@@ -94,12 +94,18 @@ protected:
 
 private:
     void SampleStuck();
+    // How much of limit the ball can move by v before its circle leaves the box (x1, x2, y1, y2).
+    float TimeInside(const Vector2& v, float limit, const float box[4]) const;
     // A bounce or roll off a static circle (also a static ball).
     void PegRule(Ball& peg);
     // A bounce or roll off a line or polygon edge.
     void SurfaceRule(PhysObj& surface, const Vector2& contact, const Vector2& n, const Vector2& v,
                      const Vector2& sv, const Vector2& tv);
     static void BallRule(Ball& a, Ball& b);
+    // After a contact at the spot of an earlier one in the same update (normals pointing away from
+    // each surface): a velocity still going into the first surface keeps only its slide along
+    // the crease that leaves both, so gravity cannot pile up in a ball wedged between them.
+    void HoldBetween(const Vector2& first, const Vector2& second);
     void DrawHat(Graphics& g, float px, float py);
 };
 

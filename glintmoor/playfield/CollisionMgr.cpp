@@ -290,7 +290,7 @@ void CollisionMgr::GatherNear(Ball& ball) {
     nearList.clear();
     for (PhysObj* object : registered) {
         if (object->x1 <= nearX2 && object->x2 >= nearX1 && object->y1 <= nearY2 && object->y2 >= nearY1 &&
-            !(passThroughPreview && object->pegInfo))
+            !(passThroughPreview && object->pegInfo) && object != previewIgnores)
             nearList.push_back(object);
     }
 }
@@ -330,7 +330,6 @@ bool CollisionMgr::StepBall(Ball& ball, Vector2* hitPoint) {
     });
     candidates = collected;
     if (!candidates.empty() && ball.SweptMove(candidates, hitPoint)) result = true;
-    candidates.clear();
     if (!ball.movedThisStep) ball.ApplyVelocity();
     return result;
 }

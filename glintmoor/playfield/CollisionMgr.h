@@ -55,6 +55,8 @@ public:
     std::vector<Pair> Pairs() const { return std::vector<Pair>(pairs.begin(), pairs.end()); }
     ContactQueue& Contacts() { return contactQueue; }
     const std::vector<PhysObj*>& NearList() const { return nearList; }
+    // The objects the last single-ball step tested the ball against, kept until the next step.
+    const std::vector<PhysObj*>& StepCandidates() const { return candidates; }
     // Whether the pair may exist at all (a moving ball in it; two balls only when both take part).
     static bool Eligible(PhysObj* a, PhysObj* b);
     // Orders a pair ball first.
@@ -62,6 +64,8 @@ public:
 
     bool teleported = false;
     bool passThroughPreview = false;
+    // An object the predictions leave out: the launcher that fires the predicted ball.
+    const PhysObj* previewIgnores = nullptr;
 
 private:
     struct Edge {

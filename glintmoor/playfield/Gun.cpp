@@ -296,6 +296,8 @@ void Gun::SimulateGuide() {
     CollisionMgr& mgr = *collisionMgr;
     mgr.teleported = false;
     mgr.passThroughPreview = loadedBall && loadedBall->passThrough;
+    // The ghost leaves from the muzzle, touching the barrel's tip: the launcher does not stop it.
+    mgr.previewIgnores = this;
     if (mgr.passThroughPreview) ghost->radius = 10;
     PlayFieldState& state = GetPlayFieldState();
     const CollisionCallback savedCallback = state.collisionCallback;
@@ -312,7 +314,7 @@ void Gun::SimulateGuide() {
                 firstHitTick = i;
                 firstHitX = hit.x;
                 firstHitY = hit.y;
-                for (PhysObj* near : mgr.NearList()) {
+                for (PhysObj* near : mgr.StepCandidates()) {
                     if (near->mover && near->moving) {
                         guideHitMoving = true;
                         const int32_t after = UpdatesAfterMovingHit();
@@ -329,6 +331,7 @@ void Gun::SimulateGuide() {
     }
     guideClear = !mgr.teleported;
     mgr.passThroughPreview = false;
+    mgr.previewIgnores = nullptr;
     state.collisionCallback = savedCallback;
 }
 

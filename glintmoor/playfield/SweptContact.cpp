@@ -80,15 +80,17 @@ bool SweptContact::Overlap(const Line& line) {
         const Vector2 start(line.startX, line.startY), end(line.endX, line.endY);
         const Vector2 toStart = start - p, toEnd = end - p;
         const Vector2 e = toStart.Dot(toStart) < toEnd.Dot(toEnd) ? start : end;
-        Vector2 centre;
-        if (PointsEqual(e, first)) {
-            // Nudged along the segment towards the end it holds.
+        // Pushed straight away from the end it holds until it only touches it. (Sliding it along
+        // the segment instead would let a ball pressed against the corner by something else
+        // slip through a gap narrower than itself.)
+        Vector2 away = p - e;
+        if (away.Dot(away) == 0) {
+            // On the end itself: out past it, along the segment.
             const Vector2 other = PointsEqual(e, start) ? end : start;
-            centre = p + Vector2::Normalised(e - other) * kSkin;
-        } else {
-            centre = p + (e - first);
+            away = e - other;
         }
-        n = Vector2::Normalised(centre - e);
+        n = Vector2::Normalised(away);
+        const Vector2 centre = e + n * rr;
         position = centre + n * kSkin;
     } else {
         if (!line.oneSided && d < 0) {

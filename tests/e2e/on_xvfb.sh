@@ -4,7 +4,8 @@
 # number of these runs can start at the same moment; xvfb-run -a guesses a
 # number first and two runs started together can pick the same one. The
 # command starts only once a client has reached the server; a server that
-# takes no client is replaced by a new one, up to three times. The server
+# takes no client within 30 s (a generous wait, even on a busy machine) is
+# replaced by a new one, up to three times. The server
 # never resets: by default it resets whenever its last client leaves, and a
 # program starting during that reset finds no display (a run that starts the
 # game twice, or after a probe such as the one below, hit it now and then).
@@ -21,7 +22,7 @@ for attempt in 1 2 3; do
     server=$!
     read -r number <"$dir/display" || number=""
     if [ -n "$number" ]; then
-        for i in $(seq 1 50); do
+        for i in $(seq 1 300); do
             xwininfo -root -display ":$number" >/dev/null 2>&1 && break 2
             sleep 0.1
         done

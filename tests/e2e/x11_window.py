@@ -15,6 +15,7 @@
                                        biggest peg-sized patch of about
                                        that colour in the rectangle; exit 1
                                        when there is none
+  x11_window.py save WINDOW PNG        writes what the window shows as a PNG
   x11_window.py matches WINDOW PNG     the PNG shows what the window shows:
                                        same size, every pixel within 2 of
                                        the window's in each channel; exit 1
@@ -197,6 +198,30 @@ def matches(window, path):
         sys.exit("%d of %d pixels differ from the window" % (differing, width * height))
 
 
+def save(window, path):
+    display = open_display()
+    attributes = XWindowAttributes()
+    x11.XGetWindowAttributes(display, window, ctypes.byref(attributes))
+    width, height = attributes.width, attributes.height
+    image = x11.XGetImage(display, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit("the window's picture could not be read")
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            v = x11.XGetPixel(image, x, y)
+            raw += bytes(((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF))
+    x11.XCloseDisplay(display)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+
+
 def peg(window, colour, x0, y0, x1, y1):
     want = [(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF]
     display = open_display()
@@ -238,6 +263,8 @@ elif len(sys.argv) == 8 and sys.argv[1] == "peg":
     peg(int(sys.argv[2], 0), int(sys.argv[3], 16), *(int(v) for v in sys.argv[4:8]))
 elif len(sys.argv) == 5 and sys.argv[1] == "move":
     move(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
+elif len(sys.argv) == 4 and sys.argv[1] == "save":
+    save(int(sys.argv[2], 0), sys.argv[3])
 elif len(sys.argv) == 4 and sys.argv[1] == "matches":
     matches(int(sys.argv[2], 0), sys.argv[3])
 else:

@@ -24,32 +24,23 @@ ask_for_3d() {
 }
 
 ask_for_3d
-zubo_start
-sleep 1
+zubo_start -testlog
+pause 1
 zubo_close
 ask_for_3d
-zubo_start
-sleep 1
-grep -q "Frames are drawn through the 3D device" "$tmp/log" || { kill "$pid"; fail "not in 3D"; }
+zubo_start -testlog
+await grep -q "Frames are drawn through the 3D device" "$tmp/log"
 
-python3 "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
+"$python" "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
     { kill "$pid"; fail "could not send the keys"; }
 shot="$tmp/user/_screenshots/image1.png"
-for i in $(seq 1 300); do
-    [ -s "$shot" ] && break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
-[ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot"; }
-sleep 0.5
-python3 "$here/x11_window.py" matches "$window" "$shot" || { kill "$pid"; fail "the screenshot is not the frame"; }
+await test -s "$shot"
+# F10 has stopped the updates: the window keeps the frame F11 saved once the
+# X server shows it.
+await "$python" "$here/x11_window.py" matches "$window" "$shot"
 
-python3 "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
-for i in $(seq 1 300); do
-    [ -s "$tmp/user/_dump/imagelist.html" ] && break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null || fail "the program ended after Shift+F11"
+"$python" "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
+await test -s "$tmp/user/_dump/imagelist.html"
 grep -q "800 x 600" "$tmp/user/_dump/imagelist.html" || { kill "$pid"; fail "the dump lists no frame"; }
 zubo_close
 echo "PASS: in 3D, F11 saved the frame and Shift+F11 the image dump"

@@ -23,18 +23,18 @@ zubo_first_level
 zubo_shoot board_start
 ls "$tmp"/user/levels/cached_thumbnails/*.png >/dev/null 2>&1 || { kill "$pid"; fail "no thumbnail was cached"; }
 move 420 300           # aim down and a little to the right
-sleep 0.5
+pause 0.5
 zubo_shoot board_aiming
 click 420 300          # fire
-sleep 0.6
+pause 0.6
 zubo_shoot board_shot
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the shot"
 cmp -s "$artifacts/board_aiming.png" "$artifacts/board_shot.png" && { kill "$pid"; fail "the click fired no shot"; }
 click 40 560           # the board's menu button: the options
-sleep 1.5
+pause 1.5
 zubo_shoot board_options
 click 400 465          # Main Menu: the board goes
-sleep 2
+pause 2
 zubo_shoot main_menu_after_board
 zubo_close
 echo "PASS: a level was started from the level picker and a shot fired"

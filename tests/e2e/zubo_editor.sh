@@ -26,25 +26,25 @@ zubo_first_level       # the editor opens over the level
 move 400 300
 zubo_shoot editor_open
 keys g ctrl+a
-sleep 0.5
+pause 0.5
 zubo_shoot editor_grid_panels
 differs editor_open editor_grid_panels
 keys u
-sleep 0.5
+pause 0.5
 zubo_shoot editor_view_mode1
 differs editor_grid_panels editor_view_mode1
 keys u
-sleep 0.5
+pause 0.5
 zubo_shoot editor_view_mode2
 differs editor_view_mode1 editor_view_mode2
 keys ctrl+d
-sleep 0.5
+pause 0.5
 zubo_shoot editor_launcher_overlay
 differs editor_view_mode2 editor_launcher_overlay
 keys ctrl+d g
-sleep 0.5
+pause 0.5
 click 205 354          # a peg of the first level: its fields fill in
-sleep 0.5
+pause 0.5
 zubo_shoot editor_selected
 differs editor_launcher_overlay editor_selected
 zubo_close

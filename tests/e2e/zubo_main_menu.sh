@@ -16,28 +16,20 @@ export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config" "$tmp/user/userdata" "$artifacts"
 zubo_one_player
 
-zubo_start
-# Loading takes a few seconds on the software renderer.
-sleep 6
-python3 "$here/x11_window.py" click "$window" 300 462 || { kill "$pid"; fail "could not click Play"; }
-sleep 1
-python3 "$here/x11_window.py" keys "$window" ctrl+alt+d F10 F11 || { kill "$pid"; fail "could not send the keys"; }
+zubo_start -testlog
+# Loading takes a few seconds on the software renderer, more on a busy machine.
+zubo_loaded
+"$python" "$here/x11_window.py" click "$window" 300 462 || { kill "$pid"; fail "could not click Play"; }
+pause 1
+"$python" "$here/x11_window.py" keys "$window" ctrl+alt+d F10 F11 || { kill "$pid"; fail "could not send the keys"; }
 shot="$tmp/user/_screenshots/image1.png"
-for i in $(seq 1 300); do
-    [ -s "$shot" ] && break
-    sleep 0.1
-done
-[ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot"; }
+await test -s "$shot"
 cp "$shot" "$artifacts/main_menu.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the main menu"
 # The game's own close button in the top right corner ends the run as the window's does.
-python3 "$here/x11_window.py" keys "$window" F10 || { kill "$pid"; fail "could not send the keys"; }
-python3 "$here/x11_window.py" click "$window" 788 10 || { kill "$pid"; fail "could not click the close button"; }
-for i in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 30 s after the close button"; fi
+"$python" "$here/x11_window.py" keys "$window" F10 || { kill "$pid"; fail "could not send the keys"; }
+"$python" "$here/x11_window.py" click "$window" 788 10 || { kill "$pid"; fail "could not click the close button"; }
+await_end
 wait "$pid" || fail "exit code $? after the close button"
 grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"
 echo "PASS: the main menu was reached and shot, and its close button ended the run"

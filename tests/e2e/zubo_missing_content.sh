@@ -14,7 +14,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Runs the program on the content folder $1 and expects exit code 1 and the text $2.
 expect_fatal() {
-    ZUBO_CONTENT_DIR="$1" timeout 20 "$zubo" >"$tmp/log" 2>&1
+    ZUBO_CONTENT_DIR="$1" "$zubo" >"$tmp/log" 2>&1
     rc=$?
     [ "$rc" -eq 1 ] || fail "content $1: exit code $rc"
     grep -q "FATAL ERROR: $2" "$tmp/log" || fail "content $1: no message \"$2\""

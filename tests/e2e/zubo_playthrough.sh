@@ -40,29 +40,24 @@ seen=0
 # A cleared level waits for a click on the board before its dialog comes.
 waiting="Level over: waiting for a click to continue"
 waits=0
-# Waits up to 60 s for the report after the last one taken and sets report to
-# it with its button lines; or, when a level waits for a click, to "waiting".
+# Waits for the report after the last one taken and sets report to it with its
+# button lines; or, when a level waits for a click, to "waiting".
 next_report() {
-    for i in $(seq 1 600); do
-        if [ "$(grep -c "$waiting" "$tmp/log")" -gt "$waits" ]; then
-            waits=$((waits + 1))
-            report=waiting
-            return 0
-        fi
-        count=$(grep -c "$at_rest" "$tmp/log")
-        if [ "$count" -gt "$seen" ]; then
-            seen=$((seen + 1))
-            report=$(awk -v n="$seen" '
-                /(Dialog [0-9]* ".*"|Screen) at rest at/ { if (++k == n) { on = 1; print; next } }
-                on && /Button [0-9]* ".*" of / { print; next }
-                on { exit }' "$tmp/log")
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || fail "the program ended"
-        sleep 0.1
-    done
-    kill "$pid"
-    fail "nothing came to rest within 60 s after: ${report:-the start}"
+    await report_came
+}
+report_came() {
+    if [ "$(grep -c "$waiting" "$tmp/log")" -gt "$waits" ]; then
+        waits=$((waits + 1))
+        report=waiting
+        return 0
+    fi
+    count=$(grep -c "$at_rest" "$tmp/log")
+    [ "$count" -gt "$seen" ] || return 1
+    seen=$((seen + 1))
+    report=$(awk -v n="$seen" '
+        /(Dialog [0-9]* ".*"|Screen) at rest at/ { if (++k == n) { on = 1; print; next } }
+        on && /Button [0-9]* ".*" of / { print; next }
+        on { exit }' "$tmp/log")
 }
 # Clicks the middle of the report's button labelled $1; false when it has none.
 press() {
@@ -88,11 +83,11 @@ case "$report" in *'"NEW USER"'*) ;; *) fail "no certificate: $report" ;; esac
 zubo_shoot p1_certificate
 keys T e s t e r
 keys Return            # the seal
-sleep 4
+pause 4
 zubo_shoot p2_main_menu
 [ -s "$tmp/user/userdata/users.dat" ] || { kill "$pid"; fail "the new player was not saved"; }
 click 688 92           # Adventure
-sleep 2
+pause 2
 zubo_shoot p3_adventure
 click 620 550          # Start
 press_next Ok          # the first level's introduction
@@ -127,12 +122,9 @@ mv "$tmp/user" "$tmp/user.recorded"
 rm -rf "$tmp/config" && mkdir -p "$tmp/config"
 zubo_start -play "-demofile=$demo" -testlog
 keys m                 # the playback's fast-forward to the end
-for i in $(seq 1 1800); do
-    kill -0 "$pid" 2>/dev/null || break
-    grep -q "Demo playback stopped" "$tmp/log" && { kill "$pid"; fail "the playback went astray"; }
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the playback did not end within 3 minutes"; }
+playback_over() { ! kill -0 "$pid" 2>/dev/null || grep -q "Demo playback stopped" "$tmp/log"; }
+until playback_over; do sleep 0.1; done
+grep -q "Demo playback stopped" "$tmp/log" && { kill "$pid"; fail "the playback went astray"; }
 wait "$pid"
 rc=$?
 [ "$rc" -eq 0 ] || fail "the playback ended with exit code $rc"

@@ -24,43 +24,43 @@ printf 'not a replay' >"$replays/Replay4.zubo"
 
 zubo_start -testlog
 zubo_first_level
-sleep 1
+pause 1
 click 560 498          # the character chosen
-sleep 3
+pause 3
 zubo_shoot board
 move 420 300
-sleep 0.5
+pause 0.5
 click 420 300          # fire
-sleep 12               # the shot and the ball's way back
+pause 12               # the shot and the ball's way back
 click 760 565          # the replay button: the shot again
-sleep 1.5
+pause 1.5
 zubo_shoot replay_panel
 click 762 560          # Save
-sleep 1.5
+pause 1.5
 zubo_shoot replay_save_dialog
 keys Return            # Save under the proposed name
-sleep 1.5
+pause 1.5
 [ -s "$replays/Replay5.zubo" ] || { kill "$pid"; fail "the replay was not saved as Replay5.zubo"; }
 click 762 586          # Done: the game goes on
-sleep 1
+pause 1
 click 40 560           # the board's menu button: the options
-sleep 1.5
+pause 1.5
 click 400 465          # Main Menu
-sleep 2
+pause 2
 click 480 577          # Replays: the files, the one saved last chosen
-sleep 1.5
+pause 1.5
 zubo_shoot replay_show_dialog
 keys Return            # Play
-sleep 2
+pause 2
 zubo_shoot replay_from_file
 kill -0 "$pid" 2>/dev/null || fail "the program ended playing the file"
 cmp -s "$artifacts/replay_show_dialog.png" "$artifacts/replay_from_file.png" &&
     { kill "$pid"; fail "the saved replay did not play"; }
 click 762 586          # Done: the next file to play
-sleep 1.5
+pause 1.5
 zubo_shoot replay_next_file
 keys Escape            # Main Menu
-sleep 2
+pause 2
 zubo_shoot main_menu_after_replay
 zubo_close
 echo "PASS: a replay was saved and played from its file"

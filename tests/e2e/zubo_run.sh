@@ -2,9 +2,52 @@
 # folder) and tmp (the run's folder, emptied at the end). The program runs on
 # the X server with its folders in tmp.
 
-fail() { echo "FAIL: $*"; cat "$tmp"/log* 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; grep -hv '^\(zubo: \)\{0,1\}Updates [0-9]*$' "$tmp"/log* 2>/dev/null; exit 1; }
+
+# A run waits for what the program reports, never for a wall-clock budget: a busy machine may
+# make any step slow. A run that hangs meets the test's own generous time limit instead
+# (tests/CMakeLists.txt), and says what it was waiting for once a minute.
+
+# Runs "$@" every tenth of a second until it succeeds; fails when program $pid ends first.
+await() {
+    waited=0
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for: $*"
+        waited=$((waited + 1))
+        [ $((waited % 600)) -ne 0 ] || echo "still waiting for: $*" >&2
+        sleep 0.1
+    done
+}
+
+# Waits for program $1 (by default $pid) to end, however long it takes.
+await_end() {
+    waited=0
+    while kill -0 "${1:-$pid}" 2>/dev/null; do
+        waited=$((waited + 1))
+        [ $((waited % 600)) -ne 0 ] || echo "still waiting for program ${1:-$pid} to end" >&2
+        sleep 0.1
+    done
+}
+
+# The program's own time (-testlog): the last count of updates its log gave (100 a second).
+updates() {
+    n=$(sed -n 's/^\(zubo: \)\{0,1\}Updates \([0-9]*\)$/\2/p' "${log:-$tmp/log}" | tail -n 1)
+    echo "${n:-0}"
+}
+# Waits while the program (started with -testlog) runs $1 seconds of its own time, so that a
+# slide or a shot that takes that long in the game has taken place however slow the machine.
+pause() {
+    goal=$(awk -v now="$(updates)" -v s="$1" 'BEGIN { printf "%d", now + 25 + s * 100 }')
+    await updates_reach "$goal"
+}
+updates_reach() { [ "$(updates)" -ge "$1" ]; }
 
 unset SDL_VIDEODRIVER
+# The system's Python drives the window (every click and key is a run of its
+# own): a version manager's shim in front of it on the PATH can take seconds to
+# start each time on a busy machine.
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
 # In the sanitizer build: what the system's display libraries keep is theirs.
 # SDL unloads some of them (X and GL drivers) before exit, so their blocks
 # cannot even be named for a suppression: the whole program's leak check is
@@ -13,26 +56,24 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 
-# Waits up to 30 s for a window of program $pid titled $1 and of size $2
-# (WxH); sets window.
+# Waits for a window of program $pid titled $1 and of size $2 (WxH); sets window.
 # The window counts once it is shown and the same window half a second later:
 # SDL makes its window again when the 3D device needs a window of another kind,
 # and a slow build can be caught between the two.
 find_window() {
     xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" -v s="$2" 'index($0, t) && index($0, s) {print $1; exit}'
 }
-wait_for_window() {
+window_shown() {
+    window=$(find_window "$1" "$2")
+    if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; then
+        sleep 0.5
+        [ "$(find_window "$1" "$2")" = "$window" ] && return 0
+    fi
     window=""
-    for i in $(seq 1 300); do
-        window=$(find_window "$1" "$2")
-        if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; then
-            sleep 0.5
-            [ "$(find_window "$1" "$2")" = "$window" ] && break
-        fi
-        window=""
-        sleep 0.1
-    done
-    [ -n "$window" ] || { kill "$pid"; fail "no $2 window named $1 appeared"; }
+    return 1
+}
+wait_for_window() {
+    await window_shown "$1" "$2"
 }
 
 # Starts the program with the given arguments, its output in $log (by default
@@ -44,14 +85,10 @@ zubo_start() {
 }
 
 # Asks the window to close, as a window manager's close button does, and
-# expects the program to end within 30 s with the given exit code (0 by default).
+# expects the program to end with the given exit code (0 by default).
 zubo_close() {
-    python3 "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
-    for i in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 30 s after the close request"; fi
+    "$python" "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    await_end
     wait "$pid"
     rc=$?
     [ "$rc" -eq "${1:-0}" ] || fail "exit code $rc"
@@ -61,7 +98,7 @@ zubo_close() {
 # file number 1) into the player's folder.
 zubo_one_player() {
     mkdir -p "$tmp/user/userdata"
-    python3 - "$tmp/user/userdata/users.dat" <<'PY'
+    "$python" - "$tmp/user/userdata/users.dat" <<'PY'
 import struct, sys
 name = b"Tester"
 open(sys.argv[1], "wb").write(struct.pack("<iH", 1, 1) + struct.pack("<h", len(name)) + name +
@@ -70,9 +107,9 @@ PY
 }
 
 # The window's input, for scripts that drive the program with the mouse and keys.
-click() { python3 "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
-keys() { python3 "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
-move() { python3 "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
+click() { "$python" "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
+keys() { "$python" "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
+move() { "$python" "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
 
 # Shoots the window with F11 (the developer keys must be on) and keeps the picture as
 # $artifacts/$1.png; fails when no picture comes or the program has ended.
@@ -81,32 +118,22 @@ zubo_shoot() {
     keys F11
     n=$((n + 1))
     shot="$tmp/user/_screenshots/image$n.png"
-    for i in $(seq 1 300); do
-        [ -s "$shot" ] && break
-        sleep 0.1
-    done
-    [ -s "$shot" ] || { kill "$pid"; fail "F11 wrote no screenshot of $1"; }
+    await test -s "$shot"
     cp "$shot" "$artifacts/$1.png"
     kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
 }
 
 # Waits for a slide to settle, then shoots the window as zubo_shoot does.
 shoot() {
-    sleep 1.5
+    pause 1.5
     zubo_shoot "$1"
 }
 
-# Waits up to 60 s for the loading screen of a program started with -testlog to
-# come to rest with its Play button (the program logs it), however long the
-# loading takes on a busy machine.
+# Waits for the loading screen of a program started with -testlog to come to
+# rest with its Play button (the program logs it), however long the loading
+# takes on a busy machine.
 zubo_loaded() {
-    for i in $(seq 1 600); do
-        grep -q "Screen at rest at" "${log:-$tmp/log}" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended while loading"
-        sleep 0.1
-    done
-    kill "$pid"
-    fail "the loading screen did not come to rest within 60 s"
+    await grep -q "Screen at rest at" "${log:-$tmp/log}"
 }
 
 # From the loading screen of a program just started (with -testlog) with one player: Play, the
@@ -115,11 +142,12 @@ zubo_loaded() {
 zubo_first_level() {
     zubo_loaded
     click 300 462          # Play
-    sleep 1.5
+    pause 1.5
     keys ctrl+alt+d        # developer keys on: F11 shoots
     keys u                 # every stage open
     click 683 237          # Quick Play
-    sleep 1.5
+    pause 1.5
     click 140 170          # the first level
-    sleep 3
+    await grep -q "Level started: " "${log:-$tmp/log}"
+    pause 2
 }

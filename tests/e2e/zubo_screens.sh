@@ -31,45 +31,39 @@ for level in $(sed -n 's/^[[:space:]]*Level: \([a-z0-9_]*\),.*/\1/p' "$content/l
     shade=$((shade + 7))
 done
 
-# Waits for the slide to settle, then shoots the window.
-shoot() {
-    sleep 1.5
-    zubo_shoot "$1"
-}
-
 zubo_start -testlog
 zubo_loaded
 click 300 462          # Play
-sleep 1.5
+pause 1.5
 keys ctrl+alt+d        # developer keys on: F11 shoots
 click 683 237          # Quick Play for the new player: the first level shown locked
 shoot level_new_player
 click 50 565           # Main Menu
-sleep 1.5
+pause 1.5
 keys u                 # every stage open and the adventure finished once
 click 688 92           # Adventure
 shoot adventure
 click 180 545          # Main Menu
-sleep 1.5
+pause 1.5
 keys s                 # the story page due: after the last stage, the closing page
 shoot story_closing
 keys 3                 # the page after stage three, all of it shown
-sleep 1
+pause 1
 shoot story_page
 keys s                 # back to the main menu
-sleep 1.5
+pause 1.5
 click 683 237          # Quick Play
-sleep 1.5
+pause 1.5
 move 140 170           # the pointer on the first level
 shoot level_quickplay
 click 50 565           # Main Menu
-sleep 1.5
+pause 1.5
 click 683 379          # Duel
 shoot level_duel
 click 50 565
-sleep 1.5
+pause 1.5
 click 688 521          # Challenges
-sleep 1.5
+pause 1.5
 move 400 170
 shoot trophies
 for i in 1 2 3 4; do click 450 567; done   # Next, to the page of three-level runs
@@ -77,11 +71,11 @@ move 400 440
 keys shift+w           # every challenge of the page finished: their badges
 shoot trophies_finished
 click 50 565
-sleep 1.5
+pause 1.5
 click 300 570 ctrl     # Ctrl and Options: how to play
 shoot help
 click 760 560          # OK
-sleep 1
+pause 1
 shoot main_menu_after
 zubo_close
 echo "PASS: every screen was reached and shot"

@@ -18,11 +18,6 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
-shoot() {
-    sleep 1.5
-    zubo_shoot "$1"
-}
-
 zubo_start -testlog
 zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots
@@ -35,47 +30,47 @@ click 405 264          # Colorblind Mode ticked
 shoot 03_options_ticked
 click 405 264          # and unticked
 click 293 375          # Done
-sleep 1
+pause 1
 shoot 04_after_options
 click 390 182          # "If this is not you": the players
 shoot 05_players
 click 435 410          # Cancel
-sleep 1
+pause 1
 click 480 577          # Replays
 shoot 06_replays
 keys Escape
-sleep 1
+pause 1
 keys u                 # every stage open
 click 683 237          # Quick Play
-sleep 1.5
+pause 1.5
 click 140 170          # the first level
-sleep 3
+pause 3
 shoot 10_board_start
 move 420 300           # aim down and a little to the right
 shoot 11_board_aiming
 click 420 300          # fire
-sleep 0.6
+pause 0.6
 zubo_shoot 12_board_shot
-sleep 5
+pause 5
 keys A                 # the extreme fever's letters
-sleep 0.4
+pause 0.4
 zubo_shoot 13_fever_letters
-sleep 3
+pause 3
 keys a                 # the fever's banners
-sleep 0.4
+pause 0.4
 zubo_shoot 14_fever_banners
-sleep 3
+pause 3
 keys ctrl+f            # the fever's bonus holes in the field
 shoot 15_fever_holes
 keys ctrl+f
 click 40 560           # the board's menu button: the options
 shoot 16_board_options
 click 400 510          # Back To Game
-sleep 1
+pause 1
 keys l                 # the level won
-sleep 4
+pause 4
 shoot 17_level_won
-sleep 6
+pause 6
 shoot 18_level_end
 keys ctrl+c            # the character dialog
 shoot 19_character_dialog

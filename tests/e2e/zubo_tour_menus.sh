@@ -20,9 +20,9 @@ zubo_start -testlog
 zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots
 click 300 462          # Play
-sleep 2
+pause 2
 click 328 577          # Options
-sleep 1.5
+pause 1.5
 click 293 330          # Help, with its pages
 shoot 50_help_page1
 for page in 2 3 4 5 6 7 8; do
@@ -30,23 +30,23 @@ for page in 2 3 4 5 6 7 8; do
     shoot 50_help_page$page
 done
 click 770 575          # OK
-sleep 1.5
+pause 1.5
 click 293 375          # Done
-sleep 1
+pause 1
 keys u                 # every stage open
 click 688 521          # Challenges
-sleep 1.5
+pause 1.5
 click 140 170          # the first challenge
 shoot 51_challenge_start
 click 480 495          # Play
-sleep 3
+pause 3
 shoot 52_challenge_level
 click 40 560           # the board's menu
-sleep 1.5
+pause 1.5
 click 400 464          # Main Menu
-sleep 2
+pause 2
 click 683 379          # Duel
-sleep 1.5
+pause 1.5
 click 140 170          # the first level
 shoot 53_duel_rules
 click 400 464          # Continue
@@ -55,12 +55,12 @@ click 400 213          # Play Computer
 click 400 277          # Hard
 shoot 55_duel_computer
 click 418 511          # Play
-sleep 3
+pause 3
 move 400 500
 click 400 500          # the player's shot
-sleep 9
+pause 9
 zubo_shoot 56_duel_computer_turn
-sleep 5
+pause 5
 zubo_shoot 57_duel_after_computer
 zubo_close
 echo "PASS: the help's pages, a challenge and a duel were shot"

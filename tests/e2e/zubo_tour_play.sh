@@ -24,51 +24,51 @@ click 300 462          # Play: no player yet, the certificate
 keys shift+t e s t e r
 shoot 30_certificate
 keys Return            # the seal: a new player starts the adventure
-sleep 3
+pause 3
 shoot 31_stage_dialog
 click 400 282          # Ok
-sleep 2
+pause 2
 keys space             # the pause
 shoot 32_paused
 keys space
 keys ctrl+s            # the lucky spin wheel
 shoot 33_lucky_spin
-sleep 6
+pause 6
 shoot 34_lucky_spin_prize
 click 400 560          # a shot straight down
-sleep 8
+pause 8
 click 40 560           # the board's menu
 shoot 35_board_menu
 click 400 464          # Main Menu: the level is kept as a saved game
-sleep 2
+pause 2
 shoot 36_main_menu
 click 688 92           # Adventure: the saved game offered
 shoot 37_continue_question
 click 494 397          # Restart Level
-sleep 3
+pause 3
 click 400 282          # Ok, past the stage's introduction again
-sleep 2
+pause 2
 keys ctrl+1            # one orange peg left, on the right
-sleep 0.5
+pause 0.5
 # A ball dropped onto it, found by its colour: the fever.
-spot=$(python3 "$here/x11_window.py" peg "$window" e77d19 90 60 720 570) || { kill "$pid"; fail "no orange peg found"; }
+spot=$("$python" "$here/x11_window.py" peg "$window" e77d19 90 60 720 570) || { kill "$pid"; fail "no orange peg found"; }
 move ${spot% *} $((${spot#* } - 15))
 keys b
-sleep 0.3
+pause 0.3
 zubo_shoot 38_last_peg
-sleep 1.5
+pause 1.5
 zubo_shoot 39_fever
-sleep 2
+pause 2
 zubo_shoot 40_fever_holes
-sleep 3
+pause 3
 zubo_shoot 41_fever_end
-sleep 5
+pause 5
 zubo_shoot 42_level_end
 click 304 530          # the end of level's Main Menu
-sleep 2
+pause 2
 click 47 562           # Quit
 shoot 43_quit_question
 click 360 322          # No
-sleep 1
+pause 1
 zubo_close
 echo "PASS: the tour of a new player's adventure was shot"

@@ -13,18 +13,14 @@ here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
-zubo_start -record
-sleep 1
+zubo_start -record -testlog
+pause 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 
 # A second copy hands over to the running one and ends with 0 at once.
 "$zubo" >"$tmp/log2" 2>&1 &
 pid2=$!
-for i in $(seq 1 300); do
-    kill -0 "$pid2" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid2" 2>/dev/null; then kill -9 "$pid2"; kill "$pid"; fail "a second copy kept running"; fi
+await_end "$pid2"
 wait "$pid2" || fail "the second copy ended with $?"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended when the second started"
 

@@ -17,14 +17,10 @@ pid=$!
 wait_for_window "Zubo ScreenSaver Setup" 562x174
 sleep 0.5
 for point in "270 60" "270 99" "507 32"; do
-    python3 "$here/x11_window.py" click "$window" $point || { kill "$pid"; fail "could not click at $point"; }
+    "$python" "$here/x11_window.py" click "$window" $point || { kill "$pid"; fail "could not click at $point"; }
     sleep 0.3
 done
-for i in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then kill "$pid"; fail "OK did not close the dialog"; fi
+await_end
 settings=$(cat "$tmp/config/LocalMachine.settings")
 echo "$settings" | grep -q "^Powersave=dword:1$" || fail "Powersave was not stored as 1: $settings"
 echo "$settings" | grep -q "^Sound=dword:0$" || fail "Sound was not stored as 0: $settings"

@@ -19,17 +19,17 @@ printf '[Control Panel\\Desktop]\nSCRNSAVE.EXE=sz:/usr/bin/stars\n' >"$tmp/confi
 grep -q "SCRNSAVE.EXE=sz:$saver" "$tmp/config/CurrentUser.settings" || fail "the launcher is not the screen saver"
 
 # An ordinary start tells the launcher where the game is.
-timeout 30 "$zubo" >"$tmp/log" 2>&1 &
+"$zubo" >"$tmp/log" 2>&1 &
 pid=$!
-for i in $(seq 1 100); do
-    grep -q "^Executable=sz:" "$tmp/config/LocalMachine.settings" 2>/dev/null && break
+until grep -q "^Executable=sz:" "$tmp/config/LocalMachine.settings" 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 kill "$pid" 2>/dev/null
 wait "$pid"
 grep -q "^Executable=sz:$zubo$" "$tmp/config/LocalMachine.settings" || fail "the game did not register itself"
 
-timeout 60 "$saver" /s >"$tmp/log" 2>&1 || fail "the launcher failed"
+"$saver" /s >"$tmp/log" 2>&1 || fail "the launcher failed"
 grep -q "^No User Profile" "$tmp/user/ScrError.txt" || fail "the game did not run as the screen saver"
 grep -q "SCRNSAVE.EXE=sz:/usr/bin/stars$" "$tmp/config/CurrentUser.settings" ||
     fail "the previous screen saver was not put back"

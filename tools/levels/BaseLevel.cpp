@@ -56,7 +56,9 @@ std::vector<CountedRef<PhysObj>> MakeBaseLevel() {
     base.push_back(OnBucketPath(CountedRef<PhysObj>(hole), "freeball"));
     CountedRef<PhysObj> body =
         Outline({{cx - 50, y - 8}, {cx + 50, y - 8}, {cx + 40, y + 16}, {cx - 40, y + 16}}, 0x3A6FB0);
+    // Drawn over the ball; the ball falls through it into the hole.
     body->foreground = true;
+    body->collidable = false;
     base.push_back(OnBucketPath(body, "freeball"));
     for (float side : {-1.0f, 1.0f}) {
         CountedRef<PhysObj> rim = Outline({{cx + side * 44, y - 8},

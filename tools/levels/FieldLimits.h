@@ -16,6 +16,10 @@ constexpr float kLauncherRoom = 118;
 // The least room between two objects.
 constexpr float kGap = 3;
 constexpr float kPegRadius = 10;
+// The ball, and how much more than its width two still round things must leave between them where
+// it could rest on both.
+constexpr float kBallRadius = 6;
+constexpr float kNestMargin = 1;
 // Every level has at least this many pegs whose colour the rules deal.
 constexpr int kMinVariablePegs = 25;
 

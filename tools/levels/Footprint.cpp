@@ -8,8 +8,39 @@
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/Poly.h"
+#include "tools/levels/FieldLimits.h"
 
 namespace Levels {
+
+namespace {
+
+bool HoldsABall(const Tovi::Vector2& a, float ra, const Tovi::Vector2& b, float rb) {
+    // The ball's centre where it would touch both from above, if it fits between them at all.
+    const Tovi::Vector2 ab = b - a;
+    const float d = ab.Length();
+    const float reachA = ra + kBallRadius, reachB = rb + kBallRadius;
+    if (d == 0 || d >= reachA + reachB + kNestMargin) return false;
+    // Along a-b to the foot of the ball's centre, then up from the line.
+    const float along = (reachA * reachA - reachB * reachB + d * d) / (2 * d);
+    const float up2 = reachA * reachA - along * along;
+    if (up2 < 0) return false;
+    const Tovi::Vector2 u = ab * (1 / d);
+    Tovi::Vector2 n(u.y, -u.x);
+    if (n.y > 0) n = n * -1.0f;
+    const Tovi::Vector2 centre = a + u * along + n * std::sqrt(up2);
+    // It rests there when gravity presses it between the two: its centre lies between them.
+    return std::fmin(a.x, b.x) < centre.x && centre.x < std::fmax(a.x, b.x);
+}
+
+}  // namespace
+
+bool Footprint::HoldsABallWith(const Footprint& other) const {
+    if (frames.size() != 1 || other.frames.size() != 1) return false;
+    const Frame& a = frames[0];
+    const Frame& b = other.frames[0];
+    if (!a.circle || !b.circle) return false;
+    return HoldsABall(Tovi::Vector2(a.x, a.y), a.r, Tovi::Vector2(b.x, b.y), b.r);
+}
 namespace {
 
 using Tovi::Vector2;

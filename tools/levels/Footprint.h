@@ -25,6 +25,9 @@ public:
     // Whether the two come closer than gap pixels; two objects on paths of the same period are
     // compared tick by tick, anything else frame against frame.
     bool Touches(const Footprint& other, float gap) const;
+    // Whether a ball can come to rest between the two, pressed into the notch between two still
+    // circles by gravity: they stand closer than the ball is wide and it would sit above the gap.
+    bool HoldsABallWith(const Footprint& other) const;
     // Whether every frame lies inside the rectangle.
     bool Inside(float left, float top, float right, float bottom) const;
     // The smallest distance of any frame to the point, less the frame's reach (negative: inside).

@@ -46,6 +46,7 @@ bool LevelBuilder::Place(PhysObj* raw, bool peg) {
     if (print.Clearance(kLauncherX, kLauncherY) < kLauncherRoom) return false;
     for (const Footprint& other : prints) {
         if (print.Touches(other, kGap)) return false;
+        if (print.HoldsABallWith(other)) return false;
     }
     objects.push_back(object);
     prints.push_back(std::move(print));

@@ -12,6 +12,7 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Footprint.h"
+#include "tools/levels/ShotAudit.h"
 
 namespace Levels {
 namespace {
@@ -25,6 +26,9 @@ constexpr float kAimMargin = 0.12f;
 constexpr int kMaxSteps = 2500;
 constexpr int kMaxRounds = 8;
 constexpr float kLostY = 580;
+// Shots that come to rest on the level at least once, in percent of those fired: each is a pause
+// until the rules clear the pegs that hold the ball.
+constexpr int kMostRestingPercent = 45;
 
 std::set<PhysObj*>* gHits = nullptr;
 
@@ -128,6 +132,16 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
     if (!left.empty()) {
         return std::to_string(left.size()) + " pegs no shot reaches, the first " + Describe(*left.front());
     }
+    return CheckShots(AuditShots(level, base));
+}
+
+std::string CheckShots(const ShotAuditResult& r) {
+    const std::string of = " of " + std::to_string(r.shots) + " shots";
+    if (r.unended > 0) return std::to_string(r.unended) + of + " never end";
+    if (r.deepSteps > 0 || r.silentPasses > 0) return "a ball passes into a peg";
+    if (r.wedgedFast > 0) return "a wedged ball gains speed";
+    if (r.caught == 0) return "the bucket catches none" + of;
+    if (r.rested * 100 > r.shots * kMostRestingPercent) return std::to_string(r.rested) + of + " come to rest";
     return {};
 }
 

@@ -1,12 +1,13 @@
 // The level builder's checks of a finished level, on the objects as the game's reader gives them
 // back: enough pegs whose colour the rules deal, every object inside the usable field and clear of
-// the others, and every peg reachable by some shot.
+// the others, every peg reachable by some shot, and the shots fired at it sound (CheckShots).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "glintmoor/playfield/PhysObj.h"
+#include "tools/levels/ShotAudit.h"
 #include "tovi/core/CountedRef.h"
 
 namespace Levels {
@@ -15,6 +16,10 @@ namespace Levels {
 // bound the shots).
 std::string CheckLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
                        const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base);
+
+// What is wrong with the shots fired at a level, or empty: a shot that never ends, a ball in a peg
+// or gaining speed while wedged, a bucket that catches nothing, or too many shots coming to rest.
+std::string CheckShots(const ShotAuditResult& result);
 
 // Shoots from the launcher over the range of aims, with the game's own physics, again and again
 // with the pegs hit so far cleared away, as a player clears a level; the pegs never hit.

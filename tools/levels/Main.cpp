@@ -3,6 +3,7 @@
 //
 //   levels OUTDIR                 the levels into OUTDIR/levels (after the content builder ran)
 //   levels OUTDIR --sheet FILE    also a contact sheet of every level's thumbnail
+//   levels OUTDIR --audit AIMS    also fires AIMS shots at each level and prints what they did
 //
 // A level that fails a check stops the build with the level's name and the reason.
 #include <cairo.h>
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "tools/levels/LevelRecipes.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/LevelSheet.h"
+#include "tools/levels/ShotAudit.h"
 #include "tools/levels/StageBackground.h"
 #include "tovi/core/DataReaderException.h"
 
@@ -30,7 +34,7 @@ using Tovi::CountedRef;
 using Tovi::PhysObj;
 
 int Usage() {
-    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png]\n");
+    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS]\n");
     return 2;
 }
 
@@ -110,10 +114,13 @@ void WriteBonusHoleImage(const std::string& outDir) {
 
 int main(int argc, char** argv) {
     std::string outDir, sheetPath;
+    int auditAims = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
             if (++i >= argc) return Usage();
             sheetPath = argv[i];
+        } else if (std::strcmp(argv[i], "--audit") == 0) {
+            if (++i >= argc || (auditAims = std::atoi(argv[i])) <= 0) return Usage();
         } else if (argv[i][0] == '-' || !outDir.empty()) {
             return Usage();
         } else {
@@ -130,6 +137,7 @@ int main(int argc, char** argv) {
     const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
     const std::string baseBytes = Tovi::LevelFile::Write(base);
     Levels::LevelSheet sheet(int(entries.size()));
+    Levels::ShotAuditResult total;
     try {
         for (const Levels::LevelEntry& entry : entries) {
             const std::string bytes = Tovi::LevelFile::Write(Levels::MakeLevel(entry));
@@ -155,6 +163,23 @@ int main(int argc, char** argv) {
                 cairo_surface_destroy(back);
             }
             if (!sheetPath.empty()) sheet.Add(entry.name, entry.theme, variant, level);
+            if (auditAims > 0) {
+                Levels::ShotAuditOptions options;
+                options.aims = auditAims;
+                const Levels::ShotAuditResult r = Levels::AuditShots(level, base, options);
+                std::printf("%-14s shots %4d unended %3d caught %3d rested %4d deep %5d (%.1f px) silent %4d wedged %d\n",
+                            entry.name.c_str(), r.shots, r.unended, r.caught, r.rested, r.deepSteps,
+                            double(r.deepest), r.silentPasses, r.wedgedFast);
+                total.wedgedFast += r.wedgedFast;
+                total.shots += r.shots;
+                total.unended += r.unended;
+                total.caught += r.caught;
+                total.rested += r.rested;
+                total.deepSteps += r.deepSteps;
+                total.deepest = std::max(total.deepest, r.deepest);
+                total.silentPasses += r.silentPasses;
+                total.steps += r.steps;
+            }
         }
         WriteBumperImage(outDir);
         WriteBonusHoleImage(outDir);
@@ -163,6 +188,13 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "levels: %s\n", e.what());
         return 1;
+    }
+    if (auditAims > 0) {
+        std::printf("all            shots %4d unended %3d caught %3d rested %4d (%.1f %%) deep %5d (%.1f px) "
+                    "silent %4d wedged %d steps %lld\n",
+                    total.shots, total.unended, total.caught, total.rested,
+                    100.0 * total.rested / std::max(total.shots, 1), total.deepSteps, double(total.deepest),
+                    total.silentPasses, total.wedgedFast, (long long)total.steps);
     }
     if (!sheetPath.empty() && !sheet.Save(sheetPath)) {
         std::fprintf(stderr, "levels: cannot write %s\n", sheetPath.c_str());

@@ -131,8 +131,22 @@ CrashReportMode::Next CrashReportMode::AskDetails() {
     }
 }
 
+bool CrashReportMode::AskRetry() {
+    PlainWindow window;
+    if (!window.Create("Connection Failed", 96, 96, 320, 120)) return false;  // nobody to ask: Cancel
+    window.Add({PlainWindow::Kind::Label, 8, 8, 304, 72, Narrow(mSettings.connectFailedText), true});
+    int retry = window.Add({PlainWindow::Kind::Button, 8, 88, 148, 24, "Retry", true});
+    int cancel = window.Add({PlainWindow::Kind::Button, 164, 88, 148, 24, "Cancel", true});
+    for (;;) {
+        int hit = window.Run(100);
+        if (hit == retry) return true;
+        if (hit == cancel || hit == PlainWindow::kClose) return false;
+    }
+}
+
 void CrashReportMode::Upload() {
     CrashUpload::Form form;
+    form.fields = mSettings.fields;
     form.product = mSettings.product;
     form.version = mSettings.version;
     form.userText = mUserText;
@@ -143,34 +157,30 @@ void CrashReportMode::Upload() {
         ReadWhole(mSettings.attachPath, form.attachBytes, kMaxAttachBytes);  // unreadable: no bytes
     }
     HTTPTransfer transfer;
-    PlainWindow window;
-    if (!window.Create("Submitting Report", 64, 64, 240, 64)) return;
     UploadProgress progress;
-    int text = window.Add({PlainWindow::Kind::Label, 24, 10, 224, 24, progress.Text(), true});
-    int abort = window.Add({PlainWindow::Kind::Button, 72, 36, 96, 22, "Abort", true});
     CrashUpload::Start(transfer, mSettings.host, form);
-    uint32_t second = Platform::TickCount();
     for (;;) {
-        int hit = window.Run(20);
-        if (hit == PlainWindow::kClose || hit == abort) transfer.Abort();
-        if (Platform::TickCount() - second >= 1000) {
-            second += 1000;
-            window.SetText(text, progress.Tick());
+        PlainWindow window;
+        if (!window.Create("Submitting Report", 64, 64, 240, 64)) return;
+        int text = window.Add({PlainWindow::Kind::Label, 24, 10, 224, 24, progress.Text(), true});
+        int abort = window.Add({PlainWindow::Kind::Button, 72, 36, 96, 22, "Abort", true});
+        uint32_t second = Platform::TickCount();
+        UploadProgress::Action action = UploadProgress::Action::None;
+        while (action == UploadProgress::Action::None || action == UploadProgress::Action::Retry) {
+            int hit = window.Run(20);
+            // Abort, the close button and a request to end the program stop it.
+            if (hit == PlainWindow::kClose || hit == abort) progress.Stop(transfer);
+            if (Platform::TickCount() - second >= 1000) {
+                second += 1000;
+                window.SetText(text, progress.Tick());
+            }
+            action = progress.Poll(transfer, Platform::TickCount());
+            if (action == UploadProgress::Action::Retry) CrashUpload::Start(transfer, mSettings.host, form);
         }
-        switch (progress.Poll(transfer)) {
-            case UploadProgress::Action::None:
-                break;
-            case UploadProgress::Action::Close:
-                return;
-            case UploadProgress::Action::AskRetry:
-                if (Platform::MessageBox::Show(Narrow(mSettings.connectFailedText), "Connection Failed",
-                                               Platform::MessageBox::Icon::Error,
-                                               Platform::MessageBox::Buttons::RetryCancel) !=
-                    Platform::MessageBox::kRetry)
-                    return;
-                CrashUpload::Start(transfer, mSettings.host, form);
-                break;
-        }
+        if (action == UploadProgress::Action::Close) return;
+        // Failed: the window goes while the question is asked.
+        if (!AskRetry()) return;
+        progress.RetryChosen(Platform::TickCount());
     }
 }
 

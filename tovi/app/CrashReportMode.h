@@ -36,7 +36,12 @@ private:
     enum class Next { Close, Submit, Upload };
     Next ShowReport();
     Next AskDetails();
+    // Sends the report; a failed try asks whether to try again, and the
+    // next try waits (UploadProgress).
     void Upload();
+    // "Connection Failed": true for Retry; Cancel, Escape, the close button
+    // and a window that cannot open give false.
+    bool AskRetry();
 
     CrashReporter::ReportModeSettings mSettings;
     std::string mTitle, mReport, mUserText;

@@ -83,9 +83,6 @@ ToviApp::ToviApp() {
     std::string build = BuildText();
     mBuildNum = ParseBuildNumber(build.data(), build.size());
     mBuildDate = ParseBuildDate(build.data(), build.size());
-    // From here on a crash report has the application's lines and its demo.
-    CrashReporter::SetAppInfo(GetCrashInfoText());
-    CrashReporter::SetAfterReportHook(&ToviAppBase::EndDemoAfterCrash);
 }
 
 ToviApp::~ToviApp() {
@@ -116,6 +113,11 @@ void ToviApp::Init() {
     CrashReporter::ReportHost() = mServerHost;
     CrashReporter::ProductName() = mProductName;
     CrashReporter::ProductVersion() = mProductVersion;
+    // From here on a crash report has the product's own texts, the
+    // application's lines and fields, and its demo: before anything of the
+    // run can crash (the command line's "-crash" included).
+    UpdateCrashReport(true);
+    CrashReporter::SetAfterReportHook(&ToviAppBase::EndDemoAfterCrash);
 
     Platform::Log::Write("Product: " + mProductName + "\r\n");
     Platform::Log::Write("BuildNum: " + std::to_string(mBuildNum) + "\r\n");
@@ -123,8 +125,8 @@ void ToviApp::Init() {
 
     ToviAppBase::Init();
     if (mScreenSaverMode) mNoExitAd = true;
-    CrashReporter::SetAppInfo(GetCrashInfoText());
-    CrashReporter::RefreshReportCommand();
+    CrashReporter::ProductName() = mProductName;  // a properties file may have renamed it
+    UpdateCrashReport(true);
     // The server's answer is asked for only when a server is configured.
     if (!mServerHost.empty() && !mScreenSaverMode)
         mInternetManager->RequestAnswer("http://" + mServerHost +
@@ -192,8 +194,20 @@ void ToviApp::OpenUpdatePage() {
 void ToviApp::UpdateApp() {
     ToviAppBase::UpdateApp();
     mInternetManager->PumpDownloads();
-    // The crash report's application lines, kept current about once a second.
-    if (mUpdateCount % 100 == 0) CrashReporter::SetAppInfo(GetCrashInfoText());
+    // The crash report's application lines and fields, kept current about once a second.
+    if (mUpdateCount % 100 == 0) UpdateCrashReport(false);
+}
+
+void ToviApp::UpdateCrashReport(bool refresh) {
+    CrashReporter::SetAppInfo(GetCrashInfoText());
+    std::map<std::string, std::string> fields;
+    AddReportFields(fields);
+    if (fields != mReportFields) {
+        mReportFields = fields;
+        CrashReporter::SetReportFields(fields);
+        refresh = true;
+    }
+    if (refresh) CrashReporter::RefreshReportCommand();
 }
 
 void ToviApp::OnUrlOpened(const std::string& url) {

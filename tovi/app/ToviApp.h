@@ -62,6 +62,15 @@ public:
     // settings name one ("ServerHost").
     std::string mServerHost;
     std::string mSupportEmail = "support@ombrix.example";
+
+protected:
+    // Hands the crash reporter the application's lines and fields as they
+    // are now; with refresh (or changed fields) the report mode's command is
+    // made anew.
+    void UpdateCrashReport(bool refresh);
+
+private:
+    std::map<std::string, std::string> mReportFields;
 };
 
 // The application as the product layer, beside gToviApp.

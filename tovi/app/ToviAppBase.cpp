@@ -406,7 +406,7 @@ void ToviAppBase::BeforeShutdown() {}
 void ToviAppBase::AfterRun() {}
 void ToviAppBase::LoadingThreadBody() {}
 void ToviAppBase::BeforeCreateWindow() {}
-void ToviAppBase::AddReportFields() {}
+void ToviAppBase::AddReportFields(std::map<std::string, std::string>&) {}
 void ToviAppBase::BeforeDisplayInit() {}
 void ToviAppBase::AfterDisplayInit() {}
 bool ToviAppBase::OverrideWorkingDirectory(const std::string&) {

@@ -86,6 +86,8 @@ public:
     // The exit code of a run that could not save the settings or a player's
     // data (Platform::SaveFailures::kExitCode).
     static constexpr int kExitSaveFailed = 3;
+    // The dialog id of a message box asked in the program's own window.
+    static constexpr int kMessageBoxDialog = 1000000;
 
     ToviAppBase();
 
@@ -122,6 +124,9 @@ public:
     virtual void BeforeCreateWindow();
     virtual void BeforePopup();
     virtual void AfterPopup();
+    // A message box: asked in the program's own window while the main loop
+    // runs there, else as the system's box; one that nobody can see gets its
+    // safe answer (OK, No, Cancel), and the log says so.
     virtual int MessageBoxWide(const std::wstring& text, const std::wstring& caption, int flags);
     virtual int MessageBoxNarrow(const std::string& text, const std::string& caption, int flags);
     virtual void FatalErrorWide(const std::wstring& text);
@@ -130,6 +135,11 @@ public:
     void FatalErrorNarrow(const std::string& text) override;
     // Shows the fatal errors that other threads raised.
     void ShowForeignErrors();
+    // Whether a message box can be asked as a dialog in the main window now,
+    // and asking it there: the main loop runs on this thread until a button
+    // or Escape answers, or the program is closed (the safe answer).
+    bool CanAskInWindow() const;
+    int AskInWindow(const std::string& text, const std::string& caption, int flags);
     // Shows the resource manager's recorded error as a fatal error; with
     // exitAfterwards the program then ends (non-zero exit code).
     void ShowResourceError(bool exitAfterwards);
@@ -150,7 +160,9 @@ public:
     virtual void CleanupAfterCrash();
     // The framework's lines of a crash report.
     virtual std::string GetCrashInfoText();
-    virtual void AddReportFields();
+    // The application's own fields of a crash upload (name to value); the
+    // framework adds none, so a host may rightly leave it as it is.
+    virtual void AddReportFields(std::map<std::string, std::string>& fields);
     virtual void Shutdown();
     virtual void ReadCommandLine();
     virtual void ParseCommandLine(const std::string& text);
@@ -677,7 +689,8 @@ public:
     std::shared_ptr<MemoryImage> mFpsOverlay, mDemoTimeOverlay;
 
     // Scripted runs ("-testlog"): the log gets a report of each dialog once it has come to rest,
-    // with its buttons, and whatever else the application notes for tests (TestNote).
+    // with its buttons, the count of updates run every 50 updates ("Updates 150"), and whatever
+    // else the application notes for tests (TestNote).
     bool mTestLog = false;
     DialogWatch mDialogWatch;
     void TestNote(const std::string& line);

@@ -9,6 +9,7 @@
 #include "tovi/platform/Shell.h"
 #include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/Dialog.h"
+#include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -37,6 +38,14 @@ MessageBox::Buttons ButtonSet(int flags) {
         default:
             return MessageBox::Buttons::Ok;
     }
+}
+
+// Whether widget is still in the tree below container (compared by address
+// only: it may have been deleted meanwhile).
+bool InTree(const WidgetContainer* container, const Widget* widget) {
+    for (const Widget* child : container->Children())
+        if (child == widget || InTree(child, widget)) return true;
+    return false;
 }
 
 MessageBox::Icon IconOf(int flags) {
@@ -173,11 +182,58 @@ void ToviAppBase::AfterPopup() {
     }
 }
 
+bool ToviAppBase::CanAskInWindow() const {
+    return mMainLoopRunning && !mQuit && !mCrashed && std::this_thread::get_id() == mMainThread &&
+           mWidgetManager && mDisplay && mMainWindow && !mMinimized && MessageBox::CanShow() &&
+           mDialogMap.find(kMessageBoxDialog) == mDialogMap.end();
+}
+
+int ToviAppBase::AskInWindow(const std::string& text, const std::string& caption, int flags) {
+    MessageBox::Buttons set = ButtonSet(flags);
+    // The dialog's first button gives the box's first answer, its second the
+    // second; the third answer of yes/no/cancel is the safe one (Escape, or
+    // the program closing).
+    int first = MessageBox::kOk, second = MessageBox::SafeAnswer(set);
+    int mode = 2;
+    switch (set) {
+        case MessageBox::Buttons::Ok:
+            mode = 3;
+            break;
+        case MessageBox::Buttons::YesNo:
+        case MessageBox::Buttons::YesNoCancel:
+            mode = 1;
+            first = MessageBox::kYes;
+            second = MessageBox::kNo;
+            break;
+        case MessageBox::Buttons::OkCancel:
+            break;
+        case MessageBox::Buttons::RetryCancel:
+            first = MessageBox::kRetry;
+            break;
+    }
+    // The modal dialog takes the focus from the widget that asked.
+    Widget* focus = mWidgetManager->mFocusWidget;
+    Dialog* dialog = ShowDialog(kMessageBoxDialog, true, caption, text, mode == 3 ? Dialog::sOkLabel : "", mode);
+    if (set == MessageBox::Buttons::RetryCancel && dialog->mYesButton)
+        dialog->mYesButton->mLabel = GetStringProperty("DIALOG_BUTTON_RETRY", "RETRY");
+    mWidgetManager->GiveFocus(dialog);
+    int result = dialog->WaitForClose(true);
+    // The keys go back to where they went before the question (the dialog
+    // may still be sliding out with the focus).
+    Widget* now = mWidgetManager ? mWidgetManager->mFocusWidget : nullptr;
+    if (mWidgetManager && focus && focus != dialog && (!now || now == dialog) && InTree(mWidgetManager, focus))
+        mWidgetManager->GiveFocus(focus);
+    if (result == Dialog::kYesButton) return first;
+    if (result == Dialog::kNoButton) return second;
+    return MessageBox::SafeAnswer(set);
+}
+
 int ToviAppBase::MessageBoxNarrow(const std::string& text, const std::string& caption, int flags) {
     if (mScreenSaverMode) {
         LogScreenSaverError(text);
         return MessageBox::kOk;
     }
+    if (CanAskInWindow()) return AskInWindow(text, caption, flags);
     BeforePopup();
     int answer = MessageBox::Show(text, caption, IconOf(flags), ButtonSet(flags),
                                   mMainWindow ? mMainWindow->Native() : nullptr);

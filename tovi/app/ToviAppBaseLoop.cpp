@@ -1,6 +1,7 @@
 // The main loop and the fixed-step update scheduler of the application.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tovi/core/Assert.h"
 #include "tovi/core/DemoCommand.h"
@@ -229,6 +230,9 @@ bool ToviAppBase::TryUpdate() {
 
 void ToviAppBase::UpdateApp() {
     ++mUpdateCount;
+    // Scripted runs pace themselves by the application's own time, which a busy machine slows
+    // down as it slows the application: every 50 updates the log says how many have run.
+    if (mTestLog && mUpdateCount % 50 == 0) TestNote("Updates " + std::to_string(mUpdateCount));
     ShowForeignErrors();
     if (!mMinimized && mWidgetManager) mWidgetManager->RunUpdate();
     if (mTestLog && mWidgetManager)

@@ -95,6 +95,7 @@ struct HandlerState {
     std::vector<std::string> args;
     std::vector<char*> argv;
     size_t attachSlot = 0;
+    std::map<std::string, std::string> fields;
 
     // At exit the handlers before it come back before its buffers go.
     ~HandlerState() {
@@ -522,6 +523,10 @@ void CrashReporter::RefreshReportCommand() {
     s.args.push_back(Utf8(ConnectFailedText()));
     s.args.push_back(ProductName());
     s.args.push_back(ProductVersion());
+    for (const auto& [name, value] : s.fields) {
+        s.args.push_back(name);
+        s.args.push_back(value);
+    }
     for (std::string& a : s.args) s.argv.push_back(a.data());
     s.argv[s.attachSlot] = s.attach;
     s.argv.push_back(nullptr);
@@ -534,6 +539,10 @@ void CrashReporter::SetAppInfo(const std::string& text) {
     CopyText(s.appInfo[next], kAppInfoSize, text);
     s.appInfoIndex = next;
     if (had != !text.empty()) RefreshReportCommand();
+}
+
+void CrashReporter::SetReportFields(const std::map<std::string, std::string>& fields) {
+    State().fields = fields;
 }
 
 void CrashReporter::SetAfterReportHook(AfterReportHook hook) {
@@ -554,6 +563,8 @@ bool CrashReporter::ParseReportModeArguments(const std::vector<std::string>& arg
     out.connectFailedText = Platform::TextCodec::Utf8ToWide(args[at + 8]);
     out.product = args[at + 9];
     out.version = args[at + 10];
+    out.fields.clear();
+    for (size_t i = at + 11; i + 1 < args.size(); i += 2) out.fields[args[i]] = args[i + 1];
     return !out.reportPath.empty();
 }
 

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     static void RefreshReportCommand();
     // The application's lines of the report (empty: no application).
     static void SetAppInfo(const std::string& text);
+    // The application's own fields of the upload form, handed to the report
+    // mode; call RefreshReportCommand afterwards.
+    static void SetReportFields(const std::map<std::string, std::string>& fields);
     // Called after the report is written, before the report mode starts: it
     // may end a demo recording and name a file to send along. It runs under
     // a time limit, as it may not be safe in a failed process.
@@ -99,11 +103,13 @@ public:
 
     // The report mode's arguments after the program: the report file, the
     // attachment, the host, whether sending is offered, whether the
-    // application existed, the three texts (UTF-8), the product and version.
+    // application existed, the three texts (UTF-8), the product and version,
+    // then the application's fields, a name and a value each.
     struct ReportModeSettings {
         std::string reportPath, attachPath, host, product, version;
         bool offerSending = true, hadApplication = false;
         std::wstring errorText, pleaseHelpText, connectFailedText;
+        std::map<std::string, std::string> fields;
     };
     static constexpr const char* kReportModeOption = "-crashreport";
     static bool ParseReportModeArguments(const std::vector<std::string>& args, ReportModeSettings& out);

@@ -7,18 +7,11 @@
 #include "tovi/online/HttpAnswer.h"
 #include "tovi/online/OnlineHost.h"
 #include "tovi/platform/Clock.h"
-#include "tovi/platform/TcpSocket.h"
+#include "tovi/platform/HttpExchange.h"
 
 namespace Tovi {
 
-using Platform::TcpSocket;
-
 std::atomic<int32_t> HTTPTransfer::sNextId{1};
-
-namespace {
-constexpr int kWaitStepMs = 100;
-constexpr size_t kReceivePiece = 256;
-}  // namespace
 
 HTTPTransfer::HTTPTransfer() : mId(sNextId++) {}
 
@@ -60,6 +53,7 @@ HTTPTransfer::UrlParts HTTPTransfer::ParseUrl(const std::string& url) {
         parts.host = url.substr(start, slash - start);
         parts.path = url.substr(slash);
     }
+    if (ToLowerCase(parts.scheme) == "https") parts.port = 443;
     size_t colon = parts.host.find(':');
     if (colon != std::string::npos) {
         parts.port = std::atoi(parts.host.c_str() + colon + 1);
@@ -69,13 +63,16 @@ HTTPTransfer::UrlParts HTTPTransfer::ParseUrl(const std::string& url) {
 }
 
 std::string HTTPTransfer::JoinUrl(const std::string& base, const std::string& relative) {
-    if (relative.compare(0, 7, "http://") == 0) return relative;
+    if (relative.compare(0, 7, "http://") == 0 || relative.compare(0, 8, "https://") == 0) return relative;
+    // Where the host begins: after the scheme's "//" (index 7 for "http://").
+    size_t slashes = base.find("//");
+    size_t host = slashes == std::string::npos ? 0 : slashes + 2;
     if (!relative.empty() && relative[0] == '/') {
-        size_t cut = base.size() > 7 ? base.find('/', 7) : std::string::npos;
+        size_t cut = base.size() > host ? base.find('/', host) : std::string::npos;
         return (cut == std::string::npos ? base : base.substr(0, cut)) + relative;
     }
     size_t last = base.rfind('/');
-    if (last == std::string::npos || last < 7) return base + "/" + relative;
+    if (last == std::string::npos || last < host) return base + "/" + relative;
     return base.substr(0, last + 1) + relative;
 }
 
@@ -104,6 +101,7 @@ void HTTPTransfer::SendRaw(const std::string& host, const std::string& request) 
         mBaseUrl.clear();
         mRelativeUrl.clear();
         mRequest = request;
+        mRaw = true;
     }
     StartThread();
 }
@@ -112,6 +110,7 @@ void HTTPTransfer::StartGet(const std::string& url) {
     Prepare(url);
     {
         std::lock_guard<std::mutex> hold(mLock);
+        mRaw = false;
         mRequest = "GET " + mParts.path +
                    " HTTP/1.0\r\nUser-Agent: Mozilla/4.0 (compatible; ombrix)\r\nHost: " + mParts.host +
                    "\r\nConnection: close\r\n\r\n";
@@ -138,8 +137,9 @@ void HTTPTransfer::StartThread() {
     mBusy = true;
     OnlineHost* host = OnlineHost::Get();
     if (host && host->IsPlayingDemo()) return;  // the result comes from the recording
-    // Plain HTTP only: another scheme (https) is not sent in the clear to port 80.
-    if (!mParts.scheme.empty() && ToLowerCase(mParts.scheme) != "http") {
+    // http and https only: another scheme is never sent as if it were one of them.
+    std::string scheme = ToLowerCase(mParts.scheme);
+    if (!scheme.empty() && scheme != "http" && scheme != "https") {
         SetResult(kConnectFailed);
         mBusy = false;
         return;
@@ -199,96 +199,119 @@ void HTTPTransfer::SetResult(int code) {
     mStop = true;
 }
 
-bool HTTPTransfer::WaitSocket(TcpSocket& socket, uint32_t since, bool forRead, bool forWrite, int idleCode) {
-    while (!mStop) {
-        switch (socket.WaitReady(forRead, forWrite, kWaitStepMs)) {
-            case TcpSocket::WaitResult::Ready:
-                return true;
-            case TcpSocket::WaitResult::Error:
-                // A refused connect shows here: its own code, as for a failed connect.
-                SetResult(idleCode == kConnectFailed ? kConnectFailed : kSocketError);
-                return false;
-            case TcpSocket::WaitResult::Timeout:
-                if (Platform::TickCount() - since >= mIdleTimeout) {
-                    SetResult(idleCode);
-                    return false;
-                }
-                break;
-        }
+namespace {
+
+// The answer as the exchange hands it over, judged by HttpAnswer; what the
+// body grows by is copied to the transfer's content at once, so that a
+// failed transfer keeps what came.
+class AnswerReceiver : public Platform::HttpExchange::Receiver {
+public:
+    AnswerReceiver(size_t maxBody, std::mutex& lock, std::string& content, std::atomic<int64_t>& length)
+        : mAnswer(maxBody), mLock(lock), mContent(content), mLength(length) {}
+    bool OnHeaderLine(const std::string& line) override {
+        bool more = mAnswer.HeaderLine(line) == HttpAnswer::State::Reading;
+        mLength = mAnswer.ContentLength();
+        return more;
     }
+    bool OnBody(const char* bytes, size_t count) override {
+        bool more = mAnswer.BodyBytes(bytes, count) == HttpAnswer::State::Reading;
+        if (more) {
+            std::lock_guard<std::mutex> hold(mLock);
+            mContent.append(bytes, count);
+        }
+        return more;
+    }
+    HttpAnswer& Answer() { return mAnswer; }
+
+private:
+    HttpAnswer mAnswer;
+    std::mutex& mLock;
+    std::string& mContent;
+    std::atomic<int64_t>& mLength;
+};
+
+// A ready-made request taken apart into what the exchange sends: its
+// request line, its header lines and its body. False when it is not one.
+bool SplitRequest(const std::string& text, Platform::HttpExchange::Request& out) {
+    size_t headEnd = text.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return false;
+    size_t lineEnd = text.find("\r\n");
+    std::string line = text.substr(0, lineEnd);
+    size_t space1 = line.find(' ');
+    size_t space2 = line.rfind(' ');
+    if (space1 == std::string::npos || space2 <= space1) return false;
+    std::string version = line.substr(space2 + 1);
+    if (version != "HTTP/1.0" && version != "HTTP/1.1") return false;
+    out.method = line.substr(0, space1);
+    out.target = line.substr(space1 + 1, space2 - space1 - 1);
+    out.http11 = version == "HTTP/1.1";
+    out.headers.clear();
+    for (size_t at = lineEnd + 2; at < headEnd + 2;) {
+        size_t end = text.find("\r\n", at);
+        out.headers.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    out.body = text.substr(headEnd + 4);
     return true;
 }
 
+}  // namespace
+
 void HTTPTransfer::Run() {
     CrashReporter::PrepareThread();
-    std::string request;
-    UrlParts parts;
+    using Platform::HttpExchange;
+    HttpExchange::Request request;
+    bool raw = false;
+    std::string rawText;
     {
         std::lock_guard<std::mutex> hold(mLock);
-        request = mRequest;
-        parts = mParts;
+        request.https = ToLowerCase(mParts.scheme) == "https";
+        request.host = mParts.host;
+        request.port = mParts.port;
+        raw = mRaw;
+        if (raw) {
+            rawText = mRequest;
+        } else {
+            request.target = mParts.path;
+            request.headers = {"User-Agent: Mozilla/4.0 (compatible; ombrix)", "Host: " + mParts.host,
+                               "Connection: close"};
+        }
     }
-    TcpSocket socket;
-    if (!mStop) {
-        switch (socket.Open(parts.host, parts.port)) {
-            case TcpSocket::OpenResult::Ok:
-                if (WaitSocket(socket, Platform::TickCount(), false, true, kConnectFailed) && !mStop &&
-                    socket.ConnectionError() != 0)
-                    SetResult(kConnectFailed);
-                break;
-            case TcpSocket::OpenResult::SocketError:
+    HttpExchange::Limits limits;
+    limits.idleMs = mIdleTimeout;
+    limits.deadlineMs = mDeadline;
+    AnswerReceiver receiver(mMaxBody, mLock, mContent, mContentLength);
+    HttpExchange::Outcome outcome = HttpExchange::Outcome::SendFailed;
+    if (!raw || SplitRequest(rawText, request)) outcome = HttpExchange::Run(request, limits, receiver, mStop);
+    switch (outcome) {
+        case HttpExchange::Outcome::Done:
+        case HttpExchange::Outcome::Refused: {
+            HttpAnswer& answer = receiver.Answer();
+            HttpAnswer::State state =
+                outcome == HttpExchange::Outcome::Done ? answer.Finish() : answer.GetState();
+            if (state == HttpAnswer::State::NotFound)
+                SetResult(kNotFound);
+            else if (state == HttpAnswer::State::Refused)
+                SetResult(kBadStatus);
+            else if (state != HttpAnswer::State::Done)
                 SetResult(kSocketError);
-                break;
-            case TcpSocket::OpenResult::ResolveFailed:
-                SetResult(kResolveFailed);
-                break;
-            case TcpSocket::OpenResult::ConnectFailed:
-                SetResult(kConnectFailed);
-                break;
+            break;
         }
-    }
-
-    size_t sent = 0;
-    uint32_t since = Platform::TickCount();
-    while (!mStop && sent < request.size()) {
-        if (!WaitSocket(socket, since, false, true, kSendFailed) || mStop) break;
-        long n = socket.Send(request.data() + sent, request.size() - sent);
-        if (n < 0) {
+        case HttpExchange::Outcome::Stopped:
+            break;
+        case HttpExchange::Outcome::ResolveFailed:
+            SetResult(kResolveFailed);
+            break;
+        case HttpExchange::Outcome::ConnectFailed:
+            SetResult(kConnectFailed);
+            break;
+        case HttpExchange::Outcome::SendFailed:
             SetResult(kSendFailed);
-        } else if (n > 0) {
-            sent += size_t(n);
-            since = Platform::TickCount();
-        }
-    }
-
-    HttpAnswer answer(mMaxBody);
-    size_t copied = 0;
-    since = Platform::TickCount();
-    while (!mStop) {
-        if (!WaitSocket(socket, since, true, false, kSocketError) || mStop) break;
-        char piece[kReceivePiece];
-        long n = socket.Receive(piece, sizeof piece);
-        if (n == -2) continue;
-        since = Platform::TickCount();
-        HttpAnswer::State state = n > 0 ? answer.Feed(piece, size_t(n)) : answer.Close();
-        if (n < 0) state = HttpAnswer::State::Broken;
-        if (answer.Body().size() > copied) {
-            std::lock_guard<std::mutex> hold(mLock);
-            mContent.append(answer.Body(), copied, std::string::npos);
-            copied = answer.Body().size();
-        }
-        mContentLength = answer.ContentLength();
-        if (state == HttpAnswer::State::Reading) continue;
-        if (state == HttpAnswer::State::NotFound)
-            SetResult(kNotFound);
-        else if (state == HttpAnswer::State::Refused)
-            SetResult(kBadStatus);
-        else if (state == HttpAnswer::State::Broken)
+            break;
+        case HttpExchange::Outcome::ReceiveFailed:
             SetResult(kSocketError);
-        break;
+            break;
     }
-
-    socket.Close();
     if (mAborted)
         SetResult(kAborted);
     else if (mResult == kPending)

@@ -8,19 +8,16 @@
 
 namespace Tovi {
 
-namespace Platform {
-class TcpSocket;
-}
-
 // One HTTP request at a time on a worker thread of its own: a GET of a URL
-// (HTTP/1.0) or a ready-made request sent to a host. The owner polls the
-// result code and, once it is done, the body. While a demo is recorded every
-// change of the result is stored with the body; while one plays back nothing
-// connects and the results come from the recording.
+// (HTTP/1.0) or a ready-made request sent to a host, over http or https. The
+// owner polls the result code and, once it is done, the body. While a demo is
+// recorded every change of the result is stored with the body; while one
+// plays back nothing connects and the results come from the recording.
 //
 // The worker and the owner share the result and the flags as atomics and the
-// texts under a lock. Answers are outside input: their size is limited, and a
-// transfer that makes no progress for the idle time ends with a failure.
+// texts under a lock. Answers are outside input: their size is limited, a
+// transfer that moves no byte for the idle time ends with a failure, and so
+// does one that outlasts the deadline (a server that trickles its answer).
 class HTTPTransfer {
 public:
     enum Result : int {
@@ -30,7 +27,7 @@ public:
         kNotFound = 3,
         kBadStatus = 4,
         kAborted = 5,
-        kSocketError = 6,  // also: an answer that broke off, was malformed or too large
+        kSocketError = 6,  // also: an answer that broke off, was malformed, too large or too slow
         kResolveFailed = 7,
         kConnectFailed = 8,
         kSendFailed = 9,
@@ -71,6 +68,7 @@ public:
     // Limits for answers (for tests and callers that expect small answers).
     void SetMaxBody(size_t bytes) { mMaxBody = bytes; }
     void SetIdleTimeout(uint32_t milliseconds) { mIdleTimeout = milliseconds; }
+    void SetDeadline(uint32_t milliseconds) { mDeadline = milliseconds; }
 
     static UrlParts ParseUrl(const std::string& url);
     static std::string JoinUrl(const std::string& base, const std::string& relative);
@@ -82,10 +80,6 @@ private:
     void StartThread();
     void Run();
     void SetResult(int code);
-    // Waits until the socket is ready or stop is set; false (with the result
-    // set) when the wait failed (kSocketError) or nothing happened within the
-    // idle time since `since` (idleCode).
-    bool WaitSocket(Platform::TcpSocket& socket, uint32_t since, bool forRead, bool forWrite, int idleCode);
     void SyncWithDemo();
     void JoinWorker();
 
@@ -94,6 +88,7 @@ private:
     int32_t mId;
     mutable std::mutex mLock;  // the texts below
     std::string mRequest, mBaseUrl, mRelativeUrl, mUrl, mContent;
+    bool mRaw = false;  // mRequest is a ready-made request (SendRaw)
     UrlParts mParts;
     std::atomic<int64_t> mContentLength{0};
     std::atomic<bool> mBusy{false}, mThreadRunning{false}, mStop{false}, mAborted{false};
@@ -101,6 +96,7 @@ private:
     int mRecordedResult = kIdle;
     size_t mMaxBody = 16u << 20;
     uint32_t mIdleTimeout = 30000;
+    uint32_t mDeadline = 300000;
     std::thread mWorker;
 };
 

@@ -1,6 +1,5 @@
 #include "tovi/online/HttpAnswer.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "tovi/core/TextUtil.h"
@@ -20,22 +19,13 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// A decimal (or, with hex, hexadecimal) number that fills the text; -1 when it
-// is not one or passes limit.
-int64_t ParseNumber(std::string_view s, bool hex, int64_t limit) {
+// A decimal number that fills the text; -1 when it is not one or passes limit.
+int64_t ParseDecimal(std::string_view s, int64_t limit) {
     if (s.empty()) return -1;
     int64_t v = 0;
     for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return -1;
-        v = v * (hex ? 16 : 10) + d;
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
         if (v > limit) return -1;
     }
     return v;
@@ -43,151 +33,61 @@ int64_t ParseNumber(std::string_view s, bool hex, int64_t limit) {
 
 }  // namespace
 
-HttpAnswer::State HttpAnswer::Feed(const char* bytes, size_t count) {
+HttpAnswer::State HttpAnswer::HeaderLine(const std::string& line) {
     if (mState != State::Reading) return mState;
-    mPending.append(bytes, count);
-    while (mState == State::Reading && Step()) {
-    }
-    return mState;
-}
-
-HttpAnswer::State HttpAnswer::Close() {
-    if (mState != State::Reading) return mState;
-    while (mState == State::Reading && Step()) {
-    }
-    if (mState != State::Reading) return mState;
-    // Only a body without length or chunks may end with the connection.
-    mState = mHeadersDone && !mChunked && !mHasLength ? State::Done : State::Broken;
-    return mState;
-}
-
-bool HttpAnswer::TakeLine(std::string& line) {
-    size_t end = mPending.find("\r\n");
-    if (end == std::string::npos) {
-        if (mPending.size() > kMaxHeaderBytes) mState = State::Broken;
-        return false;
-    }
-    mHeaderBytes += end + 2;
-    if (mHeaderBytes > kMaxHeaderBytes) {
-        mState = State::Broken;
-        return false;
-    }
-    line.assign(mPending, 0, end);
-    mPending.erase(0, end + 2);
-    return true;
-}
-
-void HttpAnswer::AppendBody(size_t n) {
-    if (mBody.size() + n > mMaxBody) {
-        mState = State::Broken;
-        return;
-    }
-    mBody.append(mPending, 0, n);
-    mPending.erase(0, n);
-}
-
-bool HttpAnswer::HeaderLine(const std::string& line) {
+    mHeaderBytes += line.size() + 2;
+    if (mHeaderBytes > kMaxHeaderBytes) return mState = State::Broken;
+    if (mHeadersDone) return mState;  // trailers after a chunked body: counted, not used
     if (!mStatusSeen) {
         // "HTTP/1.x NNN reason"
-        if (!StartsWithNoCase(line, "HTTP/1.") || line.size() < 12 || line[8] != ' ') {
-            mState = State::Broken;
-            return false;
-        }
+        int64_t status = line.size() >= 12 && line[8] == ' ' && StartsWithNoCase(line, "HTTP/1.")
+                             ? ParseDecimal(std::string_view(line).substr(9, 3), 999)
+                             : -1;
+        if (status < 100 || (line.size() > 12 && line[12] != ' ')) return mState = State::Broken;
+        mStatus = int(status);
         mStatusSeen = true;
-        mStatus = int(ParseNumber(std::string_view(line).substr(9, 3), false, 999));
         if (mStatus == 404)
             mState = State::NotFound;
-        else if (mStatus != 200)
+        else if (mStatus >= 200 && mStatus != 200)
             mState = State::Refused;
-        return mState == State::Reading;
+        return mState;
     }
     if (line.empty()) {
-        mHeadersDone = true;
-        return true;
+        // An interim answer (100 Continue) ends here; the real one follows.
+        if (mStatus < 200)
+            mStatusSeen = false;
+        else
+            mHeadersDone = true;
+        return mState;
     }
     size_t colon = line.find(':');
-    if (colon == std::string::npos) return true;  // not a header: ignored
+    if (colon == std::string::npos) return mState;  // not a header: ignored
     std::string_view name = Trim(std::string_view(line).substr(0, colon));
     std::string_view value = Trim(std::string_view(line).substr(colon + 1));
     if (name.size() == 17 && StartsWithNoCase(name, "Transfer-Encoding")) {
+        // A chunked body ends with its last chunk, whatever length is stated.
         mChunked = !(value.size() == 8 && StartsWithNoCase(value, "identity"));
     } else if (name.size() == 14 && StartsWithNoCase(name, "Content-Length")) {
-        int64_t n = ParseNumber(value, false, int64_t(1) << 40);
-        if (n < 0) {
-            mState = State::Broken;
-            return false;
-        }
-        if (size_t(n) > mMaxBody) {
-            mState = State::Broken;  // refused before it is read
-            return false;
-        }
-        mLength = mContentLength = n;
+        int64_t n = ParseDecimal(value, int64_t(1) << 40);
+        // Refused before it is read when it would not fit.
+        if (n < 0 || size_t(n) > mMaxBody) return mState = State::Broken;
+        mContentLength = n;
         mHasLength = true;
     }
-    return true;
+    return mState;
 }
 
-bool HttpAnswer::Step() {
-    if (!mHeadersDone) {
-        std::string line;
-        if (!TakeLine(line)) return false;
-        return HeaderLine(line);
-    }
-    if (mChunked) {
-        if (mLastChunk) {
-            // Trailer lines up to an empty one end the body.
-            std::string line;
-            if (!TakeLine(line)) return false;
-            if (line.empty()) mState = State::Done;
-            return true;
-        }
-        if (mChunkTrailer) {
-            if (mPending.size() < 2) return false;
-            if (mPending.compare(0, 2, "\r\n") != 0) {
-                mState = State::Broken;
-                return false;
-            }
-            mPending.erase(0, 2);
-            mChunkTrailer = false;
-            return true;
-        }
-        if (mChunkLeft == 0) {
-            std::string line;
-            if (!TakeLine(line)) return false;
-            std::string_view size = Trim(std::string_view(line).substr(0, line.find(';')));
-            int64_t n = ParseNumber(size, true, int64_t(mMaxBody));
-            if (n < 0) {
-                mState = State::Broken;
-                return false;
-            }
-            if (n == 0) {
-                mLastChunk = true;
-                return true;
-            }
-            mChunkLeft = n;
-        }
-        size_t n = size_t(std::min<int64_t>(mChunkLeft, int64_t(mPending.size())));
-        if (n == 0) return false;
-        AppendBody(n);
-        mChunkLeft -= int64_t(n);
-        if (mChunkLeft == 0) mChunkTrailer = true;
-        return mState == State::Reading;
-    }
-    if (!mHasLength) {
-        if (mPending.empty()) return false;
-        AppendBody(mPending.size());
-        return false;
-    }
-    if (mLength == 0) {
-        mState = State::Done;
-        return false;
-    }
-    size_t n = size_t(std::min<int64_t>(mLength, int64_t(mPending.size())));
-    if (n == 0) return false;
-    AppendBody(n);
-    mLength -= int64_t(n);
-    if (mLength == 0 && mState == State::Reading) mState = State::Done;
-    return mState == State::Reading;
+HttpAnswer::State HttpAnswer::BodyBytes(const char* bytes, size_t count) {
+    if (mState != State::Reading) return mState;
+    if (!mHeadersDone || mBody.size() + count > mMaxBody) return mState = State::Broken;
+    mBody.append(bytes, count);
+    return mState;
+}
+
+HttpAnswer::State HttpAnswer::Finish() {
+    if (mState != State::Reading) return mState;
+    bool whole = mHeadersDone && (mChunked || !mHasLength || int64_t(mBody.size()) == mContentLength);
+    return mState = whole ? State::Done : State::Broken;
 }
 
 }  // namespace Tovi

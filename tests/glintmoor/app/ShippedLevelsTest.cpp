@@ -8,7 +8,10 @@
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/BoardFakes.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/LevelInfo.h"
+#include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -187,4 +190,50 @@ TEST_F(ShippedLevels, EachPlayerTakesItsCharactersPower) {
         EXPECT_EQ(board.logicMgr->powerKind[0], table.GetRecord(c.expected)->power);
     }
     host.characters = nullptr;
+}
+
+// A shot that falls into the moving bucket wins a free ball: fired straight down past the level's
+// pegs (switched off for the shot) when the bucket will be under it.
+TEST_F(ShippedLevels, AShotIntoTheBucketWinsAFreeBall) {
+    host.mode = 2;
+    host.level = host.stages.GetStage(0)->GetLevel(0);
+    Board board(&host);
+    board.StartLevel();
+    LogicMgr& rules = *board.logicMgr;
+    for (int i = 0; i < 2000 && rules.state != LogicMgr::kStateAiming; ++i) board.Update();
+    ASSERT_EQ(rules.state, LogicMgr::kStateAiming);
+    std::vector<PhysObj*> bucket;
+    PhysObj* hole = nullptr;
+    for (const auto& object : board.objects) {
+        if (!object->baseObj) object->collidable = false;
+        if (object->id != "freeball") continue;
+        bucket.push_back(object.Get());
+        if (object->shapeKind == PhysObj::kShapeHole) hole = object.Get();
+    }
+    ASSERT_NE(hole, nullptr);
+    const float down = 1.5f * 3.14159265f;
+    board.gun->SetAimAngle(down, true);
+    rules.aimAngle = down;
+    // The updates the ball takes from the muzzle to the hole, and the bucket's path tick that brings
+    // the hole under the muzzle then (a quarter of its period: the middle of the field).
+    Ball flight(0);
+    flight.MoveTo(board.gun->muzzleX, board.gun->muzzleY);
+    flight.SetVelocity(0, board.gun->launchSpeed);
+    int fall = 0;
+    for (; flight.y < hole->Y(); ++fall) {
+        flight.Update();
+        flight.ApplyVelocity();
+    }
+    const int32_t period = hole->mover->period;
+    for (PhysObj* part : bucket) part->SetMoverTick(period / 4 - fall - 2);
+    const int balls = rules.balls[0];
+    rules.fireRequest = true;
+    int updates = 0;
+    while (updates < 3000 && (updates < 5 || rules.state == LogicMgr::kStateBallInPlay)) {
+        board.Update();
+        ++updates;
+    }
+    EXPECT_EQ(rules.shotStats[0].mFreeBalls[0], 1);
+    // The ball fired came back.
+    EXPECT_EQ(rules.balls[0], balls);
 }

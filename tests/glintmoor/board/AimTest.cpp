@@ -218,3 +218,45 @@ TEST_F(AimTest, HintsFlashThePegsToAimFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guide as play draws it: the board has registered its launcher with the collision manager,
+// and the ghost leaves the muzzle, touching the barrel's tip, without stopping there.
+TEST_F(AimTest, TheGuideRunsFromTheMuzzleToItsFirstHitOnTheField) {
+    board->Reset(true);
+    rules->SetState(Tovi::LogicMgr::kStateAiming);
+    Tovi::CountedRef<Tovi::Ball> loaded(new Tovi::Ball(0));
+    gun->LoadBall(loaded.Get());
+    for (float degrees : {270.0f, 250.0f, 300.0f}) {
+        SCOPED_TRACE(degrees);
+        gun->SetLongGuide(false);
+        gun->SetAimAngle(degrees * kDegree, true);
+        // A peg where the ball's free flight from the muzzle comes down to y 300.
+        Tovi::Ball flight(0);
+        flight.MoveTo(gun->muzzleX, gun->muzzleY);
+        flight.SetVelocity(std::cos(gun->aim) * gun->launchSpeed, -gun->launchSpeed * std::sin(gun->aim));
+        while (flight.y < 300) {
+            flight.Update();
+            flight.ApplyVelocity();
+        }
+        Tovi::CountedRef<Tovi::Ball> peg(ZuboTest::NewPeg(flight.x, 300 + 16, 0));
+        board->AddObject(peg.Get());
+        gun->SimulateGuide();
+        // The first hit is on the peg, far below the muzzle, and the path leads there.
+        ASSERT_GT(gun->firstHitTick, 10);
+        EXPECT_NEAR(gun->firstHitX, flight.x, 3);
+        EXPECT_NEAR(gun->firstHitY, 300, 3);
+        EXPECT_EQ(int(gun->guidePath.size()), gun->firstHitTick + 1);
+        // The Super Guide's path runs on past the first hit, to the second or 100 updates more.
+        gun->SetLongGuide(true);
+        gun->SimulateGuide();
+        EXPECT_GT(int(gun->guidePath.size()), gun->firstHitTick + 20);
+        EXPECT_LE(int(gun->guidePath.size()), gun->firstHitTick + 101);
+        EXPECT_FALSE(gun->IsHitBeyondGuide());
+        board->RemoveObject(peg.Get());
+    }
+    gun->Reset();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,6 +26,8 @@ namespace {
 struct DuelResult {
     int score[2] = {};
     int shots[2] = {};
+    int ballsLeft[2] = {};
+    int orangesLeft = 0;
     int updates = 0;
     int state = 0;
     int masterShotsChecked = 0;
@@ -65,9 +68,11 @@ DuelResult PlayComputerDuel(const std::string& level, uint32_t seed) {
             }
         }
         result.state = rules.state;
+        result.orangesLeft = int(rules.orangePegs.size());
         for (int p = 0; p < 2; ++p) {
             result.score[p] = rules.score[p];
             result.shots[p] = rules.shotStats[p].mShots;
+            result.ballsLeft[p] = rules.balls[p];
         }
     }
     Tovi::PhysObj::SetNoImageLoad(false);
@@ -80,9 +85,15 @@ TEST(ComputerDuel, TwoComputerPlayersPlayADuelOnAShippedLevelToItsEnd) {
     EXPECT_EQ(first.state, LogicMgr::kStateLevelOver);
     EXPECT_GE(first.masterShotsChecked, 3);
     EXPECT_EQ(first.masterShotsAstray, 0);
-    // Five balls each, each shot fired by the search (more with free balls).
-    EXPECT_GE(first.shots[0], 5);
-    EXPECT_GE(first.shots[1], 5);
+    // Five balls each (more with free balls), each shot fired by the search until the balls run
+    // out or the oranges are all cleared.
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_GE(first.shots[p], 1);
+        EXPECT_GE(first.shots[p] + first.ballsLeft[p], 5);
+        if (first.ballsLeft[p] > 0) {
+            EXPECT_EQ(first.orangesLeft, 0);
+        }
+    }
     EXPECT_GT(first.score[0] + first.score[1], 0);
     // The same seed plays the same duel.
     const DuelResult second = PlayComputerDuel("beach_2.dat", 31);

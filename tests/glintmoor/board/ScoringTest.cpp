@@ -9,6 +9,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 
@@ -226,6 +227,32 @@ TEST_F(ScoringTest, StuckBallsGoWhenNoLitPegHoldsThem) {
     ball->stuckTicks = 50;
     rules->CheckStuckBalls();
     EXPECT_TRUE(board->balls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every shot ends, whatever the ball does: one bouncing for ever between a wall and a flipper,
+// lighting nothing new, is taken by the stuck path within 15 s (and a flipper gives it more time
+// only once for every new peg lit).
+TEST_F(ScoringTest, AShotThatLightsNothingNewEnds) {
+    Tovi::GetPlayFieldState().gravity = 0;
+    auto* wall = new Tovi::Line(200, 200, 200, 400);
+    wall->bouncy = 1;
+    board->AddObject(wall);
+    auto* flipper = new Tovi::Line(400, 200, 400, 400);
+    flipper->bouncy = 1;
+    flipper->id = "flipper";
+    board->AddObject(flipper);
+    ball->SetVelocity(3, 0);
+    int updates = 0;
+    while (rules->state == Tovi::LogicMgr::kStateBallInPlay && !board->balls.empty() && updates < 5000) {
+        board->Update();
+        ++updates;
+    }
+    EXPECT_TRUE(board->balls.empty());
+    EXPECT_LE(updates, 1500 + 10);
 }
 
 }  // namespace

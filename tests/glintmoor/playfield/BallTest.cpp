@@ -68,13 +68,13 @@ TEST_F(BallTest, GravityAndSpeedCap) {
         EXPECT_NEAR(b->vx, row.ex, 1e-4f) << row.vx << "," << row.vy;
         EXPECT_NEAR(b->vy, row.ey, 1e-4f) << row.vx << "," << row.vy;
     }
-    // The box covers the whole move of the update.
+    // The box covers everything the ball can reach in the update, whichever way it bounces.
     b->SetVelocity(-4, 3);
     b->Update();
-    EXPECT_EQ(b->x1, b->x - 6 - 4);
-    EXPECT_EQ(b->x2, b->x + 6);
-    EXPECT_EQ(b->y1, b->y - 6);
-    EXPECT_EQ(b->y2, b->y + 6 + 3);
+    EXPECT_EQ(b->x1, b->x - 6 - 5);
+    EXPECT_EQ(b->x2, b->x + 6 + 5);
+    EXPECT_EQ(b->y1, b->y - 6 - 5);
+    EXPECT_EQ(b->y2, b->y + 6 + 5);
 }
 
 TEST_F(BallTest, StuckDetection) {
@@ -227,6 +227,54 @@ TEST_F(BallTest, StartsInsidePegOrPolygonIsPushedOut) {
     EXPECT_NEAR(inside->x, 50, 1e-4f);
     EXPECT_GE(inside->y, box->y2 + 6 - 0.02f);
     EXPECT_FALSE(box->ContainsPoint(inside->x, inside->y));
+}
+
+// A centre deep inside a closed outline, further than the radius from every edge: the ball is
+// pushed out through the nearest edge and ends touching it, for a convex box and for an L whose
+// inside is found by the crossings of a ray.
+TEST_F(BallTest, DeepInsideAPolygonIsPushedOutThroughTheNearestEdge) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> outline;
+        Vector2 start;
+        Vector2 end;  // where the centre ends: the radius out from the nearest edge
+    } cases[] = {
+        {"box, nearest the bottom", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {50, 45}, {50, 66}},
+        {"box, nearest the left", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {12, 30}, {-6, 30}},
+        {"L, nearest its inner side", {{0, 0}, {40, 0}, {40, 60}, {100, 60}, {100, 100}, {0, 100}}, {28, 50}, {46, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedRef<Poly> poly(new Poly());
+        for (const Vector2& p : c.outline) poly->AddPoint(p.x, p.y);
+        poly->ClosePath();
+        poly->NormaliseWinding();
+        ASSERT_TRUE(poly->ContainsPoint(c.start.x, c.start.y));
+        CountedRef<Ball> b = MovingBall(c.start.x, c.start.y, 0, 0);
+        Move(*b, {poly.Get()});
+        EXPECT_NEAR(b->x, c.end.x, 0.02f);
+        EXPECT_NEAR(b->y, c.end.y, 0.02f);
+        ASSERT_FALSE(gContacts.empty());
+        EXPECT_EQ(gContacts.back().second, poly.Get());
+        gContacts.clear();
+    }
+}
+
+// A bumper throws a ball in flight back harder than it came, but a slow one (rocking in a nest
+// beside it) only as a peg would, so that it cannot gain on every touch.
+TEST_F(BallTest, ABumperGainsOnlyOnABallInFlight) {
+    GetPlayFieldState().gravity = 0;
+    struct Case {
+        float speed, out;
+    } cases[] = {{3, 3 * (2 * 1.15f - 1)}, {2.5f, 2.5f * (2 * 1.15f - 1)}, {1.5f, 1.5f * (2 * 0.9f - 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        CountedRef<Ball> bumper = Peg(100, 100, 14);
+        bumper->bouncy = 1.15f;
+        CountedRef<Ball> b = MovingBall(100, 100 - 20 - c.speed / 2, 0, c.speed);
+        Move(*b, {bumper.Get()});
+        EXPECT_NEAR(b->vy, -c.out, 1e-4f);
+    }
 }
 
 TEST_F(BallTest, PassThroughReportsPegsAndBouncesOffWalls) {

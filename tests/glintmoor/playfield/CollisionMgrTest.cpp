@@ -320,7 +320,7 @@ TEST_F(CollisionMgrTest, SameShotSameBytes) {
     EXPECT_EQ(std::memcmp(&first.ball->x, &second.ball->x, sizeof(float)), 0);
     EXPECT_EQ(first.Hash(), second.Hash());
     // The same bytes in every build type (Release, sanitizer, fuzz, either compiler).
-    EXPECT_EQ(first.Hash(), 0x866d7c447cf73666ull)
+    EXPECT_EQ(first.Hash(), 0x1f0bc6a44aaa0c95ull)
         << std::hex << first.Hash() << " after " << first.contacts.size() << " contacts, ball at "
         << first.ball->x << "," << first.ball->y;
 }

@@ -10,6 +10,7 @@
 #include "PlayFieldFakes.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Line.h"
+#include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/AllocationTracker.h"
@@ -174,6 +175,47 @@ TEST_F(GunTest, GuideFollowsTheGhostToTheFirstHit) {
     EXPECT_TRUE(alone.IsHitBeyondGuide());
     alone.SetLongGuide(true);
     EXPECT_FALSE(alone.IsHitBeyondGuide());
+}
+
+// The guide stops soon after a first hit on something that moves; what only moves nearby, within
+// the prediction's reach but not touched in the step of the hit, does not shorten it.
+TEST_F(GunTest, GuideStopsShortOnlyForAMovingObjectOfTheHit) {
+    struct Case {
+        const char* name;
+        float pegX, pegY;  // the moving peg
+        bool hitMoving;
+    } cases[] = {
+        {"a moving peg beside the hit", 380, 185, false},
+        {"the moving peg hit", 320, 150, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollisionMgr mgr;
+        CountedRef<Line> floor(TOVI_NEW Line(0, 200, 640, 200));
+        mgr.AddObject(floor.Get());
+        CountedRef<Ball> peg(TOVI_NEW Ball(1));
+        peg->MoveTo(c.pegX, c.pegY);
+        peg->SetHasPegInfo(true);
+        peg->EnsureMover();
+        peg->mover->type = 2;
+        peg->mover->radius = 1;
+        peg->SetMoverTick(0);
+        mgr.AddObject(peg.Get());
+        Gun gun;
+        gun.collisionMgr = &mgr;
+        gun.MoveTo(320, 0);
+        gun.SetAimAngle(kDown, true);
+        gun.SetLongGuide(true);
+        gun.SimulateGuide();
+        ASSERT_GE(gun.firstHitTick, 0);
+        EXPECT_EQ(gun.guideHitMoving, c.hitMoving);
+        const int after = int(gun.guidePath.size()) - gun.firstHitTick;
+        if (c.hitMoving) {
+            EXPECT_LE(after, 5);
+        } else {
+            EXPECT_GT(after, 5);
+        }
+    }
 }
 
 TEST_F(GunTest, UpdateFollowsTheRules) {

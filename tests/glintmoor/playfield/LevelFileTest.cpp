@@ -117,6 +117,59 @@ std::vector<GoldenCase> GoldenCases() {
                          return CountedRef<PhysObj>(o);
                      },
                      2, v, LittleEndianBytes().Raw(PlainBits()).U8(0x03).I32(5).Bytes()});
+    // Every optional field of the common body present, each with a value of its own, so that two
+    // fields written in each other's place show.
+    cases.push_back({"every common field",
+                     [] {
+                         auto* o = TOVI_NEW PhysObj();
+                         o->rolly = 1.5f;
+                         o->bouncy = 2.5f;
+                         o->moverTick = 7;
+                         o->visible = false;
+                         o->solidColor = 0x112233;
+                         o->outlineColor = 0x445566;
+                         o->imageName = "img";
+                         o->imageDx = 3.5f;
+                         o->imageDy = 4.5f;
+                         o->imageRot = 0.25f;
+                         o->background = true;
+                         o->hideTicks = 9;
+                         o->id = "cap";
+                         o->stopMovingTicks = 11;
+                         o->sound = 13;
+                         o->ballStopReset = true;
+                         o->logic = "movetoggle";
+                         o->maxBounceVel = 6.5f;
+                         o->drawSort = true;
+                         o->subId = 17;
+                         o->flipperFlags = 19;
+                         o->silent = true;
+                         return CountedRef<PhysObj>(o);
+                     },
+                     1, v,
+                     LittleEndianBytes()
+                         .U8(0xB3)
+                         .U8(0x7F)
+                         .U8(0xBF)
+                         .U8(0x2D)
+                         .F32(1.5f)
+                         .F32(2.5f)
+                         .I32(7)
+                         .I32(0x112233)
+                         .I32(0x445566)
+                         .Str("img")
+                         .F32(3.5f)
+                         .F32(4.5f)
+                         .F32(0.25f)
+                         .I32(9)
+                         .Str("cap")
+                         .I32(11)
+                         .U8(13)
+                         .Str("movetoggle")
+                         .F32(6.5f)
+                         .I32(17)
+                         .U8(19)
+                         .Bytes()});
     cases.push_back({"plain before the fourth bit group",
                      [] { return CountedRef<PhysObj>(TOVI_NEW PhysObj()); }, 0, 14,
                      LittleEndianBytes().U8(0xE0).U8(0).U8(0).Bytes()});

@@ -109,6 +109,25 @@ TEST(MoverTest, PausesHoldThePhase) {
     EXPECT_NEAR(m->PhaseAt(60), 0.6f, 1e-6);
 }
 
+// Two stops in one cycle: 10 ticks at a quarter of the path and 20 at three quarters, the cycle
+// 130 ticks long; a post-delay phase shifts the whole cycle.
+TEST(MoverTest, TwoStopsHoldTheirPhases) {
+    CountedRef<Mover> m(new Mover());
+    m->period = 100;
+    m->pause1 = 10;
+    m->phase1 = 25;
+    m->pause2 = 20;
+    m->phase2 = 75;
+    const std::pair<int, float> rows[] = {{0, 0},        {25, 0.25f},  {30, 0.25f},  {35, 0.25f},
+                                          {36, 0.26f},   {85, 0.75f},  {95, 0.75f},  {105, 0.75f},
+                                          {106, 0.76f},  {129, 0.99f}, {130, 0},     {131, 0.01f}};
+    for (auto [tick, phase] : rows) EXPECT_NEAR(m->PhaseAt(tick), phase, 1e-6) << tick;
+    m->postDelayPhase = 0.1f;
+    EXPECT_NEAR(m->PhaseAt(0), 0.13f, 1e-6);
+    EXPECT_NEAR(m->PhaseAt(12), 0.25f, 1e-6);
+    EXPECT_NEAR(m->PhaseAt(80), 0.75f, 1e-6);
+}
+
 TEST(MoverTest, RunToPhase) {
     GetPlayFieldState().Reset();
     struct Case {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/Mover.h"
@@ -21,6 +22,7 @@
 #include "tools/levels/LevelBuilder.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelSet.h"
+#include "tools/levels/ShotAudit.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/platform/Paths.h"
 
@@ -153,6 +155,88 @@ TEST_F(LevelsTest, TheBaseLevelHoldsWhatTheRulesLookUp) {
     }
 }
 
+// Balls dropped into the opening of the moving bucket, at several places across it and at several
+// points of its path, fall through its body into the hole, which reports the catch.
+TEST_F(LevelsTest, TheBucketCatchesBallsDroppedIntoIt) {
+    const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    CollisionMgr mgr;
+    std::vector<PhysObj*> bucket;
+    Hole* hole = nullptr;
+    for (const auto& object : base) {
+        if (object->id != "freeball") continue;
+        bucket.push_back(object.Get());
+        if (object->collidable) mgr.AddObject(object.Get());
+        if (object->shapeKind == PhysObj::kShapeHole) hole = static_cast<Hole*>(object.Get());
+    }
+    ASSERT_NE(hole, nullptr);
+    int drops = 0, caught = 0;
+    for (int32_t tick : {0, 130, 225, 450, 700}) {
+        for (float offset : {-12.0f, 0.0f, 12.0f}) {
+            for (PhysObj* part : bucket) part->SetMoverTick(tick);
+            CountedRef<Ball> ball(TOVI_NEW Ball(0));
+            ball->PlaceAt(hole->X() + offset, Levels::kBucketY - 20);
+            ball->SetVelocity(hole->vx, 1);
+            mgr.AddObject(ball.Get());
+            bool in = false;
+            for (int step = 0; step < 100 && !in && ball->y < 600; ++step) {
+                for (PhysObj* part : bucket) part->Update();
+                ball->Update();
+                mgr.Update(true);
+                if (!ball->movedThisStep) ball->ApplyVelocity();
+                for (const auto& contact : mgr.Contacts()) in |= contact.second.Get() == hole;
+            }
+            mgr.RemoveObject(ball.Get());
+            ++drops;
+            caught += in;
+        }
+    }
+    EXPECT_EQ(caught, drops);
+}
+
+// Many shots at every shipped level: each ends, none sinks into a peg or passes one untouched,
+// none gains speed while wedged, the bucket catches, and coming to rest on the level is rare.
+TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
+    std::string error;
+    const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
+    ASSERT_EQ(error, "");
+    const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    Levels::ShotAuditOptions options;
+    options.aims = 150;
+    int shots = 0, rested = 0;
+    for (const Levels::LevelEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        const Levels::ShotAuditResult r =
+            Levels::AuditShots(ReadLevel(kContent / "levels" / (entry.name + ".dat")), base, options);
+        EXPECT_EQ(r.unended, 0);
+        EXPECT_EQ(r.deepSteps, 0) << r.deepest << " px deep";
+        EXPECT_EQ(r.silentPasses, 0);
+        EXPECT_EQ(r.wedgedFast, 0);
+        EXPECT_GT(r.caught, 0);
+        shots += r.shots;
+        rested += r.rested;
+    }
+    EXPECT_LT(rested * 10, shots) << rested << " of " << shots << " shots come to rest";
+}
+
+// The builder keeps two still round things apart where a ball could rest between them, and lets
+// them stand close where it could not.
+TEST_F(LevelsTest, TheBuilderLeavesNoNestForABall) {
+    struct Case {
+        float dx, dy;
+        bool placed;
+    } cases[] = {
+        {31, 0, false},   // side by side, a gap of 11: the ball sits in it
+        {30, 10, false},  // a gentle slope still holds it
+        {34, 0, true},    // a gap wider than the ball: it falls through
+        {12, 20, true},   // the second well below the first: it rolls off
+    };
+    for (const Case& c : cases) {
+        LevelBuilder builder(1);
+        ASSERT_TRUE(builder.Peg(300, 300));
+        EXPECT_EQ(builder.Peg(300 + c.dx, 300 + c.dy), c.placed) << c.dx << "," << c.dy;
+    }
+}
+
 TEST_F(LevelsTest, TheSameLevelIsMadeWithTheSameBytes) {
     for (const Levels::LevelEntry& entry :
          {Levels::LevelEntry{"volcano_3", 6, 6, 2}, Levels::LevelEntry{"tufek"}}) {
@@ -169,7 +253,7 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
         for (int i = 0; i < count; ++i) {
             auto* peg = TOVI_NEW Ball(1);
             peg->SetRadius(10);
-            peg->MoveTo(40 + 22.0f * float(i % 27), 300 + 60.0f * float(i / 27));
+            peg->MoveTo(40 + 34.0f * float(i % 17), 300 + 60.0f * float(i / 17));
             peg->SetHasPegInfo(true);
             objects.emplace_back(peg);
         }
@@ -192,6 +276,11 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
         {"overlap", [](Objects& o) { o[1]->MoveTo(45, 300); }, "overlap"},
         {"outside the field", [](Objects& o) { o[2]->MoveTo(640, 300); }, "leaves the field"},
         {"in the launcher's way", [](Objects& o) { o[3]->MoveTo(325, 120); }, "launcher"},
+        {"pegs a ball rests between",
+         [](Objects& o) {
+             for (size_t i = 0; i < o.size(); ++i) o[i]->MoveTo(40 + 30.0f * float(i % 20), 300 + 60.0f * float(i / 20));
+         },
+         "come to rest"},
     };
     for (const Case& c : cases) {
         Objects level = row(30);
@@ -201,7 +290,7 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
 
     // A peg sealed in a box of solid blocks is never hit.
     LevelBuilder builder(1);
-    for (int i = 0; i < 30; ++i) builder.Peg(60 + 24.0f * float(i % 15), 200 + 40.0f * float(i / 15));
+    for (int i = 0; i < 30; ++i) builder.Peg(60 + 36.0f * float(i % 15), 200 + 40.0f * float(i / 15));
     const float bx = 500, by = 420;
     ASSERT_TRUE(builder.Block({{-40, -40}, {40, -40}, {40, -32}, {-40, -32}}, 0x808080, nullptr, bx, by));
     ASSERT_TRUE(builder.Block({{-40, 32}, {40, 32}, {40, 40}, {-40, 40}}, 0x808080, nullptr, bx, by));

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/TempDir.h"
 #include "tovi/core/MersenneTwister.h"
@@ -9,6 +16,7 @@
 #include "tovi/online/CrashReporter.h"
 #include "tovi/online/InternetManager.h"
 #include "tovi/platform/Clock.h"
+#include "tovi/platform/CommandLine.h"
 #include "tovi/platform/ManualClock.h"
 
 using Tovi::ToviApp;
@@ -169,6 +177,58 @@ TEST_F(ProductLayerTest, InitGivesTheCrashReporterItsTexts) {
               L"Failed to connect to Ombrix servers.");
     EXPECT_NE(Tovi::CrashReporter::ErrorText().find(L"support@ombrix.example."), std::wstring::npos);
     EXPECT_EQ(Tovi::CrashReporter::ReportHost(), "");  // no server unless the settings name one
+}
+
+// A product as the game makes one: its name set by its own constructor, and
+// fields of its own for the crash upload.
+class NamedProduct : public ToviApp {
+public:
+    NamedProduct() { mProductName = "Brightpeg"; }
+    void AddReportFields(std::map<std::string, std::string>& fields) override {
+        ToviApp::AddReportFields(fields);
+        fields["level"] = "meadow_1";
+        fields["mode"] = "adventure";
+    }
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(ProductLayerTest, ACrashDuringStartUpCarriesTheProductsTextsAndFields) {
+    ZuboTest::TempDir dir;
+    const std::filesystem::path started = dir / "started";
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The report mode's command writes down its arguments (each ended by a NUL byte).
+        Tovi::CrashReporter::SetReportCommandPrefix(
+            {"/bin/sh", "-c", "printf '%s\\000' \"$@\" > \"" + started.string() + "\"", "sh"});
+        if (!Tovi::CrashReporter::Install((dir / "crash.txt").string(), "/proc/self/exe")) _exit(3);
+        Tovi::Platform::CommandLine::Set(std::vector<std::string>{"zubo", "-crash"});
+        NamedProduct app;
+        app.Init();  // reads the command line: the access violation
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    std::string text;
+    for (int i = 0; i < 500 && (text = ReadAll(started)).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> args;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line, '\0');) args.push_back(line);
+    Tovi::CrashReporter::ReportModeSettings settings;
+    ASSERT_TRUE(Tovi::CrashReporter::ParseReportModeArguments(args, settings)) << text;
+    EXPECT_EQ(settings.product, "Brightpeg");
+    EXPECT_TRUE(settings.hadApplication);
+    EXPECT_NE(settings.errorText.find(L"support@ombrix.example."), std::wstring::npos);
+    EXPECT_EQ(settings.connectFailedText.substr(0, 36), L"Failed to connect to Ombrix servers.");
+    EXPECT_EQ(settings.fields, (std::map<std::string, std::string>{{"level", "meadow_1"}, {"mode", "adventure"}}));
+    EXPECT_NE(ReadAll(dir / "crash.txt").find("\r\nProduct: Brightpeg\r\n"), std::string::npos);
 }
 
 }  // namespace

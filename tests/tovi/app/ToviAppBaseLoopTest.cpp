@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TestApp.h"
+#include "tovi/platform/Log.h"
 #include "tovi/platform/sdl/SystemSaver.h"
 
 using namespace Tovi::Platform;
@@ -283,5 +286,23 @@ TEST(ToviAppBaseLoopTest, NoLongSleepsWithoutAWatchableInputOrWhileLoadingOrPlay
         app->trace.clear();
         app->RunUntilSleeps(1);
         EXPECT_EQ(app->Trace(), "U D S10 ") << "case " << c;
+    }
+}
+
+// Scripted runs (-testlog) pace themselves by the update count the log gives every 50 updates;
+// an ordinary run logs none.
+TEST(ToviAppBaseLoopTest, ScriptedRunsLogTheUpdateCountEveryFiftyUpdates) {
+    for (bool testLog : {true, false}) {
+        ManualClock clock(1000);
+        TestApp app(clock);
+        app.mTestLog = testLog;
+        std::string said;
+        Log::SetSink([&](std::string_view text) { said += text; });
+        for (int i = 0; i < 120; ++i) ASSERT_TRUE(app.TryUpdate());
+        Log::SetSink(nullptr);
+        EXPECT_EQ(said.find("Updates 50\n") != std::string::npos, testLog) << said;
+        EXPECT_EQ(said.find("Updates 100\n") != std::string::npos, testLog) << said;
+        EXPECT_EQ(said.find("Updates 120"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Updates 99"), std::string::npos) << said;
     }
 }

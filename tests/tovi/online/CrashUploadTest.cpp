@@ -86,7 +86,7 @@ TEST(UploadProgress, ResultsDecideTheWindowsNextStep) {
         upload.SendRaw("reports.example", "POST / HTTP/1.1\r\n\r\n");
         host.answers[upload.Id()] = {c.result, ""};
         UploadProgress progress;
-        EXPECT_EQ(progress.Poll(upload), c.action) << c.result;
+        EXPECT_EQ(progress.Poll(upload, 0), c.action) << c.result;
         EXPECT_EQ(upload.GetResult(), c.after) << c.result;
     }
     UploadProgress progress;
@@ -95,6 +95,42 @@ TEST(UploadProgress, ResultsDecideTheWindowsNextStep) {
     for (int i = 0; i < 8; ++i) progress.Tick();
     EXPECT_EQ(progress.Text(), "Please Wait . . . . . . . . .");
     EXPECT_EQ(progress.Tick(), "Please Wait");  // ten dots wrap to none
+}
+
+TEST(UploadProgress, RetriesWaitLongerEachTimeAndStopEndsTheUpload) {
+    ZuboTest::FakeOnlineHost host;
+    HTTPTransfer upload;
+    UploadProgress progress;
+    auto fail = [&] {
+        upload.SendRaw("reports.example", "POST / HTTP/1.1\r\n\r\n");
+        host.answers[upload.Id()] = {HTTPTransfer::kConnectFailed, ""};
+    };
+    // Each refused try is asked about; the retry starts only after its wait,
+    // which doubles up to its longest.
+    uint32_t now = 1000;
+    const uint32_t waits[] = {2000, 4000, 8000, 16000, 30000, 30000};
+    for (uint32_t wait : waits) {
+        SCOPED_TRACE(wait);
+        fail();
+        ASSERT_EQ(progress.Poll(upload, now), UploadProgress::Action::AskRetry);
+        progress.RetryChosen(now);
+        EXPECT_EQ(progress.Poll(upload, now + wait - 1), UploadProgress::Action::None);
+        EXPECT_EQ(progress.Poll(upload, now + wait), UploadProgress::Action::Retry);
+        now += wait;
+    }
+
+    // Stopped while it waits for the next try: nothing starts again.
+    fail();
+    ASSERT_EQ(progress.Poll(upload, now), UploadProgress::Action::AskRetry);
+    progress.RetryChosen(now);
+    progress.Stop(upload);
+    EXPECT_EQ(progress.Poll(upload, now + 60000), UploadProgress::Action::Close);
+
+    // Stopped while a try runs, which then fails on its own: no question.
+    UploadProgress running;
+    fail();
+    running.Stop(upload);
+    EXPECT_EQ(running.Poll(upload, 0), UploadProgress::Action::Close);
 }
 
 }  // namespace

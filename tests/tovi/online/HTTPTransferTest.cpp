@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <mutex>
 
 #include "LoopbackServer.h"
+#include "support/TempDir.h"
 #include "tovi/online/OnlineHost.h"
+#include "tovi/platform/HostLookup.h"
+#include "tovi/platform/HttpExchange.h"
 
 namespace {
 
@@ -26,6 +33,8 @@ TEST(HTTPTransferUrl, ParseUrlSplitsSchemeHostPortAndPath) {
         {"http://h.example/a/b.txt", "http", "h.example", 80, "/a/b.txt"},
         {"http://h.example:81", "http", "h.example", 81, "/"},
         {"host/x?y=1", "", "host", 80, "/x?y=1"},
+        {"https://h.example/a", "https", "h.example", 443, "/a"},
+        {"https://h.example:8443", "https", "h.example", 8443, "/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -47,6 +56,9 @@ TEST(HTTPTransferUrl, JoinUrlTable) {
         {"http://h.example/ads/list.txt", "/top.png", "http://h.example/top.png"},
         {"http://h.example", "/top.png", "http://h.example/top.png"},
         {"http://h.example/ads/", "http://other.example/x", "http://other.example/x"},
+        {"https://h.example/ads/list.txt", "/top.png", "https://h.example/top.png"},
+        {"https://h.example", "ad.png", "https://h.example/ad.png"},
+        {"http://h.example/ads/", "https://other.example/x", "https://other.example/x"},
     };
     for (const Case& c : cases) EXPECT_EQ(HTTPTransfer::JoinUrl(c.base, c.relative), c.joined) << c.relative;
 }
@@ -86,6 +98,10 @@ TEST(HTTPTransferLoopback, AnswersGiveTheirResultAndBody) {
         {"not http", {{"SSH-2.0-OpenSSH\r\n\r\n"}}, 6, ""},
         {"announced length too large", {{"HTTP/1.0 200 OK\r\nContent-Length: 999999\r\n\r\nx"}}, 6, ""},
         {"streamed body too large", {{"HTTP/1.0 200 OK\r\n\r\n" + big}}, 6, ""},
+        {"interim answer first",
+         {{"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlate"}},
+         0,
+         "late"},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,10 +135,10 @@ TEST(HTTPTransferLoopback, ConnectionFailuresHaveTheirCodes) {
     EXPECT_EQ(refused.GetResult(), HTTPTransfer::kConnectFailed);
 
     LoopbackServer plain("HTTP/1.0 200 OK\r\n\r\nin the clear");
-    HTTPTransfer secure;  // never sent in the clear
-    secure.Get("https://127.0.0.1:" + std::to_string(plain.Port()) + "/");
-    secure.WaitForDone();
-    EXPECT_EQ(secure.GetResult(), HTTPTransfer::kConnectFailed);
+    HTTPTransfer other;  // a scheme that is neither http nor https is never sent as one of them
+    other.Get("ftp://127.0.0.1:" + std::to_string(plain.Port()) + "/");
+    other.WaitForDone();
+    EXPECT_EQ(other.GetResult(), HTTPTransfer::kConnectFailed);
     EXPECT_EQ(plain.Request(), "");
 
     HTTPTransfer unresolved;
@@ -154,6 +170,95 @@ TEST(HTTPTransferLoopback, SilentServerEndsWithTheIdleTimeout) {
     EXPECT_EQ(t.GetResult(), HTTPTransfer::kSocketError);
 }
 
+TEST(HTTPTransferLoopback, TricklingServerEndsAtTheDeadline) {
+    // A byte every 50 ms keeps the idle timeout away for good.
+    std::vector<LoopbackServer::Piece> trickle{{"HTTP/1.0 200 OK\r\n\r\n"}};
+    for (int i = 0; i < 400; ++i) trickle.push_back({"x", 50});
+    LoopbackServer server(trickle);
+    HTTPTransfer t;
+    t.SetIdleTimeout(1000);
+    t.SetDeadline(600);
+    t.Get(server.Base());
+    t.WaitForDone();
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kSocketError);
+    EXPECT_LT(t.GetContent().size(), 400u);
+}
+
+// A name lookup that hangs until the test lets it go, as a lookup does while
+// the name server does not answer.
+class StalledLookup {
+public:
+    StalledLookup() {
+        Tovi::Platform::HostLookup::SetResolver([this](const std::string&) {
+            std::unique_lock<std::mutex> hold(mLock);
+            ++mStarted;
+            mChanged.notify_all();
+            mChanged.wait(hold, [this] { return mReleased; });
+            return std::vector<std::string>{"127.0.0.1"};
+        });
+    }
+    ~StalledLookup() {
+        Release();
+        Tovi::Platform::HostLookup::SetResolver(nullptr);
+    }
+    void WaitStarted(int count) {
+        std::unique_lock<std::mutex> hold(mLock);
+        mChanged.wait_for(hold, std::chrono::seconds(30), [&] { return mStarted >= count; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> hold(mLock);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    int mStarted = 0;
+    bool mReleased = false;
+};
+
+TEST(HTTPTransferLoopback, HostNamesAreLookedUpAndNamedInTheRequest) {
+    LoopbackServer server("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    std::vector<std::string> asked;
+    Tovi::Platform::HostLookup::SetResolver([&](const std::string& host) {
+        asked.push_back(host);
+        return std::vector<std::string>{"127.0.0.1"};
+    });
+    HTTPTransfer t;
+    t.Get("http://ads.example:" + std::to_string(server.Port()) + "/list.txt");
+    t.WaitForDone();
+    Tovi::Platform::HostLookup::SetResolver(nullptr);
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kDone);
+    EXPECT_EQ(t.GetContent(), "ok");
+    EXPECT_EQ(asked, std::vector<std::string>{"ads.example"});
+    EXPECT_EQ(server.Request(),
+              "GET /list.txt HTTP/1.0\r\nUser-Agent: Mozilla/4.0 (compatible; ombrix)\r\n"
+              "Host: ads.example\r\nConnection: close\r\n\r\n");
+}
+
+TEST(HTTPTransferLoopback, StalledNameLookupIsLeftOnAbortAndAfterTheIdleTime) {
+    StalledLookup lookup;
+    {
+        HTTPTransfer t;
+        t.Get("http://stalled.example/x");
+        lookup.WaitStarted(1);
+        EXPECT_EQ(t.GetResult(), HTTPTransfer::kPending);
+        t.Abort();
+        t.WaitForDone();  // returns while the lookup still hangs
+        EXPECT_EQ(t.GetResult(), HTTPTransfer::kAborted);
+
+        t.SetIdleTimeout(200);
+        t.Get("http://stalled.example/y");
+        t.WaitForDone();
+        EXPECT_EQ(t.GetResult(), HTTPTransfer::kResolveFailed);
+
+        t.Get("http://stalled.example/z");
+        lookup.WaitStarted(3);
+    }  // the transfer goes (as at shut-down) with its lookup still hanging
+    lookup.Release();
+}
+
 TEST(HTTPTransferLoopback, ResetMakesTheTransferIdleAndReusable) {
     LoopbackServer first({{"HTTP/1.0 200 OK\r\n\r\nslow"}}, true);
     HTTPTransfer t;
@@ -177,6 +282,55 @@ TEST(HTTPTransferLoopback, SendRawSendsTheRequestAsItIs) {
     t.WaitForDone();
     EXPECT_EQ(t.GetResult(), 0);
     EXPECT_EQ(server.Request(), request);
+}
+
+// An HTTPS server with a certificate made for the test (tls_server.py).
+class TlsServer {
+public:
+    TlsServer(const ZuboTest::TempDir& dir, const std::string& body, int connections) {
+        mCert = (dir / "cert.pem").string();
+        std::string key = (dir / "key.pem").string();
+        std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                           "-subj /CN=localhost -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
+                           key + "' -out '" + mCert + "' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) return;
+        std::string serve = std::string("python3 '") + ZUBO_TLS_SERVER + "' '" + mCert + "' '" + key + "' '" +
+                            body + "' " + std::to_string(connections);
+        mServer = popen(serve.c_str(), "r");
+        char line[32] = {};
+        if (mServer && std::fgets(line, sizeof line, mServer)) mPort = std::atoi(line);
+    }
+    ~TlsServer() {
+        if (mServer) pclose(mServer);  // it ends after its connections
+    }
+    int Port() const { return mPort; }
+    const std::string& Certificate() const { return mCert; }
+
+private:
+    std::string mCert;
+    FILE* mServer = nullptr;
+    int mPort = 0;
+};
+
+TEST(HTTPTransferLoopback, HttpsChecksTheServersCertificate) {
+    ZuboTest::TempDir dir;
+    TlsServer server(dir, "secret", 2);
+    ASSERT_NE(server.Port(), 0) << "openssl and python3 make the test's server";
+    std::string url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/news.txt";
+
+    HTTPTransfer untrusted;  // the system's authorities know nothing of it
+    untrusted.Get(url);
+    untrusted.WaitForDone();
+    EXPECT_EQ(untrusted.GetResult(), HTTPTransfer::kConnectFailed);
+    EXPECT_EQ(untrusted.GetContent(), "");
+
+    Tovi::Platform::HttpExchange::SetTrustedAuthorities(server.Certificate());
+    HTTPTransfer trusted;
+    trusted.Get(url);
+    trusted.WaitForDone();
+    Tovi::Platform::HttpExchange::SetTrustedAuthorities("");
+    EXPECT_EQ(trusted.GetResult(), HTTPTransfer::kDone);
+    EXPECT_EQ(trusted.GetContent(), "secret");
 }
 
 // The demo side of the application: records taken in order, as the

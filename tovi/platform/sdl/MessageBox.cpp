@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <mutex>
 
+#include "tovi/platform/Log.h"
 #include "tovi/platform/TextCodec.h"
 #include "tovi/platform/sdl/Window.h"
 
@@ -23,6 +23,20 @@ bool CanShowBoxes() {
 
 bool MessageBox::CanShow() {
     return CanShowBoxes();
+}
+
+int MessageBox::SafeAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+            return kOk;
+        case Buttons::YesNo:
+            return kNo;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel:
+        case Buttons::RetryCancel:
+            return kCancel;
+    }
+    return kCancel;
 }
 
 void MessageBox::SetHandler(Handler handler) {
@@ -67,7 +81,7 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
             set = kRetryCancelSet, count = 2;
             break;
     }
-    int fallback = set[0].answer;
+    const int safe = SafeAnswer(buttons);
     std::string utf8Text = TextCodec::Cp1252ToUtf8(text);
     std::string utf8Caption = TextCodec::Cp1252ToUtf8(caption);
     if (CanShowBoxes()) {
@@ -89,11 +103,17 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
         data.buttons = sdlButtons;
         int answer = 0;
         // A box closed without a button counts as the escape answer.
-        if (SDL_ShowMessageBox(&data, &answer) == 0) return answer > 0 ? answer : set[count - 1].answer;
+        if (SDL_ShowMessageBox(&data, &answer) == 0) return answer > 0 ? answer : safe;
+        Log::Write(std::string("The message box could not be shown: ") + SDL_GetError() + "\n");
     }
-    std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
-    std::fflush(stderr);
-    return fallback;
+    // Nobody can answer: the safe answer, and the log says which it was.
+    std::string line = utf8Caption + ": " + utf8Text;
+    if (count > 1) {
+        for (int i = 0; i < count; ++i)
+            if (set[i].answer == safe) line += std::string(" [answered ") + set[i].label + "]";
+    }
+    Log::Write(line + "\n");
+    return safe;
 }
 
 }  // namespace Tovi::Platform

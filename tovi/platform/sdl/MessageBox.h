@@ -8,7 +8,8 @@ namespace Tovi::Platform {
 
 // System message boxes. Texts are Windows-1252 bytes. Where no box can be
 // shown (no video, the dummy driver, or SDL refusing), the caption and text go
-// to standard error and the box's default answer is returned.
+// to the log (standard error) and the box's safe answer is returned: the one
+// Escape gives (OK, No, Cancel), never the first button of a question.
 class MessageBox {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
@@ -20,13 +21,15 @@ public:
     static constexpr int kYes = 6;
     static constexpr int kNo = 7;
 
-    // owner may be null. A box defaults to its first button (OK, Yes or
-    // Retry); closing it gives the last one (OK, No or Cancel).
+    // owner may be null. Enter answers the first button (OK, Yes or Retry);
+    // Escape or closing the box gives the safe answer.
     static int Show(const std::string& text, const std::string& caption, Icon icon, Buttons buttons,
                     SDL_Window* owner = nullptr);
 
     // Whether boxes appear on the screen (false when they go to standard error).
     static bool CanShow();
+    // The answer of a box that is closed or cannot be shown: the last button.
+    static int SafeAnswer(Buttons buttons);
 
     // Tests: answers every box instead of showing it (null restores).
     using Handler =

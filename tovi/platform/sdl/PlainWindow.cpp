@@ -66,6 +66,8 @@ bool PlainWindow::Create(const std::string& title, int x, int y, int width, int 
 int PlainWindow::Add(const Control& control) {
     mControls.push_back(control);
     mScroll.push_back(0);
+    mWrapped.emplace_back();
+    mWrappedFrom.emplace_back();
     mDirty = true;
     return int(mControls.size()) - 1;
 }
@@ -101,20 +103,24 @@ int PlainWindow::Run(int timeoutMs) {
                 mDirty = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.windowID == mine && e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.windowID == mine && e.button.button == SDL_BUTTON_LEFT &&
+                    !PressScrollBar(e.button.x, e.button.y))
                     mPressed = HitButton(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.windowID == mine && mThumbDrag >= 0) DragThumb(e.motion.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.windowID == mine && e.button.button == SDL_BUTTON_LEFT && mPressed >= 0 &&
                     HitButton(e.button.x, e.button.y) == mPressed)
                     result = mPressed;
                 mPressed = -1;
+                mThumbDrag = -1;
+                mDirty = true;
                 break;
             case SDL_MOUSEWHEEL:
                 for (size_t i = 0; i < mControls.size(); ++i)
-                    if (mControls[i].kind == Kind::ReadOnlyText)
-                        mScroll[i] = std::max(0, mScroll[i] - e.wheel.y * 3);
-                mDirty = true;
+                    if (mControls[i].kind == Kind::ReadOnlyText) ScrollBy(i, -e.wheel.y * 3);
                 break;
             case SDL_TEXTINPUT:
                 if (mFocus >= 0) {
@@ -125,6 +131,10 @@ int PlainWindow::Run(int timeoutMs) {
                 }
                 break;
             case SDL_KEYDOWN:
+                if (e.key.windowID == mine && e.key.keysym.sym == SDLK_ESCAPE) {
+                    result = kClose;
+                    break;
+                }
                 if (mFocus >= 0) {
                     std::string& t = mControls[size_t(mFocus)].text;
                     if (e.key.keysym.sym == SDLK_BACKSPACE && !t.empty()) t.pop_back();
@@ -152,17 +162,92 @@ std::vector<std::string> PlainWindow::Wrap(const std::string& text, int width, S
             if (end == std::string::npos) end = line.size();
             std::string word = line.substr(i, end - i);
             std::string candidate = current.empty() ? word : current + " " + word;
-            if (!current.empty() && font.MeasureText(candidate) > width) {
-                out.push_back(current);
-                current = word;
-            } else {
+            if (font.MeasureText(candidate) <= width) {
                 current = candidate;
+            } else {
+                if (!current.empty()) out.push_back(current);
+                // A word wider than the line goes on where it reaches the edge.
+                while (word.size() > 1 && font.MeasureText(word) > width) {
+                    size_t fit = 1;
+                    while (fit < word.size() && font.MeasureText(word.substr(0, fit + 1)) <= width) ++fit;
+                    out.push_back(word.substr(0, fit));
+                    word.erase(0, fit);
+                }
+                current = word;
             }
             i = end + 1;
         }
         out.push_back(current);
     }
     return out;
+}
+
+PlainWindow::Thumb PlainWindow::ScrollThumb(int lines, int visible, int first, int trackLength) {
+    if (trackLength <= 0) return {0, 0};
+    if (lines <= visible || visible <= 0) return {0, trackLength};
+    int length = std::min(trackLength, std::max(8, int(int64_t(trackLength) * visible / lines)));
+    int maxFirst = lines - visible;
+    first = std::clamp(first, 0, maxFirst);
+    return {int(int64_t(trackLength - length) * first / maxFirst), length};
+}
+
+const std::vector<std::string>& PlainWindow::TextLines(size_t control) {
+    const Control& c = mControls[control];
+    if (mWrappedFrom[control] != c.text || mWrapped[control].empty()) {
+        mWrapped[control] = Wrap(c.text, c.width - 2 * kPad - kScrollBarWidth, *mMono);
+        mWrappedFrom[control] = c.text;
+    }
+    return mWrapped[control];
+}
+
+int PlainWindow::VisibleLines(size_t control) const {
+    return std::max(1, (mControls[control].height - 2 * kPad) / std::max(1, mMono->Height()));
+}
+
+void PlainWindow::ScrollBy(size_t control, int lines) {
+    int most = std::max(0, int(TextLines(control).size()) - VisibleLines(control));
+    mScroll[control] = std::clamp(mScroll[control] + lines, 0, most);
+    mDirty = true;
+}
+
+bool PlainWindow::PressScrollBar(int x, int y) {
+    for (size_t i = 0; i < mControls.size(); ++i) {
+        const Control& c = mControls[i];
+        int barX = c.x + c.width - kScrollBarWidth;
+        if (c.kind != Kind::ReadOnlyText || x < barX || x >= c.x + c.width || y < c.y || y >= c.y + c.height)
+            continue;
+        int visible = VisibleLines(i);
+        int trackTop = c.y + kScrollBarWidth, trackLength = c.height - 2 * kScrollBarWidth;
+        Thumb thumb = ScrollThumb(int(TextLines(i).size()), visible, mScroll[i], trackLength);
+        if (y < trackTop)
+            ScrollBy(i, -1);
+        else if (y >= trackTop + trackLength)
+            ScrollBy(i, 1);
+        else if (y < trackTop + thumb.offset)
+            ScrollBy(i, -visible);
+        else if (y >= trackTop + thumb.offset + thumb.length)
+            ScrollBy(i, visible);
+        else {
+            mThumbDrag = int(i);
+            mThumbGrab = y - (trackTop + thumb.offset);
+        }
+        return true;
+    }
+    return false;
+}
+
+void PlainWindow::DragThumb(int y) {
+    size_t i = size_t(mThumbDrag);
+    const Control& c = mControls[i];
+    int lines = int(TextLines(i).size()), visible = VisibleLines(i);
+    int trackLength = c.height - 2 * kScrollBarWidth;
+    Thumb thumb = ScrollThumb(lines, visible, mScroll[i], trackLength);
+    int room = trackLength - thumb.length;
+    if (room <= 0 || lines <= visible) return;
+    int at = y - mThumbGrab - (c.y + kScrollBarWidth);
+    int first = int((int64_t(at) * (lines - visible) + room / 2) / room);
+    mScroll[i] = std::clamp(first, 0, lines - visible);
+    mDirty = true;
 }
 
 void PlainWindow::DrawText(const std::string& text, int x, int y, SystemFont& font, bool grey) {
@@ -205,24 +290,53 @@ void PlainWindow::Draw() {
                 }
                 break;
             }
-            case Kind::ReadOnlyText:
+            case Kind::ReadOnlyText: {
+                Fill(mRenderer, c.x, c.y, c.width, c.height, 255);
+                Frame(mRenderer, c.x, c.y, c.width, c.height, 96);
+                const std::vector<std::string>& lines = TextLines(i);
+                int visible = VisibleLines(i);
+                mScroll[i] = std::clamp(mScroll[i], 0, std::max(0, int(lines.size()) - visible));
+                int y = c.y + kPad;
+                for (int n = mScroll[i]; n < int(lines.size()) && n < mScroll[i] + visible; ++n) {
+                    DrawText(lines[size_t(n)], c.x + kPad, y, *mMono, false);
+                    y += mMono->Height();
+                }
+                // The scroll bar: an arrow at each end and the thumb on its track.
+                int barX = c.x + c.width - kScrollBarWidth, s = kScrollBarWidth;
+                Fill(mRenderer, barX, c.y, s, c.height, 236);
+                Frame(mRenderer, barX, c.y, s, c.height, 160);
+                bool scrolls = int(lines.size()) > visible;
+                for (int end = 0; end < 2; ++end) {
+                    int top = end == 0 ? c.y : c.y + c.height - s;
+                    Fill(mRenderer, barX, top, s, s, 212);
+                    Frame(mRenderer, barX, top, s, s, 128);
+                    uint8_t shade = scrolls ? 0 : 160;
+                    SDL_SetRenderDrawColor(mRenderer, shade, shade, shade, 255);
+                    for (int row = 0; row < 4; ++row) {
+                        int ry = end == 0 ? top + 6 + row : top + 9 - row;
+                        SDL_RenderDrawLine(mRenderer, barX + 7 - row, ry, barX + 8 + row, ry);
+                    }
+                }
+                if (scrolls) {
+                    Thumb thumb = ScrollThumb(int(lines.size()), visible, mScroll[i], c.height - 2 * s);
+                    Fill(mRenderer, barX + 1, c.y + s + thumb.offset, s - 2, thumb.length, 196);
+                    Frame(mRenderer, barX + 1, c.y + s + thumb.offset, s - 2, thumb.length, 112);
+                }
+                break;
+            }
             case Kind::Edit: {
                 Fill(mRenderer, c.x, c.y, c.width, c.height, 255);
                 Frame(mRenderer, c.x, c.y, c.width, c.height, 96);
-                SystemFont& font = c.kind == Kind::Edit ? *mFont : *mMono;
-                std::vector<std::string> lines =
-                    c.kind == Kind::Edit ? Wrap(c.text, c.width - 2 * kPad, font) : Lines(c.text);
+                SystemFont& font = *mFont;
+                std::vector<std::string> lines = Wrap(c.text, c.width - 2 * kPad, font);
                 int visible = std::max(1, (c.height - 2 * kPad) / std::max(1, font.Height()));
-                int first = c.kind == Kind::Edit
-                                ? std::max(0, int(lines.size()) - visible)
-                                : std::min(mScroll[i], std::max(0, int(lines.size()) - visible));
-                mScroll[i] = first;
+                int first = std::max(0, int(lines.size()) - visible);
                 int y = c.y + kPad;
                 for (int n = first; n < int(lines.size()) && n < first + visible; ++n) {
                     DrawText(lines[size_t(n)], c.x + kPad, y, font, false);
                     y += font.Height();
                 }
-                if (c.kind == Kind::Edit && int(i) == mFocus) {
+                if (int(i) == mFocus) {
                     int caretX = c.x + kPad + font.MeasureText(lines.back());
                     int caretY = c.y + kPad + (int(lines.size()) - 1 - first) * font.Height();
                     Fill(mRenderer, caretX, caretY, 1, font.Height(), 0);

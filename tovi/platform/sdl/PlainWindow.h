@@ -11,8 +11,10 @@ namespace Tovi::Platform {
 class SystemFont;
 
 // A plain window of its own, apart from the program's display: word-wrapped
-// labels, a scrolling read-only text, a multi-line edit field and push
-// buttons, drawn with the system's fonts. Texts are Windows-1252 bytes. Used
+// labels, a read-only text that wraps its long lines and scrolls with a
+// vertical scroll bar (its arrows, its track, its thumb and the wheel), a
+// multi-line edit field and push buttons, drawn with the system's fonts.
+// Texts are Windows-1252 bytes. Escape, like the close button, closes it. Used
 // where the program's own display may be unusable (after a crash).
 class PlainWindow {
 public:
@@ -26,6 +28,18 @@ public:
     static constexpr int kNothing = -2;
     static constexpr int kClose = -1;
     static constexpr size_t kMaxEditLength = 8191;
+    static constexpr int kScrollBarWidth = 16;
+
+    // The text's lines as drawn in width pixels: broken at blanks, and a word
+    // wider than the width broken where it reaches it.
+    static std::vector<std::string> Wrap(const std::string& text, int width, SystemFont& font);
+    // The scroll bar's thumb in a track of trackLength pixels for lines of
+    // which visible show from first: its offset in the track and its length
+    // (at least 8, the whole track when everything shows).
+    struct Thumb {
+        int offset, length;
+    };
+    static Thumb ScrollThumb(int lines, int visible, int first, int trackLength);
 
     PlainWindow();
     ~PlainWindow();
@@ -50,14 +64,24 @@ public:
 
 private:
     void DrawText(const std::string& text, int x, int y, SystemFont& font, bool grey);
-    std::vector<std::string> Wrap(const std::string& text, int width, SystemFont& font);
     int HitButton(int x, int y) const;
+    // A press on a read-only text's scroll bar: scrolls; true when it hit one.
+    bool PressScrollBar(int x, int y);
+    void DragThumb(int y);
+    // The wrapped lines of a read-only text and how many show at once.
+    const std::vector<std::string>& TextLines(size_t control);
+    int VisibleLines(size_t control) const;
+    void ScrollBy(size_t control, int lines);
 
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
     std::unique_ptr<SystemFont> mFont, mBold, mMono;
     std::vector<Control> mControls;
     std::vector<int> mScroll;
+    std::vector<std::vector<std::string>> mWrapped;  // per read-only text, made when drawn
+    std::vector<std::string> mWrappedFrom;
+    int mThumbDrag = -1;  // the text whose thumb is dragged
+    int mThumbGrab = 0;   // the drag's start: the mouse's y minus the thumb's
     int mFocus = -1;
     int mPressed = -1;
     bool mDirty = true;

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "tovi/platform/Log.h"
 #include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/Shell.h"
 
+using Tovi::Platform::Log;
 using Tovi::Platform::MessageBox;
 using Tovi::Platform::Shell;
 
@@ -43,16 +45,26 @@ TEST(Shell, OnlyWebAddressesReachTheBrowserAsOneArgument) {
     Shell::SetLauncher(nullptr);
 }
 
-TEST(MessageBox, HeadlessBoxesAnswerTheirFirstButton) {
+TEST(MessageBox, BoxesNobodyCanSeeGetTheirSafeAnswerAndAreLogged) {
     struct Case {
         MessageBox::Buttons buttons;
         int answer;
+        const char* logged;
     };
-    const Case cases[] = {{MessageBox::Buttons::Ok, MessageBox::kOk},
-                          {MessageBox::Buttons::YesNo, MessageBox::kYes},
-                          {MessageBox::Buttons::OkCancel, MessageBox::kOk},
-                          {MessageBox::Buttons::YesNoCancel, MessageBox::kYes},
-                          {MessageBox::Buttons::RetryCancel, MessageBox::kRetry}};
-    for (const Case& c : cases)
-        EXPECT_EQ(MessageBox::Show("text", "caption", MessageBox::Icon::None, c.buttons), c.answer);
+    const Case cases[] = {{MessageBox::Buttons::Ok, MessageBox::kOk, "Clear Level?: text\n"},
+                          {MessageBox::Buttons::YesNo, MessageBox::kNo, "Clear Level?: text [answered No]\n"},
+                          {MessageBox::Buttons::OkCancel, MessageBox::kCancel, "Clear Level?: text [answered Cancel]\n"},
+                          {MessageBox::Buttons::YesNoCancel, MessageBox::kCancel,
+                           "Clear Level?: text [answered Cancel]\n"},
+                          {MessageBox::Buttons::RetryCancel, MessageBox::kCancel,
+                           "Clear Level?: text [answered Cancel]\n"}};
+    std::string log;
+    Log::SetSink([&](std::string_view text) { log += text; });
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(MessageBox::Show("text", "Clear Level?", MessageBox::Icon::Question, c.buttons), c.answer);
+        EXPECT_EQ(MessageBox::SafeAnswer(c.buttons), c.answer);
+        EXPECT_EQ(log, c.logged);
+    }
+    Log::SetSink(nullptr);
 }

@@ -1,0 +1,49 @@
+#!/bin/sh
+# The editor's questions in the real program on a bare X server with no
+# dialog program (zenity and kdialog fail): Ctrl+N asks "Clear Level?" in the
+# game's own window; Escape turns it down and the level keeps its pegs; Yes
+# clears it; asked once more, the window's close button ends the program
+# without an answer. The question's picture is kept in the artifact folder.
+# Usage: sh on_xvfb.sh sh zubo_questions.sh <path of zubo> <artifact folder>
+set -u
+zubo=$1
+artifacts=$2
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software
+mkdir -p "$tmp/config" "$tmp/bin" "$artifacts"
+for program in zenity kdialog; do
+    printf '#!/bin/sh\nexit 127\n' >"$tmp/bin/$program"
+    chmod +x "$tmp/bin/$program"
+done
+export PATH="$tmp/bin:$PATH"
+zubo_one_player
+
+# Exit 0 while an orange peg shows on the field.
+orange_peg() { python3 "$here/x11_window.py" peg "$window" e77d19 90 60 720 570 >/dev/null; }
+
+zubo_start -editor -testlog
+zubo_first_level       # the editor opens over the level
+move 400 300
+orange_peg || { kill "$pid"; fail "no orange peg on the first level"; }
+
+keys ctrl+n
+pause 1.5
+zubo_shoot question_clear_level
+keys Escape
+pause 1.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended on Escape"
+orange_peg || { kill "$pid"; fail "the level was cleared although the question was turned down"; }
+
+keys ctrl+n
+pause 1.5
+click 328 300          # Yes
+pause 1.5
+orange_peg && { kill "$pid"; fail "Yes did not clear the level"; }
+
+keys ctrl+n
+pause 1.5
+zubo_close             # the close button, with the question open
+echo "PASS: the questions were asked in the window and answered as the player chose"

@@ -1,0 +1,264 @@
+#include "tovi/platform/HttpExchange.h"
+
+#include <curl/curl.h>
+#include <signal.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "tovi/platform/Clock.h"
+#include "tovi/platform/HostLookup.h"
+
+namespace Tovi::Platform {
+
+namespace {
+
+constexpr int kWaitStepMs = 100;
+
+std::mutex gAuthoritiesLock;
+std::string gAuthorities;
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A header line or request target that would break the request apart.
+bool HasControlBytes(const std::string& text, bool allowSpace) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F || (c == ' ' && !allowSpace)) return true;
+    return false;
+}
+
+bool NamesHeader(const std::vector<std::string>& headers, const char* name) {
+    size_t n = std::strlen(name);
+    for (const std::string& h : headers)
+        if (h.size() > n && h[n] == ':' && strncasecmp(h.c_str(), name, n) == 0) return true;
+    return false;
+}
+
+// SIGPIPE from a write to a closed connection (inside the TLS library, which
+// the library cannot always keep quiet) stays pending on this thread and is
+// dropped, instead of ending the program.
+class QuietPipe {
+public:
+    QuietPipe() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &mOld);
+    }
+    ~QuietPipe() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        timespec none{0, 0};
+        while (sigtimedwait(&pipe, nullptr, &none) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_SETMASK, &mOld, nullptr);
+    }
+
+private:
+    sigset_t mOld;
+};
+
+struct Progress {
+    HttpExchange::Receiver* receiver;
+    uint32_t lastMove;
+    curl_off_t uploaded = 0;
+    bool refused = false;
+};
+
+size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
+    Progress& p = *static_cast<Progress*>(user);
+    size_t n = size * count;
+    p.lastMove = TickCount();
+    size_t length = n;
+    while (length > 0 && (bytes[length - 1] == '\n' || bytes[length - 1] == '\r')) --length;
+    if (!p.receiver->OnHeaderLine(std::string(bytes, length))) {
+        p.refused = true;
+        return 0;
+    }
+    return n;
+}
+
+size_t OnWrite(char* bytes, size_t size, size_t count, void* user) {
+    Progress& p = *static_cast<Progress*>(user);
+    size_t n = size * count;
+    p.lastMove = TickCount();
+    if (!p.receiver->OnBody(bytes, n)) {
+        p.refused = true;
+        return 0;
+    }
+    return n;
+}
+
+int OnTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+    Progress& p = *static_cast<Progress*>(user);
+    if (uploaded > p.uploaded) {
+        p.uploaded = uploaded;
+        p.lastMove = TickCount();
+    }
+    return 0;
+}
+
+struct Handles {
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    curl_slist* headers = nullptr;
+    curl_slist* resolve = nullptr;
+    ~Handles() {
+        if (multi && easy) curl_multi_remove_handle(multi, easy);
+        if (easy) curl_easy_cleanup(easy);
+        if (multi) curl_multi_cleanup(multi);
+        curl_slist_free_all(headers);
+        curl_slist_free_all(resolve);
+    }
+};
+
+bool Append(curl_slist*& list, const std::string& line) {
+    curl_slist* grown = curl_slist_append(list, line.c_str());
+    if (!grown) return false;
+    list = grown;
+    return true;
+}
+
+std::string UrlHost(const std::string& host) {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+}  // namespace
+
+void HttpExchange::SetTrustedAuthorities(const std::string& pemFile) {
+    std::lock_guard<std::mutex> hold(gAuthoritiesLock);
+    gAuthorities = pemFile;
+}
+
+HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& limits, Receiver& receiver,
+                                        const std::atomic<bool>& stop) {
+    GlobalInit();
+    QuietPipe quiet;
+    if (request.host.empty() || request.port <= 0 || request.port > 65535 ||
+        HasControlBytes(request.host, false))
+        return Outcome::ConnectFailed;
+    if (request.method.empty() || HasControlBytes(request.method, false) || request.target.empty() ||
+        HasControlBytes(request.target, false))
+        return Outcome::SendFailed;
+    for (const std::string& h : request.headers)
+        if (HasControlBytes(h, true) || h.find(':') == std::string::npos) return Outcome::SendFailed;
+
+    std::vector<std::string> addresses;
+    switch (HostLookup::Find(request.host, addresses, stop, limits.idleMs)) {
+        case HostLookup::Result::Found:
+            break;
+        case HostLookup::Result::Stopped:
+            return Outcome::Stopped;
+        case HostLookup::Result::NotFound:
+        case HostLookup::Result::TimedOut:
+            return Outcome::ResolveFailed;
+    }
+
+    Handles h;
+    h.easy = curl_easy_init();
+    h.multi = curl_multi_init();
+    if (!h.easy || !h.multi) return Outcome::ConnectFailed;
+    std::string port = std::to_string(request.port);
+    bool listed = true;
+    // The name's addresses, found above, go to the library as they are; a
+    // numeric host needs none.
+    if (addresses.size() != 1 || addresses[0] != request.host) {
+        std::string resolve = request.host + ":" + port + ":";
+        for (size_t i = 0; i < addresses.size(); ++i) resolve += (i ? "," : "") + UrlHost(addresses[i]);
+        listed = Append(h.resolve, resolve);
+    }
+    // The library puts a Host header of the request right after the request
+    // line; with its own taken out first, the request's goes where it stands.
+    if (NamesHeader(request.headers, "Host")) listed = listed && Append(h.headers, "Host:");
+    for (const std::string& line : request.headers) listed = listed && Append(h.headers, line);
+    // Headers the library would add of its own, taken out.
+    for (const char* name : {"Accept", "Expect", "Content-Type"})
+        if (!NamesHeader(request.headers, name)) listed = listed && Append(h.headers, std::string(name) + ":");
+    if (!listed) return Outcome::SendFailed;
+
+    std::string url = std::string(request.https ? "https://" : "http://") + UrlHost(request.host) + ":" + port + "/";
+    Progress progress{&receiver, TickCount()};
+    CURL* e = h.easy;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_REQUEST_TARGET, request.target.c_str());
+    if (h.resolve) curl_easy_setopt(e, CURLOPT_RESOLVE, h.resolve);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, h.headers);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, request.http11 ? CURL_HTTP_VERSION_1_1 : CURL_HTTP_VERSION_1_0);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_PROXY, "");  // no proxy from the environment
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string authorities;
+    {
+        std::lock_guard<std::mutex> hold(gAuthoritiesLock);
+        authorities = gAuthorities;
+    }
+    if (!authorities.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, authorities.c_str());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &progress);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &progress);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &progress);
+    if (request.method == "GET" && request.body.empty()) {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (request.method == "POST")
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+        else
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (!request.body.empty() || request.method == "POST") {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
+        }
+    }
+    if (curl_multi_add_handle(h.multi, e) != CURLM_OK) return Outcome::ConnectFailed;
+
+    uint32_t start = TickCount();
+    bool timedOut = false;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(h.multi, &running) != CURLM_OK) break;
+        if (running == 0) break;
+        if (stop) return Outcome::Stopped;
+        uint32_t now = TickCount();
+        if (now - progress.lastMove >= limits.idleMs || now - start >= limits.deadlineMs) {
+            timedOut = true;
+            break;
+        }
+        curl_multi_poll(h.multi, nullptr, 0, kWaitStepMs, nullptr);
+    }
+    if (stop) return Outcome::Stopped;
+
+    CURLcode code = CURLE_OPERATION_TIMEDOUT;
+    if (!timedOut) {
+        int left = 0;
+        code = CURLE_RECV_ERROR;
+        while (CURLMsg* m = curl_multi_info_read(h.multi, &left))
+            if (m->msg == CURLMSG_DONE && m->easy_handle == e) code = m->data.result;
+    }
+    if (code == CURLE_OK) return Outcome::Done;
+    if (progress.refused) return Outcome::Refused;
+    if (code == CURLE_COULDNT_RESOLVE_HOST) return Outcome::ResolveFailed;
+    if (code == CURLE_SEND_ERROR) return Outcome::SendFailed;
+    // Otherwise where it stopped tells: before the connection (a secure one
+    // included) was ready, while the request went out, or after.
+    curl_off_t ready = 0, sent = 0;
+    curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &ready);
+    curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &sent);
+    if (ready == 0) return Outcome::ConnectFailed;
+    if (code != CURLE_RECV_ERROR && sent < curl_off_t(request.body.size())) return Outcome::SendFailed;
+    return Outcome::ReceiveFailed;
+}
+
+}  // namespace Tovi::Platform
