@@ -89,8 +89,15 @@ int PlainWindow::HitButton(int x, int y) const {
 
 int PlainWindow::Run(int timeoutMs) {
     if (mDirty) Draw();
+    // Polled, never waited on: SDL wakes a waiting loop through a message to one of its
+    // windows, and these windows come and go between questions; a wake-up sent to one just
+    // gone is an X error that ends the program.
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, timeoutMs)) return kNothing;
+    const uint32_t start = SDL_GetTicks();
+    while (!SDL_PollEvent(&e)) {
+        if (SDL_GetTicks() - start >= uint32_t(timeoutMs)) return kNothing;
+        SDL_Delay(5);
+    }
     uint32_t mine = SDL_GetWindowID(mWindow);
     int result = kNothing;
     do {
