@@ -16,6 +16,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/board/TypedCodeMatcher.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
@@ -183,8 +184,12 @@ void Board::RemoveObject(PhysObj* object) {
         Ball* ball = static_cast<Ball*>(object);
         auto inBalls = std::find(balls.begin(), balls.end(), ball);
         if (inBalls != balls.end() && ball->hatOn) {
-            // The hat flies off the ball that leaves.
-            effectMgr->AddEffect(25, ball->drawX, ball->drawY, ball->vx, ball->vy, 0.05f, 0);
+            // The hat falls from where the ball drew it: the magic hat while its follower rides.
+            Effect* hat =
+                effectMgr->AddEffect(25, ball->drawX + ball->hatX - ball->x,
+                                     ball->drawY + ball->hatY - ball->y, ball->vx, ball->vy,
+                                     GetPlayFieldState().gravity, 0);
+            hat->iParamC = ball->follower ? 1 : 0;
         }
         if (ball->follower) {
             CountedRef<Ball> follower = ball->follower;
@@ -598,9 +603,18 @@ void Board::Reset(bool full) {
     closeUpHold = closeUpFrameSteps = 0;
     stepCount = 0;
     levelScore = 0;
-    pauseCount = pauseFade = 0;
+    // A pause that runs into a new level ends the way every pause ends: the buttons take input,
+    // the music plays and the aim catches up with the mouse.
+    if (pauseCount > 0) {
+        pauseCount = 1;
+        SetPaused(false);
+    }
+    pauseFade = 0;
     if (gun) {
         gun->Reset();
+        // The level's objects count from 1 again; the launcher keeps a number none of them takes,
+        // since the collision manager tells its pairs apart by these numbers.
+        gun->objectNumber = 0;
         collisionMgr->AddObject(gun.Get());
     }
 }
@@ -783,8 +797,15 @@ void Board::ApplyTypedCode(int index) {
             break;
     }
     if (feedback.empty() || !gun) return;
-    // Yellow, above the launcher, for 110 steps; the text manager applies the looks it knows.
-    floatingTextMgr->AddText(feedback, gun->pivotX, gun->pivotY + float(M(90)), "FONT_OVERLOAD24GRAD2");
+    // Yellow, its top under the launcher, still, for 110 steps.
+    FloatingText& text =
+        logicMgr->AddFloatingText(feedback, gun->pivotX, gun->pivotY + float(M(90)), kFontOverload24Grad2);
+    text.lifetime = M(100) + 10;
+    text.colour = M(0xffff00);
+    text.vAlign = -1;
+    text.vy = float(M(0));
+    text.fadeIn = M(10);
+    text.fadeOut = M(10);
 }
 
 void Board::LoadHiddenLevel(const std::string& name, int index) {
@@ -1052,7 +1073,7 @@ void Board::DrawBackShadowInto(Image& image, int cx, int cy) {
     Image* shadow = ServicesImage("IMAGE_INT_BACKSHADOW");
     if (!shadow) return;
     Graphics g(&image);
-    const int w = shadow->GetWidth(), h = shadow->GetHeight();
+    const int w = image.GetWidth(), h = image.GetHeight();
     DrawBackShadow(g, shadow, M(1) - (cx - w / 2), M(10) - (cy - h / 2), true);
 }
 

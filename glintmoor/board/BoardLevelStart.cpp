@@ -283,11 +283,11 @@ bool Board::LoadLevel(const std::string& levelFile) {
                 Poly::PolyFromRect(cx - float(w - 1) / 2, cy - float(h - 1) / 2, float(w), float(h)));
             backdrop->imageName = pictureName;
             backdrop->image = picture;
+            backdrop->imageFromCache = cached;
             backdrop->collidable = false;
             backdrop->background = true;
             backdrop->baseObj = true;
             AddObject(backdrop.Get());
-            (void)cached;
         }
     }
     for (auto& object : levelObjects) {
@@ -368,8 +368,9 @@ void Board::PrepareBigImages() {
         if (image->GetWidth() <= 400 || image->GetHeight() <= 400) continue;
         bigBackgroundImage = bigImagesShown;
         object->visible = bigImagesShown;
+        // A level's picture gets the lower band of the top shadow frame once, when it was loaded.
         auto* memory = dynamic_cast<MemoryImage*>(image);
-        if (memory && object->imageName.find("levels/") != std::string::npos && !object->baseObj) {
+        if (memory && !object->imageFromCache && object->imageName.find("levels/") != std::string::npos) {
             DrawBackShadowInto(*memory, int(object->X()), int(object->Y()));
             memory->PixelsChanged();
         }

@@ -16,6 +16,7 @@
 #include "glintmoor/playfield/StageMgr.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/CaseFoldLess.h"
+#include "tovi/core/MathUtil.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/D3DInterface.h"
@@ -657,8 +658,23 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         const int half = cannon->GetHeight() / 2;
         drawTurned(cannon, Rect(0, lit ? half : 0, cannon->GetWidth(), half), float(M(64)));
     }
-    // The loaded ball rests in the barrel until the shot.
-    if (gun->loadedBall && gun->loadedBall->visible) gun->loadedBall->Draw(fieldG);
+    // The loaded ball: out of sight while the tube shoots it up and for a while after, then it
+    // slides forward along the barrel and rests at the muzzle once the launcher may fire.
+    Ball* ball = gun->loadedBall.Get();
+    const int loading = rules.fireLock;
+    if (ball && ball->visible) {
+        if (loading == 0) {
+            ball->Draw(fieldG);
+        } else if (loading > 25) {
+            float px = gun->pivotX + gun->barrelOffset + gun->muzzleGap + ball->radius +
+                       float(2 * loading - 50 - 10);
+            float py = gun->pivotY;
+            RotatePoint(px, py, gun->pivotX, gun->pivotY, gun->aim);
+            Graphics sliding(fieldG);
+            sliding.Translate(int32_t(px - ball->x), int32_t(py - ball->y));
+            ball->Draw(sliding);
+        }
+    }
     if (M(1) != 0)
         if (Image* cover = ServicesImage("IMAGE_INT_CANNONCOVER"))
             drawTurned(cover, Rect(0, 0, cover->GetWidth(), cover->GetHeight()), float(M(78)));

@@ -57,8 +57,9 @@ Effect* EffectMgr::AddEffect(int kind, float x, float y, int layer) {
     return &effect;
 }
 
-Effect* EffectMgr::AddEffect(int kind, float x, float y, float vx, float vy, float gravity, int duration) {
-    Effect* effect = AddEffect(kind, x, y, 0);
+Effect* EffectMgr::AddEffect(int kind, float x, float y, float vx, float vy, float gravity, int duration,
+                             int layer) {
+    Effect* effect = AddEffect(kind, x, y, layer);
     effect->vx = vx;
     effect->vy = vy;
     effect->gravity = gravity;

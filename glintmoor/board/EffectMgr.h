@@ -22,8 +22,9 @@ public:
     // Appends a new effect of a kind at (x, y) on the (clamped) layer, lasting 100 steps; the
     // caller may change the record further.
     Effect* AddEffect(int kind, float x, float y, int layer);
-    // A new effect on layer 0 moving by (vx, vy) per step.
-    Effect* AddEffect(int kind, float x, float y, float vx, float vy, float gravity, int duration);
+    // A new effect moving by (vx, vy) per step, on layer 0 unless another is given.
+    Effect* AddEffect(int kind, float x, float y, float vx, float vy, float gravity, int duration,
+                      int layer = 0);
     // The effect on another layer: the same record when the layer is its own, else a copy
     // appended there (the old record is erased).
     Effect* MoveToLayer(Effect* effect, int layer);

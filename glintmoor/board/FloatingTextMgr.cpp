@@ -1,8 +1,6 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 
-#include "glintmoor/board/TextFontIds.h"
 #include "tovi/core/SyncStream.h"
-#include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 
 namespace Tovi {
@@ -17,20 +15,6 @@ FloatingText* FloatingTextMgr::AddText() {
     if (nextId == 0) nextId = 1;
     text.id = nextId;
     return &text;
-}
-
-int FloatingTextMgr::AddText(const std::string& line, float x, float y, const std::string& fontName) {
-    FloatingText* text = AddText();
-    text->font = TextFontId(fontName);
-    text->x = x;
-    text->y = y;
-    text->vAlign = 0;
-    text->vy = M(-0.1f);
-    text->colour = M(0xffff00);
-    text->lifetime = M(100);
-    text->layer = 1;
-    text->SetText(line);
-    return text->id;
 }
 
 FloatingText* FloatingTextMgr::FindText(int id) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <list>
-#include <string>
 
 #include "glintmoor/board/FloatingText.h"
 
@@ -22,10 +21,6 @@ public:
     // A fresh text at the end of the list with the next id; the manager keeps it. The caller fills
     // in its fields and calls SetText.
     FloatingText* AddText();
-    // A text in the rules' way: the font of a resource name (FONT_PLAIN for a name that is not a
-    // text font), centred on (x, y), yellow, rising by 0.1 a step, 100 steps long, over the balls.
-    // Its id.
-    int AddText(const std::string& text, float x, float y, const std::string& fontName);
     // The first text of the id; null when there is none.
     FloatingText* FindText(int id);
     // The first text of the id goes; nothing for 0 or an id already gone.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "glintmoor/board/AIBall.h"
 #include "glintmoor/board/AIMgr.h"
@@ -17,6 +16,7 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -38,12 +38,15 @@
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/ImageRegistry.h"
+#include "tovi/platform/Log.h"
 
 namespace Tovi {
 
 namespace {
 
 constexpr int kBallPathCapacity = 12000;
+// The start delay that keeps a duel's "No Orange" and "-25%" hidden until the penalty shows them.
+constexpr int kPenaltyTextDelay = 1000;
 constexpr float kPi = 3.14159265f;
 const int kFreeBallThresholds[3] = {25000, 75000, 125000};
 
@@ -125,6 +128,32 @@ void LogicMgr::PlayNamedSound(const char* name, float pitch, int minInterval, in
 void LogicMgr::RemoveText(int32_t& id) {
     if (id != 0) board->floatingTextMgr->Remove(id);
     id = 0;
+}
+
+FloatingText& LogicMgr::AddFloatingText(const std::string& line, float x, float y, int font) {
+    if (font < 0) font = kFontOverload12Outline;
+    if (!IsTextFontId(font))
+        Platform::Log::Write("The rules' text \"" + line + "\" names font " + std::to_string(font) +
+                             ", which is no text font\n");
+    FloatingText& text = *board->floatingTextMgr->AddText();
+    text.font = font;
+    text.x = x;
+    text.y = y;
+    text.vAlign = 0;
+    text.vy = -0.1f;
+    text.colour = 0xffff00;
+    text.lifetime = 100;
+    text.layer = 1;
+    text.SetText(line);
+    return text;
+}
+
+FloatingText& LogicMgr::AddStillText(const std::string& line, float x, float y, int font) {
+    FloatingText& text = AddFloatingText(line, x, y, font);
+    text.vAlign = -1;
+    text.vy = 0;
+    text.lifetime = 100000;
+    return text;
 }
 
 void LogicMgr::Update() {
@@ -275,9 +304,12 @@ void LogicMgr::EndShot() {
     AppendShotRecord();
     if (shotExtenderPending && !fever) {
         RemoveText(pointsTextId);
-        hintTextId = board->floatingTextMgr->AddText("Shot Extender!", board->gun ? board->gun->pivotX : 0,
-                                                     (board->gun ? board->gun->pivotY : 0) + M(60),
-                                                     "FONT_OVERLOAD16OUTLINE");
+        FloatingText& extender = AddFloatingText("Shot Extender!", board->gun ? board->gun->pivotX : 0,
+                                                 (board->gun ? board->gun->pivotY : 0) + float(M(60)));
+        extender.lifetime = 200;
+        extender.blinkSteps = 120;
+        extender.vy = 0;
+        hintTextId = extender.id;
         shotExtenderPending = false;
         if (balls[currentPlayer] == 0 || (!duel && shotScore >= 25000)) AddBalls(1, 0, false);
         counterLabel = "ShotExtender";
@@ -289,18 +321,20 @@ void LogicMgr::EndShot() {
     RemoveText(pointsTextId);
     RemoveText(hintTextId);
     if (!fever && (shotPegPoints != 0 || duel)) {
-        std::string line1, line2;
-        if (duel && !orangeHitThisShot) {
-            line1 = "No Orange";
-            line2 = "-25%";
-        } else {
-            line1 = FormatWithCommas(shotPegPoints) + " x Pegs\n";
-        }
+        // Two lines in every game: the peg points and the pegs, and under them the score, counted
+        // up as the pegs pop; a duel shot without an orange peg waits for its penalty instead.
+        const bool penalty = duel && !orangeHitThisShot;
         const float y = float(M(150));
-        pointsTextId = board->floatingTextMgr->AddText(line1, 330, y, "FONT_OVERLOAD16OUTLINE");
-        if (!line2.empty())
-            summaryTextId =
-                board->floatingTextMgr->AddText(line2, 330, y + float(M(20)), "FONT_OVERLOAD24OUTLINE");
+        FloatingText& line1 =
+            AddStillText(penalty ? "No Orange" : FormatWithCommas(shotPegPoints) + " x Pegs\n", 330, y,
+                         kFontOverload16Outline);
+        FloatingText& line2 =
+            AddStillText(penalty ? "-25%" : "", 330, y + float(M(20)), kFontOverload24Outline);
+        line1.fadeIn = M(20);
+        line2.fadeIn = M(20);
+        if (penalty) line1.age = line2.age = -kPenaltyTextDelay;
+        pointsTextId = line1.id;
+        summaryTextId = line2.id;
     }
     pegsCleared = 0;
     for (const auto& peg : pegs)
@@ -655,9 +689,25 @@ int OrangeAttackTarget(int n) {
     return 0;
 }
 
-// Base points of a peg type and the colour of its points text.
+// Base points of a peg type.
 int PegBasePoints(int type) {
     return type == PegInfo::kGoal ? 100 : (type == PegInfo::kScore ? 500 : 10);
+}
+
+// The colour of a peg type's points text, when the texts show the colours of their pegs.
+int PegTextColour(int type) {
+    switch (type) {
+        case PegInfo::kNormal:
+            return M(0xccccff);
+        case PegInfo::kGoal:
+            return M(0xffaa44);
+        case PegInfo::kScore:
+            return M(0xff88ff);
+        case PegInfo::kPowerUp:
+            return M(0x88ff88);
+        default:
+            return M(0xffff00);
+    }
 }
 
 }  // namespace
@@ -754,11 +804,19 @@ void LogicMgr::OnPegHit(Ball* ball, PhysObj* peg, bool repeat) {
         const int left = GoalPegsLeft();
         if (left >= 0 && left <= 3) levelStats.mReserved[3 - left] = balls[0];
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", points);
-    pointsTextId = board->floatingTextMgr->AddText(text, centre.mX, textY, "");
+    FloatingText& pointsText = AddFloatingText(std::to_string(points), centre.mX, textY);
+    pointsText.lifetime = M(50);
+    pointsText.vAlign = -1;
+    pointsText.vy = M(0.0f);
+    pointsText.fadeOut = 10;
+    if (M(0) != 0) pointsText.colour = PegTextColour(info.pegType);
+    pointsTextId = pointsText.id;
     if (info.pegType == PegInfo::kScore) {
-        board->floatingTextMgr->AddText(M("Point Boost!"), centre.mX, centre.mY, "");
+        FloatingText& boost = AddFloatingText("Point Boost!", centre.mX, centre.mY);
+        boost.colour = M(0xff88ff);
+        boost.vy = -0.5f;
+        boost.age = M(-35);
+        boost.fadeOut = 10;
         PlayNamedSound("SOUND_POINTBOOST", 0, 1);
     }
     if (!repeat) PlayNamedSound("SOUND_PEGHIT", float(pegsLitThisShot - 12), 1);
@@ -769,7 +827,7 @@ void LogicMgr::OnPegHit(Ball* ball, PhysObj* peg, bool repeat) {
             const float a = float(i) * 36.0f * kPi / 180;
             const float ca = std::cos(a), sa = std::sin(a);
             board->effectMgr->AddEffect(4, centre.mX + radius * ca, centre.mY + radius * sa, radius * ca,
-                                        radius * sa, GetPlayFieldState().gravity, 300);
+                                        radius * sa, GetPlayFieldState().gravity, 300, 2);
         }
         if (board->balls.size() > 1) AwardStyleShot(5, ball);
         StartFever();
@@ -862,6 +920,7 @@ void LogicMgr::CheckStuckBalls() {
 void LogicMgr::PopNextPeg() {
     const int32_t q = int32_t(popQueue.size());
     if (q == 0 && popsSkipped < 1) return;
+    // r: the pops still to come, of pegs in the queue and of pegs gone during the shot.
     int32_t r = q;
     if (popsSkipped < 1) {
         CountedRef<PhysObj> peg = popQueue.front();
@@ -875,7 +934,10 @@ void LogicMgr::PopNextPeg() {
         }
         r = q - 1;
     } else {
+        // A peg gone during the shot is only counted; the count goes on to the last of them
+        // also when none is left in the queue (a stuck ball may have freed itself of them all).
         --popsSkipped;
+        r = q + popsSkipped;
     }
     if (r > 0) {
         nextPopSteps = std::clamp(8 - r / 10, 1, 5);
@@ -888,12 +950,20 @@ void LogicMgr::PopNextPeg() {
     }
     PlayNamedSound("SOUND_PEGPOP", 0, 10);
     ++popsCounted;
-    if (summaryTextId != 0 && !(duel && !orangeHitThisShot) && !fever) {
-        // The summary counts the pegs up as they pop.
-        std::string line1, line2;
-        SummaryLines(SummaryPegsShown(), line1, line2);
-        ReplaceText(pointsTextId, line1, "FONT_OVERLOAD16OUTLINE", 0);
-        ReplaceText(summaryTextId, line2, "FONT_OVERLOAD24OUTLINE", float(M(20)));
+    FloatingTextMgr& texts = *board->floatingTextMgr;
+    if (FloatingText* line2 = texts.FindText(summaryTextId)) {
+        FloatingText* line1 = texts.FindText(pointsTextId);
+        if (duel && !orangeHitThisShot) {
+            // Hidden until the penalty shows them.
+            line2->age = -kPenaltyTextDelay;
+            if (line1) line1->age = -kPenaltyTextDelay;
+        } else if (!fever) {
+            // The summary counts the pegs up as they pop.
+            std::string text1, text2;
+            SummaryLines(SummaryPegsShown(), text1, text2);
+            line2->SetText(text2);
+            if (line1) line1->SetText(text1);
+        }
     }
     for (Ball* ball : board->balls) ball->stuckTicks = 0;
 }
@@ -908,12 +978,6 @@ void LogicMgr::SummaryLines(int shown, std::string& line1, std::string& line2) c
     const int rest = std::max(shotScore - shotPegPoints * pegsLitThisShot, 0);
     line2 = FormatWithCommas(shotPegPoints * shown + rest);
     line1 = FormatWithCommas(shotPegPoints) + " x " + std::to_string(shown) + (shown == 1 ? " Peg" : " Pegs");
-}
-
-void LogicMgr::ReplaceText(int32_t& id, const std::string& text, const char* font, float below) {
-    if (id == 0) return;
-    board->floatingTextMgr->Remove(id);
-    id = board->floatingTextMgr->AddText(text, 330, float(M(150)) + below, font);
 }
 
 void LogicMgr::AddShotScore(int points) {
@@ -1092,22 +1156,33 @@ void LogicMgr::AddFeverTrail(Ball* ball) {
 
 void LogicMgr::ShowFeverScoreTexts() {
     const float y = float(M(200));
-    // "Fever Score" grows in from five times its size over 30 steps; the empty line under it
+    // "Fever Score" shrinks in from five times its size over 30 steps; the empty line under it
     // shows the tally.
-    pointsTextId = board->floatingTextMgr->AddText("Fever Score", 325, y, "FONT_OVERLOAD24GRAD2");
-    summaryTextId = board->floatingTextMgr->AddText("", 325, y + float(M(30)), "FONT_OVERLOAD24GRAD2");
+    FloatingText& title = AddStillText("Fever Score", 325, y, kFontOverload24Grad2);
+    title.AddScaleKey(M(5.0f), 0);
+    title.AddScaleKey(1.0f, M(30));
+    pointsTextId = title.id;
+    FloatingText& tally = AddStillText("", 325, y + float(M(30)), kFontOverload24Grad2);
+    tally.age = 0;
+    summaryTextId = tally.id;
 }
 
 bool LogicMgr::CashInBall(bool probe) {
     InterfaceMgr& display = *board->interfaceMgr;
-    if (duel || display.TubeCount() <= 0 || summaryTextId == 0) return false;
+    if (duel || display.TubeCount() <= 0 || !board->floatingTextMgr->FindText(summaryTextId)) return false;
     if (board->challenge && board->challenge->mLevels.size() >= 2 && board->challenge->mBalls != 0)
         return false;
     if (probe) return true;
     Image* ballImage = GetResourceImage("IMAGE_INT_BALL");
     const float tx = float(display.TubeX() + (ballImage ? ballImage->GetWidth() / 2 : 0) - board->field.mX);
     const float ty = float(display.TopBallY() - board->field.mY);
-    if (ty >= 0) board->floatingTextMgr->AddText("+5000", tx, ty, "FONT_DEFAULT");
+    if (ty >= 0) {
+        FloatingText& bonus = AddFloatingText("+5000", tx, ty);
+        bonus.lifetime = M(100);
+        bonus.fadeOut = 10;
+        bonus.vx = M(0.0f);
+        bonus.vy = M(-1.0f);
+    }
     display.SetTubeBalls(display.TubeCount() - 1);
     shotScore += 5000;
     tallyShown = shotScore;
@@ -1117,11 +1192,10 @@ bool LogicMgr::CashInBall(bool probe) {
     return true;
 }
 
-// The tally's line under "Fever Score": written anew with the shown score.
-void LogicMgr::ShowTallyText() {
-    board->floatingTextMgr->Remove(summaryTextId);
-    summaryTextId = board->floatingTextMgr->AddText(FormatWithCommas(tallyShown), 325, float(M(200) + M(30)),
-                                                    "FONT_OVERLOAD24GRAD2");
+bool LogicMgr::ShowTallyText() {
+    FloatingText* tally = board->floatingTextMgr->FindText(summaryTextId);
+    if (tally) tally->SetText(FormatWithCommas(tallyShown));
+    return tally != nullptr;
 }
 
 void LogicMgr::AddPeg(PhysObj* peg) {
@@ -1212,12 +1286,10 @@ void LogicMgr::UpdateZenShot() {
 }
 
 void LogicMgr::ShowZenText(const char* text, float x, float y, int lifetime) {
-    const int id = board->floatingTextMgr->AddText(text, x, y, "FONT_OVERLOAD16OUTLINE");
-    if (FloatingText* shown = board->floatingTextMgr->FindText(id)) {
-        shown->fadeIn = shown->fadeOut = 10;
-        if (lifetime > 0) shown->lifetime = lifetime;
-        shown->layer = M(3);
-    }
+    FloatingText& shown = AddFloatingText(text, x, y, kFontOverload16Outline);
+    shown.fadeIn = shown.fadeOut = 10;
+    if (lifetime > 0) shown.lifetime = lifetime;
+    shown.layer = M(3);
 }
 
 bool LogicMgr::ZenSearchImproved() const {
@@ -1285,8 +1357,7 @@ bool LogicMgr::UpdateFeverTally() {
     const int step = left > 100000 ? 5000 : left > 10000 ? 1000 : left > 1000 ? 200 : left > 100 ? 100 : 10;
     tallyShown = std::min(tallyShown + step, shotScore);
     PlayNamedSound("SOUND_SCORECOUNTER", 0, 10);
-    if (summaryTextId == 0) return false;
-    ShowTallyText();
+    if (!ShowTallyText()) return false;
     if (tallyShown >= shotScore && CashInBall(true)) tallyPause = M(20);
     return true;
 }
@@ -1307,7 +1378,6 @@ void LogicMgr::ApplyDuelPenalty() {
     const int32_t penalty = 5 * int32_t(std::floor(double(score[currentPlayer]) * 0.05));
     if (penalty > 0) AddScore(-penalty, false);
 }
-
 
 void LogicMgr::MovePurplePeg() {
     if (board->host->PlayerProgress().furthestLevelIndex <= 2) return;
@@ -1386,18 +1456,16 @@ void LogicMgr::ShowTurnBanner() {
     }
     const float x = board->gun ? board->gun->pivotX : 0;
     const float y = (board->gun ? board->gun->pivotY : 0) + float(duel ? M(90) : M(90));
-    const int id = board->floatingTextMgr->AddText(text, x, y, "FONT_OVERLOAD24GRAD2");
-    FloatingText* banner = board->floatingTextMgr->FindText(id);
-    if (!banner) return;
-    banner->vAlign = -1;
-    if (shotStats[0].mShots > 0) banner->age = duel ? M(0) : M(-80);
-    banner->AddScaleKey(M(5.0f), 0);
-    banner->AddScaleKey(1.0f, M(50));
-    banner->lifetime = M(350) + 10;
-    banner->colour = M(0xffff00);
-    banner->vy = M(-0.1f);
-    banner->fadeOut = M(30);
-    hintTextId = id;
+    FloatingText& banner = AddFloatingText(text, x, y, kFontOverload24Grad2);
+    banner.vAlign = -1;
+    if (shotStats[0].mShots > 0) banner.age = duel ? M(0) : M(-80);
+    banner.AddScaleKey(M(5.0f), 0);
+    banner.AddScaleKey(1.0f, M(50));
+    banner.lifetime = M(350) + 10;
+    banner.colour = M(0xffff00);
+    banner.vy = M(-0.1f);
+    banner.fadeOut = M(30);
+    hintTextId = banner.id;
 }
 
 void LogicMgr::SetFollowerBall(bool on) {
@@ -1542,7 +1610,6 @@ void LogicMgr::SetCharacters(int c1, int c2) {
 }
 
 // ---- Called by the hits, the aim and the level setup; filled in by their own parts ----
-
 
 int32_t LogicMgr::lastStarter = -1;
 int32_t LogicMgr::starterStreak = 0;

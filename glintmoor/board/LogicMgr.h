@@ -16,6 +16,7 @@ namespace Tovi {
 
 class Ball;
 class Board;
+class FloatingText;
 class Graphics;
 class MersenneTwister;
 class PlayerInfo;
@@ -101,6 +102,11 @@ public:
     // One logic step.
     void Update();
     void SetState(int newState);
+    // Every text of the rules is made here, in the font of a text font id (negative: the rules'
+    // own, FONT_OVERLOAD12OUTLINE), centred on (x, y), yellow, rising by 0.1 a step, 100 steps
+    // long, over the balls; the caller changes what it needs. An id that names no text font is
+    // written to the log and kept, so the mistake shows as a missing text, never as another font.
+    FloatingText& AddFloatingText(const std::string& text, float x, float y, int font = -1);
 
     // Input.
     bool OnClick(int x, int y, int clicks, bool fromRecord, bool automatic);
@@ -413,9 +419,11 @@ public:
 private:
     void PlayNamedSound(const char* name, float pitch, int minInterval, int delay = 0);
     void RemoveText(int32_t& id);
-    // The text of the id shows new words in the summary's place (a new id).
-    void ReplaceText(int32_t& id, const std::string& text, const char* font, float below);
-    void ShowTallyText();
+    // A text that stands still with its top at y until it is taken away: the summary's lines and
+    // the fever's tally.
+    FloatingText& AddStillText(const std::string& text, float x, float y, int font);
+    // The fever tally's line shows the score counted so far; false when the line is gone.
+    bool ShowTallyText();
 };
 
 }  // namespace Tovi

@@ -7,6 +7,7 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -107,12 +108,9 @@ void LogicMgr::ShowTip() {
     const int tip = PickTip(*profile);
     if (tip < 0) return;
     RemoveText(hintTextId);
-    FloatingTextMgr& texts = *board->floatingTextMgr;
     Gun* gun = board->gun.Get();
-    const int id = texts.AddText(TipText(tip), gun ? gun->pivotX : 0, gun ? gun->pivotY + float(M(110)) : 0,
-                                 "FONT_OVERLOAD16OUTLINE");
-    FloatingText* text = texts.FindText(id);
-    if (!text) return;
+    FloatingText* text = &AddFloatingText(TipText(tip), gun ? gun->pivotX : 0,
+                                          gun ? gun->pivotY + float(M(110)) : 0, kFontOverload16Outline);
     // The bucket and ball-count tips sit with their top-left corner by the ball tube; the others
     // under the launcher.
     bool placed = false;
@@ -142,7 +140,7 @@ void LogicMgr::ShowTip() {
     text->backing = M(1) != 0;
     // Shown a little after the turn starts.
     text->age = -M(70);
-    hintTextId = id;
+    hintTextId = text->id;
 }
 
 void LogicMgr::UpdateLevelGoal() {
@@ -181,17 +179,14 @@ void LogicMgr::ShowLevelGoal() {
         }
         Gun* gun = board->gun.Get();
         if (!goal.empty() && gun) {
-            FloatingTextMgr& texts = *board->floatingTextMgr;
-            hintTextId =
-                texts.AddText(goal, gun->pivotX, gun->pivotY + float(M(110)), M("FONT_OVERLOAD16OUTLINE"));
-            if (FloatingText* text = texts.FindText(hintTextId)) {
-                text->colour = M(0xffffff);
-                text->vy = 0;
-                text->lifetime = M(1000);
-                text->fadeIn = 30;
-                text->fadeOut = 30;
-                text->backing = M(1) != 0;
-            }
+            FloatingText& text = AddFloatingText(goal, gun->pivotX, gun->pivotY + float(M(110)), M(13));
+            text.colour = M(0xffffff);
+            text.vy = 0;
+            text.lifetime = M(1000);
+            text.fadeIn = 30;
+            text.fadeOut = 30;
+            text.backing = M(1) != 0;
+            hintTextId = text.id;
         }
     }
     NextTurn(false);

@@ -15,6 +15,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
@@ -88,10 +89,11 @@ void LogicMgr::CatchInBucket(PhysObj* hole, Ball* ball) {
     const int textY = y - M(0);
     const int styleY = textY + M(-60);
     PhysObj* attachTo = M(0) != 0 ? nullptr : hole;
-    int textId = 0;
+    FloatingText* text = nullptr;
     if (duel && pegsLitThisShot == 0) {
-        textId = board->floatingTextMgr->AddText("Total Miss\nNo Free Ball", float(x), float(textY - M(20)),
-                                                 "FONT_OVERLOAD16OUTLINE");
+        // Said where the ball fell in; it does not ride on the bucket.
+        text = &AddFloatingText("Total Miss\nNo Free Ball", float(x), float(textY - M(20)));
+        attachTo = nullptr;
     } else {
         int glowDelay = M(10);
         if (board->effectMgr->RemoveKind(kEffectCatcherGlow) > 0) {
@@ -117,14 +119,14 @@ void LogicMgr::CatchInBucket(PhysObj* hole, Ball* ball) {
             StyleShot(float(x), float(styleY), kind, attachTo);
         } else {
             PlayNamedSound("SOUND_FREEBALL", 0, 1);
-            textId = freeBallTextId = board->floatingTextMgr->AddText("Free Ball!", float(x), float(textY),
-                                                                      "FONT_OVERLOAD16OUTLINE");
+            text = &AddFloatingText("Free Ball!", float(x), float(textY), kFontOverload16Outline);
+            freeBallTextId = text->id;
         }
         bucketBallThisShot = true;
         shotStats[currentPlayer].mFreeBalls[0] = WrapAdd(shotStats[currentPlayer].mFreeBalls[0], 1);
         AddBalls(1, 0, false);
     }
-    if (FloatingText* text = board->floatingTextMgr->FindText(textId)) {
+    if (text) {
         text->layer = M(-1);
         text->vy = M(-1.0f);
         text->fadeOut = M(10);
@@ -197,13 +199,11 @@ void LogicMgr::StyleShot(float x, float y, int kind, PhysObj* attachTo) {
     }
     shotStats[currentPlayer].mStyleShots[kind] = WrapAdd(shotStats[currentPlayer].mStyleShots[kind], 1);
     const std::string lines[2] = {line1, line2};
-    const char* const fonts[2] = {"FONT_OVERLOAD16OUTLINE", "FONT_OVERLOAD12OUTLINE"};
+    const int fonts[2] = {kFontOverload16Outline, kFontOverload12Outline};
     const bool accelerated = board->host->Accelerated3D();
     for (int i = 0; i < 2; ++i) {
         if (lines[i].empty()) continue;
-        FloatingText* text =
-            board->floatingTextMgr->FindText(board->floatingTextMgr->AddText(lines[i], x, y, fonts[i]));
-        if (!text) continue;
+        FloatingText* text = &AddFloatingText(lines[i], x, y, fonts[i]);
         text->layer = 2;
         text->lifetime = style.big ? 250 : 200;
         text->vy = M(0.0f);
@@ -339,15 +339,14 @@ void LogicMgr::ShowLevelOver() {
     }
     if (!clickToContinue) return;
     board->host->LogForTests("Level over: waiting for a click to continue");
-    hintTextId = board->floatingTextMgr->AddText("Click to Continue", float(M(325)), float(M(440)),
-                                                 "FONT_OVERLOAD16OUTLINE");
-    if (FloatingText* text = board->floatingTextMgr->FindText(hintTextId)) {
-        text->layer = M(2);
-        text->fadeIn = M(30);
-        text->age = M(-300);
-        text->lifetime = 0;
-        text->vy = 0;
-    }
+    FloatingText& text =
+        AddFloatingText("Click to Continue", float(M(325)), float(M(440)), kFontOverload16Outline);
+    text.layer = M(2);
+    text.fadeIn = M(30);
+    text.age = M(-300);
+    text.lifetime = 0;
+    text.vy = 0;
+    hintTextId = text.id;
     const int id = SoundIdOf("SOUND_TING");
     if (id >= 0) board->soundMgr->PlaySound(id, 0, 0, delay, 1, -1.0f);
 }
@@ -356,19 +355,16 @@ void LogicMgr::UpdateLevelOver() {
     const bool scoresShown = board->interfaceMgr->ScoresShown();
     if (replaying) {
         if (!board->replayFileView && stateSteps == M(140)) {
-            const int id = board->floatingTextMgr->AddText(
+            FloatingText& text = AddFloatingText(
                 M("Instant Replay Finished!\nHit ^FF44FF^Done Button^oldclr^ to Return to Game.\n"
                   "Hit ^00FF00^Instant Replay Button^oldclr^ to Watch Again."),
-                float(M(325)), float(M(160)), "FONT_OVERLOAD16OUTLINE");
-            if (FloatingText* text = board->floatingTextMgr->FindText(id)) {
-                text->vy = 0;
-                text->colour = M(0xffffff);
-                text->backing = true;
-                text->colourCodes = true;
-                text->fadeIn = M(20);
-                text->lifetime = 0;
-                text->layer = 2;
-            }
+                float(M(325)), float(M(160)), kFontOverload16Outline);
+            text.vy = 0;
+            text.colour = M(0xffffff);
+            text.backing = true;
+            text.fadeIn = M(20);
+            text.lifetime = 0;
+            text.layer = 2;
             board->replayDialog->FlashDoneButton();
         }
         // A replay file of one shot, watched to its end, leads back to the list of files once the

@@ -14,6 +14,7 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Mover.h"
@@ -148,15 +149,12 @@ void LogicMgr::ActivatePower(Ball* ball, PhysObj* peg, int kind, bool announce) 
             break;
     }
     if (!text.empty() && (!fever || announce)) {
-        FloatingText* shown =
-            board->floatingTextMgr->FindText(board->floatingTextMgr->AddText(text, x, y, ""));
-        if (shown) {
-            shown->colour = M(0x88ff88);
-            shown->age = M(-35);
-            shown->vy = M(-0.5f);
-            shown->fadeOut = 10;
-            shown->lifetime = M(150);
-        }
+        FloatingText& shown = AddFloatingText(text, x, y);
+        shown.colour = M(0x88ff88);
+        shown.age = M(-35);
+        shown.vy = M(-0.5f);
+        shown.fadeOut = 10;
+        shown.lifetime = M(150);
     }
     if (kPowerInfo[k].sound) PlayNamedSound(kPowerInfo[k].sound, 0, 1);
     if (add > 0) {
@@ -377,7 +375,7 @@ void LogicMgr::ApplyLuckySpin(Ball* ball, PhysObj* peg) {
     }
     if (text && peg) {
         const PointF c = peg->Centre();
-        board->floatingTextMgr->AddText(text, c.mX, c.mY, "");
+        AddFloatingText(text, c.mX, c.mY);
     }
 }
 
@@ -499,18 +497,16 @@ void LogicMgr::OnBallInPlayClick(bool automatic) {
     } else if (board->host->PlayerProgress().furthestLevelIndex == 0 && !fever && !board->slowMotionOn) {
         Gun* gun = board->gun.Get();
         if (hintTextId == 0 && gun) {
-            hintTextId = board->floatingTextMgr->AddText(
-                M("You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"), gun->pivotX,
-                gun->pivotY + float(M(110)), "FONT_OVERLOAD16OUTLINE");
-            if (FloatingText* hint = board->floatingTextMgr->FindText(hintTextId)) {
-                hint->colour = M(0xffffff);
-                hint->colourCodes = true;
-                hint->vy = 0;
-                hint->lifetime = 200;
-                hint->fadeIn = M(10);
-                hint->fadeOut = M(30);
-                hint->backing = M(1) != 0;
-            }
+            FloatingText& hint =
+                AddFloatingText(M("You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
+                                gun->pivotX, gun->pivotY + float(M(110)), kFontOverload16Outline);
+            hint.colour = M(0xffffff);
+            hint.vy = 0;
+            hint.lifetime = 200;
+            hint.fadeIn = M(10);
+            hint.fadeOut = M(30);
+            hint.backing = M(1) != 0;
+            hintTextId = hint.id;
         }
         PlayNamedSound("SOUND_NOTALLOWED", 0, 5);
     }

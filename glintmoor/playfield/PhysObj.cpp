@@ -71,6 +71,7 @@ PhysObj::PhysObj(const PhysObj& other)
       imageName(other.imageName),
       subId(other.subId),
       image(other.image),
+      imageFromCache(other.imageFromCache),
       imageDx(other.imageDx),
       imageDy(other.imageDy),
       imageRot(other.imageRot),
@@ -291,7 +292,7 @@ bool PhysObj::LoadImage() {
         FindIgnoringCase(imageName, "shadow") >= 0 ? 0x000000 : ImageLib::kDefaultAlphaImageColor;
     const bool hasSlash = imageName.find_first_of("/\\") != std::string::npos;
     const std::string path = hasSlash ? imageName : "images/levels/" + imageName;
-    image = cache->GetImage(path, nullptr, true, alphaColor);
+    image = cache->GetImage(path, &imageFromCache, true, alphaColor);
     return image != nullptr;
 }
 

@@ -148,6 +148,9 @@ public:
     std::string imageName;
     int32_t subId = 0;
     Image* image = nullptr;
+    // The image was in the image cache already when this object took it (so whatever is drawn
+    // into a cached picture once is not drawn into it again).
+    bool imageFromCache = false;
     float imageDx = 0;
     float imageDy = 0;
     float imageRot = 0;

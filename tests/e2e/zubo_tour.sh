@@ -46,6 +46,8 @@ pause 1.5
 click 140 170          # the first level
 pause 3
 shoot 10_board_start
+click 492 503          # Play: the character chosen for the quick play
+pause 1
 move 420 300           # aim down and a little to the right
 shoot 11_board_aiming
 click 420 300          # fire

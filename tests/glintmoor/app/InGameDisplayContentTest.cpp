@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
@@ -36,9 +37,15 @@ TEST(TextFontIds, MatchTheResourceManifest) {
         EXPECT_EQ(IsTextFontId(id), font) << id;
         if (!font) continue;
         EXPECT_EQ(TextFontName(id), name);
-        EXPECT_EQ(TextFontId(name), id);
     }
     EXPECT_EQ(TextFontName(kPlainFontId), "FONT_PLAIN");
+    // The rules' fonts.
+    const std::pair<int, const char*> rules[] = {{kFontOverload16, "FONT_OVERLOAD16"},
+                                                 {kFontOverload16Outline, "FONT_OVERLOAD16OUTLINE"},
+                                                 {kFontOverload12Outline, "FONT_OVERLOAD12OUTLINE"},
+                                                 {kFontOverload24Outline, "FONT_OVERLOAD24OUTLINE"},
+                                                 {kFontOverload24Grad2, "FONT_OVERLOAD24GRAD2"}};
+    for (const auto& [id, name] : rules) EXPECT_EQ(TextFontName(id), name);
 }
 
 class DisplayApp : public GlintmoorApp {
@@ -163,7 +170,7 @@ TEST(InGameDisplayContent, EveryPictureAndFontItNamesIsBuiltAndTheFrameIsCompose
         rules.shotScore = 90000;
         for (int i = 0; i < 45; ++i) display.Update();
         FloatingText* hint = board->floatingTextMgr->AddText();
-        hint->font = TextFontId("FONT_OVERLOAD16OUTLINE");
+        hint->font = kFontOverload16Outline;
         hint->colour = 0xffffff;
         hint->backing = true;
         hint->pointer = 1;

@@ -121,8 +121,8 @@ TEST_F(DuelTurnsTest, TheDuelPenaltyTakesAQuarterRoundedDownToFives) {
         EXPECT_EQ(rules->shotScore, 0);
     }
     // The summary's two lines wait 30 steps when pegs were lit.
-    rules->pointsTextId = board->floatingTextMgr->AddText("No Orange", 330, 150, "FONT_OVERLOAD16OUTLINE");
-    rules->summaryTextId = board->floatingTextMgr->AddText("-25%", 330, 170, "FONT_OVERLOAD24OUTLINE");
+    rules->pointsTextId = rules->AddFloatingText("No Orange", 330, 150).id;
+    rules->summaryTextId = rules->AddFloatingText("-25%", 330, 170).id;
     rules->pegsLitThisShot = 3;
     rules->ApplyDuelPenalty();
     EXPECT_EQ(board->floatingTextMgr->FindText(rules->pointsTextId)->age, -30);

@@ -172,6 +172,15 @@ TEST_F(ScoringTest, LitPegsPopFasterAsFewerRemain) {
     rules->PopNextPeg();
     EXPECT_EQ(rules->popQueue.size(), left);
     EXPECT_EQ(rules->popsSkipped, 0);
+    // Such counted pops go on to the last, also when every peg of the shot is gone already.
+    rules->popQueue.clear();
+    rules->popsSkipped = 3;
+    for (int next : {5, 5, 0}) {
+        rules->nextPopSteps = 0;
+        rules->PopNextPeg();
+        EXPECT_EQ(rules->nextPopSteps, next);
+    }
+    EXPECT_EQ(rules->popsSkipped, 0);
 }
 
 TEST_F(ScoringTest, TheSummaryCountsThePegsUpAsTheyPop) {
