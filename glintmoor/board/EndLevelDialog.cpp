@@ -273,7 +273,8 @@ void EndLevelDialog::ComputeTallies() {
     levelScoreShown = tryBonusShown = feverPointsShown = stylePointsShown = shotPointsShown = 0;
     totalShown = tingCounter = adventureBonusShown = 0;
     levelScore = rules.score[0];
-    tryBonus = rules.GetAttemptBonus();
+    // The bonus for the try is kept only with a won level: a lost one's total leaves it out.
+    tryBonus = rules.IsLevelWon() ? rules.GetAttemptBonus() : 0;
     totalShown = board->interfaceMgr->adventureTotal;
     totalTarget = totalShown + levelScore + tryBonus;
     const ShotStats& stats = rules.shotStats[0];

@@ -77,7 +77,9 @@ int LevelScreen::TabCount() const {
 }
 
 bool LevelScreen::IsSlotReached(int slot) const {
-    return !mPlayer || mPlayer->HasReachedLevel(mStageTab, slot);
+    // The levels behind the player and the one the adventure has come to are open.
+    return !mPlayer || mPlayer->HasReachedLevel(mStageTab, slot) ||
+           (mPlayer->mFurthestStage == mStageTab && mPlayer->mFurthestLevel == slot);
 }
 
 void LevelScreen::RememberStage() {

@@ -107,9 +107,14 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
 
 std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
                        const std::vector<CountedRef<PhysObj>>& base) {
-    int variable = 0;
-    for (const auto& object : level) variable += object->pegInfo && object->pegInfo->variable;
-    if (variable < kMinVariablePegs) {
+    // The rules deal the orange pegs among the pegs left variable, unless the level fixes its own.
+    int variable = 0, fixedOranges = 0;
+    for (const auto& object : level) {
+        if (!object->pegInfo) continue;
+        variable += object->pegInfo->variable;
+        fixedOranges += !object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal;
+    }
+    if (fixedOranges == 0 && variable < kMinVariablePegs) {
         return "only " + std::to_string(variable) + " pegs whose colour the rules deal (at least " +
                std::to_string(kMinVariablePegs) + ")";
     }

@@ -1,8 +1,11 @@
 #include "tools/levels/LevelRecipes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "glintmoor/playfield/Brick.h"
+#include "glintmoor/playfield/PegInfo.h"
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Shapes.h"
 
@@ -337,11 +340,11 @@ constexpr int kCompositionCount = int(sizeof kCompositions / sizeof kComposition
 
 // Each stage's five levels, by composition: its own pictures first, then patterns.
 const Composition kPlan[kStages][kLevelsPerStage] = {
-    {Face, Daisy, Orchard, Heart, Smiles},        // meadow
+    {Face, Daisy, Waves, Heart, Smiles},          // meadow
     {Ripples, Waves, Whirl, Star, Funnel},        // lake
     {Pines, Orchard, Funnel, Daisy, Whirl},       // forest
     {Canyon, Arches, Waves, Funnel, Towers},      // canyon
-    {Shell, Waves, Heart, Ripples, Star},         // beach
+    {Shell, Ripples, Heart, Waves, Star},         // beach: the second's rings turn, as its tip says
     {Snowflake, Pines, Crystals, Whirl, Smiles},  // snow
     {Volcano, Funnel, Canyon, Ladders, Star},     // volcano
     {Towers, Ladders, Ripples, Orchard, Whirl},   // sky city
@@ -392,6 +395,57 @@ void TopUp(LevelBuilder& b) {
     }
 }
 
+// The first stage teaches the game, so its levels are gentle: fewer orange pegs than the rules
+// deal elsewhere, rising from the first level to the fifth, fixed in place and spread out over
+// the field so that every shot has some in reach, none low down by the walls or at the bottom
+// (where the computer player, at its Normal skill, left most of those it missed); every other
+// peg is blue. The second level's
+// goal speaks of orange bricks: its oranges are bricks first, then pegs.
+constexpr int kFirstStageOranges[kLevelsPerStage] = {10, 11, 12, 14, 15};
+
+void FirstStageOranges(LevelBuilder& b, int level) {
+    std::vector<Tovi::PhysObj*> pegs, oranges;
+    for (const auto& object : b.Objects()) {
+        if (!object->pegInfo) continue;
+        object->pegInfo->variable = false;
+        object->SetPegType(Tovi::PegInfo::kNormal);
+        const Tovi::PointF c = object->Centre();
+        const bool outOfReach = c.mY > 420 || (std::fabs(c.mX - kMidX) > 230 && c.mY > 330);
+        if (level == 1 && dynamic_cast<Tovi::Brick*>(object.Get()))
+            oranges.push_back(object.Get());
+        else if (!outOfReach)
+            pegs.push_back(object.Get());
+    }
+    // Each next orange is the peg farthest from those chosen, from a first one near the top.
+    auto distance = [](const Tovi::PhysObj* a, const Tovi::PhysObj* c) {
+        const Tovi::PointF p = a->Centre(), q = c->Centre();
+        return std::hypot(p.mX - q.mX, p.mY - q.mY);
+    };
+    if (oranges.empty() && !pegs.empty()) {
+        auto top = std::min_element(pegs.begin(), pegs.end(), [&](const Tovi::PhysObj* a, const Tovi::PhysObj* c) {
+            return std::fabs(a->Centre().mX - kMidX) + a->Centre().mY <
+                   std::fabs(c->Centre().mX - kMidX) + c->Centre().mY;
+        });
+        oranges.push_back(*top);
+        pegs.erase(top);
+    }
+    while (int(oranges.size()) < kFirstStageOranges[level] && !pegs.empty()) {
+        auto farthest = pegs.begin();
+        float best = -1;
+        for (auto it = pegs.begin(); it != pegs.end(); ++it) {
+            float nearest = 1e9f;
+            for (const Tovi::PhysObj* chosen : oranges) nearest = std::min(nearest, distance(*it, chosen));
+            if (nearest > best) {
+                best = nearest;
+                farthest = it;
+            }
+        }
+        oranges.push_back(*farthest);
+        pegs.erase(farthest);
+    }
+    for (Tovi::PhysObj* peg : oranges) peg->SetPegType(Tovi::PegInfo::kGoal);
+}
+
 void Compose(LevelBuilder& b, Composition composition, int stage, int level) {
     StageObstacles(b, stage, level);
     composition(b, float(stage * kLevelsPerStage + level) / float(kStages * kLevelsPerStage - 1));
@@ -409,6 +463,11 @@ uint32_t NameSeed(const std::string& name) {
 
 void ComposeAdventureLevel(LevelBuilder& b, int stage, int level) {
     Compose(b, kPlan[stage][level], stage, level);
+    if (stage == 0) {
+        // The daisy of the second level gets its bricks now: a row of them under the flower.
+        if (level == 1) BrickArc(b, kMidX, 320, 168, 205, 335, 5, 4);
+        FirstStageOranges(b, level);
+    }
 }
 
 void ComposeNamedLevel(LevelBuilder& b, const std::string& name) {

@@ -208,6 +208,18 @@ TEST_F(EndLevelDialogTest, AnAdventureWinCountsUpInStepsWithPausesAndALostLevelS
     EXPECT_EQ(dialog->totalShown, dialog->totalTarget);
     EXPECT_EQ(dialog->levelScoreShown, 5000);
     EXPECT_EQ(dialog->feverPointsShown, 2000);
+
+    // A lost adventure level on the first try: its total has no bonus for the try, which is kept
+    // only with a win, and the in-game total is left at that.
+    board->gameMode = 1;
+    rules->levelAttempt = 1;
+    board->interfaceMgr->adventureTotal = 100;
+    dialog->ShowResult(2, nullptr);
+    EXPECT_EQ(dialog->title, "Try Again!");
+    EXPECT_EQ(dialog->tryBonus, 0);
+    EXPECT_EQ(dialog->totalTarget, 100 + 5000);
+    tick(60);
+    EXPECT_EQ(board->interfaceMgr->adventureTotal, 100 + 5000);
 }
 
 TEST_F(EndLevelDialogTest, TheNewHighScoreRowIsClickableWithinItsBand) {

@@ -42,7 +42,7 @@ TEST_F(LevelScreenTest, PagingWrapsAndStopsAtTenStagesBeforeTheLastIsReached) {
     }
 }
 
-TEST_F(LevelScreenTest, LocksFollowTheFurthestLevelAndRibbonsTheClearedLevels) {
+TEST_F(LevelScreenTest, LocksFollowTheFurthestLevelWhichIsOpenAndRibbonsTheClearedLevels) {
     player.mFurthestStage = 2;
     player.mFurthestLevel = 3;
     player.mLevelScreenStage = 2;
@@ -53,7 +53,8 @@ TEST_F(LevelScreenTest, LocksFollowTheFurthestLevelAndRibbonsTheClearedLevels) {
     for (int i = 0; i < kPickerSlots; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(screen.mSlots[i].button->mVisible);
-        EXPECT_EQ(screen.mSlots[i].button->mDisabled, i >= 3);
+        // The level the adventure has come to (the fourth) is open as well as those behind it.
+        EXPECT_EQ(screen.mSlots[i].button->mDisabled, i >= 4);
         EXPECT_EQ(screen.mSlots[i].cleared, i == 1);
     }
     screen.OnButtonRelease(LevelScreen::kNext);

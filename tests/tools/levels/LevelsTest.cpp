@@ -260,6 +260,11 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
         return objects;
     };
     EXPECT_EQ(Levels::CheckLevel(row(30), base), "");
+    // A level that fixes its own orange pegs leaves none for the rules to deal.
+    Objects fixed = row(30);
+    for (auto& peg : fixed) peg->pegInfo->variable = false;
+    fixed[0]->SetPegType(Tovi::PegInfo::kGoal);
+    EXPECT_EQ(Levels::CheckLevel(fixed, base), "");
 
     struct Case {
         const char* fault;

@@ -20,6 +20,17 @@ namespace {
 
 const char* const kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The display face of the titles, the banners and the scores: a rounded, friendly bold (Comfortaa,
+// SIL Open Font License). Body text keeps the plain face, which reads better at small sizes.
+const char* const kDisplayFace = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+bool UsesDisplayFace(const std::string& id) {
+    static const char* const kDisplay[] = {"FONT_HUGE",           "FONT_SCORE_DISP",      "FONT_BALLSLEFT",
+                                           "FONT_OVERLOAD24OUTLINE", "FONT_OVERLOAD24GRAD1", "FONT_OVERLOAD24GRAD2"};
+    for (const char* display : kDisplay)
+        if (id == display) return true;
+    return false;
+}
 
 // Unicode of the Windows-1252 codes 128..159 (0 where the code page has no character).
 const std::uint16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -598,9 +609,9 @@ BuiltFonts BuildFonts(const std::string& outDir) {
         return built;
     }
     try {
-        FaceHolder regular(lib, kRegularFace), bold(lib, kBoldFace);
+        FaceHolder regular(lib, kRegularFace), bold(lib, kBoldFace), display(lib, kDisplayFace);
         for (const FontStyle& style : Styles()) {
-            const FaceHolder& face = style.bold ? bold : regular;
+            const FaceHolder& face = UsesDisplayFace(style.id) ? display : style.bold ? bold : regular;
             Layout layout = LayOut(style, face);
             std::vector<cairo_surface_t*> atlases;
             for (const LayerStyle& layer : style.layers)
