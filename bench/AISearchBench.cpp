@@ -12,18 +12,18 @@
 #include "PegGridField.h"
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
-#include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tests/support/QuietBoardHost.h"
 
 namespace {
 
 struct SearchScene {
-    Tovi::BoardHost host;
+    ZuboTest::QuietBoardHost host;
     std::unique_ptr<Tovi::Board> board;
 
     SearchScene() {

@@ -23,7 +23,7 @@
 #include "Box2DBall.h"
 #include "SideBySide.h"
 #include "glintmoor/board/Board.h"
-#include "glintmoor/board/BoardHost.h"
+#include "tests/support/QuietBoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
@@ -102,7 +102,7 @@ public:
         board->AddObject(ball);
     }
 
-    Tovi::BoardHost host;
+    ZuboTest::QuietBoardHost host;
     std::unique_ptr<Tovi::Board> board;
     std::vector<uint8_t> start;
     bool loaded = false;

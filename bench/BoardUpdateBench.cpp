@@ -11,7 +11,6 @@
 #include "BenchApp.h"
 #include "PegGridField.h"
 #include "glintmoor/board/Board.h"
-#include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -23,12 +22,14 @@
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
+#include "tests/support/QuietBoardHost.h"
+#include "tests/support/QuietGameServices.h"
 
 namespace {
 
 constexpr int kCell = 22;
 
-class BenchServices : public Tovi::GameServices {
+class BenchServices : public ZuboTest::QuietGameServices {
 public:
     explicit BenchServices(Tovi::ToviAppBase* app) : strip(app) {
         std::vector<uint32_t> pixels(size_t(kCell) * 8 * kCell);
@@ -48,11 +49,8 @@ public:
     }
     ~BenchServices() override { Tovi::SetGameServices(nullptr); }
     Tovi::Board* GetBoard() override { return board; }
-    Tovi::ImageMgr* GetImageMgr() override { return nullptr; }
     Tovi::PlayFieldImages* GetPlayFieldImages() override { return &images; }
     Tovi::Rect GetPlayFieldRect() override { return {75, 40, 650, 560}; }
-    Tovi::Point GetMousePosition() override { return {}; }
-    void SetTitle(const std::string&, const std::string&) override {}
 
     Tovi::MemoryImage strip;
     Tovi::PlayFieldImages images;
@@ -62,7 +60,7 @@ public:
 struct BoardScene {
     std::unique_ptr<BenchSprites::BenchApp> app;
     std::unique_ptr<BenchServices> services;
-    Tovi::BoardHost host;
+    ZuboTest::QuietBoardHost host;
     std::unique_ptr<Tovi::Board> board;
     Tovi::DDImage* back = nullptr;
     int fired = 0;

@@ -17,6 +17,7 @@
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tests/support/QuietGameServices.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::unique_ptr<Tovi::MemoryImage> Glow(int size, uint32_t rgb) {
     return image;
 }
 
-class EffectServices : public Tovi::GameServices {
+class EffectServices : public ZuboTest::QuietGameServices {
 public:
     EffectServices() {
         images["IMAGE_FEVERTRAIL"] = Glow(24, 0xFFFFFF);
@@ -52,12 +53,8 @@ public:
         Tovi::SetGameServices(this);
     }
     ~EffectServices() override { Tovi::SetGameServices(nullptr); }
-    Tovi::Board* GetBoard() override { return nullptr; }
-    Tovi::ImageMgr* GetImageMgr() override { return nullptr; }
     Tovi::PlayFieldImages* GetPlayFieldImages() override { return &playField; }
     Tovi::Rect GetPlayFieldRect() override { return {75, 40, 650, 560}; }
-    Tovi::Point GetMousePosition() override { return {}; }
-    void SetTitle(const std::string&, const std::string&) override {}
     Tovi::Image* ResourceImage(const std::string& name) override {
         auto it = images.find(name);
         return it == images.end() ? nullptr : it->second.get();

@@ -20,7 +20,6 @@
 
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
-#include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/ImageMgr.h"
@@ -31,6 +30,7 @@
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/platform/Files.h"
+#include "tests/support/QuietBoardHost.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr int kLevelsPerStage = 5;
 constexpr int kStepLimit = 600000;
 
 // The board's host for a new player at the level: the level is the furthest one reached.
-class NewPlayerHost : public Tovi::BoardHost {
+class NewPlayerHost : public ZuboTest::QuietBoardHost {
 public:
     Progress PlayerProgress() override { return progress; }
     Progress progress;

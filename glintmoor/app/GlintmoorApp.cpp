@@ -9,6 +9,8 @@
 #include "glintmoor/app/PlayFieldImageMaker.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/Effect.h"
+#include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
@@ -37,6 +39,7 @@
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/SaveFailures.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/ResourceManager.h"
 
@@ -284,6 +287,16 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
     if (startLevel) mBoard->StartLevel();
 }
 
+void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {
+    if (!mWidgetManager) return;
+    SetCurrentLevel(stage, level);
+    Board board(this);
+    board.SetBounds(0, 0, mWidth, mHeight);
+    mWidgetManager->AttachChild(&board);
+    board.StartLevel();
+    mWidgetManager->DetachChild(&board);
+}
+
 void GlintmoorApp::StartBoardLevel() {
     if (mBoard) mBoard->StartLevel();
 }
@@ -451,6 +464,12 @@ void GlintmoorApp::PlayBoardSound(int sound, int pitchShift, float pan, int dela
     if (mBoard) mBoard->soundMgr->PlaySound(sound, float(pitchShift), int(pan), delay, repeatGap, volume);
 }
 
+void GlintmoorApp::AddBoardShard(float x, float y, const std::function<int()>& startAge) {
+    if (!mBoard) return;
+    Effect* debris = mBoard->effectMgr->AddBubble(x, y);
+    debris->age = startAge();
+}
+
 void GlintmoorApp::AddBoardObject(PhysObj* object) {
     if (mBoard) mBoard->AddObject(object);
 }
@@ -526,8 +545,13 @@ Point GlintmoorApp::GetMousePosition() {
     return Point(mWidgetManager->mMouseX, mWidgetManager->mMouseY);
 }
 
-void GlintmoorApp::SetTitle(const std::string& title, const std::string&) {
+void GlintmoorApp::SetTitle(const std::string& title, const std::string& utf8Caption) {
     mTitle = title;
+    if (mMainWindow) mMainWindow->SetTitle(utf8Caption);
+}
+
+Rect GlintmoorApp::GetPlayFieldRect() {
+    return mBoard ? mBoard->field : Rect();
 }
 
 Image* GlintmoorApp::ResourceImage(const std::string& resourceName) {

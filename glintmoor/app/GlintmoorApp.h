@@ -109,8 +109,10 @@ public:
     Board* GetBoard() override { return mBoard; }
     ImageMgr* GetImageMgr() override { return &mImageMgr; }
     PlayFieldImages* GetPlayFieldImages() override { return &mPlayFieldImages; }
-    Rect GetPlayFieldRect() override { return Rect(); }
+    // The shown board's play field on the screen; empty while no board is shown.
+    Rect GetPlayFieldRect() override;
     Point GetMousePosition() override;
+    // The title is kept for the message boxes and shown in the window's caption.
     void SetTitle(const std::string& title, const std::string& utf8Caption) override;
     Image* ResourceImage(const std::string& resourceName) override;
     Font* ResourceFont(const std::string& resourceName) override;
@@ -118,6 +120,8 @@ public:
     // The current board's sounds, objects and step count.
     void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap,
                         float volume) override;
+    // The debris is the board's bubble effect, held back by the start age asked for once it is made.
+    void AddBoardShard(float x, float y, const std::function<int()>& startAge) override;
     void AddBoardObject(PhysObj* object) override;
     void RemoveBoardObject(PhysObj* object) override;
     int BoardUpdateCount() override;
@@ -141,13 +145,12 @@ public:
     int ScreenSaverLevel() override { return mMaxLevel; }
     bool PeriodicDimOn() override { return mScreenSaverHelp.mPeriodicDim; }
     void HaltMusic() override;
-    void ShowLevelTitle(const std::string& levelName) override;
     void ShowLoadError(const std::string& text) override;
     // "Load Level" among the levels: the system's file dialog, else the game's own (a name
     // without a dot gets ".dat").
     std::string ChooseLevelFile() override;
     // The end of the board's level.
-    PlayStats* Statistics(bool cheated) override { return cheated ? &mEditorStats : GetUserStats(); }
+    PlayStats* Statistics(bool cheated) override { return cheated ? &mEditorStats : &mUserStats; }
     void LeaveToMainMenu() override { ShowMainMenu(); }
     void LeaveToStoryScreen() override { ShowStoryScreen(); }
     void ConfirmChallengeRestart(int y) override { ConfirmRestart(y); }
@@ -278,9 +281,8 @@ public:
     bool EraseFile(const std::string& path) override { return ToviApp::EraseFile(path); }
     void LoadClosingPicture() override;
     void FreeClosingPicture() override;
-    // Starts the level on a board of its own, which writes the missing thumbnail; the board
-    // fills this in.
-    void MakeLevelThumbnail(int, int) override {}
+    // Starts the level on a board of its own, which writes the missing thumbnail, and lets it go.
+    void MakeLevelThumbnail(int stage, int level) override;
     int CurrentCharacter() override { return mCharacterMgr.current; }
     void SelectCharacter(int character) override { mCharacterMgr.SelectCharacter(character); }
     // Closes the other screens (an old board's game goes with it), makes a board, slides it in,
@@ -307,11 +309,9 @@ public:
     // The saved game resumed on the board, held aside under mHeldSavedGame until the board's game
     // is saved again; its own name in mHeldSavedGamePath. Both empty when none is held.
     std::string mHeldSavedGame, mHeldSavedGamePath;
-    // Seams of the board and of the continue dialog, which later parts of the game fill in: whether
-    // a board can restore a saved game, the restore itself, and the offer (dialog 22).
-    virtual bool CanRestoreSavedGame() { return true; }
     // The board shown takes the saved game's bytes; false when there is none or they are damaged.
     virtual bool RestoreSavedGame(const Buffer& bytes);
+    // The continue offer (dialog 22) with the saved game's text.
     virtual bool ShowContinueDialog(const std::string& text);
     // The continue offer's answers.
     void ContinueChosen(bool resume) override;
@@ -352,6 +352,8 @@ public:
     bool mBoardFocusPaused = false;
     // F1 (developer keys): reads the play field's images and the plain fonts again.
     bool HandleDebugKey(uint32_t key) override;
+    // Alt with the editor's keys is the board's, not the window menu's.
+    bool IsHandledAltKey(uint32_t key) override;
     bool DebugToolKey(uint32_t key) override;
     // Reads the listed images and the two plain fonts from their files again and prepares the play
     // field's images anew. An image or font whose file cannot be read keeps its old contents.
@@ -456,29 +458,22 @@ public:
     // The play field's colour-blind look; true when it changed.
     bool SetColourBlindMode(bool on);
 
-    // The board's side of the dialogs' results. Until the board is built these answer as if no
-    // board exists; the board fills them in.
-    virtual bool HasBoard() { return GetBoard() != nullptr; }
-    virtual bool BoardHasGameToSave();
-    virtual bool BoardHasFiredShot() { return false; }
-    virtual void StartBoardLevel();
+    // The board's side of the dialogs' results; each does nothing while no board is shown.
+    bool BoardHasGameToSave();
+    // Player 1 has fired a shot on the board's level.
+    bool BoardHasFiredShot();
+    void StartBoardLevel();
     // Quick play and duel: the game is given up (no saved game when the board goes) and the
     // level's statistics are committed.
-    virtual void AbandonBoardGame();
-    // The challenge starts again from its first level.
-    virtual void ResetBoardChallenge() {}
-    // The board runs on once the duel rules notice is closed.
-    virtual void ReleaseBoardNoticeHold() {}
+    void AbandonBoardGame();
+    // The challenge starts again from its first level, counting its level starts afresh.
+    void ResetBoardChallenge();
     // The new entries of the board's high-score list take the name, which is kept.
-    virtual void SetBoardHighScoreName(const std::string& name);
-    virtual void RebuildBoardBrickImages();
+    void SetBoardHighScoreName(const std::string& name);
+    void RebuildBoardBrickImages();
     // After a notice over the board: unpaused, focused, and the next replay file offered while
     // replay files are being viewed.
-    virtual void ResumeBoardAfterNotice();
-    // A confirmed adventure restart: the adventure screen, when shown, plays or continues.
-    virtual void AdventureRestarted() {}
-    // The installation's play statistics.
-    virtual PlayStats* GetUserStats() { return &mUserStats; }
+    void ResumeBoardAfterNotice();
 
     LoadingScreen* mLoadingScreen = nullptr;
     MainMenu* mMainMenu = nullptr;

@@ -9,6 +9,7 @@
 #include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/TrophyInfo.h"
+#include "glintmoor/screens/AdventureScreen.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -123,7 +124,7 @@ void GlintmoorApp::ConfirmRestart(int y) {
         header = "Restart Level?";
         lines = "Are you sure that you want to restart the level?";
         label = "Restart";
-    } else if (HasBoard() && !BoardHasGameToSave()) {
+    } else if (mBoard && !BoardHasGameToSave()) {
         RestartDialogClosed(true);
         return;
     }
@@ -138,7 +139,7 @@ void GlintmoorApp::ConfirmRestart(int y) {
 }
 
 void GlintmoorApp::AskLeaveGame() {
-    if (!HasBoard() || !BoardHasGameToSave() || !mCurrentPlayer ||
+    if (!mBoard || !BoardHasGameToSave() || !mCurrentPlayer ||
         mCurrentPlayer->mLeaveNoticeCount >= kLeaveNoticeLimit || !BoardHasFiredShot()) {
         LeaveGame();
         return;
@@ -154,7 +155,7 @@ void GlintmoorApp::AskLeaveGame() {
 
 void GlintmoorApp::ShowOptionsDialog() {
     SetBoardPaused(true);
-    const bool inGame = HasBoard();
+    const bool inGame = mBoard != nullptr;
     auto* dialog = TOVI_NEW OptionsDialog(*this, inGame);
     // Wider when the labels of its boxes need it.
     PositionDialog(dialog, std::max(inGame ? M(440) : M(440), dialog->MinimumWidth()), false, -1);
@@ -241,8 +242,9 @@ int GlintmoorApp::PickedCharacter(int player) {
     return mBoard && mBoard->logicMgr ? mBoard->logicMgr->character[player & 1] : 0;
 }
 
-void GlintmoorApp::SetupPlayers(bool) {
-    // The board takes the players from the profile when its level starts.
+void GlintmoorApp::SetupPlayers(bool selectionChanged) {
+    // The choice just stored in the profile: the board's players take it now.
+    if (mBoard) mBoard->SetupPlayers(selectionChanged);
 }
 
 void GlintmoorApp::CharacterChoiceDone() {
@@ -289,8 +291,8 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
             break;
         case kDuelRulesDialog:
             CloseDialog(kDuelRulesDialog);
+            // The board's play waited for the notice.
             if (mBoard) mBoard->blockingDialog = false;
-            if (HasBoard()) ReleaseBoardNoticeHold();
             break;
         case kEnterNameDialog:
             EnterNameDialogClosed();
@@ -318,7 +320,7 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
         case kNoticeDialog:
         case kReplayLoadErrorDialog:
             KillDialogById(dialogId);
-            if (HasBoard()) ResumeBoardAfterNotice();
+            ResumeBoardAfterNotice();
             break;
         default:
             CloseDialog(dialogId);
@@ -339,12 +341,12 @@ void GlintmoorApp::RestartAdventureDialogClosed(bool yes) {
     CloseDialog(kRestartAdventureDialog);
     if (!yes || !mCurrentPlayer) return;
     mCurrentPlayer->RestartAdventure();
-    AdventureRestarted();
+    if (mAdventureScreen) mAdventureScreen->PlayOrContinue();
 }
 
 void GlintmoorApp::RestartDialogClosed(bool yes) {
     CloseDialog(kRestartDialog);
-    if (!yes || !HasBoard()) return;
+    if (!yes || !mBoard) return;
     ApplyOptions(true, true);
     switch (mGameMode) {
         case kQuickPlayMode:
@@ -376,7 +378,7 @@ void GlintmoorApp::EnterNameDialogClosed() {
     auto* dialog = dynamic_cast<EditDialog*>(GetDialog(kEnterNameDialog));
     if (!dialog) return;
     const std::string text = dialog->GetText();
-    if (!text.empty() && HasBoard()) SetBoardHighScoreName(text);
+    if (!text.empty()) SetBoardHighScoreName(text);
     CloseDialog(kEnterNameDialog);
 }
 
@@ -395,7 +397,7 @@ void GlintmoorApp::ApplyOptions(bool apply, bool slide) {
         SwitchScreenMode(!options->mFullscreen->IsTicked(), options->m3D->IsTicked(), false);
         SetCustomCursors(options->mCustomCursors->IsTicked());
         if (mCurrentPlayer) mCurrentPlayer->SetColorblindMode(colourBlind);
-        if (SetColourBlindMode(colourBlind) && HasBoard()) RebuildBoardBrickImages();
+        if (SetColourBlindMode(colourBlind)) RebuildBoardBrickImages();
         ResetUpdateBacklog(false);
     }
     if (slide)
@@ -472,7 +474,7 @@ void GlintmoorApp::NewUserDialogClosed(bool yes) {
     mProfileMgr.Save();
     if (mCurrentPlayer) mCurrentPlayer->SaveIfChanged();
     mCurrentPlayer = created;
-    if (PlayStats* stats = GetUserStats(); stats && stats->mName.empty()) stats->mName = name;
+    if (mUserStats.mName.empty()) mUserStats.mName = name;
     if (mWidgetManager) mWidgetManager->InvalidateSubtree();
     if (dialog->mCertificate) {
         dialog->StartStamp();

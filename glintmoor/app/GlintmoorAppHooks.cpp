@@ -35,10 +35,6 @@ void GlintmoorApp::HaltMusic() {
     if (mMusicInterface) mMusicInterface->HaltAllSongs();
 }
 
-void GlintmoorApp::ShowLevelTitle(const std::string& levelName) {
-    if (mMainWindow) mMainWindow->SetTitle(levelName.empty() ? mTitle : mTitle + " - " + levelName);
-}
-
 void GlintmoorApp::RaiseMachineProgress() {
     if (!mCurrentPlayer) return;
     const int stage = mCurrentPlayer->mFurthestStage, level = mCurrentPlayer->mFurthestLevel;
@@ -118,6 +114,10 @@ bool GlintmoorApp::HandleDebugKey(uint32_t key) {
     if (key != Platform::VKey::F1) return false;
     ReloadDeveloperImages();
     return true;
+}
+
+bool GlintmoorApp::IsHandledAltKey(uint32_t key) {
+    return ToviApp::IsHandledAltKey(key) || (mBoard && mBoard->IsEditorKey(int(key)));
 }
 
 bool GlintmoorApp::DebugToolKey(uint32_t key) {

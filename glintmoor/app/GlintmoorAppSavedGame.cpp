@@ -101,7 +101,7 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
 bool GlintmoorApp::AskContinueSavedGame(bool offerRestart) {
     std::string text;
     const SavedGameChoice choice = PrepareSavedGameOffer(offerRestart, text);
-    if (choice == SavedGameChoice::None || !CanRestoreSavedGame()) return false;
+    if (choice == SavedGameChoice::None) return false;
     if (choice == SavedGameChoice::Resume) {
         ResumeSavedGame(true);
         return true;
@@ -161,11 +161,21 @@ bool GlintmoorApp::BoardHasGameToSave() {
     return mBoard && mBoard->HasGameToSave();
 }
 
+bool GlintmoorApp::BoardHasFiredShot() {
+    return mBoard && mBoard->HasFiredShot();
+}
+
 void GlintmoorApp::AbandonBoardGame() {
     // No saved game is kept when the board goes, and the level's statistics are committed.
     if (!mBoard) return;
     mBoard->saveAllowed = false;
     mBoard->CommitLevelStats();
+}
+
+void GlintmoorApp::ResetBoardChallenge() {
+    if (!mBoard) return;
+    mBoard->challengeLevelIndex = 0;
+    mBoard->challengeLevelNumber = 0;
 }
 
 bool GlintmoorApp::ShowContinueDialog(const std::string& text) {

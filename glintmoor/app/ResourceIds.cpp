@@ -152,9 +152,16 @@ bool ExtractStoryResources(ResourceManager& m) {
 }
 
 bool ExtractResourcesByName(ResourceManager& manager, const std::string& group) {
+    // Each group's own entry, in the order of the groups.
+    static bool (*const kByGroup[])(ResourceManager&) = {
+        ExtractInitResources,        ExtractLoadResources,       ExtractLoadingThreadResources,
+        ExtractInterfaceResources,   ExtractIPResources,         ExtractMainMenuResources,
+        ExtractLevelSelectResources, ExtractHelpResources,       ExtractGameResources,
+        ExtractDialogResources,      ExtractCharacterResources,  ExtractLuckySpinResources,
+        ExtractStoryResources};
+    static_assert(std::size(kByGroup) == kResourceGroupCount);
     for (int g = 0; g < kResourceGroupCount; ++g)
-        if (group == kResourceGroupNames[g])
-            return ExtractGroupResources(manager, static_cast<ResourceGroup>(g));
+        if (group == kResourceGroupNames[g]) return kByGroup[g](manager);
     return false;
 }
 

@@ -504,9 +504,11 @@ void AIMgr::ChooseShot() {
         if (superGuideHeld && RandomInt() % 100 < 70) jitter = 0;
         chosenAngle += jitter;
     }
+    // The virtual mouse moves in board coordinates, like its target; the figure's look-at point is
+    // on the screen.
     if (board->characterMgr) {
-        cursorX = board->characterMgr->lookAt.x;
-        cursorY = board->characterMgr->lookAt.y;
+        cursorX = board->characterMgr->lookAt.x - float(board->field.mX);
+        cursorY = board->characterMgr->lookAt.y - float(board->field.mY);
     } else {
         cursorX = rules.gazeX;
         cursorY = rules.gazeY;

@@ -26,6 +26,7 @@
 #include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayStats.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TuningValues.h"
@@ -64,7 +65,6 @@ Board::Board(BoardHost* owner) : host(owner) {
     replayDialog = TOVI_NEW ReplayDialog(this);
     endLevelDialog = TOVI_NEW EndLevelDialog(this);
     SetBounds(0, 0, 800, 600);
-    autoplayCount = host->AutoplaySeed();
     gun = TOVI_NEW Gun(this);
     gun->collisionMgr = collisionMgr;
     gun->guideBottom = float(field.mHeight + 60);
@@ -720,9 +720,8 @@ void Board::OnChar(char ch) {
 
 bool Board::IsEditorKey(int key) {
     if (key == 'e') return true;
-    // The editor's own key while it is open: undo.
-    if (IsEditorActive()) return key == 'z' || key == 'Z';
-    return false;
+    // The editor's own keys while it is open.
+    return IsEditorActive() && levelEditor->ClaimsKey(key);
 }
 
 void Board::SetPaused(bool on) {
@@ -956,13 +955,18 @@ std::vector<std::string> Board::OverlayLines() {
     if (autoplayCount > 0) {
         std::snprintf(text, sizeof text, "Autoplay %d", autoplayCount);
         lines.push_back(text);
+        // The level's record among the games that the developer tools flagged (autoplay's own).
         const std::string name = PathFileName(levelPath, true);
-        int cleared = 0, failed = 0;
-        if (!name.empty() && host->DeveloperLevelRecord(name, cleared, failed) &&
-            (cleared != 0 || failed != 0)) {
-            const unsigned percent = unsigned(cleared) * 100u / (unsigned(cleared) + unsigned(failed));
-            std::snprintf(text, sizeof text, "%d-%d  %u%%", cleared, failed, percent);
-            lines.push_back(text);
+        const PlayStats* developer = host->Statistics(true);
+        if (developer && !name.empty()) {
+            const auto record = developer->GetLevels().find(name);
+            const int cleared = record == developer->GetLevels().end() ? 0 : record->second.mWins;
+            const int failed = record == developer->GetLevels().end() ? 0 : record->second.mLosses;
+            if (cleared != 0 || failed != 0) {
+                const unsigned percent = unsigned(cleared) * 100u / (unsigned(cleared) + unsigned(failed));
+                std::snprintf(text, sizeof text, "%d-%d  %u%%", cleared, failed, percent);
+                lines.push_back(text);
+            }
         }
     } else if (IsCheated()) {
         lines.push_back("Cheated");

@@ -237,7 +237,7 @@ void Board::SetupPlayers(bool reroll) {
     // Each player's power is its character's.
     if (CharacterMgr* table = host->Characters()) {
         for (int i = 0; i < 2; ++i)
-            if (const CharacterRecord* record = table->GetRecord(characters[i]))
+            if (const CharacterRecord* record = table->GetRecordWrapped(characters[i]))
                 rules.powerKind[i] = record->power;
     }
 }
@@ -302,7 +302,7 @@ bool Board::LoadLevel(const std::string& levelFile) {
         AddObject(object.Get());
     }
     levelPath = path;
-    host->ShowLevelTitle(gameMode == 0 ? PathFileName(path, false) : std::string());
+    UpdateWindowTitle(gameMode == 0 ? PathFileName(path, false) : std::string());
     BeginLevel();
     // The time the load took makes no catch-up updates.
     host->ClearUpdateBacklog();
@@ -350,12 +350,15 @@ void Board::BeginLevel() {
         if (first || challenge->mScoreReset) rules.score[0] = rules.score[1] = 0;
         rules.clearAllGoal = challenge->mClearLevel;
     }
+    // The computer's games are not the player's: they count in the developer statistics only.
     if (autoplayCount > 0) {
+        debugMgr->SetCheated();
         rules.computerPlayer[0] = true;
         rules.computerSkill[0] = 0;
     }
     rules.StartLevel(challenge == nullptr, rules.duel, false);
     interfaceMgr->PrepareLevel();
+    debugMgr->ReapplyToggles();
     if (gun && gun->targetAim != gun->aim) gun->SetAimAngle(gun->targetAim, true);
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile && !rules.duel) {

@@ -270,6 +270,8 @@ bool Board::LoadSavedGame(const uint8_t* bytes, size_t size) {
     } else if (logicMgr->state == LogicMgr::kStateLevelGoal) {
         ShowCharacterDialog(false);
     }
+    // The level's best score and the adventure's total are not part of the state.
+    interfaceMgr->LoadTopScore();
     PlayNextSong();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
@@ -418,7 +419,7 @@ void CharacterMgr::Update(Board* board, bool force) {
     if (rules.state == LogicMgr::kStateZenShot) return;
     const Point mouse = board->host ? board->host->MousePosition() : Point();
     float x = float(mouse.mX - board->field.mX), y = float(mouse.mY - board->field.mY);
-    bool fromMouse = false;
+    bool fromMouse = false, virtualMouse = false;
     if (rules.state == LogicMgr::kStateBallInPlay && !board->balls.empty()) {
         x = board->balls[0]->x;
         y = board->balls[0]->y;
@@ -427,13 +428,23 @@ void CharacterMgr::Update(Board* board, bool force) {
         y = rules.gazeY;
     } else {
         if (rules.replaying && !force) return;
-        // The computer's virtual mouse is not kept yet: its turn keeps the last look-at point.
-        if (rules.IsComputerTurn() && !force) return;
+        // On the computer's turn the figure follows its virtual mouse while it aims; before that it
+        // keeps the last look-at point.
+        if (rules.IsComputerTurn()) {
+            float cursorX = 0, cursorY = 0;
+            if (board->aiMgr && board->aiMgr->GetCursor(cursorX, cursorY)) {
+                x = cursorX;
+                y = cursorY;
+                virtualMouse = true;
+            } else if (!force) {
+                return;
+            }
+        }
         fromMouse = true;
     }
     lookAt = {x + float(board->field.mX), y + float(board->field.mY)};
     lookInside = false;
-    if (fromMouse) lookInside = board->gameMode == 6 ? true : IsLookInside();
+    if (fromMouse) lookInside = board->gameMode == 6 && !virtualMouse ? true : IsLookInside();
 }
 
 void CharacterMgr::ComputePupil(const CharacterRecord& record, const CharacterFrame& frame, int eye,

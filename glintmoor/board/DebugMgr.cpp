@@ -14,6 +14,7 @@
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -109,9 +110,8 @@ void DebugMgr::HoldBall(Ball* ball) {
 
 void DebugMgr::UpdateHeldBall() {
     if (!heldBall) return;
-    const Point mouse = board->host->MousePosition();
-    const float targetX = float(mouse.mX - board->field.mX) + grabOffsetX;
-    const float targetY = float(mouse.mY - board->field.mY) + grabOffsetY;
+    const float targetX = float(MouseBoardX()) + grabOffsetX;
+    const float targetY = float(MouseBoardY()) + grabOffsetY;
     float vx = targetX - heldBall->x, vy = targetY - heldBall->y;
     heldBall->PlaceAt(targetX, targetY);
     const float cap = M(10.0f);
@@ -126,7 +126,7 @@ void DebugMgr::UpdateHeldBall() {
 
 bool DebugMgr::MouseDown(int x, int y, int clicks) {
     if (!dragMode || clicks < 1 || !DeveloperKeysOn()) return false;
-    const float bx = float(x - board->field.mX), by = float(y - board->field.mY);
+    const float bx = float(ScreenToBoardX(x)), by = float(ScreenToBoardY(y));
     Ball* ball = FindBallAt(bx, by);
     HoldBall(ball);
     if (ball) {

@@ -22,15 +22,6 @@ Effect::Effect(const Effect& other) {
     CopyFields(other);
 }
 
-Effect& Effect::operator=(const Effect& other) {
-    if (this != &other) {
-        CopyFields(other);
-        cacheImageA.reset();
-        cacheImageB.reset();
-    }
-    return *this;
-}
-
 Effect::~Effect() = default;
 
 void Effect::CopyFields(const Effect& other) {

@@ -26,7 +26,7 @@ public:
     Effect();
     // Copies every field and takes a count on both objects; the copy has no cached images.
     Effect(const Effect& other);
-    Effect& operator=(const Effect& other);
+    Effect& operator=(const Effect&) = delete;
     virtual ~Effect();
 
     // Deletes the cached images and zeroes every field; the object references stay.

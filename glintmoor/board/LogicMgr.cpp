@@ -1544,14 +1544,10 @@ void LogicMgr::AssignPegColours() {
         if (!info) continue;
         info->SetLit(false);
         object->SetCollidableAndVisible(true);
-        pegs.push_back(object);
         if (!info->variable) {
-            if (info->pegType == PegInfo::kGoal) {
-                orangePegs.insert(object);
-            } else {
-                otherPegs.insert(object);
-            }
+            AddPeg(object.Get());
         } else {
+            pegs.push_back(object);
             object->SetPegType(PegInfo::kNormal);
             candidates.push_back(object);
         }

@@ -367,6 +367,16 @@ void LogicMgr::UpdateLevelOver() {
             text.layer = 2;
             board->replayDialog->FlashDoneButton();
         }
+        // A replay file of one shot, watched to its end, leads back to the list of files once the
+        // scores and the ribbon are done.
+        if (board->replayFileView && board->replayRing.size() < 2 && !board->replayFromCommandLine &&
+            stateSteps == 100) {
+            const Effect* ribbon = board->effectMgr->FindEffect(kEffectRibbon);
+            if (scoresShown && (!ribbon || ribbon->age > 99))
+                board->OpenReplayFileDialog(false, -1, false);
+            else
+                stateSteps = 99;
+        }
         return;
     }
     if (board->gameMode == 6) {

@@ -43,12 +43,4 @@ std::string TextFontName(int id) {
     return {};
 }
 
-int TextFontId(const std::string& name) {
-    for (int i = 0; i < kLowCount; ++i)
-        if (name == kLowFonts[i]) return kLowFirst + i;
-    for (int i = 0; i < kHighCount; ++i)
-        if (name == kHighFonts[i]) return kHighFirst + i;
-    return -1;
-}
-
 }  // namespace Tovi

@@ -18,7 +18,5 @@ constexpr int kFontOverload24Grad2 = 39;
 bool IsTextFontId(int id);
 // The resource name of a text font id; empty for any other id.
 std::string TextFontName(int id);
-// The id of a text font's resource name; -1 for any other name.
-int TextFontId(const std::string& name);
 
 }  // namespace Tovi

@@ -4,7 +4,9 @@
 
 namespace Tovi {
 
-TypedCodeMatcher::TypedCodeMatcher(const std::string& word) : code(word) {}
+TypedCodeMatcher::TypedCodeMatcher(const std::string& word) {
+    Reset(word);
+}
 
 bool TypedCodeMatcher::Feed(char ch) {
     if (code.empty()) return false;

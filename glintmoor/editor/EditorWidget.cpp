@@ -144,17 +144,9 @@ bool EditorWidget::ExchangeField(EditValObj* obj, int i, bool apply) {
         if (obj == panelObject.Get() || row->global) Reload(i);
         return done;
     }
-    const std::string text = EditorDefinitions::ShowValue(obj, *row);
-    fields[i]->SetContent(text, true);
-    if (text.empty()) return true;
-    if (const auto* list = Definitions().ChoicesFor(*row)) {
-        for (const auto& entry : *list) {
-            if (entry.value.empty() || entry.value != text) continue;
-            fields[i]->SetContent(entry.label, true);
-            dirty[i] = false;
-            break;
-        }
-    }
+    // A value of the row's choice list shows the choice's label.
+    fields[i]->SetContent(Definitions().ShowWithLabel(obj, *row), true);
+    dirty[i] = false;
     return true;
 }
 

@@ -48,26 +48,6 @@ PlayFieldImages* GetImages() {
 
 Brick::Brick() = default;
 
-Brick::Brick(const Brick& other)
-    : Poly(other),
-      radius(other.radius),
-      spanAngle(other.spanAngle),
-      leftAngle(other.leftAngle),
-      rightAngle(other.rightAngle),
-      thickness(other.thickness),
-      brickRotation(other.brickRotation),
-      centreOffsetX(other.centreOffsetX),
-      centreOffsetY(other.centreOffsetY),
-      subdivisions(other.subdivisions),
-      brickType(other.brickType),
-      texFlip(other.texFlip),
-      joinedMinus(other.joinedMinus),
-      joinedPlus(other.joinedPlus) {
-    std::copy(std::begin(other.corners), std::end(other.corners), corners);
-    // The image pointer may name one of the other brick's slots.
-    if (other.pegInfo) image = nullptr;
-}
-
 Brick::~Brick() {
     ReleaseSlots();
 }
@@ -671,34 +651,36 @@ bool Brick::ExchangeProperty(const std::string& key, int mode) {
         }
         return true;
     }
-    if (key == "brick_radius") {
-        ExchangeFloatScaled(radius, 1, 1);
-        radius = std::clamp(radius, 10.0f, 10000.0f);
-    } else if (key == "brick_angle") {
-        ExchangeFloatScaled(spanAngle, 1, 1);
-    } else if (key == "brick_leftangle") {
-        ExchangeFloatScaled(leftAngle, 1, 1);
-        if (setting) joinedPlus = false;
-    } else if (key == "brick_rightangle") {
-        ExchangeFloatScaled(rightAngle, 1, 1);
-        if (setting) joinedMinus = false;
-    } else if (key == "brick_thickness") {
-        ExchangeFloatScaled(thickness, 1, 1);
-        thickness = std::clamp(thickness, 5.0f, 10000.0f);
-        if (setting) joinedMinus = joinedPlus = false;
-    } else if (key == "brick_rotation") {
-        ExchangeFloatScaled(brickRotation, 1, 1);
-    } else if (key == "brick_subdiv") {
+    // The shape values: shown as they are, set through the setters, which keep a joined end in
+    // place.
+    const auto shape = [&](float current, void (Brick::*set)(float)) {
+        float value = current;
+        ExchangeFloatScaled(value, 1, 1);
+        if (setting) (this->*set)(value);
+        return true;
+    };
+    if (key == "brick_radius") return shape(radius, &Brick::SetRadius);
+    if (key == "brick_angle") return shape(spanAngle, &Brick::SetSpanAngle);
+    if (key == "brick_leftangle") return shape(leftAngle, &Brick::SetLeftAngle);
+    if (key == "brick_rightangle") return shape(rightAngle, &Brick::SetRightAngle);
+    if (key == "brick_thickness") return shape(thickness, &Brick::SetThickness);
+    if (key == "brick_rotation") return shape(brickRotation, &Brick::SetBrickRotation);
+    int32_t value = 0;
+    if (key == "brick_subdiv") {
         // Stored in a byte.
-        ExchangeIntClamped(subdivisions, 0, kMaxSubdivisions);
-    } else if (key == "brick_type") {
-        // The shapes are 0 to 5, stored in a byte.
-        ExchangeIntClamped(brickType, 0, 5);
-    } else {
-        return false;
+        value = subdivisions;
+        ExchangeIntClamped(value, 0, kMaxSubdivisions);
+        if (setting) SetSubdivisions(value);
+        return true;
     }
-    if (setting) RebuildJoined();
-    return true;
+    if (key == "brick_type") {
+        // The shapes are 0 to 5, stored in a byte.
+        value = brickType;
+        ExchangeIntClamped(value, 0, 5);
+        if (setting) SetBrickType(value);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Tovi

@@ -33,8 +33,8 @@ public:
 
     // The initial shape; there is no outline until BuildShape.
     Brick();
-    // A copy of the shape and flags; the images are built again when needed.
-    Brick(const Brick& other);
+    // Bricks are not copied: their images hold slices of the shared brick cells.
+    Brick(const Brick&) = delete;
     ~Brick() override;
 
     int32_t TypeCode() const override;

@@ -13,34 +13,6 @@ std::atomic<GameServices*> sServices{nullptr};
 
 GameServices::~GameServices() = default;
 
-Image* GameServices::ResourceImage(const std::string&) {
-    return nullptr;
-}
-
-bool GameServices::IsMainMenuShown() {
-    return false;
-}
-
-Font* GameServices::ResourceFont(const std::string&) {
-    return nullptr;
-}
-
-int GameServices::SoundId(const std::string&) {
-    return -1;
-}
-
-void GameServices::PlayBoardSound(int, int, float, int, int, float) {}
-
-void GameServices::AddBoardShard(float, float, const std::function<int()>&) {}
-
-void GameServices::AddBoardObject(PhysObj*) {}
-
-void GameServices::RemoveBoardObject(PhysObj*) {}
-
-int GameServices::BoardUpdateCount() {
-    return 0;
-}
-
 void SetGameServices(GameServices* services) {
     sServices.store(services, std::memory_order_release);
 }

@@ -40,27 +40,28 @@ public:
 
     // The loaded image of a resource name such as "IMAGE_FLOWER"; null when there is none. Asked at
     // every draw, so an image that the application replaces is seen at once.
-    virtual Image* ResourceImage(const std::string& resourceName);
+    virtual Image* ResourceImage(const std::string& resourceName) = 0;
     // True while the main menu is the shown screen (dialogs then take the menu's places).
-    virtual bool IsMainMenuShown();
+    virtual bool IsMainMenuShown() = 0;
     // The loaded font of a resource name such as "FONT_PLAIN"; null when there is none.
-    virtual Font* ResourceFont(const std::string& resourceName);
+    virtual Font* ResourceFont(const std::string& resourceName) = 0;
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
-    virtual int SoundId(const std::string& resourceName);
+    virtual int SoundId(const std::string& resourceName) = 0;
     // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the
     // sound as it is, a delay above 0 queues it, the same sound is not restarted within repeatGap
     // updates, a negative volume keeps the sound's own. Asked only while GetBoard() is not null.
-    virtual void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap, float volume);
+    virtual void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap,
+                                float volume) = 0;
     // Adds a debris effect at (x, y) to the current board; once the effect is made, startAge is
     // asked for its starting age (0 or below; the effect is held back while it is negative).
     // Asked only while GetBoard() is not null.
-    virtual void AddBoardShard(float x, float y, const std::function<int()>& startAge);
+    virtual void AddBoardShard(float x, float y, const std::function<int()>& startAge) = 0;
     // Adds an object to the current board's list and collision manager, and takes it out again.
     // Asked only while GetBoard() is not null.
-    virtual void AddBoardObject(PhysObj* object);
-    virtual void RemoveBoardObject(PhysObj* object);
+    virtual void AddBoardObject(PhysObj* object) = 0;
+    virtual void RemoveBoardObject(PhysObj* object) = 0;
     // The current board's update count (0 while none exists).
-    virtual int BoardUpdateCount();
+    virtual int BoardUpdateCount() = 0;
 };
 
 // Set once by the application before the play field runs and cleared (null) at shut-down.

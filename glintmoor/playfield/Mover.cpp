@@ -76,10 +76,6 @@ bool Mover::HasPauses() const {
     return pause1 > 0 && int64_t(period) + pause1 + pause2 > 0;
 }
 
-int32_t Mover::CycleTicks() const {
-    return period + (pause1 > 0 ? pause1 + pause2 : 0);
-}
-
 float Mover::PhaseAt(int32_t tick) const {
     const int64_t T = period;
     if (T <= 0) return 0;

@@ -45,8 +45,6 @@ public:
     void Compute(int32_t tick, float fraction);
     // The editor's preview: ten points of one run of the path, joined into a loop.
     void DrawPath(Graphics& g);
-    // Ticks of one whole run including its stops.
-    int32_t CycleTicks() const;
 
     int32_t type = 0;
     int32_t offset = 0;

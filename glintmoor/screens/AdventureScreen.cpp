@@ -120,12 +120,9 @@ std::vector<AdventureScreen::ScoreRow> AdventureScreen::BestTotalRows() const {
 std::vector<AdventureScreen::StatLine> AdventureScreen::StatLines(bool current) const {
     if (!mPlayer) return {};
     const ShotStats& stats = current ? mPlayer->mCurrentStats : mPlayer->mAllTimeStats;
-    int freeBalls = 0, styleShots = 0;
-    for (int32_t n : stats.mFreeBalls) freeBalls += n;
-    for (int32_t n : stats.mStyleShots) styleShots += n;
     std::vector<StatLine> lines = {{"Shots:", stats.mShots, 0},
-                                   {"Free Balls:", freeBalls, 0},
-                                   {"Style Shots:", styleShots, 0},
+                                   {"Free Balls:", stats.GetFreeBalls(), 0},
+                                   {"Style Shots:", stats.GetStyleShots(), 0},
                                    {"Best Shot:", stats.mBestShot, 0},
                                    {"Best Fever:", stats.mBestFever, 0}};
     if (current) {

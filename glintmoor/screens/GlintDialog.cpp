@@ -166,11 +166,6 @@ void GlintDialog::StepSlide() {
     }
 }
 
-std::vector<int> GlintDialog::ChainSegmentTops() {
-    return DialogSlide::SegmentTops(mY, mSegmentSpacing, SkinImage("IMAGE_DLG_CONNECTOR"),
-                                    SkinImage("IMAGE_DLG_SEGMENT"));
-}
-
 void GlintDialog::Paint(Graphics* g) {
     Dialog::Paint(g);
     if (mHangingConnector)

@@ -35,9 +35,6 @@ public:
     int ContentTop();
     int ContentWidth();
 
-    // The y of each chain segment, in the dialog's coordinates: from just above the bracket upward,
-    // while any part of the segment is on the screen.
-    std::vector<int> ChainSegmentTops();
 
     void Tick() override;
     void Paint(Graphics* g) override;

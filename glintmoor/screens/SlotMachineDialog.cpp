@@ -127,7 +127,7 @@ void SlotMachineDialog::SpinStep() {
     } else if ((n + 4) % 10 == 0 && n != previous) {
         GameServices* services = GetGameServices();
         const int id = services ? services->SoundId("SOUND_DING") : -1;
-        if (id >= 0 && board) board->soundMgr->PlaySound(id, 0, 0, 0, 1, -1.0f);
+        if (id >= 0 && board) board->soundMgr->PlaySound(id, 1);
         tickPhase = (tickPhase + 1) % 4;
         if (coastCountdown == 0) speed -= M(0.0016f);
     } else if (coastCountdown == 0) {

@@ -19,7 +19,7 @@
 namespace Tovi {
 
 StageDialog::StageDialog(Board* owner)
-    : GlintDialog(kDialogId, false, "Zubo Wisdom", "", "Ok", 3), board(owner) {
+    : GlintDialog(kDialogId, false, LevelInfo::kDefaultIntroTitle, "", "Ok", 3), board(owner) {
     mHangingConnector = true;
     ReadLevelTexts();
     mWidth = M(400);
@@ -31,7 +31,7 @@ StageDialog::~StageDialog() = default;
 void StageDialog::ReadLevelTexts() {
     LevelInfo* info = board->host->CurrentLevelInfo();
     if (!info) return;
-    if (!info->mIntroTitle.empty()) mHeader = info->mIntroTitle;
+    mHeader = info->GetIntroTitle();
     mText = info->mIntroText;
 }
 

@@ -13,23 +13,19 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/TriangleRasterizer.h"
+#include "support/QuietGameServices.h"
 
 using namespace Tovi;
 
 namespace {
 
-class ManagerServices : public GameServices {
+class ManagerServices : public ZuboTest::QuietGameServices {
 public:
     ManagerServices(ResourceManager& manager, PlayFieldImages& images) : mManager(manager), mImages(images) {
         SetGameServices(this);
     }
     ~ManagerServices() override { SetGameServices(nullptr); }
-    Board* GetBoard() override { return nullptr; }
-    ImageMgr* GetImageMgr() override { return nullptr; }
     PlayFieldImages* GetPlayFieldImages() override { return &mImages; }
-    Rect GetPlayFieldRect() override { return {}; }
-    Point GetMousePosition() override { return {}; }
-    void SetTitle(const std::string&, const std::string&) override {}
     Image* ResourceImage(const std::string& name) override { return mManager.FindImage(name).GetImage(); }
 
 private:

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "glintmoor/board/Board.h"
-#include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/editor/EditorDefinitions.h"
 #include "glintmoor/editor/GlobalEditVal.h"
@@ -29,6 +28,7 @@
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Paths.h"
+#include "support/QuietBoardHost.h"
 
 using namespace Tovi;
 
@@ -199,7 +199,7 @@ TEST_F(GameDataFiles, TheEditorDefinitionsReadAndEachKeyIsOneThatSomethingKnows)
     ASSERT_NE(defs.FindChoices("help_keyboard"), nullptr);
 
     GetPlayFieldState().Reset();
-    BoardHost host;
+    ZuboTest::QuietBoardHost host;
     Board board(&host);
     LevelEditorWidget editor(&board);
     // One object of each kind with peg data and a moving path answers every object key.

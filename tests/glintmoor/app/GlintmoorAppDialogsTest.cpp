@@ -5,7 +5,10 @@
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
-#include "glintmoor/playfield/PlayStats.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/EndLevelDialog.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -27,8 +30,8 @@ namespace {
 constexpr int kYes = Dialog::kYesButton;
 constexpr int kNo = Dialog::kNoButton;
 
-// The application with a stand-in board and screens: what reaches them is logged. Player files
-// go to the test's scratch folder; settings go under a key of the test's own.
+// The application with its real board and screens. Player files go to the test's scratch folder;
+// settings go under a key of the test's own.
 class DialogApp : public GlintmoorApp {
 public:
     explicit DialogApp(const char* key = "Test\\Dialogs") { mRegistryKey = key; }
@@ -39,7 +42,6 @@ public:
         for (int i = 0; i < 100; ++i) mWidgetManager->RunUpdate();
         ProcessDeferredDeletes();
     }
-    void Note(const std::string& what) { log += (log.empty() ? "" : " ") + what; }
     // Profiles made and saved, the named one current.
     void MakePlayers(std::initializer_list<const char*> names, const char* current) {
         for (const char* name : names) mProfileMgr.CreateProfile(name)->Save();
@@ -59,26 +61,18 @@ public:
         return names;
     }
 
-    bool HasBoard() override { return board; }
-    bool BoardHasGameToSave() override { return gameToSave; }
-    bool BoardHasFiredShot() override { return firedShot; }
-    void SetBoardPaused(bool paused) override { Note(paused ? "pause" : "unpause"); }
-    void StartBoardLevel() override { Note("start-level"); }
-    void AbandonBoardGame() override { Note("abandon"); }
-    void ResetBoardChallenge() override { Note("reset-challenge"); }
-    void ReleaseBoardNoticeHold() override { Note("release-hold"); }
-    void SetBoardHighScoreName(const std::string& name) override { Note("score-name " + name); }
-    void ResumeBoardAfterNotice() override { Note("resume"); }
-    void AdventureRestarted() override { Note("adventure-restarted"); }
-    void LeaveGame() override { Note("leave"); }
-    void ShowLevelScreen(bool) override { Note("level-screen"); }
-    void Shutdown() override { Note("shutdown"); }
-    PlayStats* GetUserStats() override { return &stats; }
+    // A board shown in quick play with a game worth keeping (a score) and, when asked, a shot
+    // fired by the player.
+    Board* ShowGameBoard(bool gameToSave, bool firedShot) {
+        mGameMode = 2;
+        ShowBoard(false);
+        mBoard->gameMode = 2;
+        mBoard->logicMgr->score[0] = gameToSave ? 1500 : 0;
+        mBoard->logicMgr->shotStats[0].mShots = firedShot ? 1 : 0;
+        return mBoard;
+    }
 
     ZuboTest::ScopedTestFonts fonts;
-    PlayStats stats;
-    bool board = true, gameToSave = true, firedShot = true;
-    std::string log;
 };
 
 // Player files and the list go to one scratch folder for the whole test.
@@ -90,23 +84,24 @@ protected:
 TEST_F(GlintmoorAppDialogs, TheDispatcherActsByDialogIdAndButton) {
     struct Case {
         int id, button, mode;
-        const char* log;
+        const char* outcome;
     } cases[] = {
-        {5, kYes, 1, "shutdown"},
-        {5, kNo, 1, ""},
-        {7, kYes, 1, "adventure-restarted"},
-        {7, kNo, 1, ""},
-        {6, kYes, 2, "abandon level-screen"},
-        {6, kYes, 3, "abandon level-screen"},
-        {6, kYes, 4, "reset-challenge start-level"},
-        {6, kYes, 1, "start-level"},
-        {6, kNo, 2, ""},
-        {4, kYes, 1, "leave"},
-        {4, kNo, 1, ""},
-        {11, kNo, 1, "release-hold"},
-        {24, kYes, 1, "resume"},
-        {31, kNo, 1, "resume"},
-        {40, kYes, 1, ""},  // not in the table: it only closes
+        {5, kYes, 1, "quit"},
+        {5, kNo, 1, "board"},
+        {7, kYes, 1, "board adventure-restarted"},
+        {7, kNo, 1, "board"},
+        {6, kYes, 2, "level-screen"},
+        {6, kYes, 3, "level-screen"},
+        // A level started anew runs at once: nothing holds or pauses it.
+        {6, kYes, 4, "board level-started challenge-from-first play-released resumed"},
+        {6, kYes, 1, "board level-started play-released resumed"},
+        {6, kNo, 2, "board"},
+        {4, kYes, 1, "main-menu"},
+        {4, kNo, 1, "board"},
+        {11, kNo, 1, "board play-released"},
+        {24, kYes, 1, "board resumed"},
+        {31, kNo, 1, "board resumed"},
+        {40, kYes, 1, "board"},  // not in the table: it only closes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dialog " << c.id << " button " << c.button << " mode " << c.mode);
@@ -114,31 +109,58 @@ TEST_F(GlintmoorAppDialogs, TheDispatcherActsByDialogIdAndButton) {
         app.MakePlayers({"Wren"}, "Wren");
         app.mCurrentPlayer->mAdventureStage = 2;
         app.mCurrentPlayer->mLeaveNoticeCount = 1;
+        Board* board = app.ShowGameBoard(false, false);
         app.mGameMode = c.mode;
+        board->gameMode = c.mode;
+        board->challengeLevelIndex = 2;
+        board->blockingDialog = true;
+        board->SetPaused(true);
+        const int attempts = board->levelAttempts;
         app.PopUpDialog(c.id, true, "Question", "", "", 1);
         app.OnDialogButtonRelease(c.id, c.button);
-        EXPECT_EQ(app.log, c.log);
+
+        // What the answer led to, read from the application and its board.
+        std::string outcome;
+        const auto note = [&](bool happened, const char* what) {
+            if (happened) outcome += (outcome.empty() ? "" : " ") + std::string(what);
+        };
+        note(app.mQuit, "quit");
+        note(app.mLevelScreen != nullptr, "level-screen");
+        note(app.mMainMenu != nullptr, "main-menu");
+        note(app.mBoard != nullptr, "board");
+        if (app.mBoard == board) {
+            note(app.mCurrentPlayer->mAdventureStage == 0, "adventure-restarted");
+            note(board->levelAttempts > attempts, "level-started");
+            note(board->challengeLevelNumber == 1 && board->challengeLevelIndex == 0, "challenge-from-first");
+            note(!board->blockingDialog, "play-released");
+            note(!board->IsPaused(), "resumed");
+        }
+        EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(app.GetDialog(c.id), nullptr);
-        const bool restarted = c.id == 7 && c.button == kYes;
-        EXPECT_EQ(app.mCurrentPlayer->mAdventureStage, restarted ? 0 : 2);
         EXPECT_EQ(app.mCurrentPlayer->mLeaveNoticeCount, c.id == 4 && c.button == kYes ? 2 : 1);
     }
 }
 
-TEST_F(GlintmoorAppDialogs, TheHighScoreNameAndTheOptionsReachTheirHandlers) {
+TEST_F(GlintmoorAppDialogs, TheHighScoreNameAndTheOptionsReachTheBoard) {
     DialogApp app;
+    Board* board = app.ShowGameBoard(true, true);
+    HighScoreMgr::List* scores = app.mHighScoreMgr.GetScores("meadow_2");
+    ASSERT_NE(scores, nullptr);
+    scores->front().mIsPlayer = true;
+    board->endLevelDialog->highScores = scores;
     auto* entry = new EditDialog(GlintmoorApp::kEnterNameDialog, "Enter Name", true);
     app.AddDialog(entry);
     entry->SetText("Wren");
     app.OnDialogButtonRelease(GlintmoorApp::kEnterNameDialog, kNo);  // whatever the button
-    EXPECT_EQ(app.log, "score-name Wren");
+    EXPECT_EQ(scores->front().mName, "Wren");
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kEnterNameDialog), nullptr);
 
-    app.log.clear();
+    // The in-game options hold the board while they are open.
     app.ShowOptionsDialog();
     ASSERT_NE(app.GetDialog(GlintmoorApp::kOptionsDialog), nullptr);
+    EXPECT_TRUE(board->IsPaused());
     app.OnDialogButtonRelease(GlintmoorApp::kOptionsDialog, kYes);
-    EXPECT_EQ(app.log, "pause unpause");
+    EXPECT_FALSE(board->IsPaused());
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kOptionsDialog), nullptr);
 }
 
@@ -198,7 +220,7 @@ TEST_F(GlintmoorAppDialogs, ANewPlayerIsMadeOnlyWithAFreshNameAndTheFirstCannotC
         ASSERT_NE(app.mCurrentPlayer, nullptr);
         EXPECT_EQ(app.mCurrentPlayer->mName, c.made);
         EXPECT_EQ(DialogApp::NamesOnDisk(), (std::vector<std::string>{"Ash", c.made}));
-        EXPECT_EQ(app.stats.mName, c.made);
+        EXPECT_EQ(app.mUserStats.mName, c.made);
         EXPECT_EQ(dialog->mStampCounter, 1);  // the certificate is stamped, then closes itself
         if (c.current) {
             EXPECT_FALSE(app.mProfileMgr.Find("Ash")->mChanged);  // the old player was saved
@@ -208,13 +230,13 @@ TEST_F(GlintmoorAppDialogs, ANewPlayerIsMadeOnlyWithAFreshNameAndTheFirstCannotC
 
 TEST_F(GlintmoorAppDialogs, TheStatisticsKeepTheirFirstPlayersName) {
     DialogApp app;
-    app.stats.mName = "First";
+    app.mUserStats.mName = "First";
     app.ShowNewUserDialog();
     auto* dialog = dynamic_cast<NewUserDialog*>(app.GetDialog(GlintmoorApp::kNewUserDialog));
     dialog->mNameField->mText = "Wren";
     app.OnDialogButtonRelease(GlintmoorApp::kNewUserDialog, kYes);
     EXPECT_EQ(app.mCurrentPlayer->mName, "Wren");
-    EXPECT_EQ(app.stats.mName, "First");
+    EXPECT_EQ(app.mUserStats.mName, "First");
 }
 
 // The roster of three with the middle name current: the current name first and selected.
@@ -324,12 +346,13 @@ TEST_F(GlintmoorAppDialogs, LeavingAsksOnlyWhileTheQuestionIsNew) {
         SCOPED_TRACE(testing::Message() << c.gameToSave << c.firedShot << c.count);
         DialogApp app;
         app.MakePlayers({"Wren"}, "Wren");
-        app.gameToSave = c.gameToSave;
-        app.firedShot = c.firedShot;
+        app.ShowGameBoard(c.gameToSave, c.firedShot);
         app.mCurrentPlayer->mLeaveNoticeCount = c.count;
         app.AskLeaveGame();
         EXPECT_EQ(app.Header(GlintmoorApp::kLeaveGameDialog), c.asks ? "Leave Game?" : "");
-        EXPECT_EQ(app.log, c.asks ? "" : "leave");
+        // Without the question the game is left at once, for the main menu.
+        EXPECT_EQ(app.mBoard != nullptr, c.asks);
+        EXPECT_EQ(app.mMainMenu != nullptr, !c.asks);
     }
 }
 
@@ -350,24 +373,27 @@ TEST_F(GlintmoorAppDialogs, ARestartAsksByModeUnlessThereIsNothingToSave) {
         bool gameToSave;
         const char* header;
         const char* label;
-        const char* log;
+        bool levelScreen;
     } cases[] = {
-        {4, false, "Restart Challenge?", "Restart", ""},
-        {1, false, "Restart Level?", "Restart", ""},
-        {2, true, "New Level?", "New Level", ""},
-        {2, false, "", "", "abandon level-screen"},
+        {4, false, "Restart Challenge?", "Restart", false},
+        {1, false, "Restart Level?", "Restart", false},
+        {2, true, "New Level?", "New Level", false},
+        {2, false, "", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         DialogApp app;
+        app.MakePlayers({"Wren"}, "Wren");
+        app.ShowGameBoard(c.gameToSave, false);
         app.mGameMode = c.mode;
-        app.gameToSave = c.gameToSave;
         app.ConfirmRestart(-1);
         EXPECT_EQ(app.Header(GlintmoorApp::kRestartDialog), c.header);
         if (Dialog* dialog = app.GetDialog(GlintmoorApp::kRestartDialog)) {
             EXPECT_EQ(dialog->mYesButton->mLabel, c.label);
         }
-        EXPECT_EQ(app.log, c.log);
+        // Nothing to keep: a new level is picked at once, and no saved game is left behind.
+        EXPECT_EQ(app.mLevelScreen != nullptr, c.levelScreen);
+        EXPECT_FALSE(std::filesystem::exists(roots.user.Path() / app.mCurrentPlayer->GetSaveGamePath(2)));
     }
     DialogApp app;
     app.ConfirmRestartAdventure();
@@ -380,7 +406,6 @@ TEST_F(GlintmoorAppDialogs, ARestartAsksByModeUnlessThereIsNothingToSave) {
 TEST_F(GlintmoorAppDialogs, OptionsApplyOnDoneAndAreReadBackFromTheSettings) {
     {
         DialogApp app("Test\\OptionsApplied");
-        app.board = false;
         app.MakePlayers({"Wren"}, "Wren");
         ASSERT_TRUE(app.mWindowed);
         app.ShowOptionsDialog();

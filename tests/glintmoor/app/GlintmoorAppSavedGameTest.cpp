@@ -89,7 +89,6 @@ public:
         mCurrentPlayer = &player;
     }
     ~SavedGameApp() override { mCurrentPlayer = nullptr; }
-    bool CanRestoreSavedGame() override { return canRestore; }
     bool RestoreSavedGame(const Buffer& buffer) override {
         calls += "restore " + std::to_string(buffer.ByteLength()) + " ";
         return restores;
@@ -103,7 +102,7 @@ public:
 
     ZuboTest::ScopedRoots roots;
     PlayerInfo player;
-    bool canRestore = true, restores = true;
+    bool restores = true;
     std::string calls, offered;
 };
 
@@ -214,17 +213,6 @@ TEST(GlintmoorAppSavedGame, AnAdventureLevelResumesAtOnceUnlessARestartIsOffered
         // Resumed, the file is used up; offered or refused, it stays until the player chooses.
         EXPECT_EQ(std::filesystem::exists(file), app.calls.find("restore") == std::string::npos);
     }
-}
-
-// Until a board can take a saved game back, every mode starts anew and the file stays.
-TEST(GlintmoorAppSavedGame, WithoutABoardThatRestoresNothingIsOffered) {
-    SavedGameApp app;
-    app.canRestore = false;
-    app.mGameMode = 2;
-    const auto file = app.roots.user.Write("userdata/arcade1.sav", Header().Bytes());
-    EXPECT_FALSE(app.AskContinueSavedGame(true));
-    EXPECT_EQ(app.calls, "");
-    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 // A saved game the board cannot restore leads to the main menu and the error message; turned

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -720,19 +721,16 @@ TEST_F(ShotsOnAShippedLevel, TypedCodesAnswerAndTheMagicHatFallsWhereTheBallWore
     EXPECT_TRUE(ball->follower);
     target = PegOfType(board, PegInfo::kNormal, 325, 560, true);
     ASSERT_NE(target, nullptr);
-    bool fell = false;
-    Effect fallen;
+    // A copy of the hat as it starts to fall (effects are copied, never assigned).
+    std::optional<Effect> fallen;
     Shoot(board, *target, [&] {
-        if (const Effect* hat = board.effectMgr->FindEffect(25); hat && !fell) {
-            fallen = *hat;
-            fell = true;
-        }
+        if (const Effect* hat = board.effectMgr->FindEffect(25); hat && !fallen) fallen.emplace(*hat);
     });
     // The hat falls from where the ball drew it, still the magic one.
-    ASSERT_TRUE(fell);
-    EXPECT_EQ(fallen.iParamC, 1);
-    EXPECT_EQ(fallen.x, ball->drawX + ball->hatX - ball->x);
-    EXPECT_EQ(fallen.y, ball->drawY + ball->hatY - ball->y);
+    ASSERT_TRUE(fallen);
+    EXPECT_EQ(fallen->iParamC, 1);
+    EXPECT_EQ(fallen->x, ball->drawX + ball->hatX - ball->x);
+    EXPECT_EQ(fallen->y, ball->drawY + ball->hatY - ball->y);
 }
 
 // Every level numbers its objects from 1 again and the launcher apart from them; the level's

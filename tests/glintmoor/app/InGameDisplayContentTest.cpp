@@ -37,17 +37,15 @@ TEST(TextFontIds, MatchTheResourceManifest) {
         EXPECT_EQ(IsTextFontId(id), font) << id;
         if (!font) continue;
         EXPECT_EQ(TextFontName(id), name);
-        EXPECT_EQ(TextFontId(name), id);
     }
     EXPECT_EQ(TextFontName(kPlainFontId), "FONT_PLAIN");
-    // The rules' fonts, and a name that is no text font: no font at all, never another one.
+    // The rules' fonts.
     const std::pair<int, const char*> rules[] = {{kFontOverload16, "FONT_OVERLOAD16"},
                                                  {kFontOverload16Outline, "FONT_OVERLOAD16OUTLINE"},
                                                  {kFontOverload12Outline, "FONT_OVERLOAD12OUTLINE"},
                                                  {kFontOverload24Outline, "FONT_OVERLOAD24OUTLINE"},
                                                  {kFontOverload24Grad2, "FONT_OVERLOAD24GRAD2"}};
     for (const auto& [id, name] : rules) EXPECT_EQ(TextFontName(id), name);
-    EXPECT_EQ(TextFontId("FONT_DEFAULT"), -1);
 }
 
 class DisplayApp : public GlintmoorApp {

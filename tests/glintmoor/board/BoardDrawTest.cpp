@@ -9,6 +9,7 @@
 #include "glintmoor/playfield/DrawRecorder.h"
 #include "glintmoor/playfield/PlayFieldFakes.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/board/DebugMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
@@ -205,16 +206,11 @@ TEST(BackShadow, DrawsFiveRegionsOrTheLowerBand) {
 
 namespace {
 
+// The developer statistics are where the games flagged as cheated (autoplay's own) are counted.
 class RecordHost : public FakeBoardHost {
 public:
-    bool DeveloperLevelRecord(const std::string& name, int& a, int& b) override {
-        asked = name;
-        a = cleared;
-        b = failed;
-        return true;
-    }
-    std::string asked;
-    int cleared = 0, failed = 0;
+    Tovi::PlayStats* Statistics(bool cheated) override { return cheated ? &developer : nullptr; }
+    Tovi::PlayStats developer{[] { return int64_t(0); }};
 };
 
 TEST(BoardOverlay, AutoplayShowsTheLevelsDeveloperRecordAndCheatsAreMarked) {
@@ -225,9 +221,8 @@ TEST(BoardOverlay, AutoplayShowsTheLevelsDeveloperRecordAndCheatsAreMarked) {
     board.autoplayCount = 4;
     board.levelPath = "levels/meadow_2.dat";
     EXPECT_EQ(board.OverlayLines(), std::vector<std::string>({"Autoplay 4"}));
-    EXPECT_EQ(host.asked, "meadow_2");
-    host.cleared = 3;
-    host.failed = 1;
+    host.developer.GetLevelStats("MEADOW_2").mWins = 3;
+    host.developer.GetLevelStats("meadow_2").mLosses = 1;
     EXPECT_EQ(board.OverlayLines(), std::vector<std::string>({"Autoplay 4", "3-1  75%"}));
     board.autoplayCount = 0;
     board.debugMgr->cheated = true;

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "glintmoor/board/Board.h"
-#include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "support/QuietBoardHost.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
@@ -88,7 +88,7 @@ public:
 
 // The application as a board sees it: an update counter, the sounds and the input state, all set
 // by the test.
-class FakeBoardHost : public Tovi::BoardHost {
+class FakeBoardHost : public QuietBoardHost {
 public:
     int UpdateCount() override { return updates; }
     Tovi::SoundManager* Sounds() override { return &sounds; }

@@ -17,6 +17,7 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "support/QuietGameServices.h"
 
 using Tovi::LogicMgr;
 using Tovi::PegInfo;
@@ -56,11 +57,23 @@ public:
     std::vector<Step> steps;
 };
 
+// The screen as the play field's helpers see it: the board shown and the host's mouse.
+class ShownBoardServices : public ZuboTest::QuietGameServices {
+public:
+    ShownBoardServices(DevHost& host, std::unique_ptr<Tovi::Board>& board) : host(host), board(board) {}
+    Tovi::Board* GetBoard() override { return board.get(); }
+    Tovi::Rect GetPlayFieldRect() override { return board->field; }
+    Tovi::Point GetMousePosition() override { return host.mouse; }
+    DevHost& host;
+    std::unique_ptr<Tovi::Board>& board;
+};
+
 // Public: the table's checks reach the board through the fixture.
 class DebugMgrTest : public ::testing::Test {
 public:
     void SetUp() override {
         Tovi::GetPlayFieldState().Reset();
+        Tovi::SetGameServices(&services);
         host.developerKeys = true;
         board = std::make_unique<Tovi::Board>(&host);
         rules = board->logicMgr;
@@ -71,6 +84,7 @@ public:
     }
     void TearDown() override {
         board.reset();
+        Tovi::SetGameServices(nullptr);
         Tovi::GetPlayFieldState().Reset();
     }
     Tovi::PhysObj* AddPeg(int type, float x = 100, float y = 100) {
@@ -91,6 +105,7 @@ public:
 
     DevHost host;
     std::unique_ptr<Tovi::Board> board;
+    ShownBoardServices services{host, board};
     LogicMgr* rules = nullptr;
     Tovi::DebugMgr* debug = nullptr;
 };

@@ -30,6 +30,7 @@
 #include "support/TempDir.h"
 #include "tovi/core/PropertyValue.h"
 #include "tovi/core/SyncStream.h"
+#include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/ScrollbuttonWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -1031,3 +1032,28 @@ TEST_F(LevelEditorTest, WhatIsPlacedFollowsTheMouseOnlyOverTheFieldWithTheKeys) 
 }
 
 }  // namespace
+
+// '?' fills the keyboard reference (shown at the mouse by the application); 'c' offers to copy the attributes of the panel
+// under the mouse to the selection, and asks only over a panel.
+TEST_F(LevelEditorTest, TheKeyboardReferenceAndTheAttributeCopyAreOnTheirKeys) {
+    Tovi::WidgetManager manager{nullptr};
+    editor->SetBounds(0, 0, 800, 600);
+    manager.AttachChild(editor.get());
+    editor->SetPanelCount(1);
+    Mouse(200, 100);
+    editor->OnChar('?');
+    ASSERT_NE(editor->keyboardHelp, nullptr);
+    EXPECT_EQ(editor->keyboardHelp->mTitle, "Keyboard Reference");
+    EXPECT_GE(editor->keyboardHelp->mList->LineCount(), 1);
+
+    editor->Select(AddPeg(100, 100), true);
+    editor->answer = 2;  // Cancel
+    editor->OnChar('c');
+    EXPECT_TRUE(editor->asked.empty());
+    const Tovi::EditorWidget& panel = *editor->panels[0];
+    Mouse(panel.mX + 10, panel.mY + 10);
+    editor->OnChar('c');
+    EXPECT_EQ(editor->asked,
+              std::vector<std::string>{"Do you want to copy the current group of attributes to all selected objects?"});
+    manager.DetachChild(editor.get());
+}

@@ -9,6 +9,7 @@
 #include "glintmoor/playfield/GlintCommon.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "support/QuietGameServices.h"
 
 using namespace Tovi;
 
@@ -83,11 +84,9 @@ TEST(GlintCommon, PureHelpersAnswerTheirTables) {
 
 namespace {
 
-class FakeServices : public GameServices {
+class FakeServices : public ZuboTest::QuietGameServices {
 public:
     Board* GetBoard() override { return board; }
-    ImageMgr* GetImageMgr() override { return nullptr; }
-    PlayFieldImages* GetPlayFieldImages() override { return nullptr; }
     Rect GetPlayFieldRect() override { return Rect(75, 40, 650, 560); }
     Point GetMousePosition() override { return Point(100, 50); }
     void SetTitle(const std::string& t, const std::string& caption) override {

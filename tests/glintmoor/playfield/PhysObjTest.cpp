@@ -12,6 +12,7 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Poly.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "support/QuietGameServices.h"
 
 using namespace Tovi;
 
@@ -28,19 +29,14 @@ public:
     std::vector<bool> calls;
 };
 
-class ImageServices : public GameServices {
+class ImageServices : public ZuboTest::QuietGameServices {
 public:
     ImageServices()
         : cache([this](const std::string& name, uint32_t color) -> std::unique_ptr<MemoryImage> {
               loads[name] = color;
               return std::make_unique<MemoryImage>(nullptr);
           }) {}
-    Board* GetBoard() override { return nullptr; }
     ImageMgr* GetImageMgr() override { return &cache; }
-    PlayFieldImages* GetPlayFieldImages() override { return nullptr; }
-    Rect GetPlayFieldRect() override { return Rect(); }
-    Point GetMousePosition() override { return Point(); }
-    void SetTitle(const std::string&, const std::string&) override {}
 
     ImageMgr cache;
     std::map<std::string, uint32_t> loads;

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
+#include "glintmoor/playfield/Poly.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/TriangleRasterizer.h"
+#include "support/QuietGameServices.h"
 
 namespace ZuboTest {
 
@@ -29,17 +32,12 @@ inline std::unique_ptr<Tovi::MemoryImage> RowsImage(int w, int h, const std::vec
 
 // The board services of a play field without a board: resource images by name and a set of
 // prepared play-field images, installed for the object's lifetime.
-class FakeServices : public Tovi::GameServices {
+class FakeServices : public QuietGameServices {
 public:
     FakeServices() { Tovi::SetGameServices(this); }
     ~FakeServices() override { Tovi::SetGameServices(nullptr); }
 
-    Tovi::Board* GetBoard() override { return nullptr; }
-    Tovi::ImageMgr* GetImageMgr() override { return nullptr; }
     Tovi::PlayFieldImages* GetPlayFieldImages() override { return &images; }
-    Tovi::Rect GetPlayFieldRect() override { return {}; }
-    Tovi::Point GetMousePosition() override { return {}; }
-    void SetTitle(const std::string&, const std::string&) override {}
     Tovi::Image* ResourceImage(const std::string& name) override {
         auto it = resources.find(name);
         return it == resources.end() ? nullptr : it->second.get();
@@ -48,6 +46,19 @@ public:
     std::map<std::string, std::unique_ptr<Tovi::MemoryImage>> resources;
     Tovi::PlayFieldImages images;
 };
+
+// A resting "movetoggle" shape of w x h at (x, y) on a back-and-forth path of period 100: each hit
+// sends it along its path and throws debris.
+inline Tovi::Poly* NewMoveToggle(float x, float y, float w, float h) {
+    Tovi::Poly* gate = Tovi::Poly::PolyFromRect(x, y, w, h);
+    gate->logic = "movetoggle";
+    gate->EnsureMover();
+    gate->mover->type = 2;
+    gate->mover->radius = 30;
+    gate->mover->period = 100;
+    gate->moving = false;
+    return gate;
+}
 
 // The opaque blue of brick cell i: far enough apart that filtering cannot blur one into another.
 inline uint32_t BrickCellColour(int i) {

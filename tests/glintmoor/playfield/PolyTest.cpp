@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "DrawRecorder.h"
+#include "PlayFieldFakes.h"
 #include "glintmoor/playfield/GameServices.h"
 
 #include "glintmoor/playfield/Mover.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "support/QuietGameServices.h"
 
 using namespace Tovi;
 
@@ -227,14 +229,9 @@ TEST(PolyTest, EditorHandles) {
 
 namespace {
 
-class EffectServices : public GameServices {
+class EffectServices : public ZuboTest::QuietGameServices {
 public:
     Board* GetBoard() override { return hasBoard ? reinterpret_cast<Board*>(this) : nullptr; }
-    ImageMgr* GetImageMgr() override { return nullptr; }
-    PlayFieldImages* GetPlayFieldImages() override { return nullptr; }
-    Rect GetPlayFieldRect() override { return Rect(); }
-    Point GetMousePosition() override { return Point(); }
-    void SetTitle(const std::string&, const std::string&) override {}
     int SoundId(const std::string& name) override { return name == "SOUND_BUBBLES" ? 7 : 8; }
     void PlayBoardSound(int sound, int pitch, float pan, int delay, int gap, float volume) override {
         sounds.push_back(sound);
@@ -263,13 +260,7 @@ TEST(PolyTest, HitsMakeSoundAndDebrisOnlyWithABoard) {
     EffectServices services;
     SetGameServices(&services);
     SeedRandom(99);
-    CountedRef<Poly> p(Poly::PolyFromRect(100, 50, 21, 11));
-    p->logic = "movetoggle";
-    p->EnsureMover();
-    p->mover->type = 2;
-    p->mover->radius = 30;
-    p->mover->period = 100;
-    p->moving = false;
+    CountedRef<Poly> p(ZuboTest::NewMoveToggle(100, 50, 21, 11));
     p->OnCollision(nullptr);
     EXPECT_EQ(services.sounds, std::vector<int>{7});
     ASSERT_GE(services.shards.size(), 2u);

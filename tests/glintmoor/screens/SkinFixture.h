@@ -11,12 +11,13 @@
 #include "tovi/app/TestApp.h"
 #include "tovi/widgets/ControlTestSupport.h"
 #include "tovi/widgets/DialogListener.h"
+#include "support/QuietGameServices.h"
 
 namespace ZuboTest {
 
 // The game's services with small stand-ins for the skin: plain images of known sizes, test fonts
 // and numbered sounds.
-class SkinServices : public Tovi::GameServices {
+class SkinServices : public QuietGameServices {
 public:
     SkinServices() {
         // Name, size and the colours of its cells, stacked.
@@ -59,12 +60,6 @@ public:
     }
     ~SkinServices() override { Tovi::SetGameServices(nullptr); }
 
-    Tovi::Board* GetBoard() override { return nullptr; }
-    Tovi::ImageMgr* GetImageMgr() override { return nullptr; }
-    Tovi::PlayFieldImages* GetPlayFieldImages() override { return nullptr; }
-    Tovi::Rect GetPlayFieldRect() override { return {}; }
-    Tovi::Point GetMousePosition() override { return {}; }
-    void SetTitle(const std::string&, const std::string&) override {}
     Tovi::Image* ResourceImage(const std::string& name) override {
         auto it = images.find(name);
         return it == images.end() ? nullptr : it->second.get();

@@ -1,0 +1,464 @@
+// The paths from the application's dialogs, screens and developer keys into the board, and back,
+// run as the program runs them: the real application with every resource group and data file the
+// build makes, a real board and the player's input through the widget manager.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/board/AIMgr.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/DebugMgr.h"
+#include "glintmoor/board/Effect.h"
+#include "glintmoor/board/EffectMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
+#include "glintmoor/board/LevelEditor.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/board/ReplayFile.h"
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Mover.h"
+#include "glintmoor/playfield/PlayFieldFakes.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/Poly.h"
+#include "glintmoor/playfield/ProgressFiles.h"
+#include "glintmoor/screens/AdventureScreen.h"
+#include "glintmoor/screens/CharacterDialog.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/MyReplayEdit.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
+#include "support/TempDir.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/platform/WindowMessages.h"
+#include "tovi/platform/sdl/Window.h"
+#include "tovi/widgets/ResourceManager.h"
+#include "tovi/widgets/ResourceTestSupport.h"
+#include "tovi/widgets/WidgetManager.h"
+#include "tovi/widgets/WidgetTestSupport.h"
+
+using namespace Tovi;
+
+namespace {
+
+const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+constexpr int kYes = Dialog::kYesButton;
+constexpr int kNo = Dialog::kNoButton;
+// A generous bound on the updates a path may take, against hangs only.
+constexpr int kManyUpdates = 30000;
+
+// The application after its loading run, with the stages, challenges, characters and high scores
+// read and one player, Wren, current. Sounds go to a sound manager without a device.
+class GameApp : public GlintmoorApp {
+public:
+    GameApp() {
+        mRegistryKey = "Test\\GamePaths";
+        mSoundManager = new ZuboTest::FakeSoundManager();
+    }
+    ~GameApp() override {
+        CloseAllScreens(true);
+        mCurrentPlayer = nullptr;
+        for (int i = 0; i < 10; ++i) mWidgetManager->RunUpdate();
+        ProcessDeferredDeletes();
+    }
+    void FatalErrorNarrow(const std::string& text) override { errors += text + "\n"; }
+
+    void Load() {
+        ASSERT_TRUE(mResourceManager->LoadManifest("properties/resources.xml"));
+        ASSERT_TRUE(mResourceManager->LoadGroup("Init") && ExtractResourcesByName(*mResourceManager, "Init"));
+        LoadingThreadBody();
+        mLoadingFinished = true;
+        LoadDataFiles();
+        mCurrentPlayer = mProfileMgr.CreateProfile("Wren");
+        ASSERT_NE(mCurrentPlayer, nullptr);
+        ASSERT_EQ(errors, "");
+    }
+    std::string Header(int id) {
+        Dialog* dialog = GetDialog(id);
+        return dialog ? dialog->mHeader : std::string();
+    }
+    // Application updates, as the main loop runs them, until done() holds; false when it never did.
+    // The dialogs that a level start shows over the board (the stage introduction, the character
+    // choice) are answered with their OK as they come.
+    bool RunUntil(const std::function<bool()>& done, int limit = kManyUpdates) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            for (int id : {kStageDialogId, kCharacterDialogId}) {
+                if (auto* dialog = dynamic_cast<GlintDialog*>(GetDialog(id))) {
+                    dialog->FinishSlide();
+                    dialog->Tick();
+                    dialog->OnButtonRelease(kYes);
+                }
+            }
+            UpdateApp();
+            ProcessDeferredDeletes();
+        }
+        return done();
+    }
+    // The shown board's level at (stage, level) in a mode, started.
+    Board* StartLevel(int mode, int stage, int level) {
+        mGameMode = mode;
+        SetCurrentLevel(stage, level);
+        ShowBoard(true);
+        return mBoard;
+    }
+    // The player aims at the first orange peg and clicks; true once the shot is over and the rules
+    // wait for the next aim.
+    bool FireAtAnOrangePeg() {
+        LogicMgr& rules = *mBoard->logicMgr;
+        if (!RunUntil([&] { return rules.state == LogicMgr::kStateAiming && rules.fireLock == 0; })) return false;
+        const PointF peg = (*rules.orangePegs.begin())->Centre();
+        const int x = int(peg.mX) + mBoard->field.mX, y = int(peg.mY) + mBoard->field.mY;
+        mWidgetManager->OnMouseMove(x, y);
+        for (int i = 0; i < 50; ++i) UpdateApp();  // the launcher turns to the pointer
+        mWidgetManager->OnMouseDown(x, y, 1);
+        mWidgetManager->OnMouseUp(x, y, 1);
+        if (!RunUntil([&] { return rules.state == LogicMgr::kStateBallInPlay; })) return false;
+        return RunUntil([&] { return rules.state == LogicMgr::kStateAiming; });
+    }
+    void Type(char ch) { mWidgetManager->OnChar(ch); }
+
+    ZuboTest::ScopedTestFonts fonts;
+    std::string errors;
+};
+
+class GamePaths : public testing::Test {
+protected:
+    void SetUp() override {
+        GetPlayFieldState().Reset();
+        Platform::Paths::SetUserDir(user.Path());
+        Platform::Paths::SetContentDir(kContent);
+        app = std::make_unique<GameApp>();
+        app->Load();
+    }
+    void TearDown() override {
+        app.reset();
+        GetPlayFieldState().Reset();
+        Platform::Paths::SetUserDir({});
+        Platform::Paths::SetContentDir({});
+    }
+
+    ZuboTest::TempDir user;
+    std::unique_ptr<GameApp> app;
+};
+
+// "Meadow Run" (challenge 17): meadow_1, meadow_4 and meadow_5 with 15 balls in all.
+TEST_F(GamePaths, RestartChallengeStartsTheChallengeAgainFromItsFirstLevel) {
+    app->mCurrentChallengeId = 17;
+    Board* board = app->StartLevel(4, 0, 0);
+    ASSERT_EQ(board->levelPath, "levels/meadow_1.dat");
+    // The first level was cleared: the second one runs with what was left of the score and balls.
+    ++board->challengeLevelIndex;
+    board->StartLevel();
+    ASSERT_EQ(board->levelPath, "levels/meadow_4.dat");
+    board->logicMgr->score[0] = 42000;
+    board->logicMgr->balls[0] = 4;
+
+    app->ConfirmRestart(-1);
+    ASSERT_EQ(app->Header(GlintmoorApp::kRestartDialog), "Restart Challenge?");
+    app->OnDialogButtonRelease(GlintmoorApp::kRestartDialog, kYes);
+    EXPECT_EQ(app->mBoard, board);
+    EXPECT_EQ(board->levelPath, "levels/meadow_1.dat");
+    EXPECT_EQ(board->challengeLevelIndex, 0);
+    EXPECT_EQ(board->challengeLevelNumber, 1);
+    EXPECT_EQ(board->logicMgr->score[0], 0);
+    EXPECT_EQ(board->logicMgr->balls[0], 15);
+}
+
+TEST_F(GamePaths, AConfirmedAdventureRestartPlaysTheFirstLevel) {
+    PlayerInfo& wren = *app->mCurrentPlayer;
+    wren.mAdventuresCompleted = 1;
+    wren.mFurthestStage = 11;
+    wren.mAdventureStage = 3;
+    wren.mAdventureLevel = 2;
+    wren.mAdventureTotal = 250000;
+    for (int button : {kNo, kYes}) {
+        SCOPED_TRACE(button);
+        app->ShowAdventureScreen();
+        ASSERT_NE(app->mAdventureScreen, nullptr);
+        app->mAdventureScreen->OnButtonRelease(1);  // Restart
+        ASSERT_EQ(app->Header(GlintmoorApp::kRestartAdventureDialog), "Restart Adventure?");
+        app->OnDialogButtonRelease(GlintmoorApp::kRestartAdventureDialog, button);
+        if (button == kNo) {
+            EXPECT_EQ(wren.mAdventureStage, 3);
+            EXPECT_NE(app->mAdventureScreen, nullptr);
+            EXPECT_EQ(app->mBoard, nullptr);
+        }
+    }
+    EXPECT_EQ(wren.mAdventureStage, 0);
+    EXPECT_EQ(wren.mAdventureLevel, 0);
+    EXPECT_EQ(wren.mAdventureTotal, 0);
+    EXPECT_EQ(app->mAdventureScreen, nullptr);
+    ASSERT_NE(app->mBoard, nullptr);
+    EXPECT_EQ(app->mGameMode, 1);
+    EXPECT_EQ(app->mBoard->levelPath, "levels/meadow_1.dat");
+}
+
+// An adventure that has gone past its first stage is a game worth keeping from its first aim.
+TEST_F(GamePaths, LeavingAGameAsksOnlyOnceAShotWasFiredAndTheGameIsKept) {
+    PlayerInfo& wren = *app->mCurrentPlayer;
+    wren.mFurthestStage = 1;
+    const std::filesystem::path saved = user.Path() / wren.GetSaveGamePath(1);
+    Board* board = app->StartLevel(1, 0, 1);
+    ASSERT_TRUE(app->RunUntil([&] { return board->logicMgr->state == LogicMgr::kStateAiming; }));
+    app->AskLeaveGame();
+    EXPECT_EQ(app->Header(GlintmoorApp::kLeaveGameDialog), "");
+    EXPECT_EQ(app->mBoard, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    std::filesystem::remove(saved);
+
+    app->StartLevel(1, 0, 1);
+    ASSERT_TRUE(app->FireAtAnOrangePeg());
+    app->AskLeaveGame();
+    ASSERT_EQ(app->Header(GlintmoorApp::kLeaveGameDialog), "Leave Game?");
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    app->OnDialogButtonRelease(GlintmoorApp::kLeaveGameDialog, kYes);
+    EXPECT_EQ(app->mBoard, nullptr);
+    EXPECT_NE(app->mMainMenu, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(wren.mLeaveNoticeCount, 1);
+}
+
+TEST_F(GamePaths, AMoveToggleShapeThatIsHitThrowsDebrisOnTheBoard) {
+    Board* board = app->StartLevel(2, 0, 0);
+    const auto debris = [&] {
+        int count = 0;
+        for (const auto& effect : board->effectMgr->Layer(0)) count += effect.kind == 9 ? 1 : 0;
+        return count;
+    };
+    const int before = debris();
+    CountedRef<Poly> gate(ZuboTest::NewMoveToggle(300, 200, 41, 11));
+    board->AddObject(gate.Get());
+    gate->OnCollision(nullptr);
+    const int thrown = debris() - before;
+    EXPECT_GE(thrown, 2);
+    EXPECT_LE(thrown, 4);
+    for (const auto& effect : board->effectMgr->Layer(0)) {
+        if (effect.kind != 9) continue;
+        EXPECT_LE(std::fabs(effect.x - 300), 10);
+        EXPECT_LE(std::fabs(effect.y - 205), 10);
+        EXPECT_TRUE(effect.age <= 0 && effect.age > -20) << effect.age;
+    }
+}
+
+// The application's window for the test's life: video goes with it.
+struct ScopedWindow {
+    explicit ScopedWindow(GlintmoorApp& app) : app(app) {
+        std::string error;
+        EXPECT_TRUE(Platform::Window::StartVideo(&error)) << error;
+        app.mMainWindow = new Platform::Window;
+        EXPECT_TRUE(app.mMainWindow->Create(app.mTitle, {0, 0, 800, 600}, {}, &error)) << error;
+    }
+    ~ScopedWindow() {
+        delete app.mMainWindow;
+        app.mMainWindow = nullptr;
+        while (Platform::Window::IsVideoStarted()) Platform::Window::StopVideo();
+    }
+    std::string Caption() const { return SDL_GetWindowTitle(app.mMainWindow->Native()); }
+    GlintmoorApp& app;
+};
+
+TEST_F(GamePaths, TheWindowTitleNamesTheLevelOnlyWhileOneIsEdited) {
+    ScopedWindow window(*app);
+    ASSERT_TRUE(app->mMainWindow->Exists());
+    const auto caption = [&] { return window.Caption(); };
+    const std::string product = std::string("Zubo ") + ZUBO_VERSION;
+
+    Board* board = app->StartLevel(2, 0, 1);
+    board->gameMode = 0;
+    ASSERT_TRUE(board->LoadLevel("levels/meadow_2.dat"));
+    EXPECT_EQ(caption(), product + " - meadow_2.dat");
+    UpdateWindowTitle("edited.dat");
+    EXPECT_EQ(caption(), product + " - edited.dat");
+    EXPECT_EQ(app->mTitle, product + " - edited.dat");
+    // A level played names none, and the edited one is not carried on.
+    board->StartLevel();
+    EXPECT_EQ(caption(), product);
+    EXPECT_EQ(app->mTitle, product);
+}
+
+// A free ball picked up by the developer's drag mode, pressed where it is shown on the screen.
+TEST_F(GamePaths, ScreenPointsMapToTheBoardsPlayField) {
+    EXPECT_EQ(ScreenToBoardX(275), 275);
+    Board* board = app->StartLevel(2, 0, 0);
+    EXPECT_EQ(ScreenToBoardX(275), 200);
+    EXPECT_EQ(ScreenToBoardY(340), 300);
+    app->mWidgetManager->OnMouseMove(280, 345);
+    EXPECT_EQ(MouseBoardX(), 205);
+    EXPECT_EQ(MouseBoardY(), 305);
+
+    auto* ball = new Ball();
+    ball->PlaceAt(200, 300);
+    board->AddObject(ball);
+    app->UpdateApp();
+    app->mDebugKeysEnabled = true;
+    app->Type('d');
+    app->mWidgetManager->OnMouseDown(275, 340, 1);
+    EXPECT_EQ(board->debugMgr->heldBall.Get(), ball);
+    app->mWidgetManager->OnMouseUp(275, 340, 1);
+}
+
+// Ctrl+P: the computer plays the level; what it wins or loses counts in the developer statistics,
+// which the overlay shows, and never in the player's.
+TEST_F(GamePaths, AutoplayIsTheComputersGameAndCountsAsCheated) {
+    LevelStats& record = app->mEditorStats.GetLevelStats("meadow_1");
+    record.mWins = 3;
+    record.mLosses = 1;
+    Board* board = app->StartLevel(2, 0, 0);
+    app->mDebugKeysEnabled = true;
+    app->Type(16);  // Ctrl+P
+    ASSERT_EQ(board->autoplayCount, 20);
+    EXPECT_TRUE(board->IsCheated());
+    EXPECT_TRUE(board->logicMgr->computerPlayer[0]);
+    EXPECT_EQ(board->OverlayLines(), std::vector<std::string>({"Autoplay 20", "3-1  75%"}));
+
+    // The computer's level played to its end, won or lost, is the developer store's.
+    ASSERT_TRUE(app->RunUntil([&] { return record.mWins + record.mLosses == 5; }, 5000));
+    EXPECT_TRUE(app->mUserStats.GetLevels().empty());
+}
+
+// The character picked in the dialog that opens as a quick-play level begins plays that level.
+TEST_F(GamePaths, TheCharacterChosenAsALevelBeginsPlaysIt) {
+    PlayerInfo& wren = *app->mCurrentPlayer;
+    wren.mFurthestStage = 3;
+    wren.mCharacter = 0;
+    Board* board = app->StartLevel(2, 0, 0);
+    ASSERT_TRUE(app->RunUntil([&] { return app->GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }));
+    auto* dialog = dynamic_cast<CharacterDialog*>(app->GetDialog(GlintmoorApp::kCharacterDialogId));
+    ASSERT_NE(dialog, nullptr);
+    dialog->FinishSlide();
+    dialog->Tick();
+    dialog->SelectCharacter(0, 2);
+    dialog->OnButtonRelease(kYes);
+    EXPECT_EQ(wren.mCharacter, 2);
+    EXPECT_EQ(board->logicMgr->character[0], 2);
+    ASSERT_NE(app->mCharacterMgr.GetRecord(2), nullptr);
+    EXPECT_EQ(board->logicMgr->powerKind[0], app->mCharacterMgr.GetRecord(2)->power);
+}
+
+// The level picker's developer key 'r' makes the shown stage's thumbnails anew, each on a board of
+// its own that goes again.
+TEST_F(GamePaths, TheLevelPickerRebuildsTheStagesThumbnails) {
+    app->mGameMode = 2;
+    app->ShowLevelScreen(true);
+    ASSERT_NE(app->mLevelScreen, nullptr);
+    app->mDebugKeysEnabled = true;
+    app->Type('r');
+    for (int level = 1; level <= 5; ++level) {
+        const std::string name = "meadow_" + std::to_string(level) + ".png";
+        EXPECT_TRUE(std::filesystem::exists(user.Path() / "levels/cached_thumbnails" / name)) << name;
+    }
+    EXPECT_EQ(app->mBoard, nullptr);
+    EXPECT_NE(app->mLevelScreen, nullptr);
+}
+
+// Ctrl+5 keeps five orange pegs, and keeps doing so on the levels that follow; such a game is
+// flagged as cheated each time.
+TEST_F(GamePaths, TheDevelopersPegLimitLastsIntoTheNextLevel) {
+    Board* board = app->StartLevel(2, 0, 0);
+    ASSERT_GT(board->logicMgr->orangePegs.size(), 5u);
+    app->mDebugKeysEnabled = true;
+    app->mWidgetManager->OnKeyPressed(int(Platform::VKey::Control));
+    app->mWidgetManager->OnKeyPressed('5');
+    app->mWidgetManager->OnKeyReleased(int(Platform::VKey::Control));
+    EXPECT_EQ(board->logicMgr->orangePegs.size(), 5u);
+    app->Type('r');
+    EXPECT_EQ(board->levelPath, "levels/meadow_1.dat");
+    EXPECT_EQ(board->logicMgr->orangePegs.size(), 5u);
+    EXPECT_TRUE(board->IsCheated());
+}
+
+// Alt with the editor's keys goes to the board rather than to the window's menu.
+TEST_F(GamePaths, AltWithTheEditorsKeysIsTheBoards) {
+    EXPECT_FALSE(app->IsHandledAltKey('e'));
+    Board* board = app->StartLevel(2, 0, 0);
+    EXPECT_TRUE(app->IsHandledAltKey('e'));
+    EXPECT_FALSE(app->IsHandledAltKey('z'));
+    board->levelEditor->SetActive(true, false);
+    EXPECT_TRUE(app->IsHandledAltKey('z'));
+    EXPECT_FALSE(app->IsHandledAltKey('q'));
+    board->levelEditor->SetActive(false, false);
+}
+
+TEST_F(GamePaths, AReplayedShotFlashesDoneAndAOneShotReplayFileLeadsBackToTheList) {
+    Board* board = app->StartLevel(2, 0, 1);
+    ASSERT_TRUE(app->FireAtAnOrangePeg());
+    ASSERT_EQ(board->replayRing.size(), 1u);
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/One.zubo", [&] {
+        const std::vector<uint8_t> bytes = ReplayFile::Write({board->replayRing.front()}, -2);
+        return std::string(bytes.begin(), bytes.end());
+    }()));
+
+    // The instant replay, to its end: Done flashes.
+    board->OnButtonRelease(1);
+    ASSERT_TRUE(board->replayDialog->IsShown());
+    auto* done = dynamic_cast<GlintButton*>(board->replayDialog->Button(ReplayDialog::kDone));
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(app->RunUntil([&] { return done->mFlashCountdown > 0; }));
+    board->replayDialog->OnButtonRelease(ReplayDialog::kDone, 1);
+    app->CloseAllScreens(true);
+
+    // The file, chosen from the list, played to its end: the list opens again.
+    app->ShowReplayBrowser();
+    auto* files = dynamic_cast<ReplayFileDialog*>(app->GetDialog(ReplayFileDialog::kId));
+    ASSERT_NE(files, nullptr);
+    files->mNameField->SetContent("One", true);
+    files->OnButtonRelease(kYes);
+    app->ProcessDeferredDeletes();
+    ASSERT_TRUE(app->RunUntil([&] { return app->GetDialog(ReplayFileDialog::kId) == nullptr; }));
+    ASSERT_TRUE(app->mBoard->replayFileView);
+    EXPECT_TRUE(app->RunUntil([&] { return app->GetDialog(ReplayFileDialog::kId) != nullptr; }));
+    auto* shownDone = dynamic_cast<GlintButton*>(app->mBoard->replayDialog->Button(ReplayDialog::kDone));
+    ASSERT_NE(shownDone, nullptr);
+    EXPECT_EQ(shownDone->mFlashCountdown, 0);
+}
+
+// The screen saver's game: the computer aims, and the figure's eyes follow its virtual mouse.
+TEST_F(GamePaths, TheCharacterWatchesTheComputerAim) {
+    app->StartScreenSaverGame();
+    Board* board = app->mBoard;
+    ASSERT_NE(board, nullptr);
+    float x = 0, y = 0;
+    ASSERT_TRUE(app->RunUntil([&] { return board->aiMgr->GetCursor(x, y); }));
+    for (int i = 0; i < 30 && board->aiMgr->GetCursor(x, y); ++i) {
+        EXPECT_FLOAT_EQ(board->characterMgr->lookAt.x, x + float(board->field.mX));
+        EXPECT_FLOAT_EQ(board->characterMgr->lookAt.y, y + float(board->field.mY));
+        app->UpdateApp();
+    }
+}
+
+// The adventure's total and the level's best score come from the profile and the high scores,
+// which a saved game does not hold.
+TEST_F(GamePaths, AResumedGameShowsTheAdventureTotalAndTheLevelsBestScore) {
+    PlayerInfo& wren = *app->mCurrentPlayer;
+    wren.mFurthestStage = 1;
+    wren.mAdventureTotal = 123456;
+    const HighScoreMgr::List* best = app->mHighScoreMgr.GetScores("meadow_2");
+    ASSERT_TRUE(best && !best->empty());
+    for (bool shot : {false, true}) {
+        SCOPED_TRACE(shot);
+        Board* board = app->StartLevel(1, 0, 1);
+        if (shot) {
+            ASSERT_TRUE(app->FireAtAnOrangePeg());
+        }
+        app->CloseAllScreens(true);
+        ASSERT_TRUE(app->AskContinueSavedGame(false));
+        board = app->mBoard;
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->levelPath, "levels/meadow_2.dat");
+        EXPECT_EQ(board->interfaceMgr->adventureTotal, 123456);
+        EXPECT_EQ(board->interfaceMgr->topScore, best->front().mScore);
+        EXPECT_EQ(board->interfaceMgr->topScoreName, best->front().mName);
+    }
+}
+
+}  // namespace
