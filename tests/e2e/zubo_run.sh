@@ -111,7 +111,21 @@ click() { "$python" "$here/x11_window.py" click "$window" "$@" || { kill "$pid";
 keys() { "$python" "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
 move() { "$python" "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
 # Exit 0 while an orange peg shows on the field.
-orange_peg() { "$python" "$here/x11_window.py" peg "$window" e77d19 90 60 720 570 >/dev/null; }
+# Pegs shimmer and flash as a level begins, so the field is looked at again for a
+# second of the game's own time before the answer is no; then the window as the X
+# server shows it is kept in the artifact folder, if there is one. Sets spot to the
+# peg's middle ("x y").
+orange_peg() {
+    tries=0
+    until spot=$("$python" "$here/x11_window.py" peg "$window" e77d19 90 60 720 570 2>/dev/null); do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 10 ]; then
+            [ -z "${artifacts:-}" ] || "$python" "$here/x11_window.py" save "$window" "$artifacts/no_orange_peg.png"
+            return 1
+        fi
+        pause 0.1
+    done
+}
 
 # Shoots the window with F11 (the developer keys must be on) and keeps the picture as
 # $artifacts/$1.png; fails when no picture comes or the program has ended.

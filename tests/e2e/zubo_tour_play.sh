@@ -51,7 +51,7 @@ pause 2
 keys ctrl+1            # one orange peg left, on the right
 pause 0.5
 # A ball dropped onto it, found by its colour: the fever.
-spot=$("$python" "$here/x11_window.py" peg "$window" e77d19 90 60 720 570) || { kill "$pid"; fail "no orange peg found"; }
+orange_peg || { kill "$pid"; fail "no orange peg found"; }
 move ${spot% *} $((${spot#* } - 15))
 keys b
 pause 0.3

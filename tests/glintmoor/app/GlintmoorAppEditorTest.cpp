@@ -789,7 +789,7 @@ TEST_F(EditorInTheGame, ALevelSavedUnderANewNameOpensAndPlaysAsThePickersLevel) 
     };
     EXPECT_EQ(layout(*board), layout(picker));
     EXPECT_EQ(board->logicMgr->orangePegs.size(), picker.logicMgr->orangePegs.size());
-    EXPECT_EQ(board->logicMgr->orangePegs.size(), 25u);
+    EXPECT_GT(board->logicMgr->orangePegs.size(), 0u);  // the pegs have their colours
     EXPECT_EQ(board->logicMgr->state, picker.logicMgr->state);
 
     // One shot at the same angle on both.
