@@ -47,6 +47,11 @@ click 40 560           # the board's menu button: the options
 pause 1.5
 click 400 465          # Main Menu
 pause 2
+# Leaving may ask first (a shot of the player's was fired): Leave.
+if grep -q 'Dialog 4 "Leave Game?" at rest' "$tmp/log"; then
+    click 328 433
+    pause 2
+fi
 click 480 577          # Replays: the files, the one saved last chosen
 pause 1.5
 zubo_shoot replay_show_dialog
