@@ -15,7 +15,6 @@
 using Tovi::DataReader;
 using Tovi::DataReaderException;
 using Tovi::DataWriter;
-using Tovi::Platform::Files;
 
 namespace {
 
@@ -105,7 +104,7 @@ std::vector<GoldenCase> GoldenCases() {
 
 class DataStreamTest : public ::testing::Test {
 protected:
-    void TearDown() override { Files::SetFaultHook(nullptr); }
+    void TearDown() override { Tovi::Platform::Files::SetFaultHook(nullptr); }
     ZuboTest::ScopedRoots roots;
 };
 
@@ -213,7 +212,7 @@ TEST_F(DataStreamTest, HostileReadsRaiseAnEmptyExceptionAndTouchNothingOutside) 
         r.ReadString(out);
     });
     expectThrowEmpty("span in file mode", [&] {
-        ASSERT_TRUE(Files::WriteFile("block.dat", block));
+        ASSERT_TRUE(Tovi::Platform::Files::WriteFile("block.dat", block));
         ASSERT_TRUE(r.OpenFile("block.dat"));
         r.ReadSpan(1);
     });
@@ -241,15 +240,15 @@ TEST_F(DataStreamTest, FilesOpenThroughTheResolverAndAFailedSaveIsReported) {
     EXPECT_EQ(r.ReadInt32(), 5);
     EXPECT_FALSE(r.HasBytes(1));
 
-    ASSERT_TRUE(Files::WriteFile("save.dat", "old"));
+    ASSERT_TRUE(Tovi::Platform::Files::WriteFile("save.dat", "old"));
     ASSERT_TRUE(w.OpenFile("save.dat"));
     w.WriteInt32(1);
-    Files::SetFaultHook([](std::string_view step) { return step == "rename"; });
+    Tovi::Platform::Files::SetFaultHook([](std::string_view step) { return step == "rename"; });
     std::string error;
     EXPECT_FALSE(w.Close(&error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ZuboTest::ReadBytes(roots.user / "save.dat"), "old");
-    Files::SetFaultHook(nullptr);
+    Tovi::Platform::Files::SetFaultHook(nullptr);
 
     // On a fresh install the first save makes the player's folder.
     ZuboTest::TempDir fresh;
