@@ -33,8 +33,7 @@ cmp -s "$artifacts/board_aiming.png" "$artifacts/board_shot.png" && { kill "$pid
 click 40 560           # the board's menu button: the options
 pause 1.5
 zubo_shoot board_options
-click 400 465          # Main Menu: the board goes
-pause 2
+leave_to_menu          # Main Menu: the board goes
 zubo_shoot main_menu_after_board
 zubo_close
 echo "PASS: a level was started from the level picker and a shot fired"

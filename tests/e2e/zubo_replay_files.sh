@@ -45,13 +45,7 @@ click 762 586          # Done: the game goes on
 pause 1
 click 40 560           # the board's menu button: the options
 pause 1.5
-click 400 465          # Main Menu
-pause 2
-# Leaving may ask first (a shot of the player's was fired): Leave.
-if grep -q 'Dialog 4 "Leave Game?" at rest' "$tmp/log"; then
-    click 328 433
-    pause 2
-fi
+leave_to_menu          # Main Menu
 click 480 577          # Replays: the files, the one saved last chosen
 pause 1.5
 zubo_shoot replay_show_dialog

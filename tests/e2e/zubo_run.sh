@@ -167,3 +167,15 @@ zubo_first_level() {
     await grep -q "Level started: " "${log:-$tmp/log}"
     pause 2
 }
+
+# The board's menu's Main Menu button (the menu open): leaving asks "Leave Game?" first once the
+# player has fired a shot, while the question is new; it is answered Leave.
+leave_to_menu() {
+    asked=$(grep -c 'Dialog 4 "Leave Game?" at rest' "${log:-$tmp/log}")
+    click 400 464
+    pause 2
+    if [ "$(grep -c 'Dialog 4 "Leave Game?" at rest' "${log:-$tmp/log}")" -gt "$asked" ]; then
+        click 328 433
+        pause 2
+    fi
+}

@@ -43,8 +43,7 @@ pause 3
 shoot 52_challenge_level
 click 40 560           # the board's menu
 pause 1.5
-click 400 464          # Main Menu
-pause 2
+leave_to_menu          # Main Menu
 click 683 379          # Duel
 pause 1.5
 click 140 170          # the first level

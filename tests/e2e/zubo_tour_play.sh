@@ -39,8 +39,7 @@ click 400 560          # a shot straight down
 pause 8
 click 40 560           # the board's menu
 shoot 35_board_menu
-click 400 464          # Main Menu: the level is kept as a saved game
-pause 2
+leave_to_menu          # Main Menu: the level is kept as a saved game
 shoot 36_main_menu
 click 688 92           # Adventure: the saved game offered
 shoot 37_continue_question
