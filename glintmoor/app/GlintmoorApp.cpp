@@ -108,6 +108,13 @@ GlintmoorApp::GlintmoorApp() {
 GlintmoorApp::~GlintmoorApp() {
     LevelEditor::SetMaker(nullptr);
     WaitForLoadingThread();
+    // A board still shown goes with the program (one sliding away goes with the mover).
+    if (mBoard) {
+        mWidgetMover.Remove(mBoard);
+        if (mWidgetManager) mWidgetManager->DetachChild(mBoard);
+        delete mBoard;
+        mBoard = nullptr;
+    }
     mWidgetMover.Clear();
     RemoveLoadingScreen();
     Widget* screens[] = {mMainMenu, mAdventureScreen, mStoryScreen, mLevelScreen, mTrophyScreen, mHelpScreen};

@@ -108,6 +108,8 @@ struct Handles {
     curl_slist* headers = nullptr;
     curl_slist* resolve = nullptr;
     ~Handles() {
+        // Removing the handle can report progress once more; the progress record is gone by then.
+        if (easy) curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
         if (multi && easy) curl_multi_remove_handle(multi, easy);
         if (easy) curl_easy_cleanup(easy);
         if (multi) curl_multi_cleanup(multi);

@@ -213,7 +213,7 @@ TEST_F(GlintmoorAppFlow, ScreenSwitchesSlideWithTheirMusic) {
         EXPECT_EQ(screen->mX, 760);  // 95 % of the way in from the right
         app.Updates(kSlideUpdates - 1);
         EXPECT_EQ(screen->mX, 0);
-        EXPECT_EQ(menu->mParent, nullptr);
+        EXPECT_FALSE(app.mWidgetMover.IsLeaving(menu));  // its slide ended and it went
 
         app.tracks.clear();
         app.ShowMainMenu();
@@ -359,7 +359,7 @@ TEST_F(GlintmoorAppFlow, TheHelpScreenSlidesOverTheMenuAndCanStartTheGame) {
             app.Updates(1);
             EXPECT_EQ(help->mX, -39);
             app.Updates(kSlideUpdates);
-            EXPECT_EQ(help->mParent, nullptr);
+            EXPECT_FALSE(app.mWidgetMover.IsLeaving(help));  // its slide ended and it went
             EXPECT_EQ(app.mBoard, nullptr);
         }
     }
