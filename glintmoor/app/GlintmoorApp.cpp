@@ -116,6 +116,18 @@ GlintmoorApp::~GlintmoorApp() {
         mBoard = nullptr;
     }
     mWidgetMover.Clear();
+    // A dialog sliding away to be deleted has already left the dialog table: it goes with the
+    // program too.
+    if (mWidgetManager) {
+        std::vector<GlintDialog*> leaving;
+        for (Widget* child : mWidgetManager->Children())
+            if (auto* dialog = dynamic_cast<GlintDialog*>(child); dialog && dialog->mSlidingOut && dialog->mDeleteWhenOut)
+                leaving.push_back(dialog);
+        for (GlintDialog* dialog : leaving) {
+            mWidgetManager->DetachChild(dialog);
+            delete dialog;
+        }
+    }
     RemoveLoadingScreen();
     Widget* screens[] = {mMainMenu, mAdventureScreen, mStoryScreen, mLevelScreen, mTrophyScreen, mHelpScreen};
     for (Widget* screen : screens) {

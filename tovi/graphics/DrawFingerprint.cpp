@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <cstring>
+#include <type_traits>
 
 #include "tovi/graphics/MemoryImage.h"
 
@@ -50,14 +51,18 @@ Rect Around(double x0, double y0, double x1, double y1) {
 class DrawFingerprint::Hash {
 public:
     explicit Hash(int op) { Add(op); }
+    // Values only: a pointer would hash an address, which differs from run to run (and from one
+    // stack depth to another) while the drawing is the same.
     template <class T>
     Hash& Add(const T& value) {
+        static_assert(!std::is_pointer_v<T>, "hash what the pointer points at");
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
         for (unsigned char b : bytes) mValue = (mValue ^ b) * 0x100000001B3ull;
         return *this;
     }
-    Hash& Add(const Rect* r) { return r ? Add(r->mX).Add(r->mY).Add(r->mWidth).Add(r->mHeight) : Add(-1); }
+    Hash& Add(const Rect* r) { return r ? Add(*r) : Add(-1); }
+    Hash& Add(const Rect& r) { return Add(r.mX).Add(r.mY).Add(r.mWidth).Add(r.mHeight); }
     Hash& Add(const Color* c) {
         return c ? Add(c->mRed).Add(c->mGreen).Add(c->mBlue).Add(c->mAlpha) : Add(-1);
     }
@@ -89,7 +94,7 @@ void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive
     Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
     if (Empty(a)) return;
     Hash h = hash;
-    h.Add(&a);
+    h.Add(a);
     mItems.push_back({a, h.Value(), clipSensitive});
 }
 

@@ -23,6 +23,16 @@ Items Painted(MemoryImage& a, MemoryImage& b, int bx, bool bFirst = false, bool 
     return screen.TakeItems();
 }
 
+// The same drawings made deeper down the stack.
+Items PaintedDeeper(MemoryImage& a, MemoryImage& b, int depth) {
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth == 0) return Painted(a, b, 50, false, true);
+    Items items = PaintedDeeper(a, b, depth - 1);
+    (void)frame[1];
+    return items;
+}
+
 TEST(DrawFingerprintTest, TheDifferenceCoversWhatMovedOrChangedAndNothingElse) {
     MemoryImage a, b;
     std::vector<uint32_t> pixels(10 * 10, 0xFF00FF00u);
@@ -40,6 +50,9 @@ TEST(DrawFingerprintTest, TheDifferenceCoversWhatMovedOrChangedAndNothingElse) {
     b.SetPixels(pixels.data(), 10, 10, true);
     ASSERT_TRUE(DrawFingerprint::Difference(before, Painted(a, b, 50), area));
     EXPECT_EQ(area, Rect(50, 10, 10, 10));
+    // Drawn alike from elsewhere in the program: still nothing differs.
+    ASSERT_TRUE(DrawFingerprint::Difference(Painted(a, b, 50, false, true), PaintedDeeper(a, b, 3), area));
+    EXPECT_EQ(area, Rect());
     // The same drawings in another order: anything may differ.
     EXPECT_FALSE(DrawFingerprint::Difference(Painted(a, b, 15), Painted(a, b, 15, true), area));
 }
