@@ -51,7 +51,8 @@ public:
     bool BonusHole(float x, float y, int32_t w, int32_t h, int32_t score);
     // A teleport: a round hole of the given diameter at (x, y) that carries a ball falling into it
     // to the way out at (outX, outY), a ring the ball leaves with the speed it came in at and never
-    // falls into; both drawn in the same colours. Nothing is placed unless both fit.
+    // falls into. The hole is a dark well (fill) in a bright rim, the way out the same colours the
+    // other way round. Nothing is placed unless both fit.
     bool Teleport(float x, float y, float outX, float outY, int32_t size, uint32_t fill, uint32_t rim);
 
     int PegCount() const { return pegCount; }
