@@ -425,10 +425,10 @@ constexpr Oranges Any(int n) {
 constexpr Oranges kOranges[kStages][kLevelsPerStage] = {
     {In(10), In(11), In(12), In(14), In(15)},     // meadow
     {In(12), In(18), In(16), In(15), In(18)},     // lake
-    {In(13), In(8), In(15), In(15), In(10)},      // forest
-    {In(25), In(25), R, R, In(25)},               // canyon
+    {In(13), In(7), In(13), In(15), In(10)},      // forest
+    {R, In(25), R, R, In(25)},                    // canyon
     {In(24), In(19), In(19), In(19), In(17)},     // beach
-    {Any(19), Any(19), In(20), In(25), Any(19)},  // snow
+    {R, Any(19), In(20), In(25), Any(19)},        // snow
     {In(22), In(25), In(25), Any(22), In(18)},    // volcano
     {In(17), Any(22), In(25), In(10), In(18)},    // sky city
     {Any(23), R, Any(25), Any(25), Any(23)},      // cave crystals
