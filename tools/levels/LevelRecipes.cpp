@@ -404,13 +404,14 @@ void TopUp(LevelBuilder& b) {
     }
 }
 
-// Each adventure level's orange pegs. The first stage teaches the game, so its levels fix far
-// fewer than the 25 the rules deal elsewhere; from there the count rises stage by stage so that
-// the adventure grows harder gently, with fewer where a level's picture makes them hard to reach.
-// Fixed oranges are spread out over the field so that every shot has some in reach: in reach,
-// none low down by the walls or at the bottom (where the computer player, at its Normal skill,
-// left most of those it missed); anywhere, those too. Every other peg is blue. The last stages
-// mostly leave the 25 to the rules, dealt anew on every start.
+// Each adventure level's orange pegs, so that the adventure grows harder gently from stage to
+// stage (as measured with the computer player at its Normal skill, bench/level_win_rates). The
+// first stage teaches the game: its levels fix far fewer than the 25 the rules deal elsewhere.
+// Later levels fix more, or leave the 25 to the rules (R), dealt anew on every start. Fixed
+// oranges are spread out over the field, the next always the peg farthest from those chosen: In,
+// only where every shot has some in reach, none low down by the walls or at the bottom (where the
+// computer player left most of those it missed); Any, there too, which is much harder. Every
+// other peg is blue. Levels whose pictures hide their pegs get fewer.
 struct Oranges {
     int count;  // 0: the rules deal them
     bool anywhere;
@@ -423,17 +424,17 @@ constexpr Oranges Any(int n) {
     return {n, true};
 }
 constexpr Oranges kOranges[kStages][kLevelsPerStage] = {
-    {In(10), In(11), In(12), In(14), In(15)},     // meadow
-    {In(12), In(18), In(16), In(15), In(18)},     // lake
-    {In(13), In(7), In(13), In(15), In(10)},      // forest
-    {R, In(25), R, R, In(25)},                    // canyon
-    {In(24), In(19), In(19), In(19), In(17)},     // beach
-    {R, Any(19), In(20), In(25), Any(19)},        // snow
-    {In(22), In(25), In(25), Any(22), In(18)},    // volcano
-    {In(17), Any(22), In(25), In(10), In(18)},    // sky city
-    {Any(23), R, Any(25), Any(25), Any(23)},      // cave crystals
-    {Any(16), In(23), In(25), Any(25), R},        // ruins
-    {In(25), Any(22), R, Any(20), In(25)},        // night garden
+    {In(10), In(11), In(12), In(14), In(15)},   // meadow
+    {In(12), In(18), In(16), In(15), In(18)},   // lake
+    {In(13), In(7), In(13), In(15), In(10)},    // forest
+    {R, In(25), R, R, In(25)},                  // canyon
+    {In(24), In(19), In(19), In(19), In(17)},   // beach
+    {R, Any(19), In(20), In(25), Any(19)},      // snow
+    {In(22), In(25), In(25), Any(22), In(18)},  // volcano
+    {In(17), Any(22), In(25), In(10), In(18)},  // sky city
+    {Any(23), R, Any(25), Any(25), Any(23)},    // cave crystals
+    {Any(16), In(23), In(25), Any(25), R},      // ruins
+    {In(25), Any(22), R, Any(20), In(25)},      // night garden
 };
 
 // Fixes the planned oranges; with bricksFirst, the bricks are oranges before any peg is.
