@@ -82,20 +82,20 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         std::memcpy(mPalette.get(), other.mPalette.get(), 256 * sizeof(uint32_t));
     }
     if (other.mPaletteIndices) {
-        mPaletteIndices = std::make_unique<uint8_t[]>(n);
+        mPaletteIndices = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mPaletteIndices.get(), other.mPaletteIndices.get(), n);
     }
     if (other.mNativeAlpha) {
         size_t count = other.mPalette ? 256 : n;
-        mNativeAlpha = std::make_unique<uint32_t[]>(count);
+        mNativeAlpha = std::make_unique_for_overwrite<uint32_t[]>(count);
         std::memcpy(mNativeAlpha.get(), other.mNativeAlpha.get(), count * sizeof(uint32_t));
     }
     if (other.mRLAlpha) {
-        mRLAlpha = std::make_unique<uint8_t[]>(n);
+        mRLAlpha = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mRLAlpha.get(), other.mRLAlpha.get(), n);
     }
     if (other.mRLAdditive) {
-        mRLAdditive = std::make_unique<uint8_t[]>(n);
+        mRLAdditive = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mRLAdditive.get(), other.mRLAdditive.get(), n);
     }
     if (mRegistry) mRegistry->AddMemoryImage(this);
@@ -146,7 +146,7 @@ uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* format) {
         source = GetPixels();
         count = PixelCount();
     }
-    auto cache = std::make_unique<uint32_t[]>(count ? count : 1);
+    auto cache = std::make_unique_for_overwrite<uint32_t[]>(count ? count : 1);
     for (size_t i = 0; i < count; ++i) cache[i] = ToNative(source[i], f);
     mNativeAlpha = std::move(cache);
     return mNativeAlpha.get();
@@ -181,7 +181,7 @@ uint8_t* MemoryImage::GetRLAlpha() {
         table = mNativeAlpha ? mNativeAlpha.get() : GetPixels();
         classOf = [](const MemoryImage&, size_t i, const uint32_t* t) { return AlphaClass(t[i] >> 24); };
     }
-    auto runs = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
+    auto runs = std::make_unique_for_overwrite<uint8_t[]>(PixelCount() ? PixelCount() : 1);
     BuildRunLengths(runs.get(), classOf, table);
     mRLAlpha = std::move(runs);
     return mRLAlpha.get();
@@ -199,7 +199,7 @@ uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* format) {
         classOf = [](const MemoryImage&, size_t i, const uint32_t* t) {
             return (t[i] & 0xFFFFFF) != 0 ? 1 : 0;
         };
-    auto runs = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
+    auto runs = std::make_unique_for_overwrite<uint8_t[]>(PixelCount() ? PixelCount() : 1);
     BuildRunLengths(runs.get(), classOf, native);
     mRLAdditive = std::move(runs);
     return mRLAdditive.get();
