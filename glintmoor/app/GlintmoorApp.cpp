@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <thread>
 #include <unordered_map>
 
 #include "glintmoor/app/LoadTimeRecorder.h"
@@ -887,8 +888,15 @@ void GlintmoorApp::LoadingThreadBody() {
     int total = 0;
     for (const char* group : kLoadingGroups) total += mResourceManager->CountGroupResources(group);
     mLoadingTotal = total;
-    for (const char* group : kLoadingGroups) {
-        if (!LoadGroupStepwise(group)) return;
+    {
+        // The pictures are decoded ahead on the spare cores while the groups load in order.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const int helpers = std::clamp(int(cores) - 2, 1, 3);
+        const auto prefetch = mResourceManager->PrefetchImages(
+            std::vector<std::string>(std::begin(kLoadingGroups), std::end(kLoadingGroups)), helpers);
+        for (const char* group : kLoadingGroups) {
+            if (!LoadGroupStepwise(group)) return;
+        }
     }
     PreparePlayFieldImages();
     if (mLoadTimes) WriteLoadTimeCurve();
