@@ -285,7 +285,9 @@ void Board::Update() {
         UpdateManagers();
         if (logicMgr->state != LogicMgr::kStateZenShot) PhysicsStep(i != n - 1);
         UpdateCloseUp();
-        // The widget manager finds what the step changed and repaints only that.
+        // The widget manager finds what the step changed and repaints only that;
+        // under the board's own dialog that is the background.
+        mBackgroundMotion = blockingDialog;
         InvalidateContent();
     }
     if (reenableButtons) {

@@ -269,7 +269,9 @@ bool ToviAppBase::DrawFrame() {
 
     mInsidePaint = true;
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
-    if (drawn) {
+    if (drawn && mWidgetManager->PaintedBackgroundOnly()) {
+        mLastBackgroundPaintUpdate = mUpdateCount;
+    } else if (drawn) {
         if (mUpdateCount - mLastPaintUpdate < kPaintsInARow) mLastBusyUpdate = mUpdateCount;
         mLastPaintUpdate = mUpdateCount;
     }
@@ -354,7 +356,8 @@ int ToviAppBase::StillSleepExtension() const {
     if (mUpdateCount - mLastBusyUpdate < kStillUpdates || !mLoadingCompletionHandled || mPlayingDemo ||
         mRelaxCountdown > 0 || mSpeedFactor != 1.0 || mStepMode != StepMode::Run || !CanWaitForInput())
         return 0;
-    return (kStillBatch - 1) * mUpdateLength;
+    const int batch = mUpdateCount - mLastBackgroundPaintUpdate < kPaintsInARow ? kBackgroundBatch : kStillBatch;
+    return (batch - 1) * mUpdateLength;
 }
 
 void ToviAppBase::SafeDeleteWidget(Widget* widget) {

@@ -47,7 +47,7 @@ Rect Around(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-// 64-bit FNV-1a over the bytes of every value given.
+// A 64-bit hash of every value given, eight bytes at a time.
 class DrawFingerprint::Hash {
 public:
     explicit Hash(int op) { Add(op); }
@@ -56,29 +56,52 @@ public:
     template <class T>
     Hash& Add(const T& value) {
         static_assert(!std::is_pointer_v<T>, "hash what the pointer points at");
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) mValue = (mValue ^ b) * 0x100000001B3ull;
+        static_assert((std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>) ||
+                          std::is_floating_point_v<T>,
+                      "every byte of the value is part of it");
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t at = 0; at < sizeof(T); at += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + at, std::min<size_t>(8, sizeof(T) - at));
+            Mix(word);
+        }
         return *this;
     }
     Hash& Add(const Rect* r) { return r ? Add(*r) : Add(-1); }
-    Hash& Add(const Rect& r) { return Add(r.mX).Add(r.mY).Add(r.mWidth).Add(r.mHeight); }
-    Hash& Add(const Color* c) {
-        return c ? Add(c->mRed).Add(c->mGreen).Add(c->mBlue).Add(c->mAlpha) : Add(-1);
+    Hash& Add(const Rect& r) {
+        return Add((uint64_t(uint32_t(r.mX)) << 32) | uint32_t(r.mY))
+            .Add((uint64_t(uint32_t(r.mWidth)) << 32) | uint32_t(r.mHeight));
     }
-    // An image by its identity, its size and its pixels' own identity.
-    Hash& Add(Image* image) {
-        Add(reinterpret_cast<uintptr_t>(image));
-        if (!image) return *this;
-        Add(image->GetWidth()).Add(image->GetHeight());
-        if (auto* memory = dynamic_cast<MemoryImage*>(image)) Add(memory->mPixelsId);
-        return *this;
+    Hash& Add(const Color* c) {
+        return c ? Add((uint64_t(uint32_t(c->mRed)) << 32) | uint32_t(c->mGreen))
+                       .Add((uint64_t(uint32_t(c->mBlue)) << 32) | uint32_t(c->mAlpha))
+                 : Add(-1);
+    }
+    Hash& Add(const Source& source) {
+        return Add(source.image).Add((uint64_t(uint32_t(source.width)) << 32) | uint32_t(source.height))
+            .Add(source.pixels);
     }
     uint64_t Value() const { return mValue; }
 
 private:
+    void Mix(uint64_t word) {
+        mValue = (mValue ^ word) * 0x9E3779B97F4A7C15ull;
+        mValue ^= mValue >> 32;
+    }
+
     uint64_t mValue = 0xCBF29CE484222325ull;
 };
+
+DrawFingerprint::Source DrawFingerprint::Of(Image* image) {
+    if (!image) return {};
+    if (image != mLastSource) {
+        mLastSource = image;
+        mLastMemorySource = dynamic_cast<MemoryImage*>(image);
+    }
+    // An image by its identity, its size and its pixels' own identity.
+    return {reinterpret_cast<uintptr_t>(image), image->GetWidth(), image->GetHeight(),
+            mLastMemorySource ? mLastMemorySource->mPixelsId : 0};
+}
 
 DrawFingerprint::DrawFingerprint(int32_t width, int32_t height) {
     mWidth = width;
@@ -136,13 +159,13 @@ void DrawFingerprint::FillSpans(const Span* spans, int32_t count, const Color* c
 void DrawFingerprint::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
                                 DrawMode mode) {
     Add(Rect(x, y, src->mWidth, src->mHeight),
-        Hash(6).Add(source).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
+        Hash(6).Add(Of(source)).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
 }
 
 void DrawFingerprint::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
                                      const Color* color, DrawMode mode) {
     Add(Around(x, y, double(x) + src->mWidth, double(y) + src->mHeight).Intersection(*clip),
-        Hash(7).Add(source).Add(x).Add(y).Add(src).Add(clip).Add(color).Add(mode), true);
+        Hash(7).Add(Of(source)).Add(x).Add(y).Add(src).Add(clip).Add(color).Add(mode), true);
 }
 
 void DrawFingerprint::BlitImageRotated(Image* source, float x, float y, const Rect* src, const Rect* clip,
@@ -159,21 +182,21 @@ void DrawFingerprint::BlitImageRotated(Image* source, float x, float y, const Re
         y1 = std::max(y1, Y);
     }
     Add(Around(x0, y0, x1, y1).Intersection(*clip),
-        Hash(8).Add(source).Add(x).Add(y).Add(src).Add(clip).Add(color).Add(mode).Add(angle).Add(cx).Add(cy),
+        Hash(8).Add(Of(source)).Add(x).Add(y).Add(src).Add(clip).Add(color).Add(mode).Add(angle).Add(cx).Add(cy),
         true);
 }
 
 void DrawFingerprint::BlitImageStretched(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                                          const Color* color, DrawMode mode, bool quick) {
     Add(dest->Intersection(*clip),
-        Hash(9).Add(source).Add(dest).Add(src).Add(clip).Add(color).Add(mode).Add(quick), true);
+        Hash(9).Add(Of(source)).Add(dest).Add(src).Add(clip).Add(color).Add(mode).Add(quick), true);
 }
 
 void DrawFingerprint::BlitImageMatrix(Image* source, float x, float y, const Matrix3x3* matrix,
                                       const Rect* clip, const Color* color, DrawMode mode, const Rect* src,
                                       bool smooth) {
     Hash h(10);
-    h.Add(source).Add(x).Add(y).Add(clip).Add(color).Add(mode).Add(src).Add(smooth);
+    h.Add(Of(source)).Add(x).Add(y).Add(clip).Add(color).Add(mode).Add(src).Add(smooth);
     for (const auto& row : matrix->m)
         for (float v : row) h.Add(v);
     Add(*clip, h, true);
@@ -183,7 +206,7 @@ void DrawFingerprint::BlitTexturedTriangles(Image* source, const TexturedVertex 
                                             int32_t count, const Rect* clip, const Color* color,
                                             DrawMode mode, float tx, float ty, bool smooth) {
     Hash h(11);
-    h.Add(source).Add(clip).Add(color).Add(mode).Add(tx).Add(ty).Add(smooth);
+    h.Add(Of(source)).Add(clip).Add(color).Add(mode).Add(tx).Add(ty).Add(smooth);
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (int32_t t = 0; t < count; ++t)
         for (const TexturedVertex& v : triangles[t]) {
@@ -199,14 +222,32 @@ void DrawFingerprint::BlitTexturedTriangles(Image* source, const TexturedVertex 
 void DrawFingerprint::BlitImageFlipped(Image* source, int32_t x, int32_t y, const Rect* src,
                                        const Color* color, DrawMode mode) {
     Add(Rect(x, y, src->mWidth, src->mHeight),
-        Hash(12).Add(source).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
+        Hash(12).Add(Of(source)).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
+}
+
+bool DrawFingerprint::RecordPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
+                                    DrawMode mode, double tx, double ty) {
+    // Its spans are the same whatever the clip cuts off them.
+    Hash h(14);
+    h.Add(count).Add(color).Add(mode).Add(tx).Add(ty);
+    int32_t x0 = points[0], y0 = points[1], x1 = x0, y1 = y0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = points[2 * i], y = points[2 * i + 1];
+        h.Add((uint64_t(uint32_t(x)) << 32) | uint32_t(y));
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    Add(Around(x0 + tx, y0 + ty, x1 + tx, y1 + ty).Intersection(*clip), h, false);
+    return true;
 }
 
 void DrawFingerprint::BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src,
                                                 const Rect* clip, const Color* color, DrawMode mode,
                                                 bool quick) {
     Add(dest->Intersection(*clip),
-        Hash(13).Add(source).Add(dest).Add(src).Add(clip).Add(color).Add(mode).Add(quick), true);
+        Hash(13).Add(Of(source)).Add(dest).Add(src).Add(clip).Add(color).Add(mode).Add(quick), true);
 }
 
 bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vector<Item>& after, Rect& out) {

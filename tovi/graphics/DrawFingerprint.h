@@ -7,6 +7,8 @@
 
 namespace Tovi {
 
+class MemoryImage;
+
 // A picture that keeps no pixels: each drawing operation on it is noted as
 // one item, the area it may change (within its clip) and a hash of everything
 // that decides those pixels (the operation, its arguments, the source image
@@ -26,6 +28,11 @@ public:
 
     const std::vector<Item>& Items() const { return mItems; }
     std::vector<Item> TakeItems() { return std::move(mItems); }
+    // Records into items (emptied first), keeping its room.
+    void RecordInto(std::vector<Item>&& items) {
+        mItems = std::move(items);
+        mItems.clear();
+    }
     // Room for as many items as a painting is expected to give.
     void Reserve(size_t count) { mItems.reserve(count); }
     // For drawing that writes pixels without the operations below (system fonts).
@@ -63,12 +70,24 @@ public:
                           DrawMode mode) override;
     void BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                                    const Color* color, DrawMode mode, bool quick) override;
+    bool RecordPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
+                       DrawMode mode, double tx, double ty) override;
 
 private:
     class Hash;
+    struct Source {
+        uintptr_t image = 0;
+        int32_t width = 0, height = 0;
+        uint64_t pixels = 0;
+    };
+    Source Of(Image* image);
     void Add(const Rect& area, const Hash& hash, bool clipSensitive);
 
     std::vector<Item> mItems;
+    // The last image blitted and the same as a memory image (or none): a run of
+    // blits from one image, the glyphs of a text, looks its kind up once.
+    Image* mLastSource = nullptr;
+    MemoryImage* mLastMemorySource = nullptr;
 };
 
 }  // namespace Tovi

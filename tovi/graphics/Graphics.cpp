@@ -135,8 +135,18 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
         return;
     if (count < 1) return;
     const double tx = mTransX, ty = mTransY;
+    if (mDestImage->RecordPolygon(points, count, &mClipRect, &mColor, mDrawMode, tx, ty)) return;
     auto px = [&](int32_t i) { return static_cast<double>(points[2 * i]); };
     auto py = [&](int32_t i) { return static_cast<double>(points[2 * i + 1]); };
+    // No row within the clip: nothing to fill.
+    double top = py(0), bottom = py(0);
+    for (int32_t i = 1; i < count; ++i) {
+        top = std::min(top, py(i));
+        bottom = std::max(bottom, py(i));
+    }
+    if (std::max(mClipRect.mY, static_cast<int32_t>(std::ceil(top + ty - 0.5))) >
+        std::min(mClipRect.mY + mClipRect.mHeight - 1, static_cast<int32_t>(std::floor(bottom + ty - 0.5))))
+        return;
     std::vector<int32_t> order(count);
     for (int32_t i = 0; i < count; ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return py(a) < py(b); });

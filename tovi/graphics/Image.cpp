@@ -18,6 +18,10 @@ bool Image::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Colo
     return false;
 }
 
+bool Image::RecordPolygon(const int32_t*, int32_t, const Rect*, const Color*, DrawMode, double, double) {
+    return false;
+}
+
 void Image::FillRect(const Rect*, const Color*, DrawMode) {}
 
 void Image::DrawRect(const Rect* rect, const Color* color, DrawMode mode) {

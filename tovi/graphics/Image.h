@@ -68,6 +68,11 @@ public:
                                   DrawMode mode);
     virtual void BlitImageStretchedFlipped(Image* source, const Rect* dest, const Rect* src, const Rect* clip,
                                            const Color* color, DrawMode mode, bool quick);
+    // A picture that records drawing calls instead of pixels takes a polygon
+    // whole (its corners, moved by tx, ty, filled within clip) and returns
+    // true; the others return false and get the polygon's spans.
+    virtual bool RecordPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
+                               DrawMode mode, double tx, double ty);
 
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }

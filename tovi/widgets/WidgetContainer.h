@@ -84,6 +84,11 @@ public:
     // items of its last painting, when they are known.
     bool mContentDirty = false;
     bool mDrawnItemsKnown = false;
+    // What changes in this top-level widget's content is motion in the
+    // background, nothing the player follows (a board under its own dialog):
+    // while nothing else changes and no input comes, the loop may show it at
+    // a lower frame rate.
+    bool mBackgroundMotion = false;
     std::vector<DrawFingerprint::Item> mDrawnItems;
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
     bool mSeeThrough = false;

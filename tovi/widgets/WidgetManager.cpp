@@ -117,6 +117,8 @@ void WidgetManager::PaintWidget(Widget* widget, FlagsContext& context, const Gra
 
 std::vector<DrawFingerprint::Item> WidgetManager::Fingerprint(Widget* widget) {
     DrawFingerprint image(mScreenImage->GetWidth(), mScreenImage->GetHeight());
+    // The room of an earlier list is used again.
+    image.RecordInto(std::move(mSpareItems));
     image.Reserve(widget->mDrawnItems.size());
     Graphics base(&image);
     // The widget's own overlays, apart from those of the paint pass.
@@ -137,24 +139,28 @@ std::vector<DrawFingerprint::Item> WidgetManager::Fingerprint(Widget* widget) {
     return image.TakeItems();
 }
 
-Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted) {
+Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, bool& foregroundChanged) {
     Rect damage;
+    foregroundChanged = false;
     const bool accelerated = mHost && mHost->Is3DAccelerated();
     const std::vector<Widget*> children(mChildren.begin(), mChildren.end());
     for (Widget* widget : children) {
         if (!widget->mContentDirty) continue;
         widget->mContentDirty = false;
+        const bool background = widget->mBackgroundMotion || (mBaseModal && IsBehindModal(widget, mBaseModal));
         if (accelerated || !widget->mVisible) {
             // The 3D device's frame is drawn whole; a hidden widget shows nothing.
             widget->mDrawnItemsKnown = false;
             if (widget->mVisible) InvalidateChild(widget);
+            foregroundChanged = foregroundChanged || (widget->mVisible && !background);
             continue;
         }
         std::vector<DrawFingerprint::Item> items = Fingerprint(widget);
         Rect changed;
         const bool compared = widget->mDrawnItemsKnown && !widget->mDirty &&
                               DrawFingerprint::Difference(widget->mDrawnItems, items, changed);
-        widget->mDrawnItems = std::move(items);
+        std::swap(widget->mDrawnItems, items);
+        mSpareItems = std::move(items);
         widget->mDrawnItemsKnown = true;
         fingerprinted.push_back(widget);
         if (widget->mDirty) continue;
@@ -162,6 +168,7 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted) 
             InvalidateChild(widget);
             continue;
         }
+        if (!background && !EmptyArea(changed)) foregroundChanged = true;
         damage = BoundsOf(damage, changed);
     }
     damage = damage.Intersection(Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight()));
@@ -221,9 +228,11 @@ void WidgetManager::PaintArea(Rect area) {
 
 bool WidgetManager::PaintDirty() {
     mPaintedArea = Rect();
+    mPaintedBackgroundOnly = false;
     // The widgets whose items were just taken: those are current.
     std::vector<Widget*> fingerprinted;
-    const Rect damage = mScreenImage ? DamageOfContentChanges(fingerprinted) : Rect();
+    bool foregroundChanged = false;
+    const Rect damage = mScreenImage ? DamageOfContentChanges(fingerprinted, foregroundChanged) : Rect();
     FlagsContext context = InitFlagsContext();
     int dirtyCount = 0;
     for (Widget* widget : mChildren)
@@ -255,6 +264,7 @@ bool WidgetManager::PaintDirty() {
     FlushOverlays(kNoOverlay);
     if (!EmptyArea(damage)) {
         PaintArea(damage);
+        mPaintedBackgroundOnly = !drawn && !foregroundChanged;
         drawn = true;
     }
     mPaintContext = nullptr;

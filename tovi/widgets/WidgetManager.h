@@ -75,6 +75,9 @@ public:
     void FlushOverlays(int limit);
     // The part of the screen image the last paint pass drew on; empty when it drew nothing.
     Rect PaintedArea() const { return mPaintedArea; }
+    // True when the last paint pass drew only what moved in the background:
+    // in widgets behind the modal widget or marked mBackgroundMotion.
+    bool PaintedBackgroundOnly() const { return mPaintedBackgroundOnly; }
 
     // Routing.
     int CurrentDefaultFlags() const;
@@ -127,6 +130,9 @@ public:
     bool mKeyDown[kKeyCount] = {};
     int mDefaultFlags = WIDGET_DEFAULT_FLAGS;
 
+protected:
+    bool mPaintedBackgroundOnly = false;
+
 private:
     void Reorder(Widget* widget, Widget* other);
     // The root flags context as the paint walk has it on reaching the widget.
@@ -138,11 +144,14 @@ private:
     // Turns content changes into repaints: the area where they differ from
     // what was painted, or a whole repaint. Returns that area; fingerprinted
     // gets the widgets whose items were taken.
-    Rect DamageOfContentChanges(std::vector<Widget*>& fingerprinted);
+    // foregroundChanged tells whether a change lay outside the background.
+    Rect DamageOfContentChanges(std::vector<Widget*>& fingerprinted, bool& foregroundChanged);
     // Every visible top-level widget in the area, back to front, and the overlays.
     void PaintArea(Rect area);
 
     Rect mPaintedArea;
+    // A list of drawn items no longer needed, kept for its room.
+    std::vector<DrawFingerprint::Item> mSpareItems;
 };
 
 }  // namespace Tovi

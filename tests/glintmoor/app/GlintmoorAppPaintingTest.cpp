@@ -100,10 +100,16 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         std::function<void(PaintingApp&)> act = nullptr;  // once the scene has settled
         // Only a small part changes: no frame is painted whole (a shot may repaint the board).
         bool still = true;
+        // What changes moves behind a dialog, nothing the player follows: the loop may show it
+        // at a lower pace.
+        bool background = false;
     } cases[] = {
         {"character dialog over a quick play board",
          quickPlay,
-         [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }},
+         [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; },
+         nullptr,
+         true,
+         true},
         {"a shot in flight",
          [&](PaintingApp& app) {
              quickPlay(app);
@@ -150,7 +156,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         const std::vector<uint32_t> before = Screen(app);
 
         const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
-        int partFrames = 0, wholeFrames = 0;
+        int partFrames = 0, wholeFrames = 0, backgroundFrames = 0;
         bool changed = false;  // the bucket moved, the caret blinked
         for (int i = 0; i < 400; ++i) {
             app.TryUpdate();
@@ -160,6 +166,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
                 ++wholeFrames;
             else if (painted.mWidth > 0)
                 ++partFrames;
+            backgroundFrames += app.mWidgetManager->PaintedBackgroundOnly();
             if (i % 25 == 0 && !changed) changed = Screen(app) != before;
         }
         EXPECT_GT(partFrames, 0);
@@ -167,6 +174,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
             EXPECT_EQ(wholeFrames, 0);
         }
         EXPECT_TRUE(changed);
+        EXPECT_EQ(backgroundFrames, c.background ? partFrames : 0);
         const std::vector<uint32_t> parts = Screen(app);
 
         const std::vector<uint32_t> whole = RepaintAll(app);

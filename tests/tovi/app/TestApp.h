@@ -32,7 +32,10 @@ public:
         if (clock && updateCostMs) clock->Advance(updateCostMs);
         return true;
     }
-    bool PaintDirty() override { return dirty; }
+    bool PaintDirty() override {
+        mPaintedBackgroundOnly = dirty && background;
+        return dirty;
+    }
     bool OnKeyPressed(int key) override {
         log.push_back("key " + std::to_string(key));
         if (onKey) onKey(key);
@@ -58,6 +61,8 @@ public:
 
     int updates = 0;
     bool dirty = true;
+    // What the paints draw moved in the background only.
+    bool background = false;
     Tovi::Platform::ManualClock* clock = nullptr;
     uint32_t updateCostMs = 0;
     std::function<void(int)> onKey;

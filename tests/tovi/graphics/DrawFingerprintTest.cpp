@@ -81,5 +81,55 @@ TEST(DrawFingerprintTest, AClipSensitiveDrawingIsTakenInWholeOrNotAtAll) {
     }
 }
 
+// A polygon is noted whole, its corners and where they are drawn, not rasterized: its area holds
+// every pixel the fill gives, whatever the translation and clip, and a move of one pixel differs.
+TEST(DrawFingerprintTest, APolygonsAreaHoldsEveryPixelItFills) {
+    const int32_t triangle[] = {10, 5, 60, 30, 3, 44};
+    const int32_t concave[] = {0, 0, 40, 0, 40, 40, 20, 15, 0, 40};
+    struct Case {
+        const int32_t* points;
+        int32_t count;
+        bool convex;
+        double tx, ty;
+        Rect clip;
+    } cases[] = {
+        {triangle, 3, true, 0, 0, Rect(0, 0, 100, 80)},
+        {triangle, 3, true, 20.6, 7.4, Rect(0, 0, 100, 80)},
+        {concave, 5, false, 30.5, 10.5, Rect(35, 12, 40, 20)},
+        {concave, 5, false, -10, -3, Rect(0, 0, 100, 80)},
+    };
+    for (const Case& c : cases) {
+        MemoryImage picture;
+        std::vector<uint32_t> black(100 * 80, 0xFF000000u);
+        picture.SetPixels(black.data(), 100, 80, true);
+        const auto fill = [&c](Image* target, double dx) {
+            Graphics g(target);
+            g.NarrowClipFromRect(c.clip);
+            g.SetColor(Color::ColorRGB(255, 255, 255));
+            g.mTransX = float(c.tx + dx);
+            g.mTransY = float(c.ty);
+            g.FillPolygon(c.points, c.count, c.convex);
+        };
+        DrawFingerprint record(100, 80), again(100, 80);
+        fill(&picture, 0);
+        fill(&record, 0);
+        fill(&again, 1);
+        const Items moved = again.TakeItems();
+        ASSERT_EQ(record.Items().size(), 1u);
+        const Rect area = record.Items()[0].area;
+        int filled = 0;
+        for (int32_t y = 0; y < 80; ++y)
+            for (int32_t x = 0; x < 100; ++x)
+                if (picture.GetPixels()[y * 100 + x] != 0xFF000000u) {
+                    ++filled;
+                    EXPECT_TRUE(x >= area.mX && x < area.mX + area.mWidth && y >= area.mY && y < area.mY + area.mHeight) << x << "," << y << " outside the polygon's area";
+                }
+        EXPECT_GT(filled, 0);
+        Rect difference;
+        ASSERT_TRUE(DrawFingerprint::Difference(record.Items(), moved, difference));
+        EXPECT_GT(difference.mWidth, 0);
+    }
+}
+
 }  // namespace
 }  // namespace Tovi
