@@ -233,6 +233,63 @@ void AddRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
     }
 }
 
+// d := min(d + s, top) per channel of a 16-bit layout whose channels lie at
+// the given shifts with the given bit counts; s holds its value in the low 16
+// bits of each word. Each channel is moved to the top of its 16-bit lane, where
+// an unsigned saturating add saturates it alone.
+class AddRun16 {
+public:
+    explicit AddRun16(const SurfaceTarget& t) {
+        for (int c = 0; c < 3; ++c) {
+            mUp[c] = 16 - t.Shift(c) - t.Bits(c);
+            mTop[c] = uint16_t(0xFFFF << (16 - t.Bits(c)));
+            mMask[c] = t.Mask(c);
+            mShift[c] = t.Shift(c);
+        }
+    }
+
+    void operator()(SurfaceWord16* d, const uint32_t* s, int32_t n) const {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        __m128i up[3], top[3];
+        for (int c = 0; c < 3; ++c) {
+            up[c] = _mm_cvtsi32_si128(mUp[c]);
+            top[c] = _mm_set1_epi16(int16_t(mTop[c]));
+        }
+        for (; i + 8 <= n; i += 8) {
+            // The low halves of eight words, sign-extended so that the signed pack keeps them.
+            const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+            const __m128i sv = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(s0, 16), 16),
+                                               _mm_srai_epi32(_mm_slli_epi32(s1, 16), 16));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            __m128i out = _mm_setzero_si128();
+            for (int c = 0; c < 3; ++c) {
+                const __m128i a = _mm_and_si128(_mm_sll_epi16(sv, up[c]), top[c]);
+                const __m128i b = _mm_and_si128(_mm_sll_epi16(dv, up[c]), top[c]);
+                out = _mm_or_si128(out, _mm_srl_epi16(_mm_and_si128(_mm_adds_epu16(a, b), top[c]), up[c]));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+        }
+#endif
+        for (; i < n; ++i) {
+            uint32_t out = 0;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t top = mMask[c] >> mShift[c];
+                out |= std::min(((d[i] & mMask[c]) >> mShift[c]) + ((s[i] & mMask[c]) >> mShift[c]), top)
+                       << mShift[c];
+            }
+            d[i] = uint16_t(out);
+        }
+    }
+
+private:
+    int32_t mUp[3];
+    uint16_t mTop[3];
+    uint32_t mMask[3];
+    int32_t mShift[3];
+};
+
 // One blit of a source rectangle, clipped, with the destination's rows.
 struct BlitArea {
     int32_t x, y;
@@ -361,16 +418,21 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
                      const Color& color) {
     const Modulated mod(color);
     const bool white = IsWhite(color);
-    if (white && ByteChannels(t) && !Mirrored && source.NativeRun(0)) {
+    const bool rows16 = t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER;
+    if (white && (ByteChannels(t) || rows16) && !Mirrored && source.NativeRun(0)) {
         // A pixel that adds nothing holds 0, so that adding it changes no
         // colour: past the clear runs at its start each row is added whole,
         // which is quicker than walking its runs.
+        const AddRun16 add16(t);
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
             int32_t i = 0;
             while (i < a.src.mWidth && (source.Native(start + size_t(i)) & 0xFFFFFF) == 0)
                 i += source.Run(start + size_t(i));
-            if (i < a.src.mWidth)
+            if (i >= a.src.mWidth) continue;
+            if (rows16)
+                add16(t.Row16(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
+            else
                 AddRun32(t.Row32(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
         }
         return;

@@ -386,9 +386,10 @@ TEST(SurfaceBlitterTest, RunsAreSkippedCopiedAndBlended) {
                                                blended, kept, kept, kept, kept}));
 }
 
-// The white and the tinted blits of a direct-colour picture walk whole rows of
-// runs, several pixels a step; the same picture palettised goes pixel by pixel.
-// Both must leave every word of a 32-bit surface alike, its top byte too, over
+// The white and the tinted blits, and the white additive blit, of a
+// direct-colour picture walk whole rows of runs, several pixels a step; the
+// same picture palettised goes pixel by pixel. Both must leave every word of
+// the surface alike (after a normal blit a 32-bit one's top byte too), over
 // random runs (some longer than the 255 a run entry holds), cut at every edge,
 // with an opaque and a translucent tint.
 TEST(SurfaceBlitterTest, RowWalksOfTheWhiteAndTintedBlitsMatchThePixelWalk) {
@@ -415,33 +416,39 @@ TEST(SurfaceBlitterTest, RowWalksOfTheWhiteAndTintedBlitsMatchThePixelWalk) {
     const Color colours[] = {kWhite, Color::ColorRGBA(255, 128, 64, 200), Color::ColorRGBA(40, 220, 90, 255),
                              Color::ColorRGBA(0, 255, 7, 1)};
     for (const auto& named : ZuboTest::AllDisplayFormats())
-        for (const Color& colour : colours) {
-            if (named.format.bits != 32) continue;
-            SCOPED_TRACE(named.name);
-            SCOPED_TRACE(colour.mAlpha);
-            Target direct(named.format, DW, DH, 0xFF000000), walked(named.format, DW, DH, 0xFF000000);
-            for (int32_t y = 0; y < DH; ++y)
-                for (int32_t x = 0; x < DW; ++x) {
-                    uint32_t v = uint32_t(random());
-                    direct.image->GetSurface()->SetPixelAt(x, y, v);
-                    walked.image->GetSurface()->SetPixelAt(x, y, v);
-                }
-            MemoryImage rows(&direct.app), pixels(&walked.app);
-            rows.SetPixels(sprite.data(), W, H, true);
-            pixels.SetPixels(sprite.data(), W, H, true);
-            ASSERT_TRUE(pixels.ConvertToPalette());
-            for (const Rect& src : cases)
-                for (const auto& at : places) {
-                    direct.image->BlitImage(&rows, at[0], at[1], &src, &colour, DRAW_NORMAL);
-                    walked.image->BlitImage(&pixels, at[0], at[1], &src, &colour, DRAW_NORMAL);
-                }
-            size_t differing = 0;
-            for (int32_t y = 0; y < DH; ++y)
-                for (int32_t x = 0; x < DW; ++x)
-                    differing += direct.image->GetSurface()->PixelAt(x, y) !=
-                                 walked.image->GetSurface()->PixelAt(x, y);
-            EXPECT_EQ(differing, 0u);
-        }
+        for (const Color& colour : colours)
+            for (DrawMode mode : {DRAW_NORMAL, DRAW_ADDITIVE}) {
+                SCOPED_TRACE(named.name);
+                SCOPED_TRACE(colour.mAlpha);
+                SCOPED_TRACE(mode);
+                Target direct(named.format, DW, DH, 0xFF000000), walked(named.format, DW, DH, 0xFF000000);
+                for (int32_t y = 0; y < DH; ++y)
+                    for (int32_t x = 0; x < DW; ++x) {
+                        uint32_t v = uint32_t(random());
+                        direct.image->GetSurface()->SetPixelAt(x, y, v);
+                        walked.image->GetSurface()->SetPixelAt(x, y, v);
+                    }
+                MemoryImage rows(&direct.app), pixels(&walked.app);
+                rows.SetPixels(sprite.data(), W, H, true);
+                pixels.SetPixels(sprite.data(), W, H, true);
+                ASSERT_TRUE(pixels.ConvertToPalette());
+                for (const Rect& src : cases)
+                    for (const auto& at : places) {
+                        direct.image->BlitImage(&rows, at[0], at[1], &src, &colour, mode);
+                        walked.image->BlitImage(&pixels, at[0], at[1], &src, &colour, mode);
+                    }
+                // Adding a pixel that adds nothing may clear the bits outside the channels.
+                const uint32_t bits = mode == DRAW_NORMAL ? ~0u
+                                                          : named.format.redMask | named.format.greenMask |
+                                                                named.format.blueMask;
+                size_t differing = 0;
+                for (int32_t y = 0; y < DH; ++y)
+                    for (int32_t x = 0; x < DW; ++x)
+                        differing += ((direct.image->GetSurface()->PixelAt(x, y) ^
+                                       walked.image->GetSurface()->PixelAt(x, y)) &
+                                      bits) != 0;
+                EXPECT_EQ(differing, 0u);
+            }
 }
 
 TEST(SurfaceBlitterTest, FillsSaturateAndLinesWalk) {
