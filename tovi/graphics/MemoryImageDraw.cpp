@@ -575,7 +575,10 @@ uint32_t BlendStretched(uint32_t d, const int64_t* cell) {
 // are linear, so the rows are mixed first (sum of weights up to 257, so the mix of
 // a channel stays below 2^16) and the columns then in 32 bits; the value of each
 // channel, sum >> 16, stays within 0 to 255 when the two sums of weights multiply
-// to at most 65792. Blue, green, red, alpha in the lanes.
+// to at most 65792. Blue, green, red, alpha in the lanes. The mixed rows are kept
+// less 32768 (the top bit flipped), so that the column pass is one signed
+// multiply-add of the two taps' lanes side by side, given back 32768 times the
+// column's sum of weights.
 class TwoTapStretch {
 public:
     TwoTapStretch(const FilterTaps& columns, int32_t ncols)
@@ -586,8 +589,9 @@ public:
             const FilterTap* t = columns.Begin(j);
             mColumns[j] = {t[0].source, t[1].source};
             for (int k = 0; k < 4; ++k) {
-                mWeights[j].lanes[k] = static_cast<uint16_t>(t[0].weight);
-                mWeights[j].lanes[k + 4] = static_cast<uint16_t>(t[1].weight);
+                mWeights[j].lanes[2 * k] = static_cast<int16_t>(t[0].weight);
+                mWeights[j].lanes[2 * k + 1] = static_cast<int16_t>(t[1].weight);
+                mWeights[j].bias[k] = 32768 * (t[0].weight + t[1].weight);
             }
         }
     }
@@ -605,6 +609,7 @@ public:
         const __m128i zero = _mm_setzero_si128();
         const __m128i va = _mm_set1_epi16(static_cast<int16_t>(wa)),
                       vb = _mm_set1_epi16(static_cast<int16_t>(wb));
+        const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
         uint16_t* out = mMixed.data();
         int32_t c = 0;
         for (; c + 4 <= ncols; c += 4) {
@@ -614,14 +619,15 @@ public:
                                        _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), vb));
             __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), va),
                                        _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), vb));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c), lo);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c + 8), hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c), _mm_xor_si128(lo, flip));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c + 8), _mm_xor_si128(hi, flip));
         }
         for (; c < ncols; ++c)
             for (int k = 0; k < 4; ++k)
                 out[4 * c + k] =
-                    static_cast<uint16_t>(((a[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wa) +
-                                          ((b[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wb));
+                    static_cast<uint16_t>((((a[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wa) +
+                                           ((b[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wb)) ^
+                                          0x8000);
     }
     // Mixes the columns of the mixed rows and blends the result over the destination row.
     void BlendRow(uint32_t* d, int32_t n, bool opaque) const {
@@ -677,19 +683,20 @@ private:
     __m128i Values(int32_t j) const {
         const uint16_t* m = mMixed.data();
         const auto [a, b] = mColumns[j];
-        __m128i x = b == a + 1
-                        ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * a))
-                        : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * a)),
+        const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * a)),
                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * b)));
-        __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(mWeights[j].lanes));
-        __m128i lo = _mm_mullo_epi16(x, w), hi = _mm_mulhi_epu16(x, w);
-        return _mm_srli_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)), 16);
+        const Weights& w = mWeights[j];
+        const __m128i sum = _mm_madd_epi16(x, _mm_load_si128(reinterpret_cast<const __m128i*>(w.lanes)));
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(w.bias))),
+                              16);
     }
 
     std::vector<std::pair<int32_t, int32_t>> mColumns;
-    // Per destination column: the first tap's weight in four lanes, the second's in four.
+    // Per destination column: the two taps' weights side by side four times, and
+    // 32768 times their sum in four lanes.
     struct alignas(16) Weights {
-        uint16_t lanes[8];
+        int16_t lanes[8];
+        int32_t bias[4];
     };
     std::vector<Weights> mWeights;
     std::vector<uint16_t> mMixed;
