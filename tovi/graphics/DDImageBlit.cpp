@@ -166,6 +166,12 @@ struct TintRow32 {
                 continue;
             }
 #if defined(__SSE2__)
+            // The whole fours of an opaque run share one e.
+            if ((s[i] >> 24) == 255 && run >= 4) {
+                const int32_t end = i + run;
+                for (; i + 4 <= end; i += 4) FourOpaque(d + i, s + i);
+                continue;
+            }
             // Eight at a time, each pixel by its own alpha, which may run into
             // the next run; the walk then goes on from there.
             if (i + 4 <= n) {
@@ -179,32 +185,43 @@ struct TintRow32 {
     }
 
 #if defined(__SSE2__)
+    // Red and blue are mixed in one register, green (and the top byte, dropped)
+    // in another, each in 16-bit lanes, with e in both lanes of its pixel.
+    __m128i Mix(__m128i sv, __m128i dv, __m128i e) const {
+        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+        // Each channel sum is below 2^16: d e + s k <= 255 (256 - a A / 255) + a A.
+        const __m128i kRB = _mm_set1_epi32(int32_t(kBytes[2] << 16 | kBytes[0]));
+        const __m128i kG = _mm_set1_epi32(int32_t(kBytes[1]));
+        const __m128i rb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(dv, lowBytes), e),
+                                                        _mm_mullo_epi16(_mm_and_si128(sv, lowBytes), kRB)),
+                                          8);
+        const __m128i g = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(dv, 8), e),
+                                                      _mm_mullo_epi16(_mm_srli_epi16(sv, 8), kG)),
+                                        _mm_set1_epi32(0x0000FF00));
+        return _mm_or_si128(rb, g);
+    }
+
     void Four(SurfaceWord32* d, const uint32_t* s) const {
-        const __m128i zero = _mm_setzero_si128();
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        const __m128i a = _mm_srli_epi32(sv, 24);
-        // a A / 255 as (x 0x8081) >> 23 in 16-bit lanes (x at most 65025).
-        const __m128i x = _mm_mullo_epi16(a, _mm_set1_epi32(int32_t(A)));
-        __m128i e =
-            _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(_mm_mulhi_epu16(x, _mm_set1_epi32(0x8081)), 7));
-        if (A == 255) e = _mm_andnot_si128(_mm_cmpeq_epi32(a, _mm_set1_epi32(255)), e);
-        // e in the four 16-bit lanes of its pixel.
-        e = _mm_or_si128(e, _mm_slli_epi32(e, 16));
-        const __m128i eLo = _mm_unpacklo_epi32(e, e), eHi = _mm_unpackhi_epi32(e, e);
-        const __m128i k = _mm_setr_epi16(int16_t(kBytes[0]), int16_t(kBytes[1]), int16_t(kBytes[2]), 0,
-                                         int16_t(kBytes[0]), int16_t(kBytes[1]), int16_t(kBytes[2]), 0);
-        // Each channel sum is below 2^16: d e + s k <= 255 (256 - a A / 255) + a A.
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), eLo),
-                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), k)),
-                                          8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), eHi),
-                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), k)),
-                                          8);
-        const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_srli_epi16(sv, 8), 0xF5), 0xF5);
+        // a A / 255 as (x 0x8081) >> 23 (x at most 65025).
+        const __m128i x = _mm_mullo_epi16(a, _mm_set1_epi16(int16_t(A)));
+        __m128i e = _mm_sub_epi16(_mm_set1_epi16(256),
+                                  _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7));
+        if (A == 255) e = _mm_andnot_si128(_mm_cmpeq_epi16(a, _mm_set1_epi16(255)), e);
+        const __m128i clear = _mm_cmpeq_epi16(a, _mm_setzero_si128());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                         _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, mixed)));
+                         _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, Mix(sv, dv, e))));
+    }
+
+    // Four opaque source pixels: e = 256 - A, or 0 (d not read) under an opaque colour.
+    void FourOpaque(SurfaceWord32* d, const uint32_t* s) const {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i dv = A == 255 ? zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i e = A == 255 ? zero : _mm_set1_epi16(int16_t(256 - A));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Mix(sv, dv, e));
     }
 #endif
 };
