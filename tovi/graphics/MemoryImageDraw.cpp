@@ -279,6 +279,9 @@ void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, con
         return;
     }
     SourceReader reader(source);
+    // The runs are kept with the source unless it changes too often for that to
+    // pay, or is this image, whose pixels change as the blit goes.
+    const uint8_t* runs = !source->mVolatile && source != this ? source->GetRLAlpha() : nullptr;
     Tint tint;
     tint.white = IsWhite(color);
     tint.red = color.mRed;
@@ -294,7 +297,7 @@ void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, con
         const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
         if (vector) {
-            CompositeTintedRun(d, s, src.mWidth, tint);
+            CompositeTintedRun(d, s, runs ? runs + sStart : nullptr, src.mWidth, tint);
         } else {
             // The grey case ((s k) >> 8) and the coloured case (s k / 256) agree for
             // channels of 0 to 255, so one formula serves both.
