@@ -590,7 +590,7 @@ public:
           mMixed(static_cast<size_t>(ncols) * 4 + 8) {
         for (int32_t j = 0; j < columns.Count(); ++j) {
             const FilterTap* t = columns.Begin(j);
-            mColumns[j] = {t[0].source, t[1].source};
+            mColumns[j] = {4 * static_cast<ptrdiff_t>(t[0].source), 4 * static_cast<ptrdiff_t>(t[1].source)};
             for (int k = 0; k < 4; ++k) {
                 mWeights[j].lanes[2 * k] = static_cast<int16_t>(t[0].weight);
                 mWeights[j].lanes[2 * k + 1] = static_cast<int16_t>(t[1].weight);
@@ -686,15 +686,16 @@ private:
     __m128i Values(int32_t j) const {
         const uint16_t* m = mMixed.data();
         const auto [a, b] = mColumns[j];
-        const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * a)),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * b)));
+        const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + a)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + b)));
         const Weights& w = mWeights[j];
         const __m128i sum = _mm_madd_epi16(x, _mm_load_si128(reinterpret_cast<const __m128i*>(w.lanes)));
         return _mm_srli_epi32(_mm_add_epi32(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(w.bias))),
                               16);
     }
 
-    std::vector<std::pair<int32_t, int32_t>> mColumns;
+    // Per destination column: where its two taps' lanes start in the mixed rows.
+    std::vector<std::pair<ptrdiff_t, ptrdiff_t>> mColumns;
     // Per destination column: the two taps' weights side by side four times, and
     // 32768 times their sum in four lanes.
     struct alignas(16) Weights {
@@ -863,6 +864,13 @@ bool MemoryImage::StretchSmoothRows(MemoryImage* source, const Rect& dest, const
             const FilterTap* tap = rows.Begin(i);
             stretch.MixRows(sourceRow(tap[0].source, scratchA), tap[0].weight,
                             sourceRow(tap[1].source, scratchB), tap[1].weight, ncols);
+            // A later row's lower source row is fetched while this one is blended.
+            if (reader.pixels && i + 2 < cd.mHeight) {
+                const int32_t next = rows.Begin(i + 2)[1].source;
+                const char* line =
+                    reinterpret_cast<const char*>(reader.pixels + static_cast<size_t>(r0 + next) * srcW + c0);
+                for (int32_t b = 0; b < ncols * 4; b += 64) _mm_prefetch(line + b, _MM_HINT_T0);
+            }
             stretch.BlendRow(target.Begin(i), cd.mWidth, opaque);
             target.End(i);
         }
