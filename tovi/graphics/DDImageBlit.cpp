@@ -159,29 +159,23 @@ struct TintRow32 {
     }
 
     void Run(SurfaceWord32* d, const uint32_t* s, const uint8_t* runs, int32_t n) const {
-        for (int32_t i = 0; i < n;) {
-            const int32_t run = runs[i] < n - i ? runs[i] : n - i;
-            if ((s[i] >> 24) == 0) {
-                i += run;
-                continue;
-            }
+        auto one = [&](int32_t i) { d[i] = One(s[i], d[i]); };
 #if defined(__SSE2__)
-            // The whole fours of an opaque run share one e.
-            if ((s[i] >> 24) == 255 && run >= 4) {
-                const int32_t end = i + run;
-                for (; i + 4 <= end; i += 4) FourOpaque(d + i, s + i);
-                continue;
-            }
-            // Eight at a time, each pixel by its own alpha, which may run into
-            // the next run; the walk then goes on from there.
-            if (i + 4 <= n) {
-                const int32_t end = std::min(n, i + std::max(run, 8));
-                for (; i + 4 <= end; i += 4) Four(d + i, s + i);
-                continue;
-            }
+        TintRuns(
+            s, runs, n,
+            [&](int32_t i) {
+                Four(d + i, s + i);
+                Four(d + i + 4, s + i + 4);
+            },
+            [&](int32_t i) {
+                FourOpaque(d + i, s + i);
+                FourOpaque(d + i + 4, s + i + 4);
+            },
+            one);
+#else
+        for (int32_t i = 0; i < n; ++i)
+            if (s[i] >> 24) one(i);
 #endif
-            for (const int32_t end = i + run; i < end; ++i) d[i] = One(s[i], d[i]);
-        }
     }
 
 #if defined(__SSE2__)
@@ -224,6 +218,85 @@ struct TintRow32 {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Mix(sv, dv, e));
     }
 #endif
+};
+
+// The tinted blit onto a 16-bit surface of the 5-6-5 or 5-5-5 layout, one row:
+// per channel d := (d e + s k) >> 8 as in SurfaceTarget::Colour, the channel
+// taken at its place (the bits below it are 0, so (X << shift) >> 8 keeps the
+// bits of X from 8 on); an opaque source pixel under an opaque colour keeps
+// nothing of d; a clear one leaves d as it is.
+class TintRow16 {
+public:
+    TintRow16(const SurfaceTarget& t, const uint32_t* k, uint32_t A) : mTarget(t), mK(k), mA(A) {
+        for (int c = 0; c < 3; ++c) {
+            mShift[c] = t.Shift(c);
+            mTop[c] = uint16_t((1u << t.Bits(c)) - 1);
+        }
+    }
+
+    void Run(SurfaceWord16* d, const uint32_t* s, const uint8_t* runs, int32_t n) const {
+        auto one = [&](int32_t i) {
+            const uint32_t a = s[i] >> 24;
+            if (a == 0) return;
+            d[i] = uint16_t(mA == 255 && a == 255 ? mTarget.ColourOpaque(s[i], mK)
+                                                  : mTarget.Colour(s[i], d[i], mK, mA));
+        };
+#if defined(__SSE2__)
+        TintRuns(
+            s, runs, n, [&](int32_t i) { Eight(d + i, s + i, false); },
+            [&](int32_t i) { Eight(d + i, s + i, true); }, one);
+#else
+        for (int32_t i = 0; i < n; ++i) one(i);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    // Eight pixels; opaque: all eight source pixels have alpha 255.
+    void Eight(SurfaceWord16* d, const uint32_t* s, bool opaque) const {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4));
+        // The low halves of the words, sign-extended so that the signed pack keeps them.
+        const __m128i sv = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(s0, 16), 16),
+                                           _mm_srai_epi32(_mm_slli_epi32(s1, 16), 16));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i dv, e, a;
+        if (opaque) {
+            dv = mA == 255 ? zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            e = mA == 255 ? zero : _mm_set1_epi16(int16_t(256 - mA));
+        } else {
+            dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            a = _mm_packs_epi32(_mm_srli_epi32(s0, 24), _mm_srli_epi32(s1, 24));
+            // a A / 255 as (x 0x8081) >> 23 (x at most 65025).
+            const __m128i x = _mm_mullo_epi16(a, _mm_set1_epi16(int16_t(mA)));
+            e = _mm_sub_epi16(_mm_set1_epi16(256),
+                              _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7));
+            if (mA == 255) e = _mm_andnot_si128(_mm_cmpeq_epi16(a, _mm_set1_epi16(255)), e);
+        }
+        __m128i out = zero;
+        for (int c = 0; c < 3; ++c) {
+            const __m128i shift = _mm_cvtsi32_si128(mShift[c]);
+            const __m128i top = _mm_set1_epi16(int16_t(mTop[c]));
+            // Each sum is below 2^15: channels of at most 6 bits times at most 256.
+            const __m128i sum =
+                _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srl_epi16(dv, shift), top), e),
+                              _mm_mullo_epi16(_mm_and_si128(_mm_srl_epi16(sv, shift), top),
+                                              _mm_set1_epi16(int16_t(mK[c]))));
+            out = _mm_or_si128(out, _mm_sll_epi16(_mm_and_si128(_mm_srli_epi16(sum, 8), top), shift));
+        }
+        if (!opaque) {
+            const __m128i clear = _mm_cmpeq_epi16(a, zero);
+            out = _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+    }
+#endif
+
+    const SurfaceTarget& mTarget;
+    const uint32_t* mK;
+    uint32_t mA;
+    int32_t mShift[3];
+    uint16_t mTop[3];
 };
 
 // d := min(d + s, 255) per colour byte; the top byte becomes 0.
@@ -417,6 +490,17 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
             tint.Run(t.Row32(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
+        }
+        return;
+    }
+    // The 16-bit row mixes in 16-bit lanes: a colour out of range goes pixel by pixel.
+    const bool inRange = A <= 255 && k[0] <= 255 && k[1] <= 255 && k[2] <= 255;
+    if (!Mirrored && inRange && t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER &&
+        source.NativeRun(0)) {
+        const TintRow16 tint(t, k, A);
+        for (int32_t j = 0; j < a.src.mHeight; ++j) {
+            const size_t start = source.At(a.src.mX, a.src.mY + j);
+            tint.Run(t.Row16(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
         }
         return;
     }
