@@ -7,6 +7,7 @@
 
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/PixelBlend.h"
+#include "tovi/graphics/TiledRows.h"
 #include "tovi/graphics/TriangleRasterizer.h"
 
 namespace Tovi {
@@ -462,36 +463,21 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
     int mod[3] = {color->mRed, color->mGreen, color->mBlue};
     bool drew = false;
 
-    for (int32_t n = 0; n < areaH; ++n) {
-        int32_t row = top0 + n;
-        if (row < bound.mY || row >= bound.mY + bound.mHeight) continue;
-        double dx = L - cx - x, dy = row - cy - y;
-        int64_t sx = static_cast<int64_t>((dx * c - dy * s + cx) * 65536);
-        int64_t sy = static_cast<int64_t>((dx * s + dy * c + cy) * 65536);
-        int64_t fx0, lx, fy0, ly;
-        if (!AxisRange(sx, stepX, W, true, fx0, lx)) continue;
-        if (!AxisRange(sy, stepY, H, false, fy0, ly)) continue;
-        int64_t first = std::max(fx0, fy0);
-        int64_t last = std::min({lx, ly, rowLast});
-        // Keep every sample's footprint inside the source and every pixel inside this image.
-        auto inside = [&](int64_t i) {
-            int64_t px = sx + i * stepX, py = sy + i * stepY;
-            int64_t col = L + i;
-            return px >= 0 && py >= 0 && px < (W - 1) * 65536 && py < (H - 1) * 65536 && col >= bound.mX &&
-                   col < bound.mX + bound.mWidth;
-        };
-        while (first <= last && !inside(first)) ++first;
-        while (last >= first && !inside(last)) --last;
-        if (first > last) continue;
-        uint32_t* d = dst + static_cast<size_t>(row) * mWidth + L;
-        int64_t px = sx + first * stepX, py = sy + first * stepY;
-        for (int64_t i = first; i <= last; ++i, px += stepX, py += stepY) {
+    // One row's samples: its first destination pixel, where the row starts in the
+    // source (16.16), and its first and last sample.
+    struct Span {
+        uint32_t* d;
+        int64_t sx, sy, first, last;
+    };
+    auto draw = [&](const Span& r, int64_t from, int64_t to) {
+        int64_t px = r.sx + from * stepX, py = r.sy + from * stepY;
+        for (int64_t i = from; i <= to; ++i, px += stepX, py += stepY) {
             const uint32_t* t = corner + (py >> 16) * imgW + (px >> 16);
             uint32_t fx = (static_cast<uint32_t>(px) & 0xFFFF) | 1;
             uint32_t fy = (static_cast<uint32_t>(py) & 0xFFFF) | 1;
             Filtered f = white || additive ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
                                            : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
-            uint32_t& dp = d[i];
+            uint32_t& dp = r.d[i];
             if (f.a == 0) continue;  // nothing to draw, in either mode
             if (additive) {
                 uint32_t ch[3] = {f.r, f.g, f.b};
@@ -505,7 +491,37 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
             }
             drew = true;
         }
-    }
+    };
+    // A picture turned onto itself goes row by row, as its pixels change under the blit.
+    const bool tiled = image != this;
+    const int64_t rowCount = static_cast<int64_t>(std::ceil(areaH));
+    DrawInTiles<Span>(
+        rowCount, tiled ? 32 : 1, tiled ? 32 : INT64_MAX,
+        [&](int64_t n, Span& span) {
+            int32_t row = top0 + static_cast<int32_t>(n);
+            if (row < bound.mY || row >= bound.mY + bound.mHeight) return false;
+            double dx = L - cx - x, dy = row - cy - y;
+            int64_t sx = static_cast<int64_t>((dx * c - dy * s + cx) * 65536);
+            int64_t sy = static_cast<int64_t>((dx * s + dy * c + cy) * 65536);
+            int64_t fx0, lx, fy0, ly;
+            if (!AxisRange(sx, stepX, W, true, fx0, lx)) return false;
+            if (!AxisRange(sy, stepY, H, false, fy0, ly)) return false;
+            int64_t first = std::max(fx0, fy0);
+            int64_t last = std::min({lx, ly, rowLast});
+            // Keep every sample's footprint inside the source and every pixel inside this image.
+            auto inside = [&](int64_t i) {
+                int64_t px = sx + i * stepX, py = sy + i * stepY;
+                int64_t col = L + i;
+                return px >= 0 && py >= 0 && px < (W - 1) * 65536 && py < (H - 1) * 65536 &&
+                       col >= bound.mX && col < bound.mX + bound.mWidth;
+            };
+            while (first <= last && !inside(first)) ++first;
+            while (last >= first && !inside(last)) --last;
+            if (first > last) return false;
+            span = {dst + static_cast<size_t>(row) * mWidth + L, sx, sy, first, last};
+            return true;
+        },
+        draw);
     if (drew) PixelsChanged();
 }
 

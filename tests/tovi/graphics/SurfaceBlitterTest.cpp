@@ -605,6 +605,36 @@ TEST(SurfaceBlitterTest, MirroredStretchAndRotationMargins) {
     }
 }
 
+// The rotated blit draws its rows in bands of tiles: drawn whole or clipped into
+// strips of rows (whose bands and tiles fall elsewhere), every pixel must come out
+// the same, each drawn once, additive ones too.
+TEST(SurfaceBlitterTest, RotatedBlitIsTheSameWholeOrInClippedStrips) {
+    constexpr int32_t SW = 90, SH = 60, DW = 150, DH = 110;
+    std::mt19937 random(99);
+    std::vector<uint32_t> sprite(size_t(SW * SH));
+    for (uint32_t& p : sprite) p = uint32_t(random());
+    const Rect all(0, 0, SW, SH), everywhere(0, 0, DW, DH);
+    const Rect strips[] = {Rect(0, 0, DW, 37), Rect(0, 37, DW, 41), Rect(0, 78, DW, DH - 78)};
+    const std::pair<double, DrawMode> cases[] = {{M_PI / 6, DRAW_NORMAL}, {-2.0, DRAW_ADDITIVE}};
+    for (const auto& named : ZuboTest::AllDisplayFormats())
+        for (const auto& [angle, mode] : cases) {
+            SCOPED_TRACE(named.name);
+            SCOPED_TRACE(angle);
+            Target whole(named.format, DW, DH, 0xFF203040), pieces(named.format, DW, DH, 0xFF203040);
+            const std::vector<uint32_t> background = whole.All();
+            MemoryImage a(&whole.app), b(&pieces.app);
+            a.SetPixels(sprite.data(), SW, SH, true);
+            b.SetPixels(sprite.data(), SW, SH, true);
+            whole.image->BlitImageRotated(&a, 20.5f, 15.25f, &all, &everywhere, &kWhite, mode, angle, 45.0f,
+                                          30.0f);
+            for (const Rect& strip : strips)
+                pieces.image->BlitImageRotated(&b, 20.5f, 15.25f, &all, &strip, &kWhite, mode, angle, 45.0f,
+                                               30.0f);
+            EXPECT_EQ(whole.All(), pieces.All());
+            EXPECT_NE(whole.All(), background);
+        }
+}
+
 TEST(SurfaceBlitterTest, ClippingKeepsWhatEachPixelShows) {
     // Drawn once whole and once through a clip: inside the clip the same
     // pixels, outside nothing. (Scales whose 16.16 steps are exact.)
