@@ -1,7 +1,8 @@
 // The software blitters side by side with pixman doing the same work: an
 // 800 x 600 ARGB sprite sheet drawn onto an opaque 800 x 600 target, both
 // sides in one loop (see SideBySide.h), the target reset before every call
-// outside the timing.
+// outside the timing, both filled alike (so each starts with the same part of
+// its target in the caches).
 //
 // Reading the figures:
 // - pixman picks its code at run time: SSE2, and SSSE3 for some bilinear fetches
@@ -43,7 +44,7 @@ struct ToviImages {
         src.GetRLAlpha();
     }
     void Reset() {
-        std::copy(background.begin(), background.end(), dst.GetPixels());
+        std::fill(dst.GetPixels(), dst.GetPixels() + background.size(), kBackground);
         dst.PixelsChanged();
     }
 };

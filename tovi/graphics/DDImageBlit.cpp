@@ -159,54 +159,144 @@ struct TintRow32 {
     }
 
     void Run(SurfaceWord32* d, const uint32_t* s, const uint8_t* runs, int32_t n) const {
-        for (int32_t i = 0; i < n;) {
-            const int32_t run = runs[i] < n - i ? runs[i] : n - i;
-            if ((s[i] >> 24) == 0) {
-                i += run;
-                continue;
-            }
+        auto one = [&](int32_t i) { d[i] = One(s[i], d[i]); };
 #if defined(__SSE2__)
-            // Eight at a time, each pixel by its own alpha, which may run into
-            // the next run; the walk then goes on from there.
-            if (i + 4 <= n) {
-                const int32_t end = std::min(n, i + std::max(run, 8));
-                for (; i + 4 <= end; i += 4) Four(d + i, s + i);
-                continue;
-            }
+        TintRuns(
+            s, runs, n,
+            [&](int32_t i) {
+                Four(d + i, s + i);
+                Four(d + i + 4, s + i + 4);
+            },
+            [&](int32_t i) {
+                FourOpaque(d + i, s + i);
+                FourOpaque(d + i + 4, s + i + 4);
+            },
+            one);
+#else
+        for (int32_t i = 0; i < n; ++i)
+            if (s[i] >> 24) one(i);
 #endif
-            for (const int32_t end = i + run; i < end; ++i) d[i] = One(s[i], d[i]);
-        }
     }
 
 #if defined(__SSE2__)
+    // Red and blue are mixed in one register, green (and the top byte, dropped)
+    // in another, each in 16-bit lanes, with e in both lanes of its pixel.
+    __m128i Mix(__m128i sv, __m128i dv, __m128i e) const {
+        const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+        // Each channel sum is below 2^16: d e + s k <= 255 (256 - a A / 255) + a A.
+        const __m128i kRB = _mm_set1_epi32(int32_t(kBytes[2] << 16 | kBytes[0]));
+        const __m128i kG = _mm_set1_epi32(int32_t(kBytes[1]));
+        const __m128i rb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(dv, lowBytes), e),
+                                                        _mm_mullo_epi16(_mm_and_si128(sv, lowBytes), kRB)),
+                                          8);
+        const __m128i g = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(dv, 8), e),
+                                                      _mm_mullo_epi16(_mm_srli_epi16(sv, 8), kG)),
+                                        _mm_set1_epi32(0x0000FF00));
+        return _mm_or_si128(rb, g);
+    }
+
     void Four(SurfaceWord32* d, const uint32_t* s) const {
-        const __m128i zero = _mm_setzero_si128();
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        const __m128i a = _mm_srli_epi32(sv, 24);
-        // a A / 255 as (x 0x8081) >> 23 in 16-bit lanes (x at most 65025).
-        const __m128i x = _mm_mullo_epi16(a, _mm_set1_epi32(int32_t(A)));
-        __m128i e =
-            _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(_mm_mulhi_epu16(x, _mm_set1_epi32(0x8081)), 7));
-        if (A == 255) e = _mm_andnot_si128(_mm_cmpeq_epi32(a, _mm_set1_epi32(255)), e);
-        // e in the four 16-bit lanes of its pixel.
-        e = _mm_or_si128(e, _mm_slli_epi32(e, 16));
-        const __m128i eLo = _mm_unpacklo_epi32(e, e), eHi = _mm_unpackhi_epi32(e, e);
-        const __m128i k = _mm_setr_epi16(int16_t(kBytes[0]), int16_t(kBytes[1]), int16_t(kBytes[2]), 0,
-                                         int16_t(kBytes[0]), int16_t(kBytes[1]), int16_t(kBytes[2]), 0);
-        // Each channel sum is below 2^16: d e + s k <= 255 (256 - a A / 255) + a A.
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), eLo),
-                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), k)),
-                                          8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), eHi),
-                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), k)),
-                                          8);
-        const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_srli_epi16(sv, 8), 0xF5), 0xF5);
+        // a A / 255 as (x 0x8081) >> 23 (x at most 65025).
+        const __m128i x = _mm_mullo_epi16(a, _mm_set1_epi16(int16_t(A)));
+        __m128i e = _mm_sub_epi16(_mm_set1_epi16(256),
+                                  _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7));
+        if (A == 255) e = _mm_andnot_si128(_mm_cmpeq_epi16(a, _mm_set1_epi16(255)), e);
+        const __m128i clear = _mm_cmpeq_epi16(a, _mm_setzero_si128());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                         _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, mixed)));
+                         _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, Mix(sv, dv, e))));
+    }
+
+    // Four opaque source pixels: e = 256 - A, or 0 (d not read) under an opaque colour.
+    void FourOpaque(SurfaceWord32* d, const uint32_t* s) const {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i dv = A == 255 ? zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i e = A == 255 ? zero : _mm_set1_epi16(int16_t(256 - A));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Mix(sv, dv, e));
     }
 #endif
+};
+
+// The tinted blit onto a 16-bit surface of the 5-6-5 or 5-5-5 layout, one row:
+// per channel d := (d e + s k) >> 8 as in SurfaceTarget::Colour, the channel
+// taken at its place (the bits below it are 0, so (X << shift) >> 8 keeps the
+// bits of X from 8 on); an opaque source pixel under an opaque colour keeps
+// nothing of d; a clear one leaves d as it is.
+class TintRow16 {
+public:
+    TintRow16(const SurfaceTarget& t, const uint32_t* k, uint32_t A) : mTarget(t), mK(k), mA(A) {
+        for (int c = 0; c < 3; ++c) {
+            mShift[c] = t.Shift(c);
+            mTop[c] = uint16_t((1u << t.Bits(c)) - 1);
+        }
+    }
+
+    void Run(SurfaceWord16* d, const uint32_t* s, const uint8_t* runs, int32_t n) const {
+        auto one = [&](int32_t i) {
+            const uint32_t a = s[i] >> 24;
+            if (a == 0) return;
+            d[i] = uint16_t(mA == 255 && a == 255 ? mTarget.ColourOpaque(s[i], mK)
+                                                  : mTarget.Colour(s[i], d[i], mK, mA));
+        };
+#if defined(__SSE2__)
+        TintRuns(
+            s, runs, n, [&](int32_t i) { Eight(d + i, s + i, false); },
+            [&](int32_t i) { Eight(d + i, s + i, true); }, one);
+#else
+        for (int32_t i = 0; i < n; ++i) one(i);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    // Eight pixels; opaque: all eight source pixels have alpha 255.
+    void Eight(SurfaceWord16* d, const uint32_t* s, bool opaque) const {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4));
+        // The low halves of the words, sign-extended so that the signed pack keeps them.
+        const __m128i sv = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(s0, 16), 16),
+                                           _mm_srai_epi32(_mm_slli_epi32(s1, 16), 16));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i dv, e, a;
+        if (opaque) {
+            dv = mA == 255 ? zero : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            e = mA == 255 ? zero : _mm_set1_epi16(int16_t(256 - mA));
+        } else {
+            dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            a = _mm_packs_epi32(_mm_srli_epi32(s0, 24), _mm_srli_epi32(s1, 24));
+            // a A / 255 as (x 0x8081) >> 23 (x at most 65025).
+            const __m128i x = _mm_mullo_epi16(a, _mm_set1_epi16(int16_t(mA)));
+            e = _mm_sub_epi16(_mm_set1_epi16(256),
+                              _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7));
+            if (mA == 255) e = _mm_andnot_si128(_mm_cmpeq_epi16(a, _mm_set1_epi16(255)), e);
+        }
+        __m128i out = zero;
+        for (int c = 0; c < 3; ++c) {
+            const __m128i shift = _mm_cvtsi32_si128(mShift[c]);
+            const __m128i top = _mm_set1_epi16(int16_t(mTop[c]));
+            // Each sum is below 2^15: channels of at most 6 bits times at most 256.
+            const __m128i sum =
+                _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srl_epi16(dv, shift), top), e),
+                              _mm_mullo_epi16(_mm_and_si128(_mm_srl_epi16(sv, shift), top),
+                                              _mm_set1_epi16(int16_t(mK[c]))));
+            out = _mm_or_si128(out, _mm_sll_epi16(_mm_and_si128(_mm_srli_epi16(sum, 8), top), shift));
+        }
+        if (!opaque) {
+            const __m128i clear = _mm_cmpeq_epi16(a, zero);
+            out = _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+    }
+#endif
+
+    const SurfaceTarget& mTarget;
+    const uint32_t* mK;
+    uint32_t mA;
+    int32_t mShift[3];
+    uint16_t mTop[3];
 };
 
 // d := min(d + s, 255) per colour byte; the top byte becomes 0.
@@ -232,6 +322,63 @@ void AddRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
         d[i] = out;
     }
 }
+
+// d := min(d + s, top) per channel of a 16-bit layout whose channels lie at
+// the given shifts with the given bit counts; s holds its value in the low 16
+// bits of each word. Each channel is moved to the top of its 16-bit lane, where
+// an unsigned saturating add saturates it alone.
+class AddRun16 {
+public:
+    explicit AddRun16(const SurfaceTarget& t) {
+        for (int c = 0; c < 3; ++c) {
+            mUp[c] = 16 - t.Shift(c) - t.Bits(c);
+            mTop[c] = uint16_t(0xFFFF << (16 - t.Bits(c)));
+            mMask[c] = t.Mask(c);
+            mShift[c] = t.Shift(c);
+        }
+    }
+
+    void operator()(SurfaceWord16* d, const uint32_t* s, int32_t n) const {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        __m128i up[3], top[3];
+        for (int c = 0; c < 3; ++c) {
+            up[c] = _mm_cvtsi32_si128(mUp[c]);
+            top[c] = _mm_set1_epi16(int16_t(mTop[c]));
+        }
+        for (; i + 8 <= n; i += 8) {
+            // The low halves of eight words, sign-extended so that the signed pack keeps them.
+            const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+            const __m128i sv = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(s0, 16), 16),
+                                               _mm_srai_epi32(_mm_slli_epi32(s1, 16), 16));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            __m128i out = _mm_setzero_si128();
+            for (int c = 0; c < 3; ++c) {
+                const __m128i a = _mm_and_si128(_mm_sll_epi16(sv, up[c]), top[c]);
+                const __m128i b = _mm_and_si128(_mm_sll_epi16(dv, up[c]), top[c]);
+                out = _mm_or_si128(out, _mm_srl_epi16(_mm_and_si128(_mm_adds_epu16(a, b), top[c]), up[c]));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+        }
+#endif
+        for (; i < n; ++i) {
+            uint32_t out = 0;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t top = mMask[c] >> mShift[c];
+                out |= std::min(((d[i] & mMask[c]) >> mShift[c]) + ((s[i] & mMask[c]) >> mShift[c]), top)
+                       << mShift[c];
+            }
+            d[i] = uint16_t(out);
+        }
+    }
+
+private:
+    int32_t mUp[3];
+    uint16_t mTop[3];
+    uint32_t mMask[3];
+    int32_t mShift[3];
+};
 
 // One blit of a source rectangle, clipped, with the destination's rows.
 struct BlitArea {
@@ -346,6 +493,17 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
         }
         return;
     }
+    // The 16-bit row mixes in 16-bit lanes: a colour out of range goes pixel by pixel.
+    const bool inRange = A <= 255 && k[0] <= 255 && k[1] <= 255 && k[2] <= 255;
+    if (!Mirrored && inRange && t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER &&
+        source.NativeRun(0)) {
+        const TintRow16 tint(t, k, A);
+        for (int32_t j = 0; j < a.src.mHeight; ++j) {
+            const size_t start = source.At(a.src.mX, a.src.mY + j);
+            tint.Run(t.Row16(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
+        }
+        return;
+    }
     auto blend = [&](uint32_t s, uint32_t d) { return t.Colour(s, d, k, A); };
     auto opaque = [&](uint32_t s, uint32_t d) {
         return A == 255 ? t.ColourOpaque(s, k) : t.Colour(s, d, k, A);
@@ -361,16 +519,21 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
                      const Color& color) {
     const Modulated mod(color);
     const bool white = IsWhite(color);
-    if (white && ByteChannels(t) && !Mirrored && source.NativeRun(0)) {
+    const bool rows16 = t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER;
+    if (white && (ByteChannels(t) || rows16) && !Mirrored && source.NativeRun(0)) {
         // A pixel that adds nothing holds 0, so that adding it changes no
         // colour: past the clear runs at its start each row is added whole,
         // which is quicker than walking its runs.
+        const AddRun16 add16(t);
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
             int32_t i = 0;
             while (i < a.src.mWidth && (source.Native(start + size_t(i)) & 0xFFFFFF) == 0)
                 i += source.Run(start + size_t(i));
-            if (i < a.src.mWidth)
+            if (i >= a.src.mWidth) continue;
+            if (rows16)
+                add16(t.Row16(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
+            else
                 AddRun32(t.Row32(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
         }
         return;

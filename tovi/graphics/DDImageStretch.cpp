@@ -11,6 +11,7 @@
 #include "tovi/graphics/ModulatedColor.h"
 #include "tovi/graphics/SurfaceSource.h"
 #include "tovi/graphics/SurfaceTarget.h"
+#include "tovi/graphics/TiledRows.h"
 
 namespace Tovi {
 
@@ -184,17 +185,24 @@ struct RotatedRows {
     const uint32_t* colour;
     const uint32_t* k;
 
+    // One row's samples: its destination row, where it starts in the source
+    // (16.16), and its first and last sample.
+    struct Span {
+        int32_t y;
+        int64_t u0, v0, first, last;
+    };
+
     template <RotatedVariant Variant, class Word>
     void Draw() const {
-        for (int64_t n = 0; n < rowCount; ++n) {
+        auto makeSpan = [&](int64_t n, Span& span) {
             const int64_t Y = firstRow + n;
-            if (Y < 0 || Y >= t.Height()) continue;
+            if (Y < 0 || Y >= t.Height()) return false;
             const double dx = double(firstColumn) - cx - x, dy = double(Y) - cy - y;
             const int64_t U0 = int64_t((cosA * dx - sinA * dy + cx) * 65536);
             const int64_t V0 = int64_t((sinA * dx + cosA * dy + cy) * 65536);
             int64_t first = 0, last = std::min(lastIndex, t.Width() - 1 - firstColumn);
             if (!RotatedSpan(U0, cosF, W, true, first, last) || !RotatedSpan(V0, sinF, H, false, first, last))
-                continue;
+                return false;
             // Every sample reads its right and lower neighbours: keep all four in the source.
             auto inside = [&](int64_t i) {
                 int64_t U = U0 + i * cosF, V = V0 + i * sinF;
@@ -202,20 +210,25 @@ struct RotatedRows {
             };
             while (first <= last && !inside(first)) ++first;
             while (last >= first && !inside(last)) --last;
-            if (first > last) continue;
+            if (first > last) return false;
+            span = {int32_t(Y), U0, V0, first, last};
+            return true;
+        };
+        auto draw = [&](const Span& span, int64_t from, int64_t to) {
             Word* row;
             if constexpr (sizeof(Word) == 2)
-                row = t.Row16(int32_t(Y));
+                row = t.Row16(span.y);
             else
-                row = t.Row32(int32_t(Y));
+                row = t.Row32(span.y);
             Word* d = row + firstColumn;
-            int64_t U = U0 + first * cosF, V = V0 + first * sinF;
-            for (int64_t i = first; i <= last; ++i, U += cosF, V += sinF) {
+            int64_t U = span.u0 + from * cosF, V = span.v0 + from * sinF;
+            for (int64_t i = from; i <= to; ++i, U += cosF, V += sinF) {
                 const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
                 Sample s = Bilinear(p, stride, uint32_t(U), uint32_t(V), scale);
                 d[i] = Word(RotatedPixel<Variant>(t, s, uint32_t(d[i]), colour, k));
             }
-        }
+        };
+        DrawInTiles<Span>(rowCount, 32, 32, makeSpan, draw);
     }
 
     template <class Word>

@@ -7,6 +7,7 @@
 
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/PixelBlend.h"
+#include "tovi/graphics/TiledRows.h"
 #include "tovi/graphics/TriangleRasterizer.h"
 
 namespace Tovi {
@@ -279,6 +280,9 @@ void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, con
         return;
     }
     SourceReader reader(source);
+    // The runs are kept with the source unless it changes too often for that to
+    // pay, or is this image, whose pixels change as the blit goes.
+    const uint8_t* runs = !source->mVolatile && source != this ? source->GetRLAlpha() : nullptr;
     Tint tint;
     tint.white = IsWhite(color);
     tint.red = color.mRed;
@@ -294,7 +298,7 @@ void MemoryImage::BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, con
         const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
         if (vector) {
-            CompositeTintedRun(d, s, src.mWidth, tint);
+            CompositeTintedRun(d, s, runs ? runs + sStart : nullptr, src.mWidth, tint);
         } else {
             // The grey case ((s k) >> 8) and the coloured case (s k / 256) agree for
             // channels of 0 to 255, so one formula serves both.
@@ -459,36 +463,21 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
     int mod[3] = {color->mRed, color->mGreen, color->mBlue};
     bool drew = false;
 
-    for (int32_t n = 0; n < areaH; ++n) {
-        int32_t row = top0 + n;
-        if (row < bound.mY || row >= bound.mY + bound.mHeight) continue;
-        double dx = L - cx - x, dy = row - cy - y;
-        int64_t sx = static_cast<int64_t>((dx * c - dy * s + cx) * 65536);
-        int64_t sy = static_cast<int64_t>((dx * s + dy * c + cy) * 65536);
-        int64_t fx0, lx, fy0, ly;
-        if (!AxisRange(sx, stepX, W, true, fx0, lx)) continue;
-        if (!AxisRange(sy, stepY, H, false, fy0, ly)) continue;
-        int64_t first = std::max(fx0, fy0);
-        int64_t last = std::min({lx, ly, rowLast});
-        // Keep every sample's footprint inside the source and every pixel inside this image.
-        auto inside = [&](int64_t i) {
-            int64_t px = sx + i * stepX, py = sy + i * stepY;
-            int64_t col = L + i;
-            return px >= 0 && py >= 0 && px < (W - 1) * 65536 && py < (H - 1) * 65536 && col >= bound.mX &&
-                   col < bound.mX + bound.mWidth;
-        };
-        while (first <= last && !inside(first)) ++first;
-        while (last >= first && !inside(last)) --last;
-        if (first > last) continue;
-        uint32_t* d = dst + static_cast<size_t>(row) * mWidth + L;
-        int64_t px = sx + first * stepX, py = sy + first * stepY;
-        for (int64_t i = first; i <= last; ++i, px += stepX, py += stepY) {
+    // One row's samples: its first destination pixel, where the row starts in the
+    // source (16.16), and its first and last sample.
+    struct Span {
+        uint32_t* d;
+        int64_t sx, sy, first, last;
+    };
+    auto draw = [&](const Span& r, int64_t from, int64_t to) {
+        int64_t px = r.sx + from * stepX, py = r.sy + from * stepY;
+        for (int64_t i = from; i <= to; ++i, px += stepX, py += stepY) {
             const uint32_t* t = corner + (py >> 16) * imgW + (px >> 16);
             uint32_t fx = (static_cast<uint32_t>(px) & 0xFFFF) | 1;
             uint32_t fy = (static_cast<uint32_t>(py) & 0xFFFF) | 1;
             Filtered f = white || additive ? Bilinear(t[0], t[1], t[imgW], t[imgW + 1], fx, fy)
                                            : BilinearTinted(t[0], t[1], t[imgW], t[imgW + 1], fx, fy, *color);
-            uint32_t& dp = d[i];
+            uint32_t& dp = r.d[i];
             if (f.a == 0) continue;  // nothing to draw, in either mode
             if (additive) {
                 uint32_t ch[3] = {f.r, f.g, f.b};
@@ -502,7 +491,37 @@ void MemoryImage::BlitImageRotated(Image* source, float x, float y, const Rect* 
             }
             drew = true;
         }
-    }
+    };
+    // A picture turned onto itself goes row by row, as its pixels change under the blit.
+    const bool tiled = image != this;
+    const int64_t rowCount = static_cast<int64_t>(std::ceil(areaH));
+    DrawInTiles<Span>(
+        rowCount, tiled ? 32 : 1, tiled ? 32 : INT64_MAX,
+        [&](int64_t n, Span& span) {
+            int32_t row = top0 + static_cast<int32_t>(n);
+            if (row < bound.mY || row >= bound.mY + bound.mHeight) return false;
+            double dx = L - cx - x, dy = row - cy - y;
+            int64_t sx = static_cast<int64_t>((dx * c - dy * s + cx) * 65536);
+            int64_t sy = static_cast<int64_t>((dx * s + dy * c + cy) * 65536);
+            int64_t fx0, lx, fy0, ly;
+            if (!AxisRange(sx, stepX, W, true, fx0, lx)) return false;
+            if (!AxisRange(sy, stepY, H, false, fy0, ly)) return false;
+            int64_t first = std::max(fx0, fy0);
+            int64_t last = std::min({lx, ly, rowLast});
+            // Keep every sample's footprint inside the source and every pixel inside this image.
+            auto inside = [&](int64_t i) {
+                int64_t px = sx + i * stepX, py = sy + i * stepY;
+                int64_t col = L + i;
+                return px >= 0 && py >= 0 && px < (W - 1) * 65536 && py < (H - 1) * 65536 &&
+                       col >= bound.mX && col < bound.mX + bound.mWidth;
+            };
+            while (first <= last && !inside(first)) ++first;
+            while (last >= first && !inside(last)) --last;
+            if (first > last) return false;
+            span = {dst + static_cast<size_t>(row) * mWidth + L, sx, sy, first, last};
+            return true;
+        },
+        draw);
     if (drew) PixelsChanged();
 }
 
@@ -575,7 +594,10 @@ uint32_t BlendStretched(uint32_t d, const int64_t* cell) {
 // are linear, so the rows are mixed first (sum of weights up to 257, so the mix of
 // a channel stays below 2^16) and the columns then in 32 bits; the value of each
 // channel, sum >> 16, stays within 0 to 255 when the two sums of weights multiply
-// to at most 65792. Blue, green, red, alpha in the lanes.
+// to at most 65792. Blue, green, red, alpha in the lanes. The mixed rows are kept
+// less 32768 (the top bit flipped), so that the column pass is one signed
+// multiply-add of the two taps' lanes side by side, given back 32768 times the
+// column's sum of weights.
 class TwoTapStretch {
 public:
     TwoTapStretch(const FilterTaps& columns, int32_t ncols)
@@ -584,10 +606,11 @@ public:
           mMixed(static_cast<size_t>(ncols) * 4 + 8) {
         for (int32_t j = 0; j < columns.Count(); ++j) {
             const FilterTap* t = columns.Begin(j);
-            mColumns[j] = {t[0].source, t[1].source};
+            mColumns[j] = {4 * static_cast<ptrdiff_t>(t[0].source), 4 * static_cast<ptrdiff_t>(t[1].source)};
             for (int k = 0; k < 4; ++k) {
-                mWeights[j].lanes[k] = static_cast<uint16_t>(t[0].weight);
-                mWeights[j].lanes[k + 4] = static_cast<uint16_t>(t[1].weight);
+                mWeights[j].lanes[2 * k] = static_cast<int16_t>(t[0].weight);
+                mWeights[j].lanes[2 * k + 1] = static_cast<int16_t>(t[1].weight);
+                mWeights[j].bias[k] = 32768 * (t[0].weight + t[1].weight);
             }
         }
     }
@@ -605,6 +628,7 @@ public:
         const __m128i zero = _mm_setzero_si128();
         const __m128i va = _mm_set1_epi16(static_cast<int16_t>(wa)),
                       vb = _mm_set1_epi16(static_cast<int16_t>(wb));
+        const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
         uint16_t* out = mMixed.data();
         int32_t c = 0;
         for (; c + 4 <= ncols; c += 4) {
@@ -614,14 +638,15 @@ public:
                                        _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), vb));
             __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), va),
                                        _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), vb));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c), lo);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c + 8), hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c), _mm_xor_si128(lo, flip));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * c + 8), _mm_xor_si128(hi, flip));
         }
         for (; c < ncols; ++c)
             for (int k = 0; k < 4; ++k)
                 out[4 * c + k] =
-                    static_cast<uint16_t>(((a[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wa) +
-                                          ((b[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wb));
+                    static_cast<uint16_t>((((a[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wa) +
+                                           ((b[c] >> (8 * k)) & 0xFF) * static_cast<uint32_t>(wb)) ^
+                                          0x8000);
     }
     // Mixes the columns of the mixed rows and blends the result over the destination row.
     void BlendRow(uint32_t* d, int32_t n, bool opaque) const {
@@ -677,19 +702,21 @@ private:
     __m128i Values(int32_t j) const {
         const uint16_t* m = mMixed.data();
         const auto [a, b] = mColumns[j];
-        __m128i x = b == a + 1
-                        ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 4 * a))
-                        : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * a)),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + 4 * b)));
-        __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(mWeights[j].lanes));
-        __m128i lo = _mm_mullo_epi16(x, w), hi = _mm_mulhi_epu16(x, w);
-        return _mm_srli_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)), 16);
+        const __m128i x = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + a)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + b)));
+        const Weights& w = mWeights[j];
+        const __m128i sum = _mm_madd_epi16(x, _mm_load_si128(reinterpret_cast<const __m128i*>(w.lanes)));
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_load_si128(reinterpret_cast<const __m128i*>(w.bias))),
+                              16);
     }
 
-    std::vector<std::pair<int32_t, int32_t>> mColumns;
-    // Per destination column: the first tap's weight in four lanes, the second's in four.
+    // Per destination column: where its two taps' lanes start in the mixed rows.
+    std::vector<std::pair<ptrdiff_t, ptrdiff_t>> mColumns;
+    // Per destination column: the two taps' weights side by side four times, and
+    // 32768 times their sum in four lanes.
     struct alignas(16) Weights {
-        uint16_t lanes[8];
+        int16_t lanes[8];
+        int32_t bias[4];
     };
     std::vector<Weights> mWeights;
     std::vector<uint16_t> mMixed;
@@ -853,6 +880,13 @@ bool MemoryImage::StretchSmoothRows(MemoryImage* source, const Rect& dest, const
             const FilterTap* tap = rows.Begin(i);
             stretch.MixRows(sourceRow(tap[0].source, scratchA), tap[0].weight,
                             sourceRow(tap[1].source, scratchB), tap[1].weight, ncols);
+            // A later row's lower source row is fetched while this one is blended.
+            if (reader.pixels && i + 2 < cd.mHeight) {
+                const int32_t next = rows.Begin(i + 2)[1].source;
+                const char* line =
+                    reinterpret_cast<const char*>(reader.pixels + static_cast<size_t>(r0 + next) * srcW + c0);
+                for (int32_t b = 0; b < ncols * 4; b += 64) _mm_prefetch(line + b, _MM_HINT_T0);
+            }
             stretch.BlendRow(target.Begin(i), cd.mWidth, opaque);
             target.End(i);
         }

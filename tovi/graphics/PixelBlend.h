@@ -230,27 +230,59 @@ inline bool AllOpaque(__m128i a, __m128i b) {
 }  // namespace Sse2
 #endif
 
+// A row walk for the blits that change every pixel that is not clear, by the
+// runs of one alpha class (see BlendRuns): clear runs are skipped; the rest goes
+// eight pixels at a time, each by its own alpha, which may run into the next run
+// (the walk then goes on from there); the whole eights of an opaque run go
+// through eightOpaque, the pixels short of a last eight through one. Each takes
+// the index of its first pixel.
+template <class Eight, class EightOpaque, class One>
+inline void TintRuns(const uint32_t* s, const uint8_t* runs, int32_t n, Eight eight, EightOpaque eightOpaque,
+                     One one) {
+    for (int32_t i = 0; i < n;) {
+        const int32_t run = runs[i] < n - i ? runs[i] : n - i;
+        const uint32_t a = s[i] >> 24;
+        if (a == 0) {
+            i += run;
+        } else if (i + 8 > n) {
+            for (; i < n; ++i) one(i);
+        } else if (a == 255 && run >= 8) {
+            for (const int32_t end = i + run; i + 8 <= end; i += 8) eightOpaque(i);
+        } else {
+            eight(i);
+            i += 8;
+        }
+    }
+}
+
 // CompositeTinted over a row, for a white tint or one whose channels and alpha lie
-// in 0 to 255; eight pixels at a time when all eight destination pixels are opaque
-// (the compositing rule is then a plain mix with alpha 255).
-inline void CompositeTintedRun(uint32_t* d, const uint32_t* s, int32_t n, const Tint& t) {
-    int32_t i = 0;
+// in 0 to 255, walking its runs (see TintRuns) or, without them, the whole row;
+// eight pixels at a time when all eight destination pixels are opaque (the
+// compositing rule is then a plain mix with alpha 255).
+inline void CompositeTintedRun(uint32_t* d, const uint32_t* s, const uint8_t* runs, int32_t n,
+                               const Tint& t) {
+    auto one = [&](int32_t i) { d[i] = CompositeTinted(d[i], s[i], t); };
 #if defined(__SSE2__)
     const Sse2::TintedFour tinted(t);
-    for (; i + 8 <= n; i += 8) {
+    auto eight = [&](int32_t i) {
         __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
         __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
         if (!Sse2::AllOpaque(d0, d1)) {
-            for (int32_t j = i; j < i + 8; ++j) d[j] = CompositeTinted(d[j], s[j], t);
-            continue;
+            for (int32_t j = i; j < i + 8; ++j) one(j);
+            return;
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), tinted(s0, d0));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), tinted(s1, d1));
-    }
+    };
+    if (runs) return TintRuns(s, runs, n, eight, eight, one);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) eight(i);
+    for (; i < n; ++i) one(i);
+#else
+    for (int32_t i = 0; i < n; ++i) one(i);
 #endif
-    for (; i < n; ++i) d[i] = CompositeTinted(d[i], s[i], t);
 }
 
 // Each colour channel := min(d + s, 255); the destination alpha stays.

@@ -326,5 +326,42 @@ TEST(BlitterEquivalenceTest, SmoothStretchMatchesTheTwoPasses) {
     }
 }
 
+// The rotated blit draws its rows in bands of tiles: drawn whole or clipped into
+// strips of rows (whose bands and tiles fall elsewhere), every pixel must come
+// out the same, each drawn once, additive ones too.
+TEST(BlitterEquivalenceTest, RotatedBlitIsTheSameWholeOrInClippedStrips) {
+    struct Case {
+        double angle;
+        DrawMode mode;
+        Color color;
+    };
+    const Case cases[] = {{M_PI / 6, DRAW_NORMAL, Color::ColorRGBA(255, 255, 255, 255)},
+                          {-2.0, DRAW_NORMAL, Color::ColorRGBA(200, 90, 40, 180)},
+                          {1.1, DRAW_ADDITIVE, Color::ColorRGBA(255, 255, 255, 255)},
+                          {M_PI, DRAW_ADDITIVE, Color::ColorRGBA(60, 255, 120, 255)}};
+    Random rng(2468);
+    const int32_t sw = 157, sh = 101, dw = 211, dh = 173;
+    std::vector<uint32_t> src = RandomPixels(rng, sw, sh, 3), dst = RandomPixels(rng, dw, dh, 1);
+    MemoryImage source(nullptr);
+    source.SetPixels(src.data(), sw, sh, true);
+    const Rect all(0, 0, sw, sh), part(9, 4, 131, 90);
+    for (const Case& c : cases)
+        for (const Rect& from : {all, part}) {
+            MemoryImage whole(nullptr), pieces(nullptr);
+            whole.SetPixels(dst.data(), dw, dh, true);
+            pieces.SetPixels(dst.data(), dw, dh, true);
+            const Rect everywhere(0, 0, dw, dh);
+            whole.BlitImageRotated(&source, 30.5f, 20.25f, &from, &everywhere, &c.color, c.mode, c.angle,
+                                   70.0f, 45.0f);
+            for (const Rect& strip : {Rect(0, 0, dw, 37), Rect(0, 37, dw, 53), Rect(0, 90, dw, dh - 90)})
+                pieces.BlitImageRotated(&source, 30.5f, 20.25f, &from, &strip, &c.color, c.mode, c.angle,
+                                        70.0f, 45.0f);
+            EXPECT_TRUE(std::equal(whole.GetPixels(), whole.GetPixels() + dw * dh, pieces.GetPixels()))
+                << "angle " << c.angle << " mode " << c.mode;
+            EXPECT_FALSE(std::equal(whole.GetPixels(), whole.GetPixels() + dw * dh, dst.begin()))
+                << "angle " << c.angle << ": nothing drawn";
+        }
+}
+
 }  // namespace
 }  // namespace Tovi

@@ -386,9 +386,10 @@ TEST(SurfaceBlitterTest, RunsAreSkippedCopiedAndBlended) {
                                                blended, kept, kept, kept, kept}));
 }
 
-// The white and the tinted blits of a direct-colour picture walk whole rows of
-// runs, several pixels a step; the same picture palettised goes pixel by pixel.
-// Both must leave every word of a 32-bit surface alike, its top byte too, over
+// The white and the tinted blits, and the white additive blit, of a
+// direct-colour picture walk whole rows of runs, several pixels a step; the
+// same picture palettised goes pixel by pixel. Both must leave every word of
+// the surface alike (after a normal blit a 32-bit one's top byte too), over
 // random runs (some longer than the 255 a run entry holds), cut at every edge,
 // with an opaque and a translucent tint.
 TEST(SurfaceBlitterTest, RowWalksOfTheWhiteAndTintedBlitsMatchThePixelWalk) {
@@ -415,33 +416,39 @@ TEST(SurfaceBlitterTest, RowWalksOfTheWhiteAndTintedBlitsMatchThePixelWalk) {
     const Color colours[] = {kWhite, Color::ColorRGBA(255, 128, 64, 200), Color::ColorRGBA(40, 220, 90, 255),
                              Color::ColorRGBA(0, 255, 7, 1)};
     for (const auto& named : ZuboTest::AllDisplayFormats())
-        for (const Color& colour : colours) {
-            if (named.format.bits != 32) continue;
-            SCOPED_TRACE(named.name);
-            SCOPED_TRACE(colour.mAlpha);
-            Target direct(named.format, DW, DH, 0xFF000000), walked(named.format, DW, DH, 0xFF000000);
-            for (int32_t y = 0; y < DH; ++y)
-                for (int32_t x = 0; x < DW; ++x) {
-                    uint32_t v = uint32_t(random());
-                    direct.image->GetSurface()->SetPixelAt(x, y, v);
-                    walked.image->GetSurface()->SetPixelAt(x, y, v);
-                }
-            MemoryImage rows(&direct.app), pixels(&walked.app);
-            rows.SetPixels(sprite.data(), W, H, true);
-            pixels.SetPixels(sprite.data(), W, H, true);
-            ASSERT_TRUE(pixels.ConvertToPalette());
-            for (const Rect& src : cases)
-                for (const auto& at : places) {
-                    direct.image->BlitImage(&rows, at[0], at[1], &src, &colour, DRAW_NORMAL);
-                    walked.image->BlitImage(&pixels, at[0], at[1], &src, &colour, DRAW_NORMAL);
-                }
-            size_t differing = 0;
-            for (int32_t y = 0; y < DH; ++y)
-                for (int32_t x = 0; x < DW; ++x)
-                    differing += direct.image->GetSurface()->PixelAt(x, y) !=
-                                 walked.image->GetSurface()->PixelAt(x, y);
-            EXPECT_EQ(differing, 0u);
-        }
+        for (const Color& colour : colours)
+            for (DrawMode mode : {DRAW_NORMAL, DRAW_ADDITIVE}) {
+                SCOPED_TRACE(named.name);
+                SCOPED_TRACE(colour.mAlpha);
+                SCOPED_TRACE(mode);
+                Target direct(named.format, DW, DH, 0xFF000000), walked(named.format, DW, DH, 0xFF000000);
+                for (int32_t y = 0; y < DH; ++y)
+                    for (int32_t x = 0; x < DW; ++x) {
+                        uint32_t v = uint32_t(random());
+                        direct.image->GetSurface()->SetPixelAt(x, y, v);
+                        walked.image->GetSurface()->SetPixelAt(x, y, v);
+                    }
+                MemoryImage rows(&direct.app), pixels(&walked.app);
+                rows.SetPixels(sprite.data(), W, H, true);
+                pixels.SetPixels(sprite.data(), W, H, true);
+                ASSERT_TRUE(pixels.ConvertToPalette());
+                for (const Rect& src : cases)
+                    for (const auto& at : places) {
+                        direct.image->BlitImage(&rows, at[0], at[1], &src, &colour, mode);
+                        walked.image->BlitImage(&pixels, at[0], at[1], &src, &colour, mode);
+                    }
+                // Adding a pixel that adds nothing may clear the bits outside the channels.
+                const uint32_t bits = mode == DRAW_NORMAL ? ~0u
+                                                          : named.format.redMask | named.format.greenMask |
+                                                                named.format.blueMask;
+                size_t differing = 0;
+                for (int32_t y = 0; y < DH; ++y)
+                    for (int32_t x = 0; x < DW; ++x)
+                        differing += ((direct.image->GetSurface()->PixelAt(x, y) ^
+                                       walked.image->GetSurface()->PixelAt(x, y)) &
+                                      bits) != 0;
+                EXPECT_EQ(differing, 0u);
+            }
 }
 
 TEST(SurfaceBlitterTest, FillsSaturateAndLinesWalk) {
@@ -596,6 +603,36 @@ TEST(SurfaceBlitterTest, MirroredStretchAndRotationMargins) {
                 EXPECT_EQ(t.At(x, y) != 0, drawn) << x << "," << y;
             }
     }
+}
+
+// The rotated blit draws its rows in bands of tiles: drawn whole or clipped into
+// strips of rows (whose bands and tiles fall elsewhere), every pixel must come out
+// the same, each drawn once, additive ones too.
+TEST(SurfaceBlitterTest, RotatedBlitIsTheSameWholeOrInClippedStrips) {
+    constexpr int32_t SW = 90, SH = 60, DW = 150, DH = 110;
+    std::mt19937 random(99);
+    std::vector<uint32_t> sprite(size_t(SW * SH));
+    for (uint32_t& p : sprite) p = uint32_t(random());
+    const Rect all(0, 0, SW, SH), everywhere(0, 0, DW, DH);
+    const Rect strips[] = {Rect(0, 0, DW, 37), Rect(0, 37, DW, 41), Rect(0, 78, DW, DH - 78)};
+    const std::pair<double, DrawMode> cases[] = {{M_PI / 6, DRAW_NORMAL}, {-2.0, DRAW_ADDITIVE}};
+    for (const auto& named : ZuboTest::AllDisplayFormats())
+        for (const auto& [angle, mode] : cases) {
+            SCOPED_TRACE(named.name);
+            SCOPED_TRACE(angle);
+            Target whole(named.format, DW, DH, 0xFF203040), pieces(named.format, DW, DH, 0xFF203040);
+            const std::vector<uint32_t> background = whole.All();
+            MemoryImage a(&whole.app), b(&pieces.app);
+            a.SetPixels(sprite.data(), SW, SH, true);
+            b.SetPixels(sprite.data(), SW, SH, true);
+            whole.image->BlitImageRotated(&a, 20.5f, 15.25f, &all, &everywhere, &kWhite, mode, angle, 45.0f,
+                                          30.0f);
+            for (const Rect& strip : strips)
+                pieces.image->BlitImageRotated(&b, 20.5f, 15.25f, &all, &strip, &kWhite, mode, angle, 45.0f,
+                                               30.0f);
+            EXPECT_EQ(whole.All(), pieces.All());
+            EXPECT_NE(whole.All(), background);
+        }
 }
 
 TEST(SurfaceBlitterTest, ClippingKeepsWhatEachPixelShows) {
