@@ -60,7 +60,7 @@ TEST(GlintControlsTest, PlaceDialogByTheRules) {
         {"but not above 10", 300, 600, false, 150, none, Rect(250, 10, 300, 600)},
         {"over an open dialog", 200, 100, false, -1, overOther, Rect(200, 60, 200, 100)},
         {"over the new-player dialog", 200, 100, false, -1, overNewPlayer, Rect(200, 200, 200, 100)},
-        {"small over the main menu", 200, 100, false, -1, menu, Rect(190, 150, 200, 100)},
+        {"small over the main menu", 200, 100, false, -1, menu, Rect(350, 50, 200, 100)},
         {"tall over the main menu", 200, 400, false, -1, menu, Rect(350, 50, 200, 400)},
         {"centred over the main menu", 200, 400, true, -1, menu, Rect(300, 150, 200, 400)},
     };
