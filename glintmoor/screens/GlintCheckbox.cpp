@@ -84,9 +84,13 @@ void GlintCheckbox::Paint(Graphics* g) {
     if (!mLabelFont || mLabel.empty()) return;
     const int textWidth = mLabelFont->MeasureText(mLabel);
     int x = mLookStyle == 0 ? mLabelOffsetX : mLabelOffsetX + (mWidth - textWidth) / 2;
-    // A label that would reach the box's right edge from its offset is centred in the box instead.
-    constexpr int kRightMargin = 8;
-    if (mLookStyle == 0 && x + textWidth > mWidth - kRightMargin) x = std::max(0, (mWidth - textWidth) / 2);
+    // A label that would reach the box's right edge from its offset moves left, but not over the
+    // tick's socket at the box's left end; only a label too long even for that is centred.
+    constexpr int kRightMargin = 8, kSocketRight = 28;
+    if (mLookStyle == 0 && x + textWidth > mWidth - kRightMargin) {
+        x = mWidth - kRightMargin - textWidth;
+        if (x < kSocketRight) x = std::max(0, (mWidth - textWidth) / 2);
+    }
     const int y = (mHeight - mLabelFont->GetHeight()) / 2 + mLabelFont->GetAscent() + mLabelOffsetY;
     const int colour = mIsDown ? M(16777215) : mIsOver ? M(16777215) : M(16777215);
     g->SetFont(mLabelFont);
