@@ -313,13 +313,14 @@ void AddButtons(ImageSink& sink) {
             cairo_set_line_width(cr, 1.2);
             cairo_stroke(cr);
             if (!ticked) return;
-            // The tick, dark-edged, rising out of the socket to the upper right.
+            // The tick, dark-edged, reaching the socket's upper right corner and no further right
+            // (a label moved left stops at x 28).
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             for (int pass = 0; pass < 2; ++pass) {
-                cairo_move_to(cr, 14, 16);
-                cairo_line_to(cr, 18.5, 21);
-                cairo_line_to(cr, 29, 6.5);
+                cairo_move_to(cr, 14, 15.5);
+                cairo_line_to(cr, 18, 20);
+                cairo_line_to(cr, 25, 7.5);
                 SetColor(cr, pass == 0 ? Hex(0x0a2a10) : Hex(0xeaffd8));
                 cairo_set_line_width(cr, pass == 0 ? 5 : 2.6);
                 cairo_stroke(cr);
