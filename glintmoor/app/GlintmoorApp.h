@@ -334,8 +334,13 @@ public:
     // The window's close, windowed and minimise buttons, right to left from the top right corner,
     // in front of every screen.
     void CreateFrameButtons();
-    // The frame buttons: close ends the run, minimise, and windowed leaves full screen.
+    // The frame buttons: close ends the run, minimise, and the middle one switches between full
+    // screen and a window: in full screen it shows the restore glyph and leaves full screen, in a
+    // window it shows the maximise glyph and goes to full screen.
     void OnButtonRelease(int id) override;
+    // The screen mode switched, the middle frame button shows what it now does.
+    void SwitchScreenMode(bool windowed, bool is3D, bool force) override;
+    void ShowWindowedButtonLook();
     // Every dialog that the framework makes is one of the game's, at least 350 wide.
     Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                        const std::string& footer, int buttonMode) override;

@@ -178,14 +178,11 @@ void GlintmoorApp::ShowNewUserDialog() {
     KillDialogById(kNewUserDialog);
     auto* dialog = TOVI_NEW NewUserDialog(*this, false, true, mCurrentPlayer != nullptr);
     dialog->mForNewPlayer = true;
+    // The certificate is centred on the screen wherever it is asked for: on a first start, and
+    // from the players' roster over the main menu.
     const int width = dialog->PreferredWidth();
-    if (GetDialogCount() == 0) {
-        const int height = dialog->HeightForWidth(width);
-        dialog->SetBounds((mWidth - width) / 2, (mHeight - height) / 2, width, height);
-    } else {
-        PositionDialog(dialog, width, false, -1);
-    }
-    if (IsMainMenuShown()) dialog->SetBounds(M(30), M(30), dialog->mWidth, dialog->mHeight);
+    const int height = dialog->HeightForWidth(width);
+    dialog->SetBounds((mWidth - width) / 2, (mHeight - height) / 2, width, height);
     AddDialogWithId(kNewUserDialog, dialog);
     dialog->SlideIn(1);
 }

@@ -51,6 +51,7 @@ void GlintmoorApp::CreateFrameButtons() {
     mCloseButton = CreateAppImageButton(IMAGE_WIN_CLOSE, kCloseButtonId);
     mWindowedButton = CreateAppImageButton(IMAGE_WIN_UNMAX, kWindowedButtonId);
     mMinimizeButton = CreateAppImageButton(IMAGE_WIN_MINIMIZE, kMinimizeButtonId);
+    ShowWindowedButtonLook();
     mCloseButton->MoveTo(mWidth - mCloseButton->mWidth, 0);
     mWindowedButton->PlaceRelative(PLACE_LEFT_OF | PLACE_ALIGN_TOP, mCloseButton, 0, 0, 0, 0);
     mMinimizeButton->PlaceRelative(PLACE_LEFT_OF | PLACE_ALIGN_TOP, mWindowedButton, 0, 0, 0, 0);
@@ -67,11 +68,26 @@ void GlintmoorApp::OnButtonRelease(int id) {
             if (mMainWindow) mMainWindow->Minimize();
             break;
         case kWindowedButtonId:
-            SetWindowed(true);
+            SetWindowed(!mWindowed);
             break;
         default:
             break;
     }
+}
+
+void GlintmoorApp::SwitchScreenMode(bool windowed, bool is3D, bool force) {
+    ToviApp::SwitchScreenMode(windowed, is3D, force);
+    ShowWindowedButtonLook();
+}
+
+void GlintmoorApp::ShowWindowedButtonLook() {
+    Image* image = mWindowedButton ? mWindowedButton->mFaceImage : nullptr;
+    if (!image || image->mColumns < 2) return;
+    // Cell 0 restores a full screen game into a window, cell 1 maximises a windowed one.
+    const int width = image->GetCellWidth(), height = image->GetCellHeight();
+    mWindowedButton->mFaceCel = Rect(mWindowed ? width : 0, 0, width, height);
+    mWindowedButton->SetBounds(mWindowedButton->mX, mWindowedButton->mY, width, height);
+    mWindowedButton->Invalidate();
 }
 
 Dialog* GlintmoorApp::MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,

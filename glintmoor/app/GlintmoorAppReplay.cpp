@@ -75,7 +75,8 @@ void GlintmoorApp::OpenReplayFileDialog(Board* board, bool saveMode, int selecti
     if (!board) return;
     KillDialogById(kReplayFileDialog);
     auto* dialog = TOVI_NEW ReplayFileDialog(*this, board, saveMode, selection, askSaveAll);
-    PositionDialog(dialog, M(400), false, board->mVisible ? M(60) : -1);
+    // Placed like the board's other dialogs, at the default top.
+    PositionDialog(dialog, M(400), false, -1);
     AddDialogWithId(kReplayFileDialog, dialog);
     dialog->SlideIn(1);
 }

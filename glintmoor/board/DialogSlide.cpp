@@ -35,12 +35,36 @@ std::vector<int> DialogSlide::SegmentTops(int dialogY, int spacing, const Image*
     return tops;
 }
 
+namespace {
+
+// Where the segments and the bracket go across a dialog of the width, and the bracket's top.
+struct ChainPlace {
+    int segmentX, connectorX, connectorY;
+};
+ChainPlace PlaceChain(int width, const Image* connector, const Image* segment) {
+    return {M(0) + (width - segment->GetWidth()) / 2, M(0) + (width - connector->GetWidth()) / 2,
+            M(6) - connector->GetHeight()};
+}
+
+}  // namespace
+
 void DialogSlide::PaintChain(Graphics* g, int width, int dialogY, int spacing, Image* connector,
                              Image* segment) {
     if (!connector || !segment) return;
-    const int segmentX = M(0) + (width - segment->GetWidth()) / 2;
-    for (int top : SegmentTops(dialogY, spacing, connector, segment)) g->DrawImage(segment, segmentX, top);
-    g->DrawImage(connector, M(0) + (width - connector->GetWidth()) / 2, M(6) - connector->GetHeight());
+    const ChainPlace place = PlaceChain(width, connector, segment);
+    for (int top : SegmentTops(dialogY, spacing, connector, segment)) g->DrawImage(segment, place.segmentX, top);
+    g->DrawImage(connector, place.connectorX, place.connectorY);
+}
+
+Rect DialogSlide::ChainArea(int width, int dialogY, int spacing, const Image* connector, const Image* segment) {
+    if (!connector || !segment) return Rect();
+    const ChainPlace place = PlaceChain(width, connector, segment);
+    const int bottom = place.connectorY + connector->GetHeight();
+    int top = place.connectorY;
+    for (int segmentTop : SegmentTops(dialogY, spacing, connector, segment)) top = std::min(top, segmentTop);
+    const int left = std::min(place.segmentX, place.connectorX);
+    const int right = std::max(place.segmentX + segment->GetWidth(), place.connectorX + connector->GetWidth());
+    return Rect(left, top, right - left, bottom - top);
 }
 
 }  // namespace Tovi

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "tovi/graphics/Rect.h"
+
 namespace Tovi {
 
 class Graphics;
@@ -34,6 +36,9 @@ public:
     // the dialog's coordinates.
     static void PaintChain(Graphics* g, int width, int dialogY, int spacing, Image* connector,
                            Image* segment);
+    // The area the chain and its bracket cover, in the dialog's coordinates: from the top of the
+    // highest segment down to the bracket's foot. Empty without both pictures.
+    static Rect ChainArea(int width, int dialogY, int spacing, const Image* connector, const Image* segment);
 };
 
 }  // namespace Tovi

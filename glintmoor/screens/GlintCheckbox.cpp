@@ -64,29 +64,44 @@ int GlintCheckbox::LabelStyleVariant() {
 
 void GlintCheckbox::Paint(Graphics* g) {
     SetButtonFontStyle(LabelStyleVariant());
+    // A label that would reach the box's right edge from its offset moves left, but not over the
+    // tick's socket at the box's left end; a label too long even for that is centred, and the
+    // socket is then covered with the box's plain middle (the lit face still shows the tick).
+    constexpr int kRightMargin = 8, kSocketLeft = 8, kSocketRight = 28;
+    const int textWidth = mLabelFont && !mLabel.empty() ? mLabelFont->MeasureText(mLabel) : 0;
+    int x = mLookStyle == 0 ? mLabelOffsetX : mLabelOffsetX + (mWidth - textWidth) / 2;
+    bool coverSocket = false;
+    if (mLookStyle == 0 && x + textWidth > mWidth - kRightMargin) {
+        x = mWidth - kRightMargin - textWidth;
+        if (x < kSocketRight) {
+            x = std::max(0, (mWidth - textWidth) / 2);
+            coverSocket = true;
+        }
+    }
     const Rect dest(0, 0, mWidth, mHeight);
+    Image* image = mTicked ? mTickedImage : mUntickedImage;
+    const auto drawCell = [&](const Rect& cell) {
+        g->DrawNinePartImageRegion(cell, dest, image);
+        if (coverSocket)
+            g->DrawImageRegion(image, kSocketLeft, 0,
+                               Rect(cell.mX + cell.mWidth / 3, cell.mY, kSocketRight - kSocketLeft, cell.mHeight));
+    };
     const Rect& base = mTicked ? mTickedCel : mUntickedCel;
     const Rect& hover = mTicked ? mTickedHoverCel : mHoverCel;
-    Image* image = mTicked ? mTickedImage : mUntickedImage;
     if (image) {
         if (mHoverAlpha > 0 && hover.mWidth > 0) {
-            if (mHoverAlpha < 1) g->DrawNinePartImageRegion(base, dest, image);
+            if (mHoverAlpha < 1) drawCell(base);
             g->SetTintImages(true);
             g->SetColor(Color::ColorRGBA(255, 255, 255, int(mHoverAlpha * 255)));
-            g->DrawNinePartImageRegion(hover, dest, image);
+            drawCell(hover);
             g->SetTintImages(false);
         } else if (mIsOver && hover.mWidth > 0) {
-            g->DrawNinePartImageRegion(hover, dest, image);
+            drawCell(hover);
         } else {
-            g->DrawNinePartImageRegion(base, dest, image);
+            drawCell(base);
         }
     }
     if (!mLabelFont || mLabel.empty()) return;
-    const int textWidth = mLabelFont->MeasureText(mLabel);
-    int x = mLookStyle == 0 ? mLabelOffsetX : mLabelOffsetX + (mWidth - textWidth) / 2;
-    // A label that would reach the box's right edge from its offset is centred in the box instead.
-    constexpr int kRightMargin = 8;
-    if (mLookStyle == 0 && x + textWidth > mWidth - kRightMargin) x = std::max(0, (mWidth - textWidth) / 2);
     const int y = (mHeight - mLabelFont->GetHeight()) / 2 + mLabelFont->GetAscent() + mLabelOffsetY;
     const int colour = mIsDown ? M(16777215) : mIsOver ? M(16777215) : M(16777215);
     g->SetFont(mLabelFont);

@@ -343,12 +343,11 @@ Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, cons
         x = open.mX + (open.mWidth - width) / 2;
         y = open.mY + (where.mOpenIsNewPlayerDialog ? M(140) : M(0));
     } else if (where.mMainMenuShown && !centre) {
-        if (height < M(300)) {
-            x = M(290) - width / 2;
-        } else {
-            x = M(550) - width;
-            y = M(50);
-        }
+        // Every dialog over the main menu hangs at the same place, its top above the welcome
+        // bubble: its chain stays clear of the bubble, and the dialog covers the bubble's words
+        // instead of cutting through them.
+        x = M(550) - width;
+        y = M(50);
     } else {
         x = 400 - width / 2;
     }

@@ -173,6 +173,16 @@ void GlintDialog::Paint(Graphics* g) {
                                 SkinImage("IMAGE_DLG_SEGMENT"));
 }
 
+Rect GlintDialog::ChainBounds() {
+    if (!mHangingConnector) return Rect();
+    Rect area = DialogSlide::ChainArea(mWidth, mY, mSegmentSpacing, SkinImage("IMAGE_DLG_CONNECTOR"),
+                                       SkinImage("IMAGE_DLG_SEGMENT"));
+    if (area.mWidth <= 0) return Rect();
+    area.mX += mX;
+    area.mY += mY;
+    return area;
+}
+
 void GlintDialog::OnMouseDown(int x, int y, int clicks) {
     if (!IsSliding()) Dialog::OnMouseDown(x, y, clicks);
 }

@@ -34,7 +34,9 @@ public:
     int ContentRight();
     int ContentTop();
     int ContentWidth();
-
+    // The area the hanging chain and its bracket cover on the screen (parent coordinates); empty
+    // for a dialog that does not hang.
+    Rect ChainBounds();
 
     void Tick() override;
     void Paint(Graphics* g) override;

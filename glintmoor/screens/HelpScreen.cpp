@@ -13,16 +13,13 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kRowX = 40, kRowY = 170, kRowWidth = 720, kRowHeight = 70, kRowGap = 20;
+// The rows of text lie right of the pictures' column, clear of the game modes' tall picture too.
+constexpr int kRowX = 162, kRowY = 170, kRowWidth = 614, kRowHeight = 70, kRowGap = 20;
 constexpr int kTextX = 170, kLineStep = 18;
 constexpr uint32_t kHeadingColor = 0xB6FFFF, kIntroColor = 0xFFFFAA;
 // The picture column of each page; -1 for the game modes' single picture.
 constexpr int kIconColumns[HelpScreen::kPages] = {0, 1, 2, 3, -1, 4, 5, 6};
 
-void FramePicture(Graphics* g, int x, int y, int width, int height) {
-    if (Image* frame = SkinImage("IMAGE_DLG_BLUEFRAME"))
-        g->DrawNinePartImage(Rect(x - 8, y - 8, width + 14, height + 14), frame);
-}
 
 }  // namespace
 
@@ -184,21 +181,33 @@ void HelpScreen::Paint(Graphics* g) {
         g->SetColor(Color::ColorRGB(255, 255, 255));
         DrawCenteredLine(g, 110, kPageTexts[mPage - 1].name);
     }
+    Image* frame = SkinImage("IMAGE_DLG_BLUEFRAME");
+    for (const Picture& picture : Pictures()) {
+        if (picture.column < 0)
+            g->DrawImage(picture.image, picture.at.mX, picture.at.mY);
+        else
+            g->DrawImageCell(picture.image, picture.at.mX, picture.at.mY, picture.column, picture.row);
+        if (frame) g->DrawNinePartImage(FrameAround(picture.at), frame);
+    }
+}
+
+std::vector<HelpScreen::Picture> HelpScreen::Pictures() {
+    std::vector<Picture> pictures;
     const int column = kIconColumns[mPage - 1];
     if (column < 0) {
-        if (Image* modes = SkinImage("IMAGE_HELP_MODES")) {
-            g->DrawImage(modes, 32, 170);
-            FramePicture(g, 32, 170, modes->GetWidth(), modes->GetHeight());
-        }
-        return;
+        if (Image* modes = SkinImage("IMAGE_HELP_MODES"))
+            pictures.push_back({modes, -1, 0, Rect(32, 170, modes->GetWidth(), modes->GetHeight())});
+        return pictures;
     }
     Image* icons = SkinImage("IMAGE_HELP_ICONS");
-    if (!icons) return;
-    for (int row = 0; row < kRows; ++row) {
-        const int y = 170 + 90 * row;
-        g->DrawImageCell(icons, 72, y, column, row);
-        FramePicture(g, 72, y, icons->GetCellWidth(), icons->GetCellHeight());
-    }
+    if (!icons) return pictures;
+    for (int row = 0; row < kRows; ++row)
+        pictures.push_back({icons, column, row, Rect(72, 170 + 90 * row, icons->GetCellWidth(), icons->GetCellHeight())});
+    return pictures;
+}
+
+Rect HelpScreen::FrameAround(const Rect& picture) {
+    return Rect(picture.mX - 8, picture.mY - 8, picture.mWidth + 14, picture.mHeight + 14);
 }
 
 void HelpScreen::DrawPage(Graphics* g) {

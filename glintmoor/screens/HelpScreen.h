@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "tovi/graphics/Rect.h"
 #include "tovi/widgets/ButtonListener.h"
 #include "tovi/widgets/CheckboxListener.h"
@@ -9,6 +11,7 @@ namespace Tovi {
 
 class GlintButton;
 class Graphics;
+class Image;
 class ScreenHost;
 
 // "How to Play": eight pages, each a name, an introduction and four illustrated rows of text.
@@ -35,6 +38,15 @@ public:
     // Pages wrap around: below 1 is 8, above 8 is 1.
     void SetPage(int page);
     static Rect RowRect(int row);
+    // The page's pictures: the picture to draw (a cell of it, or the whole picture when the column
+    // is -1) and where it goes; each is framed by FrameAround of its rectangle.
+    struct Picture {
+        Image* image;
+        int column, row;
+        Rect at;
+    };
+    std::vector<Picture> Pictures();
+    static Rect FrameAround(const Rect& picture);
 
     void Tick() override;
     void Paint(Graphics* g) override;

@@ -31,7 +31,7 @@ bool MainMenu::sDigitSetsStage = true;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPanelX = 275, kPanelY = 80;
+constexpr int kPanelX = 275, kPanelY = 80, kBubbleY = 90;
 constexpr int kTextX = kPanelX + 10, kTextY = kPanelY + 20, kTextWidth = 235, kTextHeight = 80;
 constexpr int kGlowX = -170, kGlowY = -190;
 constexpr int kTrophyX = 330, kTrophyY = 200, kTrophyWidth = 160, kTrophyHeight = 225;
@@ -319,6 +319,11 @@ void MainMenu::Paint(Graphics* g) {
     if (Image* bottom = Res("IMAGE_MM_BOTTOM")) g->DrawImage(bottom, 64, mHeight - bottom->GetHeight());
 }
 
+Rect MainMenu::BubbleBounds() {
+    Image* bubble = Res("IMAGE_MM_SPEECHBUBBLE");
+    return bubble ? Rect(mX + kPanelX, mY + kBubbleY, bubble->GetWidth(), bubble->GetHeight()) : Rect();
+}
+
 std::string MainMenu::DescriptionText(int item) {
     PlayerInfo* player = mHost.CurrentPlayer();
     switch (item) {
@@ -361,7 +366,7 @@ void MainMenu::DrawDescription(Graphics* g, int item, int alpha, bool withBubble
     PlayerInfo* player = mHost.CurrentPlayer();
     const bool named = player && !player->mName.empty();
     if (withBubble && (named || item > 0)) {
-        if (Image* bubble = Res("IMAGE_MM_SPEECHBUBBLE")) g->DrawImage(bubble, kPanelX, 90);
+        if (Image* bubble = Res("IMAGE_MM_SPEECHBUBBLE")) g->DrawImage(bubble, kPanelX, kBubbleY);
     }
     if (item > 0) {
         Font* font = ResFont("FONT_SPEECHBUBBLE");

@@ -54,6 +54,8 @@ public:
     void SetHoverItem(int item);
     // The description of an item; empty for none.
     std::string DescriptionText(int item);
+    // Where the mascot's speech bubble is drawn, in the manager's coordinates.
+    Rect BubbleBounds();
     void DrawDescription(Graphics* g, int item, int alpha, bool withBubble);
 
     void Tick() override;

@@ -24,6 +24,10 @@ Color RgbNumber(int rgb) {
     return Color::ColorFromRGBAndAlpha(uint32_t(rgb), 255);
 }
 
+// The plain look's field, 24 high in a frame 8 wider all round, is centred in the room between
+// the words and the buttons: the 52 pixels the dialog adds and the two 8-pixel separators.
+constexpr int kFieldAboveButtons = 46;
+
 Image* Certificate() {
     return SkinImage("IMAGE_MM_CERTIFICATE");
 }
@@ -106,18 +110,21 @@ void NewUserDialog::StartStamp() {
 void NewUserDialog::SetBounds(int x, int y, int width, int height) {
     GlintDialog::SetBounds(x, y, width, height);
     if (!mCertificate) {
-        mNameField->SetBounds(x + 48, y + M(105), width - 96, M(24));
+        // The field and its frame sit in the room between the words and the buttons, clear of
+        // both whatever the fonts' sizes.
+        const int fieldY = mYesButton ? mYesButton->mY - kFieldAboveButtons : y + M(105);
+        mNameField->SetBounds(x + 48, fieldY, width - 96, M(24));
         return;
     }
     mStampButton->SetBounds(M(210), M(263), mStampButton->mWidth, mStampButton->mHeight);
-    mNameField->SetBounds(x + M(145), y + M(185), M(300), M(24));
+    mNameField->SetBounds(x + M(100), y + M(185), M(300), M(24));
     if (mNoButton) mNoButton->SetBounds(x + M(310), y + M(365), M(150), mNoButton->mHeight);
 }
 
 int NewUserDialog::HeightForWidth(int width) {
     Image* certificate = Certificate();
     if (mCertificate && certificate) return certificate->GetHeight();
-    return GlintDialog::HeightForWidth(width) + M(40);
+    return GlintDialog::HeightForWidth(width) + M(52);
 }
 
 void NewUserDialog::OnAttachedToManager(WidgetManager* manager) {
@@ -148,9 +155,11 @@ void NewUserDialog::Paint(Graphics* g) {
         g->SetColor(RgbNumber(M(0x000080)));
         g->DrawText(mDateText, M(135) - font->MeasureText(mDateText) / 2, M(390));
     }
+    // Under a shown Cancel the guild's signature is covered with the certificate's paper colour.
     if (mNoButton && mNoButton->mVisible) {
-        g->SetColor(RgbNumber(M(0xD6CFC0)));
-        g->FillRect(307, 356, 136, 50);
+        g->SetColor(RgbNumber(M(0xF4E8C8)));
+        const Rect area = SignatureArea();
+        g->FillRect(area.mX, area.mY, area.mWidth, area.mHeight);
     }
     if (mStampCounter >= 1) {
         SpriteTransform transform;

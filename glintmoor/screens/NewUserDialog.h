@@ -19,6 +19,9 @@ class NewUserDialog : public GlintDialog, public EditListener {
 public:
     static constexpr int kNewUserId = 8;
     static constexpr int kRenameId = 17;
+    // The part of the certificate (its own coordinates) that holds the guild's signature, covered
+    // with paper under a shown Cancel button.
+    static Rect SignatureArea() { return Rect(307, 356, 136, 50); }
 
     NewUserDialog(AppDialogHost& host, bool rename, bool certificate, bool allowCancel);
     ~NewUserDialog() override;

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         BuiltContentFixture::SetUp();
         if (HasFatalFailure()) return;
-        LoadGroups({"Init", "Load", "Interface", "IP", "MainMenu", "LevelSelect", "Help", "LuckySpin"});
+        LoadGroups({"Init", "Load", "Interface", "IP", "MainMenu", "LevelSelect", "Help", "LuckySpin", "Dialog"});
     }
 };
 
@@ -99,6 +99,32 @@ TEST_F(BuiltScreenContent, PictureButtonsHaveTwoDifferentLooks) {
     // The main menu's mode signs are single pictures.
     for (MemoryImage* sign : {IMAGE_MM_ADVENTURE, IMAGE_MM_SOLO, IMAGE_MM_DUEL, IMAGE_MM_CHALLENGE})
         EXPECT_EQ(sign->mColumns * sign->mRows, 1);
+}
+
+TEST_F(BuiltScreenContent, TickedBoxesShowATickAndTheWindowedButtonBothItsLooks) {
+    // The check box's cells (unticked, its hover, ticked, its hover) are stretched in nine parts,
+    // so a tick must lie in the left third, which is drawn whole; the label starts right of it.
+    MemoryImage* box = IMAGE_DLG_BUTTON1;
+    ASSERT_EQ(box->mRows, 4);
+    const int w = box->GetWidth(), h = box->GetHeight() / 4;
+    for (int cell = 0; cell < 4; ++cell) {
+        SCOPED_TRACE(testing::Message() << "cell " << cell);
+        int light = 0;  // pale pixels of a tick
+        for (int y = cell * h; y < (cell + 1) * h; ++y)
+            for (int x = 0; x < w / 3; ++x) {
+                const uint32_t p = Pixel(box, x, y);
+                light += Alpha(p) > 200 && ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 230 && (p & 0xFF) > 180;
+            }
+        if (cell >= 2)
+            EXPECT_GT(light, 20);
+        else
+            EXPECT_EQ(light, 0);
+    }
+    // The middle window button: restore and maximise, side by side and different.
+    MemoryImage* windowed = IMAGE_WIN_UNMAX;
+    ASSERT_EQ(windowed->mColumns, 2);
+    const int cw = windowed->GetWidth() / 2, ch = windowed->GetHeight();
+    EXPECT_GT(CellsDiffer(windowed, Rect(0, 0, cw, ch), Rect(cw, 0, cw, ch)), 10);
 }
 
 TEST_F(BuiltScreenContent, ScreenFramePiecesSpanTheScreen) {

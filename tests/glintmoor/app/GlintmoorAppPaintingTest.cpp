@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,15 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/screens/CharacterDialog.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/HelpScreen.h"
+#include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/NewUserDialog.h"
+#include "tovi/graphics/Image.h"
+#include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/EditWidget.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
@@ -69,6 +79,14 @@ protected:
         for (Widget* widget : app.mWidgetManager->Children()) widget->InvalidateFull();
         EXPECT_TRUE(app.mWidgetManager->PaintDirty());
         return Screen(app);
+    }
+    // Initialised and loaded, at its first update.
+    static void Start(PaintingApp& app) {
+        app.Init();
+        ASSERT_TRUE(app.errors.empty()) << app.errors.front();
+        app.LoadingThreadBody();
+        app.mLoadingFinished = true;
+        ASSERT_TRUE(app.TryUpdate());
     }
     // Steps the game until ready() holds (at most limit updates).
     static bool RunUntil(PaintingApp& app, const std::function<bool()>& ready, int limit) {
@@ -141,11 +159,8 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PaintingApp app;
-        app.Init();
-        ASSERT_TRUE(app.errors.empty()) << app.errors.front();
-        app.LoadingThreadBody();
-        app.mLoadingFinished = true;
-        ASSERT_TRUE(app.TryUpdate());
+        Start(app);
+        if (HasFatalFailure()) return;
         c.show(app);
         ASSERT_TRUE(RunUntil(
             app, [&] { return c.shown(app); }, 3000));
@@ -233,6 +248,195 @@ TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTh
         EXPECT_TRUE(ready(object->image)) << object->imageName;
     }
     EXPECT_GE(pictures, 2);  // the backdrop and the level's shapes
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+}
+bool Inside(const Rect& r, int x, int y) {
+    return x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight;
+}
+// The same colour to the eye: every channel within 2.
+bool Near(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+    return true;
+}
+Rect Grown(const Rect& r, int by) {
+    return Rect(r.mX - by, r.mY - by, r.mWidth + 2 * by, r.mHeight + 2 * by);
+}
+
+// Every dialog that hangs over the main menu hangs clear of the mascot's speech bubble, and no word
+// of the bubble shows through the dialog: with another player's name in the bubble the dialog
+// looks the same.
+TEST_F(GlintmoorAppPainting, DialogsOverTheMainMenuHangClearOfTheBubbleAndHideItsWords) {
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void(PaintingApp&)> open;
+    } cases[] = {
+        {"options", 16, [](PaintingApp& app) { app.ShowOptionsDialog(); }},
+        {"players", 21, [](PaintingApp& app) { app.ShowUserDialog(); }},
+        {"quit", 5, [](PaintingApp& app) { app.ConfirmQuit(); }},
+        {"locked duel", GlintmoorApp::kLockedDialogId,
+         [](PaintingApp& app) { app.ShowLockedDialog(MainMenu::kLockedDuel); }},
+        {"replay files", GlintmoorApp::kReplayFileDialog, [](PaintingApp& app) { app.ShowReplayBrowser(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingApp app;
+        Start(app);
+        if (HasFatalFailure()) return;
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+        app.ShowMainMenu();
+        RunUntil(
+            app, [] { return false; }, 100);
+        MainMenu* menu = app.mMainMenu;
+        ASSERT_NE(menu, nullptr);
+        const Rect bubble = menu->BubbleBounds();
+        ASSERT_GT(bubble.mWidth, 0);
+        // The bubble shows the player's name.
+        const std::vector<uint32_t> wren = RepaintAll(app);
+        app.mCurrentPlayer->mName = "Bartholomew";
+        ASSERT_NE(RepaintAll(app), wren);
+        app.mCurrentPlayer->mName = "Wren";
+
+        c.open(app);
+        ASSERT_TRUE(RunUntil(
+            app, [&] { return app.GetDialog(c.id) != nullptr; }, 100));
+        auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(c.id));
+        ASSERT_NE(dialog, nullptr);
+        RunUntil(
+            app, [&] { return !dialog->IsSliding(); }, 300);
+        ASSERT_FALSE(dialog->IsSliding());
+        const Rect chain = dialog->ChainBounds();
+        ASSERT_GT(chain.mWidth, 0) << "the dialog hangs from its chain";
+        EXPECT_FALSE(Overlap(chain, bubble));
+
+        const std::vector<uint32_t> before = RepaintAll(app);
+        app.mCurrentPlayer->mName = "Bartholomew";
+        const std::vector<uint32_t> renamed = RepaintAll(app);
+        const Rect box = dialog->GetBounds();
+        const int width = app.mDisplay->mWidth;
+        int showing = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            showing += before[i] != renamed[i] && Inside(box, int(i) % width, int(i) / width);
+        EXPECT_EQ(showing, 0);
+    }
+}
+
+// The new player's certificate is centred on the screen, on a first start and when asked for from
+// the players' roster. Its Cancel button, when there is one, sits on plain paper: the guild's
+// signature, shown on a first start, is covered under it, with no edge of it left around.
+TEST_F(GlintmoorAppPainting, TheCertificateIsCentredAndItsCancelSitsOnPlainPaper) {
+    struct Case {
+        const char* name;
+        bool player;  // a player exists: the roster opens the certificate, which can be cancelled
+    } cases[] = {{"first start", false}, {"from the roster", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingApp app;
+        Start(app);
+        if (HasFatalFailure()) return;
+        if (c.player) app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+        app.ShowMainMenu();
+        if (c.player) {
+            RunUntil(
+                app, [] { return false; }, 50);
+            app.ShowUserDialog();
+            RunUntil(
+                app, [] { return false; }, 100);
+            app.ShowNewUserDialog();
+        }
+        ASSERT_TRUE(RunUntil(
+            app, [&] { return app.GetDialog(GlintmoorApp::kNewUserDialog) != nullptr; }, 100));
+        auto* certificate = dynamic_cast<NewUserDialog*>(app.GetDialog(GlintmoorApp::kNewUserDialog));
+        ASSERT_NE(certificate, nullptr);
+        RunUntil(
+            app, [&] { return !certificate->IsSliding(); }, 300);
+        const Rect at = certificate->GetBounds();
+        EXPECT_EQ(at.mX, (app.mDisplay->mWidth - at.mWidth) / 2);
+        EXPECT_EQ(at.mY, (app.mDisplay->mHeight - at.mHeight) / 2);
+
+        const std::vector<uint32_t> screen = RepaintAll(app);
+        const int width = app.mDisplay->mWidth;
+        const auto pixel = [&](int x, int y) { return screen[size_t(y) * size_t(width) + size_t(x)]; };
+        Rect signature = NewUserDialog::SignatureArea();
+        signature.mX += at.mX;
+        signature.mY += at.mY;
+        const uint32_t paper = pixel(signature.mX, signature.mY);
+        DialogButton* cancel = certificate->mNoButton;
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_EQ(cancel->mVisible, c.player);
+        if (!c.player) {
+            int ink = 0;
+            for (int y = signature.mY; y < signature.mY + signature.mHeight; ++y)
+                for (int x = signature.mX; x < signature.mX + signature.mWidth; ++x) ink += !Near(pixel(x, y), paper);
+            EXPECT_GT(ink, 100) << "the guild's signature shows";
+            continue;
+        }
+        const Rect button = cancel->GetBounds();
+        // The stamp button is the certificate's child, the name field a widget of the screen.
+        Rect stamp = certificate->mStampButton->GetBounds();
+        stamp.mX += at.mX;
+        stamp.mY += at.mY;
+        EXPECT_FALSE(Overlap(button, stamp));
+        EXPECT_FALSE(Overlap(button, certificate->mNameField->GetBounds()));
+        // Around the button and over the signature's place, nothing but paper.
+        const Rect around = Grown(button, 2);
+        int marks = 0;
+        for (int y = std::min(around.mY, signature.mY); y < std::max(around.mY + around.mHeight, signature.mY + signature.mHeight); ++y)
+            for (int x = std::min(around.mX, signature.mX); x < std::max(around.mX + around.mWidth, signature.mX + signature.mWidth); ++x)
+                if ((Inside(around, x, y) || Inside(signature, x, y)) && !Inside(button, x, y)) marks += !Near(pixel(x, y), paper);
+        EXPECT_EQ(marks, 0);
+    }
+}
+
+// The middle window button says what it does: in a window it shows the maximise look and takes
+// the game to the full screen, in the full screen the restore look and takes it back into a
+// window.
+TEST_F(GlintmoorAppPainting, TheWindowedButtonShowsAndDoesTheOtherScreenMode) {
+    PaintingApp app;
+    Start(app);
+    if (HasFatalFailure()) return;
+    ButtonWidget* button = app.mWindowedButton;
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->mFaceImage, nullptr);
+    const int cell = button->mFaceImage->GetCellWidth();
+    EXPECT_EQ(button->mWidth, cell);
+    const int maximise = 1, restore = 0;
+    for (bool windowed : {true, false, true}) {
+        SCOPED_TRACE(windowed ? "in a window" : "full screen");
+        app.SwitchScreenMode(windowed, app.Is3DAccelerated(), false);
+        ASSERT_EQ(app.mWindowed, windowed);
+        EXPECT_EQ(button->mFaceCel.mX / cell, windowed ? maximise : restore);
+        app.OnButtonRelease(GlintmoorApp::kWindowedButtonId);
+        EXPECT_EQ(app.mWindowed, !windowed);
+        EXPECT_EQ(button->mFaceCel.mX / cell, windowed ? restore : maximise);
+    }
+}
+
+// On every help page the pictures' frames lie on the screen and clear of the rows of text, the
+// game modes' one tall picture as well as the icons of the other pages.
+TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRows) {
+    PaintingApp app;
+    Start(app);
+    if (HasFatalFailure()) return;
+    app.ShowHelpScreen(false, false);
+    HelpScreen* help = app.mHelpScreen;
+    ASSERT_NE(help, nullptr);
+    const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
+    for (int page = 1; page <= HelpScreen::kPages; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        help->SetPage(page);
+        const std::vector<HelpScreen::Picture> pictures = help->Pictures();
+        EXPECT_EQ(pictures.size(), page == 5 ? 1u : size_t(HelpScreen::kRows));
+        for (const HelpScreen::Picture& picture : pictures) {
+            const Rect frame = HelpScreen::FrameAround(picture.at);
+            EXPECT_EQ(frame.Intersection(screen), frame);
+            for (int row = 0; row < HelpScreen::kRows; ++row) EXPECT_FALSE(Overlap(frame, HelpScreen::RowRect(row))) << "row " << row;
+        }
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(GlintControlsTest, PlaceDialogByTheRules) {
         {"but not above 10", 300, 600, false, 150, none, Rect(250, 10, 300, 600)},
         {"over an open dialog", 200, 100, false, -1, overOther, Rect(200, 60, 200, 100)},
         {"over the new-player dialog", 200, 100, false, -1, overNewPlayer, Rect(200, 200, 200, 100)},
-        {"small over the main menu", 200, 100, false, -1, menu, Rect(190, 150, 200, 100)},
+        {"small over the main menu", 200, 100, false, -1, menu, Rect(350, 50, 200, 100)},
         {"tall over the main menu", 200, 400, false, -1, menu, Rect(350, 50, 200, 400)},
         {"centred over the main menu", 200, 400, true, -1, menu, Rect(300, 150, 200, 400)},
     };
@@ -92,13 +92,14 @@ TEST(GlintControlsTest, PositionDialogWidensForTheHeaderAndCentresOverTheLowestO
     bench.app.KillDialog(high);
 }
 
-// A box's label starts at its offset; one that would reach the right edge from there is centred, so
-// a narrow box never cuts its words off.
-TEST(GlintControlsTest, ACheckboxLabelTooLongForItsOffsetIsCentred) {
+// A box's label starts at its offset; one that would reach the right edge from there moves left
+// as far as the tick's socket (x 28), and one too long even for that is centred, so a narrow box
+// never cuts its words off.
+TEST(GlintControlsTest, ACheckboxLabelTooLongForItsOffsetMovesLeftToTheTickThenIsCentred) {
     SkinBench bench;
     struct Case {
         int width, x;
-    } cases[] = {{200, 40}, {126, 40}, {125, 23}, {100, 11}, {60, 0}};
+    } cases[] = {{200, 40}, {126, 40}, {125, 39}, {114, 28}, {113, 17}, {60, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         std::unique_ptr<GlintCheckbox> box(CreateLabelledRadioBox(0, nullptr, "Play Computer", 0));

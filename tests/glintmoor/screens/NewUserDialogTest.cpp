@@ -100,7 +100,7 @@ TEST(NewUserDialogTest, TheCertificateIsItsOwnPictureWithTheStampScaledOverIt) {
     EXPECT_EQ(dialog.PreferredWidth(), 480);
     EXPECT_EQ(dialog.HeightForWidth(480), 420);
     dialog.SetBounds(30, 30, 480, 420);
-    EXPECT_EQ(dialog.mNameField->GetBounds(), Rect(175, 215, 300, 24));
+    EXPECT_EQ(dialog.mNameField->GetBounds(), Rect(130, 215, 300, 24));
     dialog.StartStamp();
     for (int i = 0; i < 9; ++i) dialog.Tick();  // counter 10: twice the size
     ZuboTest::DrawRecorder recorder;

@@ -97,11 +97,11 @@ void AddFrames(ImageSink& sink) {
     }
 }
 
-// The dialog box: a brass-rimmed, wood-edged panel over deep blue, just translucent enough to hint
-// at what lies behind without letting its words show through the dialog's own.
+// The dialog box: a brass-rimmed, wood-edged panel over deep blue. Its face is opaque: nothing
+// behind it (the mascot's words, another dialog's) shows through the dialog's own.
 void PaintBox(cairo_t* cr, double w, double h, double radius, bool rivets) {
     RoundRectPath(cr, 2, 2, w - 4, h - 4, radius);
-    SetColor(cr, Hex(0x0c1838), 0.97);
+    SetColor(cr, Hex(0x0c1838));
     cairo_fill(cr);
     const double inset = Bands(cr, 0, 0, w, h, radius + 2,
                                {{1.5, Hex(0x1a0c04), 0.9},
@@ -288,21 +288,43 @@ void AddButtons(ImageSink& sink) {
     }
     {
         // Check box (style 0): unticked, unticked under the mouse, ticked, ticked under the mouse.
-        // The options stretch it in nine parts behind the whole label, so the ticked look is a lit
-        // green face and frame (which stretch cleanly), never a tick mark.
-        const int s = 32;
-        Canvas c(s, s * 4);
+        // The options stretch it in nine parts behind the whole label, so each cell is three
+        // 40-pixel thirds: the left one holds the tick's socket (the label starts at 40), the
+        // middle one is straight bands that repeat cleanly, the right one closes the frame. A
+        // ticked box shows a tick in its socket as well as its lit green face.
+        const int w = 120, h = 32;
+        Canvas c(w, h * 4);
         ForCells(c, 1, 4, [&](cairo_t* cr, int i) {
             const bool ticked = i >= 2, hover = i % 2 == 1;
-            RoundRectPath(cr, 4, 4, 24, 24, 6);
+            RoundRectPath(cr, 4, 4, w - 8, h - 8, 6);
             const Rgb face =
                 ticked ? (hover ? Hex(0x2a8a3a) : Hex(0x18602a)) : (hover ? Hex(0x3a74d0) : Hex(0x0c1838));
             SetColor(cr, face);
             cairo_fill(cr);
             const Rgb light = ticked ? Hex(0xb0ff90) : hover ? Hex(0xfff4b0) : Palette::kBrassLight;
             const Rgb band = ticked ? Hex(0x60d040) : hover ? Palette::kGold : Palette::kBrass;
-            Bands(cr, 3, 3, 26, 26, 7, {{1.5, light, 1}, {2, band, 1}, {1, Palette::kBrassDark, 1}});
-            if (hover) SoftDisc(cr, 16, 16, 16, ticked ? Hex(0xb0ff90) : Palette::kGold, 0.45);
+            Bands(cr, 3, 3, w - 6, h - 6, 7, {{1.5, light, 1}, {2, band, 1}, {1, Palette::kBrassDark, 1}});
+            if (hover) SoftDisc(cr, 19, 16, 14, ticked ? Hex(0xb0ff90) : Palette::kGold, 0.45);
+            // The socket.
+            RoundRectPath(cr, 11.5, 9.5, 15, 14, 3);
+            SetColor(cr, Hex(0x050a18));
+            cairo_fill_preserve(cr);
+            SetColor(cr, hover ? Palette::kGold : Palette::kBrassLight);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            if (!ticked) return;
+            // The tick, dark-edged, reaching the socket's upper right corner and no further right
+            // (a label moved left stops at x 28).
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_move_to(cr, 14, 15.5);
+                cairo_line_to(cr, 18, 20);
+                cairo_line_to(cr, 25, 7.5);
+                SetColor(cr, pass == 0 ? Hex(0x0a2a10) : Hex(0xeaffd8));
+                cairo_set_line_width(cr, pass == 0 ? 5 : 2.6);
+                cairo_stroke(cr);
+            }
         });
         Emit(sink, "IMAGE_DLG_BUTTON1", kFolder, c, 1, 4);
     }

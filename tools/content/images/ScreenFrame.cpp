@@ -1,6 +1,7 @@
 // The images of the first groups: the screen frame, the sun glow, the cursors and the window
 // buttons, and the loading screen.
 #include <cmath>
+#include <vector>
 
 #include "tools/content/images/ScreenPaint.h"
 
@@ -174,42 +175,61 @@ void PaintCursors(ImageSink& sink) {
     }
 }
 
-// The window buttons in the top right corner: small brass-rimmed gems with a glyph.
+// The window buttons in the top right corner: small brass-rimmed gems with a glyph. The middle
+// button has two cells side by side: the restore glyph (two windows) that takes a full screen
+// game into a window, and the maximise glyph (one window) that takes a windowed game to the full
+// screen; the game shows the one that says what the button does.
 void PaintWindowButtons(ImageSink& sink) {
     struct Btn {
         const char* id;
         Rgb color;
-        int glyph;
+        std::vector<int> glyphs;
     };
-    const Btn btns[] = {{"IMAGE_WIN_MINIMIZE", Hex(0x3a7ad0), 0},
-                        {"IMAGE_WIN_UNMAX", Hex(0x3a7ad0), 1},
-                        {"IMAGE_WIN_CLOSE", Hex(0xd04030), 2}};
+    enum { kMinimise, kRestore, kMaximise, kClose };
+    const Btn btns[] = {{"IMAGE_WIN_MINIMIZE", Hex(0x3a7ad0), {kMinimise}},
+                        {"IMAGE_WIN_UNMAX", Hex(0x3a7ad0), {kRestore, kMaximise}},
+                        {"IMAGE_WIN_CLOSE", Hex(0xd04030), {kClose}}};
     for (const Btn& b : btns) {
-        Picture pic(24, 22);
+        const int w = 24, h = 22;
+        Picture pic(w * int(b.glyphs.size()), h);
         cairo_t* cr = pic.cr();
-        RoundRectPath(cr, 1, 1, 22, 20, 6);
-        SetColor(cr, Palette::kBrassDark);
-        cairo_fill(cr);
-        GlossyRoundRect(cr, 2.5, 2.5, 19, 17, 5, b.color, 1);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        for (int pass = 0; pass < 2; ++pass) {
-            cairo_new_path(cr);
-            if (b.glyph == 0) {
-                cairo_move_to(cr, 8, 15);
-                cairo_line_to(cr, 16, 15);
-            } else if (b.glyph == 1) {
-                cairo_rectangle(cr, 7.5, 6.5, 9, 8);
-            } else {
-                cairo_move_to(cr, 8, 7);
-                cairo_line_to(cr, 16, 15);
-                cairo_move_to(cr, 16, 7);
-                cairo_line_to(cr, 8, 15);
+        for (size_t cell = 0; cell < b.glyphs.size(); ++cell) {
+            cairo_save(cr);
+            cairo_translate(cr, double(w) * double(cell), 0);
+            RoundRectPath(cr, 1, 1, 22, 20, 6);
+            SetColor(cr, Palette::kBrassDark);
+            cairo_fill(cr);
+            GlossyRoundRect(cr, 2.5, 2.5, 19, 17, 5, b.color, 1);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            const int glyph = b.glyphs[cell];
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_new_path(cr);
+                if (glyph == kMinimise) {
+                    cairo_move_to(cr, 8, 15);
+                    cairo_line_to(cr, 16, 15);
+                } else if (glyph == kMaximise) {
+                    cairo_rectangle(cr, 7.5, 6.5, 9, 8);
+                } else if (glyph == kRestore) {
+                    // The window behind shows only its top and right edges.
+                    cairo_move_to(cr, 9.5, 7.5);
+                    cairo_line_to(cr, 9.5, 5.5);
+                    cairo_line_to(cr, 17.5, 5.5);
+                    cairo_line_to(cr, 17.5, 11.5);
+                    cairo_line_to(cr, 15.5, 11.5);
+                    cairo_rectangle(cr, 6.5, 8.5, 8, 7);
+                } else {
+                    cairo_move_to(cr, 8, 7);
+                    cairo_line_to(cr, 16, 15);
+                    cairo_move_to(cr, 16, 7);
+                    cairo_line_to(cr, 8, 15);
+                }
+                SetColor(cr, pass == 0 ? Hex(0x101820) : Palette::kWhite, pass == 0 ? 0.6 : 1.0);
+                cairo_set_line_width(cr, pass == 0 ? 3.6 : (glyph == kRestore ? 1.6 : 2.0));
+                cairo_stroke(cr);
             }
-            SetColor(cr, pass == 0 ? Hex(0x101820) : Palette::kWhite, pass == 0 ? 0.6 : 1.0);
-            cairo_set_line_width(cr, pass == 0 ? 3.6 : 2.0);
-            cairo_stroke(cr);
+            cairo_restore(cr);
         }
-        pic.Emit(sink, b.id);
+        pic.Emit(sink, b.id, int(b.glyphs.size()), 1);
     }
 }
 

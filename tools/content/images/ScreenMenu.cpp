@@ -208,16 +208,22 @@ void Seal(cairo_t* cr, double cx, double cy, bool lit) {
     DrawTextCentred(cr, "OK", cx, cy, ts);
 }
 
+// The certificate's paper colour, the colour the dialog fills under its Cancel button.
+const Rgb kPaper = Hex(0xf4e8c8);
+
 void PaintCertificate(ImageSink& sink) {
-    const int W = 500, H = 430;
+    const int W = 500, H = 440;
     {
         Picture pic(W, H);
         cairo_t* cr = pic.cr();
         WithShadow(cr, W, H, [&](cairo_t* c) {
             RoundRectPath(c, 4, 4, W - 10, H - 10, 8);
+            // Warm in the middle, one even paper colour over the ring where the Cancel button
+            // sits (the dialog fills its patch with that colour), browned at the corners.
             cairo_pattern_t* p = cairo_pattern_create_radial(W / 2.0, H / 2.0, 40, W / 2.0, H / 2.0, 320);
             AddStop(p, 0, Hex(0xfbf3dc));
-            AddStop(p, 0.7, Hex(0xefe0b8));
+            AddStop(p, 0.36, kPaper);
+            AddStop(p, 0.88, kPaper);
             AddStop(p, 1, Hex(0xd8c090));
             cairo_set_source(c, p);
             cairo_fill(c);
@@ -232,8 +238,8 @@ void PaintCertificate(ImageSink& sink) {
         SetColor(cr, Palette::kBrass);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        for (int x : {30, W - 36})
-            for (int y : {30, H - 36}) GlossyBall(cr, x, y, 6, Palette::kPegOrange, 1);
+        for (int x : {30, W - 30})
+            for (int y : {30, H - 30}) GlossyBall(cr, x, y, 6, Palette::kPegOrange, 1);
         TextStyle title;
         title.size = 30;
         title.fill = Hex(0x1a3a8a);
@@ -246,9 +252,9 @@ void PaintCertificate(ImageSink& sink) {
         sub.align = Align::Center;
         DrawText(cr, "of Zubo Apprenticeship", W / 2.0, 102, sub);
         DrawText(cr, "This certifies that", W / 2.0, 160, sub);
-        // The line the name is written on (the field lies at 145..445, 185..209).
-        cairo_move_to(cr, 130, 212.5);
-        cairo_line_to(cr, 460, 212.5);
+        // The line the name is written on, centred (the field lies at 100..400, 185..209).
+        cairo_move_to(cr, 90, 212.5);
+        cairo_line_to(cr, 410, 212.5);
         SetColor(cr, Hex(0x3a3020));
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
@@ -268,21 +274,30 @@ void PaintCertificate(ImageSink& sink) {
         hint.fill = Hex(0x8a2a10);
         hint.align = Align::Center;
         DrawText(cr, "Enter your name, then press the seal!", W / 2.0, 262, hint);
-        // The plate the Cancel button sits on: the dialog fills 307..443, 356..406 with 0xD6CFC0
-        // under the button when the button is shown, so the plate's face is that colour and the
-        // patch matches it; without the button the plate carries the guild's signature.
-        RoundRectPath(cr, 300.5, 349.5, 156, 58, 6);
-        SetColor(cr, Hex(0xd6cfc0));
-        cairo_fill_preserve(cr);
-        SetColor(cr, Palette::kBrass);
-        cairo_set_line_width(cr, 1.5);
+        // The guild's signature, opposite the date. It lies wholly inside the patch the dialog
+        // fills (307..443, 356..406) under the Cancel button when that is shown, so the button
+        // then sits on plain paper; on a first start there is no Cancel and the signature shows.
+        cairo_move_to(cr, 318, 384.5);
+        cairo_line_to(cr, 432, 384.5);
+        SetColor(cr, Hex(0x3a3020));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        // A flourish of ink above the line.
+        cairo_move_to(cr, 326, 378);
+        cairo_curve_to(cr, 334, 360, 344, 362, 342, 374);
+        cairo_curve_to(cr, 340, 384, 356, 366, 366, 370);
+        cairo_curve_to(cr, 376, 374, 380, 362, 392, 366);
+        cairo_curve_to(cr, 402, 370, 410, 376, 424, 364);
+        SetColor(cr, Hex(0x1a3a8a));
+        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
         TextStyle sign;
-        sign.size = 13;
+        sign.size = 11;
         sign.bold = false;
         sign.fill = Hex(0x3a3020);
         sign.align = Align::Center;
-        DrawText(cr, "The Zubo Guild", 378, 383, sign);
+        DrawText(cr, "The Zubo Guild", 375, 399, sign);
         pic.Emit(sink, "IMAGE_MM_CERTIFICATE");
     }
     {

@@ -496,9 +496,10 @@ void PaintHelp(ImageSink& sink) {
         Stars(cr, 0, 0, 800, 200, 80, 81);
         WoodPanel(cr, 60, 14, 680, 50, 82, 18);
         BrassFrame(cr, 60, 14, 680, 50, 4, 18);
-        // The four row panels, wide enough for the longest line of text beside the pictures.
+        // The four row panels right of the pictures' column (the pictures' frames end at x 158),
+        // each as tall as a row's framed picture, wide enough for the longest line of text.
         for (int r = 0; r < 4; ++r) {
-            RoundRectPath(cr, 24, 170 + r * 90 - 10, 752, 90, 12);
+            RoundRectPath(cr, 162, 162 + r * 90, 614, 84, 12);
             SetColor(cr, Hex(0x061830), 0.55);
             cairo_fill_preserve(cr);
             SetColor(cr, Palette::kBrass, 0.7);
