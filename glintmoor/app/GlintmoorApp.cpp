@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -307,12 +308,27 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
 }
 
 void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {
-    if (!mWidgetManager) return;
     SetCurrentLevel(stage, level);
+    DrawThumbnailOnBoard([](Board& board) { board.StartLevel(); });
+}
+
+void GlintmoorApp::MakeHiddenLevelThumbnail(int index) {
+    if (index < 0 || index >= int(std::size(Board::kHiddenLevelNames))) return;
+    // Hidden levels are played in quick play.
+    mGameMode = 2;
+    DrawThumbnailOnBoard([index](Board& board) {
+        board.gameMode = 2;
+        board.LoadHiddenLevel(Board::kHiddenLevelNames[index], index);
+    });
+}
+
+void GlintmoorApp::DrawThumbnailOnBoard(const std::function<void(Board&)>& start) {
+    if (!mWidgetManager) return;
     Board board(this);
     board.SetBounds(0, 0, mWidth, mHeight);
+    board.redrawThumbnail = true;
     mWidgetManager->AttachChild(&board);
-    board.StartLevel();
+    start(board);
     mWidgetManager->DetachChild(&board);
 }
 
