@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -310,16 +309,6 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
 void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {
     SetCurrentLevel(stage, level);
     DrawThumbnailOnBoard([](Board& board) { board.StartLevel(); });
-}
-
-void GlintmoorApp::MakeHiddenLevelThumbnail(int index) {
-    if (index < 0 || index >= int(std::size(Board::kHiddenLevelNames))) return;
-    // Hidden levels are played in quick play.
-    mGameMode = 2;
-    DrawThumbnailOnBoard([index](Board& board) {
-        board.gameMode = 2;
-        board.LoadHiddenLevel(Board::kHiddenLevelNames[index], index);
-    });
 }
 
 void GlintmoorApp::DrawThumbnailOnBoard(const std::function<void(Board&)>& start) {

@@ -285,8 +285,6 @@ public:
     // Starts the level on a board of its own, which draws the level's thumbnail anew into the
     // player's folder, and lets it go.
     void MakeLevelThumbnail(int stage, int level) override;
-    // The same for the hidden level of the index (the typed codes' order), in quick play.
-    void MakeHiddenLevelThumbnail(int index);
     int CurrentCharacter() override { return mCharacterMgr.current; }
     void SelectCharacter(int character) override { mCharacterMgr.SelectCharacter(character); }
     // Closes the other screens (an old board's game goes with it), makes a board, slides it in,

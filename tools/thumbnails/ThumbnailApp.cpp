@@ -71,8 +71,13 @@ int ThumbnailApp::MakeAll() {
             written(stage->GetLevel(l)->mName);
         }
     }
+    // The hidden levels, as their typed codes start them in quick play.
     for (int i = 0; i < int(std::size(Board::kHiddenLevelNames)); ++i) {
-        MakeHiddenLevelThumbnail(i);
+        SetGameMode(2);
+        DrawThumbnailOnBoard([i](Board& board) {
+            board.gameMode = 2;
+            board.LoadHiddenLevel(Board::kHiddenLevelNames[i], i);
+        });
         written(Board::kHiddenLevelNames[i]);
     }
     return mFailed ? -1 : made;
