@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "LoopbackServer.h"
@@ -185,15 +186,16 @@ TEST(HTTPTransferLoopback, TricklingServerEndsAtTheDeadline) {
 }
 
 // A name lookup that hangs until the test lets it go, as a lookup does while
-// the name server does not answer.
+// the name server does not answer. The lookups left hanging outlive the test
+// that started them, so what they wait on is shared with them.
 class StalledLookup {
 public:
     StalledLookup() {
-        Tovi::Platform::HostLookup::SetResolver([this](const std::string&) {
-            std::unique_lock<std::mutex> hold(mLock);
-            ++mStarted;
-            mChanged.notify_all();
-            mChanged.wait(hold, [this] { return mReleased; });
+        Tovi::Platform::HostLookup::SetResolver([state = mState](const std::string&) {
+            std::unique_lock<std::mutex> hold(state->lock);
+            ++state->started;
+            state->changed.notify_all();
+            state->changed.wait(hold, [&] { return state->released; });
             return std::vector<std::string>{"127.0.0.1"};
         });
     }
@@ -202,20 +204,23 @@ public:
         Tovi::Platform::HostLookup::SetResolver(nullptr);
     }
     void WaitStarted(int count) {
-        std::unique_lock<std::mutex> hold(mLock);
-        mChanged.wait_for(hold, std::chrono::seconds(30), [&] { return mStarted >= count; });
+        std::unique_lock<std::mutex> hold(mState->lock);
+        mState->changed.wait_for(hold, std::chrono::seconds(30), [&] { return mState->started >= count; });
     }
     void Release() {
-        std::lock_guard<std::mutex> hold(mLock);
-        mReleased = true;
-        mChanged.notify_all();
+        std::lock_guard<std::mutex> hold(mState->lock);
+        mState->released = true;
+        mState->changed.notify_all();
     }
 
 private:
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    int mStarted = 0;
-    bool mReleased = false;
+    struct State {
+        std::mutex lock;
+        std::condition_variable changed;
+        int started = 0;
+        bool released = false;
+    };
+    std::shared_ptr<State> mState = std::make_shared<State>();
 };
 
 TEST(HTTPTransferLoopback, HostNamesAreLookedUpAndNamedInTheRequest) {
