@@ -149,6 +149,7 @@ TEST(GifReader, RefusesWhatItCannotRead) {
         {"wider than any image", withSize(16385, 1)},
         {"more pixels than any image", withSize(16384, 16384)},
         {"65535 square", withSize(65535, 65535)},
+        {"more pixels than its data could ever give", withSize(12548, 4160)},
         {"code size 12", withSize(1, 1, 12)},
         {"code size 0", withSize(1, 1, 0)},
     };

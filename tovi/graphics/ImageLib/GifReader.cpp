@@ -15,6 +15,7 @@ class ByteReader {
 public:
     ByteReader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
     bool AtEnd() const { return mPosition >= mSize; }
+    size_t Remaining() const { return mSize - mPosition; }
     bool Byte(uint8_t& out) {
         if (mPosition >= mSize) return false;
         out = mData[mPosition++];
@@ -254,6 +255,11 @@ std::unique_ptr<Image> DecodeGIFImage(const uint8_t* data, size_t size) {
     uint8_t minimumCodeSize;
     // Codes are at most 12 bits wide.
     if (!in.Byte(minimumCodeSize) || minimumCodeSize < 1 || minimumCodeSize > 11) return nullptr;
+    // Each code is at least minimumCodeSize + 1 bits and gives at most kMaxCodes pixels: a frame
+    // larger than all the file's remaining bytes could ever fill is refused before its pixels are
+    // allocated (a few bytes must not cost hundreds of megabytes).
+    const uint64_t mostPixels = uint64_t(in.Remaining()) * 8 / (minimumCodeSize + 1) * kMaxCodes;
+    if (uint64_t(width) * uint64_t(height) > mostPixels) return nullptr;
     std::unique_ptr<Image> image = Image::Create(width, height);
     if (!image) return nullptr;
     PixelWriter out(*image, (packed & 0x40) != 0);
