@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <thread>
 #include <unordered_map>
 
 #include "glintmoor/app/LoadTimeRecorder.h"
@@ -34,6 +35,7 @@
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/ImageFont.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
@@ -62,6 +64,7 @@ using NameTable = std::unordered_map<std::string, T*>;
 struct NameTables {
     NameTable<MemoryImage*> images;
     NameTable<Font*> fonts;
+    std::vector<Font**> fontsInOrder;
     NameTable<int> sounds;
 };
 
@@ -70,7 +73,9 @@ const NameTables& Names() {
         NameTables t;
 #define ZUBO_NAME_Image(name) t.images.emplace(#name, &name);
 #define ZUBO_NAME_Sound(name) t.sounds.emplace(#name, &name);
-#define ZUBO_NAME_Font(name) t.fonts.emplace(#name, &name);
+#define ZUBO_NAME_Font(name)   \
+    t.fonts.emplace(#name, &name); \
+    t.fontsInOrder.push_back(&name);
 #define ZUBO_NAME(name, kind, group) ZUBO_NAME_##kind(name)
         ZUBO_RESOURCE_LIST(ZUBO_NAME)
 #undef ZUBO_NAME
@@ -192,6 +197,19 @@ void GlintmoorApp::UpdateApp() {
     NoteUnsavedProgress(false);
     ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
+    if (mLoadingCompletionHandled) PrepareNextFont();
+}
+
+void GlintmoorApp::PrepareNextFont() {
+    const std::vector<Font**>& fonts = Names().fontsInOrder;
+    // One layer's picture a step (the largest takes a few milliseconds); by font and layer
+    // number, so fonts read again meanwhile are simply taken as they are then.
+    while (mFontsPrepared < fonts.size()) {
+        auto* font = dynamic_cast<ImageFont*>(*fonts[mFontsPrepared]);
+        if (font && font->PrepareSoftwareBlits(mFontLayersPrepared++)) return;
+        ++mFontsPrepared;
+        mFontLayersPrepared = 0;
+    }
 }
 
 void GlintmoorApp::OpenEditorWhenBoardShown() {
@@ -875,8 +893,15 @@ void GlintmoorApp::LoadingThreadBody() {
     int total = 0;
     for (const char* group : kLoadingGroups) total += mResourceManager->CountGroupResources(group);
     mLoadingTotal = total;
-    for (const char* group : kLoadingGroups) {
-        if (!LoadGroupStepwise(group)) return;
+    {
+        // The pictures are decoded ahead on the spare cores while the groups load in order.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const int helpers = std::clamp(int(cores) - 2, 1, 3);
+        const auto prefetch = mResourceManager->PrefetchImages(
+            std::vector<std::string>(std::begin(kLoadingGroups), std::end(kLoadingGroups)), helpers);
+        for (const char* group : kLoadingGroups) {
+            if (!LoadGroupStepwise(group)) return;
+        }
     }
     PreparePlayFieldImages();
     if (mLoadTimes) WriteLoadTimeCurve();

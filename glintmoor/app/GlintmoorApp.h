@@ -542,6 +542,10 @@ public:
     // "-editor": the level editor opens over the board as soon as a board is shown.
     bool mOpenEditor = false;
     void OpenEditorWhenBoardShown();
+    // After loading, one font layer a step is made ready for drawing (its picture's blit
+    // tables), so a dialog's or a banner's first text does not build them in its frame.
+    size_t mFontsPrepared = 0, mFontLayersPrepared = 0;
+    void PrepareNextFont();
 
     // Scripted runs ("-testlog"): the board's notes go to the log, and autoplay stops at the
     // end-of-level dialogs for the script to click them.

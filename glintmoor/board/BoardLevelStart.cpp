@@ -311,6 +311,10 @@ bool Board::LoadLevel(const std::string& levelFile) {
         gameMode = 0;
     }
     PrepareBigImages();
+    // The level's pictures first drawn at the end of the pegs' intro: made ready for drawing
+    // with the load, not in that frame.
+    for (const auto& object : objects)
+        if (auto* picture = dynamic_cast<MemoryImage*>(object->image)) picture->PrepareSoftwareBlits();
     return true;
 }
 

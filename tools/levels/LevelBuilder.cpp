@@ -128,4 +128,29 @@ bool LevelBuilder::BonusHole(float x, float y, int32_t w, int32_t h, int32_t sco
     return Place(hole, false);
 }
 
+bool LevelBuilder::Teleport(float x, float y, float outX, float outY, int32_t size, uint32_t fill,
+                            uint32_t rim) {
+    auto ring = [&](float cx, float cy, uint32_t inside, uint32_t edge) {
+        auto* hole = TOVI_NEW Tovi::Hole();
+        hole->SetSize(size, size);
+        hole->MoveTo(cx, cy);
+        hole->circular = true;
+        hole->solidColor = int32_t(inside);
+        hole->outlineColor = int32_t(edge);
+        return CountedRef<PhysObj>(hole);
+    };
+    const CountedRef<PhysObj> way = ring(outX, outY, rim, fill), entry = ring(x, y, fill, rim);
+    // The way out only shows where the ball comes out: a ball never falls into it.
+    way->collidable = false;
+    static_cast<Tovi::Hole&>(*entry).linked = way;
+    // A moment out of sight while it travels.
+    static_cast<Tovi::Hole&>(*entry).outDelay = 20;
+    const size_t placed = objects.size();
+    if (!Place(way.Get(), false)) return false;
+    if (Place(entry.Get(), false)) return true;
+    objects.erase(objects.begin() + long(placed), objects.end());
+    prints.erase(prints.begin() + long(placed), prints.end());
+    return false;
+}
+
 }  // namespace Levels

@@ -49,6 +49,11 @@ public:
     bool Bumper(float x, float y, float radius);
     // A bonus hole that catches the ball for score points.
     bool BonusHole(float x, float y, int32_t w, int32_t h, int32_t score);
+    // A teleport: a round hole of the given diameter at (x, y) that carries a ball falling into it
+    // to the way out at (outX, outY), a ring the ball leaves with the speed it came in at and never
+    // falls into. The hole is a dark well (fill) in a bright rim, the way out the same colours the
+    // other way round. Nothing is placed unless both fit.
+    bool Teleport(float x, float y, float outX, float outY, int32_t size, uint32_t fill, uint32_t rim);
 
     int PegCount() const { return pegCount; }
     std::vector<Tovi::CountedRef<Tovi::PhysObj>>& Objects() { return objects; }

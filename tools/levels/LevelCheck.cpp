@@ -7,6 +7,7 @@
 #include "tovi/core/AllocationTracker.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
@@ -51,8 +52,14 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
     Tovi::CollisionMgr mgr;
     std::vector<PhysObj*> moving;
     std::set<PhysObj*> remaining;
+    // What the shots change is put back: pegs switched off, holes flashing after a ball went in.
     std::vector<bool> savedCollidable;
-    for (const auto& object : level) savedCollidable.push_back(object->collidable);
+    std::vector<int32_t> savedFlash;
+    for (const auto& object : level) {
+        savedCollidable.push_back(object->collidable);
+        auto* hole = dynamic_cast<Tovi::Hole*>(object.Get());
+        savedFlash.push_back(hole ? hole->flashCountdown : 0);
+    }
     for (const auto& object : base) {
         // The walls only: the bucket and the rest lie below the pegs or start switched off.
         if (object->id.empty() && object->collidable) mgr.AddObject(object.Get());
@@ -96,7 +103,10 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
     }
     state.collisionCallback = savedCallback;
     gHits = nullptr;
-    for (size_t i = 0; i < level.size(); ++i) level[i]->collidable = savedCollidable[i];
+    for (size_t i = 0; i < level.size(); ++i) {
+        level[i]->collidable = savedCollidable[i];
+        if (auto* hole = dynamic_cast<Tovi::Hole*>(level[i].Get())) hole->flashCountdown = savedFlash[i];
+    }
     for (PhysObj* object : moving) object->SetMoverTick(0);
     std::vector<PhysObj*> left;
     for (const auto& object : level) {

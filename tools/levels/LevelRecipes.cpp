@@ -353,10 +353,19 @@ const Composition kPlan[kStages][kLevelsPerStage] = {
     {Moon, Star, Whirl, Crystals, Ripples},       // night garden
 };
 
+// Two teleports low by the walls, where balls run out of pegs, each carrying the ball up to the
+// far top corner to fall through the field again: violet from the left, teal from the right.
+void Teleports(LevelBuilder& b) {
+    b.Teleport(45, 478, 605, 126, 34, 0x2A0E4A, 0xC58CFF);
+    b.Teleport(605, 478, 45, 126, 34, 0x0B3A44, 0x5FE3F0);
+}
+
 // What a stage puts down before the composition: pieces that shape the whole level (a block
 // shielding the pegs behind it, a drifting block that closes lanes for a while, a bonus hole).
 void StageObstacles(LevelBuilder& b, int stage, int level) {
     const int hard = stage * kLevelsPerStage + level;
+    // The sky city's third level speaks of holes that carry the ball.
+    if (stage == 7 && level == 2) Teleports(b);
     if (stage >= 6) {
         const float x = kMidX + (level % 2 ? -1.0f : 1.0f) * 40 * float(level % 3);
         Block(b, stage, x, 235 + 12 * float(level % 3), Diamond(44 + 3 * float(stage), 26));
@@ -395,23 +404,51 @@ void TopUp(LevelBuilder& b) {
     }
 }
 
-// The first stage teaches the game, so its levels are gentle: fewer orange pegs than the rules
-// deal elsewhere, rising from the first level to the fifth, fixed in place and spread out over
-// the field so that every shot has some in reach, none low down by the walls or at the bottom
-// (where the computer player, at its Normal skill, left most of those it missed); every other
-// peg is blue. The second level's
-// goal speaks of orange bricks: its oranges are bricks first, then pegs.
-constexpr int kFirstStageOranges[kLevelsPerStage] = {10, 11, 12, 14, 15};
+// Each adventure level's orange pegs, so that the adventure grows harder gently from stage to
+// stage (as measured with the computer player at its Normal skill, bench/level_win_rates). The
+// first stage teaches the game: its levels fix far fewer than the 25 the rules deal elsewhere.
+// Later levels fix more, or leave the 25 to the rules (R), dealt anew on every start. Fixed
+// oranges are spread out over the field, the next always the peg farthest from those chosen: In,
+// only where every shot has some in reach, none low down by the walls or at the bottom (where the
+// computer player left most of those it missed); Any, there too, which is much harder. Every
+// other peg is blue. Levels whose pictures hide their pegs get fewer.
+struct Oranges {
+    int count;  // 0: the rules deal them
+    bool anywhere;
+};
+constexpr Oranges R{0, false};
+constexpr Oranges In(int n) {
+    return {n, false};
+}
+constexpr Oranges Any(int n) {
+    return {n, true};
+}
+constexpr Oranges kOranges[kStages][kLevelsPerStage] = {
+    {In(10), In(11), In(12), In(14), In(15)},   // meadow
+    {In(12), In(18), In(16), In(15), In(18)},   // lake
+    {In(13), In(7), In(13), In(15), In(10)},    // forest
+    {R, In(25), R, R, In(25)},                  // canyon
+    {In(24), In(19), In(19), In(19), In(17)},   // beach
+    {R, Any(19), In(20), In(25), Any(19)},      // snow
+    {In(22), In(25), In(25), Any(22), In(18)},  // volcano
+    {In(17), Any(22), In(25), In(10), In(18)},  // sky city
+    {Any(23), R, Any(25), Any(25), Any(23)},    // cave crystals
+    {Any(16), In(23), In(25), Any(25), R},      // ruins
+    {In(25), Any(22), R, Any(20), In(25)},      // night garden
+};
 
-void FirstStageOranges(LevelBuilder& b, int level) {
+// Fixes the planned oranges; with bricksFirst, the bricks are oranges before any peg is.
+void FixOranges(LevelBuilder& b, Oranges plan, bool bricksFirst) {
+    if (plan.count == 0) return;
     std::vector<Tovi::PhysObj*> pegs, oranges;
     for (const auto& object : b.Objects()) {
         if (!object->pegInfo) continue;
         object->pegInfo->variable = false;
         object->SetPegType(Tovi::PegInfo::kNormal);
         const Tovi::PointF c = object->Centre();
-        const bool outOfReach = c.mY > 420 || (std::fabs(c.mX - kMidX) > 230 && c.mY > 330);
-        if (level == 1 && dynamic_cast<Tovi::Brick*>(object.Get()))
+        const bool outOfReach =
+            !plan.anywhere && (c.mY > 420 || (std::fabs(c.mX - kMidX) > 230 && c.mY > 330));
+        if (bricksFirst && dynamic_cast<Tovi::Brick*>(object.Get()))
             oranges.push_back(object.Get());
         else if (!outOfReach)
             pegs.push_back(object.Get());
@@ -422,14 +459,15 @@ void FirstStageOranges(LevelBuilder& b, int level) {
         return std::hypot(p.mX - q.mX, p.mY - q.mY);
     };
     if (oranges.empty() && !pegs.empty()) {
-        auto top = std::min_element(pegs.begin(), pegs.end(), [&](const Tovi::PhysObj* a, const Tovi::PhysObj* c) {
-            return std::fabs(a->Centre().mX - kMidX) + a->Centre().mY <
-                   std::fabs(c->Centre().mX - kMidX) + c->Centre().mY;
-        });
+        auto top =
+            std::min_element(pegs.begin(), pegs.end(), [&](const Tovi::PhysObj* a, const Tovi::PhysObj* c) {
+                return std::fabs(a->Centre().mX - kMidX) + a->Centre().mY <
+                       std::fabs(c->Centre().mX - kMidX) + c->Centre().mY;
+            });
         oranges.push_back(*top);
         pegs.erase(top);
     }
-    while (int(oranges.size()) < kFirstStageOranges[level] && !pegs.empty()) {
+    while (int(oranges.size()) < plan.count && !pegs.empty()) {
         auto farthest = pegs.begin();
         float best = -1;
         for (auto it = pegs.begin(); it != pegs.end(); ++it) {
@@ -463,11 +501,11 @@ uint32_t NameSeed(const std::string& name) {
 
 void ComposeAdventureLevel(LevelBuilder& b, int stage, int level) {
     Compose(b, kPlan[stage][level], stage, level);
-    if (stage == 0) {
-        // The daisy of the second level gets its bricks now: a row of them under the flower.
-        if (level == 1) BrickArc(b, kMidX, 320, 168, 205, 335, 5, 4);
-        FirstStageOranges(b, level);
-    }
+    // The first stage's daisy gets its bricks now: a row of them under the flower, its goal
+    // speaking of orange bricks.
+    const bool orangeBricks = stage == 0 && level == 1;
+    if (orangeBricks) BrickArc(b, kMidX, 320, 168, 205, 335, 5, 4);
+    FixOranges(b, kOranges[stage][level], orangeBricks);
 }
 
 void ComposeNamedLevel(LevelBuilder& b, const std::string& name) {

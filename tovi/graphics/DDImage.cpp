@@ -197,7 +197,7 @@ uint32_t* DDImage::GetPixels() {
     if (!mSurface) return MemoryImage::GetPixels();
     if (mNoSoftwareAccess || !LockSurface()) return nullptr;
     size_t count = size_t(mWidth) * size_t(mHeight);
-    auto pixels = std::make_unique<uint32_t[]>(count + 1);
+    auto pixels = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
     pixels[count] = PIXEL_GUARD_WORD;
     Channels ch(mLockedDesc.format);
     bool keyed = mSurface->HasColorKey();
@@ -228,7 +228,7 @@ uint32_t* DDImage::ReadDrawTarget() {
         return nullptr;
     if (target.pitch <= 0 || target.bits.size() < size_t(target.pitch) * size_t(mHeight)) return nullptr;
     size_t count = size_t(mWidth) * size_t(mHeight);
-    auto pixels = std::make_unique<uint32_t[]>(count + 1);
+    auto pixels = std::make_unique_for_overwrite<uint32_t[]>(count + 1);
     pixels[count] = PIXEL_GUARD_WORD;
     Channels ch(target.format);
     for (int32_t y = 0; y < mHeight; ++y) {

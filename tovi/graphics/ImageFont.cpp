@@ -173,6 +173,13 @@ void ImageFont::EnsureActiveLayers() {
     mActiveLayersValid = true;
 }
 
+bool ImageFont::PrepareSoftwareBlits(size_t layer) {
+    EnsureActiveLayers();
+    if (layer >= mActiveLayers.size()) return false;
+    if (auto* image = dynamic_cast<MemoryImage*>(mActiveLayers[layer]->mImage)) image->PrepareSoftwareBlits();
+    return true;
+}
+
 void ImageFont::SetPointSize(int32_t pointSize) {
     mPointSize = pointSize;
     mActiveLayersValid = false;

@@ -57,6 +57,10 @@ public:
     // The data's define of the name as text, or "".
     virtual std::string LookUpDefine(const std::string& name);
     virtual void EnsureActiveLayers();
+    // The active layers, and what a software blit of the picture of the one
+    // numbered layer builds on its first use, made now (see
+    // MemoryImage::PrepareSoftwareBlits); false when there is no such layer.
+    bool PrepareSoftwareBlits(size_t layer);
 
     FontData* GetFontData() const { return mFontData; }
     // The factor of an active layer: scale x point size / the layer's point size.

@@ -42,6 +42,23 @@ int AlphaClass(uint32_t alpha) {
     return alpha == 0 ? 0 : (alpha == 255 ? 1 : 2);
 }
 
+// Per pixel, how many pixels from it to the right (itself included, at most
+// 255) share its class: classOf(i) of the pixel at index i.
+template <typename ClassOf>
+void BuildRunLengths(uint8_t* out, int32_t width, int32_t height, ClassOf classOf) {
+    for (int32_t y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
+        int run = 0;
+        int previous = -1;
+        for (int32_t x = width - 1; x >= 0; --x) {
+            const int c = classOf(row + static_cast<size_t>(x));
+            run = c == previous ? std::min(run + 1, 255) : 1;
+            previous = c;
+            out[row + static_cast<size_t>(x)] = static_cast<uint8_t>(run);
+        }
+    }
+}
+
 }  // namespace
 
 MemoryImage::MemoryImage() : MemoryImage(gImageRegistry) {}
@@ -82,20 +99,20 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         std::memcpy(mPalette.get(), other.mPalette.get(), 256 * sizeof(uint32_t));
     }
     if (other.mPaletteIndices) {
-        mPaletteIndices = std::make_unique<uint8_t[]>(n);
+        mPaletteIndices = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mPaletteIndices.get(), other.mPaletteIndices.get(), n);
     }
     if (other.mNativeAlpha) {
         size_t count = other.mPalette ? 256 : n;
-        mNativeAlpha = std::make_unique<uint32_t[]>(count);
+        mNativeAlpha = std::make_unique_for_overwrite<uint32_t[]>(count);
         std::memcpy(mNativeAlpha.get(), other.mNativeAlpha.get(), count * sizeof(uint32_t));
     }
     if (other.mRLAlpha) {
-        mRLAlpha = std::make_unique<uint8_t[]>(n);
+        mRLAlpha = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mRLAlpha.get(), other.mRLAlpha.get(), n);
     }
     if (other.mRLAdditive) {
-        mRLAdditive = std::make_unique<uint8_t[]>(n);
+        mRLAdditive = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mRLAdditive.get(), other.mRLAdditive.get(), n);
     }
     if (mRegistry) mRegistry->AddMemoryImage(this);
@@ -135,7 +152,8 @@ void MemoryImage::AnalyseAlpha() {
 
 uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* format) {
     if (mNativeAlpha) return mNativeAlpha.get();
-    const NativeDisplay& f = format ? *format : *GetDisplayFormat();
+    // A copy of the layout: the loop's stores cannot change it, so it is read once.
+    const NativeDisplay f = format ? *format : *GetDisplayFormat();
     AnalyseAlpha();
     const uint32_t* source;
     size_t count;
@@ -146,43 +164,25 @@ uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* format) {
         source = GetPixels();
         count = PixelCount();
     }
-    auto cache = std::make_unique<uint32_t[]>(count ? count : 1);
+    auto cache = std::make_unique_for_overwrite<uint32_t[]>(count ? count : 1);
     for (size_t i = 0; i < count; ++i) cache[i] = ToNative(source[i], f);
     mNativeAlpha = std::move(cache);
     return mNativeAlpha.get();
 }
 
-void MemoryImage::BuildRunLengths(uint8_t* out, int (*classOf)(const MemoryImage&, size_t, const uint32_t*),
-                                  const uint32_t* table) {
-    for (int32_t y = 0; y < mHeight; ++y) {
-        size_t row = static_cast<size_t>(y) * mWidth;
-        int run = 0;
-        int previous = -1;
-        for (int32_t x = mWidth - 1; x >= 0; --x) {
-            int c = classOf(*this, row + x, table);
-            run = c == previous ? std::min(run + 1, 255) : 1;
-            previous = c;
-            out[row + x] = static_cast<uint8_t>(run);
-        }
-    }
-}
-
 uint8_t* MemoryImage::GetRLAlpha() {
     AnalyseAlpha();
     if (mRLAlpha) return mRLAlpha.get();
-    const uint32_t* table;
-    int (*classOf)(const MemoryImage&, size_t, const uint32_t*);
+    auto runs = std::make_unique_for_overwrite<uint8_t[]>(PixelCount() ? PixelCount() : 1);
     if (mPalette && mPaletteIndices) {
-        table = mPalette.get();
-        classOf = [](const MemoryImage& im, size_t i, const uint32_t* t) {
-            return AlphaClass(t[im.mPaletteIndices[i]] >> 24);
-        };
+        const uint32_t* table = mPalette.get();
+        const uint8_t* indices = mPaletteIndices.get();
+        BuildRunLengths(runs.get(), mWidth, mHeight,
+                        [&](size_t i) { return AlphaClass(table[indices[i]] >> 24); });
     } else {
-        table = mNativeAlpha ? mNativeAlpha.get() : GetPixels();
-        classOf = [](const MemoryImage&, size_t i, const uint32_t* t) { return AlphaClass(t[i] >> 24); };
+        const uint32_t* table = mNativeAlpha ? mNativeAlpha.get() : GetPixels();
+        BuildRunLengths(runs.get(), mWidth, mHeight, [&](size_t i) { return AlphaClass(table[i] >> 24); });
     }
-    auto runs = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
-    BuildRunLengths(runs.get(), classOf, table);
     mRLAlpha = std::move(runs);
     return mRLAlpha.get();
 }
@@ -190,19 +190,22 @@ uint8_t* MemoryImage::GetRLAlpha() {
 uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* format) {
     if (mRLAdditive) return mRLAdditive.get();
     const uint32_t* native = GetNativeAlpha(format);
-    int (*classOf)(const MemoryImage&, size_t, const uint32_t*);
-    if (mPalette && mPaletteIndices)
-        classOf = [](const MemoryImage& im, size_t i, const uint32_t* t) {
-            return (t[im.mPaletteIndices[i]] & 0xFFFFFF) != 0 ? 1 : 0;
-        };
-    else
-        classOf = [](const MemoryImage&, size_t i, const uint32_t* t) {
-            return (t[i] & 0xFFFFFF) != 0 ? 1 : 0;
-        };
-    auto runs = std::make_unique<uint8_t[]>(PixelCount() ? PixelCount() : 1);
-    BuildRunLengths(runs.get(), classOf, native);
+    auto runs = std::make_unique_for_overwrite<uint8_t[]>(PixelCount() ? PixelCount() : 1);
+    if (mPalette && mPaletteIndices) {
+        const uint8_t* indices = mPaletteIndices.get();
+        BuildRunLengths(runs.get(), mWidth, mHeight,
+                        [&](size_t i) { return (native[indices[i]] & 0xFFFFFF) != 0 ? 1 : 0; });
+    } else {
+        BuildRunLengths(runs.get(), mWidth, mHeight, [&](size_t i) { return (native[i] & 0xFFFFFF) != 0 ? 1 : 0; });
+    }
     mRLAdditive = std::move(runs);
     return mRLAdditive.get();
+}
+
+void MemoryImage::PrepareSoftwareBlits() {
+    if (mRegistry && mRegistry->Is3DAccelerated()) return;
+    if (!GetNativeAlpha(GetDisplayFormat())) return;
+    GetRLAlpha();
 }
 
 void MemoryImage::ReleasePixels() {

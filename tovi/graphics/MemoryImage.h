@@ -54,6 +54,10 @@ public:
     virtual uint32_t* GetNativeAlpha(const NativeDisplay* format);
     virtual uint8_t* GetRLAlpha();
     virtual uint8_t* GetRLAdditive(const NativeDisplay* format);
+    // Builds now what a plain software blit builds on its first use (the copy in
+    // the display's layout and the alpha runs), so that first blit is no slower
+    // than the next; nothing on a 3D display or when they are built already.
+    void PrepareSoftwareBlits();
     virtual void ReleasePixels();
     virtual void DeleteSoftwareCaches();
     virtual void Delete3DCaches();
@@ -132,8 +136,6 @@ protected:
 
 private:
     size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
-    void BuildRunLengths(uint8_t* out, int (*classOf)(const MemoryImage&, size_t, const uint32_t*),
-                         const uint32_t* table);
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color* color);
     void BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color);

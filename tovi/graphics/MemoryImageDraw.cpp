@@ -362,7 +362,7 @@ const uint32_t* MemoryImage::GetAlphaScaled() {
     SourceReader reader(this);
     std::vector<uint32_t> scratch;
     const size_t count = PixelCount();
-    auto scaled = std::make_unique<uint32_t[]>(count + 2 * static_cast<size_t>(mHeight));
+    auto scaled = std::make_unique_for_overwrite<uint32_t[]>(count + 2 * static_cast<size_t>(mHeight));
     uint32_t* bounds = scaled.get() + count;
     for (int32_t row = 0; row < mHeight; ++row) {
         uint32_t* out = scaled.get() + static_cast<size_t>(row) * mWidth;

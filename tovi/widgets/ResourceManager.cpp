@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
@@ -149,6 +150,35 @@ ResourceManager::UseScope::~UseScope() {
 // The manager.
 
 ResourceManager::ResourceManager(ResourceHost* host) : mHost(host) {}
+
+std::unique_ptr<ImagePrefetch> ResourceManager::PrefetchImages(const std::vector<std::string>& groups,
+                                                               int threads) {
+    ImageRegistry* images = Images();
+    if (!images) return nullptr;
+    // A file that some entry gives an alpha picture or grid is left to the loader: the entry that
+    // makes a shared picture first is the one that applies them.
+    std::set<std::pair<std::string, std::string>> withAlpha;
+    for (const auto& entry : mImageMap) {
+        const auto* image = static_cast<const ImageRes*>(entry.second.get());
+        if (!image->mAlphaImage.empty() || !image->mAlphaGrid.empty())
+            withAlpha.emplace(ToUpperCase(image->mPath), ToUpperCase(image->mVariant));
+    }
+    std::vector<ImagePrefetch::Job> jobs;
+    for (const std::string& group : groups) {
+        const ResList* list = GroupList(group);
+        if (!list) continue;
+        for (const BaseRes* res : *list) {
+            if (res->mType != kImage || res->mFromProgram) continue;
+            const auto* image = static_cast<const ImageRes*>(res);
+            if (image->mImage.GetSharedImage() ||
+                withAlpha.count({ToUpperCase(image->mPath), ToUpperCase(image->mVariant)}))
+                continue;
+            jobs.push_back({image->mPath, image->mVariant, image->mAlphaColor});
+        }
+    }
+    if (jobs.empty()) return nullptr;
+    return std::make_unique<ImagePrefetch>(*images, std::move(jobs), threads);
+}
 
 ImageRegistry* ResourceManager::Images() const {
     return mHost ? mHost->GetImageRegistry() : nullptr;

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tovi/graphics/CellTiming.h"
 #include "tovi/graphics/SharedImageHandle.h"
+#include "tovi/widgets/ImagePrefetch.h"
 #include "tovi/widgets/ResourceManagerException.h"
 
 namespace Tovi {
@@ -164,6 +166,10 @@ public:
     const ResMap& FontMap() const { return mFontMap; }
     // The group's entries in manifest order; null for an unknown group.
     const ResList* GroupList(const std::string& group) const;
+    // Starts reading and decoding, on `threads` threads of their own, the groups' pictures that
+    // need nothing but their file (no alpha picture or grid), so a load of the groups finds them
+    // made; null without an image registry or such pictures. See ImagePrefetch.
+    std::unique_ptr<ImagePrefetch> PrefetchImages(const std::vector<std::string>& groups, int threads);
 
     // True once two threads were inside the manager at the same time.
     bool OverlappingUseSeen() const { return mOverlapSeen.load(); }

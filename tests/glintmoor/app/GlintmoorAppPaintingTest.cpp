@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "support/TempDir.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/graphics/ActiveFontLayer.h"
+#include "tovi/graphics/ImageFont.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/Surface.h"
@@ -181,6 +185,46 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         EXPECT_EQ(undecided, 0u);
         EXPECT_EQ(differing, 0u);
     }
+}
+
+// What a first blit of a picture builds (its copy in the display's layout and its alpha runs)
+// is built before play needs it: the fonts' pictures over the steps after loading, the level's
+// pictures with the level's load; so no frame of play builds them.
+TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTheirFirstFrame) {
+    PaintingApp app;
+    app.Init();
+    ASSERT_TRUE(app.errors.empty()) << app.errors.front();
+    app.LoadingThreadBody();
+    app.mLoadingFinished = true;
+    const auto ready = [](const Image* image) {
+        auto* picture = dynamic_cast<const MemoryImage*>(image);
+        return !picture || (picture->mNativeAlpha && picture->mRLAlpha);
+    };
+    const auto fontsReady = [&] {
+        for (Font* font : {FONT_HUGE, FONT_OVERLOAD24GRAD2, FONT_SPEECHBUBBLE, FONT_OVERLOAD16}) {
+            auto* imageFont = dynamic_cast<ImageFont*>(font);
+            if (!imageFont || !imageFont->mActiveLayersValid) return false;
+            for (const auto& layer : imageFont->mActiveLayers)
+                if (!ready(layer->mImage)) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(app.TryUpdate());
+    EXPECT_FALSE(fontsReady());  // not all in one step
+    ASSERT_TRUE(RunUntil(app, fontsReady, 200));
+
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+    app.mGameMode = 2;
+    app.SetCurrentLevel(1, 2);
+    app.ShowBoard(true);
+    ASSERT_NE(app.GetBoard(), nullptr);
+    int pictures = 0;
+    for (const auto& object : app.GetBoard()->objects) {
+        if (!object->image) continue;
+        ++pictures;
+        EXPECT_TRUE(ready(object->image)) << object->imageName;
+    }
+    EXPECT_GE(pictures, 2);  // the backdrop and the level's shapes
 }
 
 }  // namespace

@@ -59,6 +59,16 @@ TEST(MemoryImageTest, AlphaRunLengths) {
         image.SetPixels(pixels.data(), c.width, c.height, false);
         const uint8_t* rl = image.GetRLAlpha();
         EXPECT_EQ(std::vector<uint8_t>(rl, rl + pixels.size()), c.runs);
+        // The same picture kept as a palette and indices: the same runs, alpha and additive.
+        const uint8_t* additive = image.GetRLAdditive(nullptr);
+        const std::vector<uint8_t> additiveRuns(additive, additive + pixels.size());
+        MemoryImage palette(nullptr);
+        palette.SetPixels(pixels.data(), c.width, c.height, false);
+        ASSERT_TRUE(palette.ConvertToPalette());
+        const uint8_t* paletteRuns = palette.GetRLAlpha();
+        EXPECT_EQ(std::vector<uint8_t>(paletteRuns, paletteRuns + pixels.size()), c.runs);
+        const uint8_t* paletteAdditive = palette.GetRLAdditive(nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(paletteAdditive, paletteAdditive + pixels.size()), additiveRuns);
     }
     std::vector<uint32_t> row(300, 0xFF000000);
     MemoryImage wide(nullptr);

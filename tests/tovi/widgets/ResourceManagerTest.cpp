@@ -415,6 +415,31 @@ TEST_F(ResourceManagerTest, EntriesOfOneFileAndVariantShareTheImage) {
     EXPECT_EQ(Image("OTHER")->GetPixels()[1], 40u << 24 | 0x00FF00);
 }
 
+// Pictures decoded ahead on other threads while the group loads give the group a load alone
+// gives: a file that an entry gives an alpha picture is still made by that entry's load.
+TEST_F(ResourceManagerTest, PicturesDecodedAheadLoadAsTheGroupAlone) {
+    ASSERT_TRUE(ReadManifest(R"(<ResourceManifest><Resources id="G">
+        <Image id="FIRST" path="images/panel.png" nopal="1"/>
+        <Image id="SECOND" path="IMAGES/Panel.PNG" nopal="1" alphaimage="images/panel_a.png" rows="2" cols="3"/>
+        <Image id="OTHER" path="images/panel.png" nopal="1" variant="b" alphaimage="images/panel_a.png"/>
+        <Image id="BALL" path="images/ball.png"/>
+        <Image id="MISSING" path="images/none.png"/>
+        </Resources></ResourceManifest>)"));
+    {
+        const auto prefetch = Manager().PrefetchImages({"G"}, 2);
+        ASSERT_NE(prefetch, nullptr);
+        EXPECT_FALSE(Manager().LoadGroup("G"));
+        EXPECT_NE(Manager().ErrorText().find("images/none.png"), std::string::npos) << Manager().ErrorText();
+    }
+    MemoryImage* first = Image("FIRST");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetPixels()[0], 0xFF00FF00u);
+    EXPECT_EQ(first->mRows, 2);
+    EXPECT_EQ(Image("OTHER")->GetPixels()[1], 40u << 24 | 0x00FF00);
+    ASSERT_NE(Image("BALL"), nullptr);
+    EXPECT_GT(Image("BALL")->GetWidth(), 0);
+}
+
 TEST_F(ResourceManagerTest, FreeingGroupsKeepsTheDeclarations) {
     ASSERT_TRUE(ReadManifest());
     ResourceManager& manager = Manager();

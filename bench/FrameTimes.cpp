@@ -1,0 +1,170 @@
+// The time of every frame of a level played headless in software on the built content: each
+// frame's update and paint (what the game's loop does between two presents), by phase, from the
+// main menu's, the board's first paint through the pegs' intro, the "Choose Character" dialog, aiming, a shot that
+// takes the last orange peg, the fever and the end-of-level dialog. Prints, per phase, the number
+// of frames, the 95th percentile and the largest, then every frame over 8 ms with the effects live.
+// Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms)
+// ZUBO_FRAME_LIST=1 prints every frame.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/DebugMgr.h"
+#include "glintmoor/board/EffectMgr.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/screens/GlintDialog.h"
+#include "tovi/platform/CommandLine.h"
+#include "tovi/platform/Paths.h"
+#include "tovi/widgets/WidgetManager.h"
+
+using namespace Tovi;
+
+namespace {
+
+struct Frame {
+    std::string phase;
+    double ms;
+    double updateMs;  // of ms
+    double startS;    // the monotonic clock at its start (perf record -k mono)
+    int effects;
+};
+
+class FrameApp : public GlintmoorApp {
+public:
+    FrameApp() { mRegistryKey = "Bench\\Frames"; }
+    ~FrameApp() override { Shutdown(); }
+    void FatalErrorNarrow(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+    // One update and one paint, timed.
+    void Step(const std::string& phase) {
+        const auto start = std::chrono::steady_clock::now();
+        TryUpdate();
+        const auto updated = std::chrono::steady_clock::now();
+        DrawFrame();
+        const auto end = std::chrono::steady_clock::now();
+        frames.push_back({phase, std::chrono::duration<double, std::milli>(end - start).count(),
+                          std::chrono::duration<double, std::milli>(updated - start).count(),
+                          std::chrono::duration<double>(start.time_since_epoch()).count(),
+                          mBoard ? mBoard->effectMgr->Count() : 0});
+    }
+
+    std::vector<Frame> frames;
+};
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    if (values.empty()) return 0;
+    return values[std::min(values.size() - 1, size_t(std::ceil(p * double(values.size()))) - 1)];
+}
+
+bool PlayOnce(int stage, int level, std::vector<Frame>& out) {
+    FrameApp app;
+    app.Init();
+    if (app.mShutdownRequested) return false;
+    app.LoadingThreadBody();
+    app.mLoadingFinished = true;
+    app.TryUpdate();
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Frames");
+    // From the main menu, as a player comes to a level.
+    app.ShowMainMenu();
+    for (int i = 0; i < 150; ++i) app.Step("main menu");
+    app.mGameMode = 2;
+    app.SetCurrentLevel(stage, level);
+
+    const auto loadStart = std::chrono::steady_clock::now();
+    app.ShowBoard(true);
+    const double loadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+    app.frames.push_back({"level load (not a frame)", loadMs, loadMs, 0, 0});
+    Board* board = app.mBoard;
+    if (!board) return false;
+    LogicMgr& rules = *board->logicMgr;
+
+    // The intro, then the character dialog (taken once it has settled), up to the first aim.
+    for (int i = 0; i < 3; ++i) app.Step("first frames");
+    for (int i = 0; i < 6000; ++i) {
+        if (rules.state == LogicMgr::kStateAiming && rules.fireLock == 0 && app.GetDialogCount() == 0) break;
+        auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId));
+        if (dialog && !dialog->IsSliding()) {
+            for (int k = 0; k < 50; ++k) app.Step("character dialog");
+            dialog->OnButtonRelease(Dialog::kYesButton);
+        }
+        app.Step(rules.state == LogicMgr::kStateIntro ? "intro" : dialog ? "character dialog" : "to aim");
+    }
+    // One orange peg left: aim at it and fire.
+    board->debugMgr->SetLimitDigit(1);
+    if (rules.orangePegs.empty()) return false;
+    const PointF centre = rules.orangePegs.begin()->Get()->Centre();
+    const int mx = board->field.mX + int(centre.mX), my = board->field.mY + int(centre.mY);
+    app.mWidgetManager->OnMouseMove(mx, my);
+    for (int i = 0; i < 200; ++i) app.Step("aiming");
+    app.mWidgetManager->OnMouseDown(mx, my, 1);
+    app.mWidgetManager->OnMouseUp(mx, my, 1);
+    bool levelOver = false;
+    int after = 0;
+    for (int i = 0; i < 30000 && after < 400; ++i) {
+        const char* phase = rules.fever ? "fever" : "shot";
+        if (rules.state == LogicMgr::kStateLevelOver || app.GetDialogCount() > 0) levelOver = true;
+        if (levelOver) {
+            phase = "level over";
+            ++after;
+        }
+        app.Step(phase);
+    }
+    out.insert(out.end(), app.frames.begin(), app.frames.end());
+    return levelOver;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int stage = argc > 2 ? std::atoi(argv[1]) : 0, level = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : argc == 2 ? std::atoi(argv[1]) : 3;
+    const fs::path scratch = fs::temp_directory_path() / ("zubo_frames_" + std::to_string(::getpid()));
+    fs::create_directories(scratch / "user");
+    fs::create_directories(scratch / "config");
+    setenv("ZUBO_CONFIG_DIR", (scratch / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+    Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
+    Platform::Paths::SetUserDir(scratch / "user");
+
+    std::vector<Frame> frames;
+    for (int round = 0; round < rounds; ++round)
+        if (!PlayOnce(stage, level, frames)) std::printf("round %d: the level did not come to its end\n", round);
+    fs::remove_all(scratch);
+
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> byPhase;
+    std::map<std::string, int> mostEffects;
+    for (const Frame& f : frames) {
+        if (!byPhase.count(f.phase)) order.push_back(f.phase);
+        byPhase[f.phase].push_back(f.ms);
+        mostEffects[f.phase] = std::max(mostEffects[f.phase], f.effects);
+    }
+    std::printf("%-26s %7s %8s %8s %8s\n", "phase", "frames", "p95 ms", "max ms", "effects");
+    for (const std::string& phase : order) {
+        const auto& v = byPhase[phase];
+        std::printf("%-26s %7zu %8.2f %8.2f %8d\n", phase.c_str(), v.size(), Percentile(v, 0.95),
+                    *std::max_element(v.begin(), v.end()), mostEffects[phase]);
+    }
+    const bool all = std::getenv("ZUBO_FRAME_LIST") != nullptr;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (all || (frames[i].ms > 8 && frames[i].phase.find("not a frame") == std::string::npos))
+            std::printf("frame %zu (%s): %.2f ms (update %.2f), %d effects, at %.6f s\n", i,
+                        frames[i].phase.c_str(), frames[i].ms, frames[i].updateMs, frames[i].effects,
+                        frames[i].startS);
+    return 0;
+}
