@@ -325,12 +325,17 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
 }
 
 void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {
-    if (!mWidgetManager) return;
     SetCurrentLevel(stage, level);
+    DrawThumbnailOnBoard([](Board& board) { board.StartLevel(); });
+}
+
+void GlintmoorApp::DrawThumbnailOnBoard(const std::function<void(Board&)>& start) {
+    if (!mWidgetManager) return;
     Board board(this);
     board.SetBounds(0, 0, mWidth, mHeight);
+    board.redrawThumbnail = true;
     mWidgetManager->AttachChild(&board);
-    board.StartLevel();
+    start(board);
     mWidgetManager->DetachChild(&board);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -281,7 +282,8 @@ public:
     bool EraseFile(const std::string& path) override { return ToviApp::EraseFile(path); }
     void LoadClosingPicture() override;
     void FreeClosingPicture() override;
-    // Starts the level on a board of its own, which writes the missing thumbnail, and lets it go.
+    // Starts the level on a board of its own, which draws the level's thumbnail anew into the
+    // player's folder, and lets it go.
     void MakeLevelThumbnail(int stage, int level) override;
     int CurrentCharacter() override { return mCharacterMgr.current; }
     void SelectCharacter(int character) override { mCharacterMgr.SelectCharacter(character); }
@@ -518,6 +520,9 @@ protected:
     // sliding in; slot keeps it.
     template <typename Screen>
     void ShowInPlace(Screen*& slot, bool slide);
+    // A board of the window's size, attached while start runs on it, that redraws the thumbnail
+    // of the level it starts.
+    void DrawThumbnailOnBoard(const std::function<void(Board&)>& start);
 
 public:
     int mMaxStage = 1;

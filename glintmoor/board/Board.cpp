@@ -790,8 +790,7 @@ void Board::ApplyTypedCode(int index) {
         case 6:
         case 7:
         case 8: {
-            static const char* const kHiddenLevels[] = {"quandor", "tufek", "gramble", "horvicmallet"};
-            LoadHiddenLevel(kHiddenLevels[index - 5], index - 5);
+            LoadHiddenLevel(kHiddenLevelNames[index - 5], index - 5);
             break;
         }
         default:

@@ -104,7 +104,8 @@ public:
     bool LoadLevel(const std::string& path);
     bool ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysObj>>& into, bool isBase);
     void PrepareBigImages();
-    // Writes the level's thumbnail into the player's folder when it is not there yet.
+    // Writes the level's thumbnail into the player's folder when neither that folder nor the
+    // installed content has one yet, or whenever redrawThumbnail is set.
     void CacheThumbnail();
     // The image cache is emptied and every object loads its image again (after releasing it).
     void RefreshObjects(bool releaseImages);
@@ -229,6 +230,8 @@ public:
     void ApplyTypedCode(int index);
     // Quick play and duel only: the hidden level of the name starts.
     void LoadHiddenLevel(const std::string& name, int index);
+    // The hidden levels of the typed codes, by index.
+    static constexpr const char* kHiddenLevelNames[4] = {"quandor", "tufek", "gramble", "horvicmallet"};
     // Shows or hides the background images larger than 400 x 400.
     void SetBigImageFlag(bool shown);
     // The keys the level editor wants while it is open ('e' opens and closes it).
@@ -278,6 +281,8 @@ public:
     bool outcomePending = false;
     bool hiddenLevel = false;
     int hiddenLevelIndex = 0;
+    // A thumbnail rebuild: the level's thumbnail is drawn anew even when one is found.
+    bool redrawThumbnail = false;
     TrophyInfo* challenge = nullptr;
     bool aimAreaHover = false;
     int player1Wins = 0, player2Wins = 0;

@@ -442,7 +442,7 @@ void Board::CacheThumbnail() {
     const std::string name = PathFileName(levelPath, true);
     if (name.empty() || !IsSafeContentName(name)) return;
     const std::string path = ThumbnailPathFor(name);
-    if (Platform::Files::Exists(path)) return;
+    if (!redrawThumbnail && Platform::Files::Exists(path)) return;
     float savedAim = 0;
     if (gun) {
         savedAim = gun->aim;

@@ -4,8 +4,9 @@
 # then leaves for the main menu through the board's menu button and its
 # options. The pictures are kept in the artifact folder for people to look at;
 # the run fails when no board is reached, a shot is not written, the board does
-# not change after the click, the level's thumbnail is not cached in the
-# player's folder, or the program ends.
+# not change after the click, the board writes a thumbnail of its own into the
+# player's folder (the level's thumbnail comes with the game), or the program
+# ends.
 # Usage: sh on_xvfb.sh sh zubo_board.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
@@ -21,7 +22,7 @@ zubo_one_player
 zubo_start -testlog
 zubo_first_level
 zubo_shoot board_start
-ls "$tmp"/user/levels/cached_thumbnails/*.png >/dev/null 2>&1 || { kill "$pid"; fail "no thumbnail was cached"; }
+[ ! -e "$tmp/user/levels/cached_thumbnails" ] || { kill "$pid"; fail "a thumbnail that came with the game was written again"; }
 move 420 300           # aim down and a little to the right
 pause 0.5
 zubo_shoot board_aiming

@@ -5,9 +5,8 @@
 # duel), the challenges and the help screen.
 # Each is shot with F11 and copied to the artifact folder for people to look
 # at; the run fails when a screen is not shot or the program ends on the way.
-# The stage table needs its level files and the picker shows thumbnails: the
-# player's folder gets empty level files and stand-in thumbnails made from the
-# first level's picture.
+# The pickers show the thumbnails that come with the game: the player's folder
+# starts without any.
 # Usage: sh on_xvfb.sh sh zubo_screens.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
@@ -17,19 +16,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 export SDL_RENDER_DRIVER=software
-mkdir -p "$tmp/config" "$tmp/user/userdata" "$tmp/user/levels/cached_thumbnails" "$artifacts"
-content=$(dirname "$zubo")/data
+mkdir -p "$tmp/config" "$tmp/user/userdata" "$artifacts"
 zubo_one_player
-# An empty file and a thumbnail for every level the stage table names.
-shade=0
-for level in $(sed -n 's/^[[:space:]]*Level: \([a-z0-9_]*\),.*/\1/p' "$content/levels/stages.cfg"); do
-    : >"$tmp/user/levels/$level.dat"
-    if command -v convert >/dev/null; then
-        convert "$content/levels/level1.png" -resize 200x177! -modulate 100,100,$((60 + shade % 80)) \
-            "$tmp/user/levels/cached_thumbnails/$level.png"
-    fi
-    shade=$((shade + 7))
-done
 
 zubo_start -testlog
 zubo_loaded
@@ -78,4 +66,5 @@ click 760 560          # OK
 pause 1
 shoot main_menu_after
 zubo_close
+[ ! -e "$tmp/user/levels/cached_thumbnails" ] || { echo "FAIL: the pickers wrote thumbnails of their own"; exit 1; }
 echo "PASS: every screen was reached and shot"

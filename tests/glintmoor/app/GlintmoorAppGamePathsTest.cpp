@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
@@ -37,6 +38,13 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/MyReplayEdit.h"
 #include "glintmoor/screens/ReplayFileDialog.h"
+#include "glintmoor/screens/LevelScreen.h"
+#include "glintmoor/screens/TrophyScreen.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "glintmoor/playfield/TrophyInfo.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/MemoryImage.h"
+#include "tovi/core/TextUtil.h"
 #include "support/TempDir.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/WindowMessages.h"
@@ -346,7 +354,8 @@ TEST_F(GamePaths, TheCharacterChosenAsALevelBeginsPlaysIt) {
 }
 
 // The level picker's developer key 'r' makes the shown stage's thumbnails anew, each on a board of
-// its own that goes again.
+// its own that goes again, into the player's folder. They are the very pictures the game came
+// with: the shipped thumbnails are the board's own drawing.
 TEST_F(GamePaths, TheLevelPickerRebuildsTheStagesThumbnails) {
     app->mGameMode = 2;
     app->ShowLevelScreen(true);
@@ -355,10 +364,133 @@ TEST_F(GamePaths, TheLevelPickerRebuildsTheStagesThumbnails) {
     app->Type('r');
     for (int level = 1; level <= 5; ++level) {
         const std::string name = "meadow_" + std::to_string(level) + ".png";
-        EXPECT_TRUE(std::filesystem::exists(user.Path() / "levels/cached_thumbnails" / name)) << name;
+        const std::filesystem::path made = user.Path() / "levels/cached_thumbnails" / name;
+        ASSERT_TRUE(std::filesystem::exists(made)) << name;
+        EXPECT_TRUE(ZuboTest::ReadBytes(made) == ZuboTest::ReadBytes(kContent / "levels/cached_thumbnails" / name))
+            << name;
     }
     EXPECT_EQ(app->mBoard, nullptr);
     EXPECT_NE(app->mLevelScreen, nullptr);
+}
+
+// A new player has played nothing and the player's folder holds no thumbnail, yet the picker shows
+// every level of the first stage as a picture; the levels not reached yet have the lock drawn
+// over their picture, which shows around it and through the lock's open parts.
+TEST_F(GamePaths, ANewPlayersPickerShowsEveryLevelsPictureWithALockOverTheLockedOnes) {
+    PlayerInfo& wren = *app->mCurrentPlayer;
+    ASSERT_EQ(wren.mFurthestStage, 0);
+    ASSERT_EQ(wren.mFurthestLevel, 0);
+    app->mGameMode = 2;
+    app->ShowLevelScreen(true);
+    LevelScreen* picker = app->mLevelScreen;
+    ASSERT_NE(picker, nullptr);
+    auto* lock = dynamic_cast<MemoryImage*>(SkinImage("IMAGE_LS_LOCK"));
+    ASSERT_NE(lock, nullptr);
+    const auto paint = [&] {
+        MemoryImage canvas;
+        canvas.SetSize(800, 600);
+        Graphics g(&canvas);
+        picker->Paint(&g);
+        return std::vector<uint32_t>(canvas.GetPixels(), canvas.GetPixels() + 800 * 600);
+    };
+    const std::vector<uint32_t> newPlayer = paint();
+    wren.mFurthestStage = 10;
+    wren.mFurthestLevel = 4;
+    picker->ShowStage();
+    const std::vector<uint32_t> everyLevelOpen = paint();
+
+    for (int i = 0; i < kPickerSlots; ++i) {
+        SCOPED_TRACE(i);
+        const LevelScreen::Slot& slot = picker->mSlots[i];
+        ASSERT_NE(slot.thumbnail, nullptr);
+        const Widget& b = *slot.button;
+        const int tw = slot.thumbnail->GetWidth(), th = slot.thumbnail->GetHeight();
+        const int tx = b.mX + (b.mWidth - tw) / 2, ty = b.mY + (b.mHeight - th) / 2;
+        const int lx = b.mX + (b.mWidth - lock->GetWidth()) / 2, ly = b.mY + (b.mHeight - lock->GetHeight()) / 2;
+        int black = 0, pixels = 0, lockDiffers = 0, showsThrough = 0, clearParts = 0;
+        for (int y = ty; y < ty + th; ++y) {
+            for (int x = tx; x < tx + tw; ++x) {
+                const size_t at = size_t(y) * 800 + size_t(x);
+                black += (everyLevelOpen[at] & 0xFFFFFF) == 0;
+                ++pixels;
+                const bool inLock = x >= lx && x < lx + lock->GetWidth() && y >= ly && y < ly + lock->GetHeight();
+                if (!inLock) {
+                    EXPECT_EQ(newPlayer[at], everyLevelOpen[at]) << x << "," << y;
+                    continue;
+                }
+                lockDiffers += newPlayer[at] != everyLevelOpen[at];
+                if (lock->GetPixels()[(y - ly) * lock->GetWidth() + (x - lx)] >> 24 == 0) {
+                    ++clearParts;
+                    showsThrough += newPlayer[at] == everyLevelOpen[at];
+                }
+            }
+        }
+        // The picture itself: hardly a black pixel in it.
+        EXPECT_LT(black * 50, pixels);
+        if (i == 0) {
+            EXPECT_EQ(lockDiffers, 0) << "the level the player has come to is open";
+        } else {
+            EXPECT_GT(lockDiffers * 4, lock->GetWidth() * lock->GetHeight()) << "no lock drawn";
+            EXPECT_GT(clearParts, 0);
+            EXPECT_EQ(showsThrough, clearParts);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(user.Path() / "levels/cached_thumbnails"));
+}
+
+// A challenge page's picture is the level's thumbnail, or for a run of three levels a collage of
+// their three thumbnails: the ramp behind the collage shows only between and around them.
+TEST_F(GamePaths, TheChallengePicturesAreMadeFromTheirLevelsThumbnails) {
+    app->mGameMode = 4;
+    app->ShowTrophyScreen();
+    TrophyScreen* challenges = app->mTrophyScreen;
+    ASSERT_NE(challenges, nullptr);
+    int collages = 0, single = 0;
+    const int pages = app->mTrophyMgr.GetPageCount();
+    for (int page = 0; page < pages; ++page) {
+        challenges->mPageIndex = page;
+        challenges->ShowPage();
+        for (const TrophyScreen::Slot& slot : challenges->mSlots) {
+            if (!slot.challenge) continue;
+            const std::vector<std::string>& levels = slot.challenge->mLevels;
+            SCOPED_TRACE(slot.challenge->mLabel);
+            const std::string first = ToLowerCase(levels.front());
+            if (first.rfind("rand", 0) == 0 || first == "pick") continue;
+            ASSERT_NE(slot.picture, nullptr);
+            const int w = slot.picture->GetWidth();
+            const uint32_t* px = slot.picture->GetPixels();
+            // Inside each thumbnail's visible part: (x0, y0) to (x1, y1), within its grey border.
+            struct Part {
+                int x0, y0, x1, y1;
+            };
+            std::vector<Part> parts;
+            if (levels.size() == 3) {
+                ++collages;
+                ASSERT_EQ(w, 200);
+                ASSERT_EQ(slot.picture->GetHeight(), 177);
+                parts = {{50, 31, 150, 115}, {1, 118, 99, 176}, {102, 118, 199, 176}};
+            } else {
+                ++single;
+                EXPECT_EQ(w, 200);
+                parts = {{0, 0, w, slot.picture->GetHeight()}};
+            }
+            for (const Part& part : parts) {
+                int ramp = 0, black = 0, pixels = 0;
+                for (int y = part.y0; y < part.y1; ++y) {
+                    for (int x = part.x0; x < part.x1; ++x) {
+                        const uint32_t c = px[y * w + x];
+                        ramp += c == (0xFF000000u | uint32_t(96 + y));
+                        black += (c & 0xFFFFFF) == 0;
+                        ++pixels;
+                    }
+                }
+                EXPECT_LT(ramp * 50, pixels) << part.x0 << "," << part.y0;
+                EXPECT_LT(black * 50, pixels) << part.x0 << "," << part.y0;
+            }
+        }
+    }
+    EXPECT_GT(collages, 0);
+    EXPECT_GT(single, 0);
 }
 
 // Ctrl+5 keeps five orange pegs, and keeps doing so on the levels that follow; such a game is

@@ -92,9 +92,11 @@ protected:
         EXPECT_GE(buckets, 1) << board.levelPath;
         for (int i = 0; i < 2000 && board.logicMgr->state != LogicMgr::kStateAiming; ++i) board.Update();
         EXPECT_EQ(board.logicMgr->state, LogicMgr::kStateAiming) << board.levelPath;
-        EXPECT_TRUE(
-            std::filesystem::exists(user.Path() / "levels/cached_thumbnails" /
-                                    (std::filesystem::path(board.levelPath).stem().string() + ".png")));
+        // The level's thumbnail came with the game: the board finds it and writes none.
+        const std::string thumbnail =
+            Board::ThumbnailPathFor(std::filesystem::path(board.levelPath).stem().string());
+        EXPECT_TRUE(std::filesystem::exists(kContent / thumbnail)) << thumbnail;
+        EXPECT_FALSE(std::filesystem::exists(user.Path() / thumbnail)) << thumbnail;
     }
 
     ZuboTest::TempDir user;

@@ -284,6 +284,22 @@ TEST_F(LevelStartTest, ALevelThatCannotBeReadLeavesAnEmptyBoardThatStillWorks) {
     EXPECT_TRUE(host.errors.empty());
 }
 
+// A thumbnail that came with the game is found there: the board writes no copy of its own, unless
+// a rebuild asks for the level's thumbnail anew, which goes to the player's folder.
+TEST_F(LevelStartTest, AShippedThumbnailIsKeptAndARebuildDrawsOneIntoThePlayersFolder) {
+    roots.content.Write("levels/cached_thumbnails/a1.png", "shipped");
+    const std::filesystem::path thumb = roots.user.Path() / "levels/cached_thumbnails/a1.png";
+    ASSERT_TRUE(board->LoadLevel("levels/a1.dat"));
+    EXPECT_FALSE(std::filesystem::exists(thumb));
+
+    board->redrawThumbnail = true;
+    board->StartLevel();
+    auto image = ImageLib::LoadPNGImage(thumb.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetWidth(), 200);
+    EXPECT_EQ(ZuboTest::ReadBytes(roots.content.Path() / "levels/cached_thumbnails/a1.png"), "shipped");
+}
+
 TEST_F(LevelStartTest, TheThumbnailIsWrittenOnceToThePlayersFolderAndAgainAfterDeletion) {
     ASSERT_TRUE(board->LoadLevel("levels/a1.dat"));
     const std::filesystem::path thumb = roots.user.Path() / "levels/cached_thumbnails/a1.png";
