@@ -13,8 +13,9 @@ namespace Tovi {
 
 namespace {
 
-// The rows of text lie right of the pictures' column, clear of the game modes' tall picture too.
-constexpr int kRowX = 162, kRowY = 170, kRowWidth = 614, kRowHeight = 70, kRowGap = 20;
+// The pictures' column (its frames from x 24 to 158) and the rows of text right of it: the page
+// keeps the same margin at both sides.
+constexpr int kPictureX = 32, kRowX = 162, kRowY = 170, kRowWidth = 614, kRowHeight = 70, kRowGap = 20;
 constexpr int kTextX = 170, kLineStep = 18;
 constexpr uint32_t kHeadingColor = 0xB6FFFF, kIntroColor = 0xFFFFAA;
 // The picture column of each page; -1 for the game modes' single picture.
@@ -196,13 +197,13 @@ std::vector<HelpScreen::Picture> HelpScreen::Pictures() {
     const int column = kIconColumns[mPage - 1];
     if (column < 0) {
         if (Image* modes = SkinImage("IMAGE_HELP_MODES"))
-            pictures.push_back({modes, -1, 0, Rect(32, 170, modes->GetWidth(), modes->GetHeight())});
+            pictures.push_back({modes, -1, 0, Rect(kPictureX, 170, modes->GetWidth(), modes->GetHeight())});
         return pictures;
     }
     Image* icons = SkinImage("IMAGE_HELP_ICONS");
     if (!icons) return pictures;
     for (int row = 0; row < kRows; ++row)
-        pictures.push_back({icons, column, row, Rect(72, 170 + 90 * row, icons->GetCellWidth(), icons->GetCellHeight())});
+        pictures.push_back({icons, column, row, Rect(kPictureX, 170 + 90 * row, icons->GetCellWidth(), icons->GetCellHeight())});
     return pictures;
 }
 
