@@ -21,6 +21,9 @@
 #include "glintmoor/screens/HelpScreen.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/NewUserDialog.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
+#include "glintmoor/screens/MyReplayEdit.h"
+#include "glintmoor/screens/GlintFrame.h"
 #include "glintmoor/screens/UserDialog.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/widgets/ButtonWidget.h"
@@ -433,7 +436,8 @@ TEST_F(GlintmoorAppPainting, TheWindowedButtonShowsAndDoesTheOtherScreenMode) {
 
 // On every help page the pictures' frames lie on the screen and clear of the rows of text, the
 // game modes' one tall picture as well as the icons of the other pages; every page's frames fill
-// the same column, whose margin at the left is the rows' margin at the right.
+// the same column, whose margin at the left is the rows' margin at the right. Above them the
+// page's name and its two lines of introduction, in their fonts, do not run into each other.
 TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRowsInOneBalancedColumn) {
     PaintingApp app;
     Start(app);
@@ -443,6 +447,12 @@ TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRowsInOneBalancedCol
     ASSERT_NE(help, nullptr);
     const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
     const Rect firstRow = HelpScreen::RowRect(0);
+    Font* nameFont = FONT_OVERLOAD24OUTLINE;
+    Font* introFont = FONT_PLAINOUTLINE;
+    ASSERT_TRUE(nameFont && introFont);
+    EXPECT_LE(HelpScreen::kNameBaseline - nameFont->GetAscent() + nameFont->GetHeight(), HelpScreen::kIntroTop);
+    EXPECT_LE(HelpScreen::kIntroTop + HelpScreen::kLineStep + introFont->GetHeight(),
+              HelpScreen::FrameAround(HelpScreen::RowRect(0)).mY);
     const int rightMargin = screen.mWidth - (firstRow.mX + firstRow.mWidth);
     for (int page = 1; page <= HelpScreen::kPages; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
@@ -580,6 +590,59 @@ TEST_F(GlintmoorAppPainting, TheCertificatesNameIsCentredOnItsLine) {
             }
         ASSERT_GE(right, left);
         EXPECT_NEAR((left + right) / 2.0, centre, 2.0);
+    }
+}
+
+// The dialogs of a list over buttons line their parts up in one column: the list's frame, the
+// name field's frame (the field starts right of its word) and the buttons under them share their
+// left and right edges, one above the other without touching.
+TEST_F(GlintmoorAppPainting, ListFieldAndButtonsOfTheFileAndPlayerDialogsLineUp) {
+    struct Parts {
+        Rect list, field, firstButton, lastButton;
+    };
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void(PaintingApp&)> open;
+        std::function<Parts(Dialog*)> parts;
+    } cases[] = {
+        {"replay files", GlintmoorApp::kReplayFileDialog, [](PaintingApp& app) { app.ShowReplayBrowser(); },
+         [](Dialog* d) {
+             auto* files = static_cast<ReplayFileDialog*>(d);
+             return Parts{files->mFrame->GetBounds(), Grown(files->mNameField->GetBounds(), 8),
+                          files->mRenameButton->GetBounds(), files->mDeleteButton->GetBounds()};
+         }},
+        {"players", GlintmoorApp::kUserDialog, [](PaintingApp& app) { app.ShowUserDialog(); },
+         [](Dialog* d) {
+             // The roster's parts are its children: its own coordinates.
+             auto* roster = static_cast<UserDialog*>(d);
+             const auto onScreen = [&](const Rect& r) { return Rect(r.mX + d->mX, r.mY + d->mY, r.mWidth, r.mHeight); };
+             const Rect create = onScreen(roster->mCreateButton->GetBounds());
+             return Parts{onScreen(roster->mFrame->GetBounds()), Rect(), create, create};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingApp app;
+        Start(app);
+        if (HasFatalFailure()) return;
+        AtTheMainMenu(app, "Wren", 50);
+        c.open(app);
+        auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(c.id));
+        ASSERT_NE(dialog, nullptr);
+        RunUntil(
+            app, [&] { return !dialog->IsSliding(); }, 300);
+        ASSERT_FALSE(dialog->IsSliding());
+        const Parts parts = c.parts(dialog);
+        const int left = parts.firstButton.mX, right = parts.lastButton.mX + parts.lastButton.mWidth;
+        EXPECT_EQ(parts.list.mX, left);
+        EXPECT_EQ(parts.list.mX + parts.list.mWidth, right);
+        const int below = parts.field.mWidth > 0 ? parts.field.mY : parts.firstButton.mY;
+        EXPECT_LT(parts.list.mY + parts.list.mHeight, below);
+        if (parts.field.mWidth == 0) continue;
+        EXPECT_GT(parts.field.mX, left);
+        EXPECT_EQ(parts.field.mX + parts.field.mWidth, right);
+        EXPECT_LT(parts.field.mY + parts.field.mHeight, parts.firstButton.mY);
     }
 }
 
