@@ -3,10 +3,11 @@
 // (the stage's own character and power, on the last stage each character in turn, the level the furthest one reached, so the green and
 // purple pegs come as the rules give them to that player), and the wins are counted.
 //
-//   level_win_rates [--misses] DATADIR [RUNS] [STAGE...]
+//   level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL...]
 //
 // DATADIR is the built content (build/data); RUNS seeds per level (default 20, seeds 1..RUNS);
-// stages by number from 1 (default all). The same seeds give the same games on every run. With
+// stages by number from 1, or single levels as 6-4 (default all); a stage's line sums the levels
+// played of it. The same seeds give the same games on every run. With
 // --misses, each level's line is followed by the places of the orange pegs left at the ends of
 // its lost games, and how many games left each.
 #include <algorithm>
@@ -114,23 +115,31 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: level_win_rates [--misses] DATADIR [RUNS] [STAGE...]\n");
+        std::fprintf(stderr, "usage: level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL...]\n");
         return 2;
     }
     // The game's file layer takes relative paths from its own content folder.
     const std::string dataDir = std::filesystem::absolute(argv[1]).string();
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    std::vector<int> stages;
+    // The levels to play of each stage chosen, in the order given.
+    std::vector<std::pair<int, std::vector<int>>> stages;
     for (int i = 3; i < argc; ++i) {
-        const int s = std::atoi(argv[i]);
-        if (s < 1 || s > kStageCount) {
-            std::fprintf(stderr, "level_win_rates: no stage %s\n", argv[i]);
+        char* end = nullptr;
+        const long s = std::strtol(argv[i], &end, 10);
+        const long l = *end == '-' ? std::strtol(end + 1, &end, 10) : 0;
+        if (*end != '\0' || s < 1 || s > kStageCount || l < 0 || l > kLevelsPerStage) {
+            std::fprintf(stderr, "level_win_rates: no stage or level %s\n", argv[i]);
             return 2;
         }
-        stages.push_back(s - 1);
+        if (stages.empty() || stages.back().first != int(s - 1)) stages.push_back({int(s - 1), {}});
+        std::vector<int>& levels = stages.back().second;
+        if (l == 0)
+            for (int level = 0; level < kLevelsPerStage; ++level) levels.push_back(level);
+        else
+            levels.push_back(int(l - 1));
     }
     if (stages.empty())
-        for (int s = 0; s < kStageCount; ++s) stages.push_back(s);
+        for (int s = 0; s < kStageCount; ++s) stages.push_back({s, {0, 1, 2, 3, 4}});
     const std::string root = dataDir + "/";
     Tovi::PhysObj::SetNoImageLoad(true);
     Tovi::CharacterMgr characters([&](const std::string& name, uint32_t colour) {
@@ -144,9 +153,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        for (int stage : stages) {
+        for (const auto& [stage, levels] : stages) {
             int stageWins = 0;
-            for (int level = 0; level < kLevelsPerStage; ++level) {
+            for (int level : levels) {
                 int wins = 0, shots = 0, left = 0;
                 std::map<std::pair<int, int>, int> missed;
                 for (int run = 1; run <= runs; ++run) {
@@ -171,7 +180,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
             std::printf("%-12s stage %2d  won %5.1f %% of %d games\n", kStageNames[stage], stage + 1,
-                        100.0 * stageWins / (runs * kLevelsPerStage), runs * kLevelsPerStage);
+                        100.0 * stageWins / (runs * int(levels.size())), runs * int(levels.size()));
             std::fflush(stdout);
         }
     } catch (const Tovi::DataReaderException& e) {

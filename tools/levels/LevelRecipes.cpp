@@ -411,7 +411,9 @@ void TopUp(LevelBuilder& b) {
 // oranges are spread out over the field, the next always the peg farthest from those chosen: In,
 // only where every shot has some in reach, none low down by the walls or at the bottom (where the
 // computer player left most of those it missed); Any, there too, which is much harder. Every
-// other peg is blue. Levels whose pictures hide their pegs get fewer.
+// other peg is blue. Levels whose pictures hide their pegs get fewer. A count is a coarse knob
+// for Any: its first oranges are the far corners, which make most of the losses; In against Any
+// moves a level's rate by 20 to 40 points.
 struct Oranges {
     int count;  // 0: the rules deal them
     bool anywhere;
@@ -424,17 +426,17 @@ constexpr Oranges Any(int n) {
     return {n, true};
 }
 constexpr Oranges kOranges[kStages][kLevelsPerStage] = {
-    {In(10), In(11), In(12), In(14), In(15)},   // meadow
-    {In(12), In(18), In(16), In(15), In(18)},   // lake
-    {In(13), In(7), In(13), In(15), In(10)},    // forest
-    {R, In(25), R, R, In(25)},                  // canyon
-    {In(24), In(19), In(19), In(19), In(17)},   // beach
-    {R, Any(19), In(20), In(25), Any(19)},      // snow
-    {In(22), In(25), In(25), Any(22), In(18)},  // volcano
-    {In(17), Any(22), In(25), In(10), In(18)},  // sky city
-    {Any(23), R, Any(25), Any(25), Any(23)},    // cave crystals
-    {Any(16), In(23), In(25), Any(25), R},      // ruins
-    {In(25), Any(22), R, Any(20), In(25)},      // night garden
+    {In(10), In(11), In(12), In(14), In(15)},    // meadow
+    {In(12), In(18), In(16), In(15), In(18)},    // lake
+    {In(13), In(7), In(11), In(15), In(10)},     // forest
+    {R, In(25), R, R, In(25)},                   // canyon
+    {In(24), In(19), In(19), In(19), In(17)},    // beach
+    {In(25), Any(17), In(16), In(25), Any(25)},  // snow
+    {In(25), Any(25), Any(25), In(25), In(16)},  // volcano
+    {In(17), Any(22), In(25), In(10), In(15)},   // sky city
+    {Any(23), R, Any(25), Any(25), Any(23)},     // cave crystals
+    {Any(13), In(23), In(25), Any(25), R},       // ruins
+    {Any(22), Any(19), R, Any(20), In(25)},      // night garden
 };
 
 // Fixes the planned oranges; with bricksFirst, the bricks are oranges before any peg is.

@@ -396,6 +396,9 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
                 shot.line1 = rules.pointsTextId;
                 shot.line2 = rules.summaryTextId;
                 shot.tripled = rules.tripleActive;
+                // A style shot's bonus went to the score during the flight, under its own words:
+                // the summary posts the rest.
+                before = rules.score[0];
             }
             if (state == LogicMgr::kStateShotSummary && rules.state == LogicMgr::kStateAfterScore) {
                 shot.posted = rules.score[0] - before;
