@@ -456,6 +456,8 @@ public:
     void UserDialogClosed(bool yes) override;
     void DeleteUserDialogClosed(bool yes);
     void NewUserDialogClosed(bool yes);
+    // Shows or hides the players' roster, when it is open (hidden under a certificate).
+    void ShowRoster(bool shown);
     void RenameUserDialogClosed(bool yes);
     ProfileMgr& GetProfileMgr() override { return mProfileMgr; }
     void SetLoadingStartCountdown(int ticks) override;

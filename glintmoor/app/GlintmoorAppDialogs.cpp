@@ -28,6 +28,7 @@
 #include "tovi/core/TuningValues.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
+#include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -185,6 +186,17 @@ void GlintmoorApp::ShowNewUserDialog() {
     dialog->SetBounds((mWidth - width) / 2, (mHeight - height) / 2, width, height);
     AddDialogWithId(kNewUserDialog, dialog);
     dialog->SlideIn(1);
+    // The roster it was asked from hangs higher than the certificate reaches: it steps aside until
+    // the certificate is cancelled.
+    ShowRoster(false);
+}
+
+void GlintmoorApp::ShowRoster(bool shown) {
+    auto* roster = dynamic_cast<UserDialog*>(GetDialog(kUserDialog));
+    if (!roster || roster->mVisible == shown) return;
+    roster->mVisible = shown;
+    roster->InvalidateFull();
+    if (shown && mWidgetManager) mWidgetManager->GiveFocus(roster->mList);
 }
 
 void GlintmoorApp::ShowRenameUserDialog(const std::string& name) {
@@ -458,6 +470,7 @@ void GlintmoorApp::NewUserDialogClosed(bool yes) {
     }
     if (!yes) {
         CloseDialog(kNewUserDialog);
+        ShowRoster(true);
         return;
     }
     const std::string previousName = mCurrentPlayer ? mCurrentPlayer->mName : std::string();

@@ -226,7 +226,8 @@ void GlintmoorApp::Shutdown() {
     // Asked for from another thread, the shut-down is only recorded.
     if (alreadyDone || !mQuit) return;
     CloseAllScreens(true);
-    // A save that failed only now is said before the program ends.
+    // The saves on their way are made, and one that failed only now is said before the program ends.
+    mProgressFiles.FinishWrites();
     NoteUnsavedProgress(true);
     mWidgetMover.Clear();
     for (ButtonWidget* button : {mCloseButton, mMinimizeButton, mWindowedButton})

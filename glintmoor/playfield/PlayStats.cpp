@@ -122,7 +122,7 @@ bool PlayStats::Load(const std::string& path) {
 }
 
 bool PlayStats::Save(const std::string& path) {
-    return GetProgressFiles().Write(path.empty() ? GetDefaultPath() : path, SyncToBytes(*this));
+    return GetProgressFiles().WriteLater(path.empty() ? GetDefaultPath() : path, SyncToBytes(*this));
 }
 
 }  // namespace Tovi

@@ -141,10 +141,11 @@ void PlayerInfo::Load() {
 }
 
 bool PlayerInfo::Save() {
-    // The flag stays set when the write fails, so the next save tries again.
+    // The flag stays set when the write cannot be made, so the next save tries again; a write that
+    // fails later is tried again by the files themselves.
     const std::string path = GetFilePath();
     if (!ClearToWrite(path, mFileToSetAside)) return false;
-    if (!GetProgressFiles().Write(path, SyncToBytes(*this))) return false;
+    if (!GetProgressFiles().WriteLater(path, SyncToBytes(*this))) return false;
     mChanged = false;
     return true;
 }

@@ -33,6 +33,10 @@ bool ProgressFiles::Write(const std::string& name, const std::string& bytes) {
     return true;
 }
 
+bool ProgressFiles::WriteLater(const std::string& name, const std::string& bytes) {
+    return Write(name, bytes);
+}
+
 bool ProgressFiles::Erase(const std::string& name) {
     return Platform::Files::Erase(name);
 }

@@ -20,6 +20,11 @@ public:
     // it failed, and then the old file is untouched. A failure is noted with the run's save
     // failures, and a later success clears it.
     virtual bool Write(const std::string& name, const std::string& bytes);
+    // The same save, which may be made after the call returns (the application's files make it on
+    // a thread of their own, in the order asked for, and finish it before the program ends): true
+    // when it is made or on its way. A failure is noted as with Write, when it happens; such a
+    // save is tried again with the next save or at the end. Directly, the save is made at once.
+    virtual bool WriteLater(const std::string& name, const std::string& bytes);
     // Deletes one file; false when there was none or it stayed.
     virtual bool Erase(const std::string& name);
     // Whether the file exists (never through a demo: the answer only chooses names).

@@ -209,10 +209,24 @@ void CharacterDialog::LayoutNames() {
 void CharacterDialog::SetBounds(int x, int y, int width, int height) {
     GlintDialog::SetBounds(x, y, width, height);
     auto place = [](Widget* w, int bx, int by, int bw) { w->SetBounds(bx, by, bw, w->mHeight); };
-    place(mBoxes[kFriendBox], M(175), M(110), M(170));
-    const int right = mBoxes[kFriendBox]->mX + mBoxes[kFriendBox]->mWidth;
-    place(mBoxes[kComputerBox], right - M(170), mBoxes[kFriendBox]->mY + mBoxes[kFriendBox]->mHeight + M(0),
-          M(170));
+    // The two opponent boxes look alike: one width, centred in the gap between the players'
+    // columns, wide enough for the longer label right of the tick's socket, and one label start.
+    GlintCheckbox* friendBox = mBoxes[kFriendBox];
+    GlintCheckbox* computerBox = mBoxes[kComputerBox];
+    int longest = 0;
+    for (GlintCheckbox* box : {friendBox, computerBox})
+        if (box->mLabelFont) longest = std::max(longest, box->mLabelFont->MeasureText(box->mLabel));
+    constexpr int kLabelGap = 8, kRightMargin = 8, kColumnGap = 4;
+    const Widget* leftColumn = mColumns[0][1].button;  // the first player's right-hand column
+    const int gapLeft = leftColumn->mX + leftColumn->mWidth, gapRight = mColumns[1][0].button->mX;
+    const int room = gapRight - gapLeft - 2 * kColumnGap;
+    const int boxWidth =
+        std::min(room, std::max(int(M(170)), GlintCheckbox::kSocketRight + kLabelGap + longest + kRightMargin));
+    const int labelX = std::clamp(boxWidth - kRightMargin - longest, GlintCheckbox::kSocketRight, int(M(40)));
+    const int boxX = gapLeft + (gapRight - gapLeft - boxWidth) / 2;
+    place(friendBox, boxX, M(110), boxWidth);
+    place(computerBox, boxX, friendBox->mY + friendBox->mHeight + M(0), boxWidth);
+    for (GlintCheckbox* box : {friendBox, computerBox}) box->mLabelOffsetX = labelX;
     place(mBoxes[kNormalBox], mBoxes[kComputerBox]->mX + M(20),
           mBoxes[kComputerBox]->mY + mBoxes[kComputerBox]->mHeight + M(5), M(130));
     place(mBoxes[kHardBox], mBoxes[kNormalBox]->mX,

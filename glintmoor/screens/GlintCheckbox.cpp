@@ -62,27 +62,31 @@ int GlintCheckbox::LabelStyleVariant() {
     return mIsOver ? 14 : 13;
 }
 
-void GlintCheckbox::Paint(Graphics* g) {
-    SetButtonFontStyle(LabelStyleVariant());
+GlintCheckbox::LabelPlace GlintCheckbox::PlaceLabel() {
     // A label that would reach the box's right edge from its offset moves left, but not over the
     // tick's socket at the box's left end; a label too long even for that is centred, and the
     // socket is then covered with the box's plain middle (the lit face still shows the tick).
-    constexpr int kRightMargin = 8, kSocketLeft = 8, kSocketRight = 28;
+    constexpr int kRightMargin = 8;
     const int textWidth = mLabelFont && !mLabel.empty() ? mLabelFont->MeasureText(mLabel) : 0;
-    int x = mLookStyle == 0 ? mLabelOffsetX : mLabelOffsetX + (mWidth - textWidth) / 2;
-    bool coverSocket = false;
-    if (mLookStyle == 0 && x + textWidth > mWidth - kRightMargin) {
-        x = mWidth - kRightMargin - textWidth;
-        if (x < kSocketRight) {
-            x = std::max(0, (mWidth - textWidth) / 2);
-            coverSocket = true;
+    LabelPlace place{mLookStyle == 0 ? mLabelOffsetX : mLabelOffsetX + (mWidth - textWidth) / 2, false};
+    if (mLookStyle == 0 && place.x + textWidth > mWidth - kRightMargin) {
+        place.x = mWidth - kRightMargin - textWidth;
+        if (place.x < kSocketRight) {
+            place.x = std::max(0, (mWidth - textWidth) / 2);
+            place.coverSocket = true;
         }
     }
+    return place;
+}
+
+void GlintCheckbox::Paint(Graphics* g) {
+    SetButtonFontStyle(LabelStyleVariant());
+    const LabelPlace label = PlaceLabel();
     const Rect dest(0, 0, mWidth, mHeight);
     Image* image = mTicked ? mTickedImage : mUntickedImage;
     const auto drawCell = [&](const Rect& cell) {
         g->DrawNinePartImageRegion(cell, dest, image);
-        if (coverSocket)
+        if (label.coverSocket)
             g->DrawImageRegion(image, kSocketLeft, 0,
                                Rect(cell.mX + cell.mWidth / 3, cell.mY, kSocketRight - kSocketLeft, cell.mHeight));
     };
@@ -106,7 +110,7 @@ void GlintCheckbox::Paint(Graphics* g) {
     const int colour = mIsDown ? M(16777215) : mIsOver ? M(16777215) : M(16777215);
     g->SetFont(mLabelFont);
     g->SetColor(Color::ColorFromRGBAndAlpha(uint32_t(colour), 255));
-    g->DrawText(mLabel, x, y);
+    g->DrawText(mLabel, label.x, y);
 }
 
 }  // namespace Tovi

@@ -16,6 +16,15 @@ public:
     GlintCheckbox(Image* untickedImage, Image* tickedImage, int id, CheckboxListener* listener);
     ~GlintCheckbox() override;
 
+    // The tick's socket at the left end of the box picture (look style 0).
+    static constexpr int kSocketLeft = 8, kSocketRight = 28;
+    // Where the label starts, and whether it covers the socket (too long to stand right of it).
+    struct LabelPlace {
+        int x;
+        bool coverSocket;
+    };
+    LabelPlace PlaceLabel();
+
     // The palette variant of the button font for the present look.
     int LabelStyleVariant();
 

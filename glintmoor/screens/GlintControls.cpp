@@ -280,16 +280,16 @@ void PlaceFramedList(ListWidget* list, ScrollbarWidget* scrollbar, Widget* frame
     const bool scrolls = scrollbar->ThumbLength() != 0;
     scrollbar->mVisible = scrolls;
     if (scrolls) list->SetBounds(left, top, width - kScrollbarWidth, height);
-    const int frameX = list->mX + M(-8);
-    const int frameY = list->mY + M(-8);
-    frame->SetBounds(frameX, frameY, left + width + M(8) - frameX, list->mHeight + M(16));
+    const int frameX = list->mX - kFrameEdge;
+    const int frameY = list->mY - kFrameEdge;
+    frame->SetBounds(frameX, frameY, left + width + kFrameEdge - frameX, list->mHeight + 2 * kFrameEdge);
 }
 
 void DrawTextBoxFrame(Graphics* g, Widget* widget) {
     Image* frame = SkinImage("IMAGE_DLG_TEXTBOX");
     if (!g || !widget || !frame) return;
-    const Rect r(int(float(widget->mX) - g->mTransX - M(8)), int(float(widget->mY) - g->mTransY - M(8)),
-                 widget->mWidth + M(16), widget->mHeight + M(16));
+    const Rect r(int(float(widget->mX) - g->mTransX) - kFrameEdge, int(float(widget->mY) - g->mTransY) - kFrameEdge,
+                 widget->mWidth + 2 * kFrameEdge, widget->mHeight + 2 * kFrameEdge);
     g->DrawNinePartImage(r, frame);
 }
 

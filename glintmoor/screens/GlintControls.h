@@ -86,9 +86,11 @@ void StyleGlintEditWidget(EditWidget* field);
 EditWidget* CreateGlintEditWidget(int id, EditListener* listener);
 // A player-name field: 12 characters and 220 pixels in FONT_OVERLOAD24 at most.
 void StyleNameEditWidget(EditWidget* field);
+// How far the frame of a list or of a text box reaches out around it.
+constexpr int kFrameEdge = 8;
 // Lays out a list in the rectangle (in the coordinates the three share) with its scroll bar in the
 // rectangle's right 16 pixels, shown only when the lines do not fit (the list then gives up that
-// width), and the frame 8 pixels around both.
+// width), and the frame kFrameEdge pixels around both.
 void PlaceFramedList(ListWidget* list, ScrollbarWidget* scrollbar, Widget* frame, int left, int top,
                      int width, int height);
 // The text-box frame around the widget, drawn from within another widget's paint.

@@ -13,9 +13,10 @@ namespace Tovi {
 
 namespace {
 
-// The rows of text lie right of the pictures' column, clear of the game modes' tall picture too.
-constexpr int kRowX = 162, kRowY = 170, kRowWidth = 614, kRowHeight = 70, kRowGap = 20;
-constexpr int kTextX = 170, kLineStep = 18;
+// The pictures' column (its frames from x 24 to 158) and the rows of text right of it: the page
+// keeps the same margin at both sides.
+constexpr int kPictureX = 32, kRowX = 162, kRowY = 170, kRowWidth = 614, kRowHeight = 70, kRowGap = 20;
+constexpr int kTextX = 170;
 constexpr uint32_t kHeadingColor = 0xB6FFFF, kIntroColor = 0xFFFFAA;
 // The picture column of each page; -1 for the game modes' single picture.
 constexpr int kIconColumns[HelpScreen::kPages] = {0, 1, 2, 3, -1, 4, 5, 6};
@@ -179,7 +180,7 @@ void HelpScreen::Paint(Graphics* g) {
     if (Font* name = SkinFont("FONT_OVERLOAD24OUTLINE")) {
         g->SetFont(name);
         g->SetColor(Color::ColorRGB(255, 255, 255));
-        DrawCenteredLine(g, 110, kPageTexts[mPage - 1].name);
+        DrawCenteredLine(g, kNameBaseline, kPageTexts[mPage - 1].name);
     }
     Image* frame = SkinImage("IMAGE_DLG_BLUEFRAME");
     for (const Picture& picture : Pictures()) {
@@ -196,13 +197,13 @@ std::vector<HelpScreen::Picture> HelpScreen::Pictures() {
     const int column = kIconColumns[mPage - 1];
     if (column < 0) {
         if (Image* modes = SkinImage("IMAGE_HELP_MODES"))
-            pictures.push_back({modes, -1, 0, Rect(32, 170, modes->GetWidth(), modes->GetHeight())});
+            pictures.push_back({modes, -1, 0, Rect(kPictureX, 170, modes->GetWidth(), modes->GetHeight())});
         return pictures;
     }
     Image* icons = SkinImage("IMAGE_HELP_ICONS");
     if (!icons) return pictures;
     for (int row = 0; row < kRows; ++row)
-        pictures.push_back({icons, column, row, Rect(72, 170 + 90 * row, icons->GetCellWidth(), icons->GetCellHeight())});
+        pictures.push_back({icons, column, row, Rect(kPictureX, 170 + 90 * row, icons->GetCellWidth(), icons->GetCellHeight())});
     return pictures;
 }
 
@@ -221,8 +222,8 @@ void HelpScreen::DrawIntro(Graphics* g, const char* line1, const char* line2) {
     if (!font) return;
     g->SetFont(font);
     g->SetColor(Color::ColorFromRGBAndAlpha(kIntroColor, 255));
-    if (line1) DrawWrappedText(g, Rect(60, 110, 680, 40), line1, -1, 0);
-    if (line2) DrawWrappedText(g, Rect(60, 110 + kLineStep, 680, 40), line2, -1, 0);
+    if (line1) DrawWrappedText(g, Rect(60, kIntroTop, 680, 40), line1, -1, 0);
+    if (line2) DrawWrappedText(g, Rect(60, kIntroTop + kLineStep, 680, 40), line2, -1, 0);
 }
 
 void HelpScreen::DrawRow(Graphics* g, int row, const char* first, const char* second, const char* third) {

@@ -23,6 +23,9 @@ public:
     static constexpr int kPages = 8;
     static constexpr int kRows = 4;
     static constexpr int kOptionsDialogId = 16;
+    // The page's name (its base line) and under it its introduction's lines (the first one's top,
+    // then a line every kLineStep); the rows' lines follow each other at the same step.
+    static constexpr int kNameBaseline = 102, kIntroTop = 114, kLineStep = 18;
 
     struct Page {
         const char* name;

@@ -50,6 +50,8 @@ NewUserDialog::NewUserDialog(AppDialogHost& host, bool rename, bool certificate,
         if (mYesButton) mYesButton->mVisible = false;
         mStampButton = CreateGlintImageButton(kYesButton, this, SkinImage("IMAGE_MM_CERTIFICATEOK"), true);
         AttachChild(mStampButton);
+        // The name stands in the middle of the certificate's line.
+        mNameField->mCentred = true;
         mNameField->SetColorAt(2, RgbNumber(M(0x000060)));
         mNameField->SetColorAt(3, RgbNumber(M(0x000080)));
         mNameField->SetColorAt(4, RgbNumber(M(0xFFFFFF)));

@@ -318,19 +318,21 @@ void ReplayFileDialog::SetBounds(int x, int y, int width, int height) {
                              mYesButton->mHeight);
     mDeleteButton->SetBounds(mNoButton->mX, mNoButton->mY + M(0) - mNoButton->mHeight, mNoButton->mWidth,
                              mNoButton->mHeight);
-    const int fieldLeft = mRenameButton->mX + 65;
-    const int fieldBottom = mRenameButton->mY + M(-10);
-    mNameField->SetBounds(fieldLeft, fieldBottom - mNameField->mHeight,
-                          mDeleteButton->mX + mDeleteButton->mWidth - fieldLeft, mNameField->mHeight);
+    // The list's frame, the name field's frame and the buttons share one column's edges; the
+    // field starts right of its word.
+    const int columnLeft = mRenameButton->mX, columnRight = mDeleteButton->mX + mDeleteButton->mWidth;
+    const int fieldLeft = columnLeft + 65;
+    const int fieldBottom = mRenameButton->mY - kFrameEdge + M(-6);
+    mNameField->SetBounds(fieldLeft, fieldBottom - mNameField->mHeight, columnRight - kFrameEdge - fieldLeft,
+                          mNameField->mHeight);
     mSortByDate->SetBounds(x + (width - mSortByDate->mWidth) / 2,
                            mNameField->mY + M(-20) - mSortByDate->mHeight, mSortByDate->mWidth,
                            mSortByDate->mHeight);
-    const int left = ContentLeft() + M(10);
     const int top = ContentTop();
-    const int listWidth = ContentWidth() - M(15);
     const int bottom = mSortByDate->mVisible ? mSortByDate->mY - M(10) : mNameField->mY - M(20);
     const int listHeight = std::max(0, bottom - top);
-    PlaceFramedList(mList, mScrollbar, mFrame, left, top, listWidth, listHeight);
+    PlaceFramedList(mList, mScrollbar, mFrame, columnLeft + kFrameEdge, top, columnRight - columnLeft - 2 * kFrameEdge,
+                    listHeight);
 }
 
 int ReplayFileDialog::HeightForWidth(int width) {

@@ -1,5 +1,7 @@
 #include "glintmoor/screens/UserDialog.h"
 
+#include <algorithm>
+
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/screens/AppDialogHost.h"
@@ -72,12 +74,6 @@ void UserDialog::RefreshScrollbar() {
 
 void UserDialog::SetBounds(int x, int y, int width, int height) {
     GlintDialog::SetBounds(x, y, width, height);
-    const int left = ContentLeft() - x + M(10);
-    const int top = ContentTop() - y;
-    const int listWidth = ContentWidth() - M(20);
-    const int listHeight = M(155);
-    PlaceFramedList(mList, mScrollbar, mFrame, left, top, listWidth, listHeight);
-
     // The buttons over OK and Cancel, in the dialog's coordinates.
     auto over = [&](GlintButton* button, DialogButton* below, int gap) {
         if (!below) return;
@@ -88,6 +84,12 @@ void UserDialog::SetBounds(int x, int y, int width, int height) {
     mCreateButton->SetBounds(mRenameButton->mX, mRenameButton->mY + M(-5) - mRenameButton->mHeight,
                              mDeleteButton->mX + mDeleteButton->mWidth - mRenameButton->mX,
                              mRenameButton->mHeight);
+
+    // The list's frame above them, as wide as the buttons' column and clear of it.
+    const int top = ContentTop() - y;
+    const int listHeight = std::min(int(M(155)), mCreateButton->mY + M(-4) - kFrameEdge - top);
+    PlaceFramedList(mList, mScrollbar, mFrame, mCreateButton->mX + kFrameEdge, top,
+                    mCreateButton->mWidth - 2 * kFrameEdge, listHeight);
 }
 
 int UserDialog::HeightForWidth(int width) {

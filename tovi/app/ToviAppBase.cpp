@@ -21,6 +21,7 @@
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/sdl/Events.h"
 #include "tovi/platform/Files.h"
+#include "tovi/platform/FileWriteQueue.h"
 #include "tovi/platform/sdl/Library.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/sdl/MessageBox.h"
@@ -305,6 +306,8 @@ void ToviAppBase::Exit(int code) {
     RestoreDesktopMode();
     mQuit = true;
     if (std::this_thread::get_id() == mMainThread) StopCursorThread();
+    // The saves on their way are made before the program ends.
+    FileWriteQueue::FinishAll();
     std::fflush(stdout);
     std::fflush(stderr);
     // With the loading thread still running, the static finalisers of a

@@ -52,6 +52,8 @@ void AllocationTracker::Add(void* block, size_t size, const char* file, int line
     CriticalSectionGuard guard(mLock);
     if (!mAlive.load()) return;
     mTracked.store(true);
+    const size_t bit = FilterBit(block);
+    mRecordedFilter[bit / 64].fetch_or(uint64_t(1) << (bit % 64), std::memory_order_release);
     try {
         Record& record = mTable[block];
         record.size = size;
@@ -66,6 +68,8 @@ void AllocationTracker::Add(void* block, size_t size, const char* file, int line
 
 void AllocationTracker::Remove(void* block) {
     if (!block || !mAlive.load(std::memory_order_relaxed)) return;
+    const size_t bit = FilterBit(block);
+    if ((mRecordedFilter[bit / 64].load(std::memory_order_acquire) & (uint64_t(1) << (bit % 64))) == 0) return;
     CriticalSectionGuard guard(mLock);
     if (!mAlive.load()) return;
     mTable.erase(block);

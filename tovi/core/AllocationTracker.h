@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -91,7 +92,15 @@ private:
     struct ProcessWide {};
     explicit AllocationTracker(ProcessWide);
 
+    // A bit per hash of each block ever recorded, never cleared: a release
+    // whose bit is clear has no record to erase and takes no lock.
+    static constexpr size_t kFilterWords = 64;
+    static size_t FilterBit(const void* block) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(block) >> 4) * 0x9E3779B97F4A7C15ull >> 52);
+    }
+
     CriticalSectionLock mLock;
+    std::atomic<uint64_t> mRecordedFilter[kFilterWords] = {};
     Table mTable;
     std::atomic<bool> mAlive{false};
     std::atomic<bool> mTracked{false};

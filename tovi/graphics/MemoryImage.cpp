@@ -230,6 +230,7 @@ void MemoryImage::DeleteSoftwareCaches() {
     mRLAdditive.reset();
     mRLAlpha.reset();
     mAlphaScaled.reset();
+    mAddingSpans = {};
 }
 
 void MemoryImage::Delete3DCaches() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "tovi/graphics/Image.h"
 
@@ -107,9 +108,11 @@ public:
     std::unique_ptr<uint8_t[]> mRLAlpha;
     std::unique_ptr<uint8_t[]> mRLAdditive;
     // Every pixel's colour channels scaled by its alpha ((c a) >> 8), alpha byte 0:
-    // what an additive blit adds; then per row the first and end column of the
-    // pixels that add anything. Built on the first such blit of a non-volatile image.
+    // what an additive blit adds. Built on the first such blit of a non-volatile image.
     std::unique_ptr<uint32_t[]> mAlphaScaled;
+    // With it, the column spans of each row that add anything: mHeight + 1
+    // positions of each row's first span, then the spans' first and end columns.
+    std::vector<uint32_t> mAddingSpans;
     uint8_t mAnalysisPending = 0;
     ImageRegistry* mRegistry = nullptr;
 

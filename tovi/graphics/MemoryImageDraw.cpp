@@ -322,20 +322,23 @@ void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, c
     // this image, whose pixels change as the blit goes).
     const uint32_t* scaled =
         white && hasAlpha && !source->mVolatile && source != this ? source->GetAlphaScaled() : nullptr;
-    // After the pixels, each source row's first and end column of pixels that add anything.
-    const uint32_t* bounds = scaled ? scaled + static_cast<size_t>(sw) * source->GetHeight() : nullptr;
+    const uint32_t* spans = scaled ? source->mAddingSpans.data() : nullptr;
+    const int32_t srcEnd = src.mX + src.mWidth;
     for (int32_t row = 0; row < src.mHeight; ++row) {
         size_t sStart = static_cast<size_t>(src.mY + row) * sw + src.mX;
         uint32_t* d = dst + static_cast<size_t>(y + row) * mWidth + x;
         if (scaled) {
-            const uint32_t* b = bounds + 2 * static_cast<size_t>(src.mY + row);
-            int32_t first = std::max(static_cast<int32_t>(b[0]) - src.mX, 0);
-            int32_t end = std::min(static_cast<int32_t>(b[1]) - src.mX, src.mWidth);
-            if (first >= end) continue;
-            // Whole groups of four from the row's start (adding 0 changes nothing).
-            first &= ~3;
-            end = std::min((end + 3) & ~3, src.mWidth);
-            AddRunScaled(d + first, scaled + sStart + first, end - first);
+            // Only the spans that add anything are read and written (adding 0
+            // changes nothing).
+            const uint32_t* span = spans + spans[src.mY + row];
+            const uint32_t* last = spans + spans[src.mY + row + 1];
+            const uint32_t* s = scaled + static_cast<size_t>(src.mY + row) * sw;
+            d -= src.mX;
+            for (; span != last; span += 2) {
+                const int32_t first = std::max(static_cast<int32_t>(span[0]), src.mX);
+                const int32_t end = std::min(static_cast<int32_t>(span[1]), srcEnd);
+                if (first < end) AddRunScaled(d + first, s + first, end - first);
+            }
             continue;
         }
         const uint32_t* s = reader.Row(sStart, src.mWidth, scratch);
@@ -363,20 +366,33 @@ void MemoryImage::BlitImageAdditive(MemoryImage* source, int32_t x, int32_t y, c
 
 const uint32_t* MemoryImage::GetAlphaScaled() {
     if (mAlphaScaled) return mAlphaScaled.get();
+    // Spans are whole groups of 16 columns from the row's start (64 bytes, the
+    // memory system's unit), so that a clear gap saves whole transfers; a group
+    // whose pixels are all clear is left out.
+    constexpr int32_t kGroup = 16;
     SourceReader reader(this);
     std::vector<uint32_t> scratch;
-    const size_t count = PixelCount();
-    auto scaled = std::make_unique_for_overwrite<uint32_t[]>(count + 2 * static_cast<size_t>(mHeight));
-    uint32_t* bounds = scaled.get() + count;
+    auto scaled = std::make_unique_for_overwrite<uint32_t[]>(PixelCount());
+    std::vector<uint32_t>& spans = mAddingSpans;
+    spans.assign(static_cast<size_t>(mHeight) + 1, 0);
     for (int32_t row = 0; row < mHeight; ++row) {
         uint32_t* out = scaled.get() + static_cast<size_t>(row) * mWidth;
         ScaleRunByAlpha(out, reader.Row(static_cast<size_t>(row) * mWidth, mWidth, scratch), mWidth);
-        int32_t first = 0, end = mWidth;
-        while (first < end && out[first] == 0) ++first;
-        while (end > first && out[end - 1] == 0) --end;
-        bounds[2 * row] = static_cast<uint32_t>(first);
-        bounds[2 * row + 1] = static_cast<uint32_t>(end);
+        spans[row] = static_cast<uint32_t>(spans.size());
+        bool open = false;
+        for (int32_t group = 0; group < mWidth; group += kGroup) {
+            const int32_t end = std::min(group + kGroup, mWidth);
+            const bool adds = std::any_of(out + group, out + end, [](uint32_t p) { return p != 0; });
+            if (adds && open) {
+                spans.back() = static_cast<uint32_t>(end);
+            } else if (adds) {
+                spans.push_back(static_cast<uint32_t>(group));
+                spans.push_back(static_cast<uint32_t>(end));
+            }
+            open = adds;
+        }
     }
+    spans[mHeight] = static_cast<uint32_t>(spans.size());
     mAlphaScaled = std::move(scaled);
     return mAlphaScaled.get();
 }

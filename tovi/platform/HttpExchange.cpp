@@ -1,10 +1,12 @@
 #include "tovi/platform/HttpExchange.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/HostLookup.h"
@@ -18,9 +20,58 @@ constexpr int kWaitStepMs = 100;
 std::mutex gAuthoritiesLock;
 std::string gAuthorities;
 
-void GlobalInit() {
+// The library's calls. libcurl is opened at the first exchange rather than with the program:
+// with the libraries it brings (TLS, Kerberos, LDAP, SSH and more) it is a quarter of the
+// program's shared libraries, each of them mapped and relocated before the program starts.
+struct CurlCalls {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+const CurlCalls* gCurl = nullptr;
+
+// Opens the library once; false when it is not there (every exchange then fails to connect).
+bool GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return;
+        static CurlCalls calls;
+        bool complete = true;
+        const auto take = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            complete = complete && call;
+        };
+        take(calls.global_init, "curl_global_init");
+        take(calls.easy_init, "curl_easy_init");
+        take(calls.easy_cleanup, "curl_easy_cleanup");
+        take(calls.easy_setopt, "curl_easy_setopt");
+        take(calls.easy_getinfo, "curl_easy_getinfo");
+        take(calls.multi_init, "curl_multi_init");
+        take(calls.multi_cleanup, "curl_multi_cleanup");
+        take(calls.multi_add_handle, "curl_multi_add_handle");
+        take(calls.multi_remove_handle, "curl_multi_remove_handle");
+        take(calls.multi_perform, "curl_multi_perform");
+        take(calls.multi_poll, "curl_multi_poll");
+        take(calls.multi_info_read, "curl_multi_info_read");
+        take(calls.slist_append, "curl_slist_append");
+        take(calls.slist_free_all, "curl_slist_free_all");
+        if (!complete || calls.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return;
+        gCurl = &calls;
+    });
+    return gCurl != nullptr;
 }
 
 // A header line or request target that would break the request apart.
@@ -109,17 +160,17 @@ struct Handles {
     curl_slist* resolve = nullptr;
     ~Handles() {
         // Removing the handle can report progress once more; the progress record is gone by then.
-        if (easy) curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
-        if (multi && easy) curl_multi_remove_handle(multi, easy);
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
-        curl_slist_free_all(headers);
-        curl_slist_free_all(resolve);
+        if (easy) gCurl->easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+        if (multi && easy) gCurl->multi_remove_handle(multi, easy);
+        if (easy) gCurl->easy_cleanup(easy);
+        if (multi) gCurl->multi_cleanup(multi);
+        gCurl->slist_free_all(headers);
+        gCurl->slist_free_all(resolve);
     }
 };
 
 bool Append(curl_slist*& list, const std::string& line) {
-    curl_slist* grown = curl_slist_append(list, line.c_str());
+    curl_slist* grown = gCurl->slist_append(list, line.c_str());
     if (!grown) return false;
     list = grown;
     return true;
@@ -138,7 +189,7 @@ void HttpExchange::SetTrustedAuthorities(const std::string& pemFile) {
 
 HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& limits, Receiver& receiver,
                                         const std::atomic<bool>& stop) {
-    GlobalInit();
+    if (!GlobalInit()) return Outcome::ConnectFailed;
     QuietPipe quiet;
     if (request.host.empty() || request.port <= 0 || request.port > 65535 ||
         HasControlBytes(request.host, false))
@@ -161,8 +212,8 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     }
 
     Handles h;
-    h.easy = curl_easy_init();
-    h.multi = curl_multi_init();
+    h.easy = gCurl->easy_init();
+    h.multi = gCurl->multi_init();
     if (!h.easy || !h.multi) return Outcome::ConnectFailed;
     std::string port = std::to_string(request.port);
     bool listed = true;
@@ -185,52 +236,52 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     std::string url = std::string(request.https ? "https://" : "http://") + UrlHost(request.host) + ":" + port + "/";
     Progress progress{&receiver, TickCount()};
     CURL* e = h.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_REQUEST_TARGET, request.target.c_str());
-    if (h.resolve) curl_easy_setopt(e, CURLOPT_RESOLVE, h.resolve);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, h.headers);
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, request.http11 ? CURL_HTTP_VERSION_1_1 : CURL_HTTP_VERSION_1_0);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_PROXY, "");  // no proxy from the environment
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    gCurl->easy_setopt(e, CURLOPT_URL, url.c_str());
+    gCurl->easy_setopt(e, CURLOPT_REQUEST_TARGET, request.target.c_str());
+    if (h.resolve) gCurl->easy_setopt(e, CURLOPT_RESOLVE, h.resolve);
+    gCurl->easy_setopt(e, CURLOPT_HTTPHEADER, h.headers);
+    gCurl->easy_setopt(e, CURLOPT_HTTP_VERSION, request.http11 ? CURL_HTTP_VERSION_1_1 : CURL_HTTP_VERSION_1_0);
+    gCurl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    gCurl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    gCurl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    gCurl->easy_setopt(e, CURLOPT_PROXY, "");  // no proxy from the environment
+    gCurl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    gCurl->easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    gCurl->easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+    gCurl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    gCurl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string authorities;
     {
         std::lock_guard<std::mutex> hold(gAuthoritiesLock);
         authorities = gAuthorities;
     }
-    if (!authorities.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, authorities.c_str());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &progress);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &progress);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &progress);
+    if (!authorities.empty()) gCurl->easy_setopt(e, CURLOPT_CAINFO, authorities.c_str());
+    gCurl->easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    gCurl->easy_setopt(e, CURLOPT_HEADERDATA, &progress);
+    gCurl->easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
+    gCurl->easy_setopt(e, CURLOPT_WRITEDATA, &progress);
+    gCurl->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    gCurl->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    gCurl->easy_setopt(e, CURLOPT_XFERINFODATA, &progress);
     if (request.method == "GET" && request.body.empty()) {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        gCurl->easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else {
         if (request.method == "POST")
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            gCurl->easy_setopt(e, CURLOPT_POST, 1L);
         else
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            gCurl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         if (!request.body.empty() || request.method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
+            gCurl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            gCurl->easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
         }
     }
-    if (curl_multi_add_handle(h.multi, e) != CURLM_OK) return Outcome::ConnectFailed;
+    if (gCurl->multi_add_handle(h.multi, e) != CURLM_OK) return Outcome::ConnectFailed;
 
     uint32_t start = TickCount();
     bool timedOut = false;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(h.multi, &running) != CURLM_OK) break;
+        if (gCurl->multi_perform(h.multi, &running) != CURLM_OK) break;
         if (running == 0) break;
         if (stop) return Outcome::Stopped;
         uint32_t now = TickCount();
@@ -238,7 +289,7 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
             timedOut = true;
             break;
         }
-        curl_multi_poll(h.multi, nullptr, 0, kWaitStepMs, nullptr);
+        gCurl->multi_poll(h.multi, nullptr, 0, kWaitStepMs, nullptr);
     }
     if (stop) return Outcome::Stopped;
 
@@ -246,7 +297,7 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     if (!timedOut) {
         int left = 0;
         code = CURLE_RECV_ERROR;
-        while (CURLMsg* m = curl_multi_info_read(h.multi, &left))
+        while (CURLMsg* m = gCurl->multi_info_read(h.multi, &left))
             if (m->msg == CURLMSG_DONE && m->easy_handle == e) code = m->data.result;
     }
     if (code == CURLE_OK) return Outcome::Done;
@@ -256,8 +307,8 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     // Otherwise where it stopped tells: before the connection (a secure one
     // included) was ready, while the request went out, or after.
     curl_off_t ready = 0, sent = 0;
-    curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &ready);
-    curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &sent);
+    gCurl->easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &ready);
+    gCurl->easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &sent);
     if (ready == 0) return Outcome::ConnectFailed;
     if (code != CURLE_RECV_ERROR && sent < curl_off_t(request.body.size())) return Outcome::SendFailed;
     return Outcome::ReceiveFailed;

@@ -51,6 +51,11 @@ const std::string& EditWidget::DisplayText() {
     return mMaskedText;
 }
 
+int EditWidget::CentringShift() {
+    if (!mCentred || !mFont) return 0;
+    return std::max(0, (mWidth - 8 - DisplayWidth(mFirstVisible, int(DisplayText().size()))) / 2);
+}
+
 int EditWidget::DisplayWidth(int from, int to) {
     if (!mFont) return 0;
     const std::string& display = DisplayText();
@@ -106,6 +111,7 @@ bool EditWidget::IsWordChar(char ch) {
 
 int EditWidget::IndexAtX(int x, int) {
     EnsureFont();
+    x -= CentringShift();
     int result = 0;
     const int length = int(DisplayText().size());
     for (int i = mFirstVisible; i < length; ++i) {
@@ -336,13 +342,16 @@ void EditWidget::Paint(Graphics* g) {
         const int top = (h - font->GetHeight()) / 2, baseline = top + font->GetAscent();
         const std::string& display = DisplayText();
         const std::string shown = display.substr(size_t(std::clamp(mFirstVisible, 0, int(display.size()))));
-        const int scroll = DisplayWidth(0, mFirstVisible);
+        // Positions below are measured from the text's usual start; a centred text stands further
+        // right, as if scrolled back by its shift.
+        const int shift = CentringShift();
+        const int scroll = DisplayWidth(0, mFirstVisible) - shift;
 
         Graphics text(*g);
         text.SetFont(font);
         text.NarrowClip(kTextLeft, 0, w - 8, h);
         text.SetColor(ColorAt(2));
-        text.DrawText(shown, kTextLeft, baseline);
+        text.DrawText(shown, kTextLeft + shift, baseline);
 
         const int caretX = DisplayWidth(0, mCaret) - scroll;
         int caretEdge = caretX + (mCaretVisible ? 0 : 2);
@@ -360,7 +369,7 @@ void EditWidget::Paint(Graphics* g) {
         } else {
             highlight.SetColor(ColorAt(2));
         }
-        highlight.DrawText(shown, kTextLeft, baseline);
+        highlight.DrawText(shown, kTextLeft + shift, baseline);
     }
     g->SetColor(ColorAt(1));
     g->DrawRect(0, 0, w - 1, h - 1);

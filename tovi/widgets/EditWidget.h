@@ -89,6 +89,9 @@ public:
     int mMaxChars = -1;
     int mMaxPixels = -1;
     char mPasswordChar = 0;
+    // The text stands in the middle of the field while it fits, as a name on a line; else it
+    // starts at the left as usual.
+    bool mCentred = false;
     std::string mUndoText;
     int mUndoCaret = 0, mUndoAnchor = 0;
     int mUndoGroupPos = 0;
@@ -101,6 +104,8 @@ protected:
     std::unique_ptr<Font> mFont;
 
 private:
+    // How far right of its usual start the shown text stands (see mCentred).
+    int CentringShift();
     // Width of the display text from index `from` up to `to` (excluded).
     int DisplayWidth(int from, int to);
     bool KeyHeld(int key) const;

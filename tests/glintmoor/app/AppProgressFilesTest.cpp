@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "glintmoor/app/AppProgressFiles.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "support/TempDir.h"
@@ -27,13 +28,19 @@ TEST(AppProgressFiles, ProfilesGoThroughTheApplicationWhileItLives) {
         back.Load();
         EXPECT_EQ(back.mRetries, 4);
 
+        // A save that fails on the files' thread is noted then, and made at the end.
         Platform::Files::SetFaultHook([](std::string_view step) { return step == "open"; });
         p.SetCharacter(3);
-        EXPECT_FALSE(p.SaveIfChanged());
-        EXPECT_TRUE(p.mChanged);
+        EXPECT_TRUE(p.SaveIfChanged()) << "on its way";
+        auto& files = static_cast<AppProgressFiles&>(GetProgressFiles());
+        back.Load();  // a read waits for the saves on their way
         EXPECT_TRUE(Platform::SaveFailures::Any());
+        EXPECT_NE(back.mCharacter, 3);
         Platform::Files::SetFaultHook({});
-        Platform::SaveFailures::Clear();
+        files.FinishWrites();
+        EXPECT_FALSE(Platform::SaveFailures::Any());
+        back.Load();
+        EXPECT_EQ(back.mCharacter, 3);
 
         // Nothing is erased while a demo plays back.
         app.mPlayingDemo = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,14 +13,20 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/screens/CharacterDialog.h"
+#include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/screens/HelpScreen.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/NewUserDialog.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
+#include "glintmoor/screens/MyReplayEdit.h"
+#include "glintmoor/screens/GlintFrame.h"
+#include "glintmoor/screens/UserDialog.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/ButtonWidget.h"
@@ -95,6 +102,24 @@ protected:
     static void StartAs(PaintingApp& app, const char* name) {
         Start(app);
         app.mCurrentPlayer = app.mProfileMgr.CreateProfile(name);
+    }
+    // The main menu of a named player, shown for that many updates.
+    static void AtTheMainMenu(PaintingApp& app, const char* player, int updates) {
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile(player);
+        app.ShowMainMenu();
+        RunUntil(
+            app, [] { return false; }, updates);
+    }
+    // The certificate once it has come and settled; null when none comes.
+    static NewUserDialog* SettledCertificate(PaintingApp& app) {
+        if (!RunUntil(
+                app, [&] { return app.GetDialog(GlintmoorApp::kNewUserDialog) != nullptr; }, 100))
+            return nullptr;
+        auto* certificate = dynamic_cast<NewUserDialog*>(app.GetDialog(GlintmoorApp::kNewUserDialog));
+        if (certificate)
+            RunUntil(
+                app, [&] { return !certificate->IsSliding(); }, 300);
+        return certificate;
     }
     // Steps the game until ready() holds (at most limit updates).
     static bool RunUntil(PaintingApp& app, const std::function<bool()>& ready, int limit) {
@@ -305,11 +330,9 @@ TEST_F(GlintmoorAppPainting, DialogsOverTheMainMenuHangClearOfTheBubbleAndHideIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PaintingApp app;
-        StartAs(app, "Wren");
+        Start(app);
         if (HasFatalFailure()) return;
-        app.ShowMainMenu();
-        RunUntil(
-            app, [] { return false; }, 100);
+        AtTheMainMenu(app, "Wren", 100);
         MainMenu* menu = app.mMainMenu;
         ASSERT_NE(menu, nullptr);
         const Rect bubble = menu->BubbleBounds();
@@ -362,12 +385,8 @@ TEST_F(GlintmoorAppPainting, TheCertificateIsCentredAndItsCancelSitsOnPlainPaper
                 app, [] { return false; }, 100);
             app.ShowNewUserDialog();
         }
-        ASSERT_TRUE(RunUntil(
-            app, [&] { return app.GetDialog(GlintmoorApp::kNewUserDialog) != nullptr; }, 100));
-        auto* certificate = dynamic_cast<NewUserDialog*>(app.GetDialog(GlintmoorApp::kNewUserDialog));
+        NewUserDialog* certificate = SettledCertificate(app);
         ASSERT_NE(certificate, nullptr);
-        RunUntil(
-            app, [&] { return !certificate->IsSliding(); }, 300);
         const Rect at = certificate->GetBounds();
         EXPECT_EQ(at.mX, (app.mDisplay->mWidth - at.mWidth) / 2);
         EXPECT_EQ(at.mY, (app.mDisplay->mHeight - at.mHeight) / 2);
@@ -431,8 +450,10 @@ TEST_F(GlintmoorAppPainting, TheWindowedButtonShowsAndDoesTheOtherScreenMode) {
 }
 
 // On every help page the pictures' frames lie on the screen and clear of the rows of text, the
-// game modes' one tall picture as well as the icons of the other pages.
-TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRows) {
+// game modes' one tall picture as well as the icons of the other pages; every page's frames fill
+// the same column, whose margin at the left is the rows' margin at the right. Above them the
+// page's name and its two lines of introduction, in their fonts, do not run into each other.
+TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRowsInOneBalancedColumn) {
     PaintingApp app;
     Start(app);
     if (HasFatalFailure()) return;
@@ -440,6 +461,14 @@ TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRows) {
     HelpScreen* help = app.mHelpScreen;
     ASSERT_NE(help, nullptr);
     const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
+    const Rect firstRow = HelpScreen::RowRect(0);
+    Font* nameFont = FONT_OVERLOAD24OUTLINE;
+    Font* introFont = FONT_PLAINOUTLINE;
+    ASSERT_TRUE(nameFont && introFont);
+    EXPECT_LE(HelpScreen::kNameBaseline - nameFont->GetAscent() + nameFont->GetHeight(), HelpScreen::kIntroTop);
+    EXPECT_LE(HelpScreen::kIntroTop + HelpScreen::kLineStep + introFont->GetHeight(),
+              HelpScreen::FrameAround(HelpScreen::RowRect(0)).mY);
+    const int rightMargin = screen.mWidth - (firstRow.mX + firstRow.mWidth);
     for (int page = 1; page <= HelpScreen::kPages; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         help->SetPage(page);
@@ -449,7 +478,186 @@ TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRows) {
             const Rect frame = HelpScreen::FrameAround(picture.at);
             EXPECT_EQ(frame.Intersection(screen), frame);
             for (int row = 0; row < HelpScreen::kRows; ++row) EXPECT_FALSE(Overlap(frame, HelpScreen::RowRect(row))) << "row " << row;
+            EXPECT_EQ(frame.mX, rightMargin);
+            // The column ends where the rows begin, less the gap between them.
+            EXPECT_LE(firstRow.mX - (frame.mX + frame.mWidth), 8);
         }
+    }
+}
+
+// The duel's two opponent boxes look alike: one width and place across, their labels starting at
+// one place right of the tick's socket, and the socket showing in both as the box picture has it;
+// they stand clear of the players' character columns.
+TEST_F(GlintmoorAppPainting, TheDuelsOpponentBoxesLookAlikeWithTheirSockets) {
+    PaintingApp app;
+    Start(app);
+    if (HasFatalFailure()) return;
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+    app.mCurrentPlayer->mShowDuelRules = false;
+    app.mGameMode = 3;
+    app.SetCurrentLevel(0, 0);
+    app.ShowBoard(true);
+    ASSERT_TRUE(RunUntil(
+        app, [&] { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }, 3000));
+    auto* dialog = dynamic_cast<CharacterDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->mDuel);
+    RunUntil(
+        app, [&] { return !dialog->IsSliding(); }, 300);
+    ASSERT_FALSE(dialog->IsSliding());
+    // Both unticked, so that both show the same face of the picture.
+    GlintCheckbox* const boxes[] = {dialog->mBoxes[CharacterDialog::kFriendBox],
+                                    dialog->mBoxes[CharacterDialog::kComputerBox]};
+    for (GlintCheckbox* box : boxes) box->SetTicked(false, false);
+    const std::vector<uint32_t> screen = RepaintAll(app);
+    const int width = app.mDisplay->mWidth;
+    const auto pixel = [&](int x, int y) { return screen[size_t(y) * size_t(width) + size_t(x)]; };
+    const GlintCheckbox::LabelPlace friendLabel = boxes[0]->PlaceLabel();
+    for (GlintCheckbox* box : boxes) {
+        SCOPED_TRACE(box->mLabel);
+        const GlintCheckbox::LabelPlace label = box->PlaceLabel();
+        EXPECT_FALSE(label.coverSocket);
+        EXPECT_GE(label.x, GlintCheckbox::kSocketRight);
+        EXPECT_EQ(label.x, friendLabel.x);
+        EXPECT_EQ(box->mX, boxes[0]->mX);
+        EXPECT_EQ(box->mWidth, boxes[0]->mWidth);
+        EXPECT_LE(label.x + box->mLabelFont->MeasureText(box->mLabel), box->mWidth);
+        for (const auto& column : dialog->mColumns)
+            for (const CharacterDialog::Entry& entry : column) EXPECT_FALSE(Overlap(box->GetBounds(), entry.button->GetBounds()));
+    }
+    // The sockets on the screen, pixel by pixel.
+    const Rect at = dialog->GetBounds();
+    int differing = 0;
+    for (int y = 0; y < boxes[0]->mHeight; ++y)
+        for (int x = GlintCheckbox::kSocketLeft; x < GlintCheckbox::kSocketRight; ++x)
+            differing += !Near(pixel(at.mX + boxes[0]->mX + x, at.mY + boxes[0]->mY + y),
+                               pixel(at.mX + boxes[1]->mX + x, at.mY + boxes[1]->mY + y));
+    EXPECT_EQ(differing, 0);
+}
+
+// A certificate asked for from the players' roster hides the roster, which hangs higher than the
+// certificate reaches: no edge or chain of it shows. Cancelled, the certificate leaves the roster
+// showing again.
+TEST_F(GlintmoorAppPainting, TheRosterStepsAsideForItsCertificateAndComesBackOnCancel) {
+    PaintingApp app;
+    Start(app);
+    if (HasFatalFailure()) return;
+    AtTheMainMenu(app, "Wren", 50);
+    app.ShowUserDialog();
+    auto* roster = dynamic_cast<UserDialog*>(app.GetDialog(GlintmoorApp::kUserDialog));
+    ASSERT_NE(roster, nullptr);
+    RunUntil(
+        app, [&] { return !roster->IsSliding(); }, 300);
+    // Whether anything of the roster shows: moved far down, it leaves the screen as it was.
+    const auto rosterShows = [&] {
+        const std::vector<uint32_t> with = RepaintAll(app);
+        const Rect at = roster->GetBounds();
+        roster->SetBounds(at.mX, at.mY + 2000, at.mWidth, at.mHeight);
+        const std::vector<uint32_t> without = RepaintAll(app);
+        roster->SetBounds(at.mX, at.mY, at.mWidth, at.mHeight);
+        return with != without;
+    };
+    ASSERT_TRUE(rosterShows());
+
+    roster->OnButtonRelease(UserDialog::kCreateButton);
+    NewUserDialog* certificate = SettledCertificate(app);
+    ASSERT_NE(certificate, nullptr);
+    ASSERT_FALSE(certificate->IsSliding());
+    EXPECT_FALSE(rosterShows());
+
+    app.OnDialogButtonRelease(GlintmoorApp::kNewUserDialog, Dialog::kNoButton);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kNewUserDialog), nullptr);
+    RunUntil(
+        app, [] { return false; }, 200);
+    ASSERT_EQ(app.GetDialog(GlintmoorApp::kUserDialog), roster);
+    EXPECT_TRUE(rosterShows());
+}
+
+// The name typed on the certificate stands in the middle of its line, short or long.
+TEST_F(GlintmoorAppPainting, TheCertificatesNameIsCentredOnItsLine) {
+    PaintingApp app;
+    Start(app);
+    if (HasFatalFailure()) return;
+    app.ShowMainMenu();  // a first start: the certificate asks for a name
+    NewUserDialog* certificate = SettledCertificate(app);
+    ASSERT_NE(certificate, nullptr);
+    const Rect at = certificate->GetBounds();
+    const int centre = at.mX + at.mWidth / 2;
+    EditWidget* field = certificate->mNameField;
+    const int width = app.mDisplay->mWidth;
+    for (const std::string name : {"Al", "Wren", "Bartholomew"}) {
+        SCOPED_TRACE(name);
+        field->SetContent("", false);
+        for (char ch : name) field->OnChar(ch);
+        ASSERT_EQ(field->mText, name);
+        field->mCaretVisible = false;
+        const std::vector<uint32_t> screen = RepaintAll(app);
+        // The name's ink: dark blue on the paper, inside the field's outline.
+        const Rect f = field->GetBounds();
+        int left = INT_MAX, right = -1;
+        for (int y = f.mY + 2; y < f.mY + f.mHeight - 2; ++y)
+            for (int x = f.mX + 2; x < f.mX + f.mWidth - 2; ++x) {
+                const uint32_t p = screen[size_t(y) * size_t(width) + size_t(x)];
+                if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_GE(right, left);
+        EXPECT_NEAR((left + right) / 2.0, centre, 2.0);
+    }
+}
+
+// The dialogs of a list over buttons line their parts up in one column: the list's frame, the
+// name field's frame (the field starts right of its word) and the buttons under them share their
+// left and right edges, one above the other without touching.
+TEST_F(GlintmoorAppPainting, ListFieldAndButtonsOfTheFileAndPlayerDialogsLineUp) {
+    struct Parts {
+        Rect list, field, firstButton, lastButton;
+    };
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void(PaintingApp&)> open;
+        std::function<Parts(Dialog*)> parts;
+    } cases[] = {
+        {"replay files", GlintmoorApp::kReplayFileDialog, [](PaintingApp& app) { app.ShowReplayBrowser(); },
+         [](Dialog* d) {
+             auto* files = static_cast<ReplayFileDialog*>(d);
+             return Parts{files->mFrame->GetBounds(), Grown(files->mNameField->GetBounds(), 8),
+                          files->mRenameButton->GetBounds(), files->mDeleteButton->GetBounds()};
+         }},
+        {"players", GlintmoorApp::kUserDialog, [](PaintingApp& app) { app.ShowUserDialog(); },
+         [](Dialog* d) {
+             // The roster's parts are its children: its own coordinates.
+             auto* roster = static_cast<UserDialog*>(d);
+             const auto onScreen = [&](const Rect& r) { return Rect(r.mX + d->mX, r.mY + d->mY, r.mWidth, r.mHeight); };
+             const Rect create = onScreen(roster->mCreateButton->GetBounds());
+             return Parts{onScreen(roster->mFrame->GetBounds()), Rect(), create, create};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingApp app;
+        Start(app);
+        if (HasFatalFailure()) return;
+        AtTheMainMenu(app, "Wren", 50);
+        c.open(app);
+        auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(c.id));
+        ASSERT_NE(dialog, nullptr);
+        RunUntil(
+            app, [&] { return !dialog->IsSliding(); }, 300);
+        ASSERT_FALSE(dialog->IsSliding());
+        const Parts parts = c.parts(dialog);
+        const int left = parts.firstButton.mX, right = parts.lastButton.mX + parts.lastButton.mWidth;
+        EXPECT_EQ(parts.list.mX, left);
+        EXPECT_EQ(parts.list.mX + parts.list.mWidth, right);
+        const int below = parts.field.mWidth > 0 ? parts.field.mY : parts.firstButton.mY;
+        EXPECT_LT(parts.list.mY + parts.list.mHeight, below);
+        if (parts.field.mWidth == 0) continue;
+        EXPECT_GT(parts.field.mX, left);
+        EXPECT_EQ(parts.field.mX + parts.field.mWidth, right);
+        EXPECT_LT(parts.field.mY + parts.field.mHeight, parts.firstButton.mY);
     }
 }
 

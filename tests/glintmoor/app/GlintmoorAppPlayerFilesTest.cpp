@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "BuiltGameFixture.h"
+#include "glintmoor/app/AppProgressFiles.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/SyncBytes.h"
 #include "support/TempDir.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
@@ -50,6 +53,8 @@ public:
         return notice ? notice->mHeader + ": " + notice->mLines : std::string();
     }
     void CloseNotice() { OnDialogButtonRelease(kPlayerNoticeDialog, Dialog::kYesButton); }
+    // The saves made on the files' own thread, made.
+    void FinishSaves() { static_cast<AppProgressFiles&>(GetProgressFiles()).FinishWrites(); }
     std::vector<std::string> boxes;
 };
 
@@ -225,6 +230,7 @@ TEST_F(GlintmoorAppPlayerFiles, ProgressThatCannotBeSavedIsSaidInTheGameOnce) {
         app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
         app.mGameMode = 1;
         app.StepAdventureLevel(1);  // the end of an adventure level saves the profile
+        app.FinishSaves();
         app.Run(1);
         const std::string notice = app.Notice();
         EXPECT_EQ(notice.rfind("Progress Not Saved: Your progress could not be saved: ", 0), 0u) << notice;
@@ -249,6 +255,45 @@ TEST_F(GlintmoorAppPlayerFiles, ProgressThatCannotBeSavedIsSaidInTheGameOnce) {
     ASSERT_EQ(app.boxes.size(), 1u);
     EXPECT_EQ(app.boxes[0].rfind("Your progress could not be saved: ", 0), 0u) << app.boxes[0];
     EXPECT_EQ(Platform::SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
+}
+
+// The saves of a level's end (the statistics, then the player's profile) are made on the files'
+// own thread: a program that ends right after the level's end has made them whole, each file
+// holding the last save asked for and no temporary file left; a file read meanwhile is read as
+// saved.
+TEST_F(GlintmoorAppPlayerFiles, TheSavesOfALevelsEndAreMadeWholeBeforeTheProgramEnds) {
+    std::string profile, statistics, written;
+    {
+        PlayerFilesApp app;
+        app.Init();
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        app.mGameMode = 2;
+        app.SetCurrentLevel(0, 0);
+        app.ShowBoard(true);
+        ASSERT_NE(app.mBoard, nullptr);
+        const int plays = app.mUserStats.mPlays;
+        app.mBoard->logicMgr->EndLevel();
+        ASSERT_EQ(app.mUserStats.mPlays, plays + 1);
+        // Read through the files while the saves may still be on their way: as saved.
+        PlayStats read;
+        ASSERT_TRUE(read.Load());
+        EXPECT_EQ(read.mPlays, plays + 1);
+        // Saved again and again: the last save is what the file holds.
+        for (int character = 1; character <= 3; ++character) {
+            app.mCurrentPlayer->SetCharacter(character);
+            ASSERT_TRUE(app.mCurrentPlayer->Save());
+        }
+        app.Shutdown();
+        profile = SyncToBytes(*app.mCurrentPlayer);
+        statistics = SyncToBytes(app.mUserStats);
+        written = app.mUserStats.GetDefaultPath();
+    }
+    EXPECT_EQ(UserFile("userdata/user1.dat"), profile);
+    EXPECT_EQ(UserFile(written), statistics);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".zubo-tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
 }
 
 // A level whose object list holds an entry of none is refused with the load error; nothing of

@@ -214,6 +214,44 @@ TEST(BlitterEquivalenceTest, AdditiveBlitsFollowChangesOfTheSource) {
     }
 }
 
+TEST(BlitterEquivalenceTest, AdditiveBlitsOverClearGapsAndCutSpans) {
+    // White additive blits of a picture with alpha skip the columns that add
+    // nothing in whole groups: gaps on either side of a group's width, rows
+    // with nothing, and source rectangles that start and end inside spans.
+    Random rng(0xADD5);
+    const Color white = Color::ColorRGBA(255, 255, 255, 255);
+    const struct {
+        int32_t gap, run;  // clear columns, then drawn columns, repeated
+    } kPatterns[] = {{15, 9}, {16, 16}, {17, 3}, {31, 40}, {33, 1}, {48, 20}, {0, 70}};
+    const struct {
+        int32_t x, width;
+    } kCuts[] = {{0, 150}, {3, 120}, {15, 2}, {16, 17}, {17, 133}, {40, 1}, {100, 50}};
+    for (const auto& pattern : kPatterns) {
+        Pictures p(rng, 1);
+        p.sw = p.dw = 150;
+        p.sh = p.dh = 6;
+        p.src.assign(static_cast<size_t>(p.sw) * p.sh, 0);
+        for (int32_t row = 0; row < p.sh; ++row) {
+            if (row == 2) continue;  // a row that adds nothing
+            for (int32_t column = row; column < p.sw; column += pattern.gap + pattern.run)
+                for (int32_t i = pattern.gap; i < pattern.gap + pattern.run && column + i < p.sw; ++i)
+                    p.src[static_cast<size_t>(row) * p.sw + column + i] =
+                        static_cast<uint32_t>(rng.Range(1, 255)) << 24 | (rng.Next() & 0xFFFFFF);
+        }
+        p.srcImage.SetPixels(p.src.data(), p.sw, p.sh, true);
+        for (const auto& cut : kCuts) {
+            p.dst = RandomPixels(rng, p.dw, p.dh, 1);
+            p.dstImage.SetPixels(p.dst.data(), p.dw, p.dh, true);
+            const Rect r(cut.x, 0, cut.width, p.sh);
+            const int32_t x = rng.Range(0, 5);
+            p.dstImage.BlitImage(&p.srcImage, x, 0, &r, &white, DRAW_ADDITIVE);
+            RefBlit(p, x, 0, r, white, DRAW_ADDITIVE);
+            ASSERT_TRUE(std::equal(p.dst.begin(), p.dst.end(), p.Dst()))
+                << "gap " << pattern.gap << " run " << pattern.run << " cut " << cut.x << "+" << cut.width;
+        }
+    }
+}
+
 // The smooth stretch as two plain passes into full accumulators.
 void RefStretchSmooth(Pictures& p, const Rect& dest, const Rect& src, const Rect& clip) {
     Rect cd = dest.Intersection(clip.Intersection(Rect(0, 0, p.dw, p.dh)));

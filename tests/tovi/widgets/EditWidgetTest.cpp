@@ -341,5 +341,39 @@ TEST(EditWidgetTest, PaintDrawsTheTextAndTheHighlight) {
     EXPECT_EQ(ZuboTest::PixelAt(screen, 0, 0), 0xFF000000u) << "outline";
 }
 
+// A centred field draws a text that fits in the middle of its room (width less 8), the caret and
+// a click following it there; a text too long for the field starts at the left as usual.
+TEST(EditWidgetTest, ACentredFieldDrawsItsTextInTheMiddleAndClicksFindItsLetters) {
+    EditBench b;
+    b.edit.mCentred = true;
+    b.edit.SetBounds(0, 0, 60, 21);
+    struct Case {
+        std::string text;
+        int x;       // where the text is drawn
+        int clickX;  // a click there puts the caret after the first letter
+    } cases[] = {
+        {"abcd", 4 + (52 - 24) / 2, 8 + 14},
+        {"abcdefghij", 4, 8},  // 60 pixels: too long to centre
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        b.edit.SetContent(c.text, true);
+        MemoryImage screen(nullptr);
+        ZuboTest::Blank(screen, 60, 21);
+        Graphics g(&screen);
+        b.edit.Paint(&g);  // makes the field's font
+        auto* font = static_cast<ZuboTest::TestFont*>(b.edit.GetFont());
+        ASSERT_NE(font, nullptr);
+        font->drawn.clear();
+        b.edit.Paint(&g);
+        ASSERT_FALSE(font->drawn.empty());
+        EXPECT_EQ(font->drawn[0].x, c.x);
+        b.DragThrough({{c.clickX - 1, 5}}, 1);
+        EXPECT_EQ(b.edit.mCaret, 0);
+        b.DragThrough({{c.clickX, 5}}, 1);
+        EXPECT_EQ(b.edit.mCaret, 1);
+    }
+}
+
 }  // namespace
 }  // namespace Tovi

@@ -264,7 +264,9 @@ void PaintLevelSelect(ImageSink& sink) {
 
 // Help --------------------------------------------------------------------------------------
 
-constexpr int kIconW = 80, kIconH = 70;
+// An illustration is drawn 80 wide in the middle of its cell, which is as wide as the game modes'
+// picture, so every page's pictures fill the same column.
+constexpr int kIconW = 80, kIconH = 70, kIconCellW = 120;
 
 void Mouse(cairo_t* cr, double cx, double cy, int lit) {
     RoundRectPath(cr, cx - 13, cy - 20, 26, 40, 12);
@@ -337,10 +339,9 @@ void Bucket(cairo_t* cr, double cx, double cy) {
     cairo_pattern_destroy(p);
 }
 
-// The illustration of row `row` of help page column `col`.
+// The illustration of row `row` of help page column `col`, over a sky already drawn.
 void HelpIcon(cairo_t* cr, int col, int row) {
     const double cx = kIconW / 2.0, cy = kIconH / 2.0;
-    Sky(cr, 0, 0, kIconW, kIconH);
     switch (col * 4 + row) {
         case 0:  // click to fire
             Mouse(cr, cx - 12, cy + 2, 0);
@@ -511,17 +512,17 @@ void PaintHelp(ImageSink& sink) {
         pic.Emit(sink, "IMAGE_HELP_SCREEN");
     }
     {
-        Picture pic(120, 340);
+        Picture pic(kIconCellW, 340);
         cairo_t* cr = pic.cr();
         const char* names[4] = {"Adventure", "Quick Play", "Duel", "Challenge"};
         for (int i = 0; i < 4; ++i) {
-            ModeEmblem(cr, i, 60, 28 + i * 90, 24);
+            ModeEmblem(cr, i, kIconCellW / 2, 28 + i * 90, 24);
             TextStyle ts;
             ts.size = 12;
             ts.outline = 1.5;
             ts.align = Align::Center;
             // Above the picture's bottom edge, descenders and all.
-            DrawText(cr, names[i], 60, 64 + i * 90, ts);
+            DrawText(cr, names[i], kIconCellW / 2, 64 + i * 90, ts);
         }
         pic.Emit(sink, "IMAGE_HELP_MODES");
     }
@@ -535,14 +536,15 @@ void PaintHelp(ImageSink& sink) {
         pic.Emit(sink, "IMAGE_HELP_BUTTONOVERLAY");
     }
     {
-        Picture pic(kIconW * 7, kIconH * 4);
+        Picture pic(kIconCellW * 7, kIconH * 4);
         // The grid is column-per-page, row-per-row: cell (c, r) lies at column c, row r.
         for (int c = 0; c < 7; ++c)
             for (int r = 0; r < 4; ++r) {
                 cairo_save(pic.cr());
-                cairo_rectangle(pic.cr(), c * kIconW, r * kIconH, kIconW, kIconH);
+                cairo_rectangle(pic.cr(), c * kIconCellW, r * kIconH, kIconCellW, kIconH);
                 cairo_clip(pic.cr());
-                cairo_translate(pic.cr(), c * kIconW, r * kIconH);
+                Sky(pic.cr(), c * kIconCellW, r * kIconH, kIconCellW, kIconH);
+                cairo_translate(pic.cr(), c * kIconCellW + (kIconCellW - kIconW) / 2, r * kIconH);
                 HelpIcon(pic.cr(), c, r);
                 cairo_restore(pic.cr());
             }

@@ -257,11 +257,14 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
         src.h == dst.h) {
         SDL_Rect from{changed->x, changed->y, changed->width, changed->height};
         SDL_Rect inside;
-        if (SDL_IntersectRect(&from, &src, &inside)) {
-            SDL_Rect to{dst.x + inside.x - src.x, dst.y + inside.y - src.y, inside.w, inside.h};
-            if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
-        }
         mShown = shown;
+        if (!SDL_IntersectRect(&from, &src, &inside)) return DisplayCode::kOk;
+        SDL_Rect to{dst.x + inside.x - src.x, dst.y + inside.y - src.y, inside.w, inside.h};
+        if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
+        // The software renderer draws into the window's surface: only the
+        // part drawn goes on to the window (a present sends the whole surface).
+        if (SDL_RenderFlush(mRenderer) == 0 && SDL_UpdateWindowSurfaceRects(mWindow->Native(), &to, 1) == 0)
+            return DisplayCode::kOk;
         SDL_RenderPresent(mRenderer);
         return DisplayCode::kOk;
     }
