@@ -326,7 +326,8 @@ public:
 
     // Start-up, shut-down and the framework's hooks.
     static constexpr int kCloseButtonId = 1, kMinimizeButtonId = 2, kWindowedButtonId = 3;
-    static constexpr int kCharacterDialogId = 1, kStageDialogId = 32, kLockedDialogId = 35;
+    static constexpr int kCharacterDialogId = BoardHost::kCharacterDialogId, kStageDialogId = BoardHost::kStageDialogId,
+                         kLockedDialogId = 35;
     // The game's pointer, hand, dragging and text cursors.
     void UseGameCursors();
     // Plays a music track from its start; every other track stops.
@@ -376,7 +377,7 @@ public:
 
     // The application's dialogs and the one dispatcher of their results (GlintmoorAppDialogs.cpp).
     enum DialogId {
-        kCharacterDialog = 1,
+        kCharacterDialog = BoardHost::kCharacterDialogId,
         kDeleteUserDialog = 2,
         kLeaveGameDialog = 4,
         kQuitDialog = 5,
@@ -384,7 +385,7 @@ public:
         kRestartAdventureDialog = 7,
         kNewUserDialog = 8,
         kEnterYourNameDialog = 9,
-        kDuelRulesDialog = 11,
+        kDuelRulesDialog = BoardHost::kDuelRulesDialogId,
         kEnterNameDialog = 13,
         kLoadErrorDialog = 14,
         kOptionsDialog = 16,

@@ -558,7 +558,7 @@ void GlintmoorApp::OpenStageDialog(int y, bool slide) {
     if (!mBoard) return;
     KillDialogById(kStageDialogId);
     auto* dialog = TOVI_NEW StageDialog(mBoard);
-    dialog->SetBounds((800 - dialog->mWidth) / 2, y, dialog->mWidth, dialog->mHeight);
+    PositionDialog(dialog, dialog->mWidth, false, y);
     AddDialogWithId(kStageDialogId, dialog);
     if (slide) dialog->SlideIn(1);
     if (mWidgetManager) mWidgetManager->GiveFocus(dialog);

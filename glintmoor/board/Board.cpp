@@ -706,13 +706,18 @@ void Board::OnKeyPress(int key) {
 }
 
 void Board::OnChar(char ch) {
+    // A developer key lifts the dialog that held the board. Ctrl+C opens the character dialog
+    // itself: that one holds the board anew and stays.
+    const bool wasBlocking = blockingDialog;
+    blockingDialog = false;
     if (debugMgr->KeyChar(ch)) {
-        const bool wasBlocking = blockingDialog;
-        blockingDialog = false;
+        const bool opened = blockingDialog;
         if (wasBlocking)
-            for (int id : {1, 32, 11}) host->KillDialog(id);
+            for (int id : {BoardHost::kCharacterDialogId, BoardHost::kStageDialogId, BoardHost::kDuelRulesDialogId})
+                if (!(opened && id == BoardHost::kCharacterDialogId)) host->KillDialog(id);
         return;
     }
+    blockingDialog = wasBlocking;
     if (blockingDialog) return;
     if (IsPaused() && ch != ' ') return;
     for (size_t i = 0; i < typedCodes.size(); ++i)

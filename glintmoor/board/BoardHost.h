@@ -32,6 +32,9 @@ class BoardHost {
 public:
     virtual ~BoardHost();
 
+    // The ids under which the application shows the dialogs that hold the board while they are up.
+    static constexpr int kCharacterDialogId = 1, kDuelRulesDialogId = 11, kStageDialogId = 32;
+
     // The application's update counter (one per update, 100 a second).
     virtual int UpdateCount() = 0;
     // The sound effects; none while sound is off.
@@ -96,7 +99,8 @@ public:
     virtual void ConfirmChallengeRestart(int y) = 0;
     // The "Enter Name" dialog (id 13) for a new high score, filled with the name.
     virtual void OpenNameEntry(const std::string& name) = 0;
-    // The stage introduction (id 32) of the current level, centred, its top at y.
+    // The stage introduction (id 32) of the current level, its top at y, or, with y below 0,
+    // placed as the board's other dialogs.
     virtual void OpenStageDialog(int y, bool slide) = 0;
     // Plays a sound effect of the resources by its name.
     virtual void PlaySoundNamed(const std::string& name) = 0;

@@ -27,8 +27,6 @@ namespace Tovi {
 namespace {
 
 constexpr int kDuel = 3;
-constexpr int kCharacterDialogId = 1;
-constexpr int kStageDialogId = 32;
 // Match scores start again once either reaches this.
 constexpr int kMatchScoreLimit = 1000000000;
 
@@ -262,7 +260,8 @@ void Board::ShowStageDialog(bool slide) {
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile && profile->mFurthestStage < 10 && logicMgr->character[0] != host->CurrentStage())
         SetupPlayers(true);
-    host->OpenStageDialog(M(100), slide);
+    // At the top of the board's other dialogs, which hang clear of the character's figure.
+    host->OpenStageDialog(-1, slide);
 }
 
 void Board::OpenNameEntryDialog(const std::string& name) {
@@ -273,8 +272,8 @@ void Board::RemoveOverlays() {
     if (levelEditor->mParent) levelEditor->mParent->DetachChild(levelEditor);
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
     DismissEndLevelDialog();
-    host->KillDialog(kCharacterDialogId);
-    host->KillDialog(kStageDialogId);
+    host->KillDialog(BoardHost::kCharacterDialogId);
+    host->KillDialog(BoardHost::kStageDialogId);
 }
 
 }  // namespace Tovi

@@ -88,7 +88,7 @@ void Board::StartLevel() {
         profile->mChanged = true;
     }
     blockingDialog = clearedRibbon = levelStatsCommitted = false;
-    host->KillDialog(1);  // the character dialog
+    host->KillDialog(BoardHost::kCharacterDialogId);
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
     DismissEndLevelDialog();
     ChooseLevel();

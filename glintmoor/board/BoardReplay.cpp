@@ -160,6 +160,9 @@ bool Board::LoadReplayFile(const std::string& path) {
 
 void Board::OpenReplayFileDialog(bool saveMode, int selection, bool askSaveAll) {
     SetPaused(true);
+    // The panel's instructions at the replay's end ("Instant Replay Finished!") have been
+    // followed: they go, rather than show around the file dialog.
+    if (logicMgr->replaying) logicMgr->RemoveHintText();
     host->OpenReplayFileDialog(this, saveMode, selection, askSaveAll);
 }
 

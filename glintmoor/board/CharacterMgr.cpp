@@ -683,7 +683,10 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
 void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
     drawnThisFrame = false;
     if (board) {
-        if (board->blockingDialog) return;
+        // While the player chooses who plays the box stays empty: the figure comes with the choice.
+        // Under the board's other dialogs (the stage's introduction, the duel rules) the character
+        // that plays is known and shows.
+        if (board->blockingDialog && board->host && board->host->IsDialogShown(BoardHost::kCharacterDialogId)) return;
         // During the intro only the computer's own game shows it, or an adventure level tried again
         // before the last stage.
         const bool adventureRetry = board->gameMode == 1 && board->levelAttempts > 1 &&
@@ -699,7 +702,8 @@ void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
     float left = 0, top = 0;
     FrameCorner(left, top);
     Graphics c(g);
-    NarrowClipOrLift(c, board, 352, 24, 91, 88);
+    const Rect box = FigureBox();
+    NarrowClipOrLift(c, board, box.mX, box.mY, box.mWidth, box.mHeight);
     c.DrawImageRegion(frame->image, int(left), int(top), frame->sourceRect);
     const int faceX = int(left + float(frame->trimOffset.x)), faceY = int(top + float(frame->trimOffset.y));
     NarrowClipOrLift(c, board, faceX, faceY, frame->compositeRect.mWidth, frame->compositeRect.mHeight);

@@ -68,6 +68,9 @@ public:
     using ErrorReport = std::function<void(const std::string& text)>;
 
     static constexpr const char* kTablePath = "characters/characters.cfg";
+    // The box at the top of the board, behind the launcher, that the figure is drawn in (screen
+    // pixels).
+    static Rect FigureBox() { return Rect(352, 24, 91, 88); }
 
     // Images are loaded through loader (files on disk when none is given).
     explicit CharacterMgr(ImageMgr::Loader loader = nullptr);

@@ -287,6 +287,8 @@ public:
     // The current hint and the summary's second line go: one not shown yet at once, a shown one
     // is aged out.
     void RetireHintTexts();
+    // Takes the hint text off the board at once.
+    void RemoveHintText() { RemoveText(hintTextId); }
     void SetFollowerBall(bool on);
     // The rules block of the board state. A state whose current player, power kinds or rules
     // state is out of range is refused (DataReaderException) before it is used.

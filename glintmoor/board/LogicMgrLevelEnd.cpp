@@ -365,6 +365,7 @@ void LogicMgr::UpdateLevelOver() {
             text.fadeIn = M(20);
             text.lifetime = 0;
             text.layer = 2;
+            hintTextId = text.id;
             board->replayDialog->FlashDoneButton();
         }
         // A replay file of one shot, watched to its end, leads back to the list of files once the

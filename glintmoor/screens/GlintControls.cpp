@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintCheckbox.h"
@@ -348,6 +349,15 @@ Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, cons
         // instead of cutting through them.
         x = M(550) - width;
         y = M(50);
+    } else if (where.mFigureBox.mWidth > 0 && top < 0) {
+        // Over the board a dialog hangs right of the character's figure at the top: its chain
+        // runs down between the figure and the score panel, and the dialog hangs low enough for the
+        // chain's bracket to pass below the figure (a dialog too tall for that keeps its top). It
+        // stays inside the play field.
+        const Rect& box = where.mFigureBox;
+        const Rect& field = where.mField;
+        x = std::min(box.mX + box.mWidth + M(29) - width / 2, field.mX + field.mWidth - width);
+        y = std::max(y, std::min(box.mY + box.mHeight + M(30), 580 - height));
     } else {
         x = 400 - width / 2;
     }
@@ -374,7 +384,13 @@ void PositionDialog(GlintDialog* dialog, int width, bool centre, int top) {
             break;
         }
     }
-    if (GameServices* services = GetGameServices()) where.mMainMenuShown = services->IsMainMenuShown();
+    if (GameServices* services = GetGameServices()) {
+        where.mMainMenuShown = services->IsMainMenuShown();
+        if (!where.mMainMenuShown && services->GetBoard()) {
+            where.mFigureBox = CharacterMgr::FigureBox();
+            where.mField = services->GetPlayFieldRect();
+        }
+    }
     const Rect r = PlaceDialog(width, height, centre, top, dialog->mBoxInsets.mTop, where);
     dialog->SetBounds(r.mX, r.mY, r.mWidth, r.mHeight);
 }

@@ -35,8 +35,8 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended on Escape"
 orange_peg || { kill "$pid"; fail "the level was cleared although the question was turned down"; }
 
 keys ctrl+n
-pause 1.5
-click 328 300          # Yes
+await_dialog "Clear Level?" 2
+press_reported YES
 pause 1.5
 orange_peg && { kill "$pid"; fail "Yes did not clear the level"; }
 

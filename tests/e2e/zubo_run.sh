@@ -168,14 +168,28 @@ zubo_first_level() {
     pause 2
 }
 
+# How many times the log reported a dialog headed $1 at rest.
+rested() { grep -c "Dialog [0-9]* \"$1\" at rest" "${log:-$tmp/log}"; }
+rested_reach() { [ "$(rested "$1")" -ge "$2" ]; }
+# Waits until the dialog headed $1 has come to rest for the $2nd time (1 by default).
+await_dialog() { await rested_reach "$1" "${2:-1}"; }
+# Clicks the middle of the button labelled $1 that the log reported last ("Button 1000 "Ok" of
+# dialog 32 at 235,263 330x40"); fails when none was reported.
+press_reported() {
+    set -- "$1" $(sed -n "s/.*Button [0-9]* \"$1\" of [a-z0-9 ]* at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p" \
+        "${log:-$tmp/log}" | tail -n 1)
+    [ $# -eq 5 ] || { kill "$pid"; fail "no button \"$1\" was reported"; }
+    click $(($2 + $4 / 2)) $(($3 + $5 / 2))
+}
+
 # The board's menu's Main Menu button (the menu open): leaving asks "Leave Game?" first once the
 # player has fired a shot, while the question is new; it is answered Leave.
 leave_to_menu() {
-    asked=$(grep -c 'Dialog 4 "Leave Game?" at rest' "${log:-$tmp/log}")
-    click 400 464
+    asked=$(rested "Leave Game?")
+    press_reported "Main Menu"
     pause 2
-    if [ "$(grep -c 'Dialog 4 "Leave Game?" at rest' "${log:-$tmp/log}")" -gt "$asked" ]; then
-        click 328 433
+    if [ "$(rested "Leave Game?")" -gt "$asked" ]; then
+        press_reported Leave
         pause 2
     fi
 }

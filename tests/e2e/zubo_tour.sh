@@ -67,15 +67,18 @@ shoot 15_fever_holes
 keys ctrl+f
 click 40 560           # the board's menu button: the options
 shoot 16_board_options
-click 400 510          # Back To Game
+press_reported "Back To Game"
 pause 1
 keys l                 # the level won
 pause 4
 shoot 17_level_won
 pause 6
 shoot 18_level_end
-keys ctrl+c            # the character dialog
+keys ctrl+c            # the character dialog, over the level's end
+await_dialog "Choose Character" 2
 shoot 19_character_dialog
+press_reported Play    # back to the level's end
+pause 1
 keys ctrl+s            # the lucky spin wheel
 shoot 20_lucky_spin
 zubo_close

@@ -48,7 +48,7 @@ click 683 379          # Duel
 pause 1.5
 click 140 170          # the first level
 shoot 53_duel_rules
-click 400 464          # Continue
+press_reported Continue
 shoot 54_duel_players
 click 400 213          # Play Computer
 click 400 277          # Hard

@@ -24,9 +24,9 @@ click 300 462          # Play: no player yet, the certificate
 keys shift+t e s t e r
 shoot 30_certificate
 keys Return            # the seal: a new player starts the adventure
-pause 3
+await_dialog "Welcome to Zubo"
 shoot 31_stage_dialog
-click 400 282          # Ok
+press_reported Ok
 pause 2
 keys space             # the pause
 shoot 32_paused
@@ -42,10 +42,11 @@ shoot 35_board_menu
 leave_to_menu          # Main Menu: the level is kept as a saved game
 shoot 36_main_menu
 click 688 92           # Adventure: the saved game offered
+await_dialog "Continue Game?"
 shoot 37_continue_question
-click 494 397          # Restart Level
-pause 3
-click 400 282          # Ok, past the stage's introduction again
+press_reported "Restart Level"
+await_dialog "Welcome to Zubo" 2
+press_reported Ok      # past the stage's introduction again
 pause 2
 keys ctrl+1            # one orange peg left, on the right
 pause 0.5
@@ -61,13 +62,15 @@ pause 2
 zubo_shoot 40_fever_holes
 pause 3
 zubo_shoot 41_fever_end
-pause 5
+await_dialog "Level C[a-z]*!"
+pause 3                # the score counted up
 zubo_shoot 42_level_end
-click 304 530          # the end of level's Main Menu
+press_reported "Main Menu"
 pause 2
 click 47 562           # Quit
+await_dialog "Quit Zubo?"
 shoot 43_quit_question
-click 360 322          # No
+press_reported NO
 pause 1
 zubo_close
 echo "PASS: the tour of a new player's adventure was shot"

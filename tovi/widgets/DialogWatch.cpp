@@ -32,16 +32,22 @@ void CollectButtons(const WidgetContainer& parent, std::vector<const ButtonWidge
 
 DialogWatch::DialogWatch(int restUpdates) : mRestUpdates(restUpdates) {}
 
-std::string DialogWatch::Report(const Widget& widget) {
+std::string DialogWatch::Report(const Widget& widget, const WidgetContainer& manager) {
     std::vector<const ButtonWidget*> buttons;
     std::string report, owner;
     if (const auto* dialog = dynamic_cast<const Dialog*>(&widget)) {
         owner = "dialog " + std::to_string(dialog->mId);
         report =
             "Dialog " + std::to_string(dialog->mId) + " \"" + dialog->mHeader + "\" at rest " + Place(widget);
-        // The yes and no buttons stand on the manager in front of the dialog.
+        // The yes and no buttons stand on the manager in front of the dialog, and so may other
+        // buttons the dialog listens to.
         for (const ButtonWidget* b : {dialog->mYesButton, dialog->mNoButton})
             if (b && b->mManager && b->mVisible) buttons.push_back(b);
+        for (const Widget* child : manager.Children()) {
+            const auto* b = dynamic_cast<const ButtonWidget*>(child);
+            if (b && b->mVisible && b->mListener == dialog && b != dialog->mYesButton && b != dialog->mNoButton)
+                buttons.push_back(b);
+        }
     } else if (!dynamic_cast<const ButtonWidget*>(&widget)) {
         owner = "screen";
         report = "Screen at rest " + Place(widget);
@@ -62,7 +68,7 @@ std::vector<std::string> DialogWatch::Update(const WidgetContainer& manager) {
     std::vector<std::string> lines;
     for (const Widget* child : manager.Children()) {
         if (!child->mVisible) continue;
-        std::string report = Report(*child);
+        std::string report = Report(*child, manager);
         if (report.empty()) continue;
         Watched w;
         if (auto seen = mWatched.find(child); seen != mWatched.end()) w = seen->second;

@@ -13,7 +13,8 @@ class WidgetContainer;
 // buttons, and reports each one once it has come to rest, that is once it and its shown buttons have
 // kept the same place, size and labels for a number of updates in a row (a dialog or a button that
 // slides in is reported where it stops). A report is a line for the dialog or screen and one for each
-// shown button (enabled or not), in window coordinates:
+// shown button (enabled or not; a dialog's own and those it listens to on the manager), in window
+// coordinates:
 //   Dialog 10 "Level Complete!" at rest at 180,120 440x360
 //   Button 1001 "Next Level" of dialog 10 at 410,430 170x40
 //   Screen at rest at 0,0 800x600
@@ -33,8 +34,9 @@ private:
         int still = 0;
         bool reported = false;
     };
-    // The report of a top-level widget; empty for one that is neither a dialog nor holds buttons.
-    static std::string Report(const Widget& widget);
+    // The report of a top-level widget of the manager; empty for one that is neither a dialog nor
+    // holds buttons.
+    static std::string Report(const Widget& widget, const WidgetContainer& manager);
 
     int mRestUpdates;
     std::map<const Widget*, Watched> mWatched;

@@ -20,6 +20,9 @@
 #include "glintmoor/board/DebugMgr.h"
 #include "glintmoor/board/Effect.h"
 #include "glintmoor/board/EffectMgr.h"
+#include "glintmoor/board/EndLevelDialog.h"
+#include "glintmoor/board/FloatingText.h"
+#include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
@@ -521,7 +524,7 @@ TEST_F(GamePaths, AltWithTheEditorsKeysIsTheBoards) {
     board->levelEditor->SetActive(false, false);
 }
 
-TEST_F(GamePaths, AReplayedShotFlashesDoneAndAOneShotReplayFileLeadsBackToTheList) {
+TEST_F(GamePaths, AReplayedShotFlashesDoneSaveTakesTheBoardsMessageAndAOneShotFileLeadsBackToTheList) {
     Board* board = app->StartLevel(2, 0, 1);
     ASSERT_TRUE(app->FireAtAnOrangePeg());
     ASSERT_EQ(board->replayRing.size(), 1u);
@@ -536,6 +539,20 @@ TEST_F(GamePaths, AReplayedShotFlashesDoneAndAOneShotReplayFileLeadsBackToTheLis
     auto* done = dynamic_cast<GlintButton*>(board->replayDialog->Button(ReplayDialog::kDone));
     ASSERT_NE(done, nullptr);
     ASSERT_TRUE(app->RunUntil([&] { return done->mFlashCountdown > 0; }));
+    // The board says what the panel's buttons do, until the player takes up Save: the message
+    // goes and shows nowhere around the file dialog.
+    const auto finishedMessages = [&] {
+        int count = 0;
+        for (const FloatingText& text : board->floatingTextMgr->texts)
+            count += !text.lines.empty() && text.lines.front() == "Instant Replay Finished!";
+        return count;
+    };
+    EXPECT_EQ(finishedMessages(), 1);
+    board->replayDialog->OnButtonRelease(ReplayDialog::kSave, 1);
+    auto* saving = dynamic_cast<ReplayFileDialog*>(app->GetDialog(ReplayFileDialog::kId));
+    ASSERT_NE(saving, nullptr);
+    EXPECT_EQ(finishedMessages(), 0);
+    saving->OnButtonRelease(kNo);
     board->replayDialog->OnButtonRelease(ReplayDialog::kDone, 1);
     app->CloseAllScreens(true);
 
@@ -594,3 +611,39 @@ TEST_F(GamePaths, AResumedGameShowsTheAdventureTotalAndTheLevelsBestScore) {
 }
 
 }  // namespace
+
+// The developer key Ctrl+C opens the character dialog, also over a level's end, where the end's own
+// "Change Character" opens it too: it stays until Play Now! closes it, and the end of the level
+// is still there behind it. Another developer key lifts the dialog as it lifts the board's others.
+TEST_F(GamePaths, CtrlCOpensTheCharacterDialogOverTheLevelsEnd) {
+    Board* board = app->StartLevel(2, 0, 0);
+    ASSERT_TRUE(app->RunUntil([&] { return board->logicMgr->state == LogicMgr::kStateAiming; }));
+    app->mDebugKeysEnabled = true;
+    app->Type('l');
+    ASSERT_TRUE(app->RunUntil([&] { return board->endLevelDialog->IsShown(); }));
+    const auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            app->UpdateApp();
+            app->ProcessDeferredDeletes();
+        }
+    };
+    app->Type(3);  // Ctrl+C
+    steps(50);
+    auto* dialog = dynamic_cast<CharacterDialog*>(app->GetDialog(GlintmoorApp::kCharacterDialogId));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(board->blockingDialog);
+    dialog->FinishSlide();
+    dialog->OnButtonRelease(kYes);
+    steps(50);
+    EXPECT_EQ(app->GetDialog(GlintmoorApp::kCharacterDialogId), nullptr);
+    EXPECT_FALSE(board->blockingDialog);
+    EXPECT_TRUE(board->endLevelDialog->IsShown());
+
+    app->Type(3);
+    steps(50);
+    ASSERT_NE(app->GetDialog(GlintmoorApp::kCharacterDialogId), nullptr);
+    app->Type(1);  // Ctrl+A: the tips again
+    steps(50);
+    EXPECT_EQ(app->GetDialog(GlintmoorApp::kCharacterDialogId), nullptr);
+    EXPECT_FALSE(board->blockingDialog);
+}

@@ -11,12 +11,14 @@
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/screens/HelpScreen.h"
 #include "glintmoor/screens/MainMenu.h"
@@ -26,6 +28,7 @@
 #include "glintmoor/screens/GlintFrame.h"
 #include "glintmoor/screens/UserDialog.h"
 #include "tovi/graphics/Image.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
@@ -95,6 +98,11 @@ protected:
         app.mLoadingFinished = true;
         ASSERT_TRUE(app.TryUpdate());
     }
+    // Started, with a player of the name.
+    static void StartAs(PaintingApp& app, const char* name) {
+        Start(app);
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile(name);
+    }
     // The main menu of a named player, shown for that many updates.
     static void AtTheMainMenu(PaintingApp& app, const char* player, int updates) {
         app.mCurrentPlayer = app.mProfileMgr.CreateProfile(player);
@@ -121,6 +129,18 @@ protected:
             app.DrawFrame();
         }
         return ready();
+    }
+    // The dialog of the id once it has come and stopped sliding (within limit updates for it to
+    // come); null when it did not.
+    static GlintDialog* SettledDialog(PaintingApp& app, int id, int limit) {
+        if (!RunUntil(
+                app, [&] { return app.GetDialog(id) != nullptr; }, limit))
+            return nullptr;
+        auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(id));
+        if (!dialog) return nullptr;
+        RunUntil(
+            app, [&] { return !dialog->IsSliding(); }, 300);
+        return dialog->IsSliding() ? nullptr : dialog;
     }
 
     ZuboTest::TempDir user, config;
@@ -324,13 +344,8 @@ TEST_F(GlintmoorAppPainting, DialogsOverTheMainMenuHangClearOfTheBubbleAndHideIt
         app.mCurrentPlayer->mName = "Wren";
 
         c.open(app);
-        ASSERT_TRUE(RunUntil(
-            app, [&] { return app.GetDialog(c.id) != nullptr; }, 100));
-        auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(c.id));
+        GlintDialog* dialog = SettledDialog(app, c.id, 100);
         ASSERT_NE(dialog, nullptr);
-        RunUntil(
-            app, [&] { return !dialog->IsSliding(); }, 300);
-        ASSERT_FALSE(dialog->IsSliding());
         const Rect chain = dialog->ChainBounds();
         ASSERT_GT(chain.mWidth, 0) << "the dialog hangs from its chain";
         EXPECT_FALSE(Overlap(chain, bubble));
@@ -647,3 +662,95 @@ TEST_F(GlintmoorAppPainting, ListFieldAndButtonsOfTheFileAndPlayerDialogsLineUp)
 }
 
 }  // namespace
+
+// The dialogs over the board hang clear of the character's figure at the top of the board: the
+// chain's links run down beside it and its bracket passes below it; the dialog stays inside the
+// play field. The figure shows under the stage's introduction (the character that plays is known)
+// and not under the character dialog, where the player is still choosing.
+TEST_F(GlintmoorAppPainting, DialogsOverTheBoardHangClearOfTheCharacter) {
+    const Rect figure = CharacterMgr::FigureBox();
+    struct Case {
+        const char* name;
+        int mode;  // 1 adventure: the stage's introduction opens; 2 quick play
+        int id;
+        std::function<void(PaintingApp&)> open;
+    } cases[] = {
+        {"stage introduction", 1, GlintmoorApp::kStageDialogId, nullptr},
+        {"board menu", 2, GlintmoorApp::kOptionsDialog, [](PaintingApp& app) { app.ShowOptionsDialog(); }},
+        {"save replay", 2, GlintmoorApp::kReplayFileDialog,
+         [](PaintingApp& app) { app.OpenReplayFileDialog(app.GetBoard(), true, 0, false); }},
+        {"duel rules", 2, GlintmoorApp::kDuelRulesDialog,
+         [](PaintingApp& app) { app.ShowDuelRulesDialog("Players take turns shooting the ball.", 340, true); }},
+        {"quit", 2, GlintmoorApp::kQuitDialog, [](PaintingApp& app) { app.ConfirmQuit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintingApp app;
+        StartAs(app, "Wren");
+        if (HasFatalFailure()) return;
+        app.mGameMode = c.mode;
+        app.SetCurrentLevel(0, 0);
+        app.ShowBoard(true);
+        if (c.open) {
+            // The character chosen as the level begins.
+            GlintDialog* choice = SettledDialog(app, GlintmoorApp::kCharacterDialogId, 3000);
+            ASSERT_NE(choice, nullptr);
+            choice->OnButtonRelease(Dialog::kYesButton);
+            ASSERT_TRUE(RunUntil(
+                app, [&] { return app.GetDialogCount() == 0; }, 300));
+            c.open(app);
+        }
+        GlintDialog* dialog = SettledDialog(app, c.id, 3000);
+        ASSERT_NE(dialog, nullptr);
+
+        // The chain: a column of links down to the bracket at the bottom of its area.
+        const Rect chain = dialog->ChainBounds();
+        ASSERT_GT(chain.mWidth, 0) << "the dialog hangs from its chain";
+        const Image* link = SkinImage("IMAGE_DLG_SEGMENT");
+        const Image* bracket = SkinImage("IMAGE_DLG_CONNECTOR");
+        ASSERT_TRUE(link && bracket);
+        const int middle = chain.mX + chain.mWidth / 2;
+        const Rect links(middle - link->GetWidth() / 2, chain.mY, link->GetWidth(), chain.mHeight);
+        const Rect bracketArea(chain.mX, chain.mY + chain.mHeight - bracket->GetHeight(), chain.mWidth,
+                               bracket->GetHeight());
+        EXPECT_FALSE(Overlap(links, figure));
+        EXPECT_FALSE(Overlap(bracketArea, figure));
+        EXPECT_FALSE(Overlap(dialog->GetBounds(), figure));
+        const Rect field = app.GetBoard()->field;
+        EXPECT_GE(dialog->mX, field.mX);
+        EXPECT_LE(dialog->mX + dialog->mWidth, field.mX + field.mWidth);
+    }
+}
+
+// At the start of an adventure level the figure stands in its box under the stage's
+// introduction; while the character dialog is up the box is empty.
+TEST_F(GlintmoorAppPainting, TheFigureShowsUnderTheStageIntroductionButNotWhileChoosing) {
+    PaintingApp app;
+    StartAs(app, "Wren");
+    if (HasFatalFailure()) return;
+    app.mGameMode = 1;
+    app.SetCurrentLevel(0, 0);
+    app.ShowBoard(true);
+    ASSERT_TRUE(RunUntil(
+        app, [&] { return app.GetDialog(GlintmoorApp::kStageDialogId) != nullptr; }, 3000));
+    Board* board = app.GetBoard();
+    const auto boardPicture = [&] {
+        MemoryImage canvas;
+        canvas.SetSize(800, 600);
+        Graphics g(&canvas);
+        board->Draw(g);
+        return std::vector<uint32_t>(canvas.GetPixels(), canvas.GetPixels() + 800 * 600);
+    };
+    const std::vector<uint32_t> underIntroduction = boardPicture();
+    EXPECT_TRUE(board->characterMgr->drawnThisFrame);
+    app.ShowCharacterDialog(60, false);
+    const std::vector<uint32_t> choosing = boardPicture();
+    EXPECT_FALSE(board->characterMgr->drawnThisFrame);
+    const Rect figure = CharacterMgr::FigureBox();
+    int differing = 0;
+    for (int y = figure.mY; y < figure.mY + figure.mHeight; ++y)
+        for (int x = figure.mX; x < figure.mX + figure.mWidth; ++x)
+            differing += underIntroduction[size_t(y) * 800 + size_t(x)] != choosing[size_t(y) * 800 + size_t(x)];
+    // The figure fills a good part of its box.
+    EXPECT_GT(differing, figure.mWidth * figure.mHeight / 4);
+}

@@ -67,6 +67,32 @@ TEST(DialogWatchTest, ADialogIsReportedOnceAtRestAndAgainWhereItStopsAfterAMove)
     bench.Detach(dialog);
 }
 
+// A dialog may stand more buttons of its own on the manager, beside its yes and no: they are in its
+// report; a button on the manager that another listens to is not.
+TEST(DialogWatchTest, TheButtonsADialogListensToOnTheManagerAreInItsReport) {
+    ScopedTestFonts fonts;
+    ControlBench bench;
+    Dialog dialog(nullptr, nullptr, 22, false, "Go On?", "", "Cancel", 3);
+    dialog.SetBounds(100, 50, 300, 200);
+    ButtonListener other;
+    ButtonWidget restart(2, &dialog), stranger(3, &other);
+    restart.mLabel = "Restart";
+    restart.SetBounds(250, 180, 120, 30);
+    stranger.mLabel = "Elsewhere";
+    stranger.SetBounds(0, 0, 50, 20);
+    bench.Attach(dialog);
+    bench.Attach(restart);
+    bench.Attach(stranger);
+    DialogWatch watch(2);
+    const Lines report = UpdateTimes(watch, bench.manager, 3);
+    EXPECT_EQ(report, (Lines{"Dialog 22 \"Go On?\" at rest at 100,50 300x200",
+                             "Button 1000 \"Cancel\" of dialog 22 " + At(*dialog.mYesButton),
+                             "Button 2 \"Restart\" of dialog 22 at 250,180 120x30"}));
+    bench.Detach(stranger);
+    bench.Detach(restart);
+    bench.Detach(dialog);
+}
+
 TEST(DialogWatchTest, ScreensWithShownButtonsAreReportedWithTheirNestedButtons) {
     ScopedTestFonts fonts;
     ControlBench bench;
