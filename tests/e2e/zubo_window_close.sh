@@ -34,7 +34,10 @@ grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "setti
 : >"$tmp/blocked"
 ZUBO_CONFIG_DIR="$tmp/blocked/config"
 log="$tmp/log3"
-zubo_start
+zubo_start -testlog
+# The game tells the player in its own window once it runs; closed before its first update, it
+# could only say so in a message box at the end, which nobody here answers.
+pause 1
 zubo_close 3
 [ "$(grep -c "Not saved: Unable to lock $tmp/blocked/config/LocalMachine.settings: Not a directory" "$tmp/log3")" -eq 1 ] ||
     fail "the failed settings save was not reported exactly once"
