@@ -120,6 +120,9 @@ GlintmoorApp::~GlintmoorApp() {
         delete mBoard;
         mBoard = nullptr;
     }
+    // Widgets waiting for their deferred deletion (a board that left for the menu among them) may
+    // call on the game as they go: they go while it is still whole.
+    ProcessDeferredDeletes();
     mWidgetMover.Clear();
     // A dialog sliding away to be deleted has already left the dialog table: it goes with the
     // program too.
