@@ -29,16 +29,19 @@ TEST(AppProgressFiles, ProfilesGoThroughTheApplicationWhileItLives) {
         EXPECT_EQ(back.mRetries, 4);
 
         // A save that fails on the files' thread is noted then, and made at the end.
+        // Other tests in the same process may have left failures of their own behind.
+        const uint64_t mark = Platform::SaveFailures::Said();
+        std::string reason;
         Platform::Files::SetFaultHook([](std::string_view step) { return step == "open"; });
         p.SetCharacter(3);
         EXPECT_TRUE(p.SaveIfChanged()) << "on its way";
         auto& files = static_cast<AppProgressFiles&>(GetProgressFiles());
         back.Load();  // a read waits for the saves on their way
-        EXPECT_TRUE(Platform::SaveFailures::Any());
+        EXPECT_TRUE(Platform::SaveFailures::Outstanding(mark, reason));
         EXPECT_NE(back.mCharacter, 3);
         Platform::Files::SetFaultHook({});
         files.FinishWrites();
-        EXPECT_FALSE(Platform::SaveFailures::Any());
+        EXPECT_FALSE(Platform::SaveFailures::Outstanding(mark, reason)) << reason;
         back.Load();
         EXPECT_EQ(back.mCharacter, 3);
 
