@@ -118,7 +118,25 @@ void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive
     if (Empty(a)) return;
     Hash h = hash;
     h.Add(a);
+    if (mGrouping) {
+        mGroup.area = Bounds(mGroup.area, a);
+        mGroup.hash = (Hash(0).Add(mGroup.hash).Add(h.Value())).Value();
+        mGroup.clipSensitive = mGroup.clipSensitive || clipSensitive;
+        return;
+    }
     mItems.push_back({a, h.Value(), clipSensitive});
+}
+
+void DrawFingerprint::OpenGroup() {
+    CloseGroup();
+    mGrouping = true;
+    mGroup = Item{Rect(), 0, false};
+}
+
+void DrawFingerprint::CloseGroup() {
+    if (!mGrouping) return;
+    mGrouping = false;
+    if (!Empty(mGroup.area)) mItems.push_back(mGroup);
 }
 
 bool DrawFingerprint::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode,

@@ -32,11 +32,17 @@ public:
     void RecordInto(std::vector<Item>&& items) {
         mItems = std::move(items);
         mItems.clear();
+        mGrouping = false;
     }
     // Room for as many items as a painting is expected to give.
     void Reserve(size_t count) { mItems.reserve(count); }
     // For drawing that writes pixels without the operations below (system fonts).
     void Note(const Rect& area, uint64_t hash, bool clipSensitive);
+    // While a group is open the drawings make one item: the bounds of their areas, a hash of
+    // theirs in order, clip-sensitive when any of them is (a text's glyphs, drawn one by one, are
+    // compared as one). Groups do not nest: opening one ends the last.
+    void OpenGroup();
+    void CloseGroup();
 
     // The bounds of what differs between two lists (empty when nothing does):
     // the items of either list that the other lacks. False when the items both
@@ -84,6 +90,8 @@ private:
     void Add(const Rect& area, const Hash& hash, bool clipSensitive);
 
     std::vector<Item> mItems;
+    bool mGrouping = false;
+    Item mGroup{};
     // The last image blitted and the same as a memory image (or none): a run of
     // blits from one image, the glyphs of a text, looks its kind up once.
     Image* mLastSource = nullptr;

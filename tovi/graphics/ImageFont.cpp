@@ -6,6 +6,7 @@
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
+#include "tovi/graphics/DrawFingerprint.h"
 #include "tovi/graphics/FontData.h"
 #include "tovi/graphics/GlyphDrawRecord.h"
 #include "tovi/graphics/Graphics.h"
@@ -260,8 +261,9 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
                                    int32_t* width) {
     Renderer& r = TheRenderer();
     std::lock_guard<std::recursive_mutex> lock(r.lock);
-    std::fill(std::begin(r.first), std::end(r.first), nullptr);
-    std::fill(std::begin(r.last), std::end(r.last), nullptr);
+    // The buckets are empty between texts: the drawing empties those it used, the lowest to the
+    // highest.
+    size_t lowest = std::size(r.first), highest = 0;
     if (rects) rects->clear();
     if (!mFontData->mLoaded || !g) {
         if (width) *width = 0;
@@ -309,6 +311,8 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
             rec.mNext = nullptr;
             const int64_t order = int64_t{layer.mBaseOrder} + glyph.mOrder + 128;
             const size_t bucket = static_cast<size_t>(std::clamp<int64_t>(order, 0, 255));
+            lowest = std::min(lowest, bucket);
+            highest = std::max(highest, bucket);
             if (r.last[bucket])
                 r.last[bucket]->mNext = &rec;
             else
@@ -323,7 +327,12 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
     if (width) *width = ClampToInt(pen - x);
 
     const Color saved = g->GetColor();
-    for (GlyphDrawRecord* head : r.first) {
+    // Recorded for a comparison of paintings, the text is one drawing.
+    auto* fingerprint = dynamic_cast<DrawFingerprint*>(g->mDestImage);
+    if (fingerprint) fingerprint->OpenGroup();
+    for (size_t bucket = lowest; bucket <= highest; ++bucket) {
+        GlyphDrawRecord* head = r.first[bucket];
+        r.first[bucket] = r.last[bucket] = nullptr;
         for (GlyphDrawRecord* rec = head; rec; rec = rec->mNext) {
             const DrawMode mode = g->GetDrawMode();
             if (rec->mDrawMode != -1) g->SetDrawMode(rec->mDrawMode);
@@ -332,6 +341,7 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
             g->SetDrawMode(mode);
         }
     }
+    if (fingerprint) fingerprint->CloseGroup();
     g->SetColor(saved);
     g->SetTintImages(tint);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FontFixtures.h"
+#include "tovi/graphics/DrawFingerprint.h"
 #include "tovi/graphics/FontData.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageFont.h"
@@ -209,6 +210,37 @@ TEST_F(ImageFontTest, FailedDescriptorGivesAnEmptyFont) {
     EXPECT_EQ(font.MeasureText("AV"), 0);
     EXPECT_EQ(Draw(font, "AV", Color()), 0);
     EXPECT_TRUE(recorder.blits.empty());
+}
+
+// Recorded for a comparison, a text is one item over all its glyphs: a change of any glyph,
+// of its colour or place changes it, the same text drawn again does not.
+TEST_F(ImageFontTest, ATextIsOneItemOfAFingerprint) {
+    auto font = Font(kFace);
+    std::vector<Rect> glyphs;
+    Draw(*font, "AVTo", Color::ColorRGB(255, 255, 255), &glyphs);
+    const auto record = [&](const std::string& text, const Color& color, int32_t x) {
+        Tovi::DrawFingerprint screen(4000, 400);
+        Graphics g(&screen);
+        g.FillRect(0, 0, 5, 5);
+        font->RenderText(&g, x, 100, text, color, Rect(0, 0, 4000, 400));
+        g.FillRect(0, 0, 5, 5);
+        return screen.TakeItems();
+    };
+    const auto items = record("AVTo", Color::ColorRGB(255, 255, 255), 0);
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(glyphs.size(), 4u);
+    const Rect bounds(glyphs[0].mX, glyphs[0].mY, glyphs[3].mX + glyphs[3].mWidth - glyphs[0].mX,
+                      glyphs[0].mHeight);
+    EXPECT_EQ(items[1].area, bounds);
+    Rect area;
+    ASSERT_TRUE(Tovi::DrawFingerprint::Difference(items, record("AVTo", Color::ColorRGB(255, 255, 255), 0), area));
+    EXPECT_EQ(area, Rect());
+    for (const auto& changed : {record("AVTA", Color::ColorRGB(255, 255, 255), 0),
+                                record("AVTo", Color::ColorRGB(255, 0, 255), 0),
+                                record("AVTo", Color::ColorRGB(255, 255, 255), 1)}) {
+        ASSERT_TRUE(Tovi::DrawFingerprint::Difference(items, changed, area));
+        EXPECT_EQ(area.Intersection(bounds), bounds);
+    }
 }
 
 TEST_F(ImageFontTest, FontFromImage) {
