@@ -55,8 +55,8 @@ public:
     ~EffectServices() override { Tovi::SetGameServices(nullptr); }
     Tovi::PlayFieldImages* GetPlayFieldImages() override { return &playField; }
     Tovi::Rect GetPlayFieldRect() override { return {75, 40, 650, 560}; }
-    Tovi::Image* ResourceImage(const std::string& name) override {
-        auto it = images.find(name);
+    Tovi::Image* ResourceImage(std::string_view name) override {
+        auto it = images.find(std::string(name));
         return it == images.end() ? nullptr : it->second.get();
     }
 

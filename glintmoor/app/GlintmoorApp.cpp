@@ -57,9 +57,15 @@ std::string SongPath(int track) {
     return "music/" + std::to_string(track) + ".mp3";
 }
 
+// Names looked up as they are given, without a string made of them.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
 // The id variables by their names, one table per kind.
 template <typename T>
-using NameTable = std::unordered_map<std::string, T*>;
+using NameTable = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
 
 struct NameTables {
     NameTable<MemoryImage*> images;
@@ -89,7 +95,7 @@ const NameTables& Names() {
 
 // The variable's value, or `none` for a name that is not in the table.
 template <typename T>
-T ValueByName(const NameTable<T>& table, const std::string& name, T none) {
+T ValueByName(const NameTable<T>& table, std::string_view name, T none) {
     auto it = table.find(name);
     return it == table.end() ? none : *it->second;
 }
@@ -599,15 +605,15 @@ Rect GlintmoorApp::GetPlayFieldRect() {
     return mBoard ? mBoard->field : Rect();
 }
 
-Image* GlintmoorApp::ResourceImage(const std::string& resourceName) {
+Image* GlintmoorApp::ResourceImage(std::string_view resourceName) {
     return ValueByName<MemoryImage*>(Names().images, resourceName, nullptr);
 }
 
-Font* GlintmoorApp::ResourceFont(const std::string& resourceName) {
+Font* GlintmoorApp::ResourceFont(std::string_view resourceName) {
     return ValueByName<Font*>(Names().fonts, resourceName, nullptr);
 }
 
-int GlintmoorApp::SoundId(const std::string& resourceName) {
+int GlintmoorApp::SoundId(std::string_view resourceName) {
     return ValueByName(Names().sounds, resourceName, -1);
 }
 

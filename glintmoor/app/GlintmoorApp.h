@@ -115,9 +115,9 @@ public:
     Point GetMousePosition() override;
     // The title is kept for the message boxes and shown in the window's caption.
     void SetTitle(const std::string& title, const std::string& utf8Caption) override;
-    Image* ResourceImage(const std::string& resourceName) override;
-    Font* ResourceFont(const std::string& resourceName) override;
-    int SoundId(const std::string& resourceName) override;
+    Image* ResourceImage(std::string_view resourceName) override;
+    Font* ResourceFont(std::string_view resourceName) override;
+    int SoundId(std::string_view resourceName) override;
     // The current board's sounds, objects and step count.
     void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap,
                         float volume) override;

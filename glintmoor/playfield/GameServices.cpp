@@ -21,12 +21,12 @@ GameServices* GetGameServices() {
     return sServices.load(std::memory_order_acquire);
 }
 
-Image* ServicesImage(const std::string& resourceName) {
+Image* ServicesImage(std::string_view resourceName) {
     GameServices* services = GetGameServices();
     return services ? services->ResourceImage(resourceName) : nullptr;
 }
 
-Font* ServicesFont(const std::string& resourceName) {
+Font* ServicesFont(std::string_view resourceName) {
     GameServices* services = GetGameServices();
     return services ? services->ResourceFont(resourceName) : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "tovi/graphics/Point.h"
 #include "tovi/graphics/Rect.h"
@@ -40,13 +41,13 @@ public:
 
     // The loaded image of a resource name such as "IMAGE_FLOWER"; null when there is none. Asked at
     // every draw, so an image that the application replaces is seen at once.
-    virtual Image* ResourceImage(const std::string& resourceName) = 0;
+    virtual Image* ResourceImage(std::string_view resourceName) = 0;
     // True while the main menu is the shown screen (dialogs then take the menu's places).
     virtual bool IsMainMenuShown() = 0;
     // The loaded font of a resource name such as "FONT_PLAIN"; null when there is none.
-    virtual Font* ResourceFont(const std::string& resourceName) = 0;
+    virtual Font* ResourceFont(std::string_view resourceName) = 0;
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
-    virtual int SoundId(const std::string& resourceName) = 0;
+    virtual int SoundId(std::string_view resourceName) = 0;
     // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the
     // sound as it is, a delay above 0 queues it, the same sound is not restarted within repeatGap
     // updates, a negative volume keeps the sound's own. Asked only while GetBoard() is not null.
@@ -69,7 +70,7 @@ void SetGameServices(GameServices* services);
 // Null until set.
 GameServices* GetGameServices();
 // The set services' resource image or font by name; null without services or without the resource.
-Image* ServicesImage(const std::string& resourceName);
-Font* ServicesFont(const std::string& resourceName);
+Image* ServicesImage(std::string_view resourceName);
+Font* ServicesFont(std::string_view resourceName);
 
 }  // namespace Tovi

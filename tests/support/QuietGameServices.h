@@ -17,10 +17,10 @@ public:
     Tovi::Rect GetPlayFieldRect() override { return {}; }
     Tovi::Point GetMousePosition() override { return {}; }
     void SetTitle(const std::string&, const std::string&) override {}
-    Tovi::Image* ResourceImage(const std::string&) override { return nullptr; }
+    Tovi::Image* ResourceImage(std::string_view) override { return nullptr; }
     bool IsMainMenuShown() override { return false; }
-    Tovi::Font* ResourceFont(const std::string&) override { return nullptr; }
-    int SoundId(const std::string&) override { return -1; }
+    Tovi::Font* ResourceFont(std::string_view) override { return nullptr; }
+    int SoundId(std::string_view) override { return -1; }
     void PlayBoardSound(int, int, float, int, int, float) override {}
     void AddBoardShard(float, float, const std::function<int()>&) override {}
     void AddBoardObject(Tovi::PhysObj*) override {}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
@@ -24,6 +26,8 @@ struct Renderer {
     GlyphDrawRecord pool[ImageFont::kMaxGlyphDraws];
     GlyphDrawRecord* first[256];
     GlyphDrawRecord* last[256];
+    // Each active layer's scale and colour for the text being drawn.
+    std::vector<std::pair<double, Color>> layers;
 };
 
 Renderer& TheRenderer() {
@@ -273,6 +277,16 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
     const bool tint = g->GetTintImages();
     g->SetTintImages(true);
 
+    r.layers.clear();
+    for (const auto& active : mActiveLayers) {
+        const FontLayerDef& layer = *active->mLayer;
+        r.layers.emplace_back(
+            LayerFactor(*active),
+            Color::ColorRGBA(Channel(layer.mColorAdd.mRed, layer.mColorMult.mRed, color.mRed),
+                             Channel(layer.mColorAdd.mGreen, layer.mColorMult.mGreen, color.mGreen),
+                             Channel(layer.mColorAdd.mBlue, layer.mColorMult.mBlue, color.mBlue),
+                             Channel(layer.mColorAdd.mAlpha, layer.mColorMult.mAlpha, color.mAlpha)));
+    }
     const uint8_t* map = mFontData->mCharMap;
     int32_t used = 0;
     int64_t pen = x;
@@ -281,14 +295,15 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
         const uint8_t ch = map[static_cast<uint8_t>(text[i])];
         const uint8_t next = i + 1 < text.size() ? map[static_cast<uint8_t>(text[i + 1])] : 0;
         int64_t furthest = pen;
-        for (const auto& active : mActiveLayers) {
+        for (size_t at = 0; at < mActiveLayers.size(); ++at) {
             if (used == kMaxGlyphDraws) {
                 full = true;
                 break;
             }
+            const ActiveFontLayer* active = mActiveLayers[at].get();
             const FontLayerDef& layer = *active->mLayer;
             const GlyphRecord& glyph = layer.mGlyphs[ch];
-            const double f = LayerFactor(*active);
+            const double f = r.layers[at].first;
             const int32_t drawX =
                 ClampToInt(pen + ScaledTrunc(f * (static_cast<double>(layer.mOffsetX) + glyph.mOffsetX)));
             const int32_t drawY = ClampToInt(
@@ -303,11 +318,7 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
             rec.mY = drawY;
             rec.mSource = active->mGlyphRects[ch];
             rec.mDrawMode = layer.mDrawMode;
-            rec.mColor =
-                Color::ColorRGBA(Channel(layer.mColorAdd.mRed, layer.mColorMult.mRed, color.mRed),
-                                 Channel(layer.mColorAdd.mGreen, layer.mColorMult.mGreen, color.mGreen),
-                                 Channel(layer.mColorAdd.mBlue, layer.mColorMult.mBlue, color.mBlue),
-                                 Channel(layer.mColorAdd.mAlpha, layer.mColorMult.mAlpha, color.mAlpha));
+            rec.mColor = r.layers[at].second;
             rec.mNext = nullptr;
             const int64_t order = int64_t{layer.mBaseOrder} + glyph.mOrder + 128;
             const size_t bucket = static_cast<size_t>(std::clamp<int64_t>(order, 0, 255));

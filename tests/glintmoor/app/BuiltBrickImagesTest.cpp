@@ -26,7 +26,7 @@ public:
     }
     ~ManagerServices() override { SetGameServices(nullptr); }
     PlayFieldImages* GetPlayFieldImages() override { return &mImages; }
-    Image* ResourceImage(const std::string& name) override { return mManager.FindImage(name).GetImage(); }
+    Image* ResourceImage(std::string_view name) override { return mManager.FindImage(std::string(name)).GetImage(); }
 
 private:
     ResourceManager& mManager;

@@ -44,10 +44,10 @@ public:
 // by the test (opaque white, of the size given).
 class DisplayServices : public FakeServices {
 public:
-    Tovi::Font* ResourceFont(const std::string& name) override {
+    Tovi::Font* ResourceFont(std::string_view name) override {
         if (name.empty()) return nullptr;
-        auto& font = fonts[name];
-        if (!font) font = std::make_unique<RecordingFont>(name, written);
+        auto& font = fonts[std::string(name)];
+        if (!font) font = std::make_unique<RecordingFont>(std::string(name), written);
         return font.get();
     }
     Tovi::MemoryImage* AddImage(const std::string& name, int w, int h, int columns = 1, int rows = 1) {

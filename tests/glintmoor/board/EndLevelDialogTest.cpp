@@ -304,7 +304,7 @@ public:
             fonts[i].mAscent = heights[i] * 3 / 4;
         }
     }
-    Font* ResourceFont(const std::string& name) override {
+    Font* ResourceFont(std::string_view name) override {
         return &fonts[name.find("24") != std::string::npos   ? 0
                       : name.find("16") != std::string::npos ? 1
                                                              : 2];

@@ -38,8 +38,8 @@ public:
     ~FakeServices() override { Tovi::SetGameServices(nullptr); }
 
     Tovi::PlayFieldImages* GetPlayFieldImages() override { return &images; }
-    Tovi::Image* ResourceImage(const std::string& name) override {
-        auto it = resources.find(name);
+    Tovi::Image* ResourceImage(std::string_view name) override {
+        auto it = resources.find(std::string(name));
         return it == resources.end() ? nullptr : it->second.get();
     }
 

@@ -232,7 +232,7 @@ namespace {
 class EffectServices : public ZuboTest::QuietGameServices {
 public:
     Board* GetBoard() override { return hasBoard ? reinterpret_cast<Board*>(this) : nullptr; }
-    int SoundId(const std::string& name) override { return name == "SOUND_BUBBLES" ? 7 : 8; }
+    int SoundId(std::string_view name) override { return name == "SOUND_BUBBLES" ? 7 : 8; }
     void PlayBoardSound(int sound, int pitch, float pan, int delay, int gap, float volume) override {
         sounds.push_back(sound);
         EXPECT_EQ(pitch, 0);

@@ -60,15 +60,15 @@ public:
     }
     ~SkinServices() override { Tovi::SetGameServices(nullptr); }
 
-    Tovi::Image* ResourceImage(const std::string& name) override {
-        auto it = images.find(name);
+    Tovi::Image* ResourceImage(std::string_view name) override {
+        auto it = images.find(std::string(name));
         return it == images.end() ? nullptr : it->second.get();
     }
-    Tovi::Font* ResourceFont(const std::string& name) override {
-        auto it = fonts.find(name);
+    Tovi::Font* ResourceFont(std::string_view name) override {
+        auto it = fonts.find(std::string(name));
         return it == fonts.end() ? nullptr : it->second.get();
     }
-    int SoundId(const std::string& name) override {
+    int SoundId(std::string_view name) override {
         return name == "SOUND_BUTTON1" ? 11 : name == "SOUND_BUTTON2" ? 12 : -1;
     }
     bool IsMainMenuShown() override { return mainMenu; }
