@@ -153,6 +153,7 @@ GlintmoorApp::~GlintmoorApp() {
         if (button && mWidgetManager) mWidgetManager->DetachChild(button);
         delete button;
     }
+    mDimmedPictures.clear();
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
     // The resource manager, which owns what the variables point to, goes with the framework's part.
@@ -201,6 +202,7 @@ void GlintmoorApp::UpdateApp() {
     ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
     if (mLoadingCompletionHandled) PrepareNextFont();
+    if (mBoard) PrepareNextPlayPicture();
 }
 
 void GlintmoorApp::PrepareNextFont() {
@@ -325,6 +327,7 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
     mWidgetManager->GiveFocus(mBoard);
     SlideIn(mBoard);
     if (startLevel) mBoard->StartLevel();
+    PreparePlayPictures();
 }
 
 void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {
