@@ -202,7 +202,13 @@ void GlintmoorApp::UpdateApp() {
     ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
     if (mLoadingCompletionHandled) PrepareNextFont();
-    if (mBoard) PrepareNextPlayPicture();
+    if (mBoard) {
+        PrepareNextPlayPicture();
+    } else if (!mPlayPicturesAsked.empty()) {
+        // Left before they were drawn: their memory is not kept.
+        mBlitBlocks.Clear();
+        mPlayPicturesAsked.clear();
+    }
 }
 
 void GlintmoorApp::PrepareNextFont() {

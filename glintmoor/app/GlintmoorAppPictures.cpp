@@ -81,6 +81,8 @@ constexpr size_t kFirstFramePictures = 6;
 void GlintmoorApp::PreparePlayPictures() {
     mBlitBlocks.Clear();
     mPlayPicturesAsked.clear();
+    // A 3D display draws from textures.
+    if (Is3DAccelerated()) return;
     for (size_t i = 0; i < std::size(kPlayPictures); ++i) {
         const PlayPicture& entry = kPlayPictures[i];
         MemoryImage* picture = entry.picture ? *entry.picture : dynamic_cast<MemoryImage*>(SkinImage(entry.darkened));
