@@ -159,6 +159,7 @@ GlintmoorApp::~GlintmoorApp() {
         if (button && mWidgetManager) mWidgetManager->DetachChild(button);
         delete button;
     }
+    mDimmedPictures.clear();
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
     // The resource manager, which owns what the variables point to, goes with the framework's part.
@@ -207,6 +208,13 @@ void GlintmoorApp::UpdateApp() {
     ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
     if (mLoadingCompletionHandled) PrepareNextFont();
+    if (mBoard) {
+        PrepareNextPlayPicture();
+    } else if (!mPlayPicturesAsked.empty()) {
+        // Left before they were drawn: their memory is not kept.
+        mBlitBlocks.Clear();
+        mPlayPicturesAsked.clear();
+    }
 }
 
 void GlintmoorApp::PrepareNextFont() {
@@ -331,6 +339,7 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
     mWidgetManager->GiveFocus(mBoard);
     SlideIn(mBoard);
     if (startLevel) mBoard->StartLevel();
+    PreparePlayPictures();
 }
 
 void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {

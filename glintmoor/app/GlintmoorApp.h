@@ -30,6 +30,7 @@
 #include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
+#include "tovi/graphics/BlitBlockMaker.h"
 #include "tovi/core/Buffer.h"
 
 namespace Tovi {
@@ -417,6 +418,7 @@ public:
     // The run's failures are those said after this mark.
     uint64_t mSaveFailureMark = 0;
     Dialog* CloseDialog(int id) override;
+    std::shared_ptr<MemoryImage> DimmedCopy(Image* picture, bool desaturate) override;
     void ConfirmQuit() override;
     void ConfirmRestartAdventure() override;
     void ConfirmDeleteUser(const std::string& name) override;
@@ -554,6 +556,23 @@ public:
     // tables), so a dialog's or a banner's first text does not build them in its frame.
     size_t mFontsPrepared = 0, mFontLayersPrepared = 0;
     void PrepareNextFont();
+    // While a board is shown, the pictures a level draws are made ready for drawing before it
+    // first draws them: those of its first frames with the board's load, the rest (the character
+    // dialog's included) one a step after it, in memory made ready on another thread.
+    void PreparePlayPictures();
+    void PrepareNextPlayPicture();
+    BlitBlockMaker mBlitBlocks;
+    // The pictures whose blocks are asked for, in the order asked (places in the list of them).
+    std::deque<size_t> mPlayPicturesAsked;
+    // The character dialog's darkened pictures, kept for the next dialog: by the picture, its
+    // pixels and the greying.
+    struct DimmedPicture {
+        Image* picture;
+        uint64_t pixelsId;
+        bool desaturate;
+        std::shared_ptr<MemoryImage> copy;
+    };
+    std::vector<DimmedPicture> mDimmedPictures;
 
     // Scripted runs ("-testlog"): the board's notes go to the log, and autoplay stops at the
     // end-of-level dialogs for the script to click them.

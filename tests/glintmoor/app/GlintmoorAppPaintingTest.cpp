@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
@@ -293,6 +296,69 @@ TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTh
         EXPECT_TRUE(ready(object->image)) << object->imageName;
     }
     EXPECT_GE(pictures, 2);  // the backdrop and the level's shapes
+}
+
+// The pictures play draws beyond the level's own (the playfield's frame, the launcher's porthole,
+// the character dialog's, the fever's) are ready for drawing before their first frame: those of
+// the first frames with the load, the rest while the intro plays at the game's pace (their memory
+// is made on another thread meanwhile). The character dialog draws the darkened copies made
+// then; they are made again only when their picture changes.
+TEST_F(GlintmoorAppPainting, ThePicturesOfPlayAreReadyBeforeTheirFirstFrame) {
+    PaintingApp app;
+    app.Init();
+    ASSERT_TRUE(app.errors.empty()) << app.errors.front();
+    app.LoadingThreadBody();
+    app.mLoadingFinished = true;
+    ASSERT_TRUE(app.TryUpdate());
+    const auto ready = [](const MemoryImage* picture) {
+        return picture && picture->mNativeAlpha && picture->mRLAlpha;
+    };
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+    app.mGameMode = 2;
+    app.SetCurrentLevel(1, 2);
+    app.ShowBoard(true);
+    Board* board = app.GetBoard();
+    ASSERT_NE(board, nullptr);
+    for (const MemoryImage* picture : {IMAGE_IP_SHOOTERBACK, IMAGE_INT_BACKSHADOW, board->interfaceMgr->leftFrame,
+                                       board->interfaceMgr->topFrame})
+        EXPECT_TRUE(ready(picture));
+    EXPECT_FALSE(ready(IMAGE_FEVERFIRE));
+
+    // Up to the dialog's making, and no further: it is looked at before its first paint.
+    CharacterDialog* dialog = nullptr;
+    for (int i = 0; i < 3000 && !dialog; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        app.TryUpdate();
+        dialog = dynamic_cast<CharacterDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId));
+        if (!dialog) app.DrawFrame();
+    }
+    ASSERT_NE(dialog, nullptr);
+    for (const MemoryImage* picture : {IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, IMAGE_CHR_CHARACTERS, IMAGE_FEVERFIRE,
+                                       IMAGE_INT_FEVERGLOW, IMAGE_BONUS100000, IMAGE_DLG_TIP})
+        EXPECT_TRUE(ready(picture)) << picture->mFileName;
+    struct Darkened {
+        const char* name;
+        std::shared_ptr<MemoryImage> drawn;
+    } darkened[] = {{"IMAGE_CHR_CHARACTERS", dialog->mDimCharacters},
+                    {"IMAGE_CHR_CHARACTERSHADOWS", dialog->mDimShadows},
+                    {"IMAGE_DLG_RANDOM", dialog->mDimRandom}};
+    for (const Darkened& d : darkened) {
+        ASSERT_NE(d.drawn, nullptr) << d.name;
+        EXPECT_TRUE(ready(d.drawn.get())) << d.name;
+        EXPECT_EQ(app.DimmedCopy(SkinImage(d.name), dialog->mDuel), d.drawn) << d.name;
+        std::unique_ptr<MemoryImage> fresh(MakeDimmedCopy(SkinImage(d.name), dialog->mDuel));
+        const size_t n = size_t(fresh->GetWidth()) * size_t(fresh->GetHeight());
+        ASSERT_EQ(d.drawn->GetWidth() * d.drawn->GetHeight(), fresh->GetWidth() * fresh->GetHeight());
+        EXPECT_TRUE(std::equal(fresh->GetPixels(), fresh->GetPixels() + n, d.drawn->GetPixels())) << d.name;
+    }
+    app.DrawFrame();
+    // A changed picture gets a new copy; the dialog keeps drawing the one it has.
+    auto* random = dynamic_cast<MemoryImage*>(SkinImage("IMAGE_DLG_RANDOM"));
+    ASSERT_NE(random, nullptr);
+    random->PixelsChanged();
+    EXPECT_NE(app.DimmedCopy(random, dialog->mDuel), darkened[2].drawn);
+    EXPECT_EQ(app.DimmedCopy(random, dialog->mDuel), app.DimmedCopy(random, dialog->mDuel));
+    app.DrawFrame();
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
