@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -57,15 +58,10 @@ std::string SongPath(int track) {
     return "music/" + std::to_string(track) + ".mp3";
 }
 
-// Names looked up as they are given, without a string made of them.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-};
-
-// The id variables by their names, one table per kind.
+// The id variables by their names (the ids' own literals), one table per kind: a name is looked
+// up as it is given, without a string made of it.
 template <typename T>
-using NameTable = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
+using NameTable = std::unordered_map<std::string_view, T*>;
 
 struct NameTables {
     NameTable<MemoryImage*> images;
