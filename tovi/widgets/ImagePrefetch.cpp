@@ -1,5 +1,6 @@
 #include "tovi/widgets/ImagePrefetch.h"
 
+#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/ImageRegistry.h"
 
@@ -65,7 +66,16 @@ void ImagePrefetch::Work() {
             continue;
         }
         try {
-            mRegistry.GetSharedImage(mHandles[i], job.path, job.variant, nullptr, job.alphaColor);
+            if (!job.palettize) {
+                mRegistry.GetSharedImage(mHandles[i], job.path, job.variant, nullptr, job.alphaColor);
+                continue;
+            }
+            mRegistry.GetSharedImage(mHandles[i], job.path, job.variant, nullptr, job.alphaColor,
+                                     [](MemoryImage& image) {
+                                         auto* surfaceImage = dynamic_cast<DDImage*>(&image);
+                                         if (!surfaceImage || !surfaceImage->HasSurface())
+                                             image.ConvertToPalette();
+                                     });
         } catch (...) {
             // The loader meets the same failure when it comes to the picture, and reports it.
         }

@@ -29,6 +29,9 @@ public:
         std::string path;
         std::string variant;
         uint32_t alphaColor = 0xFFFFFF;
+        // The picture's alpha analysed and, where 256 colours hold it, its palette made, as a
+        // load that palettizes does.
+        bool palettize = false;
         // A font job: `path` is its key and this makes it.
         std::function<Font*()> makeFont;
     };

@@ -175,11 +175,14 @@ std::shared_ptr<ImagePrefetch> ResourceManager::PrefetchImages(const std::vector
     if (!images) return nullptr;
     // A file that some entry gives an alpha picture or grid is left to the loader: the entry that
     // makes a shared picture first is the one that applies them.
-    std::set<std::pair<std::string, std::string>> withAlpha;
+    // The palette is made ahead only for a file that every entry palettizes without a surface.
+    std::set<std::pair<std::string, std::string>> withAlpha, unpalettized;
     for (const auto& entry : mImageMap) {
         const auto* image = static_cast<const ImageRes*>(entry.second.get());
         if (!image->mAlphaImage.empty() || !image->mAlphaGrid.empty())
             withAlpha.emplace(ToUpperCase(image->mPath), ToUpperCase(image->mVariant));
+        if (!image->mPalettize || image->mWantDDSurface)
+            unpalettized.emplace(ToUpperCase(image->mPath), ToUpperCase(image->mVariant));
     }
     std::vector<ImagePrefetch::Job> jobs;
     for (const std::string& group : groups) {
@@ -192,7 +195,7 @@ std::shared_ptr<ImagePrefetch> ResourceManager::PrefetchImages(const std::vector
                 if (font->mFont || !IsDescriptorFont(font)) continue;
                 // Made whole, tags and the software drawing of its active layers included.
                 jobs.push_back(
-                    {font->mId, {}, 0, [images, path = font->mPath, tags = font->mTags]() -> Font* {
+                    {font->mId, {}, 0, false, [images, path = font->mPath, tags = font->mTags]() -> Font* {
                          auto* made = TOVI_NEW ImageFont(images, path);
                          if (!made->GetFontData()->mLoaded) return made;
                          AddFontTags(*made, tags);
@@ -204,10 +207,9 @@ std::shared_ptr<ImagePrefetch> ResourceManager::PrefetchImages(const std::vector
             }
             if (res->mType != kImage) continue;
             const auto* image = static_cast<const ImageRes*>(res);
-            if (image->mImage.GetSharedImage() ||
-                withAlpha.count({ToUpperCase(image->mPath), ToUpperCase(image->mVariant)}))
-                continue;
-            jobs.push_back({image->mPath, image->mVariant, image->mAlphaColor, {}});
+            const std::pair key(ToUpperCase(image->mPath), ToUpperCase(image->mVariant));
+            if (image->mImage.GetSharedImage() || withAlpha.count(key)) continue;
+            jobs.push_back({image->mPath, image->mVariant, image->mAlphaColor, !unpalettized.count(key), {}});
         }
     }
     if (jobs.empty()) return nullptr;

@@ -418,8 +418,8 @@ TEST_F(ResourceManagerTest, EntriesOfOneFileAndVariantShareTheImage) {
 // Pictures decoded ahead on other threads while the group loads give the group a load alone
 // gives: a file that an entry gives an alpha picture is still made by that entry's load.
 // Made ahead on other threads, or by the loader itself when no thread has begun them (no threads
-// at all), the pictures and fonts are what the group's load alone makes; the fonts come with their
-// tags and their layers ready for software drawing.
+// at all), the pictures and fonts are what the group's load alone makes (a palette only where the
+// entries ask for it); the fonts come with their tags and their layers ready for software drawing.
 TEST_F(ResourceManagerTest, PicturesAndFontsMadeAheadLoadAsTheGroupAlone) {
     for (const int threads : {0, 2}) {
         SCOPED_TRACE(threads);
@@ -432,6 +432,7 @@ TEST_F(ResourceManagerTest, PicturesAndFontsMadeAheadLoadAsTheGroupAlone) {
             <Image id="SECOND" path="IMAGES/Panel.PNG" nopal="1" alphaimage="images/panel_a.png" rows="2" cols="3"/>
             <Image id="OTHER" path="images/panel.png" nopal="1" variant="b" alphaimage="images/panel_a.png"/>
             <Image id="BALL" path="images/ball.png"/>
+            <Image id="FULL" path="images/ball.png" variant="full" nopal="1"/>
             <Font id="STRIP" path="fonts/strip.txt" image="fonts/strip.png"/>
             <Image id="MISSING" path="images/none.png"/>
             </Resources></ResourceManifest>)");
@@ -448,8 +449,13 @@ TEST_F(ResourceManagerTest, PicturesAndFontsMadeAheadLoadAsTheGroupAlone) {
         EXPECT_EQ(first->GetPixels()[0], 0xFF00FF00u);
         EXPECT_EQ(first->mRows, 2);
         EXPECT_EQ(manager.GetImageThrow("OTHER").GetMemoryImage()->GetPixels()[1], 40u << 24 | 0x00FF00);
-        ASSERT_NE(manager.GetImageThrow("BALL").GetMemoryImage(), nullptr);
-        EXPECT_GT(manager.GetImageThrow("BALL").GetMemoryImage()->GetWidth(), 0);
+        MemoryImage* ball = manager.GetImageThrow("BALL").GetMemoryImage();
+        ASSERT_NE(ball, nullptr);
+        EXPECT_NE(ball->mPalette, nullptr);
+        EXPECT_EQ(ball->GetPixels()[5], 0xFF102030u);
+        MemoryImage* full = manager.GetImageThrow("FULL").GetMemoryImage();
+        EXPECT_EQ(full->mPalette, nullptr);
+        EXPECT_EQ(full->GetPixels()[5], 0xFF102030u);
 
         auto* big = dynamic_cast<ImageFont*>(manager.GetFontThrow("BIG"));
         ASSERT_NE(big, nullptr);
