@@ -115,6 +115,7 @@ GlintmoorApp::GlintmoorApp() {
 GlintmoorApp::~GlintmoorApp() {
     LevelEditor::SetMaker(nullptr);
     WaitForLoadingThread();
+    mPrefetch.reset();
     // A board still shown goes with the program (one sliding away goes with the mover).
     if (mBoard) {
         mWidgetMover.Remove(mBoard);
@@ -635,6 +636,13 @@ void GlintmoorApp::Init() {
         Exit(kExitFatal);
     }
     if (!mResourceManager->LoadManifest(kManifest)) ShowResourceError(true);
+    {
+        // While this thread loads the first groups and the loading thread the rest, in order.
+        std::vector<std::string> groups = {"Init", "Load"};
+        groups.insert(groups.end(), std::begin(kLoadingGroups), std::end(kLoadingGroups));
+        const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 2, 1, 3);
+        mPrefetch = mResourceManager->PrefetchImages(groups, helpers);
+    }
     for (const char* group : {"Init", "Load"}) {
         if (!mResourceManager->LoadGroup(group) || !ExtractResourcesByName(*mResourceManager, group))
             ShowResourceError(true);
@@ -908,11 +916,8 @@ void GlintmoorApp::LoadingThreadBody() {
     for (const char* group : kLoadingGroups) total += mResourceManager->CountGroupResources(group);
     mLoadingTotal = total;
     {
-        // The pictures are decoded ahead on the spare cores while the groups load in order.
-        const unsigned cores = std::thread::hardware_concurrency();
-        const int helpers = std::clamp(int(cores) - 2, 1, 3);
-        const auto prefetch = mResourceManager->PrefetchImages(
-            std::vector<std::string>(std::begin(kLoadingGroups), std::end(kLoadingGroups)), helpers);
+        // Ended with the loading.
+        const std::shared_ptr<ImagePrefetch> prefetch = std::move(mPrefetch);
         for (const char* group : kLoadingGroups) {
             if (!LoadGroupStepwise(group)) return;
         }

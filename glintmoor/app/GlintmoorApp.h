@@ -41,6 +41,7 @@ class DDImage;
 class Dialog;
 class GlintDialog;
 class HelpScreen;
+class ImagePrefetch;
 class LevelScreen;
 class MainMenu;
 class PlayStats;
@@ -549,11 +550,15 @@ public:
 
     // Measures the loading run when the program was started with "-loadtime".
     std::unique_ptr<LoadTimeRecorder> mLoadTimes;
+    // The pictures and fonts of the first groups and of the loading, made ahead on the spare cores
+    // from the reading of the manifest on; the loading thread takes it over and ends it.
+    std::shared_ptr<ImagePrefetch> mPrefetch;
     // "-editor": the level editor opens over the board as soon as a board is shown.
     bool mOpenEditor = false;
     void OpenEditorWhenBoardShown();
     // After loading, one font layer a step is made ready for drawing (its picture's blit
-    // tables), so a dialog's or a banner's first text does not build them in its frame.
+    // tables), so a dialog's or a banner's first text does not build them in its frame: for
+    // fonts read again; those made ahead come ready.
     size_t mFontsPrepared = 0, mFontLayersPrepared = 0;
     void PrepareNextFont();
     // While a board is shown, the pictures a level draws are made ready for drawing before it

@@ -33,6 +33,7 @@
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
 #include "support/TempDir.h"
@@ -259,8 +260,8 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
 }
 
 // What a first blit of a picture builds (its copy in the display's layout and its alpha runs)
-// is built before play needs it: the fonts' pictures over the steps after loading, the level's
-// pictures with the level's load; so no frame of play builds them.
+// is built before play needs it: every font's active layers come so from the loading, before the
+// menu's first frame, the level's pictures with the level's load; so no frame builds them.
 TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTheirFirstFrame) {
     PaintingApp app;
     app.Init();
@@ -271,18 +272,17 @@ TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTh
         auto* picture = dynamic_cast<const MemoryImage*>(image);
         return !picture || (picture->mNativeAlpha && picture->mRLAlpha);
     };
-    const auto fontsReady = [&] {
-        for (Font* font : {FONT_HUGE, FONT_OVERLOAD24GRAD2, FONT_SPEECHBUBBLE, FONT_OVERLOAD16}) {
-            auto* imageFont = dynamic_cast<ImageFont*>(font);
-            if (!imageFont || !imageFont->mActiveLayersValid) return false;
-            for (const auto& layer : imageFont->mActiveLayers)
-                if (!ready(layer->mImage)) return false;
-        }
-        return true;
-    };
-    ASSERT_TRUE(app.TryUpdate());
-    EXPECT_FALSE(fontsReady());  // not all in one step
-    ASSERT_TRUE(RunUntil(app, fontsReady, 200));
+    int fonts = 0;
+    for (const auto& [id, res] : app.mResourceManager->FontMap()) {
+        auto* font = dynamic_cast<ImageFont*>(static_cast<const ResourceManager::FontRes&>(*res).mFont);
+        ASSERT_NE(font, nullptr) << id;
+        ++fonts;
+        EXPECT_TRUE(font->mActiveLayersValid) << id;
+        EXPECT_FALSE(font->mActiveLayers.empty()) << id;
+        for (const auto& layer : font->mActiveLayers) EXPECT_TRUE(ready(layer->mImage)) << id;
+    }
+    EXPECT_GE(fonts, 20);
+    EXPECT_FALSE(app.mResourceManager->OverlappingUseSeen());
 
     app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
     app.mGameMode = 2;
