@@ -251,9 +251,11 @@ void ToviAppBase::Start() {
     mLastInputTime = mLastTimerTick = t0;
 
     MainLoop();
-    ProcessDeferredDeletes();
     mMainLoopRunning = false;
+    // The loading thread stops at its next step; until then it may be inside the resource manager,
+    // which the widgets left for deletion reach as they go (the loading screen's pictures).
     WaitForLoadingThread();
+    ProcessDeferredDeletes();
     // Loading that failed after the loop had ended still reaches the crash
     // handling.
     if (mLoadingError) std::rethrow_exception(std::exchange(mLoadingError, nullptr));

@@ -262,6 +262,22 @@ bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vec
         --lastBefore;
         --lastAfter;
     }
+    // Between them, as many items in each: those equal at the same place
+    // are kept (they are in the same order in both) and the others differ.
+    // Taken when most are kept; otherwise the matching below may keep more.
+    if (lastBefore - first == lastAfter - first) {
+        Rect changed;
+        size_t differing = 0;
+        for (size_t i = first; i < lastBefore; ++i)
+            if (before[i].hash != after[i].hash) {
+                ++differing;
+                changed = Bounds(Bounds(changed, before[i].area), after[i].area);
+            }
+        if (2 * differing <= lastBefore - first + 1) {
+            out = changed;
+            return true;
+        }
+    }
     // The items both lists have (sorted hashes, as often as the list with
     // fewer holds each), taken in each list's order: the same order, or
     // anything may have moved in front of anything.

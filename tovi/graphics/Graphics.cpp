@@ -138,16 +138,23 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
     if (mDestImage->RecordPolygon(points, count, &mClipRect, &mColor, mDrawMode, tx, ty)) return;
     auto px = [&](int32_t i) { return static_cast<double>(points[2 * i]); };
     auto py = [&](int32_t i) { return static_cast<double>(points[2 * i + 1]); };
-    // No row within the clip: nothing to fill.
-    double top = py(0), bottom = py(0);
+    // No row or no column within the clip: nothing to fill (the edges' x
+    // stay between the corners' least and greatest; half a pixel more is
+    // left for the rounding of their steps).
+    double top = py(0), bottom = py(0), left = px(0), right = px(0);
     for (int32_t i = 1; i < count; ++i) {
         top = std::min(top, py(i));
         bottom = std::max(bottom, py(i));
+        left = std::min(left, px(i));
+        right = std::max(right, px(i));
     }
     if (std::max(mClipRect.mY, static_cast<int32_t>(std::ceil(top + ty - 0.5))) >
         std::min(mClipRect.mY + mClipRect.mHeight - 1, static_cast<int32_t>(std::floor(bottom + ty - 0.5))))
         return;
-    std::vector<int32_t> order(count);
+    if (right + tx < mClipRect.mX - 0.5 || left + tx > mClipRect.mX + mClipRect.mWidth + 0.5) return;
+    // The working lists keep their room from one polygon to the next.
+    thread_local std::vector<int32_t> order;
+    order.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return py(a) < py(b); });
     int32_t y0 = std::max(mClipRect.mY, static_cast<int32_t>(std::ceil(py(order.front()) + ty - 0.5)));
@@ -157,8 +164,10 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
         int32_t k;
         double x, dx;
     };
-    std::vector<Edge> active;
-    std::vector<Span> spans;
+    thread_local std::vector<Edge> active;
+    thread_local std::vector<Span> spans;
+    active.clear();
+    spans.clear();
     int32_t next = 0;
     for (int32_t y = y0; y <= y1; ++y) {
         while (next < count && py(order[next]) + ty <= y + 0.5) {

@@ -37,8 +37,7 @@ void FileWriteQueue::Write(std::string name, std::string bytes) {
     std::erase_if(mFailed, [&](const Save& failed) { return failed.name == name; });
     RequeueFailed(guard);
     mQueue.push_back({std::move(name), std::move(bytes)});
-    // The thread starts with the first save: a run that saves nothing has none.
-    if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
+    StartWriting(guard);
     guard.unlock();
     mChanged.notify_all();
 }
@@ -46,6 +45,11 @@ void FileWriteQueue::Write(std::string name, std::string bytes) {
 void FileWriteQueue::RequeueFailed(std::unique_lock<std::mutex>&) {
     for (Save& failed : mFailed) mQueue.push_back(std::move(failed));
     mFailed.clear();
+}
+
+void FileWriteQueue::StartWriting(std::unique_lock<std::mutex>&) {
+    // The thread starts with the first save: a run that saves nothing has none.
+    if (!mQueue.empty() && !mThread.joinable()) mThread = std::thread([this] { Run(); });
 }
 
 void FileWriteQueue::Wait() {
@@ -56,13 +60,8 @@ void FileWriteQueue::Wait() {
 void FileWriteQueue::Finish() {
     {
         std::unique_lock<std::mutex> guard(mLock);
-        if (mFailed.empty()) {
-            guard.unlock();
-            Wait();
-            return;
-        }
         RequeueFailed(guard);
-        if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
+        StartWriting(guard);
     }
     mChanged.notify_all();
     Wait();

@@ -43,6 +43,8 @@ private:
     void Run();
     // The failed saves not outdated by a save asked for, back in the queue in their order.
     void RequeueFailed(std::unique_lock<std::mutex>&);
+    // Starts the thread when there is something to save and it has not started yet.
+    void StartWriting(std::unique_lock<std::mutex>&);
 
     Writer mWriter;
     std::mutex mLock;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <thread>
 #include <unistd.h>
 
 #include "TestApp.h"
@@ -20,6 +21,7 @@
 #include "tovi/widgets/FModMusicInterface.h"
 #include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/SoundManager.h"
+#include "tovi/widgets/Widget.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
@@ -260,6 +262,40 @@ TEST_F(StartupTest, InitStartShutdownAndDestructionRunInOrder) {
     int32_t inProgress = 1;
     EXPECT_TRUE(Settings().ReadNumber("SOFTWARE\\Test\\App", "InProgress", inProgress));
     EXPECT_EQ(inProgress, 0);
+}
+
+// The loading thread may be inside the resource manager when the window is closed; the widgets the
+// loop leaves for deletion (the loading screen hands its pictures back to the manager as it goes)
+// wait until the loading has ended.
+TEST_F(StartupTest, WidgetsLeftForDeletionGoOnceTheLoadingHasEnded) {
+    CommandLine::Set({"/opt/zubo"});
+    class SlowLoadingApp : public LoggingApp {
+    public:
+        using LoggingApp::LoggingApp;
+        void LoadingThreadBody() override {
+            while (!mQuit) std::this_thread::yield();
+            // Still at work for a while after the close.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            loaded = true;
+        }
+    };
+    class NotingWidget : public Tovi::Widget {
+    public:
+        NotingWidget(std::atomic<bool>& loaded, int& seen) : mLoaded(loaded), mSeen(seen) {}
+        ~NotingWidget() override { mSeen = mLoaded ? 1 : 0; }
+        std::atomic<bool>& mLoaded;
+        int& mSeen;
+    };
+    std::vector<std::string> log;
+    int seen = -1;
+    {
+        SlowLoadingApp app(log);
+        app.Init();
+        app.SafeDeleteWidget(new NotingWidget(app.loaded, seen));
+        app.AppWindowProc({app.mMainWindowHandle, Msg::Close, 0, 0});
+        app.Start();
+        EXPECT_EQ(seen, 1) << "deleted while the loading thread was still at work";
+    }
 }
 
 namespace {

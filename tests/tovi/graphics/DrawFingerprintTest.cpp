@@ -53,6 +53,19 @@ TEST(DrawFingerprintTest, TheDifferenceCoversWhatMovedOrChangedAndNothingElse) {
     // Drawn alike from elsewhere in the program: still nothing differs.
     ASSERT_TRUE(DrawFingerprint::Difference(Painted(a, b, 50, false, true), PaintedDeeper(a, b, 3), area));
     EXPECT_EQ(area, Rect());
+    // Two of three changed with the one between them drawn alike: the two only.
+    const auto three = [&a, &b](int ax, int bx) {
+        DrawFingerprint screen(200, 100);
+        Graphics g(&screen);
+        g.DrawImage(&a, ax, 0);
+        g.DrawImage(&b, 100, 50);
+        g.DrawImage(&b, bx, 80);
+        return screen.TakeItems();
+    };
+    ASSERT_TRUE(DrawFingerprint::Difference(three(0, 150), three(5, 160), area));
+    EXPECT_EQ(area, Rect(0, 0, 170, 90));
+    ASSERT_TRUE(DrawFingerprint::Difference(three(0, 150), three(0, 20), area));
+    EXPECT_EQ(area, Rect(20, 80, 140, 10));
     // The same drawings in another order: anything may differ.
     EXPECT_FALSE(DrawFingerprint::Difference(Painted(a, b, 15), Painted(a, b, 15, true), area));
 }
