@@ -113,6 +113,7 @@ GlintmoorApp::GlintmoorApp() {
 GlintmoorApp::~GlintmoorApp() {
     LevelEditor::SetMaker(nullptr);
     WaitForLoadingThread();
+    mPrefetch.reset();
     // A board still shown goes with the program (one sliding away goes with the mover).
     if (mBoard) {
         mWidgetMover.Remove(mBoard);
@@ -153,6 +154,7 @@ GlintmoorApp::~GlintmoorApp() {
         if (button && mWidgetManager) mWidgetManager->DetachChild(button);
         delete button;
     }
+    mDimmedPictures.clear();
     SetGameServices(nullptr);
     SetProgressFiles(nullptr);
     // The resource manager, which owns what the variables point to, goes with the framework's part.
@@ -201,6 +203,13 @@ void GlintmoorApp::UpdateApp() {
     ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
     if (mLoadingCompletionHandled) PrepareNextFont();
+    if (mBoard) {
+        PrepareNextPlayPicture();
+    } else if (!mPlayPicturesAsked.empty()) {
+        // Left before they were drawn: their memory is not kept.
+        mBlitBlocks.Clear();
+        mPlayPicturesAsked.clear();
+    }
 }
 
 void GlintmoorApp::PrepareNextFont() {
@@ -325,6 +334,7 @@ void GlintmoorApp::ShowBoard(bool startLevel) {
     mWidgetManager->GiveFocus(mBoard);
     SlideIn(mBoard);
     if (startLevel) mBoard->StartLevel();
+    PreparePlayPictures();
 }
 
 void GlintmoorApp::MakeLevelThumbnail(int stage, int level) {
@@ -624,6 +634,13 @@ void GlintmoorApp::Init() {
         Exit(kExitFatal);
     }
     if (!mResourceManager->LoadManifest(kManifest)) ShowResourceError(true);
+    {
+        // While this thread loads the first groups and the loading thread the rest, in order.
+        std::vector<std::string> groups = {"Init", "Load"};
+        groups.insert(groups.end(), std::begin(kLoadingGroups), std::end(kLoadingGroups));
+        const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 2, 1, 3);
+        mPrefetch = mResourceManager->PrefetchImages(groups, helpers);
+    }
     for (const char* group : {"Init", "Load"}) {
         if (!mResourceManager->LoadGroup(group) || !ExtractResourcesByName(*mResourceManager, group))
             ShowResourceError(true);
@@ -897,11 +914,8 @@ void GlintmoorApp::LoadingThreadBody() {
     for (const char* group : kLoadingGroups) total += mResourceManager->CountGroupResources(group);
     mLoadingTotal = total;
     {
-        // The pictures are decoded ahead on the spare cores while the groups load in order.
-        const unsigned cores = std::thread::hardware_concurrency();
-        const int helpers = std::clamp(int(cores) - 2, 1, 3);
-        const auto prefetch = mResourceManager->PrefetchImages(
-            std::vector<std::string>(std::begin(kLoadingGroups), std::end(kLoadingGroups)), helpers);
+        // Ended with the loading.
+        const std::shared_ptr<ImagePrefetch> prefetch = std::move(mPrefetch);
         for (const char* group : kLoadingGroups) {
             if (!LoadGroupStepwise(group)) return;
         }

@@ -30,6 +30,7 @@
 #include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/WidgetMover.h"
 #include "tovi/app/ToviApp.h"
+#include "tovi/graphics/BlitBlockMaker.h"
 #include "tovi/core/Buffer.h"
 
 namespace Tovi {
@@ -40,6 +41,7 @@ class DDImage;
 class Dialog;
 class GlintDialog;
 class HelpScreen;
+class ImagePrefetch;
 class LevelScreen;
 class MainMenu;
 class PlayStats;
@@ -417,6 +419,7 @@ public:
     // The run's failures are those said after this mark.
     uint64_t mSaveFailureMark = 0;
     Dialog* CloseDialog(int id) override;
+    std::shared_ptr<MemoryImage> DimmedCopy(Image* picture, bool desaturate) override;
     void ConfirmQuit() override;
     void ConfirmRestartAdventure() override;
     void ConfirmDeleteUser(const std::string& name) override;
@@ -547,13 +550,34 @@ public:
 
     // Measures the loading run when the program was started with "-loadtime".
     std::unique_ptr<LoadTimeRecorder> mLoadTimes;
+    // The pictures and fonts of the first groups and of the loading, made ahead on the spare cores
+    // from the reading of the manifest on; the loading thread takes it over and ends it.
+    std::shared_ptr<ImagePrefetch> mPrefetch;
     // "-editor": the level editor opens over the board as soon as a board is shown.
     bool mOpenEditor = false;
     void OpenEditorWhenBoardShown();
     // After loading, one font layer a step is made ready for drawing (its picture's blit
-    // tables), so a dialog's or a banner's first text does not build them in its frame.
+    // tables), so a dialog's or a banner's first text does not build them in its frame: for
+    // fonts read again; those made ahead come ready.
     size_t mFontsPrepared = 0, mFontLayersPrepared = 0;
     void PrepareNextFont();
+    // While a board is shown, the pictures a level draws are made ready for drawing before it
+    // first draws them: those of its first frames with the board's load, the rest (the character
+    // dialog's included) one a step after it, in memory made ready on another thread.
+    void PreparePlayPictures();
+    void PrepareNextPlayPicture();
+    BlitBlockMaker mBlitBlocks;
+    // The pictures whose blocks are asked for, in the order asked (places in the list of them).
+    std::deque<size_t> mPlayPicturesAsked;
+    // The character dialog's darkened pictures, kept for the next dialog: by the picture, its
+    // pixels and the greying.
+    struct DimmedPicture {
+        Image* picture;
+        uint64_t pixelsId;
+        bool desaturate;
+        std::shared_ptr<MemoryImage> copy;
+    };
+    std::vector<DimmedPicture> mDimmedPictures;
 
     // Scripted runs ("-testlog"): the board's notes go to the log, and autoplay stops at the
     // end-of-level dialogs for the script to click them.

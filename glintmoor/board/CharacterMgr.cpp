@@ -1,8 +1,10 @@
 #include "glintmoor/board/CharacterMgr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
@@ -94,6 +96,34 @@ void CharacterMgr::LoadCharacters() {
 
 std::string CharacterMgr::ParseCharacters(const std::string& path) {
     Reset(true);
+    // The pictures of the figures, decoded ahead: a first walk finds their names; a table it
+    // cannot read is read without them, and the second walk meets the error.
+    std::vector<std::packaged_task<std::unique_ptr<MemoryImage>()>> decodes;
+    std::map<std::string, std::future<std::unique_ptr<MemoryImage>>> ahead;
+    WalkDataFile(path, fileReader, {}, [&](DataFileParser& parser) {
+        while (parser.NextElement()) {
+            if (parser.ElementKind() != DataFileParser::kKey || !parser.IsKey("image")) continue;
+            const std::string figure = "characters/" + parser.ValueReader().ReadString(true, true);
+            for (const std::string& name : {figure, figure + "mask", figure + "mask2"}) {
+                if (ahead.count(name)) continue;
+                decodes.emplace_back([this, name] { return loader(name, 0xFFFFFF); });
+                ahead.emplace(name, decodes.back().get_future());
+            }
+        }
+    });
+    std::atomic<size_t> next{0};
+    std::vector<std::jthread> threads;
+    const size_t threadCount = std::min<size_t>(3, decodes.size());
+    for (size_t i = 0; i < threadCount; ++i)
+        threads.emplace_back([&] {
+            for (size_t task = next++; task < decodes.size(); task = next++) decodes[task]();
+        });
+    picturesAhead = &ahead;
+    struct Done {
+        CharacterMgr& manager;
+        ~Done() { manager.picturesAhead = nullptr; }
+    } done{*this};
+
     CharacterRecord templateRecord;
     templateRecord.tweenSpeed = M(6);
     templateRecord.turnLine = M(50);
@@ -191,6 +221,14 @@ void CharacterMgr::ReadKey(DataFileParser& parser, CharacterRecord& record, bool
 }
 
 MemoryImage* CharacterMgr::LoadImage(const std::string& path) {
+    if (picturesAhead) {
+        auto it = picturesAhead->find(path);
+        if (it != picturesAhead->end()) {
+            std::unique_ptr<MemoryImage> image = it->second.get();
+            picturesAhead->erase(it);
+            return image.release();
+        }
+    }
     return loader(path, 0xFFFFFF).release();
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,7 +75,8 @@ public:
     // pixels).
     static Rect FigureBox() { return Rect(352, 24, 91, 88); }
 
-    // Images are loaded through loader (files on disk when none is given).
+    // Images are loaded through loader (files on disk when none is given); the figures' pictures
+    // of a table are loaded on a few threads at once.
     explicit CharacterMgr(ImageMgr::Loader loader = nullptr);
     CharacterMgr(const CharacterMgr&) = delete;
     CharacterMgr& operator=(const CharacterMgr&) = delete;
@@ -177,6 +181,9 @@ private:
     void ReadEyesKey(DataFileParser& parser, CharacterRecord& record);
     CharacterFrame* PendingFrame(CharacterRecord& record) const;
     MemoryImage* LoadImage(const std::string& path);
+    // The figure strips and masks the table names, decoded on a few threads of their own while
+    // the table is read; LoadImage takes each from here (waiting while it is decoded).
+    std::map<std::string, std::future<std::unique_ptr<MemoryImage>>>* picturesAhead = nullptr;
     void ComputePupil(const CharacterRecord& record, const CharacterFrame& frame, int eye, float left,
                       float top);
     CharacterRecord* CurrentRecord();

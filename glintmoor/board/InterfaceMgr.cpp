@@ -533,6 +533,9 @@ void InterfaceMgr::BuildFrame() {
         CutOutWithMask(*leftFrame, *mask, *meterCaps[i], places[i].mX, places[i].mY);
         meterCaps[i]->PixelsChanged();
     }
+    // Drawn from the level's first frame on: made ready for drawing with the load, not in that frame.
+    for (const FramePart& part : kFrameParts) (this->*part.image)->PrepareSoftwareBlits();
+    for (MemoryImage* cap : meterCaps) cap->PrepareSoftwareBlits();
 }
 
 // ---- Drawing ----

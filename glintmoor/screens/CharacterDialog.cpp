@@ -125,9 +125,9 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
             CreateSimpleImageButton(kEditName1 + player, this, SkinImage("IMAGE_DLG_EDITBUTTON"), 10, 10);
         AttachChild(mEditButtons[player]);
     }
-    mDimCharacters = MakeDimmedCopy(SkinImage("IMAGE_CHR_CHARACTERS"), mDuel);
-    mDimShadows = MakeDimmedCopy(SkinImage("IMAGE_CHR_CHARACTERSHADOWS"), mDuel);
-    mDimRandom = MakeDimmedCopy(SkinImage("IMAGE_DLG_RANDOM"), mDuel);
+    mDimCharacters = host.DimmedCopy(SkinImage("IMAGE_CHR_CHARACTERS"), mDuel);
+    mDimShadows = host.DimmedCopy(SkinImage("IMAGE_CHR_CHARACTERSHADOWS"), mDuel);
+    mDimRandom = host.DimmedCopy(SkinImage("IMAGE_DLG_RANDOM"), mDuel);
 
     if (!mDuel) {
         for (GlintCheckbox* box : mBoxes) box->mVisible = false;
@@ -172,9 +172,6 @@ CharacterDialog::~CharacterDialog() {
         DetachChild(child);
         delete child;
     }
-    delete mDimCharacters;
-    delete mDimShadows;
-    delete mDimRandom;
 }
 
 void CharacterDialog::SelectCharacter(int player, int index) {
@@ -394,7 +391,7 @@ void CharacterDialog::Paint(Graphics* g) {
             Graphics c(*g);
             c.NarrowClipFromRect(r);
             Image* bright = i < kRandom ? characters : random;
-            Image* dim = i < kRandom ? (button->mDisabled ? mDimShadows : mDimCharacters) : mDimRandom;
+            Image* dim = (i < kRandom ? (button->mDisabled ? mDimShadows : mDimCharacters) : mDimRandom).get();
             const Rect cell = bright ? (i < kRandom ? bright->GetCellRect(i)
                                                     : Rect(0, 0, bright->GetWidth(), bright->GetHeight()))
                                      : Rect();

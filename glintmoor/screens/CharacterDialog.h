@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "glintmoor/screens/GlintDialog.h"
@@ -57,9 +58,9 @@ public:
     Entry mColumns[2][kEntries];
     GlintCheckbox* mBoxes[5] = {};
     SimpleButton* mEditButtons[2] = {};
-    MemoryImage* mDimCharacters = nullptr;
-    MemoryImage* mDimShadows = nullptr;
-    MemoryImage* mDimRandom = nullptr;
+    std::shared_ptr<MemoryImage> mDimCharacters;
+    std::shared_ptr<MemoryImage> mDimShadows;
+    std::shared_ptr<MemoryImage> mDimRandom;
     std::string mNames[2];
     int mNameX[2] = {};
     float mFadeAlpha[2] = {};

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace Tovi {
 
 class CharacterMgr;
 class Dialog;
+class Image;
+class MemoryImage;
 class PlayerInfo;
 
 // What the character dialog needs from the application and the board it was opened for: the
@@ -36,6 +39,9 @@ public:
     virtual void ShowNameDialog(Dialog* dialog) = 0;
     // Slides the dialog of that id out; null when there is none.
     virtual Dialog* CloseDialog(int id) = 0;
+    // The picture darkened (and greyed, with desaturate) as the entries not chosen are shown
+    // (MakeDimmedCopy); the host may keep it for the next dialog. Null for no picture.
+    virtual std::shared_ptr<MemoryImage> DimmedCopy(Image* picture, bool desaturate) = 0;
 };
 
 }  // namespace Tovi

@@ -586,6 +586,9 @@ public:
     std::atomic<bool> mLoadingRunning{false};
     std::atomic<bool> mLoadingStarted{false};
     std::atomic<bool> mLoadingFinished{false};
+    // Ends the main thread's pause for the loading thread as soon as the loading ends.
+    std::mutex mLoadingEndLock;
+    std::condition_variable mLoadingEnd;
     bool mLoadingCompletionHandled = false;
     // Steps of the loading work, kept by it for the progress.
     std::atomic<int> mLoadingTotal{0}, mLoadingDone{0};

@@ -1,6 +1,8 @@
 // The main loop and the fixed-step update scheduler of the application.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "tovi/core/Assert.h"
@@ -182,13 +184,16 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
     }
 
     // While the loading thread works, sleep twice as long as this step
-    // worked (at most 250 ms) to leave it the processor.
+    // worked (at most 250 ms) to leave it the processor; the end of the
+    // loading ends the sleep, so it is handled at once.
     if (mLoadingRunning && !mLoadingFinished) {
         int64_t worked = int64_t(uint32_t(TickCount() - now)) - slept;
         int64_t t = std::min<int64_t>(2 * worked - slept, 250);
         if (t >= 0) {
             if (!allowSleep) return false;
-            SleepMs(uint32_t(t));
+            std::unique_lock lock(mLoadingEndLock);
+            mLoadingEnd.wait_for(lock, std::chrono::milliseconds(t),
+                                 [this] { return mLoadingFinished.load(); });
         }
     }
 

@@ -76,6 +76,8 @@ void ToviAppBase::StartLoadingThread() {
         std::snprintf(line, sizeof line, "Resource Loading Time: %d\n", int(TickCount() - mLoadingTimeBase));
         Log::Write(line);
         mLoadingFinished = true;
+        { std::lock_guard lock(mLoadingEndLock); }
+        mLoadingEnd.notify_all();
     });
 }
 

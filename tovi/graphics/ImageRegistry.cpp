@@ -67,7 +67,8 @@ void ImageRegistry::ReleaseAllImageBuffers() {
 }
 
 void ImageRegistry::GetSharedImage(SharedImageHandle& out, const std::string& fileName,
-                                   const std::string& variant, bool* isNewOut, uint32_t alphaImageColor) {
+                                   const std::string& variant, bool* isNewOut, uint32_t alphaImageColor,
+                                   const std::function<void(MemoryImage&)>& prepare) {
     std::pair<std::string, std::string> key(ToUpperCase(fileName), ToUpperCase(variant));
     SharedImageHandle local;
     SharedImageEntry* entry;
@@ -88,7 +89,9 @@ void ImageRegistry::GetSharedImage(SharedImageHandle& out, const std::string& fi
         MemoryImage* image = nullptr;
         try {
             image = MakeSharedImage(fileName, alphaImageColor);
+            if (image && prepare) prepare(*image);
         } catch (...) {
+            delete image;
             std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
             mLoadingSharedImages.erase(entry);
             mSharedImageLoaded.notify_all();

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -69,10 +70,12 @@ public:
     virtual DDImage* LoadImage(const std::string& fileName, bool analyseAlpha,
                                uint32_t alphaImageColor = 0xFFFFFF) = 0;
     // The shared image of that name and variant (letter case does not matter);
-    // a new one is read with the alpha-image colour given.
+    // a new one is read with the alpha-image colour given, and handed to
+    // `prepare` (when given) before any other caller can have it.
     virtual void GetSharedImage(SharedImageHandle& out, const std::string& fileName,
                                 const std::string& variant, bool* isNew = nullptr,
-                                uint32_t alphaImageColor = 0xFFFFFF);
+                                uint32_t alphaImageColor = 0xFFFFFF,
+                                const std::function<void(MemoryImage&)>& prepare = {});
     // Raised when the use count of a shared image drops to 0.
     void RequestSharedImageCleanup() { mCleanSharedImages.store(true); }
     std::atomic<bool> mCleanSharedImages{false};

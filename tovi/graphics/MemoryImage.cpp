@@ -151,6 +151,10 @@ void MemoryImage::AnalyseAlpha() {
 }
 
 uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* format) {
+    return MakeNativeAlpha(format, nullptr);
+}
+
+uint32_t* MemoryImage::MakeNativeAlpha(const NativeDisplay* format, std::unique_ptr<uint32_t[]> block) {
     if (mNativeAlpha) return mNativeAlpha.get();
     // A copy of the layout: the loop's stores cannot change it, so it is read once.
     const NativeDisplay f = format ? *format : *GetDisplayFormat();
@@ -164,16 +168,20 @@ uint32_t* MemoryImage::GetNativeAlpha(const NativeDisplay* format) {
         source = GetPixels();
         count = PixelCount();
     }
-    auto cache = std::make_unique_for_overwrite<uint32_t[]>(count ? count : 1);
+    auto cache = block ? std::move(block) : std::make_unique_for_overwrite<uint32_t[]>(count ? count : 1);
     for (size_t i = 0; i < count; ++i) cache[i] = ToNative(source[i], f);
     mNativeAlpha = std::move(cache);
     return mNativeAlpha.get();
 }
 
 uint8_t* MemoryImage::GetRLAlpha() {
+    return MakeRLAlpha(nullptr);
+}
+
+uint8_t* MemoryImage::MakeRLAlpha(std::unique_ptr<uint8_t[]> block) {
     AnalyseAlpha();
     if (mRLAlpha) return mRLAlpha.get();
-    auto runs = std::make_unique_for_overwrite<uint8_t[]>(PixelCount() ? PixelCount() : 1);
+    auto runs = block ? std::move(block) : std::make_unique_for_overwrite<uint8_t[]>(RunCount());
     if (mPalette && mPaletteIndices) {
         const uint32_t* table = mPalette.get();
         const uint8_t* indices = mPaletteIndices.get();
@@ -202,10 +210,38 @@ uint8_t* MemoryImage::GetRLAdditive(const NativeDisplay* format) {
     return mRLAdditive.get();
 }
 
-void MemoryImage::PrepareSoftwareBlits() {
-    if (mRegistry && mRegistry->Is3DAccelerated()) return;
-    if (!GetNativeAlpha(GetDisplayFormat())) return;
-    GetRLAlpha();
+bool MemoryImage::PrepareSoftwareBlits() {
+    return PrepareSoftwareBlits(BlitBlocks());
+}
+
+bool MemoryImage::PrepareSoftwareBlits(BlitBlocks blocks) {
+    if (mRegistry && mRegistry->Is3DAccelerated()) return false;
+    if (mNativeAlpha && mRLAlpha) return false;
+    if (blocks.nativeCount != NativeAlphaCount()) blocks.native.reset();
+    if (blocks.runCount != RunCount()) blocks.runs.reset();
+    if (!MakeNativeAlpha(GetDisplayFormat(), std::move(blocks.native))) return false;
+    MakeRLAlpha(std::move(blocks.runs));
+    return true;
+}
+
+size_t MemoryImage::NativeAlphaCount() const {
+    return mPalette ? 256 : std::max<size_t>(PixelCount(), 1);
+}
+
+size_t MemoryImage::RunCount() const {
+    return std::max<size_t>(PixelCount(), 1);
+}
+
+MemoryImage::BlitBlocks MemoryImage::BlitBlocks::Make(size_t nativeCount, size_t runCount) {
+    BlitBlocks blocks;
+    blocks.native = std::make_unique_for_overwrite<uint32_t[]>(nativeCount);
+    blocks.nativeCount = nativeCount;
+    blocks.runs = std::make_unique_for_overwrite<uint8_t[]>(runCount);
+    blocks.runCount = runCount;
+    // Written whole, so every page is in memory before the blocks are handed on.
+    std::memset(blocks.native.get(), 0, nativeCount * sizeof(uint32_t));
+    std::memset(blocks.runs.get(), 0, runCount);
+    return blocks;
 }
 
 void MemoryImage::ReleasePixels() {

@@ -57,8 +57,24 @@ public:
     virtual uint8_t* GetRLAdditive(const NativeDisplay* format);
     // Builds now what a plain software blit builds on its first use (the copy in
     // the display's layout and the alpha runs), so that first blit is no slower
-    // than the next; nothing on a 3D display or when they are built already.
-    void PrepareSoftwareBlits();
+    // than the next; nothing on a 3D display or when they are built already. True when it
+    // built them now.
+    bool PrepareSoftwareBlits();
+    // Memory for those two tables, made elsewhere beforehand with every page touched: the first
+    // touch of fresh pages is most of a large table's cost, and another thread can pay it.
+    struct BlitBlocks {
+        std::unique_ptr<uint32_t[]> native;
+        size_t nativeCount = 0;
+        std::unique_ptr<uint8_t[]> runs;
+        size_t runCount = 0;
+        static BlitBlocks Make(size_t nativeCount, size_t runCount);
+    };
+    // The sizes the tables need: entries of the display copy (a palette picture's 256) and bytes
+    // of the runs.
+    size_t NativeAlphaCount() const;
+    size_t RunCount() const;
+    // PrepareSoftwareBlits in those blocks; a block of another size than needed is not used.
+    bool PrepareSoftwareBlits(BlitBlocks blocks);
     virtual void ReleasePixels();
     virtual void DeleteSoftwareCaches();
     virtual void Delete3DCaches();
@@ -139,6 +155,10 @@ protected:
 
 private:
     size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
+    // GetNativeAlpha and GetRLAlpha building into the block given (of the size needed), or into a
+    // new one.
+    uint32_t* MakeNativeAlpha(const NativeDisplay* format, std::unique_ptr<uint32_t[]> block);
+    uint8_t* MakeRLAlpha(std::unique_ptr<uint8_t[]> block);
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color* color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color* color);
     void BlitImageNormal(MemoryImage* source, int32_t x, int32_t y, const Rect& src, const Color& color);

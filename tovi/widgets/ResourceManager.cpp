@@ -111,6 +111,24 @@ bool IsImageLoaded(const ResourceManager::ImageRes* res) {
     return res->mImage.GetSharedImage() != nullptr;
 }
 
+// A font read from its descriptor.
+bool IsDescriptorFont(const ResourceManager::FontRes* res) {
+    return !res->mSysFont && res->mImagePath.empty() && res->mPath.rfind("!ref:", 0) != 0;
+}
+
+// Adds the tags of a list (commas or blanks between them) and settles the active layers.
+void AddFontTags(ImageFont& font, const std::string& tags) {
+    if (tags.empty()) return;
+    size_t pos = 0;
+    while ((pos = tags.find_first_not_of(", \r\n\t", pos)) != std::string::npos) {
+        size_t end = tags.find_first_of(", \r\n\t", pos);
+        if (end == std::string::npos) end = tags.size();
+        font.AddTag(tags.substr(pos, end - pos));
+        pos = end;
+    }
+    font.EnsureActiveLayers();
+}
+
 }  // namespace
 
 // Entries.
@@ -151,33 +169,54 @@ ResourceManager::UseScope::~UseScope() {
 
 ResourceManager::ResourceManager(ResourceHost* host) : mHost(host) {}
 
-std::unique_ptr<ImagePrefetch> ResourceManager::PrefetchImages(const std::vector<std::string>& groups,
+std::shared_ptr<ImagePrefetch> ResourceManager::PrefetchImages(const std::vector<std::string>& groups,
                                                                int threads) {
     ImageRegistry* images = Images();
     if (!images) return nullptr;
     // A file that some entry gives an alpha picture or grid is left to the loader: the entry that
     // makes a shared picture first is the one that applies them.
-    std::set<std::pair<std::string, std::string>> withAlpha;
+    // The palette is made ahead only for a file that every entry palettizes without a surface.
+    std::set<std::pair<std::string, std::string>> withAlpha, unpalettized;
     for (const auto& entry : mImageMap) {
         const auto* image = static_cast<const ImageRes*>(entry.second.get());
         if (!image->mAlphaImage.empty() || !image->mAlphaGrid.empty())
             withAlpha.emplace(ToUpperCase(image->mPath), ToUpperCase(image->mVariant));
+        if (!image->mPalettize || image->mWantDDSurface)
+            unpalettized.emplace(ToUpperCase(image->mPath), ToUpperCase(image->mVariant));
     }
     std::vector<ImagePrefetch::Job> jobs;
     for (const std::string& group : groups) {
         const ResList* list = GroupList(group);
         if (!list) continue;
         for (const BaseRes* res : *list) {
-            if (res->mType != kImage || res->mFromProgram) continue;
-            const auto* image = static_cast<const ImageRes*>(res);
-            if (image->mImage.GetSharedImage() ||
-                withAlpha.count({ToUpperCase(image->mPath), ToUpperCase(image->mVariant)}))
+            if (res->mFromProgram) continue;
+            if (res->mType == kFont) {
+                const auto* font = static_cast<const FontRes*>(res);
+                if (font->mFont || !IsDescriptorFont(font)) continue;
+                // Made whole, tags and the software drawing of its active layers included.
+                jobs.push_back(
+                    {font->mId, {}, 0, false, [images, path = font->mPath, tags = font->mTags]() -> Font* {
+                         auto* made = TOVI_NEW ImageFont(images, path);
+                         if (!made->GetFontData()->mLoaded) return made;
+                         AddFontTags(*made, tags);
+                         for (size_t layer = 0; made->PrepareSoftwareBlits(layer); ++layer) {
+                         }
+                         return made;
+                     }});
                 continue;
-            jobs.push_back({image->mPath, image->mVariant, image->mAlphaColor});
+            }
+            if (res->mType != kImage) continue;
+            const auto* image = static_cast<const ImageRes*>(res);
+            const std::pair key(ToUpperCase(image->mPath), ToUpperCase(image->mVariant));
+            if (image->mImage.GetSharedImage() || withAlpha.count(key)) continue;
+            jobs.push_back({image->mPath, image->mVariant, image->mAlphaColor, !unpalettized.count(key), {}});
         }
     }
     if (jobs.empty()) return nullptr;
-    return std::make_unique<ImagePrefetch>(*images, std::move(jobs), threads);
+    // Not made together with its count: the manager's weak reference keeps only the count.
+    std::shared_ptr<ImagePrefetch> prefetch(TOVI_NEW ImagePrefetch(*images, std::move(jobs), threads));
+    mPrefetch = prefetch;
+    return prefetch;
 }
 
 ImageRegistry* ResourceManager::Images() const {
@@ -588,7 +627,9 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
         if (!source) return Fail("Ref font not found: " + refId);
         font = source->Clone();
     } else {
-        font = TOVI_NEW ImageFont(Images(), res->mPath);
+        if (const std::shared_ptr<ImagePrefetch> prefetch = mPrefetch.lock())
+            font = prefetch->TakeFont(res->mId);
+        if (!font) font = TOVI_NEW ImageFont(Images(), res->mPath);
     }
 
     if (auto* imageFont = dynamic_cast<ImageFont*>(font)) {
@@ -604,16 +645,7 @@ bool ResourceManager::LoadFontResource(FontRes* res) {
             for (const auto& layer : data->mLayers)
                 if (layer->mImage.mUnsharedImage == glyphImage) layer->mImage.mOwnsUnshared = 1;
         }
-        if (!res->mTags.empty()) {
-            size_t pos = 0;
-            while ((pos = res->mTags.find_first_not_of(", \r\n\t", pos)) != std::string::npos) {
-                size_t end = res->mTags.find_first_of(", \r\n\t", pos);
-                if (end == std::string::npos) end = res->mTags.size();
-                imageFont->AddTag(res->mTags.substr(pos, end - pos));
-                pos = end;
-            }
-            imageFont->EnsureActiveLayers();
-        }
+        AddFontTags(*imageFont, res->mTags);
     }
     res->mFont = font;
     res->mImage = glyphImage;

@@ -167,9 +167,11 @@ public:
     // The group's entries in manifest order; null for an unknown group.
     const ResList* GroupList(const std::string& group) const;
     // Starts reading and decoding, on `threads` threads of their own, the groups' pictures that
-    // need nothing but their file (no alpha picture or grid), so a load of the groups finds them
-    // made; null without an image registry or such pictures. See ImagePrefetch.
-    std::unique_ptr<ImagePrefetch> PrefetchImages(const std::vector<std::string>& groups, int threads);
+    // need nothing but their file (no alpha picture or grid) and their fonts read from descriptors
+    // (made with their tags, their active layers ready for software drawing), so a load of the
+    // groups finds them made; null without an image registry or such entries. See ImagePrefetch.
+    // While the object lives, the manager's loads take the fonts from it.
+    std::shared_ptr<ImagePrefetch> PrefetchImages(const std::vector<std::string>& groups, int threads);
 
     // True once two threads were inside the manager at the same time.
     bool OverlappingUseSeen() const { return mOverlapSeen.load(); }
@@ -216,6 +218,8 @@ private:
     bool ApplyAlphaGrid(ImageRes* res, MemoryImage* image);
     BaseRes* Lookup(ResMap& map, const std::string& id);
 
+    // The fonts being made ahead, while their prefetch lives.
+    std::weak_ptr<ImagePrefetch> mPrefetch;
     std::atomic<std::thread::id> mUser{};
     int mUseDepth = 0;  // touched only by the thread in mUser
     std::atomic<bool> mOverlapSeen{false};

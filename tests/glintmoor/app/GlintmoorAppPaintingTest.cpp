@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
@@ -30,6 +33,7 @@
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/ResourceManager.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
 #include "support/TempDir.h"
@@ -256,8 +260,8 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
 }
 
 // What a first blit of a picture builds (its copy in the display's layout and its alpha runs)
-// is built before play needs it: the fonts' pictures over the steps after loading, the level's
-// pictures with the level's load; so no frame of play builds them.
+// is built before play needs it: every font's active layers come so from the loading, before the
+// menu's first frame, the level's pictures with the level's load; so no frame builds them.
 TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTheirFirstFrame) {
     PaintingApp app;
     app.Init();
@@ -268,18 +272,17 @@ TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTh
         auto* picture = dynamic_cast<const MemoryImage*>(image);
         return !picture || (picture->mNativeAlpha && picture->mRLAlpha);
     };
-    const auto fontsReady = [&] {
-        for (Font* font : {FONT_HUGE, FONT_OVERLOAD24GRAD2, FONT_SPEECHBUBBLE, FONT_OVERLOAD16}) {
-            auto* imageFont = dynamic_cast<ImageFont*>(font);
-            if (!imageFont || !imageFont->mActiveLayersValid) return false;
-            for (const auto& layer : imageFont->mActiveLayers)
-                if (!ready(layer->mImage)) return false;
-        }
-        return true;
-    };
-    ASSERT_TRUE(app.TryUpdate());
-    EXPECT_FALSE(fontsReady());  // not all in one step
-    ASSERT_TRUE(RunUntil(app, fontsReady, 200));
+    int fonts = 0;
+    for (const auto& [id, res] : app.mResourceManager->FontMap()) {
+        auto* font = dynamic_cast<ImageFont*>(static_cast<const ResourceManager::FontRes&>(*res).mFont);
+        ASSERT_NE(font, nullptr) << id;
+        ++fonts;
+        EXPECT_TRUE(font->mActiveLayersValid) << id;
+        EXPECT_FALSE(font->mActiveLayers.empty()) << id;
+        for (const auto& layer : font->mActiveLayers) EXPECT_TRUE(ready(layer->mImage)) << id;
+    }
+    EXPECT_GE(fonts, 20);
+    EXPECT_FALSE(app.mResourceManager->OverlappingUseSeen());
 
     app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
     app.mGameMode = 2;
@@ -293,6 +296,69 @@ TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTh
         EXPECT_TRUE(ready(object->image)) << object->imageName;
     }
     EXPECT_GE(pictures, 2);  // the backdrop and the level's shapes
+}
+
+// The pictures play draws beyond the level's own (the playfield's frame, the launcher's porthole,
+// the character dialog's, the fever's) are ready for drawing before their first frame: those of
+// the first frames with the load, the rest while the intro plays at the game's pace (their memory
+// is made on another thread meanwhile). The character dialog draws the darkened copies made
+// then; they are made again only when their picture changes.
+TEST_F(GlintmoorAppPainting, ThePicturesOfPlayAreReadyBeforeTheirFirstFrame) {
+    PaintingApp app;
+    app.Init();
+    ASSERT_TRUE(app.errors.empty()) << app.errors.front();
+    app.LoadingThreadBody();
+    app.mLoadingFinished = true;
+    ASSERT_TRUE(app.TryUpdate());
+    const auto ready = [](const MemoryImage* picture) {
+        return picture && picture->mNativeAlpha && picture->mRLAlpha;
+    };
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+    app.mGameMode = 2;
+    app.SetCurrentLevel(1, 2);
+    app.ShowBoard(true);
+    Board* board = app.GetBoard();
+    ASSERT_NE(board, nullptr);
+    for (const MemoryImage* picture : {IMAGE_IP_SHOOTERBACK, IMAGE_INT_BACKSHADOW, board->interfaceMgr->leftFrame,
+                                       board->interfaceMgr->topFrame})
+        EXPECT_TRUE(ready(picture));
+    EXPECT_FALSE(ready(IMAGE_FEVERFIRE));
+
+    // Up to the dialog's making, and no further: it is looked at before its first paint.
+    CharacterDialog* dialog = nullptr;
+    for (int i = 0; i < 3000 && !dialog; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        app.TryUpdate();
+        dialog = dynamic_cast<CharacterDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId));
+        if (!dialog) app.DrawFrame();
+    }
+    ASSERT_NE(dialog, nullptr);
+    for (const MemoryImage* picture : {IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, IMAGE_CHR_CHARACTERS, IMAGE_FEVERFIRE,
+                                       IMAGE_INT_FEVERGLOW, IMAGE_BONUS100000, IMAGE_DLG_TIP})
+        EXPECT_TRUE(ready(picture)) << picture->mFileName;
+    struct Darkened {
+        const char* name;
+        std::shared_ptr<MemoryImage> drawn;
+    } darkened[] = {{"IMAGE_CHR_CHARACTERS", dialog->mDimCharacters},
+                    {"IMAGE_CHR_CHARACTERSHADOWS", dialog->mDimShadows},
+                    {"IMAGE_DLG_RANDOM", dialog->mDimRandom}};
+    for (const Darkened& d : darkened) {
+        ASSERT_NE(d.drawn, nullptr) << d.name;
+        EXPECT_TRUE(ready(d.drawn.get())) << d.name;
+        EXPECT_EQ(app.DimmedCopy(SkinImage(d.name), dialog->mDuel), d.drawn) << d.name;
+        std::unique_ptr<MemoryImage> fresh(MakeDimmedCopy(SkinImage(d.name), dialog->mDuel));
+        const size_t n = size_t(fresh->GetWidth()) * size_t(fresh->GetHeight());
+        ASSERT_EQ(d.drawn->GetWidth() * d.drawn->GetHeight(), fresh->GetWidth() * fresh->GetHeight());
+        EXPECT_TRUE(std::equal(fresh->GetPixels(), fresh->GetPixels() + n, d.drawn->GetPixels())) << d.name;
+    }
+    app.DrawFrame();
+    // A changed picture gets a new copy; the dialog keeps drawing the one it has.
+    auto* random = dynamic_cast<MemoryImage*>(SkinImage("IMAGE_DLG_RANDOM"));
+    ASSERT_NE(random, nullptr);
+    random->PixelsChanged();
+    EXPECT_NE(app.DimmedCopy(random, dialog->mDuel), darkened[2].drawn);
+    EXPECT_EQ(app.DimmedCopy(random, dialog->mDuel), app.DimmedCopy(random, dialog->mDuel));
+    app.DrawFrame();
 }
 
 bool Overlap(const Rect& a, const Rect& b) {

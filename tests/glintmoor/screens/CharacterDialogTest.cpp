@@ -49,6 +49,9 @@ public:
         if (id == CharacterDialog::kNameDialogId) nameDialog.reset();
         return nullptr;
     }
+    std::shared_ptr<MemoryImage> DimmedCopy(Image* picture, bool desaturate) override {
+        return std::shared_ptr<MemoryImage>(MakeDimmedCopy(picture, desaturate));
+    }
 
     PlayerInfo* profile = nullptr;
     CharacterMgr characters;

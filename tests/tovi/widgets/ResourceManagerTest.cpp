@@ -417,27 +417,61 @@ TEST_F(ResourceManagerTest, EntriesOfOneFileAndVariantShareTheImage) {
 
 // Pictures decoded ahead on other threads while the group loads give the group a load alone
 // gives: a file that an entry gives an alpha picture is still made by that entry's load.
-TEST_F(ResourceManagerTest, PicturesDecodedAheadLoadAsTheGroupAlone) {
-    ASSERT_TRUE(ReadManifest(R"(<ResourceManifest><Resources id="G">
-        <Image id="FIRST" path="images/panel.png" nopal="1"/>
-        <Image id="SECOND" path="IMAGES/Panel.PNG" nopal="1" alphaimage="images/panel_a.png" rows="2" cols="3"/>
-        <Image id="OTHER" path="images/panel.png" nopal="1" variant="b" alphaimage="images/panel_a.png"/>
-        <Image id="BALL" path="images/ball.png"/>
-        <Image id="MISSING" path="images/none.png"/>
-        </Resources></ResourceManifest>)"));
-    {
-        const auto prefetch = Manager().PrefetchImages({"G"}, 2);
-        ASSERT_NE(prefetch, nullptr);
-        EXPECT_FALSE(Manager().LoadGroup("G"));
-        EXPECT_NE(Manager().ErrorText().find("images/none.png"), std::string::npos) << Manager().ErrorText();
+// Made ahead on other threads, or by the loader itself when no thread has begun them (no threads
+// at all), the pictures and fonts are what the group's load alone makes (a palette only where the
+// entries ask for it); the fonts come with their tags and their layers ready for software drawing.
+TEST_F(ResourceManagerTest, PicturesAndFontsMadeAheadLoadAsTheGroupAlone) {
+    for (const int threads : {0, 2}) {
+        SCOPED_TRACE(threads);
+        ZuboTest::ResourceApp fresh;
+        ResourceManager& manager = *fresh.mResourceManager;
+        Write("properties/resources.xml", R"(<ResourceManifest><Resources id="G">
+            <Font id="BIG" path="fonts/big.txt" tags="glow, outline"/>
+            <Font id="COPY" path="!ref:BIG"/>
+            <Image id="FIRST" path="images/panel.png" nopal="1"/>
+            <Image id="SECOND" path="IMAGES/Panel.PNG" nopal="1" alphaimage="images/panel_a.png" rows="2" cols="3"/>
+            <Image id="OTHER" path="images/panel.png" nopal="1" variant="b" alphaimage="images/panel_a.png"/>
+            <Image id="BALL" path="images/ball.png"/>
+            <Image id="FULL" path="images/ball.png" variant="full" nopal="1"/>
+            <Font id="STRIP" path="fonts/strip.txt" image="fonts/strip.png"/>
+            <Image id="MISSING" path="images/none.png"/>
+            </Resources></ResourceManifest>)");
+        ASSERT_TRUE(manager.LoadManifest("properties\\resources.xml"));
+        {
+            const auto prefetch = manager.PrefetchImages({"G"}, threads);
+            ASSERT_NE(prefetch, nullptr);
+            EXPECT_FALSE(manager.LoadGroup("G"));
+            EXPECT_NE(manager.ErrorText().find("images/none.png"), std::string::npos) << manager.ErrorText();
+        }
+        EXPECT_FALSE(manager.OverlappingUseSeen());
+        MemoryImage* first = manager.GetImageThrow("FIRST").GetMemoryImage();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetPixels()[0], 0xFF00FF00u);
+        EXPECT_EQ(first->mRows, 2);
+        EXPECT_EQ(manager.GetImageThrow("OTHER").GetMemoryImage()->GetPixels()[1], 40u << 24 | 0x00FF00);
+        MemoryImage* ball = manager.GetImageThrow("BALL").GetMemoryImage();
+        ASSERT_NE(ball, nullptr);
+        EXPECT_NE(ball->mPalette, nullptr);
+        EXPECT_EQ(ball->GetPixels()[5], 0xFF102030u);
+        MemoryImage* full = manager.GetImageThrow("FULL").GetMemoryImage();
+        EXPECT_EQ(full->mPalette, nullptr);
+        EXPECT_EQ(full->GetPixels()[5], 0xFF102030u);
+
+        auto* big = dynamic_cast<ImageFont*>(manager.GetFontThrow("BIG"));
+        ASSERT_NE(big, nullptr);
+        EXPECT_TRUE(big->HasTag("GLOW") && big->HasTag("OUTLINE"));
+        EXPECT_EQ(big->MeasureText("AVA"), 30);
+        ASSERT_EQ(big->mActiveLayers.size(), 1u);
+        const auto* layer = dynamic_cast<const MemoryImage*>(big->mActiveLayers[0]->mImage);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->mNativeAlpha && layer->mRLAlpha);
+        EXPECT_EQ(layer->GetWidth(), 20);
+        auto* copy = dynamic_cast<ImageFont*>(manager.GetFontThrow("COPY"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetFontData(), big->GetFontData());
+        EXPECT_EQ(copy->MeasureText("AV"), 20);
+        EXPECT_NE(manager.GetFontThrow("STRIP"), nullptr);
     }
-    MemoryImage* first = Image("FIRST");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetPixels()[0], 0xFF00FF00u);
-    EXPECT_EQ(first->mRows, 2);
-    EXPECT_EQ(Image("OTHER")->GetPixels()[1], 40u << 24 | 0x00FF00);
-    ASSERT_NE(Image("BALL"), nullptr);
-    EXPECT_GT(Image("BALL")->GetWidth(), 0);
 }
 
 TEST_F(ResourceManagerTest, FreeingGroupsKeepsTheDeclarations) {

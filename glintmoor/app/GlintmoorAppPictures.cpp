@@ -1,0 +1,137 @@
+// The pictures of play made ready for software drawing ahead of their first frame: a picture's
+// first blit builds its copy in the display's layout and its alpha runs, a few milliseconds for
+// the larger ones, which the frame that first shows it would otherwise pay.
+#include <algorithm>
+#include <iterator>
+
+#include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/screens/CharacterDialog.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "tovi/graphics/MemoryImage.h"
+
+namespace Tovi {
+
+namespace {
+
+// In the order a level first draws them: the launcher's porthole and the playfield's frame
+// from its first frames; the pegs, the meters and the character dialog during the intro; then
+// what a shot, the fever and the end of the level show. A darkened entry is the character
+// dialog's dimmed copy of that skin picture.
+struct PlayPicture {
+    MemoryImage** picture;
+    const char* darkened;
+};
+
+constexpr PlayPicture kPlayPictures[] = {
+    {&IMAGE_INT_BALLBACK, nullptr},
+    {&IMAGE_INT_PLUNGER, nullptr},
+    {&IMAGE_INT_BALL, nullptr},
+    {&IMAGE_INT_BALLGLASS, nullptr},
+    {&IMAGE_INT_BACKSHADOW, nullptr},
+    {&IMAGE_IP_SHOOTERBACK, nullptr},
+    {&IMAGE_INT_BUTTONCOVER, nullptr},
+    {&IMAGE_INT_FEVERMETERBOTTOM, nullptr},
+    {&IMAGE_INT_FEVERMETER, nullptr},
+    {&IMAGE_INT_FEVERBARS, nullptr},
+    {&IMAGE_INT_FEVERBARLITES, nullptr},
+    {&IMAGE_PEGSHADOW, nullptr},
+    {&IMAGE_BALLPEG, nullptr},
+    {&IMAGE_PULSE_GOAL, nullptr},
+    {&IMAGE_DLG_DIALOGBOX, nullptr},
+    {&IMAGE_DLG_BLUEFRAME, nullptr},
+    {&IMAGE_DLG_PLAYWIDGET1, nullptr},
+    {&IMAGE_DLG_BUTTON3, nullptr},
+    {nullptr, "IMAGE_CHR_CHARACTERS"},
+    {nullptr, "IMAGE_CHR_CHARACTERSHADOWS"},
+    {nullptr, "IMAGE_DLG_RANDOM"},
+    {&IMAGE_CHR_CHARACTER1, nullptr},
+    {&IMAGE_DLG_SELECTORFRAME, nullptr},
+    {&IMAGE_CHR_CHARACTERS, nullptr},
+    {&IMAGE_DLG_CONNECTOR, nullptr},
+    {&IMAGE_DLG_SEGMENT, nullptr},
+    {&IMAGE_DLG_TEXTRECT, nullptr},
+    {&IMAGE_IP_POWERUPBANNER, nullptr},
+    {&IMAGE_INT_COUNTER, nullptr},
+    {&IMAGE_FEVERTRAIL, nullptr},
+    {&IMAGE_PEGGLOW, nullptr},
+    {&IMAGE_BONUSHALO, nullptr},
+    {&IMAGE_BONUS10000, nullptr},
+    {&IMAGE_BONUS50000, nullptr},
+    {&IMAGE_BONUS100000, nullptr},
+    {&IMAGE_INT_FEVERMETERTOP, nullptr},
+    {&IMAGE_INT_FEVERGLOW, nullptr},
+    {&IMAGE_INT_FEVERGLOW1, nullptr},
+    {&IMAGE_INT_FEVERGLOW2, nullptr},
+    {&IMAGE_INT_FEVERGLOW3, nullptr},
+    {&IMAGE_FEVERFIRE, nullptr},
+    {&IMAGE_PULSE_NORMAL, nullptr},
+    {&IMAGE_BONUSGLOW, nullptr},
+    {&IMAGE_BONUS10000LIGHT, nullptr},
+    {&IMAGE_BONUS50000LIGHT, nullptr},
+    {&IMAGE_BONUS100000LIGHT, nullptr},
+    {&IMAGE_DLG_INSTANTREPLAY, nullptr},
+    {&IMAGE_DLG_TIP, nullptr},
+};
+// Those drawn in the level's first frames: made ready with the load.
+constexpr size_t kFirstFramePictures = 6;
+
+}  // namespace
+
+void GlintmoorApp::PreparePlayPictures() {
+    mBlitBlocks.Clear();
+    mPlayPicturesAsked.clear();
+    // A 3D display draws from textures.
+    if (Is3DAccelerated()) return;
+    for (size_t i = 0; i < std::size(kPlayPictures); ++i) {
+        const PlayPicture& entry = kPlayPictures[i];
+        MemoryImage* picture = entry.picture ? *entry.picture : dynamic_cast<MemoryImage*>(SkinImage(entry.darkened));
+        if (!picture) continue;
+        if (i < kFirstFramePictures) {
+            picture->PrepareSoftwareBlits();
+        } else if (entry.darkened) {
+            // The darkened copy holds pixels of its own, one a pixel.
+            const size_t pixels = std::max<size_t>(size_t(picture->GetWidth()) * size_t(picture->GetHeight()), 1);
+            mBlitBlocks.Ask(pixels, pixels);
+            mPlayPicturesAsked.push_back(i);
+        } else if (!picture->mNativeAlpha || !picture->mRLAlpha) {
+            mBlitBlocks.Ask(picture->NativeAlphaCount(), picture->RunCount());
+            mPlayPicturesAsked.push_back(i);
+        }
+    }
+}
+
+void GlintmoorApp::PrepareNextPlayPicture() {
+    // One picture a step, once its memory is made; one drawn meanwhile is ready already and
+    // costs nothing, so the step goes on to the next.
+    MemoryImage::BlitBlocks blocks;
+    while (!mPlayPicturesAsked.empty() && mBlitBlocks.TakeNext(blocks)) {
+        const PlayPicture& entry = kPlayPictures[mPlayPicturesAsked.front()];
+        mPlayPicturesAsked.pop_front();
+        if (entry.picture) {
+            if (*entry.picture && (*entry.picture)->PrepareSoftwareBlits(std::move(blocks))) return;
+            continue;
+        }
+        // Made while the dialog is shown, the copy would not be the one it draws.
+        if (GetDialog(kCharacterDialogId)) continue;
+        std::shared_ptr<MemoryImage> copy = DimmedCopy(SkinImage(entry.darkened), IsDuel());
+        if (copy && copy->PrepareSoftwareBlits(std::move(blocks))) return;
+    }
+}
+
+std::shared_ptr<MemoryImage> GlintmoorApp::DimmedCopy(Image* picture, bool desaturate) {
+    auto* source = dynamic_cast<MemoryImage*>(picture);
+    if (!source) return nullptr;
+    auto kept = std::find_if(mDimmedPictures.begin(), mDimmedPictures.end(), [&](const DimmedPicture& d) {
+        return d.picture == picture && d.desaturate == desaturate;
+    });
+    if (kept != mDimmedPictures.end() && kept->pixelsId == source->mPixelsId) return kept->copy;
+    std::shared_ptr<MemoryImage> copy(MakeDimmedCopy(source, desaturate));
+    if (kept != mDimmedPictures.end())
+        *kept = {picture, source->mPixelsId, desaturate, copy};
+    else
+        mDimmedPictures.push_back({picture, source->mPixelsId, desaturate, copy});
+    return copy;
+}
+
+}  // namespace Tovi
