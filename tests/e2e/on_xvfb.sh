@@ -9,6 +9,9 @@
 # never resets: by default it resets whenever its last client leaves, and a
 # program starting during that reset finds no display (a run that starts the
 # game twice, or after a probe such as the one below, hit it now and then).
+# Nor does it repeat keys: the runs press and release each key, and on a busy
+# machine the release can come late enough for the server to type the key
+# again (a list's selection went three lines past the one asked for).
 # Usage: sh on_xvfb.sh COMMAND [ARGS...]
 set -u
 dir=$(mktemp -d)
@@ -17,7 +20,7 @@ trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXI
 mkfifo "$dir/display"
 number=""
 for attempt in 1 2 3; do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r \
         3>"$dir/display" 2>"$dir/server.log" &
     server=$!
     read -r number <"$dir/display" || number=""
