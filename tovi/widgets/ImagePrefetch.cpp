@@ -1,7 +1,7 @@
 #include "tovi/widgets/ImagePrefetch.h"
 
-#include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Font.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/ImageRegistry.h"
 
 namespace Tovi {
@@ -70,12 +70,9 @@ void ImagePrefetch::Work() {
                 mRegistry.GetSharedImage(mHandles[i], job.path, job.variant, nullptr, job.alphaColor);
                 continue;
             }
+            // Just decoded, the picture has no display surface yet: its palette is made now.
             mRegistry.GetSharedImage(mHandles[i], job.path, job.variant, nullptr, job.alphaColor,
-                                     [](MemoryImage& image) {
-                                         auto* surfaceImage = dynamic_cast<DDImage*>(&image);
-                                         if (!surfaceImage || !surfaceImage->HasSurface())
-                                             image.ConvertToPalette();
-                                     });
+                                     [](MemoryImage& image) { image.ConvertToPalette(); });
         } catch (...) {
             // The loader meets the same failure when it comes to the picture, and reports it.
         }
