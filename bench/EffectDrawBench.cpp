@@ -1,6 +1,7 @@
 // One frame of the board's effects in software: 200 live effects of the kinds a fever fills the
 // field with (trail dots, sparks, stars, sparkles, rays, blast stars), all five layers drawn into
-// the 800 x 600 back buffer of a software display in play-field coordinates.
+// the 800 x 600 back buffer of a software display in play-field coordinates; and the same mix five
+// times over, as many as the fever's busiest frames hold.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -64,7 +65,7 @@ public:
     Tovi::PlayFieldImages playField;
 };
 
-void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
+void DrawEffectsFrames(benchmark::State& state, int times) {
     BenchSprites::BenchApp app;
     app.mDisplay->Init(nullptr, true);
     Tovi::DDImage* back = app.mDisplay->GetBackBufferImage();
@@ -75,7 +76,7 @@ void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
         int kind, count, layer;
     } const mix[] = {{17, 60, 0}, {16, 60, 0}, {15, 40, 0}, {2, 20, 0}, {14, 10, 1}, {13, 10, 0}};
     for (const Mix& m : mix) {
-        for (int i = 0; i < m.count; ++i) {
+        for (int i = 0; i < m.count * times; ++i) {
             Tovi::Effect* e = effects.AddEffect(m.kind, float(Tovi::RandomInt() % 600 + 25),
                                                 float(Tovi::RandomInt() % 500 + 30), m.layer);
             e->duration = 100000;
@@ -96,6 +97,15 @@ void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
     state.counters["effects"] = double(effects.Count());
 }
 
+void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
+    DrawEffectsFrames(state, 1);
+}
+
+void BM_EffectsFrameWith1000InSoftware(benchmark::State& state) {
+    DrawEffectsFrames(state, 5);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EffectsFrameWith200InSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectsFrameWith1000InSoftware)->Unit(benchmark::kMicrosecond);
