@@ -110,7 +110,8 @@ enum RotatedVariant {
     ROTATED_888,
     ROTATED_WHITE,
     ROTATED_COLOUR,
-    ROTATED_ADDITIVE
+    ROTATED_ADDITIVE,
+    ROTATED_ADDITIVE_888
 };
 
 // The destination pixel d under one sample.
@@ -135,6 +136,12 @@ inline uint32_t RotatedPixel(const SurfaceTarget& t, const Sample& s, uint32_t d
         const uint32_t green = (((s.SG >> 8) & 0xFF00) + ((d >> 8) & 0xFF) * inv) >> 8;
         const uint32_t blue = ((s.SB & 0xFF00) + (d & 0xFF) * inv) >> 8;
         return (red << 16) | (green << 8) | blue;
+    } else if constexpr (Variant == ROTATED_ADDITIVE_888) {
+        // The additive formula below with 8-bit channels at bits 16, 8 and 0.
+        const uint32_t r = (((s.SR >> 24) * k[0]) >> 8) + ((d >> 16) & 0xFF);
+        const uint32_t g = ((s.SG * k[1]) >> 24) + ((d >> 8) & 0xFF);
+        const uint32_t b = ((s.SB * k[2]) >> 16) + (d & 0xFF);
+        return (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
     } else if constexpr (Variant == ROTATED_ADDITIVE) {
         const uint32_t r = (((s.SR >> (32 - t.Bits(0))) * k[0]) >> 8) + t.Channel(0, d);
         const uint32_t g = ((s.SG * k[1]) >> (24 - t.Bits(1) + 8)) + t.Channel(1, d);
@@ -251,6 +258,9 @@ struct RotatedRows {
                 break;
             case ROTATED_ADDITIVE:
                 Draw<ROTATED_ADDITIVE, Word>();
+                break;
+            case ROTATED_ADDITIVE_888:
+                Draw<ROTATED_ADDITIVE_888, Word>();
                 break;
         }
     }
@@ -460,8 +470,11 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
                          colour,
                          mod.k};
         RotatedVariant variant = ROTATED_COLOUR;
+        const bool bytes888 = !t.Is16() && t.Mask(0) == 0xFF0000 && t.Mask(1) == 0xFF00 && t.Mask(2) == 0xFF &&
+                              t.Shift(0) == 16 && t.Shift(1) == 8 && t.Shift(2) == 0 && t.Bits(0) == 8 &&
+                              t.Bits(1) == 8 && t.Bits(2) == 8;
         if (additive)
-            variant = ROTATED_ADDITIVE;
+            variant = bytes888 ? ROTATED_ADDITIVE_888 : ROTATED_ADDITIVE;
         else if (white && t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_565)
             variant = ROTATED_565;
         else if (white && t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_555)
