@@ -18,6 +18,7 @@
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/platform/Surface.h"
 #include "tests/support/QuietGameServices.h"
 
 namespace {
@@ -91,6 +92,12 @@ void DrawEffectsFrames(benchmark::State& state, int times) {
     }
     Tovi::Graphics g(back);
     g.Translate(75, 40);
+    // One frame over the black buffer, its pixels summed (FNV-1a): any change to what is drawn shows.
+    for (int layer = -1; layer <= 3; ++layer) effects.Draw(g, layer);
+    uint32_t hash = 2166136261u;
+    for (int32_t y = 0; y < back->GetHeight(); ++y)
+        for (int32_t x = 0; x < back->GetWidth(); ++x) hash = (hash ^ back->GetSurface()->PixelAt(x, y)) * 16777619u;
+    state.counters["frame_hash"] = double(hash);
     for (auto _ : state) {
         for (int layer = -1; layer <= 3; ++layer) effects.Draw(g, layer);
     }

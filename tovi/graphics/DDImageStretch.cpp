@@ -83,13 +83,26 @@ struct Sample {
     uint32_t inv, SR, SG, SB;
 };
 
-inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V, uint32_t scale) {
+// The areas of a sample's four texels (16.16) at fractions U and V of a texel.
+struct SampleAreas {
+    uint32_t a00, a10, a01, a11;
+    SampleAreas(uint32_t U, uint32_t V) {
+        const uint32_t fx = (U & 0xFFFE) + 1, fy = (V & 0xFFFE) + 1;
+        a00 = ((0x10000 - fx) * (0x10000 - fy)) >> 16;
+        a10 = (fx * (0x10000 - fy)) >> 16;
+        a01 = ((0x10000 - fx) * fy) >> 16;
+        a11 = (fx * fy) >> 16;
+    }
+    // Only the first texel weighs (a sample on a whole texel).
+    bool Single() const { return a10 == 0 && a01 == 0 && a11 == 0; }
+};
+
+inline Sample Bilinear(const uint32_t* p, size_t stride, const SampleAreas& f, uint32_t scale) {
     const uint32_t p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
-    const uint32_t fx = (U & 0xFFFE) + 1, fy = (V & 0xFFFE) + 1;
-    uint32_t w00 = (((((0x10000 - fx) * (0x10000 - fy)) >> 16) * (p00 >> 24)) >> 16);
-    uint32_t w10 = ((((fx * (0x10000 - fy)) >> 16) * (p10 >> 24)) >> 16);
-    uint32_t w01 = (((((0x10000 - fx) * fy) >> 16) * (p01 >> 24)) >> 16);
-    uint32_t w11 = ((((fx * fy) >> 16) * (p11 >> 24)) >> 16);
+    uint32_t w00 = (f.a00 * (p00 >> 24)) >> 16;
+    uint32_t w10 = (f.a10 * (p10 >> 24)) >> 16;
+    uint32_t w01 = (f.a01 * (p01 >> 24)) >> 16;
+    uint32_t w11 = (f.a11 * (p11 >> 24)) >> 16;
     if (scale != 256) {
         w00 = (w00 * scale) >> 8;
         w10 = (w10 * scale) >> 8;
@@ -102,6 +115,17 @@ inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V,
     s.SG = (p00 & 0xFF00) * w00 + (p10 & 0xFF00) * w10 + (p01 & 0xFF00) * w01 + (p11 & 0xFF00) * w11;
     s.SB = (p00 & 0xFF) * w00 + (p10 & 0xFF) * w10 + (p01 & 0xFF) * w01 + (p11 & 0xFF) * w11;
     return s;
+}
+
+inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V, uint32_t scale) {
+    return Bilinear(p, stride, SampleAreas(U, V), scale);
+}
+
+// A sample of the first texel alone: the sample of Bilinear when the other three areas are 0.
+inline Sample SingleTexel(uint32_t p00, uint32_t a00, uint32_t scale) {
+    uint32_t w00 = (a00 * (p00 >> 24)) >> 16;
+    if (scale != 256) w00 = (w00 * scale) >> 8;
+    return {256 - w00, (p00 & 0xFF0000) * w00, (p00 & 0xFF00) * w00, (p00 & 0xFF) * w00};
 }
 
 enum RotatedVariant {
@@ -229,6 +253,23 @@ struct RotatedRows {
                 row = t.Row32(span.y);
             Word* d = row + firstColumn;
             int64_t U = span.u0 + from * cosF, V = span.v0 + from * sinF;
+            if (cosF == 0x10000 && sinF == 0) {
+                // Unturned: every sample of the row lies at the same fractions of its texels.
+                const SampleAreas areas{uint32_t(U), uint32_t(V)};
+                const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
+                Word* out = d + from;
+                const int64_t n = to - from + 1;
+                if (areas.Single()) {
+                    for (int64_t i = 0; i < n; ++i)
+                        out[i] = Word(RotatedPixel<Variant>(t, SingleTexel(p[i], areas.a00, scale),
+                                                            uint32_t(out[i]), colour, k));
+                } else {
+                    for (int64_t i = 0; i < n; ++i)
+                        out[i] = Word(RotatedPixel<Variant>(t, Bilinear(p + i, stride, areas, scale),
+                                                            uint32_t(out[i]), colour, k));
+                }
+                return;
+            }
             for (int64_t i = from; i <= to; ++i, U += cosF, V += sinF) {
                 const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
                 Sample s = Bilinear(p, stride, uint32_t(U), uint32_t(V), scale);

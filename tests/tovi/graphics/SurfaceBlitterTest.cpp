@@ -675,6 +675,48 @@ TEST(SurfaceBlitterTest, TurnedAdditiveBlitsGiveTheSameColoursInBothByteOrders) 
     }
 }
 
+// The blits the fever's effects are made of (sprites unturned at whole and fractional places,
+// turned, tinted, additive; additive fills), drawn in every format over a random background: the
+// pixels must stay those this program drew before these blits had quicker paths (FNV-1a of the
+// surface, recorded then; the sprites and places come from a fixed generator).
+TEST(SurfaceBlitterTest, EffectBlitsDrawThePixelsRecordedBeforeTheirQuickerPaths) {
+    constexpr int32_t SW = 37, SH = 29, DW = 160, DH = 120;
+    const std::pair<const char*, uint32_t> recorded[] = {
+        {"X8R8G8B8", 846854454u}, {"R5G6B5", 3009470038u}, {"X1R5G5B5", 2432324918u}, {"X8B8G8R8", 2550415988u}};
+    for (const auto& named : ZuboTest::AllDisplayFormats()) {
+        SCOPED_TRACE(named.name);
+        std::mt19937 random(2024);
+        std::vector<uint32_t> sprite(size_t(SW * SH)), background(size_t(DW * DH));
+        for (uint32_t& p : sprite) p = random() % 5 == 0 ? 0 : uint32_t(random());
+        for (uint32_t& p : background) p = 0xFF000000u | uint32_t(random());
+        Target target(named.format, DW, DH, 0);
+        target.image->SetPixels(background.data(), DW, DH, true);
+        ASSERT_NE(target.image->GetSurface(), nullptr);
+        MemoryImage image(&target.app);
+        image.SetPixels(sprite.data(), SW, SH, true);
+        const Rect all(0, 0, SW, SH), part(3, 2, 20, 25), clip(4, 3, DW - 9, DH - 7);
+        const Color colours[] = {kWhite, Color::ColorRGBA(51, 34, 5, 255), Color::ColorRGBA(255, 90, 200, 140)};
+        const float places[][2] = {{10.0f, 8.0f}, {-6.25f, 40.5f}, {70.75f, -3.0f}, {140.5f, 100.125f}};
+        for (const Color& colour : colours)
+            for (DrawMode mode : {DRAW_NORMAL, DRAW_ADDITIVE})
+                for (const auto& at : places) {
+                    target.image->BlitImageFloat(&image, at[0], at[1], &all, &clip, &colour, mode);
+                    target.image->BlitImageRotated(&image, at[0] + 5.5f, at[1] + 3.0f, &part, &clip, &colour, mode,
+                                                   0.6, 10.0f, 12.0f);
+                    target.image->BlitImage(&image, int32_t(at[0]) + 9, int32_t(at[1]) + 4, &all, &colour, mode);
+                    const Rect square{int32_t(at[1]), int32_t(at[0]) / 2, 6, 6};
+                    const Rect inside = square.Intersection(Rect(0, 0, DW, DH));
+                    target.image->FillRect(&inside, &colour, DRAW_ADDITIVE);
+                }
+        uint32_t hash = 2166136261u;
+        for (uint32_t v : target.All()) hash = (hash ^ v) * 16777619u;
+        for (const auto& [name, value] : recorded)
+            if (std::string(name) == named.name) {
+                EXPECT_EQ(hash, value);
+            }
+    }
+}
+
 // An additive fill adds the colour times its alpha to every channel, saturating each alone.
 TEST(SurfaceBlitterTest, AdditiveFillsAddTheColourToEachChannelAndSaturate) {
     constexpr int32_t W = 23, H = 5;
