@@ -129,7 +129,7 @@ bool Display::EnsureRenderer() {
     SDL_RendererInfo info;
     mKeepsPicture = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mShown = Shown{};
-    if (mKeepsPicture) mPresenter = SharedImagePresenter::Open(window);
+    if (mKeepsPicture && mPartsPastRenderer) mPresenter = SharedImagePresenter::Open(window);
     return true;
 }
 
@@ -208,6 +208,16 @@ int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect,
     auto* target = static_cast<SDL_Texture*>(device.NativeTarget());
     if (!target) return DisplayCode::kInvalidParams;
     return ShowTexture(target, device.TargetWidth(), device.TargetHeight(), srcRect, dstRect, smooth);
+}
+
+void Display::SetPartsPastRenderer(bool allowed) {
+    mPartsPastRenderer = allowed;
+    if (!allowed) {
+        Finish();
+        mPresenter.reset();
+    } else if (!mPresenter && mRenderer && mKeepsPicture) {
+        mPresenter = SharedImagePresenter::Open(mWindow->Native());
+    }
 }
 
 void Display::Finish() {

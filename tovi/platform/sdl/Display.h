@@ -86,6 +86,9 @@ public:
     int32_t PresentCount() const { return mPresentCount; }
     // Parts of frames sent to the window past the renderer.
     int32_t PartsSent() const { return mPartsSent; }
+    // Whether parts may go past the renderer where they can (they may by
+    // default); off, every present goes through the renderer.
+    void SetPartsPastRenderer(bool allowed);
     // Returns once the X server has put every part sent into the window (a
     // reader of the window on another connection sees them then).
     void Finish();
@@ -147,6 +150,7 @@ private:
                   const PixelRect& changed);
     bool mKeepsPicture = false;
     std::unique_ptr<SharedImagePresenter> mPresenter;
+    bool mPartsPastRenderer = true;
     int32_t mTextureWidth = 0;
     int32_t mTextureHeight = 0;
     PixelFormat mTextureFormat;

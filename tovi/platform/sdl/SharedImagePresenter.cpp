@@ -37,8 +37,8 @@ int OnError(::Display* display, XErrorEvent* error) {
     return gPrevious ? gPrevious(display, error) : 0;
 }
 
-// Made sure again before each wait for the server: SDL puts its own handler
-// back when it stops video.
+// Made sure again before each exchange with the server: SDL puts its own
+// handler back when it stops video.
 void InstallErrorHandler() {
     XErrorHandler before = XSetErrorHandler(OnError);
     if (before != OnError) gPrevious = before;
@@ -179,10 +179,10 @@ void SharedImagePresenter::DropImage() {
 bool SharedImagePresenter::Finish() {
     X& p = *mX;
     if (p.sent) {
+        InstallErrorHandler();
         XEvent event;
         // Usually the note is there already: one read, no round trip.
         if (!XCheckTypedEvent(p.display, p.completion, &event)) {
-            InstallErrorHandler();
             XSync(p.display, False);
             XCheckTypedEvent(p.display, p.completion, &event);
         }
@@ -193,6 +193,7 @@ bool SharedImagePresenter::Finish() {
 
 bool SharedImagePresenter::Put(const Surface& frame, const PixelRect& part, int32_t x, int32_t y) {
     X& p = *mX;
+    InstallErrorHandler();
     if (!Finish()) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
