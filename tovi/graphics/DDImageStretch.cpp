@@ -13,6 +13,10 @@
 #include "tovi/graphics/SurfaceTarget.h"
 #include "tovi/graphics/TiledRows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tovi {
 
 namespace {
@@ -127,6 +131,43 @@ inline Sample SingleTexel(uint32_t p00, uint32_t a00, uint32_t scale) {
     if (scale != 256) w00 = (w00 * scale) >> 8;
     return {256 - w00, (p00 & 0xFF0000) * w00, (p00 & 0xFF00) * w00, (p00 & 0xFF) * w00};
 }
+
+#if defined(__SSE2__)
+// Four pixels of an unturned white blit onto 8-8-8: the sample of SingleTexel or Bilinear under
+// RotatedPixel<ROTATED_888>, in 16-bit lanes (each weight is a texel's area times its alpha over
+// 65536; every sum stays under 65536). row0 and row1 are the pixels' first texels and those below.
+inline void White888Four(const uint32_t* row0, const uint32_t* row1, const SampleAreas& f, bool single,
+                         SurfaceWord32* d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sumLo = zero, sumHi = zero, weightLo = zero, weightHi = zero;
+    auto texel = [&](const uint32_t* p, uint32_t area) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        const __m128i a = _mm_set1_epi16(int16_t(uint16_t(area)));
+        const __m128i wLo = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), a);
+        const __m128i wHi = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), a);
+        sumLo = _mm_add_epi16(sumLo, _mm_mullo_epi16(lo, wLo));
+        sumHi = _mm_add_epi16(sumHi, _mm_mullo_epi16(hi, wHi));
+        weightLo = _mm_add_epi16(weightLo, wLo);
+        weightHi = _mm_add_epi16(weightHi, wHi);
+    };
+    texel(row0, f.a00);
+    if (!single) {
+        texel(row0 + 1, f.a10);
+        texel(row1, f.a01);
+        texel(row1 + 1, f.a11);
+    }
+    const __m128i full = _mm_set1_epi16(256), high = _mm_set1_epi16(int16_t(0xFF00));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i outLo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_and_si128(sumLo, high), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, weightLo))), 8);
+    const __m128i outHi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_and_si128(sumHi, high), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, weightHi))), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_and_si128(_mm_packus_epi16(outLo, outHi), _mm_set1_epi32(0x00FFFFFF)));
+}
+#endif
 
 enum RotatedVariant {
     ROTATED_565,
@@ -259,12 +300,19 @@ struct RotatedRows {
                 const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
                 Word* out = d + from;
                 const int64_t n = to - from + 1;
+                int64_t i0 = 0;
+#if defined(__SSE2__)
+                if constexpr (Variant == ROTATED_888 && sizeof(Word) == 4) {
+                    for (; i0 + 4 <= n; i0 += 4)
+                        White888Four(p + i0, p + stride + i0, areas, areas.Single(), out + i0);
+                }
+#endif
                 if (areas.Single()) {
-                    for (int64_t i = 0; i < n; ++i)
+                    for (int64_t i = i0; i < n; ++i)
                         out[i] = Word(RotatedPixel<Variant>(t, SingleTexel(p[i], areas.a00, scale),
                                                             uint32_t(out[i]), colour, k));
                 } else {
-                    for (int64_t i = 0; i < n; ++i)
+                    for (int64_t i = i0; i < n; ++i)
                         out[i] = Word(RotatedPixel<Variant>(t, Bilinear(p + i, stride, areas, scale),
                                                             uint32_t(out[i]), colour, k));
                 }
