@@ -1,6 +1,7 @@
 // One frame of the board's effects in software: 200 live effects of the kinds a fever fills the
 // field with (trail dots, sparks, stars, sparkles, rays, blast stars), all five layers drawn into
-// the 800 x 600 back buffer of a software display in play-field coordinates.
+// the 800 x 600 back buffer of a software display in play-field coordinates; and the same mix five
+// times over, as many as the fever's busiest frames hold.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/platform/Surface.h"
 #include "tests/support/QuietGameServices.h"
 
 namespace {
@@ -64,7 +66,7 @@ public:
     Tovi::PlayFieldImages playField;
 };
 
-void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
+void DrawEffectsFrames(benchmark::State& state, int times) {
     BenchSprites::BenchApp app;
     app.mDisplay->Init(nullptr, true);
     Tovi::DDImage* back = app.mDisplay->GetBackBufferImage();
@@ -75,7 +77,7 @@ void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
         int kind, count, layer;
     } const mix[] = {{17, 60, 0}, {16, 60, 0}, {15, 40, 0}, {2, 20, 0}, {14, 10, 1}, {13, 10, 0}};
     for (const Mix& m : mix) {
-        for (int i = 0; i < m.count; ++i) {
+        for (int i = 0; i < m.count * times; ++i) {
             Tovi::Effect* e = effects.AddEffect(m.kind, float(Tovi::RandomInt() % 600 + 25),
                                                 float(Tovi::RandomInt() % 500 + 30), m.layer);
             e->duration = 100000;
@@ -90,12 +92,27 @@ void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
     }
     Tovi::Graphics g(back);
     g.Translate(75, 40);
+    // One frame over the black buffer, its pixels summed (FNV-1a): any change to what is drawn shows.
+    for (int layer = -1; layer <= 3; ++layer) effects.Draw(g, layer);
+    uint32_t hash = 2166136261u;
+    for (int32_t y = 0; y < back->GetHeight(); ++y)
+        for (int32_t x = 0; x < back->GetWidth(); ++x) hash = (hash ^ back->GetSurface()->PixelAt(x, y)) * 16777619u;
+    state.counters["frame_hash"] = double(hash);
     for (auto _ : state) {
         for (int layer = -1; layer <= 3; ++layer) effects.Draw(g, layer);
     }
     state.counters["effects"] = double(effects.Count());
 }
 
+void BM_EffectsFrameWith200InSoftware(benchmark::State& state) {
+    DrawEffectsFrames(state, 1);
+}
+
+void BM_EffectsFrameWith1000InSoftware(benchmark::State& state) {
+    DrawEffectsFrames(state, 5);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EffectsFrameWith200InSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectsFrameWith1000InSoftware)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,9 @@
 // cases are skipped without one.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "tovi/platform/sdl/Display.h"
 #include "tovi/platform/sdl/Window.h"
@@ -53,5 +55,50 @@ BENCHMARK(BM_PresentChangedFrame)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
+
+// A part of the frame changed and shown (a 120 x 80 figure moving about, as
+// behind the character dialog), framed, with the software renderer: through
+// the renderer and SDL's window copy, which waits for the X server after each
+// copy, or past the renderer through the display's own shared picture.
+// Frames come 2 ms apart (uncounted), time for the server to have done the
+// last one, as between the frames of a game. CPU is the program's own time;
+// the X server's work is not counted.
+void BM_PresentChangedPart(benchmark::State& state) {
+    std::string error;
+    if (!Window::StartVideo(&error)) {
+        state.SkipWithError(("no video: " + error).c_str());
+        return;
+    }
+    Window window;
+    if (!window.Create("Present bench", {0, 0, 800, 600}, {}, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    window.Show();
+    Display display(&window, false);
+    display.SetPartsPastRenderer(state.range(0) != 0);
+    display.SetMode(true, 800, 600);
+    int32_t result = 0;
+    auto frame = display.CreatePrimary(800, 600, result);
+    PixelRect all{0, 0, 800, 600};
+    display.Present(*frame, all, all, false);
+    uint32_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state.ResumeTiming();
+        ++n;
+        PixelRect part{int32_t(n * 37 % 680), int32_t(n * 23 % 520), 120, 80};
+        Surface::LockInfo lock;
+        if (frame->Lock(lock) == 0) {
+            lock.bits[size_t(part.y + 40) * size_t(lock.pitch) + size_t(part.x + 60) * 4] = uint8_t(n);
+            frame->Unlock();
+        }
+        benchmark::DoNotOptimize(display.Present(*frame, all, all, false, &part));
+    }
+    display.Finish();
+    if (state.range(0) != 0 && display.PartsSent() == 0) state.SkipWithError("no part went past the renderer");
+}
+BENCHMARK(BM_PresentChangedPart)->ArgName("past_renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

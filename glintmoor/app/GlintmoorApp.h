@@ -567,8 +567,13 @@ public:
     void PreparePlayPictures();
     void PrepareNextPlayPicture();
     BlitBlockMaker mBlitBlocks;
-    // The pictures whose blocks are asked for, in the order asked (places in the list of them).
-    std::deque<size_t> mPlayPicturesAsked;
+    // The pictures whose blocks are asked for, in the order asked (places in the list of them); for
+    // a darkened copy, the block of its pixels first, then that of its tables.
+    struct AskedPicture {
+        size_t index;
+        bool copyPixels;
+    };
+    std::deque<AskedPicture> mPlayPicturesAsked;
     // The character dialog's darkened pictures, kept for the next dialog: by the picture, its
     // pixels and the greying.
     struct DimmedPicture {
@@ -578,6 +583,11 @@ public:
         std::shared_ptr<MemoryImage> copy;
     };
     std::vector<DimmedPicture> mDimmedPictures;
+    // DimmedCopy, its pixels made in the block given when it has their size (pixelsCount words:
+    // one a pixel and one more); true with the copy when it was made now.
+    std::pair<std::shared_ptr<MemoryImage>, bool> KeptDimmedCopy(Image* picture, bool desaturate,
+                                                                 std::unique_ptr<uint32_t[]> pixels,
+                                                                 size_t pixelsCount);
 
     // Scripted runs ("-testlog"): the board's notes go to the log, and autoplay stops at the
     // end-of-level dialogs for the script to click them.

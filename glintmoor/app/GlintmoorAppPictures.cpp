@@ -90,13 +90,17 @@ void GlintmoorApp::PreparePlayPictures() {
         if (i < kFirstFramePictures) {
             picture->PrepareSoftwareBlits();
         } else if (entry.darkened) {
-            // The darkened copy holds pixels of its own, one a pixel.
+            // The darkened copy is made in one step and its tables in the next: first the memory
+            // of its pixels (one word a pixel and one more), then that of its tables (one entry
+            // and one run byte a pixel: its pixels are its own, not a palette's).
             const size_t pixels = std::max<size_t>(size_t(picture->GetWidth()) * size_t(picture->GetHeight()), 1);
+            mBlitBlocks.Ask(pixels + 1, 0);
+            mPlayPicturesAsked.push_back({i, true});
             mBlitBlocks.Ask(pixels, pixels);
-            mPlayPicturesAsked.push_back(i);
+            mPlayPicturesAsked.push_back({i, false});
         } else if (!picture->mNativeAlpha || !picture->mRLAlpha) {
             mBlitBlocks.Ask(picture->NativeAlphaCount(), picture->RunCount());
-            mPlayPicturesAsked.push_back(i);
+            mPlayPicturesAsked.push_back({i, false});
         }
     }
 }
@@ -106,7 +110,8 @@ void GlintmoorApp::PrepareNextPlayPicture() {
     // costs nothing, so the step goes on to the next.
     MemoryImage::BlitBlocks blocks;
     while (!mPlayPicturesAsked.empty() && mBlitBlocks.TakeNext(blocks)) {
-        const PlayPicture& entry = kPlayPictures[mPlayPicturesAsked.front()];
+        const AskedPicture asked = mPlayPicturesAsked.front();
+        const PlayPicture& entry = kPlayPictures[asked.index];
         mPlayPicturesAsked.pop_front();
         if (entry.picture) {
             if (*entry.picture && (*entry.picture)->PrepareSoftwareBlits(std::move(blocks))) return;
@@ -114,24 +119,39 @@ void GlintmoorApp::PrepareNextPlayPicture() {
         }
         // Made while the dialog is shown, the copy would not be the one it draws.
         if (GetDialog(kCharacterDialogId)) continue;
+        if (asked.copyPixels) {
+            // A copy kept from an earlier level is ready already: the step goes on.
+            if (KeptDimmedCopy(SkinImage(entry.darkened), IsDuel(), std::move(blocks.native), blocks.nativeCount)
+                    .second)
+                return;
+            continue;
+        }
         std::shared_ptr<MemoryImage> copy = DimmedCopy(SkinImage(entry.darkened), IsDuel());
         if (copy && copy->PrepareSoftwareBlits(std::move(blocks))) return;
     }
 }
 
 std::shared_ptr<MemoryImage> GlintmoorApp::DimmedCopy(Image* picture, bool desaturate) {
+    return KeptDimmedCopy(picture, desaturate, nullptr, 0).first;
+}
+
+std::pair<std::shared_ptr<MemoryImage>, bool> GlintmoorApp::KeptDimmedCopy(Image* picture, bool desaturate,
+                                                                          std::unique_ptr<uint32_t[]> pixels,
+                                                                          size_t pixelsCount) {
     auto* source = dynamic_cast<MemoryImage*>(picture);
-    if (!source) return nullptr;
+    if (!source) return {nullptr, false};
     auto kept = std::find_if(mDimmedPictures.begin(), mDimmedPictures.end(), [&](const DimmedPicture& d) {
         return d.picture == picture && d.desaturate == desaturate;
     });
-    if (kept != mDimmedPictures.end() && kept->pixelsId == source->mPixelsId) return kept->copy;
-    std::shared_ptr<MemoryImage> copy(MakeDimmedCopy(source, desaturate));
+    if (kept != mDimmedPictures.end() && kept->pixelsId == source->mPixelsId) return {kept->copy, false};
+    // A block of another size is not used.
+    if (pixelsCount != size_t(source->GetWidth()) * size_t(source->GetHeight()) + 1) pixels.reset();
+    std::shared_ptr<MemoryImage> copy(MakeDimmedCopy(source, desaturate, std::move(pixels)));
     if (kept != mDimmedPictures.end())
         *kept = {picture, source->mPixelsId, desaturate, copy};
     else
         mDimmedPictures.push_back({picture, source->mPixelsId, desaturate, copy});
-    return copy;
+    return {copy, true};
 }
 
 }  // namespace Tovi

@@ -723,7 +723,8 @@ void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
     if (board) {
         // While the player chooses who plays the box stays empty: the figure comes with the choice.
         // Under the board's other dialogs (the stage's introduction, the duel rules) the character
-        // that plays is known and shows.
+        // that plays is known: it shows unless the intro hides it (a duel's rules come during the
+        // intro).
         if (board->blockingDialog && board->host && board->host->IsDialogShown(BoardHost::kCharacterDialogId)) return;
         // During the intro only the computer's own game shows it, or an adventure level tried again
         // before the last stage.

@@ -50,10 +50,11 @@ void FrameAround(Graphics* g, Image* frame, const Rect& r, int dx, int dy, int d
 
 }  // namespace
 
-MemoryImage* MakeDimmedCopy(Image* image, bool desaturate) {
+MemoryImage* MakeDimmedCopy(Image* image, bool desaturate, std::unique_ptr<uint32_t[]> block) {
     auto* source = dynamic_cast<MemoryImage*>(image);
     if (!source) return nullptr;
-    auto* copy = TOVI_NEW MemoryImage(*source);
+    // The pixels alone: the source's drawing tables would be thrown away with the first change.
+    auto* copy = TOVI_NEW MemoryImage(*source, std::move(block));
     if (desaturate) DesaturateImage(*copy, M(100));
     // Darken only where the picture is: black over each pixel, its alpha kept.
     uint32_t* pixels = copy->GetPixels();

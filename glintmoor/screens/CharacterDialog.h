@@ -80,6 +80,8 @@ private:
 };
 
 // A darkened copy of image (desaturated first when asked); the caller owns it. Null for null.
-MemoryImage* MakeDimmedCopy(Image* image, bool desaturate);
+// Its pixels go into the block given when there is one (width x height words and one more, made
+// beforehand so the copy does not wait on fresh memory).
+MemoryImage* MakeDimmedCopy(Image* image, bool desaturate, std::unique_ptr<uint32_t[]> pixels = nullptr);
 
 }  // namespace Tovi

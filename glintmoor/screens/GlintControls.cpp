@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintCheckbox.h"
@@ -351,13 +352,8 @@ Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, cons
         y = M(50);
     } else if (where.mFigureBox.mWidth > 0 && top < 0) {
         // Over the board a dialog hangs right of the character's figure at the top: its chain
-        // runs down between the figure and the score panel, and the dialog hangs low enough for the
-        // chain's bracket to pass below the figure (a dialog too tall for that keeps its top). It
-        // stays inside the play field.
-        const Rect& box = where.mFigureBox;
-        const Rect& field = where.mField;
-        x = std::min(box.mX + box.mWidth + M(29) - width / 2, field.mX + field.mWidth - width);
-        y = std::max(y, std::min(box.mY + box.mHeight + M(30), 580 - height));
+        // runs down between the figure and the score panel.
+        return DialogSlide::HangBeside(where.mFigureBox, where.mField, width, height, y, 580, where.mBracketWidth);
     } else {
         x = 400 - width / 2;
     }
@@ -389,6 +385,7 @@ void PositionDialog(GlintDialog* dialog, int width, bool centre, int top) {
         if (!where.mMainMenuShown && services->GetBoard()) {
             where.mFigureBox = CharacterMgr::FigureBox();
             where.mField = services->GetPlayFieldRect();
+            if (const Image* bracket = SkinImage("IMAGE_DLG_CONNECTOR")) where.mBracketWidth = bracket->GetWidth();
         }
     }
     const Rect r = PlaceDialog(width, height, centre, top, dialog->mBoxInsets.mTop, where);

@@ -12,6 +12,8 @@
 # Nor does it repeat keys: the runs press and release each key, and on a busy
 # machine the release can come late enough for the server to type the key
 # again (a list's selection went three lines past the one asked for).
+# ZUBO_XVFB_ARGS adds options of the server's own (for example
+# "-extension MIT-SHM" for a server without shared memory).
 # Usage: sh on_xvfb.sh COMMAND [ARGS...]
 set -u
 dir=$(mktemp -d)
@@ -20,7 +22,7 @@ trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXI
 mkfifo "$dir/display"
 number=""
 for attempt in 1 2 3; do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r ${ZUBO_XVFB_ARGS:-} \
         3>"$dir/display" 2>"$dir/server.log" &
     server=$!
     read -r number <"$dir/display" || number=""

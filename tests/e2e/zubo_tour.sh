@@ -1,6 +1,7 @@
 #!/bin/sh
 # The screenshot tour: runs the real program with one named player and visits
-# the loading screen, the main menu and its dialogs, then a level from quick
+# the loading screen, the main menu and its dialogs (the players with the
+# certificate over them), then a level from quick
 # play: a shot, the fever's letters, banners and bonus holes, the board's
 # options, the level won and its end, the character dialog and the lucky spin
 # wheel (the last ones through the developer keys). Every stop is shot with F11
@@ -33,8 +34,14 @@ click 293 375          # Done
 pause 1
 shoot 04_after_options
 click 390 182          # "If this is not you": the players
+await_dialog "WHO ARE YOU?"
 shoot 05_players
-click 435 410          # Cancel
+press_reported "Create New User"
+await_dialog "NEW USER"
+shoot 05_players_certificate
+press_reported CANCEL  # the certificate's: back to the players
+await_dialog "WHO ARE YOU?" 2
+press_reported CANCEL
 pause 1
 click 480 577          # Replays
 shoot 06_replays

@@ -9,12 +9,11 @@ struct FontLayerDef;
 
 // A layer of a font's data prepared for the font's point size and scale:
 // its glyph image (the layer's own, or a scaled copy that it owns) and where
-// each glyph lies in it.
+// each glyph lies in it. Not changed once built: copies of a font share it.
 class ActiveFontLayer {
 public:
     ActiveFontLayer() = default;
-    // A copy that owns its image gets a copy of the image of its own.
-    ActiveFontLayer(const ActiveFontLayer& other);
+    ActiveFontLayer(const ActiveFontLayer&) = delete;
     ActiveFontLayer& operator=(const ActiveFontLayer&) = delete;
     virtual ~ActiveFontLayer();
 

@@ -323,6 +323,60 @@ void AddRun32(SurfaceWord32* d, const uint32_t* s, int32_t n) {
     }
 }
 
+// d := min(d + s k / 256, 255) per colour byte, k one factor (0 to 255) per byte of the word (0 for
+// the top byte); the top byte becomes 0. With s null, the k bytes themselves are added.
+class AddTintedRun32 {
+public:
+    explicit AddTintedRun32(const uint32_t kBytes[4]) {
+        for (int b = 0; b < 4; ++b) mK[b] = b < 3 ? kBytes[b] : 0;
+    }
+
+    void operator()(SurfaceWord32* d, const uint32_t* s, int32_t n) const {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k = _mm_setr_epi16(int16_t(mK[0]), int16_t(mK[1]), int16_t(mK[2]), 0, int16_t(mK[0]),
+                                         int16_t(mK[1]), int16_t(mK[2]), 0);
+        const __m128i fill = _mm_set1_epi32(int32_t(mK[0] | mK[1] << 8 | mK[2] << 16));
+        for (; i + 4 <= n; i += 4) {
+            __m128i added = fill;
+            if (s) {
+                const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), k), 8);
+                const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), k), 8);
+                added = _mm_packus_epi16(lo, hi);
+            }
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_adds_epu8(dv, added), colour));
+        }
+#endif
+        for (; i < n; ++i) {
+            const uint32_t b = d[i];
+            uint32_t out = 0;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t add = s ? mK[c] * ((s[i] >> (8 * c)) & 0xFF) / 256 : mK[c];
+                out |= std::min<uint32_t>(((b >> (8 * c)) & 0xFF) + add, 255) << (8 * c);
+            }
+            d[i] = out;
+        }
+    }
+
+private:
+    uint32_t mK[4];
+};
+
+// The colour's factors by byte of a 32-bit word with byte channels; false when one is out of
+// range (0 to 255).
+bool ByteFactors(const SurfaceTarget& t, const uint32_t k[3], uint32_t kBytes[4]) {
+    kBytes[0] = kBytes[1] = kBytes[2] = kBytes[3] = 0;
+    for (int c = 0; c < 3; ++c) {
+        if (k[c] > 255) return false;
+        kBytes[t.Shift(c) / 8] = k[c];
+    }
+    return true;
+}
+
 // d := min(d + s, top) per channel of a 16-bit layout whose channels lie at
 // the given shifts with the given bit counts; s holds its value in the low 16
 // bits of each word. Each channel is moved to the top of its 16-bit lane, where
@@ -539,6 +593,16 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
         return;
     }
     const uint32_t* k = white ? nullptr : mod.k;
+    uint32_t kBytes[4];
+    if (!white && !Mirrored && ByteChannels(t) && source.NativeRun(0) && ByteFactors(t, k, kBytes)) {
+        // Tinted: the runs that add something, four pixels a step.
+        const AddTintedRun32 addTinted(kBytes);
+        WalkRuns<SurfaceWord32, false>(t, source, a, [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n,
+                                                         uint32_t s) {
+            if (s & 0xFFFFFF) addTinted(d0 + i, source.NativeRun(start + size_t(i)), n);
+        });
+        return;
+    }
     auto add = [&](uint32_t s, uint32_t d) { return t.Add(s, d, k); };
     auto visit = [&](auto* d0, size_t start, int32_t i, int32_t n, uint32_t s) {
         if (s & 0xFFFFFF) ForRun<Mirrored>(d0, source, start, i, n, add);
@@ -684,14 +748,20 @@ void DDImage::SurfaceFillRectAdditive(const Rect& rect, const Color& color) {
     Rect r = rect.Intersection(Rect(0, 0, t.Width(), t.Height()));
     if (t.Drawable() && r.mWidth > 0 && r.mHeight > 0) {
         const Modulated mod(color);
-        uint32_t added[3];
+        uint32_t added[3], kBytes[4];
         for (int c = 0; c < 3; ++c) added[c] = mod.k[c] >> (8 - t.Bits(c));
-        for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y)
-            for (int32_t x = r.mX; x < r.mX + r.mWidth; ++x) {
-                uint32_t d = t.Read(x, y), out = 0;
-                for (int c = 0; c < 3; ++c) out |= t.Saturated(c, added[c] + t.Channel(c, d)) << t.Shift(c);
-                t.Write(x, y, out);
-            }
+        if (ByteChannels(t) && ByteFactors(t, added, kBytes)) {
+            const AddTintedRun32 add(kBytes);
+            for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y) add(t.Row32(y) + r.mX, nullptr, r.mWidth);
+        } else {
+            for (int32_t y = r.mY; y < r.mY + r.mHeight; ++y)
+                for (int32_t x = r.mX; x < r.mX + r.mWidth; ++x) {
+                    uint32_t d = t.Read(x, y), out = 0;
+                    for (int c = 0; c < 3; ++c)
+                        out |= t.Saturated(c, added[c] + t.Channel(c, d)) << t.Shift(c);
+                    t.Write(x, y, out);
+                }
+        }
     }
     UnlockSurface();
     DropMemoryCopies();

@@ -13,6 +13,10 @@
 #include "tovi/graphics/SurfaceTarget.h"
 #include "tovi/graphics/TiledRows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tovi {
 
 namespace {
@@ -83,13 +87,26 @@ struct Sample {
     uint32_t inv, SR, SG, SB;
 };
 
-inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V, uint32_t scale) {
+// The areas of a sample's four texels (16.16) at fractions U and V of a texel.
+struct SampleAreas {
+    uint32_t a00, a10, a01, a11;
+    SampleAreas(uint32_t U, uint32_t V) {
+        const uint32_t fx = (U & 0xFFFE) + 1, fy = (V & 0xFFFE) + 1;
+        a00 = ((0x10000 - fx) * (0x10000 - fy)) >> 16;
+        a10 = (fx * (0x10000 - fy)) >> 16;
+        a01 = ((0x10000 - fx) * fy) >> 16;
+        a11 = (fx * fy) >> 16;
+    }
+    // Only the first texel weighs (a sample on a whole texel).
+    bool Single() const { return a10 == 0 && a01 == 0 && a11 == 0; }
+};
+
+inline Sample Bilinear(const uint32_t* p, size_t stride, const SampleAreas& f, uint32_t scale) {
     const uint32_t p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
-    const uint32_t fx = (U & 0xFFFE) + 1, fy = (V & 0xFFFE) + 1;
-    uint32_t w00 = (((((0x10000 - fx) * (0x10000 - fy)) >> 16) * (p00 >> 24)) >> 16);
-    uint32_t w10 = ((((fx * (0x10000 - fy)) >> 16) * (p10 >> 24)) >> 16);
-    uint32_t w01 = (((((0x10000 - fx) * fy) >> 16) * (p01 >> 24)) >> 16);
-    uint32_t w11 = ((((fx * fy) >> 16) * (p11 >> 24)) >> 16);
+    uint32_t w00 = (f.a00 * (p00 >> 24)) >> 16;
+    uint32_t w10 = (f.a10 * (p10 >> 24)) >> 16;
+    uint32_t w01 = (f.a01 * (p01 >> 24)) >> 16;
+    uint32_t w11 = (f.a11 * (p11 >> 24)) >> 16;
     if (scale != 256) {
         w00 = (w00 * scale) >> 8;
         w10 = (w10 * scale) >> 8;
@@ -104,13 +121,62 @@ inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V,
     return s;
 }
 
+inline Sample Bilinear(const uint32_t* p, size_t stride, uint32_t U, uint32_t V, uint32_t scale) {
+    return Bilinear(p, stride, SampleAreas(U, V), scale);
+}
+
+// A sample of the first texel alone: the sample of Bilinear when the other three areas are 0.
+inline Sample SingleTexel(uint32_t p00, uint32_t a00, uint32_t scale) {
+    uint32_t w00 = (a00 * (p00 >> 24)) >> 16;
+    if (scale != 256) w00 = (w00 * scale) >> 8;
+    return {256 - w00, (p00 & 0xFF0000) * w00, (p00 & 0xFF00) * w00, (p00 & 0xFF) * w00};
+}
+
+#if defined(__SSE2__)
+// Four pixels of an unturned white blit onto 8-8-8: the sample of SingleTexel or Bilinear under
+// RotatedPixel<ROTATED_888>, in 16-bit lanes (each weight is a texel's area times its alpha over
+// 65536; every sum stays under 65536). row0 and row1 are the pixels' first texels and those below.
+inline void White888Four(const uint32_t* row0, const uint32_t* row1, const SampleAreas& f, bool single,
+                         SurfaceWord32* d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sumLo = zero, sumHi = zero, weightLo = zero, weightHi = zero;
+    auto texel = [&](const uint32_t* p, uint32_t area) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        const __m128i a = _mm_set1_epi16(int16_t(uint16_t(area)));
+        const __m128i wLo = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), a);
+        const __m128i wHi = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), a);
+        sumLo = _mm_add_epi16(sumLo, _mm_mullo_epi16(lo, wLo));
+        sumHi = _mm_add_epi16(sumHi, _mm_mullo_epi16(hi, wHi));
+        weightLo = _mm_add_epi16(weightLo, wLo);
+        weightHi = _mm_add_epi16(weightHi, wHi);
+    };
+    texel(row0, f.a00);
+    if (!single) {
+        texel(row0 + 1, f.a10);
+        texel(row1, f.a01);
+        texel(row1 + 1, f.a11);
+    }
+    const __m128i full = _mm_set1_epi16(256), high = _mm_set1_epi16(int16_t(0xFF00));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i outLo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_and_si128(sumLo, high), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, weightLo))), 8);
+    const __m128i outHi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_and_si128(sumHi, high), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, weightHi))), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_and_si128(_mm_packus_epi16(outLo, outHi), _mm_set1_epi32(0x00FFFFFF)));
+}
+#endif
+
 enum RotatedVariant {
     ROTATED_565,
     ROTATED_555,
     ROTATED_888,
     ROTATED_WHITE,
     ROTATED_COLOUR,
-    ROTATED_ADDITIVE
+    ROTATED_ADDITIVE,
+    ROTATED_ADDITIVE_888
 };
 
 // The destination pixel d under one sample.
@@ -135,6 +201,12 @@ inline uint32_t RotatedPixel(const SurfaceTarget& t, const Sample& s, uint32_t d
         const uint32_t green = (((s.SG >> 8) & 0xFF00) + ((d >> 8) & 0xFF) * inv) >> 8;
         const uint32_t blue = ((s.SB & 0xFF00) + (d & 0xFF) * inv) >> 8;
         return (red << 16) | (green << 8) | blue;
+    } else if constexpr (Variant == ROTATED_ADDITIVE_888) {
+        // The additive formula below with 8-bit channels at bits 16, 8 and 0.
+        const uint32_t r = (((s.SR >> 24) * k[0]) >> 8) + ((d >> 16) & 0xFF);
+        const uint32_t g = ((s.SG * k[1]) >> 24) + ((d >> 8) & 0xFF);
+        const uint32_t b = ((s.SB * k[2]) >> 16) + (d & 0xFF);
+        return (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
     } else if constexpr (Variant == ROTATED_ADDITIVE) {
         const uint32_t r = (((s.SR >> (32 - t.Bits(0))) * k[0]) >> 8) + t.Channel(0, d);
         const uint32_t g = ((s.SG * k[1]) >> (24 - t.Bits(1) + 8)) + t.Channel(1, d);
@@ -222,6 +294,30 @@ struct RotatedRows {
                 row = t.Row32(span.y);
             Word* d = row + firstColumn;
             int64_t U = span.u0 + from * cosF, V = span.v0 + from * sinF;
+            if (cosF == 0x10000 && sinF == 0) {
+                // Unturned: every sample of the row lies at the same fractions of its texels.
+                const SampleAreas areas{uint32_t(U), uint32_t(V)};
+                const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
+                Word* out = d + from;
+                const int64_t n = to - from + 1;
+                int64_t i0 = 0;
+#if defined(__SSE2__)
+                if constexpr (Variant == ROTATED_888 && sizeof(Word) == 4) {
+                    for (; i0 + 4 <= n; i0 += 4)
+                        White888Four(p + i0, p + stride + i0, areas, areas.Single(), out + i0);
+                }
+#endif
+                if (areas.Single()) {
+                    for (int64_t i = i0; i < n; ++i)
+                        out[i] = Word(RotatedPixel<Variant>(t, SingleTexel(p[i], areas.a00, scale),
+                                                            uint32_t(out[i]), colour, k));
+                } else {
+                    for (int64_t i = i0; i < n; ++i)
+                        out[i] = Word(RotatedPixel<Variant>(t, Bilinear(p + i, stride, areas, scale),
+                                                            uint32_t(out[i]), colour, k));
+                }
+                return;
+            }
             for (int64_t i = from; i <= to; ++i, U += cosF, V += sinF) {
                 const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
                 Sample s = Bilinear(p, stride, uint32_t(U), uint32_t(V), scale);
@@ -251,6 +347,9 @@ struct RotatedRows {
                 break;
             case ROTATED_ADDITIVE:
                 Draw<ROTATED_ADDITIVE, Word>();
+                break;
+            case ROTATED_ADDITIVE_888:
+                Draw<ROTATED_ADDITIVE_888, Word>();
                 break;
         }
     }
@@ -460,8 +559,11 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
                          colour,
                          mod.k};
         RotatedVariant variant = ROTATED_COLOUR;
+        const bool bytes888 = !t.Is16() && t.Mask(0) == 0xFF0000 && t.Mask(1) == 0xFF00 && t.Mask(2) == 0xFF &&
+                              t.Shift(0) == 16 && t.Shift(1) == 8 && t.Shift(2) == 0 && t.Bits(0) == 8 &&
+                              t.Bits(1) == 8 && t.Bits(2) == 8;
         if (additive)
-            variant = ROTATED_ADDITIVE;
+            variant = bytes888 ? ROTATED_ADDITIVE_888 : ROTATED_ADDITIVE;
         else if (white && t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_565)
             variant = ROTATED_565;
         else if (white && t.RGBOrder() && t.GetLayout() == SurfaceTarget::LAYOUT_555)

@@ -83,9 +83,9 @@ ImageFont::ImageFont(const ImageFont& other)
       mActiveLayersValid(other.mActiveLayersValid),
       mScale(other.mScale) {
     mFontData->AddRef();
-    if (mActiveLayersValid)
-        for (const auto& layer : other.mActiveLayers)
-            mActiveLayers.push_back(std::make_unique<ActiveFontLayer>(*layer));
+    // The layers (scaled glyph pictures and their drawing tables included) are shared, not copied:
+    // a button copies its font when it is made, and a dialog makes many.
+    if (mActiveLayersValid) mActiveLayers = other.mActiveLayers;
 }
 
 ImageFont::~ImageFont() {
@@ -117,7 +117,7 @@ void ImageFont::BuildActiveLayers() {
         if (!std::all_of(layer.mRequiredTags.begin(), layer.mRequiredTags.end(), hasTag)) continue;
         if (std::any_of(layer.mExcludedTags.begin(), layer.mExcludedTags.end(), hasTag)) continue;
 
-        auto active = std::make_unique<ActiveFontLayer>();
+        auto active = std::make_shared<ActiveFontLayer>();
         active->mLayer = &layer;
         const bool scaled = mScale != 1.0 || (layer.mPointSize != 0 && layer.mPointSize != mPointSize);
         const double f = scaled ? LayerFactor(*active) : 1.0;

@@ -73,7 +73,8 @@ public:
     int32_t mPointSize = 0;
     std::vector<std::string> mTags;
     bool mActiveLayersValid = false;
-    std::vector<std::unique_ptr<ActiveFontLayer>> mActiveLayers;
+    // Shared with the font's copies: a change of size, scale or tags builds new ones.
+    std::vector<std::shared_ptr<ActiveFontLayer>> mActiveLayers;
     double mScale = 1.0;
 
 private:

@@ -67,7 +67,7 @@ MemoryImage::MemoryImage(ImageRegistry* registry) : mRegistry(registry) {
     if (mRegistry) mRegistry->AddMemoryImage(this);
 }
 
-MemoryImage::MemoryImage(const MemoryImage& other)
+MemoryImage::MemoryImage(const MemoryImage& other, FieldsOnly)
     : Image(other),
       mChangeCount(other.mChangeCount),
       mTextureFlags(other.mTextureFlags),
@@ -79,6 +79,10 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mPalettize(other.mPalettize),
       mAnalysisPending(other.mAnalysisPending),
       mRegistry(other.mRegistry) {
+    if (mRegistry) mRegistry->AddMemoryImage(this);
+}
+
+MemoryImage::MemoryImage(const MemoryImage& other) : MemoryImage(other, FieldsOnly{}) {
     size_t n = PixelCount();
     if (other.mPixels) {
         mPixels = NewPixels(n, true);
@@ -115,7 +119,29 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         mRLAdditive = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mRLAdditive.get(), other.mRLAdditive.get(), n);
     }
-    if (mRegistry) mRegistry->AddMemoryImage(this);
+}
+
+MemoryImage::MemoryImage(const MemoryImage& other, std::unique_ptr<uint32_t[]> pixels)
+    : MemoryImage(other, FieldsOnly{}) {
+    const size_t n = PixelCount();
+    auto take = [&]() {
+        mPixels = pixels ? std::move(pixels) : NewPixels(n, true);
+        mPixels[n] = PIXEL_GUARD_WORD;
+        return mPixels.get();
+    };
+    if (other.mPixels) {
+        std::memcpy(take(), other.mPixels.get(), n * sizeof(uint32_t));
+    } else if (other.mPalette && other.mPaletteIndices) {
+        uint32_t* to = take();
+        const uint32_t* table = other.mPalette.get();
+        const uint8_t* indices = other.mPaletteIndices.get();
+        for (size_t i = 0; i < n; ++i) to[i] = table[indices[i]];
+    } else {
+        // As the plain copy: from whatever holds the picture, the other left as it was.
+        MemoryImage& source = const_cast<MemoryImage&>(other);
+        if (const uint32_t* made = source.GetPixels()) std::memcpy(take(), made, n * sizeof(uint32_t));
+        source.mPixels.reset();
+    }
 }
 
 MemoryImage::~MemoryImage() {

@@ -31,6 +31,10 @@ public:
     MemoryImage();
     explicit MemoryImage(ImageRegistry* registry);
     MemoryImage(const MemoryImage& other);
+    // A copy of the other's picture as 32-bit pixels, in the block given (width x height words and
+    // one more, made beforehand; a new one when null), without the other's palette or drawing
+    // tables: for a copy whose pixels are changed next.
+    MemoryImage(const MemoryImage& other, std::unique_ptr<uint32_t[]> pixels);
     ~MemoryImage() override;
 
     // Drawing into the 32-bit pixels.
@@ -154,6 +158,9 @@ protected:
                                   StretchRows& rows, bool opaque);
 
 private:
+    // The other's size, cells, flags and registry; no content.
+    struct FieldsOnly {};
+    MemoryImage(const MemoryImage& other, FieldsOnly);
     size_t PixelCount() const { return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight); }
     // GetNativeAlpha and GetRLAlpha building into the block given (of the size needed), or into a
     // new one.

@@ -14,9 +14,11 @@
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/GlintCheckbox.h"
@@ -52,6 +54,10 @@ using namespace Tovi;
 namespace {
 
 const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+
+bool Inside(const Rect& r, int x, int y) {
+    return x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight;
+}
 
 // The game on the headless display with the built content, loaded, its loop run by hand: one
 // update and one draw (paint and present) at a time.
@@ -170,6 +176,8 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         // What changes moves behind a dialog, nothing the player follows: the loop may show it
         // at a lower pace.
         bool background = false;
+        // Frames painted before the screen is compared with a repaint of everything.
+        int frames = 400;
     } cases[] = {
         {"character dialog over a quick play board",
          quickPlay,
@@ -200,6 +208,33 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
                  app, [&] { return rules.state == LogicMgr::kStateBallInPlay; }, 100));
          },
          false},
+        {"pegs lit and hidden and an effect under the character dialog",
+         quickPlay,
+         [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; },
+         [](PaintingApp& app) {
+             // Once the board has settled behind the dialog, the rules' kind of changes, which
+             // wake nothing: a peg's data lit, a peg hidden; and an effect started.
+             RunUntil(
+                 app, [] { return false; }, 60);
+             Board& board = *app.GetBoard();
+             const Widget* dialog = app.GetDialog(GlintmoorApp::kCharacterDialogId);
+             const Rect covered(dialog->mX - 20, dialog->mY - 20, dialog->mWidth + 40, dialog->mHeight + 40);
+             std::vector<PhysObj*> pegs;  // in sight beside the dialog
+             for (const auto& object : board.objects) {
+                 const int x = board.field.mX + int(object->X()), y = board.field.mY + int(object->Y());
+                 if (object->pegInfo.Get() && object->visible && object->asleep && !object->pegInfo->lit &&
+                     !Inside(covered, x, y))
+                     pegs.push_back(object.Get());
+             }
+             ASSERT_GE(pegs.size(), 2u);
+             pegs[0]->pegInfo->lit = true;
+             pegs[pegs.size() / 2]->visible = false;
+             board.effectMgr->AddEffect(7, pegs[1]->X(), pegs[1]->Y(), 0);
+         },
+         true,
+         true,
+         // Soon, before anything else the board does could happen to repaint those pegs.
+         12},
         {"name entry over the main menu",
          // A first start: no player yet, so the menu asks for a name.
          [](PaintingApp& app) { app.ShowMainMenu(); },
@@ -222,7 +257,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         const Rect screen(0, 0, app.mDisplay->mWidth, app.mDisplay->mHeight);
         int partFrames = 0, wholeFrames = 0, backgroundFrames = 0;
         bool changed = false;  // the bucket moved, the caret blinked
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < c.frames; ++i) {
             app.TryUpdate();
             app.DrawFrame();
             const Rect painted = app.mWidgetManager->PaintedArea();
@@ -231,7 +266,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
             else if (painted.mWidth > 0)
                 ++partFrames;
             backgroundFrames += app.mWidgetManager->PaintedBackgroundOnly();
-            if (i % 25 == 0 && !changed) changed = Screen(app) != before;
+            if ((i % 25 == 0 || i == c.frames - 1) && !changed) changed = Screen(app) != before;
         }
         EXPECT_GT(partFrames, 0);
         if (c.still) {
@@ -363,9 +398,6 @@ TEST_F(GlintmoorAppPainting, ThePicturesOfPlayAreReadyBeforeTheirFirstFrame) {
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
-}
-bool Inside(const Rect& r, int x, int y) {
-    return x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight;
 }
 // The same colour to the eye: every channel within 2.
 bool Near(uint32_t a, uint32_t b) {

@@ -54,6 +54,8 @@ TEST(GlintControlsTest, PlaceDialogByTheRules) {
     DialogPlacement overNewPlayer{true, Rect(100, 60, 400, 300), true, false, {}, {}};
     DialogPlacement menu{false, {}, false, true, {}, {}};
     DialogPlacement board{false, {}, false, false, Rect(352, 24, 91, 88), Rect(75, 40, 650, 560)};
+    DialogPlacement boardBracket = board;
+    boardBracket.mBracketWidth = 80;
     const Case cases[] = {
         {"centred on the screen", 300, 200, false, -1, none, Rect(250, 150, 300, 200)},
         {"asked top", 300, 200, false, 40, none, Rect(250, 40, 300, 200)},
@@ -69,6 +71,8 @@ TEST(GlintControlsTest, PlaceDialogByTheRules) {
         {"wide over the board, inside the field", 513, 400, false, -1, board, Rect(212, 150, 513, 400)},
         {"too tall over the board to hang below it", 400, 500, false, -1, board, Rect(272, 80, 400, 500)},
         {"asked top over the board", 400, 480, false, 60, board, Rect(200, 60, 400, 480)},
+        {"a bracket passing below the figure", 400, 200, false, -1, boardBracket, Rect(272, 150, 400, 200)},
+        {"too tall: its bracket clears the figure", 400, 500, false, -1, boardBracket, Rect(285, 80, 400, 500)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceDialog(c.width, c.height, c.centre, c.top, 0, c.where), c.expected) << c.name;

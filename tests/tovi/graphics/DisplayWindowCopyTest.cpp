@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "tovi/platform/sdl/Display.h"
@@ -15,11 +16,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace Tovi {
 namespace {
 
 using ZuboTest::DisplayApp;
+using ZuboTest::NamedFormat;
+using ZuboTest::ScopedDisplayFormat;
 
 // The colour the X server shows at (x, y) of the window, as 0xRRGGBB.
 uint32_t WindowPixel(SDL_Window* window, int x, int y) {
@@ -33,6 +37,99 @@ uint32_t WindowPixel(SDL_Window* window, int x, int y) {
     const uint32_t pixel = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFF;
     XDestroyImage(image);
     return pixel;
+}
+
+// Everything the X server shows in the window, as 0xRRGGBB, once the display
+// has had its parts put in.
+std::vector<uint32_t> WindowPixels(Platform::Display& display, SDL_Window* window, int width, int height) {
+    display.Finish();
+    std::vector<uint32_t> pixels;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return pixels;
+    XSync(info.info.x11.display, False);
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+bool ServerSharesMemory(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+           XShmQueryExtension(info.info.x11.display);
+}
+
+// Parts presented one after another, some overlapping, one empty, at the
+// edges and one pixel small, with a whole present between two runs of them:
+// the window then shows exactly what presenting the whole frame shows. Parts
+// of a frame in the server's own pixel layout go past the renderer (when the
+// server shares memory); the others through it.
+TEST(DisplayEndToEnd, PartsShowExactlyWhatTheWholeFrameShows) {
+    if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const NamedFormat kFormats[] = {{"X8R8G8B8", Platform::Display::FormatX8R8G8B8()},
+                                    {"R5G6B5", Platform::Display::FormatR5G6B5()},
+                                    {"X8B8G8R8", Platform::Display::FormatX8B8G8R8()}};
+    for (const NamedFormat& format : kFormats) {
+        SCOPED_TRACE(format.name);
+        ScopedDisplayFormat scoped(format.format);
+        DisplayApp app;
+        Platform::Window window;
+        std::string error;
+        ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
+        ASSERT_TRUE(window.Create("Window parts test", {0, 0, 800, 600}, {}, &error)) << error;
+        window.Show();
+        ASSERT_EQ(app.mDisplay->Init(&window, true), RESULT_OK) << app.mDisplay->mErrorString;
+        Platform::Display& layer = *app.mDisplay->GetLayer();
+        DDImage* back = app.mDisplay->GetBackBufferImage();
+        uint32_t seed = 12345;
+        // A part of stripes of changing colours, so that a part shifted or
+        // cut short by a pixel shows.
+        auto paint = [&](const Rect& area) {
+            Graphics graphics(back);
+            for (int y = area.mY; y < area.mY + area.mHeight; ++y) {
+                seed = seed * 1103515245u + 12345u;
+                graphics.SetColor(Color::ColorRGBA(int(seed >> 24), int(seed >> 16 & 0xFF), int(seed >> 8 & 0xFF), 255));
+                graphics.FillRect(area.mX, y, area.mWidth, 1);
+                graphics.SetColor(Color::ColorRGBA(int(seed & 0xFF), 30, 200, 255));
+                graphics.FillRect(area.mX + (y * 7) % std::max(1, area.mWidth), y, 1, 1);
+            }
+        };
+        paint(Rect(0, 0, 800, 600));
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+        const Rect kParts[] = {Rect(100, 80, 40, 30), Rect(0, 0, 1, 1),     Rect(760, 570, 40, 30),
+                               Rect(120, 90, 300, 7), Rect(0, 0, 0, 0),     Rect(0, 599, 800, 1),
+                               Rect(799, 0, 1, 600),  Rect(333, 222, 111, 99)};
+        SDL_Window* native = window.Native();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            for (const Rect& part : kParts) {
+                paint(part);
+                app.mDisplay->SetChangedArea(part);
+                ASSERT_TRUE(app.mDisplay->PresentFrame());
+            }
+            const std::vector<uint32_t> parts = WindowPixels(layer, native, 800, 600);
+            ASSERT_TRUE(app.mDisplay->PresentFrame());  // the whole frame, unchanged
+            const std::vector<uint32_t> whole = WindowPixels(layer, native, 800, 600);
+            ASSERT_EQ(parts.size(), size_t(800 * 600));
+            ASSERT_EQ(whole.size(), parts.size());
+            int mismatches = 0;
+            for (size_t i = 0; i < whole.size(); ++i)
+                if (parts[i] != whole[i] && mismatches++ < 5)
+                    ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << " after parts " << std::hex << parts[i]
+                                  << ", whole " << whole[i];
+            EXPECT_EQ(mismatches, 0);
+        }
+        const bool past = format.format == Platform::Display::FormatX8R8G8B8() && ServerSharesMemory(native);
+        // Seven parts in each round are not empty.
+        EXPECT_EQ(layer.PartsSent(), past ? 14 : 0);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
 }
 
 TEST(DisplayEndToEnd, SoftwareRendererSendsTheChangedPartToTheWindow) {

@@ -109,17 +109,27 @@ TEST_F(ImageFontTest, ScalingToThePointSize) {
     EXPECT_EQ(p[4 * 40 + 7], 0u);    // from y 20 - 15 on
     EXPECT_EQ(p[5 * 40 + 7] >> 24, 0xFFu);
 
-    // A scale alone scales too; a copy owns a copy of the scaled image.
+    // A scale alone scales too; a copy shares the scaled image, which outlives the original, and
+    // a change to the copy builds layers of its own and leaves the original's as they were.
     font->SetScale(2.0);
     EXPECT_EQ(font->MeasureChar('A'), 30);
     auto copy = std::unique_ptr<Tovi::Font>(font->Clone());
     auto* copied = static_cast<ImageFont*>(copy.get());
     EXPECT_EQ(copied->GetFontData(), font->GetFontData());
-    EXPECT_NE(copied->mActiveLayers[0]->mImage, font->mActiveLayers[0]->mImage);
+    EXPECT_EQ(copied->mActiveLayers[0]->mImage, font->mActiveLayers[0]->mImage);
+    auto other = std::unique_ptr<Tovi::Font>(font->Clone());
+    static_cast<ImageFont*>(other.get())->SetScale(1.0);
+    EXPECT_EQ(other->MeasureChar('A'), 15);
+    EXPECT_EQ(font->MeasureChar('A'), 30);
+    EXPECT_EQ(font->mActiveLayers[0]->mImage, copied->mActiveLayers[0]->mImage);
     font.reset();
     EXPECT_EQ(copy->MeasureText("AV"), 30 + 30 - 3);  // factor 2 x 24 / 16
-    Graphics g2(&recorder);
-    copy->RenderText(&g2, 0, 100, "A", Color::ColorRGB(255, 255, 255), Rect());
+    Tovi::MemoryImage target2(&app);
+    target2.SetPixels(nullptr, 40, 40, false);
+    Graphics g2(&target2);
+    copy->RenderText(&g2, 0, 35, "A", Color::ColorRGB(255, 255, 255), Rect());
+    EXPECT_EQ(target2.GetPixels()[20 * 40 + 29] >> 24, 0xFFu);  // 30 pixels wide, drawn from the shared image
+    EXPECT_EQ(target2.GetPixels()[20 * 40 + 30], 0u);
 }
 
 TEST_F(ImageFontTest, LayerSelectionByPointSizeAndTags) {

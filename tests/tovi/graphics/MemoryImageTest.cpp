@@ -184,5 +184,45 @@ TEST(MemoryImageTest, RegistrationAndCopies) {
     EXPECT_EQ(app.GetMemoryImageCount(), 0u);
 }
 
+// A copy to be changed: the picture's pixels in the block given (or a new one), whatever holds them
+// in the original (pixels, a palette, only the display copy), its cells and flags, no palette and
+// no drawing tables; the original is left as it was.
+TEST(MemoryImageTest, ACopyToChangeHoldsThePixelsAloneInTheBlockGiven) {
+    ZuboTest::TestRegistry app;
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < 15 * 4; ++i) pixels.push_back(i % 5 == 0 ? 0u : ((i * 40) << 24) | (i * 0x030507u));
+    enum Held { kPixels, kPalette, kDisplayCopy };
+    for (Held held : {kPixels, kPalette, kDisplayCopy}) {
+        for (bool block : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "held " << held << ", block " << block);
+            MemoryImage image;
+            image.SetPixels(pixels.data(), 15, 4, true);
+            image.mColumns = 3;
+            image.GetRLAlpha();
+            image.GetNativeAlpha(nullptr);
+            if (held == kPalette) {
+                ASSERT_TRUE(image.ConvertToPalette());
+            } else if (held == kDisplayCopy) {
+                image.ReleasePixels();
+            }
+            const bool hadPixels = image.HasPixels(), hadPalette = image.HasPalette();
+            auto memory = std::make_unique<uint32_t[]>(15 * 4 + 1);
+            uint32_t* given = block ? memory.get() : nullptr;
+
+            MemoryImage copy(image, block ? std::move(memory) : nullptr);
+            EXPECT_TRUE(app.ContainsMemoryImage(&copy));
+            EXPECT_TRUE(!block || copy.mPixels.get() == given);
+            EXPECT_EQ(copy.mColumns, 3);
+            EXPECT_EQ(copy.mHasAlpha, image.mHasAlpha);
+            EXPECT_FALSE(copy.HasPalette() || copy.mNativeAlpha || copy.mRLAlpha || copy.mRLAdditive);
+            EXPECT_EQ(image.HasPixels(), hadPixels);
+            EXPECT_EQ(image.HasPalette(), hadPalette);
+            EXPECT_EQ(PixelsOf(copy), PixelsOf(image));
+            // The display copy keeps the colours premultiplied: what it gives back, not exactly these.
+            EXPECT_TRUE(held == kDisplayCopy || PixelsOf(copy) == pixels);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tovi

@@ -635,6 +635,131 @@ TEST(SurfaceBlitterTest, RotatedBlitIsTheSameWholeOrInClippedStrips) {
         }
 }
 
+// A tinted additive blit, turned or at a fraction of a pixel, onto a 32-bit surface whose channels
+// lie at bits 16, 8 and 0 takes a path of its own; with red and blue swapped the per-channel
+// formulas draw. Both must give every pixel the same colour.
+TEST(SurfaceBlitterTest, TurnedAdditiveBlitsGiveTheSameColoursInBothByteOrders) {
+    constexpr int32_t SW = 40, SH = 28, DW = 96, DH = 80;
+    std::mt19937 random(7);
+    std::vector<uint32_t> sprite(size_t(SW * SH)), background(size_t(DW * DH));
+    for (uint32_t& p : sprite) p = random() % 4 == 0 ? 0 : uint32_t(random());
+    for (uint32_t& p : background) p = 0xFF000000u | uint32_t(random());
+    const Rect all(0, 0, SW, SH), everywhere(0, 0, DW, DH), corner(50, 40, DW - 50, DH - 40);
+    struct Case {
+        double angle;
+        Color colour;
+        Rect clip;
+    } const cases[] = {{0.0, Color::ColorRGBA(255, 255, 255, 255), everywhere},
+                       {0.0, Color::ColorRGBA(51, 34, 5, 255), corner},
+                       {0.3, Color::ColorRGBA(255, 90, 200, 140), everywhere},
+                       {-2.2, Color::ColorRGBA(20, 255, 128, 255), corner}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        std::vector<uint32_t> colours[2];
+        const Platform::PixelFormat formats[2] = {Display::FormatX8R8G8B8(), Display::FormatX8B8G8R8()};
+        for (int k = 0; k < 2; ++k) {
+            Target target(formats[k], DW, DH, 0);
+            target.image->SetPixels(background.data(), DW, DH, true);
+            ASSERT_NE(target.image->GetSurface(), nullptr);
+            MemoryImage image(&target.app);
+            image.SetPixels(sprite.data(), SW, SH, true);
+            target.image->BlitImageRotated(&image, 21.4f, 17.7f, &all, &c.clip, &c.colour, DRAW_ADDITIVE, c.angle,
+                                           20.0f, 14.0f);
+            const Format f(formats[k]);
+            for (uint32_t v : target.All()) colours[k].push_back(f.FromSurface(v));
+        }
+        EXPECT_EQ(colours[0], colours[1]);
+        std::vector<uint32_t> before;
+        for (uint32_t p : background) before.push_back(p | 0xFF000000u);
+        EXPECT_NE(colours[0], before);
+    }
+}
+
+// The blits the fever's effects are made of (sprites unturned at whole and fractional places,
+// turned, tinted, additive; additive fills), drawn in every format over a random background: the
+// pixels must stay those this program drew before these blits had quicker paths (FNV-1a of the
+// surface, recorded then; the sprites and places come from a fixed generator).
+TEST(SurfaceBlitterTest, EffectBlitsDrawThePixelsRecordedBeforeTheirQuickerPaths) {
+    constexpr int32_t SW = 37, SH = 29, DW = 160, DH = 120;
+    const std::pair<const char*, uint32_t> recorded[] = {
+        {"X8R8G8B8", 846854454u}, {"R5G6B5", 3009470038u}, {"X1R5G5B5", 2432324918u}, {"X8B8G8R8", 2550415988u}};
+    for (const auto& named : ZuboTest::AllDisplayFormats()) {
+        SCOPED_TRACE(named.name);
+        std::mt19937 random(2024);
+        std::vector<uint32_t> sprite(size_t(SW * SH)), background(size_t(DW * DH));
+        for (uint32_t& p : sprite) p = random() % 5 == 0 ? 0 : uint32_t(random());
+        for (uint32_t& p : background) p = 0xFF000000u | uint32_t(random());
+        Target target(named.format, DW, DH, 0);
+        target.image->SetPixels(background.data(), DW, DH, true);
+        ASSERT_NE(target.image->GetSurface(), nullptr);
+        MemoryImage image(&target.app);
+        image.SetPixels(sprite.data(), SW, SH, true);
+        const Rect all(0, 0, SW, SH), part(3, 2, 20, 25), clip(4, 3, DW - 9, DH - 7);
+        const Color colours[] = {kWhite, Color::ColorRGBA(51, 34, 5, 255), Color::ColorRGBA(255, 90, 200, 140)};
+        const float places[][2] = {{10.0f, 8.0f}, {-6.25f, 40.5f}, {70.75f, -3.0f}, {140.5f, 100.125f}};
+        for (const Color& colour : colours)
+            for (DrawMode mode : {DRAW_NORMAL, DRAW_ADDITIVE})
+                for (const auto& at : places) {
+                    target.image->BlitImageFloat(&image, at[0], at[1], &all, &clip, &colour, mode);
+                    target.image->BlitImageRotated(&image, at[0] + 5.5f, at[1] + 3.0f, &part, &clip, &colour, mode,
+                                                   0.6, 10.0f, 12.0f);
+                    target.image->BlitImage(&image, int32_t(at[0]) + 9, int32_t(at[1]) + 4, &all, &colour, mode);
+                    const Rect square{int32_t(at[1]), int32_t(at[0]) / 2, 6, 6};
+                    const Rect inside = square.Intersection(Rect(0, 0, DW, DH));
+                    target.image->FillRect(&inside, &colour, DRAW_ADDITIVE);
+                }
+        uint32_t hash = 2166136261u;
+        for (uint32_t v : target.All()) hash = (hash ^ v) * 16777619u;
+        for (const auto& [name, value] : recorded)
+            if (std::string(name) == named.name) {
+                EXPECT_EQ(hash, value);
+            }
+    }
+}
+
+// An additive fill adds the colour times its alpha to every channel, saturating each alone.
+TEST(SurfaceBlitterTest, AdditiveFillsAddTheColourToEachChannelAndSaturate) {
+    constexpr int32_t W = 23, H = 5;
+    std::mt19937 random(5);
+    const Color colours[] = {Color::ColorRGBA(255, 255, 255, 255), Color::ColorRGBA(30, 0, 200, 255),
+                             Color::ColorRGBA(120, 60, 250, 100)};
+    const Rect areas[] = {Rect(0, 0, W, H), Rect(3, 1, 9, 3), Rect(-4, 2, 6, 9)};
+    for (const auto& named : ZuboTest::AllDisplayFormats())
+        for (const Color& colour : colours)
+            for (const Rect& area : areas) {
+                SCOPED_TRACE(named.name);
+                Target target(named.format, W, H, 0xFF000000);
+                std::vector<uint32_t> before;
+                for (int32_t y = 0; y < H; ++y)
+                    for (int32_t x = 0; x < W; ++x) {
+                        target.image->GetSurface()->SetPixelAt(x, y, uint32_t(random()));
+                        before.push_back(target.At(x, y));
+                    }
+                const Rect clipped = area.Intersection(Rect(0, 0, W, H));
+                target.image->FillRect(&clipped, &colour, DRAW_ADDITIVE);
+                const NativeDisplay& n = Format(named.format).n;
+                const uint32_t masks[3] = {n.mRedMask, n.mGreenMask, n.mBlueMask};
+                const int32_t shifts[3] = {n.mRedShift, n.mGreenShift, n.mBlueShift};
+                const int32_t bits[3] = {n.mRedBits, n.mGreenBits, n.mBlueBits};
+                const uint32_t k[3] = {uint32_t(colour.mRed), uint32_t(colour.mGreen), uint32_t(colour.mBlue)};
+                for (int32_t y = 0; y < H; ++y)
+                    for (int32_t x = 0; x < W; ++x) {
+                        const uint32_t d = before[size_t(y * W + x)];
+                        uint32_t want = d;
+                        if (x >= clipped.mX && x < clipped.mX + clipped.mWidth && y >= clipped.mY &&
+                            y < clipped.mY + clipped.mHeight) {
+                            want = 0;
+                            for (int c = 0; c < 3; ++c) {
+                                const uint32_t top = (1u << bits[c]) - 1;
+                                const uint32_t added = (k[c] * uint32_t(colour.mAlpha) / 255) >> (8 - bits[c]);
+                                want |= std::min(((d & masks[c]) >> shifts[c]) + added, top) << shifts[c];
+                            }
+                        }
+                        ASSERT_EQ(target.At(x, y), want) << x << "," << y;
+                    }
+            }
+}
+
 TEST(SurfaceBlitterTest, ClippingKeepsWhatEachPixelShows) {
     // Drawn once whole and once through a clip: inside the clip the same
     // pixels, outside nothing. (Scales whose 16.16 steps are exact.)

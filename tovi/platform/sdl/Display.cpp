@@ -129,6 +129,7 @@ bool Display::EnsureRenderer() {
     SDL_RendererInfo info;
     mKeepsPicture = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mShown = Shown{};
+    if (mKeepsPicture && mPartsPastRenderer) mPresenter = SharedImagePresenter::Open(window);
     return true;
 }
 
@@ -141,6 +142,7 @@ void Display::SetAccelerated(bool accelerated) {
 }
 
 void Display::DropRenderer() {
+    mPresenter.reset();
     if (mTexture) SDL_DestroyTexture(mTexture);
     mTexture = nullptr;
     mShown = Shown{};
@@ -170,6 +172,7 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureSource = 0;
         mShown = Shown{};
     }
+    if (changed && SendPart(frame, srcRect, dstRect, smooth, *changed)) return DisplayCode::kOk;
     // A frame shown again unchanged is in the texture already; one changed
     // in part needs only that part.
     const bool partial = changed && mTextureSource == frame.Id() && changed->width > 0 &&
@@ -207,11 +210,26 @@ int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect,
     return ShowTexture(target, device.TargetWidth(), device.TargetHeight(), srcRect, dstRect, smooth);
 }
 
-int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
-                             const PixelRect& dstRect, bool smooth, const PixelRect* changed) {
-    SDL_SetRenderTarget(mRenderer, nullptr);
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+void Display::SetPartsPastRenderer(bool allowed) {
+    mPartsPastRenderer = allowed;
+    if (!allowed) {
+        Finish();
+        mPresenter.reset();
+    } else if (!mPresenter && mRenderer && mKeepsPicture) {
+        mPresenter = SharedImagePresenter::Open(mWindow->Native());
+    }
+}
+
+void Display::Finish() {
+    if (mPresenter && !mPresenter->Finish()) {
+        // A part failed: the next present shows the whole frame.
+        mPresenter.reset();
+        mShown = Shown{};
+    }
+}
+
+Display::Shown Display::Place(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
+                              const PixelRect& dstRect, bool smooth) const {
     // Display coordinates to renderer pixels: through the view rectangle in
     // the window, then by the ratio of renderer output to window size.
     int32_t dw = mDisplayWidth > 0 ? mDisplayWidth : width;
@@ -224,27 +242,69 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     double sy = client.height > 0 ? double(outH) / client.height : 1.0;
     auto mapX = [&](int64_t x) { return int(((view.x + x * view.width / dw)) * sx); };
     auto mapY = [&](int64_t y) { return int(((view.y + y * view.height / dh)) * sy); };
-    SDL_Rect src{srcRect.x, srcRect.y, srcRect.width, srcRect.height};
     int x0 = mapX(dstRect.x), y0 = mapY(dstRect.y);
-    SDL_Rect dst{x0, y0, mapX(int64_t(dstRect.x) + dstRect.width) - x0,
-                 mapY(int64_t(dstRect.y) + dstRect.height) - y0};
+    return Shown{texture,
+                 texture == mTexture ? mTextureSource : 0,
+                 texture == mTexture ? mTextureVersion : 0,
+                 x0,
+                 y0,
+                 mapX(int64_t(dstRect.x) + dstRect.width) - x0,
+                 mapY(int64_t(dstRect.y) + dstRect.height) - y0,
+                 srcRect.x,
+                 srcRect.y,
+                 srcRect.width,
+                 srcRect.height,
+                 outW,
+                 outH,
+                 smooth};
+}
 
+bool Display::SendPart(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
+                       const PixelRect& changed) {
+    if (!mPresenter || !mKeepsPicture || mCapture || !mTexture || mShown.texture != mTexture ||
+        mShown.source != frame.Id() || changed.x < 0 || changed.y < 0 ||
+        changed.x + changed.width > frame.Width() || changed.y + changed.height > frame.Height() ||
+        !mPresenter->Accepts(frame.Format()))
+        return false;
+    // The window shows this frame as it was, in the same place, one to one.
+    Shown now = Place(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
+    now.source = mShown.source;
+    now.version = mShown.version;
+    now.behind = mShown.behind;
+    if (!(now == mShown) || now.srcW != now.w || now.srcH != now.h) return false;
+    SDL_Rect from{changed.x, changed.y, changed.width, changed.height};
+    SDL_Rect src{now.srcX, now.srcY, now.srcW, now.srcH};
+    SDL_Rect inside;
+    // Nothing that the window shows changed.
+    if (changed.width <= 0 || changed.height <= 0 || !SDL_IntersectRect(&from, &src, &inside)) return true;
+    if (!mPresenter->Put(frame, {inside.x, inside.y, inside.w, inside.h}, now.x + inside.x - now.srcX,
+                         now.y + inside.y - now.srcY)) {
+        // What the window shows is not known: the renderer shows all of it.
+        mPresenter.reset();
+        mShown = Shown{};
+        return false;
+    }
+    // The texture and the renderer's picture lack this part now.
+    mTextureSource = 0;
+    mShown.behind = true;
+    ++mPartsSent;
+    return true;
+}
+
+int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
+                             const PixelRect& dstRect, bool smooth, const PixelRect* changed) {
+    // Parts sent past the renderer are on the screen before the renderer's
+    // picture goes there.
+    Finish();
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Shown shown = Place(texture, width, height, srcRect, dstRect, smooth);
+    SDL_Rect src{shown.srcX, shown.srcY, shown.srcW, shown.srcH};
+    SDL_Rect dst{shown.x, shown.y, shown.w, shown.h};
+    const int outW = shown.outW, outH = shown.outH;
     // A software renderer draws straight into the window's picture, which
     // stays as it was: the same frame shown again needs no new drawing.
-    Shown shown{texture,
-                texture == mTexture ? mTextureSource : 0,
-                texture == mTexture ? mTextureVersion : 0,
-                dst.x,
-                dst.y,
-                dst.w,
-                dst.h,
-                src.x,
-                src.y,
-                src.w,
-                src.h,
-                outW,
-                outH,
-                smooth};
     if (mKeepsPicture && !mCapture && shown.source != 0 && shown == mShown) {
         SDL_RenderPresent(mRenderer);
         return DisplayCode::kOk;

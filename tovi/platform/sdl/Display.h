@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tovi/platform/Surface.h"
+#include "tovi/platform/sdl/SharedImagePresenter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,6 +27,12 @@ class Device3D;
 // needs (SDL's choice, GL on X11) or the software one, which writes into the
 // window's shared memory picture and loads no GL driver at all (Mesa's
 // software GL alone holds some 90 MB). SDL_RENDER_DRIVER overrides both.
+// With the software renderer on a local X server, a frame changed in part and
+// shown one to one goes past the renderer: the part is sent to the window
+// through a shared picture of its own (SharedImagePresenter), with no wait
+// for the server; anything else (a whole frame, a scaled one, a capture, a 3D
+// target) is drawn by the renderer as before, once the server has done the
+// parts sent before it.
 class Display {
 public:
     // The display format is a setting of the layer: every surface and every
@@ -77,6 +84,14 @@ public:
     int32_t PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
                           bool smooth);
     int32_t PresentCount() const { return mPresentCount; }
+    // Parts of frames sent to the window past the renderer.
+    int32_t PartsSent() const { return mPartsSent; }
+    // Whether parts may go past the renderer where they can (they may by
+    // default); off, every present goes through the renderer.
+    void SetPartsPastRenderer(bool allowed);
+    // Returns once the X server has put every part sent into the window (a
+    // reader of the window on another connection sees them then).
+    void Finish();
     // The window's renderer, made when there is none; none without a window.
     // Main thread only.
     SDL_Renderer* Renderer() { return mWindow && EnsureRenderer() ? mRenderer : nullptr; }
@@ -121,13 +136,26 @@ private:
         uint64_t source = 0, version = 0;
         int x = 0, y = 0, w = 0, h = 0, srcX = 0, srcY = 0, srcW = 0, srcH = 0, outW = 0, outH = 0;
         bool smooth = false;
+        // The window shows parts sent past the renderer: its picture is older.
+        bool behind = false;
         bool operator==(const Shown&) const = default;
     } mShown;
+    // Where srcRect of a texture of the given size lands in the renderer's
+    // output for dstRect (display coordinates).
+    Shown Place(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
+                const PixelRect& dstRect, bool smooth) const;
+    // Sends the changed part of the frame past the renderer when the window
+    // shows the frame as it was, one to one; false: the renderer must show it.
+    bool SendPart(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
+                  const PixelRect& changed);
     bool mKeepsPicture = false;
+    std::unique_ptr<SharedImagePresenter> mPresenter;
+    bool mPartsPastRenderer = true;
     int32_t mTextureWidth = 0;
     int32_t mTextureHeight = 0;
     PixelFormat mTextureFormat;
     int32_t mPresentCount = 0;
+    int32_t mPartsSent = 0;
     bool mCapture = false;
     std::vector<uint32_t> mCaptured;
     int32_t mCapturedWidth = 0;
