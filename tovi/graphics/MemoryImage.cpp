@@ -449,6 +449,12 @@ bool BuildPalette(const uint32_t* pixels, int32_t width, int32_t height, uint8_t
     size_t n = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
     for (size_t i = 0; i < n; ++i) {
         uint32_t v = pixels[i];
+        // Runs of one colour (transparent margins, flat fills) take the index
+        // of the pixel before without a search.
+        if (i > 0 && v == pixels[i - 1]) {
+            indices[i] = indices[i - 1];
+            continue;
+        }
         size_t lo = 0, hi = sorted.size();
         while (lo < hi) {
             size_t mid = (lo + hi) / 2;
