@@ -66,6 +66,13 @@ bool Hole::UpdateIsIdle() const {
     return flashCountdown == 0 && PhysObj::UpdateIsIdle();
 }
 
+bool Hole::RestsAt(float x, float y, float) const {
+    // What the update's move to (x, y) and its velocity of a mover standing still would write.
+    const float dx = x - centreX, dy = y - centreY;
+    return Unchanged(centreX, centreX + dx) && Unchanged(centreY, centreY + dy) && BoundsUnchangedBy(dx, dy) &&
+           Unchanged(vx, x - x) && Unchanged(vy, y - y);
+}
+
 float Hole::X() const {
     return centreX;
 }

@@ -23,6 +23,7 @@ public:
     void SetVelocity(float vx, float vy) override;
     void Update() override;
     bool UpdateIsIdle() const override;
+    bool RestsAt(float x, float y, float angle) const override;
     void Draw(Graphics& g) override;
     float X() const override;
     float Y() const override;

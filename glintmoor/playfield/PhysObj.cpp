@@ -1,5 +1,6 @@
 #include "glintmoor/playfield/PhysObj.h"
 
+#include <bit>
 #include <cmath>
 
 #include "glintmoor/playfield/Ball.h"
@@ -125,11 +126,13 @@ bool PhysObj::IntersectsRect(const Rect& rect) {
 }
 
 void PhysObj::OffsetWithMover(float dx, float dy) {
+    Wake();
     if (mover) mover->ShiftBy(dx, dy);
     MoveBy(dx, dy);
 }
 
 void PhysObj::SetPositionWithMover(float x, float y) {
+    Wake();
     if (!mover) {
         MoveTo(x, y);
         return;
@@ -191,7 +194,23 @@ void PhysObj::Update() {
 }
 
 bool PhysObj::UpdateIsIdle() const {
-    return hideTicks == 0 && stopMovingTicks == 0 && !mover && (!pegInfo || pegInfo->UpdateIsIdle());
+    if (hideTicks != 0 || stopMovingTicks != 0 || (pegInfo && !pegInfo->UpdateIsIdle())) return false;
+    const Mover* m = mover.Get();
+    // A mover that stands still (not moving, no parent) is copied again by every update: idle once
+    // the object is where the mover is.
+    return !m || (!moving && !m->parent && RestsAt(m->x, m->y, m->angle));
+}
+
+bool PhysObj::RestsAt(float, float, float) const {
+    return false;
+}
+
+bool PhysObj::Unchanged(float value, float copied) {
+    return std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(copied);
+}
+
+bool PhysObj::BoundsUnchangedBy(float dx, float dy) const {
+    return Unchanged(x1, x1 + dx) && Unchanged(x2, x2 + dx) && Unchanged(y1, y1 + dy) && Unchanged(y2, y2 + dy);
 }
 
 void PhysObj::SetHideTicks(int32_t ticks) {
@@ -321,11 +340,15 @@ void PhysObj::EnsureMover() {
 
 bool PhysObj::SetParentMover(PhysObj* other) {
     if (!other) {
-        if (mover) mover->SetParent(nullptr);
+        if (mover) {
+            Wake();
+            mover->SetParent(nullptr);
+        }
         return true;
     }
     if (other == this) return false;
     if (mover && other->mover && other->mover->RidesOn(mover.Get())) return false;
+    Wake();
     EnsureMover();
     other->EnsureMover();
     mover->SetParent(other->mover.Get());
@@ -334,6 +357,7 @@ bool PhysObj::SetParentMover(PhysObj* other) {
 
 void PhysObj::SnapToMover() {
     if (!mover) return;
+    Wake();
     mover->Compute(moverTick, 0);
     MoveTo(mover->x, mover->y);
 }
@@ -353,6 +377,7 @@ void PhysObj::RunMoverToPhase(float target, bool atOnce) {
     if (atOnce) {
         SetMoverTick(moverTick + d);
     } else {
+        Wake();
         moving = true;
         stopMovingTicks = d;
     }

@@ -74,9 +74,18 @@ public:
     virtual void Sync(SyncStream& stream);
     // Drops the references this object holds to other play-field objects (which may form cycles).
     virtual void ReleaseLinks();
-    // Whether Update, run now, would change nothing at all: no path, no timer counting, no
-    // animation, nothing to copy. A class whose Update does more answers for it here too.
+    // Whether Update, run now, would change nothing at all: no path (a mover standing still with
+    // the object already where it stands counts as none), no timer counting, no animation, nothing
+    // to copy. A class whose Update does more answers for it here too.
     virtual bool UpdateIsIdle() const;
+    // Whether the object's update would leave it unchanged at the place (x, y) and turn (angle) of
+    // a mover that stands still: there already, not moving, the turn taken. No by default: only
+    // the classes that know what their update copies from the mover answer yes.
+    virtual bool RestsAt(float x, float y, float angle) const;
+    // The same bits: a copy of copied into value would change nothing.
+    static bool Unchanged(float value, float copied);
+    // Moving the bounds by (dx, dy) keeps their bits.
+    bool BoundsUnchangedBy(float dx, float dy) const;
     // While a log is set, every object whose body is read is added to it (a reader that fails
     // releases their links so that nothing read is kept alive by a cycle).
     static void SetReadLog(std::vector<CountedRef<PhysObj>>* log);

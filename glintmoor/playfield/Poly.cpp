@@ -356,6 +356,18 @@ void Poly::Update() {
     if (flashCountdown > 0) --flashCountdown;
 }
 
+bool Poly::RestsAt(float x, float y, float angle) const {
+    // What the update's move to (x, y), its velocity of a mover standing still and its turn would
+    // write. The move marks the edges stale; moved to the same place again they come out the same,
+    // unless a turn is still to be applied to them.
+    const float dx = x - pivotX, dy = y - pivotY;
+    if (!Unchanged(pivotX, x) || !Unchanged(pivotY, y) || !BoundsUnchangedBy(dx, dy)) return false;
+    if (rotatePending || edgesAtDrawAngle || !(angle == rotation) || !Unchanged(rotationStep, 0.0f)) return false;
+    for (const auto& edge : edges)
+        if (!Unchanged(edge->vx, x - x) || !Unchanged(edge->vy, y - y)) return false;
+    return true;
+}
+
 bool Poly::UpdateIsIdle() const {
     // A "movetoggle" polygon turns round on a tuned count of its stop timer: never taken for idle.
     return growCountdown <= 0 && flashCountdown <= 0 && logic != "movetoggle" && PhysObj::UpdateIsIdle();

@@ -43,6 +43,7 @@ public:
     void SetVelocity(float vx, float vy) override;
     void Update() override;
     bool UpdateIsIdle() const override;
+    bool RestsAt(float x, float y, float angle) const override;
     // Flashes for the given number of updates.
     void SetFlashCountdown(int32_t n) {
         flashCountdown = n;

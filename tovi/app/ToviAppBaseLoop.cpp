@@ -11,6 +11,7 @@
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Log.h"
+#include "tovi/platform/sdl/Events.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/Widget.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -353,6 +354,8 @@ bool ToviAppBase::CanWaitForInput() const {
 
 void ToviAppBase::WaitForInput(uint32_t ms) {
     mInputWait.Wait(ms);
+    // Whatever ended the wait is fetched by the next drain.
+    if (mEvents) mEvents->PumpNext();
 }
 
 int ToviAppBase::StillSleepExtension() const {

@@ -1,5 +1,6 @@
 #include "tovi/platform/SaveFailures.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -16,7 +17,9 @@ struct Failure {
 struct FailureState {
     std::mutex lock;
     std::map<std::string, Failure, std::less<>> reasons;  // by target
-    uint64_t said = 0;
+    // Written under the lock; read without it by Outstanding's check of
+    // every update, which finds nothing said past its mark almost always.
+    std::atomic<uint64_t> said{0};
 };
 
 FailureState& State() {
@@ -31,7 +34,9 @@ bool SaveFailures::Failed(std::string_view target, std::string_view reason) {
         std::lock_guard<std::mutex> guard(s.lock);
         auto it = s.reasons.find(target);
         if (it != s.reasons.end() && it->second.reason == reason) return false;
-        s.reasons[std::string(target)] = {std::string(reason), ++s.said};
+        const uint64_t number = s.said.load(std::memory_order_relaxed) + 1;
+        s.reasons[std::string(target)] = {std::string(reason), number};
+        s.said.store(number, std::memory_order_release);
     }
     Log::Write("Not saved: " + std::string(reason) + "\n");
     return true;
@@ -50,13 +55,12 @@ bool SaveFailures::Any() {
 }
 
 uint64_t SaveFailures::Said() {
-    FailureState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.said;
+    return State().said.load(std::memory_order_acquire);
 }
 
 bool SaveFailures::Outstanding(uint64_t mark, std::string& reason) {
     FailureState& s = State();
+    if (s.said.load(std::memory_order_acquire) <= mark) return false;
     std::lock_guard<std::mutex> guard(s.lock);
     const Failure* earliest = nullptr;
     for (const auto& [target, failure] : s.reasons)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "tovi/platform/sdl/Device3D.h"
@@ -115,6 +116,16 @@ std::shared_ptr<Surface> Display::CreatePrimary(int32_t width, int32_t height, i
     return Surface::Create(width, height, GetFormat(), true, true, result);
 }
 
+bool Display::ShowsNothing() const {
+    // A headless driver's window keeps no picture, unless it is asked to
+    // write each one to a file.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!Window::IsHeadlessDriver(driver)) return false;
+    const char* save = std::strcmp(driver, "dummy") == 0 ? "SDL_VIDEO_DUMMY_SAVE_FRAMES"
+                                                          : "SDL_VIDEO_OFFSCREEN_SAVE_FRAMES";
+    return !SDL_GetHintBoolean(save, SDL_FALSE);
+}
+
 bool Display::EnsureRenderer() {
     if (mRenderer) return true;
     SDL_Window* window = mWindow->Native();
@@ -127,6 +138,7 @@ bool Display::EnsureRenderer() {
         return false;
     }
     SDL_RendererInfo info;
+    mShowsNothing = ShowsNothing();
     mKeepsPicture = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mShown = Shown{};
     if (mKeepsPicture && mPartsPastRenderer) mPresenter = SharedImagePresenter::Open(window);
@@ -157,6 +169,13 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
     ++mPresentCount;
     if (!mWindow) return DisplayCode::kOk;
     if (!EnsureRenderer()) return DisplayCode::kSurfaceLost;
+    if (mShowsNothing && !mCapture) {
+        // Nothing would see the picture: the texture is left as it was and
+        // taken afresh when a present is looked at again.
+        mTextureSource = 0;
+        mShown = Shown{};
+        return DisplayCode::kOk;
+    }
 
     const PixelFormat& f = frame.Format();
     if (!mTexture || mTextureWidth != frame.Width() || mTextureHeight != frame.Height() ||

@@ -21,7 +21,8 @@ class Device3D;
 // the window black. Full screen is the desktop's own mode: the display of the
 // size the framework asks for is fitted into it, keeping its shape.
 //
-// Without a window (tests) the display presents nowhere and counts.
+// Without a window (tests) the display presents nowhere and counts; so it
+// does in a window of a headless driver, unless a capture reads the frames.
 //
 // It draws with one of two renderers: the accelerated one that a 3D device
 // needs (SDL's choice, GL on X11) or the software one, which writes into the
@@ -114,6 +115,8 @@ public:
 
 private:
     bool EnsureRenderer();
+    // The window's driver throws every picture away (dummy, offscreen).
+    bool ShowsNothing() const;
     // Draws srcRect of the texture into dstRect of the display and shows it.
     int32_t ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
                         const PixelRect& dstRect, bool smooth, const PixelRect* changed = nullptr);
@@ -149,6 +152,9 @@ private:
     bool SendPart(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
                   const PixelRect& changed);
     bool mKeepsPicture = false;
+    // Frames are only counted: no texture upload, no drawing (a capture
+    // still draws).
+    bool mShowsNothing = false;
     std::unique_ptr<SharedImagePresenter> mPresenter;
     bool mPartsPastRenderer = true;
     int32_t mTextureWidth = 0;

@@ -142,10 +142,12 @@ void Events::Poll(std::vector<DeferredMessage>& out) {
     const uint32_t now = TickCount();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         // One pump, then what is queued: polling event by event would pump
-        // (and mark the queue) on every call. The loop drains several times
-        // between two updates, within a millisecond: the system is asked
-        // once, later drains take what is queued.
-        if (!mPumped || now != mLastPump) SDL_PumpEvents();
+        // (and mark the queue) on every call. The loop drains before every
+        // update, and runs several updates in a row when it wakes: the system
+        // is asked once a wake-up (each ask reads the window system's
+        // connection), later drains take what is queued. Input that arrives
+        // meanwhile ends the loop's next wait, which pumps again (PumpNext).
+        if (!mPumped || now - mLastPump >= kPumpGap) SDL_PumpEvents();
         mPumped = true;
         mLastPump = now;
         SDL_Event event;

@@ -32,8 +32,14 @@ public:
     // since the last one; 0 stops it.
     void SetTimer(uint32_t intervalMs);
 
-    // Takes every waiting event and appends its messages.
+    // Takes every waiting event and appends its messages. The system is
+    // asked for new events at the first poll after PumpNext, or kPumpGap ms
+    // after it was last asked; between, a poll takes what is queued already
+    // (events pushed by the program included).
     void Poll(std::vector<DeferredMessage>& out);
+    // The next poll asks the system (a wait for input has ended).
+    void PumpNext() { mPumped = false; }
+    static constexpr uint32_t kPumpGap = 4;
     // The messages of one event.
     void Translate(const SDL_Event& event, std::vector<DeferredMessage>& out);
 
