@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "tovi/platform/sdl/Events.h"
@@ -184,5 +186,42 @@ TEST(EventsTest, PollTakesPushedEventsAndAddsTimerTicks) {
     EXPECT_EQ(out[1].message, Msg::Timer);
     events.Poll(out);
     EXPECT_EQ(out.size(), 2u);
+    Clock::Install(nullptr);
+}
+
+// The system is asked for events once a wake-up of the loop: a poll within the gap after the last
+// ask takes only what is queued, a poll after a wait for input (PumpNext) or after the gap asks
+// again. A termination signal reaches SDL's queue only when it is asked.
+TEST(EventsTest, PollAsksTheSystemAfterAWaitOrOnceTheGapHasPassed) {
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
+    struct sigaction current{};
+    if (sigaction(SIGTERM, nullptr, &current) != 0 || current.sa_handler == SIG_DFL ||
+        current.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "SDL handles no termination signal here";
+    ManualClock clock(5000);
+    Clock::Install(&clock);
+    Events events;
+    events.SetMainWindow(3);
+    std::vector<DeferredMessage> out;
+    events.Poll(out);
+    out.clear();
+    auto ended = [&] {
+        out.clear();
+        events.Poll(out);
+        return std::any_of(out.begin(), out.end(),
+                           [](const DeferredMessage& m) { return m.message == Msg::EndSession; });
+    };
+
+    raise(SIGTERM);
+    clock.Advance(Events::kPumpGap - 1);
+    EXPECT_FALSE(ended());
+    events.PumpNext();
+    EXPECT_TRUE(ended());
+
+    raise(SIGTERM);
+    EXPECT_FALSE(ended());
+    clock.Advance(Events::kPumpGap);
+    EXPECT_TRUE(ended());
     Clock::Install(nullptr);
 }
