@@ -353,9 +353,14 @@ bool ToviAppBase::CanWaitForInput() const {
 }
 
 void ToviAppBase::WaitForInput(uint32_t ms) {
-    mInputWait.Wait(ms);
-    // Whatever ended the wait is fetched by the next drain.
-    if (mEvents) mEvents->PumpNext();
+    const bool arrived = mInputWait.Wait(ms);
+    // Whatever ended the wait is fetched by the next drain; after a quiet
+    // wait the drains of this wake-up need not ask.
+    if (!mEvents) return;
+    if (arrived)
+        mEvents->PumpNext();
+    else
+        mEvents->NothingArrived();
 }
 
 int ToviAppBase::StillSleepExtension() const {

@@ -134,6 +134,11 @@ void Events::SetTimer(uint32_t intervalMs) {
     mLastTimer = TickCount();
 }
 
+void Events::NothingArrived() {
+    mQuiet = true;
+    mQuietSince = TickCount();
+}
+
 void Events::Add(std::vector<DeferredMessage>& out, uint32_t message, uint64_t wParam, int64_t lParam) {
     out.push_back({mWindow, message, wParam, lParam});
 }
@@ -147,9 +152,15 @@ void Events::Poll(std::vector<DeferredMessage>& out) {
         // is asked once a wake-up (each ask reads the window system's
         // connection), later drains take what is queued. Input that arrives
         // meanwhile ends the loop's next wait, which pumps again (PumpNext).
-        if (!mPumped || now - mLastPump >= kPumpGap) SDL_PumpEvents();
+        // A wait that ended with nothing arriving leaves nothing to ask for
+        // in the window system: the wake-up after it asks only now and then.
+        bool ask = !mPumped || now - mLastPump >= kPumpGap;
+        if (ask && mQuiet && now - mQuietSince < kPumpGap && now - mLastPump < kQuietPumpGap) ask = false;
+        if (ask) {
+            SDL_PumpEvents();
+            mLastPump = now;
+        }
         mPumped = true;
-        mLastPump = now;
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             Translate(event, out);

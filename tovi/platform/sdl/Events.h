@@ -38,8 +38,17 @@ public:
     // (events pushed by the program included).
     void Poll(std::vector<DeferredMessage>& out);
     // The next poll asks the system (a wait for input has ended).
-    void PumpNext() { mPumped = false; }
+    void PumpNext() {
+        mPumped = false;
+        mQuiet = false;
+    }
+    // A wait for input has just ended with nothing arriving: the polls of the
+    // next kPumpGap ms ask the system only when it was last asked
+    // kQuietPumpGap ms ago or more (for what comes without input, such as a
+    // request to quit).
+    void NothingArrived();
     static constexpr uint32_t kPumpGap = 4;
+    static constexpr uint32_t kQuietPumpGap = 100;
     // The messages of one event.
     void Translate(const SDL_Event& event, std::vector<DeferredMessage>& out);
 
@@ -60,6 +69,8 @@ private:
     uint32_t mLastTimer = 0;
     bool mPumped = false;
     uint32_t mLastPump = 0;
+    bool mQuiet = false;
+    uint32_t mQuietSince = 0;
     bool mMouseInside = false;
     int mMouseX = 0, mMouseY = 0;
 };

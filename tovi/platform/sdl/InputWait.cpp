@@ -31,12 +31,13 @@ void InputWait::Attach(uint32_t windowId) {
     mReady = mFd >= 0;
 }
 
-void InputWait::Wait(uint32_t ms) {
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+bool InputWait::Wait(uint32_t ms) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     // Events the X11 library has read already leave nothing on the connection.
-    if (mDisplay && XEventsQueued(mDisplay, QueuedAlready) > 0) return;
+    if (mDisplay && XEventsQueued(mDisplay, QueuedAlready) > 0) return true;
     pollfd watched{mFd, POLLIN, 0};
-    poll(mFd >= 0 ? &watched : nullptr, mFd >= 0 ? 1 : 0, int(ms));
+    // Data on the connection, or a signal (which may be a request to quit).
+    return poll(mFd >= 0 ? &watched : nullptr, mFd >= 0 ? 1 : 0, int(ms)) != 0;
 }
 
 }  // namespace Tovi::Platform

@@ -18,8 +18,10 @@ public:
     bool Ready() const { return mReady; }
     // Sleeps up to ms milliseconds; returns at once when events are already
     // queued (in SDL or in the X11 library) and as soon as data arrives on the
-    // connection (or a signal does).
-    void Wait(uint32_t ms);
+    // connection (or a signal does). False when the whole time passed with
+    // nothing queued and nothing arriving: asking the window system for
+    // events now would find none.
+    bool Wait(uint32_t ms);
 
 private:
     bool mReady = false;

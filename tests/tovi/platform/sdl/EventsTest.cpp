@@ -191,7 +191,8 @@ TEST(EventsTest, PollTakesPushedEventsAndAddsTimerTicks) {
 
 // The system is asked for events once a wake-up of the loop: a poll within the gap after the last
 // ask takes only what is queued, a poll after a wait for input (PumpNext) or after the gap asks
-// again. A termination signal reaches SDL's queue only when it is asked.
+// again; after a quiet wait, now and then. A termination signal reaches SDL's queue only when it
+// is asked.
 TEST(EventsTest, PollAsksTheSystemAfterAWaitOrOnceTheGapHasPassed) {
     ZuboTest::ScopedVideo video;
     ASSERT_TRUE(video.Started()) << video.Error();
@@ -222,6 +223,19 @@ TEST(EventsTest, PollAsksTheSystemAfterAWaitOrOnceTheGapHasPassed) {
     raise(SIGTERM);
     EXPECT_FALSE(ended());
     clock.Advance(Events::kPumpGap);
+    EXPECT_TRUE(ended());
+
+    // After a wait with nothing arriving, the polls of the wake-up ask only
+    // when the system was last asked long enough ago.
+    clock.Advance(10);
+    events.NothingArrived();
+    raise(SIGTERM);
+    EXPECT_FALSE(ended());
+    clock.Advance(Events::kPumpGap);
+    EXPECT_TRUE(ended());
+    clock.Advance(Events::kQuietPumpGap);
+    events.NothingArrived();
+    raise(SIGTERM);
     EXPECT_TRUE(ended());
     Clock::Install(nullptr);
 }

@@ -37,11 +37,13 @@ TEST(InputWaitTest, HeadlessDriverSleepsAndAQueuedEventEndsTheWaitAtOnce) {
     wait.Attach(0);
     ASSERT_TRUE(wait.Ready());  // no input can come on the dummy driver
     EXPECT_GE(TimedWait(wait, 30), 30);
+    EXPECT_FALSE(wait.Wait(1));  // nothing came
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_LT(TimedWait(wait, 10000), 5000);
+    EXPECT_TRUE(wait.Wait(10000));  // still queued: something to fetch
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Window::StopVideo();
 }
