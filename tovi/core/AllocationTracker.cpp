@@ -52,10 +52,14 @@ void AllocationTracker::Add(void* block, size_t size, const char* file, int line
     CriticalSectionGuard guard(mLock);
     if (!mAlive.load()) return;
     mTracked.store(true);
-    const size_t bit = FilterBit(block);
-    mRecordedFilter[bit / 64].fetch_or(uint64_t(1) << (bit % 64), std::memory_order_release);
     try {
-        Record& record = mTable[block];
+        auto [entry, added] = mTable.try_emplace(block);
+        if (added) {
+            std::atomic<uint8_t>& count = mRecordedCount[FilterBucket(block)];
+            const uint8_t n = count.load(std::memory_order_relaxed);
+            if (n != UINT8_MAX) count.store(uint8_t(n + 1), std::memory_order_release);
+        }
+        Record& record = entry->second;
         record.size = size;
         record.line = line;
         size_t length = file ? strnlen(file, kMaxFileLength) : 0;
@@ -68,11 +72,12 @@ void AllocationTracker::Add(void* block, size_t size, const char* file, int line
 
 void AllocationTracker::Remove(void* block) {
     if (!block || !mAlive.load(std::memory_order_relaxed)) return;
-    const size_t bit = FilterBit(block);
-    if ((mRecordedFilter[bit / 64].load(std::memory_order_acquire) & (uint64_t(1) << (bit % 64))) == 0) return;
+    std::atomic<uint8_t>& count = mRecordedCount[FilterBucket(block)];
+    if (count.load(std::memory_order_acquire) == 0) return;
     CriticalSectionGuard guard(mLock);
-    if (!mAlive.load()) return;
-    mTable.erase(block);
+    if (!mAlive.load() || mTable.erase(block) == 0) return;
+    const uint8_t n = count.load(std::memory_order_relaxed);
+    if (n != 0 && n != UINT8_MAX) count.store(uint8_t(n - 1), std::memory_order_release);
 }
 
 size_t AllocationTracker::Count() {

@@ -92,15 +92,19 @@ private:
     struct ProcessWide {};
     explicit AllocationTracker(ProcessWide);
 
-    // A bit per hash of each block ever recorded, never cleared: a release
-    // whose bit is clear has no record to erase and takes no lock.
-    static constexpr size_t kFilterWords = 64;
-    static size_t FilterBit(const void* block) {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(block) >> 4) * 0x9E3779B97F4A7C15ull >> 52);
+    // How many recorded blocks have each hash: a release whose count is 0
+    // has no record to erase and takes no lock. The count goes down again
+    // when a record is erased, so that the many blocks a running program
+    // keeps recorded (pictures, widgets) leave most counts at 0 for the
+    // unrecorded blocks released every frame. A full count stays full.
+    static constexpr int kFilterBits = 16;
+    static size_t FilterBucket(const void* block) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(block) >> 4) * 0x9E3779B97F4A7C15ull >>
+                                   (64 - kFilterBits));
     }
 
     CriticalSectionLock mLock;
-    std::atomic<uint64_t> mRecordedFilter[kFilterWords] = {};
+    std::atomic<uint8_t> mRecordedCount[size_t(1) << kFilterBits] = {};
     Table mTable;
     std::atomic<bool> mAlive{false};
     std::atomic<bool> mTracked{false};
