@@ -440,6 +440,30 @@ struct BlitArea {
     Rect src;
 };
 
+// The copy of an opaque source: every pixel's value written as it is; a keyed
+// source (transparent pixels) writes only the visible ones. A 32-bit row of an
+// unkeyed source with its own values side by side is one memory copy.
+template <class Word>
+void CopyRows(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, bool keyed) {
+    for (int32_t j = 0; j < a.src.mHeight; ++j) {
+        Word* d;
+        if constexpr (sizeof(Word) == 2)
+            d = t.Row16(a.y + j) + a.x;
+        else
+            d = t.Row32(a.y + j) + a.x;
+        const size_t start = source.At(a.src.mX, a.src.mY + j);
+        const uint32_t* run = source.NativeRun(start);
+        if (sizeof(Word) == 4 && !keyed && run) {
+            std::memcpy(d, run, size_t(a.src.mWidth) * sizeof(Word));
+            continue;
+        }
+        for (int32_t i = 0; i < a.src.mWidth; ++i) {
+            const uint32_t s = run ? run[i] : source.Native(start + size_t(i));
+            if (!keyed || (s >> 24) != 0) d[i] = Word(s);
+        }
+    }
+}
+
 // Walks the runs of every row; visit(row, first source pixel, destination
 // column of source column i = column(i), i, n, first value of the run).
 template <class Word, bool Mirrored, class Visit>
@@ -828,13 +852,10 @@ void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, 
         if (copy) {
             // Every pixel copied; with transparent pixels only the visible ones.
             const bool keyed = image->mHasTrans != 0;
-            for (int32_t j = 0; j < a.src.mHeight; ++j) {
-                size_t start = forms.At(a.src.mX, a.src.mY + j);
-                for (int32_t i = 0; i < a.src.mWidth; ++i) {
-                    uint32_t s = forms.Native(start + size_t(i));
-                    if (!keyed || (s >> 24) != 0) t.Write(a.x + i, a.y + j, s);
-                }
-            }
+            if (t.Is16())
+                CopyRows<SurfaceWord16>(t, forms, a, keyed);
+            else
+                CopyRows<SurfaceWord32>(t, forms, a, keyed);
         } else {
             NormalRunPath<false>(t, forms, image->GetRLAlpha(), a, color);
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -710,6 +711,62 @@ TEST(SurfaceBlitterTest, EffectBlitsDrawThePixelsRecordedBeforeTheirQuickerPaths
                 }
         uint32_t hash = 2166136261u;
         for (uint32_t v : target.All()) hash = (hash ^ v) * 16777619u;
+        for (const auto& [name, value] : recorded)
+            if (std::string(name) == named.name) {
+                EXPECT_EQ(hash, value);
+            }
+    }
+}
+
+// The blits a board's frame is made of (the field's opaque picture, keyed and palettised pictures,
+// sprites white, greyed and tinted), drawn in every format over a random background and cut at the
+// edges: every word of the surface must stay what this program drew before these blits had
+// quicker paths (FNV-1a of the surface, recorded then; the pictures come from a fixed generator).
+TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) {
+    constexpr int32_t SW = 43, SH = 27, DW = 150, DH = 110;
+    const std::pair<const char*, uint32_t> recorded[] = {
+        {"X8R8G8B8", 2108975042u}, {"R5G6B5", 2880229276u}, {"X1R5G5B5", 1912981052u}, {"X8B8G8R8", 2853206563u}};
+    for (const auto& named : ZuboTest::AllDisplayFormats()) {
+        SCOPED_TRACE(named.name);
+        std::mt19937 random(77);
+        std::vector<uint32_t> opaque(size_t(SW * SH)), keyed(opaque), sprite(opaque), background(size_t(DW * DH));
+        for (size_t i = 0; i < opaque.size(); ++i) {
+            opaque[i] = 0xFF000000u | uint32_t(random());
+            keyed[i] = random() % 4 == 0 ? 0 : opaque[i];
+            const uint32_t a = random() % 3 == 0 ? 0 : random() % 3 == 0 ? 255 : random() % 256;
+            sprite[i] = a << 24 | (uint32_t(random()) & 0xFFFFFF);
+        }
+        for (uint32_t& p : background) p = 0xFF000000u | uint32_t(random());
+        Target target(named.format, DW, DH, 0);
+        target.image->SetPixels(background.data(), DW, DH, true);
+        ASSERT_NE(target.image->GetSurface(), nullptr);
+        std::vector<std::unique_ptr<MemoryImage>> images;
+        for (const auto* pixels : {&opaque, &keyed, &sprite})
+            for (bool palette : {false, true}) {
+                std::vector<uint32_t> p(*pixels);
+                // At most 256 colours: four alphas (clear and opaque among them), 64 colours.
+                for (uint32_t& v : p)
+                    if (palette) v = (v >> 24 >= 192 ? 0xFF000000u : v & 0xC0000000u) | (v & 0xC0C0C0u);
+                images.push_back(std::make_unique<MemoryImage>(&target.app));
+                images.back()->SetPixels(p.data(), SW, SH, true);
+                if (palette) {
+                    ASSERT_TRUE(images.back()->ConvertToPalette());
+                }
+            }
+        const Rect all(0, 0, SW, SH), part(5, 3, 30, 21);
+        const Color colours[] = {kWhite, Color::ColorRGBA(255, 255, 255, 128), Color::ColorRGBA(96, 96, 96, 255),
+                                 Color::ColorRGBA(51, 34, 5, 255), Color::ColorRGBA(255, 90, 200, 140)};
+        const int32_t places[][2] = {{10, 8}, {-7, 40}, {70, -3}, {120, 95}};
+        for (const auto& image : images)
+            for (const Color& colour : colours)
+                for (const auto& at : places) {
+                    target.image->BlitImage(image.get(), at[0], at[1], &all, &colour, DRAW_NORMAL);
+                    target.image->BlitImage(image.get(), at[1] + 20, at[0] + 2, &part, &colour, DRAW_NORMAL);
+                }
+        const Platform::Surface& surface = *target.image->GetSurface();
+        uint32_t hash = 2166136261u;
+        for (int32_t y = 0; y < DH; ++y)
+            for (int32_t x = 0; x < DW; ++x) hash = (hash ^ surface.PixelAt(x, y)) * 16777619u;
         for (const auto& [name, value] : recorded)
             if (std::string(name) == named.name) {
                 EXPECT_EQ(hash, value);
