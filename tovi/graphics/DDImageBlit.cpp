@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
@@ -464,6 +465,16 @@ void CopyRows(const SurfaceTarget& t, const SurfaceSource& source, const BlitAre
     }
 }
 
+// The display values of the n pixels from pixel start on: the source's own when they lie side by
+// side, else looked up through its palette into a buffer of the thread's (valid until the next call).
+const uint32_t* RowValues(const SurfaceSource& source, size_t start, int32_t n) {
+    if (const uint32_t* run = source.NativeRun(start)) return run;
+    thread_local std::vector<uint32_t> row;
+    if (row.size() < size_t(n)) row.resize(size_t(n));
+    for (int32_t i = 0; i < n; ++i) row[size_t(i)] = source.Native(start + size_t(i));
+    return row.data();
+}
+
 // Walks the runs of every row; visit(row, first source pixel, destination
 // column of source column i = column(i), i, n, first value of the run).
 template <class Word, bool Mirrored, class Visit>
@@ -518,13 +529,13 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
     const uint32_t* k = mod.k;
     if (IsWhite(color)) {
         if (!t.Is16()) {
-            if (!Mirrored && source.NativeRun(0)) {
+            if (!Mirrored) {
                 // The memory image's run walk: clear runs skipped, long opaque runs
                 // copied, the rest mixed eight at a time.
                 for (int32_t j = 0; j < a.src.mHeight; ++j) {
                     size_t start = source.At(a.src.mX, a.src.mY + j);
-                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x, source.NativeRun(start), runs + start,
-                                          a.src.mWidth);
+                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth),
+                                          runs + start, a.src.mWidth);
                 }
                 return;
             }
@@ -562,23 +573,22 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
             AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, blend, blend);
         return;
     }
-    if (!Mirrored && ByteChannels(t) && source.NativeRun(0)) {
+    if (!Mirrored && ByteChannels(t)) {
         TintRow32 tint{{0, 0, 0, 0}, A};
         for (int c = 0; c < 3; ++c) tint.kBytes[t.Shift(c) / 8] = k[c];
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
-            tint.Run(t.Row32(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
+            tint.Run(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth), runs + start, a.src.mWidth);
         }
         return;
     }
     // The 16-bit row mixes in 16-bit lanes: a colour out of range goes pixel by pixel.
     const bool inRange = A <= 255 && k[0] <= 255 && k[1] <= 255 && k[2] <= 255;
-    if (!Mirrored && inRange && t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER &&
-        source.NativeRun(0)) {
+    if (!Mirrored && inRange && t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER) {
         const TintRow16 tint(t, k, A);
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
-            tint.Run(t.Row16(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
+            tint.Run(t.Row16(a.y + j) + a.x, RowValues(source, start, a.src.mWidth), runs + start, a.src.mWidth);
         }
         return;
     }
@@ -598,7 +608,7 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
     const Modulated mod(color);
     const bool white = IsWhite(color);
     const bool rows16 = t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER;
-    if (white && (ByteChannels(t) || rows16) && !Mirrored && source.NativeRun(0)) {
+    if (white && (ByteChannels(t) || rows16) && !Mirrored) {
         // A pixel that adds nothing holds 0, so that adding it changes no
         // colour: past the clear runs at its start each row is added whole,
         // which is quicker than walking its runs.
@@ -609,22 +619,29 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
             while (i < a.src.mWidth && (source.Native(start + size_t(i)) & 0xFFFFFF) == 0)
                 i += source.Run(start + size_t(i));
             if (i >= a.src.mWidth) continue;
+            const uint32_t* s = RowValues(source, start + size_t(i), a.src.mWidth - i);
             if (rows16)
-                add16(t.Row16(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
+                add16(t.Row16(a.y + j) + a.x + i, s, a.src.mWidth - i);
             else
-                AddRun32(t.Row32(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
+                AddRun32(t.Row32(a.y + j) + a.x + i, s, a.src.mWidth - i);
         }
         return;
     }
     const uint32_t* k = white ? nullptr : mod.k;
     uint32_t kBytes[4];
-    if (!white && !Mirrored && ByteChannels(t) && source.NativeRun(0) && ByteFactors(t, k, kBytes)) {
+    if (!white && !Mirrored && ByteChannels(t) && ByteFactors(t, k, kBytes)) {
         // Tinted: the runs that add something, four pixels a step.
         const AddTintedRun32 addTinted(kBytes);
-        WalkRuns<SurfaceWord32, false>(t, source, a, [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n,
-                                                         uint32_t s) {
-            if (s & 0xFFFFFF) addTinted(d0 + i, source.NativeRun(start + size_t(i)), n);
-        });
+        for (int32_t j = 0; j < a.src.mHeight; ++j) {
+            const size_t start = source.At(a.src.mX, a.src.mY + j);
+            const uint32_t* s = RowValues(source, start, a.src.mWidth);
+            SurfaceWord32* d = t.Row32(a.y + j) + a.x;
+            for (int32_t i = 0; i < a.src.mWidth;) {
+                const int32_t n = std::min(source.Run(start + size_t(i)), a.src.mWidth - i);
+                if (s[i] & 0xFFFFFF) addTinted(d + i, s + i, n);
+                i += n;
+            }
+        }
         return;
     }
     auto add = [&](uint32_t s, uint32_t d) { return t.Add(s, d, k); };

@@ -718,14 +718,15 @@ TEST(SurfaceBlitterTest, EffectBlitsDrawThePixelsRecordedBeforeTheirQuickerPaths
     }
 }
 
-// The blits a board's frame is made of (the field's opaque picture, keyed and palettised pictures,
-// sprites white, greyed and tinted), drawn in every format over a random background and cut at the
-// edges: every word of the surface must stay what this program drew before these blits had
-// quicker paths (FNV-1a of the surface, recorded then; the pictures come from a fixed generator).
+// The blits a board's frame is made of (the field's opaque picture, keyed and palettised
+// pictures, sprites white, greyed and tinted, normal and additive), drawn in every format over a
+// random background and cut at the edges: every word of the surface must stay what this program
+// drew before these blits had quicker paths (FNV-1a of the surface, recorded then; the pictures
+// come from a fixed generator).
 TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) {
     constexpr int32_t SW = 43, SH = 27, DW = 150, DH = 110;
     const std::pair<const char*, uint32_t> recorded[] = {
-        {"X8R8G8B8", 2108975042u}, {"R5G6B5", 2880229276u}, {"X1R5G5B5", 1912981052u}, {"X8B8G8R8", 2853206563u}};
+        {"X8R8G8B8", 2343144815u}, {"R5G6B5", 3133033507u}, {"X1R5G5B5", 1701616451u}, {"X8B8G8R8", 3486462222u}};
     for (const auto& named : ZuboTest::AllDisplayFormats()) {
         SCOPED_TRACE(named.name);
         std::mt19937 random(77);
@@ -759,10 +760,11 @@ TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) 
         const int32_t places[][2] = {{10, 8}, {-7, 40}, {70, -3}, {120, 95}};
         for (const auto& image : images)
             for (const Color& colour : colours)
-                for (const auto& at : places) {
-                    target.image->BlitImage(image.get(), at[0], at[1], &all, &colour, DRAW_NORMAL);
-                    target.image->BlitImage(image.get(), at[1] + 20, at[0] + 2, &part, &colour, DRAW_NORMAL);
-                }
+                for (DrawMode mode : {DRAW_NORMAL, DRAW_ADDITIVE})
+                    for (const auto& at : places) {
+                        target.image->BlitImage(image.get(), at[0], at[1], &all, &colour, mode);
+                        target.image->BlitImage(image.get(), at[1] + 20, at[0] + 2, &part, &colour, mode);
+                    }
         const Platform::Surface& surface = *target.image->GetSurface();
         uint32_t hash = 2166136261u;
         for (int32_t y = 0; y < DH; ++y)
