@@ -169,6 +169,77 @@ inline void White888Four(const uint32_t* row0, const uint32_t* row1, const Sampl
 }
 #endif
 
+#if defined(__SSE2__)
+// Four samples of a resampling blit in 16-bit lanes, the blue, green, red and alpha lanes of pixels
+// 0 and 1 in lo, of pixels 2 and 3 in hi: Bilinear's sums (each texel's channels times its weight,
+// its area times its alpha over 65536, times scale over 256 unless scale is 256) and the weights,
+// a pixel's weight in all four of its lanes. Every sum stays under 65536.
+struct FourSamples {
+    __m128i sumLo = _mm_setzero_si128(), sumHi = _mm_setzero_si128();
+    __m128i weightLo = _mm_setzero_si128(), weightHi = _mm_setzero_si128();
+
+    // The four pixels' areas of one texel, each in the four lanes of its pixel.
+    static void Areas(const uint32_t area[4], __m128i& lo, __m128i& hi) {
+        auto lane = [&](int q) { return int16_t(uint16_t(area[q])); };
+        lo = _mm_set_epi16(lane(1), lane(1), lane(1), lane(1), lane(0), lane(0), lane(0), lane(0));
+        hi = _mm_set_epi16(lane(3), lane(3), lane(3), lane(3), lane(2), lane(2), lane(2), lane(2));
+    }
+
+    // One texel of each pixel (texels: their four values).
+    void Add(__m128i texels, __m128i areaLo, __m128i areaHi, uint32_t scale) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
+        __m128i wLo = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), areaLo);
+        __m128i wHi = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), areaHi);
+        if (scale != 256) {
+            const __m128i sv = _mm_set1_epi16(int16_t(scale));
+            wLo = _mm_srli_epi16(_mm_mullo_epi16(wLo, sv), 8);
+            wHi = _mm_srli_epi16(_mm_mullo_epi16(wHi, sv), 8);
+        }
+        sumLo = _mm_add_epi16(sumLo, _mm_mullo_epi16(lo, wLo));
+        sumHi = _mm_add_epi16(sumHi, _mm_mullo_epi16(hi, wHi));
+        weightLo = _mm_add_epi16(weightLo, wLo);
+        weightHi = _mm_add_epi16(weightHi, wHi);
+    }
+};
+
+// The factors of the 8-8-8 layout with red at bit 16, by lane (blue, green, red, alpha).
+inline __m128i LaneFactors(uint32_t red, uint32_t green, uint32_t blue) {
+    return _mm_set_epi16(0, int16_t(red), int16_t(green), int16_t(blue), 0, int16_t(red), int16_t(green),
+                         int16_t(blue));
+}
+
+// Per lane ((x >> 8) k) >> 8 where mask is set, (x k) >> 16 elsewhere: the two ways the scalar
+// formulas of RotatedPixel round a channel's sum times its factor.
+inline __m128i ScaleLanes(__m128i x, __m128i k, __m128i mask) {
+    const __m128i twice = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(x, 8), k), 8);
+    return _mm_or_si128(_mm_and_si128(mask, twice), _mm_andnot_si128(mask, _mm_mulhi_epu16(x, k)));
+}
+
+// RotatedPixel<ROTATED_ADDITIVE_888> of four samples: d plus each channel's sum times k, saturated.
+inline void AdditiveFour(const FourSamples& s, __m128i k, SurfaceWord32* d) {
+    const __m128i red = _mm_set_epi16(0, -1, 0, 0, 0, -1, 0, 0);
+    const __m128i add = _mm_packus_epi16(ScaleLanes(s.sumLo, k, red), ScaleLanes(s.sumHi, k, red));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_and_si128(_mm_adds_epu8(dv, add), _mm_set1_epi32(0x00FFFFFF)));
+}
+
+// RotatedPixel<ROTATED_COLOUR> onto 8-8-8 with red at bit 16, of four samples: each channel's sum
+// times its colour channel plus 1 (c), over d times 256 less the weight. No channel passes 255.
+inline void ColourFour(const FourSamples& s, __m128i c, SurfaceWord32* d) {
+    const __m128i blue = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1), zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i keptLo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(full, s.weightLo)), 8);
+    const __m128i keptHi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(full, s.weightHi)), 8);
+    const __m128i lo = _mm_add_epi16(ScaleLanes(s.sumLo, c, blue), keptLo);
+    const __m128i hi = _mm_add_epi16(ScaleLanes(s.sumHi, c, blue), keptHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF)));
+}
+#endif
+
 enum RotatedVariant {
     ROTATED_565,
     ROTATED_555,
@@ -256,6 +327,9 @@ struct RotatedRows {
     uint32_t scale;
     const uint32_t* colour;
     const uint32_t* k;
+    // The surface is 8-8-8 with red at bit 16 and the colour's channels and k lie in 0 - 255: the
+    // additive and coloured variants go four pixels a step.
+    bool fourBytes = false;
 
     // One row's samples: its destination row, where it starts in the source
     // (16.16), and its first and last sample.
@@ -264,8 +338,21 @@ struct RotatedRows {
         int64_t u0, v0, first, last;
     };
 
+#if defined(__SSE2__)
+    template <RotatedVariant Variant>
+    void StoreFour(const FourSamples& sum, SurfaceWord32* d) const {
+        if constexpr (Variant == ROTATED_ADDITIVE_888)
+            AdditiveFour(sum, LaneFactors(k[0], k[1], k[2]), d);
+        else
+            ColourFour(sum, LaneFactors(colour[0] + 1, colour[1] + 1, colour[2] + 1), d);
+    }
+#endif
+
     template <RotatedVariant Variant, class Word>
     void Draw() const {
+#if defined(__SSE2__)
+        constexpr bool kFourBytes = Variant == ROTATED_ADDITIVE_888 || Variant == ROTATED_COLOUR;
+#endif
         auto makeSpan = [&](int64_t n, Span& span) {
             const int64_t Y = firstRow + n;
             if (Y < 0 || Y >= t.Height()) return false;
@@ -306,6 +393,25 @@ struct RotatedRows {
                     for (; i0 + 4 <= n; i0 += 4)
                         White888Four(p + i0, p + stride + i0, areas, areas.Single(), out + i0);
                 }
+                if constexpr (kFourBytes && sizeof(Word) == 4) {
+                    if (fourBytes) {
+                        const uint32_t byTexel[4] = {areas.a00, areas.a10, areas.a01, areas.a11};
+                        __m128i areaLo[4], areaHi[4];
+                        for (int q = 0; q < 4; ++q) {
+                            const uint32_t same[4] = {byTexel[q], byTexel[q], byTexel[q], byTexel[q]};
+                            FourSamples::Areas(same, areaLo[q], areaHi[q]);
+                        }
+                        const bool single = areas.Single();
+                        for (; i0 + 4 <= n; i0 += 4) {
+                            const uint32_t* at[4] = {p + i0, p + i0 + 1, p + stride + i0, p + stride + i0 + 1};
+                            FourSamples sum;
+                            for (int q = 0; q < (single ? 1 : 4); ++q)
+                                sum.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at[q])), areaLo[q],
+                                        areaHi[q], scale);
+                            StoreFour<Variant>(sum, out + i0);
+                        }
+                    }
+                }
 #endif
                 if (areas.Single()) {
                     for (int64_t i = i0; i < n; ++i)
@@ -318,7 +424,29 @@ struct RotatedRows {
                 }
                 return;
             }
-            for (int64_t i = from; i <= to; ++i, U += cosF, V += sinF) {
+            int64_t i = from;
+#if defined(__SSE2__)
+            if constexpr (kFourBytes && sizeof(Word) == 4) {
+                // Each pixel's four texels gathered, their areas worked out one by one.
+                for (; fourBytes && i + 3 <= to; i += 4) {
+                    uint32_t texel[4][4], area[4][4];
+                    for (int q = 0; q < 4; ++q, U += cosF, V += sinF) {
+                        const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
+                        const SampleAreas f{uint32_t(U), uint32_t(V)};
+                        texel[0][q] = p[0], texel[1][q] = p[1], texel[2][q] = p[stride], texel[3][q] = p[stride + 1];
+                        area[0][q] = f.a00, area[1][q] = f.a10, area[2][q] = f.a01, area[3][q] = f.a11;
+                    }
+                    FourSamples sum;
+                    for (int q = 0; q < 4; ++q) {
+                        __m128i lo, hi;
+                        FourSamples::Areas(area[q], lo, hi);
+                        sum.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texel[q])), lo, hi, scale);
+                    }
+                    StoreFour<Variant>(sum, d + i);
+                }
+            }
+#endif
+            for (; i <= to; ++i, U += cosF, V += sinF) {
                 const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
                 Sample s = Bilinear(p, stride, uint32_t(U), uint32_t(V), scale);
                 d[i] = Word(RotatedPixel<Variant>(t, s, uint32_t(d[i]), colour, k));
@@ -557,7 +685,8 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
                          int64_t(sinA * 65536),
                          (additive || white) ? 256u : mod.A,
                          colour,
-                         mod.k};
+                         mod.k,
+                         false};
         RotatedVariant variant = ROTATED_COLOUR;
         const bool bytes888 = !t.Is16() && t.Mask(0) == 0xFF0000 && t.Mask(1) == 0xFF00 && t.Mask(2) == 0xFF &&
                               t.Shift(0) == 16 && t.Shift(1) == 8 && t.Shift(2) == 0 && t.Bits(0) == 8 &&
@@ -572,6 +701,9 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
             variant = ROTATED_888;
         else if (white)
             variant = ROTATED_WHITE;
+        const bool inRange = colour[0] <= 255 && colour[1] <= 255 && colour[2] <= 255 && mod.k[0] <= 255 &&
+                             mod.k[1] <= 255 && mod.k[2] <= 255;
+        rows.fourBytes = bytes888 && inRange;
         if (t.Is16())
             rows.Draw<SurfaceWord16>(variant);
         else
