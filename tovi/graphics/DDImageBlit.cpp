@@ -467,11 +467,25 @@ void CopyRows(const SurfaceTarget& t, const SurfaceSource& source, const BlitAre
 
 // The display values of the n pixels from pixel start on: the source's own when they lie side by
 // side, else looked up through its palette into a buffer of the thread's (valid until the next call).
-const uint32_t* RowValues(const SurfaceSource& source, size_t start, int32_t n) {
+// With clearRuns (the source's runs by alpha class) only the first eight pixels of a clear run are
+// looked up: the run walks of the normal blit (BlendRuns, TintRuns) read no further into one, as
+// they skip it from its first pixel or from within eight pixels of a run before it.
+const uint32_t* RowValues(const SurfaceSource& source, size_t start, int32_t n, bool clearRuns = false) {
     if (const uint32_t* run = source.NativeRun(start)) return run;
     thread_local std::vector<uint32_t> row;
     if (row.size() < size_t(n)) row.resize(size_t(n));
-    for (int32_t i = 0; i < n; ++i) row[size_t(i)] = source.Native(start + size_t(i));
+    for (int32_t i = 0; i < n;) {
+        const uint32_t v = source.Native(start + size_t(i));
+        row[size_t(i)] = v;
+        if (!clearRuns || v >> 24 != 0) {
+            ++i;
+            continue;
+        }
+        const int32_t end = i + std::min(source.Run(start + size_t(i)), n - i);
+        for (const int32_t read = std::min(end, i + 8); ++i < read;)
+            row[size_t(i)] = source.Native(start + size_t(i));
+        i = end;
+    }
     return row.data();
 }
 
@@ -534,7 +548,7 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
                 // copied, the rest mixed eight at a time.
                 for (int32_t j = 0; j < a.src.mHeight; ++j) {
                     size_t start = source.At(a.src.mX, a.src.mY + j);
-                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth),
+                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth, true),
                                           runs + start, a.src.mWidth);
                 }
                 return;
@@ -578,7 +592,8 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
         for (int c = 0; c < 3; ++c) tint.kBytes[t.Shift(c) / 8] = k[c];
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
-            tint.Run(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth), runs + start, a.src.mWidth);
+            tint.Run(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth, true), runs + start,
+                     a.src.mWidth);
         }
         return;
     }
@@ -588,7 +603,8 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
         const TintRow16 tint(t, k, A);
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
-            tint.Run(t.Row16(a.y + j) + a.x, RowValues(source, start, a.src.mWidth), runs + start, a.src.mWidth);
+            tint.Run(t.Row16(a.y + j) + a.x, RowValues(source, start, a.src.mWidth, true), runs + start,
+                     a.src.mWidth);
         }
         return;
     }
