@@ -318,7 +318,7 @@ bool RotatedSpan(int64_t pos, int64_t step, int64_t n, bool isX, int64_t& first,
 
 struct RotatedRows {
     const SurfaceTarget& t;
-    const uint32_t* texels;  // the source rectangle's top left
+    const uint32_t* texels;  // the source rectangle's top left (null for a turned palettised one)
     size_t stride;
     int64_t W, H;
     int64_t firstRow, rowCount, firstColumn, lastIndex;
@@ -330,6 +330,19 @@ struct RotatedRows {
     // The surface is 8-8-8 with red at bit 16 and the colour's channels and k lie in 0 - 255: the
     // additive and coloured variants go four pixels a step.
     bool fourBytes = false;
+    // A turned palettised source is read through its palette: the rectangle's top left index.
+    const uint8_t* indices = nullptr;
+    const uint32_t* palette = nullptr;
+
+    // The four texels of a sample at offset o from the top left: its own, right, below, below right.
+    void Quad(size_t o, uint32_t q[4]) const {
+        if (indices) {
+            q[0] = palette[indices[o]], q[1] = palette[indices[o + 1]];
+            q[2] = palette[indices[o + stride]], q[3] = palette[indices[o + stride + 1]];
+        } else {
+            q[0] = texels[o], q[1] = texels[o + 1], q[2] = texels[o + stride], q[3] = texels[o + stride + 1];
+        }
+    }
 
     // One row's samples: its destination row, where it starts in the source
     // (16.16), and its first and last sample.
@@ -431,9 +444,10 @@ struct RotatedRows {
                 for (; fourBytes && i + 3 <= to; i += 4) {
                     uint32_t texel[4][4], area[4][4];
                     for (int q = 0; q < 4; ++q, U += cosF, V += sinF) {
-                        const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
+                        uint32_t quad[4];
+                        Quad(size_t(V >> 16) * stride + size_t(U >> 16), quad);
                         const SampleAreas f{uint32_t(U), uint32_t(V)};
-                        texel[0][q] = p[0], texel[1][q] = p[1], texel[2][q] = p[stride], texel[3][q] = p[stride + 1];
+                        texel[0][q] = quad[0], texel[1][q] = quad[1], texel[2][q] = quad[2], texel[3][q] = quad[3];
                         area[0][q] = f.a00, area[1][q] = f.a10, area[2][q] = f.a01, area[3][q] = f.a11;
                     }
                     FourSamples sum;
@@ -447,8 +461,9 @@ struct RotatedRows {
             }
 #endif
             for (; i <= to; ++i, U += cosF, V += sinF) {
-                const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
-                Sample s = Bilinear(p, stride, uint32_t(U), uint32_t(V), scale);
+                uint32_t quad[4];
+                Quad(size_t(V >> 16) * stride + size_t(U >> 16), quad);
+                Sample s = Bilinear(quad, 2, uint32_t(U), uint32_t(V), scale);
                 d[i] = Word(RotatedPixel<Variant>(t, s, uint32_t(d[i]), colour, k));
             }
         };
@@ -640,9 +655,14 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
     image->AnalyseAlpha();
     const int32_t imageW = image->GetWidth();
     std::vector<uint32_t> expanded;
-    const uint32_t* texels;
-    size_t stride;
-    if (image->HasPalette() && image->GetPaletteIndices()) {
+    const uint32_t* texels = nullptr;
+    size_t stride = size_t(imageW);
+    const uint8_t* turnedIndices = nullptr;
+    const bool turned = int64_t(cosA * 65536) != 0x10000 || int64_t(sinA * 65536) != 0;
+    if (turned && image->HasPalette() && image->GetPaletteIndices()) {
+        // Turned, each sample gathers its texels: they are read through the palette.
+        turnedIndices = image->GetPaletteIndices() + size_t(src->mY) * size_t(imageW) + size_t(src->mX);
+    } else if (image->HasPalette() && image->GetPaletteIndices()) {
         // A palettised source: the rectangle's colours, row after row.
         const uint32_t* palette = image->GetPalette();
         const uint8_t* indices = image->GetPaletteIndices();
@@ -657,7 +677,6 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
         const uint32_t* pixels = image->GetPixels();
         if (!pixels) return;
         texels = pixels + size_t(src->mY) * size_t(imageW) + size_t(src->mX);
-        stride = size_t(imageW);
     }
     if (!LockSurface()) return;
     SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
@@ -704,6 +723,10 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
         const bool inRange = colour[0] <= 255 && colour[1] <= 255 && colour[2] <= 255 && mod.k[0] <= 255 &&
                              mod.k[1] <= 255 && mod.k[2] <= 255;
         rows.fourBytes = bytes888 && inRange;
+        if (turnedIndices) {
+            rows.indices = turnedIndices;
+            rows.palette = image->GetPalette();
+        }
         if (t.Is16())
             rows.Draw<SurfaceWord16>(variant);
         else
