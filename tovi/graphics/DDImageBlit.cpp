@@ -548,8 +548,9 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
                 // copied, the rest mixed eight at a time.
                 for (int32_t j = 0; j < a.src.mHeight; ++j) {
                     size_t start = source.At(a.src.mX, a.src.mY + j);
-                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth, true),
-                                          runs + start, a.src.mWidth);
+                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x,
+                                          RowValues(source, start, a.src.mWidth, true), runs + start,
+                                          a.src.mWidth);
                 }
                 return;
             }

@@ -231,8 +231,10 @@ inline void ColourFour(const FourSamples& s, __m128i c, SurfaceWord32* d) {
     const __m128i blue = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1), zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(256);
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    const __m128i keptLo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(full, s.weightLo)), 8);
-    const __m128i keptHi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(full, s.weightHi)), 8);
+    const __m128i keptLo =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(full, s.weightLo)), 8);
+    const __m128i keptHi =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(full, s.weightHi)), 8);
     const __m128i lo = _mm_add_epi16(ScaleLanes(s.sumLo, c, blue), keptLo);
     const __m128i hi = _mm_add_epi16(ScaleLanes(s.sumHi, c, blue), keptHi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
@@ -416,7 +418,8 @@ struct RotatedRows {
                         }
                         const bool single = areas.Single();
                         for (; i0 + 4 <= n; i0 += 4) {
-                            const uint32_t* at[4] = {p + i0, p + i0 + 1, p + stride + i0, p + stride + i0 + 1};
+                            const uint32_t* at[4] = {p + i0, p + i0 + 1, p + stride + i0,
+                                                     p + stride + i0 + 1};
                             FourSamples sum;
                             for (int q = 0; q < (single ? 1 : 4); ++q)
                                 sum.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at[q])), areaLo[q],
@@ -447,7 +450,8 @@ struct RotatedRows {
                         uint32_t quad[4];
                         Quad(size_t(V >> 16) * stride + size_t(U >> 16), quad);
                         const SampleAreas f{uint32_t(U), uint32_t(V)};
-                        texel[0][q] = quad[0], texel[1][q] = quad[1], texel[2][q] = quad[2], texel[3][q] = quad[3];
+                        texel[0][q] = quad[0], texel[1][q] = quad[1], texel[2][q] = quad[2],
+                        texel[3][q] = quad[3];
                         area[0][q] = f.a00, area[1][q] = f.a10, area[2][q] = f.a01, area[3][q] = f.a11;
                     }
                     FourSamples sum;

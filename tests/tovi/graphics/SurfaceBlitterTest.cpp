@@ -719,18 +719,21 @@ TEST(SurfaceBlitterTest, EffectBlitsDrawThePixelsRecordedBeforeTheirQuickerPaths
 }
 
 // The blits a board's frame is made of (the field's opaque picture, keyed and palettised
-// pictures, sprites white, greyed and tinted, normal and additive, whole and turned), drawn in every format over a
-// random background and cut at the edges: every word of the surface must stay what this program
-// drew before these blits had quicker paths (FNV-1a of the surface, recorded then; the pictures
-// come from a fixed generator).
+// pictures, sprites white, greyed and tinted, normal and additive, whole and turned), drawn in every format
+// over a random background and cut at the edges: every word of the surface must stay what this program drew
+// before these blits had quicker paths (FNV-1a of the surface, recorded then; the pictures come from a fixed
+// generator).
 TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) {
     constexpr int32_t SW = 43, SH = 27, DW = 150, DH = 110;
-    const std::pair<const char*, uint32_t> recorded[] = {
-        {"X8R8G8B8", 2321884229u}, {"R5G6B5", 990466609u}, {"X1R5G5B5", 966886481u}, {"X8B8G8R8", 1073683146u}};
+    const std::pair<const char*, uint32_t> recorded[] = {{"X8R8G8B8", 2321884229u},
+                                                         {"R5G6B5", 990466609u},
+                                                         {"X1R5G5B5", 966886481u},
+                                                         {"X8B8G8R8", 1073683146u}};
     for (const auto& named : ZuboTest::AllDisplayFormats()) {
         SCOPED_TRACE(named.name);
         std::mt19937 random(77);
-        std::vector<uint32_t> opaque(size_t(SW * SH)), keyed(opaque), sprite(opaque), background(size_t(DW * DH));
+        std::vector<uint32_t> opaque(size_t(SW * SH)), keyed(opaque), sprite(opaque),
+            background(size_t(DW * DH));
         for (size_t i = 0; i < opaque.size(); ++i) {
             opaque[i] = 0xFF000000u | uint32_t(random());
             keyed[i] = random() % 4 == 0 ? 0 : opaque[i];
@@ -755,8 +758,9 @@ TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) 
                 }
             }
         const Rect all(0, 0, SW, SH), part(5, 3, 30, 21), clip(2, 4, DW - 6, DH - 5);
-        const Color colours[] = {kWhite, Color::ColorRGBA(255, 255, 255, 128), Color::ColorRGBA(96, 96, 96, 255),
-                                 Color::ColorRGBA(51, 34, 5, 255), Color::ColorRGBA(255, 90, 200, 140)};
+        const Color colours[] = {kWhite, Color::ColorRGBA(255, 255, 255, 128),
+                                 Color::ColorRGBA(96, 96, 96, 255), Color::ColorRGBA(51, 34, 5, 255),
+                                 Color::ColorRGBA(255, 90, 200, 140)};
         const int32_t places[][2] = {{10, 8}, {-7, 40}, {70, -3}, {120, 95}};
         for (const auto& image : images)
             for (const Color& colour : colours)
@@ -764,8 +768,8 @@ TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) 
                     for (const auto& at : places) {
                         target.image->BlitImage(image.get(), at[0], at[1], &all, &colour, mode);
                         target.image->BlitImage(image.get(), at[1] + 20, at[0] + 2, &part, &colour, mode);
-                        target.image->BlitImageRotated(image.get(), float(at[0]) + 3.5f, float(at[1]) + 7.25f, &part,
-                                                       &clip, &colour, mode, 0.35, 6.0f, 9.0f);
+                        target.image->BlitImageRotated(image.get(), float(at[0]) + 3.5f, float(at[1]) + 7.25f,
+                                                       &part, &clip, &colour, mode, 0.35, 6.0f, 9.0f);
                     }
         const Platform::Surface& surface = *target.image->GetSurface();
         uint32_t hash = 2166136261u;
