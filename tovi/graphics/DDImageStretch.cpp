@@ -133,43 +133,6 @@ inline Sample SingleTexel(uint32_t p00, uint32_t a00, uint32_t scale) {
 }
 
 #if defined(__SSE2__)
-// Four pixels of an unturned white blit onto 8-8-8: the sample of SingleTexel or Bilinear under
-// RotatedPixel<ROTATED_888>, in 16-bit lanes (each weight is a texel's area times its alpha over
-// 65536; every sum stays under 65536). row0 and row1 are the pixels' first texels and those below.
-inline void White888Four(const uint32_t* row0, const uint32_t* row1, const SampleAreas& f, bool single,
-                         SurfaceWord32* d) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i sumLo = zero, sumHi = zero, weightLo = zero, weightHi = zero;
-    auto texel = [&](const uint32_t* p, uint32_t area) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
-        const __m128i a = _mm_set1_epi16(int16_t(uint16_t(area)));
-        const __m128i wLo = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), a);
-        const __m128i wHi = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), a);
-        sumLo = _mm_add_epi16(sumLo, _mm_mullo_epi16(lo, wLo));
-        sumHi = _mm_add_epi16(sumHi, _mm_mullo_epi16(hi, wHi));
-        weightLo = _mm_add_epi16(weightLo, wLo);
-        weightHi = _mm_add_epi16(weightHi, wHi);
-    };
-    texel(row0, f.a00);
-    if (!single) {
-        texel(row0 + 1, f.a10);
-        texel(row1, f.a01);
-        texel(row1 + 1, f.a11);
-    }
-    const __m128i full = _mm_set1_epi16(256), high = _mm_set1_epi16(int16_t(0xFF00));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
-    const __m128i outLo = _mm_srli_epi16(
-        _mm_add_epi16(_mm_and_si128(sumLo, high), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, weightLo))), 8);
-    const __m128i outHi = _mm_srli_epi16(
-        _mm_add_epi16(_mm_and_si128(sumHi, high), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, weightHi))), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                     _mm_and_si128(_mm_packus_epi16(outLo, outHi), _mm_set1_epi32(0x00FFFFFF)));
-}
-#endif
-
-#if defined(__SSE2__)
 // Four samples of a resampling blit in 16-bit lanes, the blue, green, red and alpha lanes of pixels
 // 0 and 1 in lo, of pixels 2 and 3 in hi: Bilinear's sums (each texel's channels times its weight,
 // its area times its alpha over 65536, times scale over 256 unless scale is 256) and the weights,
@@ -223,6 +186,22 @@ inline void AdditiveFour(const FourSamples& s, __m128i k, SurfaceWord32* d) {
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                      _mm_and_si128(_mm_adds_epu8(dv, add), _mm_set1_epi32(0x00FFFFFF)));
+}
+
+// RotatedPixel<ROTATED_888> of four samples: per channel (the sum's top byte, over d times 256 less
+// the weight) over 256.
+inline void WhiteFour(const FourSamples& s, SurfaceWord32* d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i high = _mm_set1_epi16(int16_t(0xFF00));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    auto mix = [&](__m128i sum, __m128i dLanes, __m128i weight) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_and_si128(sum, high), _mm_mullo_epi16(dLanes, _mm_sub_epi16(full, weight))), 8);
+    };
+    const __m128i lo = mix(s.sumLo, _mm_unpacklo_epi8(dv, zero), s.weightLo);
+    const __m128i hi = mix(s.sumHi, _mm_unpackhi_epi8(dv, zero), s.weightHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF)));
 }
 
 // RotatedPixel<ROTATED_COLOUR> onto 8-8-8 with red at bit 16, of four samples: each channel's sum
@@ -358,6 +337,8 @@ struct RotatedRows {
     void StoreFour(const FourSamples& sum, SurfaceWord32* d) const {
         if constexpr (Variant == ROTATED_ADDITIVE_888)
             AdditiveFour(sum, LaneFactors(k[0], k[1], k[2]), d);
+        else if constexpr (Variant == ROTATED_888)
+            WhiteFour(sum, d);
         else
             ColourFour(sum, LaneFactors(colour[0] + 1, colour[1] + 1, colour[2] + 1), d);
     }
@@ -366,7 +347,8 @@ struct RotatedRows {
     template <RotatedVariant Variant, class Word>
     void Draw() const {
 #if defined(__SSE2__)
-        constexpr bool kFourBytes = Variant == ROTATED_ADDITIVE_888 || Variant == ROTATED_COLOUR;
+        constexpr bool kFourBytes =
+            Variant == ROTATED_ADDITIVE_888 || Variant == ROTATED_COLOUR || Variant == ROTATED_888;
 #endif
         auto makeSpan = [&](int64_t n, Span& span) {
             const int64_t Y = firstRow + n;
@@ -404,12 +386,8 @@ struct RotatedRows {
                 const int64_t n = to - from + 1;
                 int64_t i0 = 0;
 #if defined(__SSE2__)
-                if constexpr (Variant == ROTATED_888 && sizeof(Word) == 4) {
-                    for (; i0 + 4 <= n; i0 += 4)
-                        White888Four(p + i0, p + stride + i0, areas, areas.Single(), out + i0);
-                }
                 if constexpr (kFourBytes && sizeof(Word) == 4) {
-                    if (fourBytes) {
+                    if (Variant == ROTATED_888 || fourBytes) {
                         const uint32_t byTexel[4] = {areas.a00, areas.a10, areas.a01, areas.a11};
                         __m128i areaLo[4], areaHi[4];
                         for (int q = 0; q < 4; ++q) {
@@ -444,7 +422,7 @@ struct RotatedRows {
 #if defined(__SSE2__)
             if constexpr (kFourBytes && sizeof(Word) == 4) {
                 // Each pixel's four texels gathered, their areas worked out one by one.
-                for (; fourBytes && i + 3 <= to; i += 4) {
+                for (; (Variant == ROTATED_888 || fourBytes) && i + 3 <= to; i += 4) {
                     uint32_t texel[4][4], area[4][4];
                     for (int q = 0; q < 4; ++q, U += cosF, V += sinF) {
                         uint32_t quad[4];
