@@ -7,7 +7,7 @@
 // does not lengthen as it does the wall-clock time; run it on a quiet core), the largest update's processor
 // time, then every frame over 8 ms with the effects live.
 //
-// Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms)
+// Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms); round n plays from random seed n.
 // ZUBO_FRAME_LIST=1 prints every frame; ZUBO_FRAME_HASH=1 prints with it the FNV-1a of each frame's back
 // buffer (two programs that draw the same pixels print the same hashes).
 #include <algorithm>
@@ -32,6 +32,7 @@
 #include "glintmoor/screens/GlintDialog.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
+#include "tovi/core/MersenneTwister.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/Surface.h"
@@ -104,10 +105,13 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, size_t(std::ceil(p * double(values.size()))) - 1)];
 }
 
-bool PlayOnce(int stage, int level, std::vector<Frame>& out) {
+bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
     FrameApp app;
     app.Init();
     if (app.mShutdownRequested) return false;
+    // The random stream (which the game seeds from the clock) from a given seed: every run of a round
+    // plays and draws the same.
+    SeedRandom(seed);
     app.LoadingThreadBody();
     app.mLoadingFinished = true;
     app.TryUpdate();
@@ -180,7 +184,8 @@ int main(int argc, char** argv) {
 
     std::vector<Frame> frames;
     for (int round = 0; round < rounds; ++round)
-        if (!PlayOnce(stage, level, frames)) std::printf("round %d: the level did not come to its end\n", round);
+        if (!PlayOnce(stage, level, uint32_t(round + 1), frames))
+            std::printf("round %d: the level did not come to its end\n", round);
     fs::remove_all(scratch);
 
     std::vector<std::string> order;
