@@ -625,38 +625,41 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
     const Modulated mod(color);
     const bool white = IsWhite(color);
     const bool rows16 = t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER;
-    if (white && (ByteChannels(t) || rows16) && !Mirrored) {
-        // A pixel that adds nothing holds 0, so that adding it changes no
-        // colour: past the clear runs at its start each row is added whole,
-        // which is quicker than walking its runs.
+    const uint32_t* k = white ? nullptr : mod.k;
+    uint32_t kBytes[4] = {};
+    const bool tinted = !white && ByteChannels(t) && ByteFactors(t, k, kBytes);
+    if (!Mirrored && (white ? ByteChannels(t) || rows16 : tinted)) {
         const AddRun16 add16(t);
+        const AddTintedRun32 addTinted(kBytes);
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
             int32_t i = 0;
             while (i < a.src.mWidth && (source.Native(start + size_t(i)) & 0xFFFFFF) == 0)
                 i += source.Run(start + size_t(i));
             if (i >= a.src.mWidth) continue;
-            const uint32_t* s = RowValues(source, start + size_t(i), a.src.mWidth - i);
-            if (rows16)
-                add16(t.Row16(a.y + j) + a.x + i, s, a.src.mWidth - i);
-            else
-                AddRun32(t.Row32(a.y + j) + a.x + i, s, a.src.mWidth - i);
-        }
-        return;
-    }
-    const uint32_t* k = white ? nullptr : mod.k;
-    uint32_t kBytes[4];
-    if (!white && !Mirrored && ByteChannels(t) && ByteFactors(t, k, kBytes)) {
-        // Tinted: the runs that add something, four pixels a step.
-        const AddTintedRun32 addTinted(kBytes);
-        for (int32_t j = 0; j < a.src.mHeight; ++j) {
-            const size_t start = source.At(a.src.mX, a.src.mY + j);
-            const uint32_t* s = RowValues(source, start, a.src.mWidth);
-            SurfaceWord32* d = t.Row32(a.y + j) + a.x;
-            for (int32_t i = 0; i < a.src.mWidth;) {
-                const int32_t n = std::min(source.Run(start + size_t(i)), a.src.mWidth - i);
-                if (s[i] & 0xFFFFFF) addTinted(d + i, s + i, n);
-                i += n;
+            const int32_t n = a.src.mWidth - i;
+            const uint32_t* s = RowValues(source, start + size_t(i), n);
+            auto addRun = [&](int32_t from, int32_t count) {
+                if (!white)
+                    addTinted(t.Row32(a.y + j) + a.x + i + from, s + from, count);
+                else if (rows16)
+                    add16(t.Row16(a.y + j) + a.x + i + from, s + from, count);
+                else
+                    AddRun32(t.Row32(a.y + j) + a.x + i + from, s + from, count);
+            };
+            if (white && source.NativeRun(0)) {
+                // A pixel that adds nothing holds 0, so that adding it changes no
+                // colour: past the clear runs at its start a row of the picture's own
+                // values is added whole, which is quicker than walking its runs.
+                addRun(0, n);
+                continue;
+            }
+            // The runs that add something, four pixels a step (a pixel that adds
+            // nothing is left as it is, its unused bits too).
+            for (int32_t r = 0; r < n;) {
+                const int32_t count = std::min(source.Run(start + size_t(i + r)), n - r);
+                if (s[r] & 0xFFFFFF) addRun(r, count);
+                r += count;
             }
         }
         return;

@@ -725,10 +725,10 @@ TEST(SurfaceBlitterTest, EffectBlitsDrawThePixelsRecordedBeforeTheirQuickerPaths
 // generator).
 TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) {
     constexpr int32_t SW = 43, SH = 27, DW = 150, DH = 110;
-    const std::pair<const char*, uint32_t> recorded[] = {{"X8R8G8B8", 2321884229u},
-                                                         {"R5G6B5", 990466609u},
-                                                         {"X1R5G5B5", 966886481u},
-                                                         {"X8B8G8R8", 1073683146u}};
+    const std::pair<const char*, uint32_t> recorded[] = {{"X8R8G8B8", 42988791u},
+                                                         {"R5G6B5", 3253573049u},
+                                                         {"X1R5G5B5", 2328299129u},
+                                                         {"X8B8G8R8", 3086883588u}};
     for (const auto& named : ZuboTest::AllDisplayFormats()) {
         SCOPED_TRACE(named.name);
         std::mt19937 random(77);
@@ -744,6 +744,10 @@ TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) 
         Target target(named.format, DW, DH, 0);
         target.image->SetPixels(background.data(), DW, DH, true);
         ASSERT_NE(target.image->GetSurface(), nullptr);
+        // Every bit of the surface's words random, those outside the colour channels too: a blit must
+        // leave them as they were in the pixels it leaves.
+        for (int32_t y = 0; y < DH; ++y)
+            for (int32_t x = 0; x < DW; ++x) target.image->GetSurface()->SetPixelAt(x, y, uint32_t(random()));
         std::vector<std::unique_ptr<MemoryImage>> images;
         for (const auto* pixels : {&opaque, &keyed, &sprite})
             for (bool palette : {false, true}) {
@@ -762,15 +766,19 @@ TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) 
                                  Color::ColorRGBA(96, 96, 96, 255), Color::ColorRGBA(51, 34, 5, 255),
                                  Color::ColorRGBA(255, 90, 200, 140)};
         const int32_t places[][2] = {{10, 8}, {-7, 40}, {70, -3}, {120, 95}};
-        for (const auto& image : images)
+        // Each picture a few pixels from the one before, so that none covers exactly what another drew.
+        for (int32_t n = 0; n < int32_t(images.size()); ++n) {
+            MemoryImage* image = images[size_t(n)].get();
             for (const Color& colour : colours)
                 for (DrawMode mode : {DRAW_NORMAL, DRAW_ADDITIVE})
-                    for (const auto& at : places) {
-                        target.image->BlitImage(image.get(), at[0], at[1], &all, &colour, mode);
-                        target.image->BlitImage(image.get(), at[1] + 20, at[0] + 2, &part, &colour, mode);
-                        target.image->BlitImageRotated(image.get(), float(at[0]) + 3.5f, float(at[1]) + 7.25f,
+                    for (const auto& place : places) {
+                        const int32_t at[2] = {place[0] + 3 * n, place[1] + n};
+                        target.image->BlitImage(image, at[0], at[1], &all, &colour, mode);
+                        target.image->BlitImage(image, at[1] + 20, at[0] + 2, &part, &colour, mode);
+                        target.image->BlitImageRotated(image, float(at[0]) + 3.5f, float(at[1]) + 7.25f,
                                                        &part, &clip, &colour, mode, 0.35, 6.0f, 9.0f);
                     }
+        }
         const Platform::Surface& surface = *target.image->GetSurface();
         uint32_t hash = 2166136261u;
         for (int32_t y = 0; y < DH; ++y)
