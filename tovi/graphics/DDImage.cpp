@@ -71,8 +71,11 @@ uint32_t LowestUnused(const std::vector<uint32_t>& used, uint32_t candidate) {
 DDImage::DDImage() : DDImage(AppDisplay()) {}
 
 DDImage::DDImage(DDInterface* display)
-    : MemoryImage(display ? display->mRegistry : gImageRegistry), mDDInterface(display) {
+    : MemoryImage(display ? display->mRegistry : gImageRegistry, NotListed{}), mDDInterface(display) {
     ResetSurfaceState();
+    // Only a whole image goes into the application's set, which a display
+    // rebuild walks on the main thread while this one may be made on another.
+    JoinRegistry();
 }
 
 DDImage::~DDImage() {
@@ -86,12 +89,12 @@ DDImage::~DDImage() {
 
 void DDImage::ResetSurfaceState() {
     mSurface.reset();
-    if (mDDInterface) mDDInterface->AddImage(this);
     mSurfaceAttached = false;
     mNoSoftwareAccess = false;
     mUseVideoMemory = false;
     mWantSurface = false;
     mLockCount = 0;
+    if (mDDInterface) mDDInterface->AddImage(this);
 }
 
 void DDImage::AttachSurface(const std::shared_ptr<Platform::Surface>& surface) {

@@ -63,7 +63,9 @@ void BuildRunLengths(uint8_t* out, int32_t width, int32_t height, ClassOf classO
 
 MemoryImage::MemoryImage() : MemoryImage(gImageRegistry) {}
 
-MemoryImage::MemoryImage(ImageRegistry* registry) : mRegistry(registry) {
+MemoryImage::MemoryImage(ImageRegistry* registry) : mRegistry(registry) { JoinRegistry(); }
+
+void MemoryImage::JoinRegistry() {
     if (mRegistry) mRegistry->AddMemoryImage(this);
 }
 
@@ -78,9 +80,7 @@ MemoryImage::MemoryImage(const MemoryImage& other, FieldsOnly)
       mReleasePixels(other.mReleasePixels),
       mPalettize(other.mPalettize),
       mAnalysisPending(other.mAnalysisPending),
-      mRegistry(other.mRegistry) {
-    if (mRegistry) mRegistry->AddMemoryImage(this);
-}
+      mRegistry(other.mRegistry) {}
 
 MemoryImage::MemoryImage(const MemoryImage& other) : MemoryImage(other, FieldsOnly{}) {
     size_t n = PixelCount();
@@ -119,6 +119,8 @@ MemoryImage::MemoryImage(const MemoryImage& other) : MemoryImage(other, FieldsOn
         mRLAdditive = std::make_unique_for_overwrite<uint8_t[]>(n);
         std::memcpy(mRLAdditive.get(), other.mRLAdditive.get(), n);
     }
+    // Listed once whole: the set's walks may run on another thread.
+    JoinRegistry();
 }
 
 MemoryImage::MemoryImage(const MemoryImage& other, std::unique_ptr<uint32_t[]> pixels)
@@ -142,6 +144,7 @@ MemoryImage::MemoryImage(const MemoryImage& other, std::unique_ptr<uint32_t[]> p
         if (const uint32_t* made = source.GetPixels()) std::memcpy(take(), made, n * sizeof(uint32_t));
         source.mPixels.reset();
     }
+    JoinRegistry();
 }
 
 MemoryImage::~MemoryImage() {

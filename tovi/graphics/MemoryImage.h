@@ -157,6 +157,12 @@ protected:
     };
     static bool StretchSmoothRows(MemoryImage* source, const Rect& dest, const Rect& src, const Rect& cd,
                                   StretchRows& rows, bool opaque);
+    // An image of the registry that is not in its set yet: a derived image
+    // joins once it is whole (JoinRegistry), since the main thread walks the
+    // set (a display rebuild) while another thread may be making an image.
+    struct NotListed {};
+    MemoryImage(ImageRegistry* registry, NotListed) : mRegistry(registry) {}
+    void JoinRegistry();
 
 private:
     // The other's size, cells, flags and registry; no content.
