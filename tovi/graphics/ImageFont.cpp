@@ -297,18 +297,12 @@ int32_t ImageFont::MeasureCharAfter(char ch, char previous) {
 }
 
 int32_t ImageFont::MeasureText(const std::string& text) {
-    // A text drawn before has its extent kept: its measure is kept with it.
-    std::lock_guard<std::recursive_mutex> lock(TheRenderer().lock);
-    EnsureActiveLayers();
-    auto kept = mExtents.find(text);
-    if (kept != mExtents.end() && kept->second.measured >= 0) return kept->second.measured;
     int64_t width = 0;
     char previous = 0;
     for (char ch : text) {
         width += MeasureCharAfter(ch, previous);
         previous = ch;
     }
-    if (kept != mExtents.end()) kept->second.measured = ClampToInt(width);
     return ClampToInt(width);
 }
 

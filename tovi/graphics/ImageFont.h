@@ -83,8 +83,6 @@ private:
     struct TextExtent {
         Rect bounds;
         int32_t width = 0;
-        // MeasureText's answer once asked; -1 before.
-        int32_t measured = -1;
     };
 
     void Start();
