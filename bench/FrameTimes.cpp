@@ -1,12 +1,15 @@
 // The time of every frame of a level played headless in software on the built content: each
 // frame's update and paint (what the game's loop does between two presents), by phase, from the
-// main menu's, the board's first paint through the pegs' intro, the "Choose Character" dialog, aiming, a shot that
-// takes the last orange peg, the fever and the end-of-level dialog. Prints, per phase, the number
-// of frames, the 95th percentile and the largest, the largest in processor time of the game's
-// thread (what the frame itself worked: a loaded machine makes the wall-clock time longer), then
-// every frame over 8 ms with the effects live.
-// Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms)
-// ZUBO_FRAME_LIST=1 prints every frame.
+// main menu's, the board's first paint through the pegs' intro, the "Choose Character" dialog, aiming, a shot
+// that takes the last orange peg, the fever and the end-of-level dialog. Prints, per phase, the number of
+// frames, the 95th percentile and the largest in wall-clock time, then the 99th percentile and the largest in
+// processor time of the game's thread (update and paint: what the frame itself worked, which a loaded machine
+// does not lengthen as it does the wall-clock time; run it on a quiet core), the largest update's processor
+// time, then every frame over 8 ms with the effects live.
+//
+// Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms); round n plays from random seed n.
+// ZUBO_FRAME_LIST=1 prints every frame; ZUBO_FRAME_HASH=1 prints with it the FNV-1a of each frame's back
+// buffer (two programs that draw the same pixels print the same hashes).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,8 +30,12 @@
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "tovi/graphics/DDImage.h"
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/core/MersenneTwister.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/Surface.h"
 #include "tovi/widgets/WidgetManager.h"
 
 using namespace Tovi;
@@ -41,7 +48,9 @@ struct Frame {
     double updateMs;  // of ms
     double startS;    // the monotonic clock at its start (perf record -k mono)
     double cpuMs;     // processor time of the game's thread
+    double updateCpuMs;  // of cpuMs
     int effects;
+    uint32_t hash;  // of the back buffer, with ZUBO_FRAME_HASH
 };
 
 double ThreadCpuMs() {
@@ -62,15 +71,32 @@ public:
         const double cpuStart = ThreadCpuMs();
         TryUpdate();
         const auto updated = std::chrono::steady_clock::now();
+        const double cpuUpdated = ThreadCpuMs();
         DrawFrame();
         const auto end = std::chrono::steady_clock::now();
+        const double cpuEnd = ThreadCpuMs();
         frames.push_back({phase, std::chrono::duration<double, std::milli>(end - start).count(),
                           std::chrono::duration<double, std::milli>(updated - start).count(),
-                          std::chrono::duration<double>(start.time_since_epoch()).count(),
-                          ThreadCpuMs() - cpuStart, mBoard ? mBoard->effectMgr->Count() : 0});
+                          std::chrono::duration<double>(start.time_since_epoch()).count(), cpuEnd - cpuStart,
+                          cpuUpdated - cpuStart, mBoard ? mBoard->effectMgr->Count() : 0,
+                          hashFrames ? BackBufferHash() : 0});
+    }
+
+    uint32_t BackBufferHash() {
+        DDImage* back = mDisplay ? mDisplay->GetBackBufferImage() : nullptr;
+        const Platform::Surface* surface = back ? back->GetSurface() : nullptr;
+        if (!surface) return 0;
+        uint32_t hash = 2166136261u;
+        const size_t rowBytes = size_t(surface->Width()) * size_t(surface->Format().bits / 8);
+        for (int32_t y = 0; y < surface->Height(); ++y) {
+            const uint8_t* row = surface->Bits() + size_t(y) * size_t(surface->Pitch());
+            for (size_t i = 0; i < rowBytes; ++i) hash = (hash ^ row[i]) * 16777619u;
+        }
+        return hash;
     }
 
     std::vector<Frame> frames;
+    const bool hashFrames = std::getenv("ZUBO_FRAME_HASH") != nullptr;
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -79,10 +105,13 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, size_t(std::ceil(p * double(values.size()))) - 1)];
 }
 
-bool PlayOnce(int stage, int level, std::vector<Frame>& out) {
+bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
     FrameApp app;
     app.Init();
     if (app.mShutdownRequested) return false;
+    // The random stream (which the game seeds from the clock) from a given seed: every run of a round
+    // plays and draws the same.
+    SeedRandom(seed);
     app.LoadingThreadBody();
     app.mLoadingFinished = true;
     app.TryUpdate();
@@ -97,7 +126,7 @@ bool PlayOnce(int stage, int level, std::vector<Frame>& out) {
     app.ShowBoard(true);
     const double loadMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
-    app.frames.push_back({"level load (not a frame)", loadMs, loadMs, 0, loadMs, 0});
+    app.frames.push_back({"level load (not a frame)", loadMs, loadMs, 0, loadMs, loadMs, 0, 0});
     Board* board = app.mBoard;
     if (!board) return false;
     LogicMgr& rules = *board->logicMgr;
@@ -155,30 +184,37 @@ int main(int argc, char** argv) {
 
     std::vector<Frame> frames;
     for (int round = 0; round < rounds; ++round)
-        if (!PlayOnce(stage, level, frames)) std::printf("round %d: the level did not come to its end\n", round);
+        if (!PlayOnce(stage, level, uint32_t(round + 1), frames))
+            std::printf("round %d: the level did not come to its end\n", round);
     fs::remove_all(scratch);
 
     std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> byPhase;
-    std::map<std::string, double> mostCpu;
+    std::map<std::string, std::vector<double>> byPhase, cpuByPhase;
+    std::map<std::string, double> mostUpdateCpu;
     std::map<std::string, int> mostEffects;
     for (const Frame& f : frames) {
         if (!byPhase.count(f.phase)) order.push_back(f.phase);
         byPhase[f.phase].push_back(f.ms);
-        mostCpu[f.phase] = std::max(mostCpu[f.phase], f.cpuMs);
+        cpuByPhase[f.phase].push_back(f.cpuMs);
+        mostUpdateCpu[f.phase] = std::max(mostUpdateCpu[f.phase], f.updateCpuMs);
         mostEffects[f.phase] = std::max(mostEffects[f.phase], f.effects);
     }
-    std::printf("%-26s %7s %8s %8s %8s %8s\n", "phase", "frames", "p95 ms", "max ms", "max cpu", "effects");
+    std::printf("%-26s %7s %8s %8s %8s %8s %8s %8s\n", "phase", "frames", "p95 ms", "max ms", "p99 cpu",
+                "max cpu", "max upd", "effects");
     for (const std::string& phase : order) {
         const auto& v = byPhase[phase];
-        std::printf("%-26s %7zu %8.2f %8.2f %8.2f %8d\n", phase.c_str(), v.size(), Percentile(v, 0.95),
-                    *std::max_element(v.begin(), v.end()), mostCpu[phase], mostEffects[phase]);
+        const auto& cpu = cpuByPhase[phase];
+        std::printf("%-26s %7zu %8.2f %8.2f %8.2f %8.2f %8.2f %8d\n", phase.c_str(), v.size(),
+                    Percentile(v, 0.95), *std::max_element(v.begin(), v.end()), Percentile(cpu, 0.99),
+                    *std::max_element(cpu.begin(), cpu.end()), mostUpdateCpu[phase], mostEffects[phase]);
     }
     const bool all = std::getenv("ZUBO_FRAME_LIST") != nullptr;
     for (size_t i = 0; i < frames.size(); ++i)
         if (all || (frames[i].ms > 8 && frames[i].phase.find("not a frame") == std::string::npos))
-            std::printf("frame %zu (%s): %.2f ms (update %.2f, cpu %.2f), %d effects, at %.6f s\n", i,
-                        frames[i].phase.c_str(), frames[i].ms, frames[i].updateMs, frames[i].cpuMs,
-                        frames[i].effects, frames[i].startS);
+            std::printf(
+                "frame %zu (%s): %.2f ms (update %.2f, cpu %.2f, update's cpu %.2f), %d effects, at %.6f s, "
+                "hash %08x\n",
+                i, frames[i].phase.c_str(), frames[i].ms, frames[i].updateMs, frames[i].cpuMs,
+                frames[i].updateCpuMs, frames[i].effects, frames[i].startS, frames[i].hash);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
@@ -440,6 +441,54 @@ struct BlitArea {
     Rect src;
 };
 
+// The copy of an opaque source: every pixel's value written as it is; a keyed
+// source (transparent pixels) writes only the visible ones. A 32-bit row of an
+// unkeyed source with its own values side by side is one memory copy.
+template <class Word>
+void CopyRows(const SurfaceTarget& t, const SurfaceSource& source, const BlitArea& a, bool keyed) {
+    for (int32_t j = 0; j < a.src.mHeight; ++j) {
+        Word* d;
+        if constexpr (sizeof(Word) == 2)
+            d = t.Row16(a.y + j) + a.x;
+        else
+            d = t.Row32(a.y + j) + a.x;
+        const size_t start = source.At(a.src.mX, a.src.mY + j);
+        const uint32_t* run = source.NativeRun(start);
+        if (sizeof(Word) == 4 && !keyed && run) {
+            std::memcpy(d, run, size_t(a.src.mWidth) * sizeof(Word));
+            continue;
+        }
+        for (int32_t i = 0; i < a.src.mWidth; ++i) {
+            const uint32_t s = run ? run[i] : source.Native(start + size_t(i));
+            if (!keyed || (s >> 24) != 0) d[i] = Word(s);
+        }
+    }
+}
+
+// The display values of the n pixels from pixel start on: the source's own when they lie side by
+// side, else looked up through its palette into a buffer of the thread's (valid until the next call).
+// With clearRuns (the source's runs by alpha class) only the first eight pixels of a clear run are
+// looked up: the run walks of the normal blit (BlendRuns, TintRuns) read no further into one, as
+// they skip it from its first pixel or from within eight pixels of a run before it.
+const uint32_t* RowValues(const SurfaceSource& source, size_t start, int32_t n, bool clearRuns = false) {
+    if (const uint32_t* run = source.NativeRun(start)) return run;
+    thread_local std::vector<uint32_t> row;
+    if (row.size() < size_t(n)) row.resize(size_t(n));
+    for (int32_t i = 0; i < n;) {
+        const uint32_t v = source.Native(start + size_t(i));
+        row[size_t(i)] = v;
+        if (!clearRuns || v >> 24 != 0) {
+            ++i;
+            continue;
+        }
+        const int32_t end = i + std::min(source.Run(start + size_t(i)), n - i);
+        for (const int32_t read = std::min(end, i + 8); ++i < read;)
+            row[size_t(i)] = source.Native(start + size_t(i));
+        i = end;
+    }
+    return row.data();
+}
+
 // Walks the runs of every row; visit(row, first source pixel, destination
 // column of source column i = column(i), i, n, first value of the run).
 template <class Word, bool Mirrored, class Visit>
@@ -494,12 +543,13 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
     const uint32_t* k = mod.k;
     if (IsWhite(color)) {
         if (!t.Is16()) {
-            if (!Mirrored && source.NativeRun(0)) {
+            if (!Mirrored) {
                 // The memory image's run walk: clear runs skipped, long opaque runs
                 // copied, the rest mixed eight at a time.
                 for (int32_t j = 0; j < a.src.mHeight; ++j) {
                     size_t start = source.At(a.src.mX, a.src.mY + j);
-                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x, source.NativeRun(start), runs + start,
+                    BlendRuns<WhiteMix32>(t.Row32(a.y + j) + a.x,
+                                          RowValues(source, start, a.src.mWidth, true), runs + start,
                                           a.src.mWidth);
                 }
                 return;
@@ -538,23 +588,24 @@ void NormalRunPath(const SurfaceTarget& t, const SurfaceSource& source, const ui
             AlphaRuns<SurfaceWord16, Mirrored>(t, source, a, blend, blend);
         return;
     }
-    if (!Mirrored && ByteChannels(t) && source.NativeRun(0)) {
+    if (!Mirrored && ByteChannels(t)) {
         TintRow32 tint{{0, 0, 0, 0}, A};
         for (int c = 0; c < 3; ++c) tint.kBytes[t.Shift(c) / 8] = k[c];
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
-            tint.Run(t.Row32(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
+            tint.Run(t.Row32(a.y + j) + a.x, RowValues(source, start, a.src.mWidth, true), runs + start,
+                     a.src.mWidth);
         }
         return;
     }
     // The 16-bit row mixes in 16-bit lanes: a colour out of range goes pixel by pixel.
     const bool inRange = A <= 255 && k[0] <= 255 && k[1] <= 255 && k[2] <= 255;
-    if (!Mirrored && inRange && t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER &&
-        source.NativeRun(0)) {
+    if (!Mirrored && inRange && t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER) {
         const TintRow16 tint(t, k, A);
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
-            tint.Run(t.Row16(a.y + j) + a.x, source.NativeRun(start), runs + start, a.src.mWidth);
+            tint.Run(t.Row16(a.y + j) + a.x, RowValues(source, start, a.src.mWidth, true), runs + start,
+                     a.src.mWidth);
         }
         return;
     }
@@ -574,33 +625,43 @@ void AdditiveRunPath(const SurfaceTarget& t, const SurfaceSource& source, const 
     const Modulated mod(color);
     const bool white = IsWhite(color);
     const bool rows16 = t.Is16() && t.GetLayout() != SurfaceTarget::LAYOUT_OTHER;
-    if (white && (ByteChannels(t) || rows16) && !Mirrored && source.NativeRun(0)) {
-        // A pixel that adds nothing holds 0, so that adding it changes no
-        // colour: past the clear runs at its start each row is added whole,
-        // which is quicker than walking its runs.
+    const uint32_t* k = white ? nullptr : mod.k;
+    uint32_t kBytes[4] = {};
+    const bool tinted = !white && ByteChannels(t) && ByteFactors(t, k, kBytes);
+    if (!Mirrored && (white ? ByteChannels(t) || rows16 : tinted)) {
         const AddRun16 add16(t);
+        const AddTintedRun32 addTinted(kBytes);
         for (int32_t j = 0; j < a.src.mHeight; ++j) {
             const size_t start = source.At(a.src.mX, a.src.mY + j);
             int32_t i = 0;
             while (i < a.src.mWidth && (source.Native(start + size_t(i)) & 0xFFFFFF) == 0)
                 i += source.Run(start + size_t(i));
             if (i >= a.src.mWidth) continue;
-            if (rows16)
-                add16(t.Row16(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
-            else
-                AddRun32(t.Row32(a.y + j) + a.x + i, source.NativeRun(start + size_t(i)), a.src.mWidth - i);
+            const int32_t n = a.src.mWidth - i;
+            const uint32_t* s = RowValues(source, start + size_t(i), n);
+            auto addRun = [&](int32_t from, int32_t count) {
+                if (!white)
+                    addTinted(t.Row32(a.y + j) + a.x + i + from, s + from, count);
+                else if (rows16)
+                    add16(t.Row16(a.y + j) + a.x + i + from, s + from, count);
+                else
+                    AddRun32(t.Row32(a.y + j) + a.x + i + from, s + from, count);
+            };
+            if (white && source.NativeRun(0)) {
+                // A pixel that adds nothing holds 0, so that adding it changes no
+                // colour: past the clear runs at its start a row of the picture's own
+                // values is added whole, which is quicker than walking its runs.
+                addRun(0, n);
+                continue;
+            }
+            // The runs that add something, four pixels a step (a pixel that adds
+            // nothing is left as it is, its unused bits too).
+            for (int32_t r = 0; r < n;) {
+                const int32_t count = std::min(source.Run(start + size_t(i + r)), n - r);
+                if (s[r] & 0xFFFFFF) addRun(r, count);
+                r += count;
+            }
         }
-        return;
-    }
-    const uint32_t* k = white ? nullptr : mod.k;
-    uint32_t kBytes[4];
-    if (!white && !Mirrored && ByteChannels(t) && source.NativeRun(0) && ByteFactors(t, k, kBytes)) {
-        // Tinted: the runs that add something, four pixels a step.
-        const AddTintedRun32 addTinted(kBytes);
-        WalkRuns<SurfaceWord32, false>(t, source, a, [&](SurfaceWord32* d0, size_t start, int32_t i, int32_t n,
-                                                         uint32_t s) {
-            if (s & 0xFFFFFF) addTinted(d0 + i, source.NativeRun(start + size_t(i)), n);
-        });
         return;
     }
     auto add = [&](uint32_t s, uint32_t d) { return t.Add(s, d, k); };
@@ -828,13 +889,10 @@ void DDImage::SurfaceBlit(Image* source, int32_t x, int32_t y, const Rect& src, 
         if (copy) {
             // Every pixel copied; with transparent pixels only the visible ones.
             const bool keyed = image->mHasTrans != 0;
-            for (int32_t j = 0; j < a.src.mHeight; ++j) {
-                size_t start = forms.At(a.src.mX, a.src.mY + j);
-                for (int32_t i = 0; i < a.src.mWidth; ++i) {
-                    uint32_t s = forms.Native(start + size_t(i));
-                    if (!keyed || (s >> 24) != 0) t.Write(a.x + i, a.y + j, s);
-                }
-            }
+            if (t.Is16())
+                CopyRows<SurfaceWord16>(t, forms, a, keyed);
+            else
+                CopyRows<SurfaceWord32>(t, forms, a, keyed);
         } else {
             NormalRunPath<false>(t, forms, image->GetRLAlpha(), a, color);
         }

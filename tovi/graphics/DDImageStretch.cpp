@@ -133,39 +133,91 @@ inline Sample SingleTexel(uint32_t p00, uint32_t a00, uint32_t scale) {
 }
 
 #if defined(__SSE2__)
-// Four pixels of an unturned white blit onto 8-8-8: the sample of SingleTexel or Bilinear under
-// RotatedPixel<ROTATED_888>, in 16-bit lanes (each weight is a texel's area times its alpha over
-// 65536; every sum stays under 65536). row0 and row1 are the pixels' first texels and those below.
-inline void White888Four(const uint32_t* row0, const uint32_t* row1, const SampleAreas& f, bool single,
-                         SurfaceWord32* d) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i sumLo = zero, sumHi = zero, weightLo = zero, weightHi = zero;
-    auto texel = [&](const uint32_t* p, uint32_t area) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
-        const __m128i a = _mm_set1_epi16(int16_t(uint16_t(area)));
-        const __m128i wLo = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), a);
-        const __m128i wHi = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), a);
+// Four samples of a resampling blit in 16-bit lanes, the blue, green, red and alpha lanes of pixels
+// 0 and 1 in lo, of pixels 2 and 3 in hi: Bilinear's sums (each texel's channels times its weight,
+// its area times its alpha over 65536, times scale over 256 unless scale is 256) and the weights,
+// a pixel's weight in all four of its lanes. Every sum stays under 65536.
+struct FourSamples {
+    __m128i sumLo = _mm_setzero_si128(), sumHi = _mm_setzero_si128();
+    __m128i weightLo = _mm_setzero_si128(), weightHi = _mm_setzero_si128();
+
+    // The four pixels' areas of one texel, each in the four lanes of its pixel.
+    static void Areas(const uint32_t area[4], __m128i& lo, __m128i& hi) {
+        auto lane = [&](int q) { return int16_t(uint16_t(area[q])); };
+        lo = _mm_set_epi16(lane(1), lane(1), lane(1), lane(1), lane(0), lane(0), lane(0), lane(0));
+        hi = _mm_set_epi16(lane(3), lane(3), lane(3), lane(3), lane(2), lane(2), lane(2), lane(2));
+    }
+
+    // One texel of each pixel (texels: their four values).
+    void Add(__m128i texels, __m128i areaLo, __m128i areaHi, uint32_t scale) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
+        __m128i wLo = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), areaLo);
+        __m128i wHi = _mm_mulhi_epu16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), areaHi);
+        if (scale != 256) {
+            const __m128i sv = _mm_set1_epi16(int16_t(scale));
+            wLo = _mm_srli_epi16(_mm_mullo_epi16(wLo, sv), 8);
+            wHi = _mm_srli_epi16(_mm_mullo_epi16(wHi, sv), 8);
+        }
         sumLo = _mm_add_epi16(sumLo, _mm_mullo_epi16(lo, wLo));
         sumHi = _mm_add_epi16(sumHi, _mm_mullo_epi16(hi, wHi));
         weightLo = _mm_add_epi16(weightLo, wLo);
         weightHi = _mm_add_epi16(weightHi, wHi);
-    };
-    texel(row0, f.a00);
-    if (!single) {
-        texel(row0 + 1, f.a10);
-        texel(row1, f.a01);
-        texel(row1 + 1, f.a11);
     }
-    const __m128i full = _mm_set1_epi16(256), high = _mm_set1_epi16(int16_t(0xFF00));
+};
+
+// The factors of the 8-8-8 layout with red at bit 16, by lane (blue, green, red, alpha).
+inline __m128i LaneFactors(uint32_t red, uint32_t green, uint32_t blue) {
+    return _mm_set_epi16(0, int16_t(red), int16_t(green), int16_t(blue), 0, int16_t(red), int16_t(green),
+                         int16_t(blue));
+}
+
+// Per lane ((x >> 8) k) >> 8 where mask is set, (x k) >> 16 elsewhere: the two ways the scalar
+// formulas of RotatedPixel round a channel's sum times its factor.
+inline __m128i ScaleLanes(__m128i x, __m128i k, __m128i mask) {
+    const __m128i twice = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(x, 8), k), 8);
+    return _mm_or_si128(_mm_and_si128(mask, twice), _mm_andnot_si128(mask, _mm_mulhi_epu16(x, k)));
+}
+
+// RotatedPixel<ROTATED_ADDITIVE_888> of four samples: d plus each channel's sum times k, saturated.
+inline void AdditiveFour(const FourSamples& s, __m128i k, SurfaceWord32* d) {
+    const __m128i red = _mm_set_epi16(0, -1, 0, 0, 0, -1, 0, 0);
+    const __m128i add = _mm_packus_epi16(ScaleLanes(s.sumLo, k, red), ScaleLanes(s.sumHi, k, red));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
-    const __m128i outLo = _mm_srli_epi16(
-        _mm_add_epi16(_mm_and_si128(sumLo, high), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, weightLo))), 8);
-    const __m128i outHi = _mm_srli_epi16(
-        _mm_add_epi16(_mm_and_si128(sumHi, high), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, weightHi))), 8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                     _mm_and_si128(_mm_packus_epi16(outLo, outHi), _mm_set1_epi32(0x00FFFFFF)));
+                     _mm_and_si128(_mm_adds_epu8(dv, add), _mm_set1_epi32(0x00FFFFFF)));
+}
+
+// RotatedPixel<ROTATED_888> of four samples: per channel (the sum's top byte, over d times 256 less
+// the weight) over 256.
+inline void WhiteFour(const FourSamples& s, SurfaceWord32* d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i high = _mm_set1_epi16(int16_t(0xFF00));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    auto mix = [&](__m128i sum, __m128i dLanes, __m128i weight) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_and_si128(sum, high), _mm_mullo_epi16(dLanes, _mm_sub_epi16(full, weight))), 8);
+    };
+    const __m128i lo = mix(s.sumLo, _mm_unpacklo_epi8(dv, zero), s.weightLo);
+    const __m128i hi = mix(s.sumHi, _mm_unpackhi_epi8(dv, zero), s.weightHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF)));
+}
+
+// RotatedPixel<ROTATED_COLOUR> onto 8-8-8 with red at bit 16, of four samples: each channel's sum
+// times its colour channel plus 1 (c), over d times 256 less the weight. No channel passes 255.
+inline void ColourFour(const FourSamples& s, __m128i c, SurfaceWord32* d) {
+    const __m128i blue = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1), zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i keptLo =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(full, s.weightLo)), 8);
+    const __m128i keptHi =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(full, s.weightHi)), 8);
+    const __m128i lo = _mm_add_epi16(ScaleLanes(s.sumLo, c, blue), keptLo);
+    const __m128i hi = _mm_add_epi16(ScaleLanes(s.sumHi, c, blue), keptHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF)));
 }
 #endif
 
@@ -247,7 +299,7 @@ bool RotatedSpan(int64_t pos, int64_t step, int64_t n, bool isX, int64_t& first,
 
 struct RotatedRows {
     const SurfaceTarget& t;
-    const uint32_t* texels;  // the source rectangle's top left
+    const uint32_t* texels;  // the source rectangle's top left (null for a turned palettised one)
     size_t stride;
     int64_t W, H;
     int64_t firstRow, rowCount, firstColumn, lastIndex;
@@ -256,6 +308,22 @@ struct RotatedRows {
     uint32_t scale;
     const uint32_t* colour;
     const uint32_t* k;
+    // The surface is 8-8-8 with red at bit 16 and the colour's channels and k lie in 0 - 255: the
+    // additive and coloured variants go four pixels a step.
+    bool fourBytes = false;
+    // A turned palettised source is read through its palette: the rectangle's top left index.
+    const uint8_t* indices = nullptr;
+    const uint32_t* palette = nullptr;
+
+    // The four texels of a sample at offset o from the top left: its own, right, below, below right.
+    void Quad(size_t o, uint32_t q[4]) const {
+        if (indices) {
+            q[0] = palette[indices[o]], q[1] = palette[indices[o + 1]];
+            q[2] = palette[indices[o + stride]], q[3] = palette[indices[o + stride + 1]];
+        } else {
+            q[0] = texels[o], q[1] = texels[o + 1], q[2] = texels[o + stride], q[3] = texels[o + stride + 1];
+        }
+    }
 
     // One row's samples: its destination row, where it starts in the source
     // (16.16), and its first and last sample.
@@ -264,8 +332,24 @@ struct RotatedRows {
         int64_t u0, v0, first, last;
     };
 
+#if defined(__SSE2__)
+    template <RotatedVariant Variant>
+    void StoreFour(const FourSamples& sum, SurfaceWord32* d) const {
+        if constexpr (Variant == ROTATED_ADDITIVE_888)
+            AdditiveFour(sum, LaneFactors(k[0], k[1], k[2]), d);
+        else if constexpr (Variant == ROTATED_888)
+            WhiteFour(sum, d);
+        else
+            ColourFour(sum, LaneFactors(colour[0] + 1, colour[1] + 1, colour[2] + 1), d);
+    }
+#endif
+
     template <RotatedVariant Variant, class Word>
     void Draw() const {
+#if defined(__SSE2__)
+        constexpr bool kFourBytes =
+            Variant == ROTATED_ADDITIVE_888 || Variant == ROTATED_COLOUR || Variant == ROTATED_888;
+#endif
         auto makeSpan = [&](int64_t n, Span& span) {
             const int64_t Y = firstRow + n;
             if (Y < 0 || Y >= t.Height()) return false;
@@ -302,9 +386,25 @@ struct RotatedRows {
                 const int64_t n = to - from + 1;
                 int64_t i0 = 0;
 #if defined(__SSE2__)
-                if constexpr (Variant == ROTATED_888 && sizeof(Word) == 4) {
-                    for (; i0 + 4 <= n; i0 += 4)
-                        White888Four(p + i0, p + stride + i0, areas, areas.Single(), out + i0);
+                if constexpr (kFourBytes && sizeof(Word) == 4) {
+                    if (Variant == ROTATED_888 || fourBytes) {
+                        const uint32_t byTexel[4] = {areas.a00, areas.a10, areas.a01, areas.a11};
+                        __m128i areaLo[4], areaHi[4];
+                        for (int q = 0; q < 4; ++q) {
+                            const uint32_t same[4] = {byTexel[q], byTexel[q], byTexel[q], byTexel[q]};
+                            FourSamples::Areas(same, areaLo[q], areaHi[q]);
+                        }
+                        const bool single = areas.Single();
+                        for (; i0 + 4 <= n; i0 += 4) {
+                            const uint32_t* at[4] = {p + i0, p + i0 + 1, p + stride + i0,
+                                                     p + stride + i0 + 1};
+                            FourSamples sum;
+                            for (int q = 0; q < (single ? 1 : 4); ++q)
+                                sum.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at[q])), areaLo[q],
+                                        areaHi[q], scale);
+                            StoreFour<Variant>(sum, out + i0);
+                        }
+                    }
                 }
 #endif
                 if (areas.Single()) {
@@ -318,9 +418,34 @@ struct RotatedRows {
                 }
                 return;
             }
-            for (int64_t i = from; i <= to; ++i, U += cosF, V += sinF) {
-                const uint32_t* p = texels + size_t(V >> 16) * stride + size_t(U >> 16);
-                Sample s = Bilinear(p, stride, uint32_t(U), uint32_t(V), scale);
+            int64_t i = from;
+#if defined(__SSE2__)
+            if constexpr (kFourBytes && sizeof(Word) == 4) {
+                // Each pixel's four texels gathered, their areas worked out one by one.
+                for (; (Variant == ROTATED_888 || fourBytes) && i + 3 <= to; i += 4) {
+                    uint32_t texel[4][4], area[4][4];
+                    for (int q = 0; q < 4; ++q, U += cosF, V += sinF) {
+                        uint32_t quad[4];
+                        Quad(size_t(V >> 16) * stride + size_t(U >> 16), quad);
+                        const SampleAreas f{uint32_t(U), uint32_t(V)};
+                        texel[0][q] = quad[0], texel[1][q] = quad[1], texel[2][q] = quad[2],
+                        texel[3][q] = quad[3];
+                        area[0][q] = f.a00, area[1][q] = f.a10, area[2][q] = f.a01, area[3][q] = f.a11;
+                    }
+                    FourSamples sum;
+                    for (int q = 0; q < 4; ++q) {
+                        __m128i lo, hi;
+                        FourSamples::Areas(area[q], lo, hi);
+                        sum.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texel[q])), lo, hi, scale);
+                    }
+                    StoreFour<Variant>(sum, d + i);
+                }
+            }
+#endif
+            for (; i <= to; ++i, U += cosF, V += sinF) {
+                uint32_t quad[4];
+                Quad(size_t(V >> 16) * stride + size_t(U >> 16), quad);
+                Sample s = Bilinear(quad, 2, uint32_t(U), uint32_t(V), scale);
                 d[i] = Word(RotatedPixel<Variant>(t, s, uint32_t(d[i]), colour, k));
             }
         };
@@ -512,9 +637,14 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
     image->AnalyseAlpha();
     const int32_t imageW = image->GetWidth();
     std::vector<uint32_t> expanded;
-    const uint32_t* texels;
-    size_t stride;
-    if (image->HasPalette() && image->GetPaletteIndices()) {
+    const uint32_t* texels = nullptr;
+    size_t stride = size_t(imageW);
+    const uint8_t* turnedIndices = nullptr;
+    const bool turned = int64_t(cosA * 65536) != 0x10000 || int64_t(sinA * 65536) != 0;
+    if (turned && image->HasPalette() && image->GetPaletteIndices()) {
+        // Turned, each sample gathers its texels: they are read through the palette.
+        turnedIndices = image->GetPaletteIndices() + size_t(src->mY) * size_t(imageW) + size_t(src->mX);
+    } else if (image->HasPalette() && image->GetPaletteIndices()) {
         // A palettised source: the rectangle's colours, row after row.
         const uint32_t* palette = image->GetPalette();
         const uint8_t* indices = image->GetPaletteIndices();
@@ -529,7 +659,6 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
         const uint32_t* pixels = image->GetPixels();
         if (!pixels) return;
         texels = pixels + size_t(src->mY) * size_t(imageW) + size_t(src->mX);
-        stride = size_t(imageW);
     }
     if (!LockSurface()) return;
     SurfaceTarget t(mLockedDesc, mSurface->Width(), mSurface->Height(), *mDDInterface);
@@ -557,7 +686,8 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
                          int64_t(sinA * 65536),
                          (additive || white) ? 256u : mod.A,
                          colour,
-                         mod.k};
+                         mod.k,
+                         false};
         RotatedVariant variant = ROTATED_COLOUR;
         const bool bytes888 = !t.Is16() && t.Mask(0) == 0xFF0000 && t.Mask(1) == 0xFF00 && t.Mask(2) == 0xFF &&
                               t.Shift(0) == 16 && t.Shift(1) == 8 && t.Shift(2) == 0 && t.Bits(0) == 8 &&
@@ -572,6 +702,13 @@ void DDImage::BlitImageRotated(Image* source, float x, float y, const Rect* src,
             variant = ROTATED_888;
         else if (white)
             variant = ROTATED_WHITE;
+        const bool inRange = colour[0] <= 255 && colour[1] <= 255 && colour[2] <= 255 && mod.k[0] <= 255 &&
+                             mod.k[1] <= 255 && mod.k[2] <= 255;
+        rows.fourBytes = bytes888 && inRange;
+        if (turnedIndices) {
+            rows.indices = turnedIndices;
+            rows.palette = image->GetPalette();
+        }
         if (t.Is16())
             rows.Draw<SurfaceWord16>(variant);
         else

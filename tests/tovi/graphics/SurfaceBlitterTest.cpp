@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -710,6 +711,78 @@ TEST(SurfaceBlitterTest, EffectBlitsDrawThePixelsRecordedBeforeTheirQuickerPaths
                 }
         uint32_t hash = 2166136261u;
         for (uint32_t v : target.All()) hash = (hash ^ v) * 16777619u;
+        for (const auto& [name, value] : recorded)
+            if (std::string(name) == named.name) {
+                EXPECT_EQ(hash, value);
+            }
+    }
+}
+
+// The blits a board's frame is made of (the field's opaque picture, keyed and palettised
+// pictures, sprites white, greyed and tinted, normal and additive, whole and turned), drawn in every format
+// over a random background and cut at the edges: every word of the surface must stay what this program drew
+// before these blits had quicker paths (FNV-1a of the surface, recorded then; the pictures come from a fixed
+// generator).
+TEST(SurfaceBlitterTest, BoardBlitsDrawTheWordsRecordedBeforeTheirQuickerPaths) {
+    constexpr int32_t SW = 43, SH = 27, DW = 150, DH = 110;
+    const std::pair<const char*, uint32_t> recorded[] = {{"X8R8G8B8", 42988791u},
+                                                         {"R5G6B5", 3253573049u},
+                                                         {"X1R5G5B5", 2328299129u},
+                                                         {"X8B8G8R8", 3086883588u}};
+    for (const auto& named : ZuboTest::AllDisplayFormats()) {
+        SCOPED_TRACE(named.name);
+        std::mt19937 random(77);
+        std::vector<uint32_t> opaque(size_t(SW * SH)), keyed(opaque), sprite(opaque),
+            background(size_t(DW * DH));
+        for (size_t i = 0; i < opaque.size(); ++i) {
+            opaque[i] = 0xFF000000u | uint32_t(random());
+            keyed[i] = random() % 4 == 0 ? 0 : opaque[i];
+            const uint32_t a = random() % 3 == 0 ? 0 : random() % 3 == 0 ? 255 : random() % 256;
+            sprite[i] = a << 24 | (uint32_t(random()) & 0xFFFFFF);
+        }
+        for (uint32_t& p : background) p = 0xFF000000u | uint32_t(random());
+        Target target(named.format, DW, DH, 0);
+        target.image->SetPixels(background.data(), DW, DH, true);
+        ASSERT_NE(target.image->GetSurface(), nullptr);
+        // Every bit of the surface's words random, those outside the colour channels too: a blit must
+        // leave them as they were in the pixels it leaves.
+        for (int32_t y = 0; y < DH; ++y)
+            for (int32_t x = 0; x < DW; ++x) target.image->GetSurface()->SetPixelAt(x, y, uint32_t(random()));
+        std::vector<std::unique_ptr<MemoryImage>> images;
+        for (const auto* pixels : {&opaque, &keyed, &sprite})
+            for (bool palette : {false, true}) {
+                std::vector<uint32_t> p(*pixels);
+                // At most 256 colours: four alphas (clear and opaque among them), 64 colours.
+                for (uint32_t& v : p)
+                    if (palette) v = (v >> 24 >= 192 ? 0xFF000000u : v & 0xC0000000u) | (v & 0xC0C0C0u);
+                images.push_back(std::make_unique<MemoryImage>(&target.app));
+                images.back()->SetPixels(p.data(), SW, SH, true);
+                if (palette) {
+                    ASSERT_TRUE(images.back()->ConvertToPalette());
+                }
+            }
+        const Rect all(0, 0, SW, SH), part(5, 3, 30, 21), clip(2, 4, DW - 6, DH - 5);
+        const Color colours[] = {kWhite, Color::ColorRGBA(255, 255, 255, 128),
+                                 Color::ColorRGBA(96, 96, 96, 255), Color::ColorRGBA(51, 34, 5, 255),
+                                 Color::ColorRGBA(255, 90, 200, 140)};
+        const int32_t places[][2] = {{10, 8}, {-7, 40}, {70, -3}, {120, 95}};
+        // Each picture a few pixels from the one before, so that none covers exactly what another drew.
+        for (int32_t n = 0; n < int32_t(images.size()); ++n) {
+            MemoryImage* image = images[size_t(n)].get();
+            for (const Color& colour : colours)
+                for (DrawMode mode : {DRAW_NORMAL, DRAW_ADDITIVE})
+                    for (const auto& place : places) {
+                        const int32_t at[2] = {place[0] + 3 * n, place[1] + n};
+                        target.image->BlitImage(image, at[0], at[1], &all, &colour, mode);
+                        target.image->BlitImage(image, at[1] + 20, at[0] + 2, &part, &colour, mode);
+                        target.image->BlitImageRotated(image, float(at[0]) + 3.5f, float(at[1]) + 7.25f,
+                                                       &part, &clip, &colour, mode, 0.35, 6.0f, 9.0f);
+                    }
+        }
+        const Platform::Surface& surface = *target.image->GetSurface();
+        uint32_t hash = 2166136261u;
+        for (int32_t y = 0; y < DH; ++y)
+            for (int32_t x = 0; x < DW; ++x) hash = (hash ^ surface.PixelAt(x, y)) * 16777619u;
         for (const auto& [name, value] : recorded)
             if (std::string(name) == named.name) {
                 EXPECT_EQ(hash, value);
