@@ -89,11 +89,18 @@ const NameTables& Names() {
     return tables;
 }
 
+// The variable of the name; null for a name that is not in the table.
+template <typename T>
+T* VariableByName(const NameTable<T>& table, std::string_view name) {
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second;
+}
+
 // The variable's value, or `none` for a name that is not in the table.
 template <typename T>
 T ValueByName(const NameTable<T>& table, std::string_view name, T none) {
-    auto it = table.find(name);
-    return it == table.end() ? none : *it->second;
+    T* variable = VariableByName(table, name);
+    return variable ? *variable : none;
 }
 
 }  // namespace
@@ -617,6 +624,14 @@ Image* GlintmoorApp::ResourceImage(std::string_view resourceName) {
 
 Font* GlintmoorApp::ResourceFont(std::string_view resourceName) {
     return ValueByName<Font*>(Names().fonts, resourceName, nullptr);
+}
+
+MemoryImage* const* GlintmoorApp::ResourceImageVariable(std::string_view resourceName) {
+    return VariableByName(Names().images, resourceName);
+}
+
+Font* const* GlintmoorApp::ResourceFontVariable(std::string_view resourceName) {
+    return VariableByName(Names().fonts, resourceName);
 }
 
 int GlintmoorApp::SoundId(std::string_view resourceName) {

@@ -119,6 +119,8 @@ public:
     void SetTitle(const std::string& title, const std::string& utf8Caption) override;
     Image* ResourceImage(std::string_view resourceName) override;
     Font* ResourceFont(std::string_view resourceName) override;
+    MemoryImage* const* ResourceImageVariable(std::string_view resourceName) override;
+    Font* const* ResourceFontVariable(std::string_view resourceName) override;
     int SoundId(std::string_view resourceName) override;
     // The current board's sounds, objects and step count.
     void PlayBoardSound(int sound, int pitchShift, float pan, int delay, int repeatGap,

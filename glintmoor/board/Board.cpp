@@ -914,7 +914,7 @@ void Board::Draw(Graphics& g) {
     for (PhysObj* object : foregroundLayer) object->Draw(fieldG);
     for (PhysObj* object : pegEffectLayer) object->DrawPegEffects(fieldG);
     effectMgr->Draw(freeG, 1);
-    if (g.mIs3D || M(1) != 0) DrawBackShadow(g, ServicesImage("IMAGE_INT_BACKSHADOW"), M(76), M(49), false);
+    if (g.mIs3D || M(1) != 0) DrawBackShadow(g, ServicesImage<"IMAGE_INT_BACKSHADOW">(), M(76), M(49), false);
     if (characterMgr) {
         characterMgr->DrawField(freeG, g, this);
         characterMgr->DrawBoard(g, this);
@@ -947,7 +947,7 @@ void Board::Draw(Graphics& g) {
     }
     DrawOverlayTexts(g);
     if (clearedRibbon) {
-        if (Image* ribbon = ServicesImage("IMAGE_TINYBLUERIBBON")) g.DrawImage(ribbon, M(740), M(4));
+        if (Image* ribbon = ServicesImage<"IMAGE_TINYBLUERIBBON">()) g.DrawImage(ribbon, M(740), M(4));
     }
     if (closeUp) {
         if (D3DInterface* device = host->Device3D()) device->PopMatrix();
@@ -982,7 +982,7 @@ std::vector<std::string> Board::OverlayLines() {
 }
 
 void Board::DrawOverlayTexts(Graphics& g) {
-    Font* font = ServicesFont("FONT_OVERLOAD10OUTLINE");
+    Font* font = ServicesFont<"FONT_OVERLOAD10OUTLINE">();
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -1033,9 +1033,10 @@ void Board::PaintOverlay(Graphics* gp) {
         }
         g.SetTintImages(true);
         g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(M(0xffffff)), 255));
-        DrawScreenFrame(g, ServicesImage("IMAGE_SCREENFRAMELEFT"), ServicesImage("IMAGE_SCREENFRAMETOP"),
-                        ServicesImage("IMAGE_SCREENFRAMEBOTTOM"), ServicesImage("IMAGE_SCREENFRAMERIGHT"));
-        if (Image* frame = ServicesImage("IMAGE_FEVERCAM")) g.DrawImage(frame, 0, 0);
+        DrawScreenFrame(g, ServicesImage<"IMAGE_SCREENFRAMELEFT">(), ServicesImage<"IMAGE_SCREENFRAMETOP">(),
+                        ServicesImage<"IMAGE_SCREENFRAMEBOTTOM">(),
+                        ServicesImage<"IMAGE_SCREENFRAMERIGHT">());
+        if (Image* frame = ServicesImage<"IMAGE_FEVERCAM">()) g.DrawImage(frame, 0, 0);
         g.SetTintImages(false);
         if (scaled) device->PopMatrix();
     }
@@ -1045,7 +1046,7 @@ void Board::PaintOverlay(Graphics* gp) {
 void Board::DrawPauseOverlay(Graphics& g) {
     if (pauseFade <= 0 || host->DialogCount() != 0 || endLevelDialog->IsShown()) return;
     if (logicMgr->replaying) {
-        if (Font* font = ServicesFont("FONT_OVERLOAD24GRAD2")) {
+        if (Font* font = ServicesFont<"FONT_OVERLOAD24GRAD2">()) {
             g.SetFont(font);
             g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(M(0xffff00)), 255));
             const int w = font->MeasureText("Paused");
@@ -1056,7 +1057,7 @@ void Board::DrawPauseOverlay(Graphics& g) {
     g.SetColor(Color::ColorRGBA(0, 0, 0, M(100) * pauseFade / 10));
     g.FillRect(0, 0, mWidth, mHeight);
     if (host->CurrentBoard() == this) {
-        if (Image* paused = ServicesImage("IMAGE_PAUSED")) {
+        if (Image* paused = ServicesImage<"IMAGE_PAUSED">()) {
             g.SetTintImages(true);
             g.SetColor(Color::ColorRGBA(255, 255, 255, pauseFade * 255 / 10));
             g.DrawImage(paused, (mWidth - paused->GetWidth()) / 2, (mHeight - paused->GetHeight()) / 2);
@@ -1079,7 +1080,7 @@ void DrawBackShadow(Graphics& g, Image* image, int x, int y, bool lowerBandOnly)
 }
 
 void Board::DrawBackShadowInto(Image& image, int cx, int cy) {
-    Image* shadow = ServicesImage("IMAGE_INT_BACKSHADOW");
+    Image* shadow = ServicesImage<"IMAGE_INT_BACKSHADOW">();
     if (!shadow) return;
     Graphics g(&image);
     const int w = image.GetWidth(), h = image.GetHeight();
@@ -1089,7 +1090,7 @@ void Board::DrawBackShadowInto(Image& image, int cx, int cy) {
 void Board::DrawScreenSaverCountdown(Graphics& g) {
     g.SetColor(Color::ColorRGB(0, 0, 0));
     g.FillRect(0, 0, mWidth, mHeight);
-    Font* font = ServicesFont("FONT_OVERLOAD24OUTLINE");
+    Font* font = ServicesFont<"FONT_OVERLOAD24OUTLINE">();
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));

@@ -650,8 +650,8 @@ void CharacterMgr::BuildShooterImage(int theme) {
     shooterImage->mRows = 2;
     shooterImage->mColumns = 1;
     Graphics g(shooterImage);
-    Image* seams = ServicesImage("IMAGE_IP_SEAMS");
-    Image* shooter = ServicesImage("IMAGE_IP_SHOOTER");
+    Image* seams = ServicesImage<"IMAGE_IP_SEAMS">();
+    Image* shooter = ServicesImage<"IMAGE_IP_SHOOTER">();
     if (seams) {
         g.DrawImageCellIndex(seams, M(0), M(1), shooterTheme);
         g.DrawImageCellIndex(seams, M(0), M(52), shooterTheme);
@@ -671,13 +671,13 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         theme = face;
     else if (M(1) != 0)
         face = theme;
-    if (Image* back = ServicesImage("IMAGE_IP_SHOOTERBACK")) {
+    if (Image* back = ServicesImage<"IMAGE_IP_SHOOTERBACK">()) {
         Rect cell = back->GetCellRect(theme);
         cell.mHeight -= M(1);
         g.DrawImageRegion(back, M(333), M(25), cell);
     }
     if (powerAvailable)
-        if (Image* orb = ServicesImage("IMAGE_IP_ORBGLOW")) g.DrawImageCellIndex(orb, M(359), M(31), face);
+        if (Image* orb = ServicesImage<"IMAGE_IP_ORBGLOW">()) g.DrawImageCellIndex(orb, M(359), M(31), face);
     const bool lit = rules.state == LogicMgr::kStateBallInPlay && rules.stateSteps < M(10) &&
                      (!rules.replaying || board->replayWaitSteps < 10);
     Gun* gun = board->gun.Get();
@@ -691,7 +691,7 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         g.DrawImageRegionTransformed(image, transform, source, 0, 0);
     };
     if (!shooterImage) BuildShooterImage(shooterTheme);
-    Image* cannon = M(0) != 0 ? ServicesImage("IMAGE_INT_CANNON") : shooterImage;
+    Image* cannon = M(0) != 0 ? ServicesImage<"IMAGE_INT_CANNON">() : shooterImage;
     if (cannon) {
         const int half = cannon->GetHeight() / 2;
         drawTurned(cannon, Rect(0, lit ? half : 0, cannon->GetWidth(), half), float(M(64)));
@@ -714,7 +714,7 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
         }
     }
     if (M(1) != 0)
-        if (Image* cover = ServicesImage("IMAGE_INT_CANNONCOVER"))
+        if (Image* cover = ServicesImage<"IMAGE_INT_CANNONCOVER">())
             drawTurned(cover, Rect(0, 0, cover->GetWidth(), cover->GetHeight()), float(M(78)));
 }
 
@@ -762,7 +762,7 @@ void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
         }
         const float angle = M(0.05f) * float(board ? board->stepCount : 0);
         const float turns[2] = {M(-1.0f), M(-1.0f)};
-        if (Image* swirl = ServicesImage("IMAGE_CHR_YINYANGEYE")) {
+        if (Image* swirl = ServicesImage<"IMAGE_CHR_YINYANGEYE">()) {
             for (int eye = 0; eye < 2; ++eye) {
                 if (eyes[eye]->x < 0) continue;
                 c.DrawImageRotatedCenteredFloat(swirl, pupil[eye].x - float(swirl->GetWidth()) / 2,
@@ -795,7 +795,7 @@ std::string CharacterMgr::CounterText(int player) const {
 void CharacterMgr::DrawTop(Graphics&, Graphics& g, Board* board) {
     if (!drawnThisFrame || !board || !board->logicMgr) return;
     const int player = std::clamp(int(board->logicMgr->currentPlayer), 0, 1);
-    if (Image* banner = ServicesImage("IMAGE_IP_POWERUPBANNER")) {
+    if (Image* banner = ServicesImage<"IMAGE_IP_POWERUPBANNER">()) {
         const int row = std::clamp(int(current), 0, 9);
         if (BannerLit())
             g.DrawImageCell(banner, M(343), M(1), 1, row);
@@ -804,8 +804,8 @@ void CharacterMgr::DrawTop(Graphics&, Graphics& g, Board* board) {
     }
     const std::string text = CounterText(player);
     if (text.empty()) return;
-    if (Image* counter = ServicesImage("IMAGE_INT_COUNTER")) g.DrawImage(counter, M(382), M(17));
-    Font* font = ServicesFont("FONT_OVERLOAD10OUTLINE");
+    if (Image* counter = ServicesImage<"IMAGE_INT_COUNTER">()) g.DrawImage(counter, M(382), M(17));
+    Font* font = ServicesFont<"FONT_OVERLOAD10OUTLINE">();
     if (!CounterShown() || !font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(M(0xffffff)), 255));

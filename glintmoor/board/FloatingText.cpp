@@ -224,7 +224,7 @@ void FloatingText::DrawLines(Graphics& g, int32_t alpha) {
                        height + 5 + 2 * padY);
         g.SetTintImages(true);
         g.SetColor(Color::ColorRGBA(0, 0, 0, M(128) * alpha / 255));
-        g.DrawNinePartImage(box, ServicesImage("IMAGE_DLG_TEXTRECT"));
+        g.DrawNinePartImage(box, ServicesImage<"IMAGE_DLG_TEXTRECT">());
         g.SetTintImages(false);
     }
     int32_t current = colour;
@@ -251,7 +251,7 @@ void FloatingText::DrawLines(Graphics& g, int32_t alpha) {
         g.SetTintImages(tint);
         g.SetColor(Color::ColorRGBA(255, 255, 255, alpha));
         if (pointer == 1 || pointer == 2) {
-            if (Image* arrow = ServicesImage("IMAGE_TIPARROW")) {
+            if (Image* arrow = ServicesImage<"IMAGE_TIPARROW">()) {
                 if (pointer == 1)
                     g.DrawImageCellIndex(arrow, int32_t(left) - M(30), top + M(-15), 0);
                 else
@@ -259,7 +259,7 @@ void FloatingText::DrawLines(Graphics& g, int32_t alpha) {
             }
         } else if (pointer == 3) {
             const double swing = M(160) + M(64) * std::sin(M(0.015) * double(age) - 3.14159265358979 / 2);
-            g.DrawImage(ServicesImage("IMAGE_CURSOR_POINTER"), int32_t(left) + int32_t(swing),
+            g.DrawImage(ServicesImage<"IMAGE_CURSOR_POINTER">(), int32_t(left) + int32_t(swing),
                         top + M(-10));
         }
         g.SetTintImages(false);

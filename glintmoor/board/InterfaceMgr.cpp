@@ -295,7 +295,7 @@ void InterfaceMgr::FlashFreeBallMeter() {
 // ---- The ball tube ----
 
 int InterfaceMgr::BallHeight() const {
-    Image* ball = M(0) != 0 ? ServicesImage("IMAGE_BALL") : ServicesImage("IMAGE_INT_BALL");
+    Image* ball = M(0) != 0 ? ServicesImage<"IMAGE_BALL">() : ServicesImage<"IMAGE_INT_BALL">();
     return (ball ? ball->GetHeight() : 0) + M(0);
 }
 
@@ -542,7 +542,7 @@ void InterfaceMgr::BuildFrame() {
 
 void InterfaceMgr::Draw(Graphics& screen) {
     Graphics g(screen);
-    g.DrawImage(ServicesImage("IMAGE_INT_BALLBACK"), M(24), M(180));
+    g.DrawImage(ServicesImage<"IMAGE_INT_BALLBACK">(), M(24), M(180));
     DrawBallTube(g);
     DrawFrame(g);
     if (board->menuButton) PaintBoardButton(g, board->menuButton);
@@ -553,10 +553,10 @@ void InterfaceMgr::Draw(Graphics& screen) {
 }
 
 void InterfaceMgr::DrawBallTube(Graphics& g) {
-    g.DrawImage(ServicesImage("IMAGE_INT_PLUNGER"), TubeX() + M(-2), TubeFloorY() + M(17));
-    Image* ball = M(0) != 0 ? ServicesImage("IMAGE_BALL") : ServicesImage("IMAGE_INT_BALL");
+    g.DrawImage(ServicesImage<"IMAGE_INT_PLUNGER">(), TubeX() + M(-2), TubeFloorY() + M(17));
+    Image* ball = M(0) != 0 ? ServicesImage<"IMAGE_BALL">() : ServicesImage<"IMAGE_INT_BALL">();
     for (int i = 0, n = ShownTubeCount(); i < n; ++i) g.DrawImage(ball, TubeX(), int(tube[size_t(i)].y));
-    g.DrawImage(ServicesImage("IMAGE_INT_BALLGLASS"), M(3), M(92));
+    g.DrawImage(ServicesImage<"IMAGE_INT_BALLGLASS">(), M(3), M(92));
 }
 
 void InterfaceMgr::DrawFrame(Graphics& g) {
@@ -572,7 +572,7 @@ void InterfaceMgr::PaintBoardButton(Graphics& g, Widget* button) {
 }
 
 void InterfaceMgr::DrawReplayCover(Graphics& g) {
-    Image* cover = ServicesImage("IMAGE_INT_BUTTONCOVER");
+    Image* cover = ServicesImage<"IMAGE_INT_BUTTONCOVER">();
     if (replayCover <= 0 || !cover) return;
     const int x = M(735), y = M(538);
     const int w = cover->GetWidth(), h = cover->GetHeight();
@@ -598,9 +598,8 @@ void InterfaceMgr::DrawFeverMeter(Graphics& g) {
     if (meterBase != -1) newFrom = meterBase;
     if (blinkSteps > 0) newFrom = blinkBase;
 
-    Image* cells[3] = {ServicesImage("IMAGE_INT_FEVERMETERBOTTOM"),
-                       ServicesImage("IMAGE_INT_FEVERMETER"),
-                       ServicesImage("IMAGE_INT_FEVERMETERTOP")};
+    Image* cells[3] = {ServicesImage<"IMAGE_INT_FEVERMETERBOTTOM">(), ServicesImage<"IMAGE_INT_FEVERMETER">(),
+                       ServicesImage<"IMAGE_INT_FEVERMETERTOP">()};
     const int x = M(737);
     for (int i = 0, y = 509; i < count && i < kMeterCells; ++i, y -= 14) {
         Image* cell = i == 0 ? cells[0] : i == kMeterCells - 1 ? cells[2] : cells[1];
@@ -623,8 +622,8 @@ void InterfaceMgr::DrawFeverMeter(Graphics& g) {
         }
     }
 
-    Image* bars = ServicesImage("IMAGE_INT_FEVERBARS");
-    Image* lights = ServicesImage("IMAGE_INT_FEVERBARLITES");
+    Image* bars = ServicesImage<"IMAGE_INT_FEVERBARS">();
+    Image* lights = ServicesImage<"IMAGE_INT_FEVERBARLITES">();
     const int barX = M(734);
     const int barY[4] = {M(371), M(301), M(244), M(203)};
     const int threshold[4] = {M(10), M(15), M(19), M(22)};
@@ -660,7 +659,7 @@ void InterfaceMgr::DrawFeverMeter(Graphics& g) {
         }
         const int k = bits * 255 / 7;
         g.SetColor(Color::ColorRGB(k * M(255) / 255, k * M(128) / 255, k * M(80) / 255));
-        g.DrawImage(ServicesImage("IMAGE_INT_FEVERGLOW"), M(682), M(49));
+        g.DrawImage(ServicesImage<"IMAGE_INT_FEVERGLOW">(), M(682), M(49));
         g.SetDrawMode(DRAW_NORMAL);
         g.SetTintImages(false);
     }
@@ -676,10 +675,10 @@ void InterfaceMgr::DrawBallPanel(Graphics& screen) {
         DrawFreeBallFlash(g);
         return;
     }
-    Font* font = ServicesFont("FONT_BALLSLEFT");
+    Font* font = ServicesFont<"FONT_BALLSLEFT">();
     if (!font) return;
     const LogicMgr& rules = *board->logicMgr;
-    const std::string text = Printf("%d", rules.balls[rules.currentPlayer]);
+    const std::string& text = ballsLeft.Format("%d", rules.balls[rules.currentPlayer]);
     g.SetFont(font);
     g.DrawText(text, M(39) - font->MeasureText(text) / 2, M(140));
 }
@@ -687,8 +686,8 @@ void InterfaceMgr::DrawBallPanel(Graphics& screen) {
 void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
     const int cx = M(39), cy = M(125);
     const int d = freeBallFlash / M(15);
-    Image* picture = (d / M(4)) % 2 == M(1) ? ServicesImage("IMAGE_INT_FBPOINTS")
-                                            : ServicesImage("IMAGE_INT_FBFREEBALL");
+    Image* picture = (d / M(4)) % 2 == M(1) ? ServicesImage<"IMAGE_INT_FBPOINTS">()
+                                            : ServicesImage<"IMAGE_INT_FBFREEBALL">();
     int level = 0;
     uint32_t colour = uint32_t(M(0x88ff88));
     if (meterShown >= 75000 && !board->logicMgr->duel) {
@@ -697,7 +696,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
     }
     int frame = d % 2, late = -1;
     if (d >= M(5) * M(4)) {
-        picture = ServicesImage("IMAGE_INT_FBFREEBALL");
+        picture = ServicesImage<"IMAGE_INT_FBFREEBALL">();
         frame = 1;
         late = freeBallFlash - 300;
     }
@@ -711,7 +710,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
         g.SetTintImages(true);
         g.SetColor(Color::ColorRGBA(255, 255, 255, a));
     }
-    if (Image* lightUp = ServicesImage("IMAGE_INT_FBLIGHTUP")) {
+    if (Image* lightUp = ServicesImage<"IMAGE_INT_FBLIGHTUP">()) {
         const Rect cell = lightUp->GetCellRect(level);
         g.DrawImageRegion(lightUp, cx - cell.mWidth / 2, cy - cell.mHeight / 2, cell);
     }
@@ -722,13 +721,13 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics& g) {
     g.SetDrawMode(DRAW_ADDITIVE);
     g.SetTintImages(true);
     g.SetColor(Color::ColorFromRGBAndAlpha(colour, (a * a / 255) * (frame == 1 ? M(255) : M(128)) / 255));
-    g.DrawImage(ServicesImage("IMAGE_INT_FBGLOW"), M(0), M(20));
+    g.DrawImage(ServicesImage<"IMAGE_INT_FBGLOW">(), M(0), M(20));
     g.SetDrawMode(DRAW_NORMAL);
     g.SetTintImages(false);
 }
 
 void InterfaceMgr::DrawFreeBallMeter(Graphics& g) {
-    Image* meter = ServicesImage("IMAGE_INT_FREEBALLMETER");
+    Image* meter = ServicesImage<"IMAGE_INT_FREEBALLMETER">();
     if (!meter) return;
     const int H = meter->GetCellHeight();
     const bool hidden = freeBallFlash != 0 && freeBallFlash < 140 && (freeBallFlash / 30) % 2 == 1;
@@ -761,7 +760,7 @@ void InterfaceMgr::DrawFreeBallMeter(Graphics& g) {
     k = std::min(k, H);
     const Rect cell = meter->GetCellRect(fill);
     both(g, meter, 165 + H - k, Rect(cell.mX, cell.mY + H - k, cell.mWidth, k));
-    Image* top = ServicesImage("IMAGE_INT_FREEBALLMETERTOP");
+    Image* top = ServicesImage<"IMAGE_INT_FREEBALLMETERTOP">();
     if (!top) return;
     const int t = top->GetCellHeight();
     const Rect topCell = top->GetCellRect(fill);
@@ -780,7 +779,7 @@ void InterfaceMgr::DrawFreeBallMeter(Graphics& g) {
 // ---- Panels ----
 
 void InterfaceMgr::DrawPanelTitle(Graphics& g, const std::string& text, bool left) {
-    Font* font = ServicesFont("FONT_SMALL_DISP");
+    Font* font = ServicesFont<"FONT_SMALL_DISP">();
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -788,7 +787,7 @@ void InterfaceMgr::DrawPanelTitle(Graphics& g, const std::string& text, bool lef
 }
 
 void InterfaceMgr::DrawPanelLabel(Graphics& g, const std::string& text, bool left, int dx) {
-    Font* font = ServicesFont("FONT_SMALL_DISP");
+    Font* font = ServicesFont<"FONT_SMALL_DISP">();
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -796,7 +795,7 @@ void InterfaceMgr::DrawPanelLabel(Graphics& g, const std::string& text, bool lef
 }
 
 void InterfaceMgr::DrawPanelNumber(Graphics& g, const std::string& text, bool left) {
-    Font* font = ServicesFont("FONT_SCORE_DISP");
+    Font* font = ServicesFont<"FONT_SCORE_DISP">();
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
@@ -820,22 +819,22 @@ void InterfaceMgr::DrawDefaultPanel(Graphics& g) {
     const char* title = mode == 2 ? "Quick" : mode == 0 ? "Dev" : mode == 6 ? "Demo" : nullptr;
     if (title) DrawPanelTitle(g, title, true);
     DrawPanelLabel(g, "Score", true, 0);
-    DrawPanelNumber(g, FormatWithCommas(shownScore[0]), true);
+    DrawPanelNumber(g, panelNumbers[0].WithCommas(shownScore[0]), true);
     DrawPanelTitle(g, "Top Score", false);
     if (topScore > 0) {
         DrawPanelLabel(g, topScoreName, false, 0);
-        DrawPanelNumber(g, FormatWithCommas(topScore), false);
+        DrawPanelNumber(g, panelNumbers[1].WithCommas(topScore), false);
     }
 }
 
 void InterfaceMgr::DrawAdventurePanel(Graphics& g) {
     DrawPanelTitle(g, "Stage", true);
-    DrawPanelLabel(g, Printf("%d-%d", stageNumber, levelNumber), true, M(12));
-    DrawPanelNumber(g, FormatWithCommas(shownScore[0]), true);
+    DrawPanelLabel(g, panelLabels[0].Format("%d-%d", stageNumber, levelNumber), true, M(12));
+    DrawPanelNumber(g, panelNumbers[0].WithCommas(shownScore[0]), true);
     if (adventureTotal > 0) {
         DrawPanelTitle(g, "Total", false);
         DrawPanelLabel(g, "Score", false, 0);
-        DrawPanelNumber(g, FormatWithCommas(adventureTotal), false);
+        DrawPanelNumber(g, panelNumbers[1].WithCommas(adventureTotal), false);
     }
 }
 
@@ -869,12 +868,12 @@ void InterfaceMgr::DrawChallengePanel(Graphics& g) {
             DrawLivesLabel(g, true, false);
         }
     }
-    DrawPanelNumber(g, FormatWithCommas(shownScore[0]), true);
+    DrawPanelNumber(g, panelNumbers[0].WithCommas(shownScore[0]), true);
 }
 
 void InterfaceMgr::DrawDuelPanel(Graphics& g) {
     const LogicMgr& rules = *board->logicMgr;
-    if (Image* highlight = ServicesImage("IMAGE_INT_SCOREHILIGHT")) {
+    if (Image* highlight = ServicesImage<"IMAGE_INT_SCOREHILIGHT">()) {
         const bool blinking = rules.state == LogicMgr::kStateAiming && rules.stateSteps < M(80);
         if (!blinking || (rules.stateSteps / M(15)) % 2 == 1) {
             if (rules.currentPlayer == 0)
@@ -896,8 +895,8 @@ void InterfaceMgr::DrawDuelPanel(Graphics& g) {
     }
     DrawPanelTitle(g, rules.playerName[1], false);
     DrawBallsLabel(g, balls2, false);
-    DrawPanelNumber(g, FormatWithCommas(shownScore[0]), true);
-    DrawPanelNumber(g, FormatWithCommas(shownScore[1]), false);
+    DrawPanelNumber(g, panelNumbers[0].WithCommas(shownScore[0]), true);
+    DrawPanelNumber(g, panelNumbers[1].WithCommas(shownScore[1]), false);
 }
 
 void InterfaceMgr::DrawBallsLabel(Graphics& g, int balls, bool left) {
@@ -911,7 +910,8 @@ void InterfaceMgr::DrawBallsLabel(Graphics& g, int balls, bool left) {
                            (balls == 0 && rules.state == LogicMgr::kStateBallInPlay))) {
         label = "Last Ball";
     } else {
-        label = Printf("Balls %d", balls);
+        DrawPanelLabel(g, panelLabels[player].Format("Balls %d", balls), left, 0);
+        return;
     }
     DrawPanelLabel(g, label, left, 0);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/board/NumberText.h"
+
 namespace Tovi {
 
 class Board;
@@ -159,6 +161,11 @@ private:
     void DrawPanelTitle(Graphics& g, const std::string& text, bool left);
     void DrawPanelLabel(Graphics& g, const std::string& text, bool left, int dx);
     void DrawPanelNumber(Graphics& g, const std::string& text, bool left);
+
+    // The texts of the numbers shown, by panel (left, right), and the balls left.
+    NumberText panelNumbers[2];
+    NumberText panelLabels[2];
+    NumberText ballsLeft;
 };
 
 }  // namespace Tovi

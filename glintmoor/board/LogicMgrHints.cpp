@@ -18,15 +18,6 @@
 
 namespace Tovi {
 
-namespace {
-
-Font* RulesFont(const char* name) {
-    GameServices* services = GetGameServices();
-    return services ? services->ResourceFont(name) : nullptr;
-}
-
-}  // namespace
-
 int LogicMgr::PickTip(PlayerInfo& profile) {
     const int furthest = board->host->PlayerProgress().furthestLevelIndex;
     if (bucketBallThisShot && profile.FlagTipShown(0)) return 0;
@@ -214,8 +205,9 @@ std::string LogicMgr::GetPowerCounterLabel() {
 }
 
 void LogicMgr::DrawCornerLabels(Graphics& g) {
-    Font* font = RulesFont("FONT_OVERLOAD16OUTLINE");
-    if (!font || (!replaying && counterLabel.empty())) return;
+    if (!replaying && counterLabel.empty()) return;
+    Font* font = ServicesFont<"FONT_OVERLOAD16OUTLINE">();
+    if (!font) return;
     const Rect& field = board->field;
     int y = M(45) + field.mY;
     const int xl = field.mX + M(24);
@@ -237,7 +229,7 @@ void LogicMgr::DrawCornerLabels(Graphics& g) {
 
 void LogicMgr::DrawFlipperHint(Graphics& g) {
     if (!flipperTipPending || state != kStateBallInPlay || replaying) return;
-    Font* font = RulesFont("FONT_OVERLOAD12OUTLINE");
+    Font* font = ServicesFont<"FONT_OVERLOAD12OUTLINE">();
     if (!font) return;
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 0));

@@ -479,25 +479,25 @@ void Ball::Draw(Graphics& g) {
         } else if (image) {
             DrawOwnImage(g, x, y, 0, g.mIs3D || drawFloat, false);
         } else {
-            DrawImageInCircle(g, x, y, radius, ServicesImage("IMAGE_DEFINNERPEG"), nullptr, 0);
+            DrawImageInCircle(g, x, y, radius, ServicesImage<"IMAGE_DEFINNERPEG">(), nullptr, 0);
             const bool tint = g.GetTintImages();
             const Color colour = g.GetColor();
             g.SetColor(Color::ColorFromARGB(0xFF000000u | uint32_t(outlineColor)));
             g.SetTintImages(true);
-            DrawImageInCircle(g, x, y, radius, ServicesImage("IMAGE_DEFOUTERPEG"), nullptr, 0);
+            DrawImageInCircle(g, x, y, radius, ServicesImage<"IMAGE_DEFOUTERPEG">(), nullptr, 0);
             g.SetTintImages(tint);
             g.SetColor(colour);
         }
         return;
     }
     if (isFollower) {
-        if (M(0) != 0) DrawImageInCircle(g, x, y, radius, ServicesImage("IMAGE_BIGBALL"), nullptr, 0);
+        if (M(0) != 0) DrawImageInCircle(g, x, y, radius, ServicesImage<"IMAGE_BIGBALL">(), nullptr, 0);
         return;
     }
     const float px = isStatic ? x : drawX, py = isStatic ? y : drawY;
     if (passThrough) {
         if (hatOn) DrawHat(g, px, py);
-        if (Image* fire = ServicesImage("IMAGE_FIREBALL")) {
+        if (Image* fire = ServicesImage<"IMAGE_FIREBALL">()) {
             GameServices* services = GetGameServices();
             const float ticks = float(services ? services->BoardUpdateCount() : 0);
             g.DrawImageRotatedCenteredFloat(fire, px - radius, py - radius, double(M(0.05f) * ticks));
@@ -508,18 +508,18 @@ void Ball::Draw(Graphics& g) {
         if (hatOn) DrawHat(g, px, py);
         const bool tint = g.GetTintImages();
         const Color colour = g.GetColor();
-        if (Image* shadow = ServicesImage("IMAGE_BALLSHADOW")) {
+        if (Image* shadow = ServicesImage<"IMAGE_BALLSHADOW">()) {
             g.SetColor(Color::ColorRGBA(0, 0, 0, 0x60));
             g.SetTintImages(true);
             g.DrawImageFloat(shadow, px - radius - 2, py - radius + 2);
             g.SetTintImages(tint);
             g.SetColor(colour);
         }
-        if (Image* ball = ServicesImage("IMAGE_BALL")) g.DrawImageFloat(ball, px - radius, py - radius);
+        if (Image* ball = ServicesImage<"IMAGE_BALL">()) g.DrawImageFloat(ball, px - radius, py - radius);
         return;
     }
-    DrawImageInCircle(g, px - 2, py + 2, radius, ServicesImage("IMAGE_BIGBALLSHADOW"), nullptr, 0);
-    DrawImageInCircle(g, px, py, radius, ServicesImage("IMAGE_BIGBALL"), nullptr, 0);
+    DrawImageInCircle(g, px - 2, py + 2, radius, ServicesImage<"IMAGE_BIGBALLSHADOW">(), nullptr, 0);
+    DrawImageInCircle(g, px, py, radius, ServicesImage<"IMAGE_BIGBALL">(), nullptr, 0);
 }
 
 void Ball::DrawShadow(Graphics& g) {
@@ -528,9 +528,9 @@ void Ball::DrawShadow(Graphics& g) {
     const Color colour = g.GetColor();
     g.SetColor(Color::ColorRGBA(0, 0, 0, M(144)));
     g.SetTintImages(true);
-    Image* shadow = ServicesImage("IMAGE_PEGSHADOW");
+    Image* shadow = ServicesImage<"IMAGE_PEGSHADOW">();
     if (radius != 10.0f) {
-        DrawImageInCircle(g, x - 3, y + 3, radius, ServicesImage("IMAGE_BIGBALLSHADOW"), nullptr, 0);
+        DrawImageInCircle(g, x - 3, y + 3, radius, ServicesImage<"IMAGE_BIGBALLSHADOW">(), nullptr, 0);
     } else if (g.mIs3D) {
         if (shadow) {
             const float sx = x - 3 - radius, sy = y + 3 - radius;

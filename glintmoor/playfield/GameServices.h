@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +16,7 @@ class Board;
 class Font;
 class Image;
 class ImageMgr;
+class MemoryImage;
 class PhysObj;
 class PlayFieldImages;
 
@@ -46,6 +50,11 @@ public:
     virtual bool IsMainMenuShown() = 0;
     // The loaded font of a resource name such as "FONT_PLAIN"; null when there is none.
     virtual Font* ResourceFont(std::string_view resourceName) = 0;
+    // The variable that holds what ResourceImage (ResourceFont) answers for the name, now and
+    // later (a replaced image is seen there at once), valid while these services are set; null
+    // when there is none, and then the name is asked each time.
+    virtual MemoryImage* const* ResourceImageVariable(std::string_view resourceName);
+    virtual Font* const* ResourceFontVariable(std::string_view resourceName);
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
     virtual int SoundId(std::string_view resourceName) = 0;
     // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the
@@ -72,5 +81,43 @@ GameServices* GetGameServices();
 // The set services' resource image or font by name; null without services or without the resource.
 Image* ServicesImage(std::string_view resourceName);
 Font* ServicesFont(std::string_view resourceName);
+
+// A resource name written in the code, as a template argument.
+template <size_t N>
+struct ResourceName {
+    char text[N];
+    consteval ResourceName(const char (&name)[N]) { std::copy_n(name, N, text); }
+    std::string_view View() const { return std::string_view(text, N - 1); }
+};
+
+// One name's variable in the set services, found once while the same services are set (per
+// thread: nothing is shared).
+class ServicesVariable {
+public:
+    Image* GetImage(std::string_view resourceName);
+    Font* GetFont(std::string_view resourceName);
+
+private:
+    // The variable of the name (an image's or a font's), found again when the services were set
+    // since; null when they have none.
+    const void* Variable(std::string_view resourceName, bool font);
+
+    // Which setting of the services the variable was found in; 0 before.
+    uint64_t mServicesSet = 0;
+    const void* mVariable = nullptr;
+};
+
+// The same as ServicesImage("NAME") and ServicesFont("NAME"), for drawing that asks every frame:
+// ServicesImage<"NAME">() looks the name up once.
+template <ResourceName name>
+Image* ServicesImage() {
+    thread_local ServicesVariable variable;
+    return variable.GetImage(name.View());
+}
+template <ResourceName name>
+Font* ServicesFont() {
+    thread_local ServicesVariable variable;
+    return variable.GetFont(name.View());
+}
 
 }  // namespace Tovi

@@ -396,7 +396,7 @@ void Gun::DrawGuidePath(Graphics& g, float x, float y, float aimAngle, float spe
                 if (hitShown) {
                     g.SaveState();
                     g.SetColor(GuideHitColour());
-                    DrawTurned(g, ServicesImage("IMAGE_GUIDEHIT"), firstHitX, firstHitY, angle);
+                    DrawTurned(g, ServicesImage<"IMAGE_GUIDEHIT">(), firstHitX, firstHitY, angle);
                     g.RestoreState();
                     break;
                 }
@@ -452,8 +452,8 @@ void Gun::DrawLongGuide(Graphics& g) {
     g.SetColor(colour);
     if (LongGuideAsImages()) {
         g.SetTintImages(true);
-        Image* point = ServicesImage("IMAGE_GUIDEPOINT");
-        Image* direction = ServicesImage("IMAGE_GUIDERECT");
+        Image* point = ServicesImage<"IMAGE_GUIDEPOINT">();
+        Image* direction = ServicesImage<"IMAGE_GUIDERECT">();
         for (int32_t i = first; i <= last; ++i) {
             const auto [px, py] = guidePath[size_t(i)];
             const auto [qx, qy] = guidePath[size_t(i - 1)];

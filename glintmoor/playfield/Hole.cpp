@@ -118,7 +118,7 @@ void Hole::DrawShape(Graphics& g, uint32_t fill, uint32_t outline) {
     const Color colour = g.GetColor();
     const int32_t cx = int32_t(centreX), cy = int32_t(centreY);
     if (circular) {
-        Image* circle = ServicesImage("IMAGE_CIRCLE");
+        Image* circle = ServicesImage<"IMAGE_CIRCLE">();
         const float hw = float(width) / 2, hh = float(height) / 2;
         g.SetColor(Color::ColorRGBA(0, 0, 0, 255));
         DrawTintedImageStretched(g, float(cx), float(cy), hw + 1, hh + 1, circle);
@@ -135,7 +135,7 @@ void Hole::DrawShape(Graphics& g, uint32_t fill, uint32_t outline) {
         g.SetColor(Color::ColorRGBA(0, 0, 0, 255));
         g.DrawRect(left - 1, top - 1, width + 2, height + 2);
     }
-    Font* font = ServicesFont("FONT_PLAIN");
+    Font* font = ServicesFont<"FONT_PLAIN">();
     if (score > 0 && font) {
         const std::string text = std::to_string(score);
         g.SetFont(font);
@@ -160,7 +160,7 @@ void Hole::Draw(Graphics& g) {
                      : subId == 3               ? M(25)
                                                 : 0);
         label = BonusLabelName(score);
-        if (Image* halo = ServicesImage("IMAGE_BONUSHALO"))
+        if (Image* halo = ServicesImage<"IMAGE_BONUSHALO">())
             g.DrawImage(halo, int32_t(centreX - float(halo->GetWidth()) / 2),
                         int32_t(centreY - lift - float(M(40))));
         if (Image* text = ServicesImage(label))
@@ -176,7 +176,7 @@ void Hole::Draw(Graphics& g) {
         g.SetDrawMode(DRAW_ADDITIVE);
         g.SetTintImages(true);
         g.SetColor(Color::ColorFromARGB(0xFF000000u | uint32_t(M(0xFFFFFF))));
-        if (Image* glow = ServicesImage("IMAGE_BONUSGLOW"))
+        if (Image* glow = ServicesImage<"IMAGE_BONUSGLOW">())
             g.DrawImage(glow, int32_t(centreX - float(glow->GetWidth()) / 2),
                         int32_t(centreY - float(M(55))));
         if (InFlashPhase(M(15))) {

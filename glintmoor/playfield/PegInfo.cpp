@@ -106,7 +106,7 @@ void PegInfo::DrawEffects(Graphics& g, PhysObj& owner) {
     const PointF centre = owner.Centre();
     if (litTime != 0 && flower) {
         const int32_t a = M(80), b = M(20);
-        Image* image = ServicesImage("IMAGE_FLOWER");
+        Image* image = ServicesImage<"IMAGE_FLOWER">();
         if (litTime < a + b && image) {
             float scale = 1;
             if (litTime < 10)
@@ -235,7 +235,7 @@ void PegInfo::DrawHitGlow(Graphics& g, PhysObj& owner) {
         const int32_t colours[4] = {M(0x0000FF), M(0xFF8800), M(0xFF55FF), M(0x00FF00)};
         const int32_t alphas[4] = {M(159), M(127), M(159), M(159)};
         g.SetColor(Color::ColorFromRGBAndAlpha(uint32_t(colours[pegType - 1]), alphas[pegType - 1]));
-        if (Image* image = ServicesImage("IMAGE_PEGGLOW")) {
+        if (Image* image = ServicesImage<"IMAGE_PEGGLOW">()) {
             const PointF centre = owner.Centre();
             const float x = centre.mX - float(image->GetWidth()) / 2;
             const float y = centre.mY - float(image->GetHeight()) / 2;

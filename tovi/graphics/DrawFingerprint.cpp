@@ -6,25 +6,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "tovi/graphics/MemoryImage.h"
-
 namespace Tovi {
 
 namespace {
-
-bool Empty(const Rect& r) {
-    return r.mWidth <= 0 || r.mHeight <= 0;
-}
-
-// The smallest rectangle holding both.
-Rect Bounds(const Rect& a, const Rect& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    const int64_t x0 = std::min(a.mX, b.mX), y0 = std::min(a.mY, b.mY);
-    const int64_t x1 = std::max(int64_t{a.mX} + a.mWidth, int64_t{b.mX} + b.mWidth);
-    const int64_t y1 = std::max(int64_t{a.mY} + a.mHeight, int64_t{b.mY} + b.mHeight);
-    return Rect(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
-}
 
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.mX >= outer.mX && inner.mY >= outer.mY &&
@@ -33,7 +17,7 @@ bool Inside(const Rect& inner, const Rect& outer) {
 }
 
 bool Meet(const Rect& a, const Rect& b) {
-    return !Empty(a) && !Empty(b) && !Empty(a.Intersection(b));
+    return !a.Empty() && !b.Empty() && !a.Intersection(b).Empty();
 }
 
 // The whole pixels a box of doubles touches, one pixel more on each side.
@@ -92,15 +76,10 @@ private:
     uint64_t mValue = 0xCBF29CE484222325ull;
 };
 
-DrawFingerprint::Source DrawFingerprint::Of(Image* image) {
+DrawFingerprint::Source DrawFingerprint::Of(const Image* image) {
     if (!image) return {};
-    if (image != mLastSource) {
-        mLastSource = image;
-        mLastMemorySource = dynamic_cast<MemoryImage*>(image);
-    }
     // An image by its identity, its size and its pixels' own identity.
-    return {reinterpret_cast<uintptr_t>(image), image->GetWidth(), image->GetHeight(),
-            mLastMemorySource ? mLastMemorySource->mPixelsId : 0};
+    return {reinterpret_cast<uintptr_t>(image), image->GetWidth(), image->GetHeight(), image->PixelsId()};
 }
 
 DrawFingerprint::DrawFingerprint(int32_t width, int32_t height) {
@@ -115,11 +94,11 @@ void DrawFingerprint::Note(const Rect& area, uint64_t hash, bool clipSensitive) 
 
 void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive) {
     Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (Empty(a)) return;
+    if (a.Empty()) return;
     Hash h = hash;
     h.Add(a);
     if (mGrouping) {
-        mGroup.area = Bounds(mGroup.area, a);
+        mGroup.area = mGroup.area.Union(a);
         mGroup.hash = (Hash(0).Add(mGroup.hash).Add(h.Value())).Value();
         mGroup.clipSensitive = mGroup.clipSensitive || clipSensitive;
         return;
@@ -136,7 +115,7 @@ void DrawFingerprint::OpenGroup() {
 void DrawFingerprint::CloseGroup() {
     if (!mGrouping) return;
     mGrouping = false;
-    if (!Empty(mGroup.area)) mItems.push_back(mGroup);
+    if (!mGroup.area.Empty()) mItems.push_back(mGroup);
 }
 
 bool DrawFingerprint::FillConvexPolygon3D(const int32_t*, int32_t, const Rect*, const Color*, DrawMode,
@@ -169,7 +148,7 @@ void DrawFingerprint::FillSpans(const Span* spans, int32_t count, const Color* c
     Rect area;
     for (int32_t i = 0; i < count; ++i) {
         h.Add(spans[i].mX).Add(spans[i].mY).Add(spans[i].mWidth);
-        area = Bounds(area, Rect(spans[i].mX, spans[i].mY, spans[i].mWidth, 1));
+        area = area.Union(Rect(spans[i].mX, spans[i].mY, spans[i].mWidth, 1));
     }
     Add(area, h, false);
 }
@@ -289,7 +268,7 @@ bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vec
         for (size_t i = first; i < lastBefore; ++i)
             if (before[i].hash != after[i].hash) {
                 ++differing;
-                changed = Bounds(Bounds(changed, before[i].area), after[i].area);
+                changed = changed.Union(before[i].area).Union(after[i].area);
             }
         if (2 * differing <= lastBefore - first + 1) {
             out = changed;
@@ -321,7 +300,7 @@ bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vec
                 ++taken[p];
                 kept.push_back(hash);
             } else {
-                out = Bounds(out, items[i].area);
+                out = out.Union(items[i].area);
             }
         }
     };
@@ -337,7 +316,7 @@ bool DrawFingerprint::CoverClipSensitive(Rect& area, const std::vector<Item>& it
         again = false;
         for (const Item& item : items)
             if (item.clipSensitive && Meet(item.area, area) && !Inside(item.area, area)) {
-                area = Bounds(area, item.area);
+                area = area.Union(item.area);
                 again = grew = true;
             }
     }

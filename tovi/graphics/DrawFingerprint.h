@@ -7,8 +7,6 @@
 
 namespace Tovi {
 
-class MemoryImage;
-
 // A picture that keeps no pixels: each drawing operation on it is noted as
 // one item, the area it may change (within its clip) and a hash of everything
 // that decides those pixels (the operation, its arguments, the source image
@@ -78,6 +76,7 @@ public:
                                    const Color* color, DrawMode mode, bool quick) override;
     bool RecordPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
                        DrawMode mode, double tx, double ty) override;
+    DrawFingerprint* AsFingerprint() override { return this; }
 
 private:
     class Hash;
@@ -86,16 +85,12 @@ private:
         int32_t width = 0, height = 0;
         uint64_t pixels = 0;
     };
-    Source Of(Image* image);
+    static Source Of(const Image* image);
     void Add(const Rect& area, const Hash& hash, bool clipSensitive);
 
     std::vector<Item> mItems;
     bool mGrouping = false;
     Item mGroup{};
-    // The last image blitted and the same as a memory image (or none): a run of
-    // blits from one image, the glyphs of a text, looks its kind up once.
-    Image* mLastSource = nullptr;
-    MemoryImage* mLastMemorySource = nullptr;
 };
 
 }  // namespace Tovi

@@ -14,6 +14,7 @@
 namespace Tovi {
 
 class Image;
+class DrawFingerprint;
 
 // True when the image is the display's 3D drawing surface. Only the 3D
 // display makes such a surface; until one exists no image is one.
@@ -73,6 +74,10 @@ public:
     // true; the others return false and get the polygon's spans.
     virtual bool RecordPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
                                DrawMode mode, double tx, double ty);
+    // The picture that records drawing calls is itself here; the others are null.
+    virtual DrawFingerprint* AsFingerprint() { return nullptr; }
+    // An identity of the pixels, new whenever they change; 0 for a picture that keeps no such count.
+    virtual uint64_t PixelsId() const { return 0; }
 
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }

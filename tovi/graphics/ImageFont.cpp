@@ -1,6 +1,7 @@
 #include "tovi/graphics/ImageFont.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <mutex>
 #include <utility>
@@ -53,6 +54,55 @@ int32_t Channel(int32_t add, int32_t mult, int32_t color) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255));
 }
 
+// Texts whose extents a font keeps at most; past that it starts again.
+constexpr size_t kKeptExtents = 256;
+// Places and moves within this keep every sum of a text's drawing exact (in floats too).
+constexpr double kExactBound = 1 << 22;
+
+// Mixes a value into a 64-bit hash.
+void Mix(uint64_t& hash, uint64_t value) {
+    hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 32;
+}
+
+// Each glyph draw of a text written with its baseline at y from x, character by character and
+// active layer by layer, kMaxGlyphDraws at most: visit(layer number, glyph code, x, y). The
+// answer is where the pen ends.
+template <class Visit>
+int64_t WalkGlyphs(const ImageFont& font, const std::string& text, int32_t x, int32_t y, Visit&& visit) {
+    const uint8_t* map = font.mFontData->mCharMap;
+    const auto& layers = font.mActiveLayers;
+    int32_t used = 0;
+    int64_t pen = x;
+    bool full = false;
+    for (size_t i = 0; i < text.size() && !full; ++i) {
+        const uint8_t ch = map[static_cast<uint8_t>(text[i])];
+        const uint8_t next = i + 1 < text.size() ? map[static_cast<uint8_t>(text[i + 1])] : 0;
+        int64_t furthest = pen;
+        for (size_t at = 0; at < layers.size(); ++at) {
+            if (used == ImageFont::kMaxGlyphDraws) {
+                full = true;
+                break;
+            }
+            ++used;
+            const FontLayerDef& layer = *layers[at]->mLayer;
+            const GlyphRecord& glyph = layer.mGlyphs[ch];
+            const double f = font.LayerFactor(*layers[at]);
+            const int32_t drawX =
+                ClampToInt(pen + ScaledTrunc(f * (static_cast<double>(layer.mOffsetX) + glyph.mOffsetX)));
+            const int32_t drawY = ClampToInt(
+                int64_t{y} -
+                ScaledTrunc(f * (static_cast<double>(layer.mAscent) - glyph.mOffsetY - layer.mOffsetY)));
+            const int32_t advance = ScaledTrunc(f * glyph.mWidth);
+            const int32_t kerning = next ? ScaledTrunc(f * (glyph.mKerning[next] + layer.mSpacing)) : 0;
+            visit(at, ch, drawX, drawY);
+            furthest = std::max(furthest, pen + advance + kerning);
+        }
+        pen = furthest;
+    }
+    return pen;
+}
+
 }  // namespace
 
 ImageFont::ImageFont(ImageRegistry* registry, const std::string& descriptorPath) {
@@ -103,6 +153,7 @@ double ImageFont::LayerFactor(const ActiveFontLayer& active) const {
 }
 
 void ImageFont::BuildActiveLayers() {
+    mExtents.clear();
     if (!mFontData->mLoaded) return;
     mActiveLayers.clear();
     mAscent = mAscentPadding = mHeight = mLineSpacingOffset = 0;
@@ -260,6 +311,62 @@ void ImageFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string&
     RenderTextDetailed(g, x, y, text, color, clip, nullptr, nullptr);
 }
 
+const ImageFont::TextExtent& ImageFont::ExtentOf(const std::string& text) {
+    auto kept = mExtents.find(text);
+    if (kept != mExtents.end()) return kept->second;
+    if (mExtents.size() >= kKeptExtents) mExtents.clear();
+    TextExtent extent;
+    const int64_t pen =
+        WalkGlyphs(*this, text, 0, 0, [&](size_t at, uint8_t ch, int32_t drawX, int32_t drawY) {
+            const ActiveFontLayer& active = *mActiveLayers[at];
+            const Rect& source = active.mGlyphRects[ch];
+            if (active.mImage && !source.Empty())
+                extent.bounds = extent.bounds.Union(Rect(drawX, drawY, source.mWidth, source.mHeight));
+        });
+    extent.width = ClampToInt(pen);
+    return mExtents.emplace(text, extent).first->second;
+}
+
+bool ImageFont::TakenWhole(Graphics& g, int32_t x, int32_t y, const std::string& text, const Color& color,
+                           int32_t* width) {
+    // The glyphs land where the extent says: no scaling, whole-pixel moves and places well inside
+    // the range where float sums are exact; and every glyph of the text is drawn.
+    if (g.mScaleX != 1 || g.mScaleY != 1) return false;
+    const double tx = g.mTransX, ty = g.mTransY;
+    if (tx != std::trunc(tx) || ty != std::trunc(ty)) return false;
+    if (text.size() * mActiveLayers.size() > size_t(kMaxGlyphDraws)) return false;
+    const TextExtent& extent = ExtentOf(text);
+    const Rect& b = extent.bounds;
+    const double left = x + tx + b.mX, top = y + ty + b.mY;
+    for (double v : {tx, ty, double(x), double(y), left, top, left + b.mWidth, top + b.mHeight})
+        if (std::fabs(v) > kExactBound) return false;
+    const Rect area = Rect(int32_t(left), int32_t(top), b.mWidth, b.mHeight).Intersection(g.mClipRect);
+    if (DrawFingerprint* fingerprint = g.mDestImage->AsFingerprint()) {
+        // One item: the text, the font's layers as they are, the place, colour, mode and clip.
+        uint64_t hash = std::hash<std::string>()(text);
+        for (const auto& active : mActiveLayers) {
+            const Image* image = active->mImage;
+            Mix(hash, reinterpret_cast<uintptr_t>(active->mLayer));
+            Mix(hash, std::bit_cast<uint64_t>(LayerFactor(*active)));
+            Mix(hash, reinterpret_cast<uintptr_t>(image));
+            if (image) {
+                Mix(hash, image->PixelsId());
+                Mix(hash, uint64_t(uint32_t(image->GetWidth())) << 32 | uint32_t(image->GetHeight()));
+            }
+        }
+        for (int64_t v : {int64_t{x}, int64_t{y}, int64_t(tx), int64_t(ty), int64_t{g.mClipRect.mX},
+                          int64_t{g.mClipRect.mY}, int64_t{g.mClipRect.mWidth}, int64_t{g.mClipRect.mHeight},
+                          int64_t{color.mRed}, int64_t{color.mGreen}, int64_t{color.mBlue},
+                          int64_t{color.mAlpha}, int64_t{g.GetDrawMode()}})
+            Mix(hash, uint64_t(v));
+        fingerprint->Note(area, hash, false);
+    } else if (!area.Empty()) {
+        return false;
+    }
+    if (width) *width = extent.width;
+    return true;
+}
+
 void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std::string& text,
                                    const Color& color, const Rect&, std::vector<Rect>* rects,
                                    int32_t* width) {
@@ -274,6 +381,7 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
         return;
     }
     EnsureActiveLayers();
+    if (!rects && TakenWhole(*g, x, y, text, color, width)) return;
     const bool tint = g->GetTintImages();
     g->SetTintImages(true);
 
@@ -287,31 +395,11 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
                              Channel(layer.mColorAdd.mBlue, layer.mColorMult.mBlue, color.mBlue),
                              Channel(layer.mColorAdd.mAlpha, layer.mColorMult.mAlpha, color.mAlpha)));
     }
-    const uint8_t* map = mFontData->mCharMap;
     int32_t used = 0;
-    int64_t pen = x;
-    bool full = false;
-    for (size_t i = 0; i < text.size() && !full; ++i) {
-        const uint8_t ch = map[static_cast<uint8_t>(text[i])];
-        const uint8_t next = i + 1 < text.size() ? map[static_cast<uint8_t>(text[i + 1])] : 0;
-        int64_t furthest = pen;
-        for (size_t at = 0; at < mActiveLayers.size(); ++at) {
-            if (used == kMaxGlyphDraws) {
-                full = true;
-                break;
-            }
+    const int64_t pen =
+        WalkGlyphs(*this, text, x, y, [&](size_t at, uint8_t ch, int32_t drawX, int32_t drawY) {
             const ActiveFontLayer* active = mActiveLayers[at].get();
             const FontLayerDef& layer = *active->mLayer;
-            const GlyphRecord& glyph = layer.mGlyphs[ch];
-            const double f = r.layers[at].first;
-            const int32_t drawX =
-                ClampToInt(pen + ScaledTrunc(f * (static_cast<double>(layer.mOffsetX) + glyph.mOffsetX)));
-            const int32_t drawY = ClampToInt(
-                int64_t{y} -
-                ScaledTrunc(f * (static_cast<double>(layer.mAscent) - glyph.mOffsetY - layer.mOffsetY)));
-            const int32_t advance = ScaledTrunc(f * glyph.mWidth);
-            const int32_t kerning = next ? ScaledTrunc(f * (glyph.mKerning[next] + layer.mSpacing)) : 0;
-
             GlyphDrawRecord& rec = r.pool[used++];
             rec.mImage = active->mImage;
             rec.mX = drawX;
@@ -320,7 +408,7 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
             rec.mDrawMode = layer.mDrawMode;
             rec.mColor = r.layers[at].second;
             rec.mNext = nullptr;
-            const int64_t order = int64_t{layer.mBaseOrder} + glyph.mOrder + 128;
+            const int64_t order = int64_t{layer.mBaseOrder} + layer.mGlyphs[ch].mOrder + 128;
             const size_t bucket = static_cast<size_t>(std::clamp<int64_t>(order, 0, 255));
             lowest = std::min(lowest, bucket);
             highest = std::max(highest, bucket);
@@ -329,17 +417,13 @@ void ImageFont::RenderTextDetailed(Graphics* g, int32_t x, int32_t y, const std:
             else
                 r.first[bucket] = &rec;
             r.last[bucket] = &rec;
-
             if (rects) rects->push_back(Rect(drawX, drawY, rec.mSource.mWidth, rec.mSource.mHeight));
-            furthest = std::max(furthest, pen + advance + kerning);
-        }
-        pen = furthest;
-    }
+        });
     if (width) *width = ClampToInt(pen - x);
 
     const Color saved = g->GetColor();
     // Recorded for a comparison of paintings, the text is one drawing.
-    auto* fingerprint = dynamic_cast<DrawFingerprint*>(g->mDestImage);
+    DrawFingerprint* fingerprint = g->mDestImage->AsFingerprint();
     if (fingerprint) fingerprint->OpenGroup();
     for (size_t bucket = lowest; bucket <= highest; ++bucket) {
         GlyphDrawRecord* head = r.first[bucket];

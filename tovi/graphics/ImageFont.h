@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tovi/graphics/ActiveFontLayer.h"
@@ -78,7 +79,23 @@ public:
     double mScale = 1.0;
 
 private:
+    // What a text drawn at (0, 0) covers: the bounds of its glyphs' pictures and its advance.
+    struct TextExtent {
+        Rect bounds;
+        int32_t width = 0;
+    };
+
     void Start();
+    // The extent of a text, kept for the texts drawn again and again (labels, numbers); the
+    // renderer's layer factors are filled.
+    const TextExtent& ExtentOf(const std::string& text);
+    // A text that a fingerprint records, or that lies wholly outside the clip, is dealt with by
+    // its extent alone, without its glyphs; false when it must be drawn glyph by glyph.
+    bool TakenWhole(Graphics& g, int32_t x, int32_t y, const std::string& text, const Color& color,
+                    int32_t* width);
+
+    // Emptied whenever the active layers are built.
+    std::unordered_map<std::string, TextExtent> mExtents;
 };
 
 }  // namespace Tovi

@@ -84,6 +84,7 @@ public:
     virtual void Delete3DCaches();
     virtual void DeleteAllCaches();
     virtual void Reinitialise();
+    uint64_t PixelsId() const override { return mPixelsId; }
     virtual void PixelsChanged();
     virtual void AnalyseAlpha();
     virtual void DeleteDisplayFormatCaches();

@@ -1,18 +1,14 @@
 #include "tovi/graphics/Rect.h"
 
-#include <algorithm>
-
 namespace Tovi {
 
-Rect Rect::Intersection(const Rect& other) const {
-    // 64-bit sums so that far-away rectangles cannot overflow.
-    int64_t left = std::max<int64_t>(mX, other.mX);
-    int64_t right = std::min<int64_t>(int64_t{mX} + mWidth, int64_t{other.mX} + other.mWidth);
-    int64_t top = std::max<int64_t>(mY, other.mY);
-    int64_t bottom = std::min<int64_t>(int64_t{mY} + mHeight, int64_t{other.mY} + other.mHeight);
-    if (right - left < 0 || bottom - top < 0) return Rect();
-    return Rect(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
-                static_cast<int32_t>(bottom - top));
+Rect Rect::Union(const Rect& other) const {
+    if (Empty()) return other;
+    if (other.Empty()) return *this;
+    const int64_t x0 = std::min(mX, other.mX), y0 = std::min(mY, other.mY);
+    const int64_t x1 = std::max(int64_t{mX} + mWidth, int64_t{other.mX} + other.mWidth);
+    const int64_t y1 = std::max(int64_t{mY} + mHeight, int64_t{other.mY} + other.mHeight);
+    return Rect(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
 }
 
 }  // namespace Tovi

@@ -141,7 +141,7 @@ int32_t SysFont::MeasureText(const std::string& text) {
 
 void SysFont::RenderText(Graphics* g, int32_t x, int32_t y, const std::string& text, const Color& color,
                          const Rect& clip) {
-    if (auto* fingerprint = g ? dynamic_cast<DrawFingerprint*>(g->mDestImage) : nullptr) {
+    if (DrawFingerprint* fingerprint = g ? g->mDestImage->AsFingerprint() : nullptr) {
         // Only noted: the text, its place and colour, and this font.
         uint64_t hash = std::hash<std::string>()(text);
         for (double v : {double(x) + g->mTransX, double(y) + g->mTransY, double(color.ToARGB()),

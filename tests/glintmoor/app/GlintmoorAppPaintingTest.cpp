@@ -166,6 +166,9 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         app.SetCurrentLevel(0, 0);
         app.ShowBoard(true);
     };
+    const auto characterDialogShown = [](PaintingApp& app) {
+        return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr;
+    };
     struct Case {
         const char* name;
         std::function<void(PaintingApp&)> show;
@@ -178,13 +181,10 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
         bool background = false;
         // Frames painted before the screen is compared with a repaint of everything.
         int frames = 400;
+        // Parts of the screen that show something else by then than before the frames.
+        std::vector<Rect> changes = {};
     } cases[] = {
-        {"character dialog over a quick play board",
-         quickPlay,
-         [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; },
-         nullptr,
-         true,
-         true},
+        {"character dialog over a quick play board", quickPlay, characterDialogShown, nullptr, true, true},
         {"a shot in flight",
          [&](PaintingApp& app) {
              quickPlay(app);
@@ -208,9 +208,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
                  app, [&] { return rules.state == LogicMgr::kStateBallInPlay; }, 100));
          },
          false},
-        {"pegs lit and hidden and an effect under the character dialog",
-         quickPlay,
-         [](PaintingApp& app) { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; },
+        {"pegs lit and hidden and an effect under the character dialog", quickPlay, characterDialogShown,
          [](PaintingApp& app) {
              // Once the board has settled behind the dialog, the rules' kind of changes, which
              // wake nothing: a peg's data lit, a peg hidden; and an effect started.
@@ -231,10 +229,30 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
              pegs[pegs.size() / 2]->visible = false;
              board.effectMgr->AddEffect(7, pegs[1]->X(), pegs[1]->Y(), 0);
          },
-         true,
-         true,
+         true, true,
          // Soon, before anything else the board does could happen to repaint those pegs.
          12},
+        {"the panels' numbers changed under the character dialog",
+         quickPlay,
+         characterDialogShown,
+         [](PaintingApp& app) {
+             // The score, the top score and the balls left, as the rules and a loaded state set
+             // them, with nothing else that happens on the board meanwhile.
+             RunUntil(
+                 app, [] { return false; }, 60);
+             Board& board = *app.GetBoard();
+             LogicMgr& rules = *board.logicMgr;
+             rules.score[0] += 98760;
+             board.interfaceMgr->SyncScores();
+             board.interfaceMgr->topScore = 4321000;
+             board.interfaceMgr->topScoreName = "Topper";
+             rules.balls[rules.currentPlayer] += 7;
+         },
+         true,
+         true,
+         12,
+         // The score, the top score and its name, the balls left.
+         {Rect(128, 0, 170, 45), Rect(508, 0, 165, 45), Rect(15, 110, 50, 40)}},
         {"name entry over the main menu",
          // A first start: no player yet, so the menu asks for a name.
          [](PaintingApp& app) { app.ShowMainMenu(); },
@@ -269,6 +287,16 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
             if ((i % 25 == 0 || i == c.frames - 1) && !changed) changed = Screen(app) != before;
         }
         EXPECT_GT(partFrames, 0);
+        const std::vector<uint32_t> now = Screen(app);
+        for (const Rect& part : c.changes) {
+            int differing = 0;
+            for (int y = part.mY; y < part.mY + part.mHeight; ++y)
+                for (int x = part.mX; x < part.mX + part.mWidth; ++x) {
+                    const size_t at = size_t(y) * size_t(screen.mWidth) + size_t(x);
+                    differing += now[at] != before[at];
+                }
+            EXPECT_GT(differing, 0) << part.mX << ", " << part.mY;
+        }
         if (c.still) {
             EXPECT_EQ(wholeFrames, 0);
         }

@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/Widget.h"
+#include "support/QuietGameServices.h"
 
 // The game runs on the product layer: the application is the one that the
 // product and online seams reach, with the game's identity and screen.
@@ -65,4 +68,32 @@ TEST(GlintmoorAppTest, TheShownBoardTakesThePlayFieldsSoundsAndObjects) {
     board.reset();
     Tovi::SetGameServices(nullptr);
     Tovi::GetPlayFieldState().Reset();
+}
+
+// A resource named in the code is looked up by name once: an image the application puts in its
+// place afterwards is the one answered, and services set later are asked themselves.
+TEST(GlintmoorAppTest, AResourceNamedInTheCodeFollowsWhatTheApplicationHolds) {
+    Tovi::GlintmoorApp app;
+    Tovi::MemoryImage first, second;
+    Tovi::MemoryImage* const held = Tovi::IMAGE_PEGSHADOW;
+    Tovi::SetGameServices(&app);
+    Tovi::IMAGE_PEGSHADOW = &first;
+    EXPECT_EQ(Tovi::ServicesImage<"IMAGE_PEGSHADOW">(), &first);
+    Tovi::IMAGE_PEGSHADOW = &second;
+    EXPECT_EQ(Tovi::ServicesImage<"IMAGE_PEGSHADOW">(), &second);
+    EXPECT_EQ(Tovi::ServicesImage<"IMAGE_NOT_A_RESOURCE">(), nullptr);
+
+    struct Others : ZuboTest::QuietGameServices {
+        Tovi::Image* ResourceImage(std::string_view name) override {
+            return name == "IMAGE_PEGSHADOW" ? &own : nullptr;
+        }
+        Tovi::MemoryImage own;
+    } others;
+    Tovi::SetGameServices(&others);
+    EXPECT_EQ(Tovi::ServicesImage<"IMAGE_PEGSHADOW">(), &others.own);
+    Tovi::SetGameServices(&app);
+    EXPECT_EQ(Tovi::ServicesImage<"IMAGE_PEGSHADOW">(), &second);
+    Tovi::SetGameServices(nullptr);
+    EXPECT_EQ(Tovi::ServicesImage<"IMAGE_PEGSHADOW">(), nullptr);
+    Tovi::IMAGE_PEGSHADOW = held;
 }

@@ -253,6 +253,32 @@ TEST_F(ImageFontTest, ATextIsOneItemOfAFingerprint) {
     }
 }
 
+// A text wholly outside the clip draws nothing and still gives its width; what the font keeps of
+// a text follows its size and the context's move.
+TEST_F(ImageFontTest, ATextOutsideTheClipIsMeasuredWithoutDrawing) {
+    auto font = Font(kFace);
+    const auto draw = [&](int32_t dy) {
+        recorder.blits.clear();
+        Graphics g(&recorder);
+        g.Translate(7, dy);
+        g.NarrowClip(-7, 102 - dy, 4000, 100);  // from row 102 down
+        int32_t width = -1;
+        font->RenderTextDetailed(&g, 0, 100, "AV", Color::ColorRGB(255, 255, 255), g.mClipRect, nullptr,
+                                 &width);
+        EXPECT_EQ(width, font->MeasureText("AV"));
+        return recorder.blits.size();
+    };
+    // At 16 points the glyphs cover rows 90 to 101.
+    EXPECT_EQ(draw(0), 0u);
+    EXPECT_EQ(draw(1), 2u);
+    EXPECT_EQ(draw(0), 0u);
+    // At 24 points rows 85 to 102.
+    font->SetPointSize(24);
+    EXPECT_EQ(draw(0), 2u);
+    EXPECT_EQ(draw(-1), 0u);
+    EXPECT_EQ(font->MeasureText("AV"), 15 + 15 - 1);
+}
+
 TEST_F(ImageFontTest, FontFromImage) {
     Tovi::MemoryImage image(&app);
     image.SetPixels(nullptr, 20, 8, false);
