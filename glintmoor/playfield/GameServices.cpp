@@ -17,14 +17,6 @@ std::atomic<uint64_t> sServicesSet{1};
 
 GameServices::~GameServices() = default;
 
-MemoryImage* const* GameServices::ResourceImageVariable(std::string_view) {
-    return nullptr;
-}
-
-Font* const* GameServices::ResourceFontVariable(std::string_view) {
-    return nullptr;
-}
-
 void SetGameServices(GameServices* services) {
     sServices.store(services, std::memory_order_release);
     sServicesSet.fetch_add(1, std::memory_order_acq_rel);

@@ -53,8 +53,8 @@ public:
     // The variable that holds what ResourceImage (ResourceFont) answers for the name, now and
     // later (a replaced image is seen there at once), valid while these services are set; null
     // when there is none, and then the name is asked each time.
-    virtual MemoryImage* const* ResourceImageVariable(std::string_view resourceName);
-    virtual Font* const* ResourceFontVariable(std::string_view resourceName);
+    virtual MemoryImage* const* ResourceImageVariable(std::string_view resourceName) = 0;
+    virtual Font* const* ResourceFontVariable(std::string_view resourceName) = 0;
     // The loaded sound id of a resource name such as "SOUND_FLIP"; -1 when there is none.
     virtual int SoundId(std::string_view resourceName) = 0;
     // Plays a sound through the current board's sound player: pitch shift and pan 0 leave the

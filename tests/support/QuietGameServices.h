@@ -20,6 +20,9 @@ public:
     Tovi::Image* ResourceImage(std::string_view) override { return nullptr; }
     bool IsMainMenuShown() override { return false; }
     Tovi::Font* ResourceFont(std::string_view) override { return nullptr; }
+    // No variables: the names are asked of ResourceImage and ResourceFont, which tests answer.
+    Tovi::MemoryImage* const* ResourceImageVariable(std::string_view) override { return nullptr; }
+    Tovi::Font* const* ResourceFontVariable(std::string_view) override { return nullptr; }
     int SoundId(std::string_view) override { return -1; }
     void PlayBoardSound(int, int, float, int, int, float) override {}
     void AddBoardShard(float, float, const std::function<int()>&) override {}
