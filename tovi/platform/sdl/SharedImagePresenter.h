@@ -11,11 +11,10 @@ namespace Tovi::Platform {
 // Sends parts of a frame to a window on a local X server through a picture
 // in shared memory (MIT-SHM) without waiting for the server: SDL's window
 // copy waits for a round trip to the server after every copy, however small.
-// It talks to the server over a connection of its own, so that the server's
-// "copy done" notes reach it and not SDL's event queue. The shared picture is
-// written again only once the server has said it is done with it; a failed
-// copy is noticed at the next one (or at Finish), and the caller then shows
-// the whole frame another way.
+// It talks to the server over a connection of its own (XCB's, so that
+// sending a copy reads nothing back), and what the server says of its copies
+// does not reach SDL's event queue. A failed copy is noticed at a later one
+// (or at Finish), and the caller then shows the whole frame another way.
 //
 // None is made off X (Wayland, the dummy driver), without MIT-SHM, on a remote
 // server (it could not see this machine's memory) or when the window's
@@ -41,6 +40,7 @@ private:
     struct X;
     explicit SharedImagePresenter(std::unique_ptr<X> x);
     bool EnsureImage(int32_t width, int32_t height);
+    bool MakePicture(int index, int32_t width, int32_t height);
     void DropImage();
 
     std::unique_ptr<X> mX;
