@@ -34,6 +34,9 @@ public:
     }
     // Room for as many items as a painting is expected to give.
     void Reserve(size_t count) { mItems.reserve(count); }
+    // What is drawn wholly inside the rectangle is covered later by opaque pixels: it gives no
+    // item (empty: nothing is covered).
+    void SetOccluder(const Rect& occluder) { mOccluder = occluder; }
     // For drawing that writes pixels without the operations below (system fonts).
     void Note(const Rect& area, uint64_t hash, bool clipSensitive);
     // While a group is open the drawings make one item: the bounds of their areas, a hash of
@@ -87,9 +90,12 @@ private:
     };
     static Source Of(const Image* image);
     void Add(const Rect& area, const Hash& hash, bool clipSensitive);
+    // Nothing of the area shows: off the picture or under the occluder.
+    bool Hidden(const Rect& area) const;
 
     std::vector<Item> mItems;
     bool mGrouping = false;
+    Rect mOccluder;
     Item mGroup{};
 };
 
