@@ -318,6 +318,13 @@ bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vec
     return keptBefore == keptAfter;
 }
 
+Rect DrawFingerprint::Bounds(const std::vector<Item>& items, bool clipSensitiveOnly) {
+    Rect bounds;
+    for (const Item& item : items)
+        if (item.clipSensitive || !clipSensitiveOnly) bounds = bounds.Union(item.area);
+    return bounds;
+}
+
 bool DrawFingerprint::CoverClipSensitive(Rect& area, const std::vector<Item>& items) {
     bool grew = false;
     for (bool again = true; again;) {

@@ -49,6 +49,8 @@ public:
     // the items of either list that the other lacks. False when the items both
     // have are drawn in another order, so that anything may differ.
     static bool Difference(const std::vector<Item>& before, const std::vector<Item>& after, Rect& out);
+    // The bounds of the items' areas (of the clip-sensitive ones only when asked).
+    static Rect Bounds(const std::vector<Item>& items, bool clipSensitiveOnly);
     // Grows area until each clip-sensitive item of the list lies inside it or
     // outside it; true when it grew.
     static bool CoverClipSensitive(Rect& area, const std::vector<Item>& items);

@@ -204,8 +204,14 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
                 }
             }
         }
-        std::stable_sort(active.begin(), active.end(),
-                         [](const Edge& a, const Edge& b) { return a.x < b.x; });
+        // By x, equal ones kept in their order (a stable sort; the list is short and mostly in
+        // order already, and an insertion sort asks for no memory).
+        for (size_t i = 1; i < active.size(); ++i) {
+            const Edge moved = active[i];
+            size_t j = i;
+            for (; j > 0 && moved.x < active[j - 1].x; --j) active[j] = active[j - 1];
+            active[j] = moved;
+        }
         for (size_t e = 0; e + 1 < active.size(); e += 2) {
             int32_t xl = std::max(mClipRect.mX, static_cast<int32_t>(std::ceil(active[e].x - 0.5)));
             int32_t xr = std::min(mClipRect.mX + mClipRect.mWidth - 1,

@@ -200,6 +200,7 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, 
         widget->mDrawnOccluder = occluder;
         std::swap(widget->mDrawnItems, items);
         mSpareItems = std::move(items);
+        KeepBounds(widget);
         widget->mDrawnItemsKnown = true;
         fingerprinted.push_back(widget);
         if (widget->mDirty) continue;
@@ -223,12 +224,13 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, 
         widget->mDrawnOccluder = OccluderOf(widget, visible);
         widget->mDrawnItems = Fingerprint(widget, widget->mDrawnOccluder);
         widget->mDrawnItemsKnown = true;
+        KeepBounds(widget);
         fingerprinted.push_back(widget);
     }
     for (int round = 0;; ++round) {
         bool grew = false;
         for (Widget* widget : children)
-            if (widget->mVisible)
+            if (widget->mVisible && !EmptyArea(widget->mDrawnClipSensitiveBounds.Intersection(damage)))
                 grew = DrawFingerprint::CoverClipSensitive(damage, widget->mDrawnItems) || grew;
         if (!grew) break;
         damage = damage.Intersection(Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight()));
@@ -238,6 +240,11 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, 
         }
     }
     return damage;
+}
+
+void WidgetManager::KeepBounds(Widget* widget) {
+    widget->mDrawnBounds = DrawFingerprint::Bounds(widget->mDrawnItems, false);
+    widget->mDrawnClipSensitiveBounds = DrawFingerprint::Bounds(widget->mDrawnItems, true);
 }
 
 void WidgetManager::PaintArea(Rect area) {
@@ -254,6 +261,7 @@ void WidgetManager::PaintArea(Rect area) {
     for (Widget* widget : mChildren) {
         if (!widget->mVisible) continue;
         bool meets = !widget->mDrawnItemsKnown;
+        if (!meets && EmptyArea(widget->mDrawnBounds.Intersection(area))) continue;
         for (size_t i = 0; i < widget->mDrawnItems.size() && !meets; ++i)
             meets = !EmptyArea(widget->mDrawnItems[i].area.Intersection(area));
         if (meets) painting.push_back(widget);

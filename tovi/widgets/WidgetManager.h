@@ -154,6 +154,8 @@ private:
     // gets the widgets whose items were taken.
     // foregroundChanged tells whether a change lay outside the background.
     Rect DamageOfContentChanges(std::vector<Widget*>& fingerprinted, bool& foregroundChanged);
+    // Notes the bounds of the widget's items just taken.
+    static void KeepBounds(Widget* widget);
     // Every visible top-level widget in the area, back to front, and the overlays.
     void PaintArea(Rect area);
 
