@@ -543,7 +543,8 @@ void Ball::DrawShadow(Graphics& g) {
     } else if (mover) {
         GameServices* services = GetGameServices();
         PlayFieldImages* images = services ? services->GetPlayFieldImages() : nullptr;
-        BlendedImage* blended = images ? images->mPegBlendedImages[PlayFieldImages::kPegShadow].get() : nullptr;
+        BlendedImage* blended =
+            images ? images->mPegBlendedImages[PlayFieldImages::kPegShadow].get() : nullptr;
         const float sx = x - 3 - radius, sy = y + 3 - radius;
         // Its copy is as large as its part of the picture.
         if (blended && g.Reaches(sx, sy, sx + float(blended->GetSourceRect().mWidth) + 1,

@@ -134,8 +134,8 @@ bool Graphics::Reaches(float x0, float y0, float x1, float y1) const {
     if (mIs3D || mScaleX != 1 || mScaleY != 1) return true;
     const double left = double(x0) + mTransX, top = double(y0) + mTransY, right = double(x1) + mTransX,
                  bottom = double(y1) + mTransY;
-    if (!(left <= right && top <= bottom) || !(std::fabs(left) < 1e8 && std::fabs(right) < 1e8 &&
-                                                std::fabs(top) < 1e8 && std::fabs(bottom) < 1e8))
+    if (!(left <= right && top <= bottom) ||
+        !(std::fabs(left) < 1e8 && std::fabs(right) < 1e8 && std::fabs(top) < 1e8 && std::fabs(bottom) < 1e8))
         return true;
     // Two pixels more on each side than the box, for any rounding.
     const int32_t l = int32_t(std::floor(left)) - 2, t = int32_t(std::floor(top)) - 2;

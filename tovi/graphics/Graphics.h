@@ -49,9 +49,6 @@ public:
     // can change a pixel that shows: the box misses the clip or lies under the occluder. Drawing
     // whose every pixel lies in the box may then be skipped.
     bool Reaches(float x0, float y0, float x1, float y1) const;
-    bool ReachesRect(const Rect& r) const {
-        return Reaches(float(r.mX), float(r.mY), float(r.mX) + float(r.mWidth), float(r.mY) + float(r.mHeight));
-    }
 
     void FillRect(int32_t x, int32_t y, int32_t w, int32_t h);
     void FillRectFromRect(const Rect& r) { FillRect(r.mX, r.mY, r.mWidth, r.mHeight); }

@@ -277,7 +277,9 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
              ASSERT_NE(peg, nullptr);
              peg->MoveTo(float(dialog->mX - 40 - board.field.mX), peg->Y());
          },
-         true, true, 12,
+         true,
+         true,
+         12,
          // Beside the dialog, where the peg now lies.
          {Rect(200 - 48, 0, 16, 600)}},
         {"the character dialog moved aside after its opaque middle hid part of the board",
@@ -290,7 +292,9 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
              ASSERT_EQ(dialog->mX, 200);
              dialog->MoveTo(dialog->mX - 120, dialog->mY);
          },
-         false, true, 60,
+         false,
+         true,
+         60,
          // The board where the dialog's middle was.
          {Rect(520, 200, 60, 200)}},
         {"name entry over the main menu",

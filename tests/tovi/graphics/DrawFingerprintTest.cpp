@@ -104,7 +104,7 @@ TEST(DrawFingerprintTest, WhatLiesWhollyUnderTheOccluderGivesNoItem) {
     DrawFingerprint screen(200, 100);
     screen.SetOccluder(Rect(50, 20, 100, 60));
     Graphics g(&screen);
-    g.DrawImage(&sprite, 60, 30);  // under it
+    g.DrawImage(&sprite, 60, 30);   // under it
     g.DrawImage(&sprite, 145, 30);  // reaching out of it
     g.mTransX = 100;
     g.mTransY = 40;

@@ -183,15 +183,15 @@ TEST(GraphicsTest, ABoxIsReachedUnlessItMissesTheClipOrLiesUnderTheOccluder) {
         bool reached;
     } cases[] = {
         // After the move by 3 the clip spans x 10 to 72 and the occluder 33 to 69 both ways.
-        {20, 20, 30, 30, true},       // inside the clip
-        {-30, 20, 4, 30, false},      // left of it
-        {-30, 20, 5, 30, true},       // its margin in it
-        {72, 20, 80, 30, false},      // right of it
-        {71, 20, 80, 30, true},       // its margin in it
-        {32, 32, 64, 64, false},      // wholly under the occluder, margin and all
-        {31, 40, 50, 50, true},       // its margin out of it
-        {40, 40, 64.5f, 50, true},    // likewise
-        {NAN, 40, 50, 50, true},      // nothing known
+        {20, 20, 30, 30, true},     // inside the clip
+        {-30, 20, 4, 30, false},    // left of it
+        {-30, 20, 5, 30, true},     // its margin in it
+        {72, 20, 80, 30, false},    // right of it
+        {71, 20, 80, 30, true},     // its margin in it
+        {32, 32, 64, 64, false},    // wholly under the occluder, margin and all
+        {31, 40, 50, 50, true},     // its margin out of it
+        {40, 40, 64.5f, 50, true},  // likewise
+        {NAN, 40, 50, 50, true},    // nothing known
     };
     for (const Case& c : cases) {
         Graphics g(&dest);
