@@ -857,9 +857,22 @@ void Board::SortDrawLayers() {
             normalLayer.push_back(object);
         }
     }
-    std::stable_sort(drawSorted.begin(), drawSorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : drawSorted) normalLayer.push_back(entry.second);
+    // By Y, equal ones in the objects' order. Mostly nothing has moved past anything: the last
+    // order is taken again when it still holds, being then the one order a stable sort gives.
+    const size_t n = drawSorted.size();
+    bool ordered = drawSortOrder.size() == n;
+    for (size_t k = 1; ordered && k < n; ++k) {
+        const uint32_t a = drawSortOrder[k - 1], b = drawSortOrder[k];
+        ordered = drawSorted[a].first < drawSorted[b].first ||
+                  (drawSorted[a].first == drawSorted[b].first && a < b);
+    }
+    if (!ordered) {
+        drawSortOrder.resize(n);
+        for (size_t k = 0; k < n; ++k) drawSortOrder[k] = uint32_t(k);
+        std::stable_sort(drawSortOrder.begin(), drawSortOrder.end(),
+                         [&](uint32_t a, uint32_t b) { return drawSorted[a].first < drawSorted[b].first; });
+    }
+    for (const uint32_t k : drawSortOrder) normalLayer.push_back(drawSorted[k].second);
 }
 
 void Board::Draw(Graphics& g) {

@@ -340,6 +340,8 @@ private:
     // The objects' updates of the physics step, idle objects asleep.
     AwakeObjects awakeObjects;
     std::vector<std::pair<float, PhysObj*>> drawSorted;
+    // The order the last sort gave those (indices into drawSorted).
+    std::vector<uint32_t> drawSortOrder;
     int lastButtonClicks = 1;
 };
 

@@ -543,11 +543,18 @@ void Ball::DrawShadow(Graphics& g) {
     } else if (mover) {
         GameServices* services = GetGameServices();
         PlayFieldImages* images = services ? services->GetPlayFieldImages() : nullptr;
-        if (images && images->mPegBlendedImages[PlayFieldImages::kPegShadow])
-            images->mPegBlendedImages[PlayFieldImages::kPegShadow]->Draw(g, x - 3 - radius, y + 3 - radius);
+        BlendedImage* blended =
+            images ? images->mPegBlendedImages[PlayFieldImages::kPegShadow].get() : nullptr;
+        const float sx = x - 3 - radius, sy = y + 3 - radius;
+        // Its copy is as large as its part of the picture.
+        if (blended && g.Reaches(sx, sy, sx + float(blended->GetSourceRect().mWidth) + 1,
+                                 sy + float(blended->GetSourceRect().mHeight) + 1))
+            blended->Draw(g, sx, sy);
     } else if (shadow) {
-        g.DrawImageRegion(shadow, int32_t(x - 3 - radius), int32_t(y + 3 - radius),
-                          Rect(1, 1, shadow->GetWidth() - 2, shadow->GetHeight() - 2));
+        const float sx = x - 3 - radius, sy = y + 3 - radius;
+        if (g.Reaches(sx, sy, sx + float(shadow->GetWidth()), sy + float(shadow->GetHeight())))
+            g.DrawImageRegion(shadow, int32_t(sx), int32_t(sy),
+                              Rect(1, 1, shadow->GetWidth() - 2, shadow->GetHeight() - 2));
     }
     g.SetTintImages(tint);
     g.SetColor(colour);

@@ -167,6 +167,9 @@ void PegInfo::DrawRoundPeg(Graphics& g, PhysObj& ball, float radius) {
     const Rect trimmed(whole.mX + 1, whole.mY + 1, whole.mWidth - 2, whole.mHeight - 2);
     const PointF centre = ball.Centre();
     const float left = centre.mX - radius, top = centre.mY - radius;
+    // Every way below draws the cell (or its prepared copy, as large) at (left - 1, top - 1) or
+    // within it.
+    if (!g.Reaches(left - 1, top - 1, left - 1 + float(whole.mWidth), top - 1 + float(whole.mHeight))) return;
     if (ball.mover) {
         if (g.mIs3D)
             g.DrawImageRegionFloat(strip, left - 1, top - 1, whole);

@@ -388,6 +388,15 @@ void PhysObj::DrawImageAt(Graphics& g, Image* img, float x, float y, float angle
     if (!img) return;
     const float w = float(img->GetWidth()), h = float(img->GetHeight());
     const float px = x + imageDx - w / 2, py = y + imageDy - h / 2;
+    const float a = angle + imageRot;
+    if (mirrored || a == 0) {
+        if (!g.Reaches(px, py, px + w, py + h)) return;
+    } else {
+        // Turned about (x, y): within the circle through the picture's farthest corner.
+        const float rx = std::fabs(imageDx) + w / 2, ry = std::fabs(imageDy) + h / 2;
+        const float r = std::sqrt(rx * rx + ry * ry);
+        if (!g.Reaches(x - r, y - r, x + r, y + r)) return;
+    }
     if (mirrored) {
         if (!floatDraw || !g.mIs3D) {
             g.DrawImageFlipped(img, int32_t(px), int32_t(py), true);
@@ -398,7 +407,6 @@ void PhysObj::DrawImageAt(Graphics& g, Image* img, float x, float y, float angle
         }
         return;
     }
-    const float a = angle + imageRot;
     if (a != 0)
         g.DrawImageRotatedFloat(img, px, py, a, w / 2 - imageDx, h / 2 - imageDy);
     else if (floatDraw)

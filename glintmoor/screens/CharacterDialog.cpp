@@ -376,6 +376,10 @@ void CharacterDialog::Tick() {
     }
 }
 
+Rect CharacterDialog::OpaqueArea() {
+    return BoxOpaqueArea();
+}
+
 void CharacterDialog::Paint(Graphics* g) {
     GlintDialog::Paint(g);
     Image* characters = SkinImage("IMAGE_CHR_CHARACTERS");

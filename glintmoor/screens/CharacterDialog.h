@@ -46,6 +46,8 @@ public:
     int HeightForWidth(int width) override;
     void Tick() override;
     void Paint(Graphics* g) override;
+    // The box's opaque middle: its painting starts with the box.
+    Rect OpaqueArea() override;
     void OnButtonPressClicks(int id, int clicks) override;
     void OnButtonRelease(int id) override;
     void OnCheckChanged(int id, bool checked) override;

@@ -92,9 +92,14 @@ void DrawFingerprint::Note(const Rect& area, uint64_t hash, bool clipSensitive) 
     Add(area, h.Add(hash), clipSensitive);
 }
 
+bool DrawFingerprint::Hidden(const Rect& area) const {
+    const Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
+    return a.Empty() || (!mOccluder.Empty() && Inside(a, mOccluder));
+}
+
 void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive) {
     Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (a.Empty()) return;
+    if (a.Empty() || (!mOccluder.Empty() && Inside(a, mOccluder))) return;
     Hash h = hash;
     h.Add(a);
     if (mGrouping) {
@@ -155,6 +160,7 @@ void DrawFingerprint::FillSpans(const Span* spans, int32_t count, const Color* c
 
 void DrawFingerprint::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
                                 DrawMode mode) {
+    if (Hidden(Rect(x, y, src->mWidth, src->mHeight))) return;
     Add(Rect(x, y, src->mWidth, src->mHeight),
         Hash(6).Add(Of(source)).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
 }
@@ -224,19 +230,21 @@ void DrawFingerprint::BlitImageFlipped(Image* source, int32_t x, int32_t y, cons
 
 bool DrawFingerprint::RecordPolygon(const int32_t* points, int32_t count, const Rect* clip, const Color* color,
                                     DrawMode mode, double tx, double ty) {
+    int32_t x0 = points[0], y0 = points[1], x1 = x0, y1 = y0;
+    for (int32_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[2 * i]);
+        x1 = std::max(x1, points[2 * i]);
+        y0 = std::min(y0, points[2 * i + 1]);
+        y1 = std::max(y1, points[2 * i + 1]);
+    }
+    const Rect area = Around(x0 + tx, y0 + ty, x1 + tx, y1 + ty).Intersection(*clip);
+    if (Hidden(area)) return true;
     // Its spans are the same whatever the clip cuts off them.
     Hash h(14);
     h.Add(count).Add(color).Add(mode).Add(tx).Add(ty);
-    int32_t x0 = points[0], y0 = points[1], x1 = x0, y1 = y0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t x = points[2 * i], y = points[2 * i + 1];
-        h.Add((uint64_t(uint32_t(x)) << 32) | uint32_t(y));
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    Add(Around(x0 + tx, y0 + ty, x1 + tx, y1 + ty).Intersection(*clip), h, false);
+    for (int32_t i = 0; i < count; ++i)
+        h.Add((uint64_t(uint32_t(points[2 * i])) << 32) | uint32_t(points[2 * i + 1]));
+    Add(area, h, false);
     return true;
 }
 
@@ -308,6 +316,13 @@ bool DrawFingerprint::Difference(const std::vector<Item>& before, const std::vec
     walk(before, lastBefore, keptBefore);
     walk(after, lastAfter, keptAfter);
     return keptBefore == keptAfter;
+}
+
+Rect DrawFingerprint::Bounds(const std::vector<Item>& items, bool clipSensitiveOnly) {
+    Rect bounds;
+    for (const Item& item : items)
+        if (item.clipSensitive || !clipSensitiveOnly) bounds = bounds.Union(item.area);
+    return bounds;
 }
 
 bool DrawFingerprint::CoverClipSensitive(Rect& area, const std::vector<Item>& items) {

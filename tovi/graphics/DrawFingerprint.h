@@ -34,6 +34,9 @@ public:
     }
     // Room for as many items as a painting is expected to give.
     void Reserve(size_t count) { mItems.reserve(count); }
+    // What is drawn wholly inside the rectangle is covered later by opaque pixels: it gives no
+    // item (empty: nothing is covered).
+    void SetOccluder(const Rect& occluder) { mOccluder = occluder; }
     // For drawing that writes pixels without the operations below (system fonts).
     void Note(const Rect& area, uint64_t hash, bool clipSensitive);
     // While a group is open the drawings make one item: the bounds of their areas, a hash of
@@ -46,6 +49,8 @@ public:
     // the items of either list that the other lacks. False when the items both
     // have are drawn in another order, so that anything may differ.
     static bool Difference(const std::vector<Item>& before, const std::vector<Item>& after, Rect& out);
+    // The bounds of the items' areas (of the clip-sensitive ones only when asked).
+    static Rect Bounds(const std::vector<Item>& items, bool clipSensitiveOnly);
     // Grows area until each clip-sensitive item of the list lies inside it or
     // outside it; true when it grew.
     static bool CoverClipSensitive(Rect& area, const std::vector<Item>& items);
@@ -87,9 +92,12 @@ private:
     };
     static Source Of(const Image* image);
     void Add(const Rect& area, const Hash& hash, bool clipSensitive);
+    // Nothing of the area shows: off the picture or under the occluder.
+    bool Hidden(const Rect& area) const;
 
     std::vector<Item> mItems;
     bool mGrouping = false;
+    Rect mOccluder;
     Item mGroup{};
 };
 

@@ -129,6 +129,23 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
     mDestImage->DrawLine(X1, Y1, X2, Y2, &mColor, mDrawMode);
 }
 
+bool Graphics::Reaches(float x0, float y0, float x1, float y1) const {
+    // A 3D device may transform what it draws, and a scale moves images: nothing is known then.
+    if (mIs3D || mScaleX != 1 || mScaleY != 1) return true;
+    const double left = double(x0) + mTransX, top = double(y0) + mTransY, right = double(x1) + mTransX,
+                 bottom = double(y1) + mTransY;
+    if (!(left <= right && top <= bottom) ||
+        !(std::fabs(left) < 1e8 && std::fabs(right) < 1e8 && std::fabs(top) < 1e8 && std::fabs(bottom) < 1e8))
+        return true;
+    // Two pixels more on each side than the box, for any rounding.
+    const int32_t l = int32_t(std::floor(left)) - 2, t = int32_t(std::floor(top)) - 2;
+    const Rect box(l, t, int32_t(std::ceil(right)) + 3 - l, int32_t(std::ceil(bottom)) + 3 - t);
+    if (box.Intersection(mClipRect).Empty()) return false;
+    return !(box.mX >= mOccluder.mX && box.mY >= mOccluder.mY &&
+             box.mX + box.mWidth <= mOccluder.mX + mOccluder.mWidth &&
+             box.mY + box.mHeight <= mOccluder.mY + mOccluder.mHeight && !mOccluder.Empty());
+}
+
 void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
     if (convex && mDestImage->FillConvexPolygon3D(points, count, &mClipRect, &mColor, mDrawMode,
                                                   Trunc(mTransX), Trunc(mTransY), convex))
@@ -187,8 +204,14 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
                 }
             }
         }
-        std::stable_sort(active.begin(), active.end(),
-                         [](const Edge& a, const Edge& b) { return a.x < b.x; });
+        // By x, equal ones kept in their order (a stable sort; the list is short and mostly in
+        // order already, and an insertion sort asks for no memory).
+        for (size_t i = 1; i < active.size(); ++i) {
+            const Edge moved = active[i];
+            size_t j = i;
+            for (; j > 0 && moved.x < active[j - 1].x; --j) active[j] = active[j - 1];
+            active[j] = moved;
+        }
         for (size_t e = 0; e + 1 < active.size(); e += 2) {
             int32_t xl = std::max(mClipRect.mX, static_cast<int32_t>(std::ceil(active[e].x - 0.5)));
             int32_t xr = std::min(mClipRect.mX + mClipRect.mWidth - 1,

@@ -43,6 +43,12 @@ public:
     void SetSmoothFilter(bool on) { mSmoothFilter = on ? 1 : 0; }
     void NarrowClip(int32_t x, int32_t y, int32_t w, int32_t h);
     void NarrowClipFromRect(const Rect& r) { NarrowClip(r.mX, r.mY, r.mWidth, r.mHeight); }
+    // The occluding rectangle, in the destination's coordinates.
+    void SetOccluder(const Rect& r) { mOccluder = r; }
+    // False when nothing drawn within the box (this context's coordinates, before its image scale)
+    // can change a pixel that shows: the box misses the clip or lies under the occluder. Drawing
+    // whose every pixel lies in the box may then be skipped.
+    bool Reaches(float x0, float y0, float x1, float y1) const;
 
     void FillRect(int32_t x, int32_t y, int32_t w, int32_t h);
     void FillRectFromRect(const Rect& r) { FillRect(r.mX, r.mY, r.mWidth, r.mHeight); }

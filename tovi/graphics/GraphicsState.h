@@ -22,6 +22,9 @@ struct GraphicsState {
     float mScaleOrigX = 0;
     float mScaleOrigY = 0;
     Rect mClipRect;
+    // In the destination's coordinates: a rectangle that something painted later covers with
+    // opaque pixels, so that what is drawn wholly inside it never shows (empty: none).
+    Rect mOccluder;
     Color mColor;
     Font* mFont = nullptr;
     DrawMode mDrawMode = DRAW_NORMAL;

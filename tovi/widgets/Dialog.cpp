@@ -8,6 +8,7 @@
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/ControlFont.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/DialogListener.h"
@@ -209,6 +210,45 @@ void Dialog::SetBounds(int x, int y, int width, int height) {
     } else if (mYesButton) {
         mYesButton->SetBounds(left, top, inner, mButtonHeight);
     }
+}
+
+namespace {
+
+// Every pixel of the part of the picture has full alpha (false when its pixels are not at hand).
+bool Opaque(Image* image, const Rect& part) {
+    auto* memory = dynamic_cast<MemoryImage*>(image);
+    if (!memory || image->Is3DDrawSurface() || part.Empty() || part.mX < 0 || part.mY < 0 || part.mX + part.mWidth > image->GetWidth() ||
+        part.mY + part.mHeight > image->GetHeight())
+        return false;
+    const uint32_t* pixels = memory->HasPixels() ? memory->MemoryImage::GetPixels() : nullptr;
+    const uint32_t* palette = memory->GetPalette();
+    const uint8_t* indices = memory->GetPaletteIndices();
+    if (!pixels && !(palette && indices)) return false;
+    for (int32_t y = part.mY; y < part.mY + part.mHeight; ++y)
+        for (int32_t x = part.mX; x < part.mX + part.mWidth; ++x) {
+            const size_t at = size_t(y) * size_t(image->GetWidth()) + size_t(x);
+            if (((pixels ? pixels[at] : palette[indices[at]]) >> 24) != 0xFF) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+Rect Dialog::BoxOpaqueArea() {
+    if (!mBoxImage) return Rect();
+    // As Paint lays the box's nine parts out.
+    const int32_t width = mBoxImage->GetWidth(), height = mBoxImage->GetHeight();
+    const int32_t cw = width / 3, ch = height / 3;
+    if (mCheckedBox != mBoxImage || mCheckedBoxPixels != mBoxImage->PixelsId()) {
+        mCheckedBox = mBoxImage;
+        mCheckedBoxPixels = mBoxImage->PixelsId();
+        mBoxCentreOpaque = Opaque(mBoxImage, Rect(cw, ch, std::max(width - 2 * cw, 1), std::max(height - 2 * ch, 1)));
+    }
+    if (!mBoxCentreOpaque) return Rect();
+    const Rect box(mBoxInsets.mLeft, mBoxInsets.mTop, mWidth - mBoxInsets.mRight - mBoxInsets.mLeft,
+                   mHeight - mBoxInsets.mBottom - mBoxInsets.mTop);
+    const Rect centre(box.mX + cw, box.mY + ch, box.mWidth - 2 * cw, box.mHeight - 2 * ch);
+    return centre.Empty() ? Rect() : centre;
 }
 
 void Dialog::Paint(Graphics* g) {

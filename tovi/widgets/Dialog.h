@@ -67,11 +67,21 @@ public:
     void OnButtonPress(int buttonId) override;
     void OnButtonRelease(int buttonId) override;
 
+    // The middle of the box (what its picture's centre cell fills), when that cell is opaque: what
+    // Paint covers whole before anything else (empty otherwise). For a subclass whose painting
+    // starts with Dialog::Paint to give as its opaque area.
+    Rect BoxOpaqueArea();
+
     Font* GetTitleFont() const { return mHeaderFont.get(); }
     Font* GetBodyFont() const { return mLinesFont.get(); }
 
     DialogListener* mDialogListener;
     Image* mBoxImage;
+    // The box picture (and its pixels' identity) whose centre cell was last looked at, and whether
+    // every pixel there was opaque.
+    const Image* mCheckedBox = nullptr;
+    uint64_t mCheckedBoxPixels = 0;
+    bool mBoxCentreOpaque = false;
     DialogButton* mYesButton = nullptr;
     DialogButton* mNoButton = nullptr;
     std::string mHeader;

@@ -160,6 +160,10 @@ void Widget::OnMouseUpAt(int, int) {}
 void Widget::OnMouseDrag(int, int) {}
 void Widget::OnMouseWheel(int) {}
 
+Rect Widget::OpaqueArea() {
+    return Rect();
+}
+
 bool Widget::AcceptsPointAt(int, int) {
     return true;
 }

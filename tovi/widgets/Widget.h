@@ -83,6 +83,10 @@ public:
     virtual void OnMouseUpAt(int x, int y);
     virtual void OnMouseDrag(int x, int y);
     virtual void OnMouseWheel(int notches);
+    // The part of its rectangle (own coordinates) that its painting covers with opaque pixels
+    // whatever lay there before; what is drawn wholly under it earlier never shows. Empty when
+    // nothing is promised.
+    virtual Rect OpaqueArea();
     // False where a point inside the rectangle must not hit the widget.
     virtual bool AcceptsPointAt(int x, int y);
     virtual Rect DrawCenteredLineShadowed(Graphics* g, int y, const std::string& text, const Color& color,

@@ -90,6 +90,10 @@ public:
     // a lower frame rate.
     bool mBackgroundMotion = false;
     std::vector<DrawFingerprint::Item> mDrawnItems;
+    // The bounds of those items' areas, and of the clip-sensitive ones'.
+    Rect mDrawnBounds, mDrawnClipSensitiveBounds;
+    // The occluding rectangle those items were taken with (what lay under it gave none).
+    Rect mDrawnOccluder;
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
     bool mSeeThrough = false;
     bool mClips = true;

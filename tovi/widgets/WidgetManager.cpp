@@ -105,8 +105,34 @@ FlagsContext WidgetManager::ContextAt(const Widget* widget) const {
     return context;
 }
 
-void WidgetManager::PaintWidget(Widget* widget, FlagsContext& context, const Graphics& translated) {
+Rect WidgetManager::OccluderOf(const Widget* widget,
+                               const std::function<bool(const Widget*)>& painted) const {
+    if (!mScreenImage) return Rect();
+    Rect best;
+    bool after = false;
+    for (Widget* child : mChildren) {
+        if (child == widget) {
+            after = true;
+            continue;
+        }
+        if (!after || !child->mVisible || !painted(child)) continue;
+        Rect area = child->OpaqueArea().Intersection(Rect(0, 0, child->mWidth, child->mHeight));
+        if (area.Empty()) continue;
+        // Only a widget that paints itself covers anything.
+        FlagsContext context = ContextAt(child);
+        if (!(child->ApplyMasks(context) & WIDGET_DRAW)) continue;
+        area.mX += child->mX - mMouseDestRect.mX;
+        area.mY += child->mY - mMouseDestRect.mY;
+        area = area.Intersection(Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight()));
+        if (int64_t{area.mWidth} * area.mHeight > int64_t{best.mWidth} * best.mHeight) best = area;
+    }
+    return best;
+}
+
+void WidgetManager::PaintWidget(Widget* widget, FlagsContext& context, const Graphics& translated,
+                                const Rect& occluder) {
     Graphics g(translated);
+    g.SetOccluder(occluder);
     if (mHost && mHost->Is3DAccelerated())
         g.SetSmoothFilter(true);
     else
@@ -115,7 +141,7 @@ void WidgetManager::PaintWidget(Widget* widget, FlagsContext& context, const Gra
     widget->PaintTree(context, &g);
 }
 
-std::vector<DrawFingerprint::Item> WidgetManager::Fingerprint(Widget* widget) {
+std::vector<DrawFingerprint::Item> WidgetManager::Fingerprint(Widget* widget, const Rect& occluder) {
     DrawFingerprint image(mScreenImage->GetWidth(), mScreenImage->GetHeight());
     // The room of an earlier list is used again.
     image.RecordInto(std::move(mSpareItems));
@@ -131,7 +157,10 @@ std::vector<DrawFingerprint::Item> WidgetManager::Fingerprint(Widget* widget) {
     Graphics translated(base);
     translated.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
     FlagsContext context = ContextAt(widget);
-    PaintWidget(widget, context, translated);
+    image.SetOccluder(occluder);
+    PaintWidget(widget, context, translated, occluder);
+    // The overlays come over everything.
+    image.SetOccluder(Rect());
     FlushOverlays(kNoOverlay);
     mOverlays = std::move(overlays);
     mLowestOverlayPriority = lowest;
@@ -144,6 +173,14 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, 
     foregroundChanged = false;
     const bool accelerated = mHost && mHost->Is3DAccelerated();
     const std::vector<Widget*> children(mChildren.begin(), mChildren.end());
+    const auto visible = [](const Widget*) { return true; };
+    // Items taken under an occluder that has since moved or gone leave that part unknown.
+    for (Widget* widget : children)
+        if (widget->mVisible && widget->mDrawnItemsKnown && !widget->mDirty &&
+            !(OccluderOf(widget, visible) == widget->mDrawnOccluder)) {
+            widget->mDrawnItemsKnown = false;
+            InvalidateChild(widget);
+        }
     for (Widget* widget : children) {
         if (!widget->mContentDirty) continue;
         widget->mContentDirty = false;
@@ -155,12 +192,15 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, 
             foregroundChanged = foregroundChanged || (widget->mVisible && !background);
             continue;
         }
-        std::vector<DrawFingerprint::Item> items = Fingerprint(widget);
+        const Rect occluder = OccluderOf(widget, visible);
+        std::vector<DrawFingerprint::Item> items = Fingerprint(widget, occluder);
         Rect changed;
-        const bool compared = widget->mDrawnItemsKnown && !widget->mDirty &&
+        const bool compared = widget->mDrawnItemsKnown && !widget->mDirty && occluder == widget->mDrawnOccluder &&
                               DrawFingerprint::Difference(widget->mDrawnItems, items, changed);
+        widget->mDrawnOccluder = occluder;
         std::swap(widget->mDrawnItems, items);
         mSpareItems = std::move(items);
+        KeepBounds(widget);
         widget->mDrawnItemsKnown = true;
         fingerprinted.push_back(widget);
         if (widget->mDirty) continue;
@@ -181,14 +221,16 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, 
     for (Widget* widget : children) {
         if (!widget->mVisible || (widget->mDrawnItemsKnown && !widget->mDirty)) continue;
         if (std::find(fingerprinted.begin(), fingerprinted.end(), widget) != fingerprinted.end()) continue;
-        widget->mDrawnItems = Fingerprint(widget);
+        widget->mDrawnOccluder = OccluderOf(widget, visible);
+        widget->mDrawnItems = Fingerprint(widget, widget->mDrawnOccluder);
         widget->mDrawnItemsKnown = true;
+        KeepBounds(widget);
         fingerprinted.push_back(widget);
     }
     for (int round = 0;; ++round) {
         bool grew = false;
         for (Widget* widget : children)
-            if (widget->mVisible)
+            if (widget->mVisible && !EmptyArea(widget->mDrawnClipSensitiveBounds.Intersection(damage)))
                 grew = DrawFingerprint::CoverClipSensitive(damage, widget->mDrawnItems) || grew;
         if (!grew) break;
         damage = damage.Intersection(Rect(0, 0, mScreenImage->GetWidth(), mScreenImage->GetHeight()));
@@ -200,6 +242,11 @@ Rect WidgetManager::DamageOfContentChanges(std::vector<Widget*>& fingerprinted, 
     return damage;
 }
 
+void WidgetManager::KeepBounds(Widget* widget) {
+    widget->mDrawnBounds = DrawFingerprint::Bounds(widget->mDrawnItems, false);
+    widget->mDrawnClipSensitiveBounds = DrawFingerprint::Bounds(widget->mDrawnItems, true);
+}
+
 void WidgetManager::PaintArea(Rect area) {
     Graphics base(mScreenImage);
     base.NarrowClipFromRect(area);
@@ -209,18 +256,22 @@ void WidgetManager::PaintArea(Rect area) {
     Graphics translated(base);
     translated.Translate(-mMouseDestRect.mX, -mMouseDestRect.mY);
     FlagsContext context = InitFlagsContext();
+    // A widget that draws nothing there (nor its overlays) changes nothing there.
+    std::vector<const Widget*> painting;
+    for (Widget* widget : mChildren) {
+        if (!widget->mVisible) continue;
+        bool meets = !widget->mDrawnItemsKnown;
+        if (!meets && EmptyArea(widget->mDrawnBounds.Intersection(area))) continue;
+        for (size_t i = 0; i < widget->mDrawnItems.size() && !meets; ++i)
+            meets = !EmptyArea(widget->mDrawnItems[i].area.Intersection(area));
+        if (meets) painting.push_back(widget);
+    }
+    const auto painted = [&](const Widget* widget) {
+        return std::find(painting.begin(), painting.end(), widget) != painting.end();
+    };
     for (Widget* widget : mChildren) {
         if (widget == mBaseModal) context.mPastModal = true;
-        // A widget that draws nothing there (nor its overlays) changes nothing there.
-        if (!widget->mVisible || !widget->mDrawnItemsKnown) {
-            if (widget->mVisible) PaintWidget(widget, context, translated);
-            continue;
-        }
-        for (const DrawFingerprint::Item& item : widget->mDrawnItems)
-            if (!EmptyArea(item.area.Intersection(area))) {
-                PaintWidget(widget, context, translated);
-                break;
-            }
+        if (painted(widget)) PaintWidget(widget, context, translated, OccluderOf(widget, painted));
     }
     FlushOverlays(kNoOverlay);
     mPaintedArea = BoundsOf(mPaintedArea, area);
@@ -251,7 +302,8 @@ bool WidgetManager::PaintDirty() {
         for (Widget* widget : mChildren) {
             if (widget == mBaseModal) context.mPastModal = true;
             if (!widget->mDirty || !widget->mVisible) continue;
-            PaintWidget(widget, context, translated);
+            PaintWidget(widget, context, translated,
+                        OccluderOf(widget, [](const Widget* front) { return front->mDirty; }));
             drawn = true;
             widget->mDirty = false;
             // Painted whole for some other reason: what it drew may be new.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include "tovi/graphics/Rect.h"
@@ -138,14 +139,23 @@ private:
     // The root flags context as the paint walk has it on reaching the widget.
     FlagsContext ContextAt(const Widget* widget) const;
     // The widget's top-level painting (its subtree and its overlays) as items.
-    std::vector<DrawFingerprint::Item> Fingerprint(Widget* widget);
-    // Paints one top-level widget with its subtree through the translated context.
-    void PaintWidget(Widget* widget, FlagsContext& context, const Graphics& translated);
+    // Drawing wholly under the occluder (the screen's coordinates) is left out.
+    std::vector<DrawFingerprint::Item> Fingerprint(Widget* widget, const Rect& occluder);
+    // Paints one top-level widget with its subtree through the translated context; what lies
+    // wholly under the occluder may be skipped.
+    void PaintWidget(Widget* widget, FlagsContext& context, const Graphics& translated,
+                     const Rect& occluder = Rect());
+    // The largest opaque area, in the screen's coordinates, of the visible top-level widgets
+    // painted after widget for which painted() holds: what the widget draws wholly inside it is
+    // covered.
+    Rect OccluderOf(const Widget* widget, const std::function<bool(const Widget*)>& painted) const;
     // Turns content changes into repaints: the area where they differ from
     // what was painted, or a whole repaint. Returns that area; fingerprinted
     // gets the widgets whose items were taken.
     // foregroundChanged tells whether a change lay outside the background.
     Rect DamageOfContentChanges(std::vector<Widget*>& fingerprinted, bool& foregroundChanged);
+    // Notes the bounds of the widget's items just taken.
+    static void KeepBounds(Widget* widget);
     // Every visible top-level widget in the area, back to front, and the overlays.
     void PaintArea(Rect area);
 

@@ -253,6 +253,50 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
          12,
          // The score, the top score and its name, the balls left.
          {Rect(128, 0, 170, 45), Rect(508, 0, 165, 45), Rect(15, 110, 50, 40)}},
+        {"a peg brought out from under the character dialog",
+         quickPlay,
+         characterDialogShown,
+         [](PaintingApp& app) {
+             // What lies under the dialog's opaque middle is left out of the board's items; a peg
+             // from there set down beside the dialog is new to them.
+             RunUntil(
+                 app, [] { return false; }, 60);
+             Board& board = *app.GetBoard();
+             Widget* dialog = app.GetDialog(GlintmoorApp::kCharacterDialogId);
+             Rect hidden = dialog->OpaqueArea();
+             ASSERT_GT(hidden.mWidth, 60);
+             hidden = Rect(dialog->mX + hidden.mX + 30, dialog->mY + hidden.mY + 30, hidden.mWidth - 60,
+                           hidden.mHeight - 60);
+             PhysObj* peg = nullptr;
+             for (const auto& object : board.objects) {
+                 const int x = board.field.mX + int(object->X()), y = board.field.mY + int(object->Y());
+                 if (object->pegInfo.Get() && object->visible && object->shapeKind == PhysObj::kShapeCircle &&
+                     Inside(hidden, x, y))
+                     peg = object.Get();
+             }
+             ASSERT_NE(peg, nullptr);
+             peg->MoveTo(float(dialog->mX - 40 - board.field.mX), peg->Y());
+         },
+         true,
+         true,
+         12,
+         // Beside the dialog, where the peg now lies.
+         {Rect(200 - 48, 0, 16, 600)}},
+        {"the character dialog moved aside after its opaque middle hid part of the board",
+         quickPlay,
+         characterDialogShown,
+         [](PaintingApp& app) {
+             RunUntil(
+                 app, [] { return false; }, 60);
+             Widget* dialog = app.GetDialog(GlintmoorApp::kCharacterDialogId);
+             ASSERT_EQ(dialog->mX, 200);
+             dialog->MoveTo(dialog->mX - 120, dialog->mY);
+         },
+         false,
+         true,
+         60,
+         // The board where the dialog's middle was.
+         {Rect(520, 200, 60, 200)}},
         {"name entry over the main menu",
          // A first start: no player yet, so the menu asks for a name.
          [](PaintingApp& app) { app.ShowMainMenu(); },

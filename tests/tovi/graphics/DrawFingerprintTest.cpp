@@ -94,6 +94,36 @@ TEST(DrawFingerprintTest, AClipSensitiveDrawingIsTakenInWholeOrNotAtAll) {
     }
 }
 
+// What is drawn wholly under the occluder gives no item, in a group too; what reaches out of it
+// is noted whole.
+TEST(DrawFingerprintTest, WhatLiesWhollyUnderTheOccluderGivesNoItem) {
+    MemoryImage sprite;
+    std::vector<uint32_t> pixels(10 * 10, 0xFF00FF00u);
+    sprite.SetPixels(pixels.data(), 10, 10, true);
+    const int32_t square[] = {0, 0, 10, 0, 10, 10, 0, 10};
+    DrawFingerprint screen(200, 100);
+    screen.SetOccluder(Rect(50, 20, 100, 60));
+    Graphics g(&screen);
+    g.DrawImage(&sprite, 60, 30);   // under it
+    g.DrawImage(&sprite, 145, 30);  // reaching out of it
+    g.mTransX = 100;
+    g.mTransY = 40;
+    g.FillPolygon(square, 4, false);  // under it
+    g.mTransX = g.mTransY = 0;
+    screen.OpenGroup();
+    g.DrawImage(&sprite, 70, 50);
+    g.DrawImage(&sprite, 90, 50);
+    screen.CloseGroup();  // all of it under it: no item
+    screen.OpenGroup();
+    g.DrawImage(&sprite, 70, 10);
+    g.DrawImage(&sprite, 70, 50);
+    screen.CloseGroup();  // its part outside only
+    const Items items = screen.TakeItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].area, Rect(145, 30, 10, 10));
+    EXPECT_EQ(items[1].area, Rect(70, 10, 10, 10));
+}
+
 // A polygon is noted whole, its corners and where they are drawn, not rasterized: its area holds
 // every pixel the fill gives, whatever the translation and clip, and a move of one pixel differs.
 TEST(DrawFingerprintTest, APolygonsAreaHoldsEveryPixelItFills) {

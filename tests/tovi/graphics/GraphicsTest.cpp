@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RecordingImage.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/SpriteTransform.h"
@@ -169,6 +171,41 @@ TEST(GraphicsTest, StateStackAndEmptyContext) {
     none.FillRect(0, 0, 10, 10);
     none.DrawImage(&dest, 0, 0);
     EXPECT_EQ(none.mClipRect, Rect());
+}
+
+// A box is reached unless it misses the clip or lies wholly under the occluder, each with the
+// two pixels' margin every drawing within the box stays inside; scaled or 3D drawing is never
+// ruled out.
+TEST(GraphicsTest, ABoxIsReachedUnlessItMissesTheClipOrLiesUnderTheOccluder) {
+    RecordingImage dest(100, 100);
+    struct Case {
+        float x0, y0, x1, y1;
+        bool reached;
+    } cases[] = {
+        // After the move by 3 the clip spans x 10 to 72 and the occluder 33 to 69 both ways.
+        {20, 20, 30, 30, true},     // inside the clip
+        {-30, 20, 4, 30, false},    // left of it
+        {-30, 20, 5, 30, true},     // its margin in it
+        {72, 20, 80, 30, false},    // right of it
+        {71, 20, 80, 30, true},     // its margin in it
+        {32, 32, 64, 64, false},    // wholly under the occluder, margin and all
+        {31, 40, 50, 50, true},     // its margin out of it
+        {40, 40, 64.5f, 50, true},  // likewise
+        {NAN, 40, 50, 50, true},    // nothing known
+    };
+    for (const Case& c : cases) {
+        Graphics g(&dest);
+        g.Translate(3, 3);
+        g.NarrowClip(7, 0, 63, 100);
+        g.SetOccluder(Rect(33, 33, 37, 37));
+        EXPECT_EQ(g.Reaches(c.x0, c.y0, c.x1, c.y1), c.reached) << c.x0 << ", " << c.x1;
+    }
+    Graphics scaled(&dest);
+    scaled.mScaleX = 2;
+    EXPECT_TRUE(scaled.Reaches(200, 200, 210, 210));
+    Graphics device(&dest);
+    device.mIs3D = 1;
+    EXPECT_TRUE(device.Reaches(200, 200, 210, 210));
 }
 
 }  // namespace
