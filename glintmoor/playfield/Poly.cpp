@@ -187,6 +187,7 @@ void Poly::RebuildEdges() {
 }
 
 void Poly::BoundsFromEdges() {
+    BoundsChanging();
     x1 = y1 = 1e12f;
     x2 = y2 = -1e12f;
     for (const auto& edge : edges) {
@@ -198,6 +199,7 @@ void Poly::BoundsFromEdges() {
 }
 
 void Poly::BoundsFromRotatedPoints(float a) {
+    BoundsChanging();
     x1 = y1 = 1e12f;
     x2 = y2 = -1e12f;
     for (const Vector2& p : points) {
@@ -307,6 +309,7 @@ void Poly::MoveTo(float x, float y) {
     const float dx = x - pivotX, dy = y - pivotY;
     pivotX = x;
     pivotY = y;
+    BoundsChanging();
     x1 += dx;
     x2 += dx;
     y1 += dy;
@@ -766,6 +769,7 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
     if (withPoints) SyncPointList(stream, points);
     if (mode == kSyncTrial && withPoints) {
         if (!reading) EnsureEdgesCurrent();
+        if (reading) BoundsChanging();
         for (float* v : {&x1, &x2, &y1, &y2}) SyncFiniteFloat(stream, *v);
         SyncPointList(stream, edgeOffsets);
         SyncLineList(stream, edges);
