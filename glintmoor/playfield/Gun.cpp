@@ -199,6 +199,7 @@ bool Gun::UpdateIsIdle() const {
 void Gun::Update() {
     Poly::Update();
     ++tick;
+    ApplyPendingVelocity();
     const float ex = edges.empty() ? 0 : edges[0]->vx, ey = edges.empty() ? 0 : edges[0]->vy;
     const float omega = TurnRate();
     if (loadedBall) {
