@@ -27,6 +27,7 @@ void AwakeObjects::UpdateAwake() {
         object->Update();
         if (object->UpdateIsIdle()) {
             object->asleep = true;
+            PhysObj::NoteSleepersChanged();
         } else {
             awake[kept++] = object;
         }

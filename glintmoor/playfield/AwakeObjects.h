@@ -24,7 +24,7 @@ public:
             awake.clear();
             for (const auto& ref : objects) {
                 PhysObj* object = ref.Get();
-                if (object->asleep && !object->UpdateIsIdle()) object->asleep = false;
+                if (object->asleep && !object->UpdateIsIdle()) object->Wake();
                 if (!object->asleep) awake.push_back(object);
             }
             seenVersion = listVersion;
@@ -39,16 +39,17 @@ public:
             Fail("an object's update woke another object", nullptr);
     }
 
-private:
     // With ZUBO_CHECK_SLEEPERS set (the tests set it), every step checks that no sleeper has
     // anything to do, and stops the program naming the object when one has.
     static bool Checking();
+    [[noreturn]] static void Fail(const char* what, const PhysObj* object);
+
+private:
     template <class List>
     static void CheckSleepers(const List& objects) {
         for (const auto& ref : objects)
             if (ref->asleep && !ref->UpdateIsIdle()) Fail("asleep with work in its update", ref.Get());
     }
-    [[noreturn]] static void Fail(const char* what, const PhysObj* object);
     void UpdateAwake();
 
     std::vector<PhysObj*> awake;

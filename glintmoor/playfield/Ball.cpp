@@ -144,6 +144,7 @@ void Ball::Update() {
     // The box covers everything the ball can reach in this update whichever way a bounce turns
     // it: the collision manager pairs it with every object there.
     const float reach = radius + std::sqrt(vx * vx + vy * vy);
+    BoundsChanging();
     x1 = x - reach;
     x2 = x + reach;
     y1 = y - reach;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glintmoor/playfield/AwakeObjects.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/PhysObj.h"
@@ -130,6 +131,7 @@ void CollisionMgr::Clear() {
     registered.clear();
     bounds.clear();
     positions.clear();
+    registrationsChanged = true;
     nearList.clear();
     // An empty near box: the next single-ball step gathers afresh.
     nearX1 = nearY1 = 0;
@@ -169,9 +171,58 @@ bool CollisionMgr::Settle(std::vector<Edge>& list, size_t i) {
 }
 
 void CollisionMgr::RebuildPositions() {
+    registrationsChanged = true;
     positions.resize(registered.size() * 4);
     for (const std::vector<Edge>* list : {&xList, &yList})
         for (size_t i = 0; i < list->size(); ++i) positions[(*list)[i].slot] = uint32_t(i);
+}
+
+bool CollisionMgr::BoundsTaken(uint32_t place) const {
+    const PhysObj* o = registered[place];
+    const float* b = &bounds[size_t(place) * 4];
+    return o->x1 == b[0] && o->x2 == b[1] && o->y1 == b[2] && o->y2 == b[3];
+}
+
+void CollisionMgr::TakeBounds(uint32_t place) {
+    const PhysObj* o = registered[place];
+    float* b = &bounds[size_t(place) * 4];
+    b[0] = o->x1;
+    b[1] = o->x2;
+    b[2] = o->y1;
+    b[3] = o->y2;
+}
+
+// Sleepers are not looked at while nothing about them changed: every change of an object's
+// bounds while it sleeps is noted (PhysObj::BoundsChanging), and so is every wake and every
+// object falling asleep. After any of these every object is looked at again, in registration
+// order as always, so the moved list is the same as if every object had been looked at.
+void CollisionMgr::FindMoved() {
+    moved.clear();
+    const uint64_t wakes = PhysObj::WakeCount(), sleepers = PhysObj::SleepersChangedCount();
+    const bool known = !registrationsChanged && wakes == seenWakes && sleepers == seenSleepers;
+    const std::vector<uint32_t>& looked = known ? awake : everyPlace;
+    if (!known) {
+        everyPlace.resize(registered.size());
+        for (uint32_t k = 0; k < uint32_t(registered.size()); ++k) everyPlace[k] = k;
+    }
+    for (uint32_t k : looked) {
+        if (BoundsTaken(k)) continue;
+        TakeBounds(k);
+        moved.push_back(k);
+    }
+    if (known) {
+        // Checking, the sleepers' bounds must still be those taken when they were last looked at.
+        if (AwakeObjects::Checking())
+            for (uint32_t k = 0; k < uint32_t(registered.size()); ++k)
+                if (!BoundsTaken(k)) AwakeObjects::Fail("moved asleep without noting it", registered[k]);
+        return;
+    }
+    awake.clear();
+    for (uint32_t k = 0; k < uint32_t(registered.size()); ++k)
+        if (!registered[k]->asleep) awake.push_back(k);
+    seenWakes = wakes;
+    seenSleepers = sleepers;
+    registrationsChanged = false;
 }
 
 // The lists stay sorted by their keys with equal keys in the order they had, so the entries of
@@ -180,17 +231,7 @@ void CollisionMgr::RebuildPositions() {
 // in an insertion sort, and updates the pairs the same way. Entries with equal keys are not
 // swapped: their boxes only touch, which the contact tests do not accept as a contact.
 void CollisionMgr::SortLists() {
-    moved.clear();
-    float* b = bounds.data();
-    for (size_t k = 0; k < registered.size(); ++k, b += 4) {
-        const PhysObj* o = registered[k];
-        if (o->x1 == b[0] && o->x2 == b[1] && o->y1 == b[2] && o->y2 == b[3]) continue;
-        b[0] = o->x1;
-        b[1] = o->x2;
-        b[2] = o->y1;
-        b[3] = o->y2;
-        moved.push_back(uint32_t(k));
-    }
+    FindMoved();
     for (int axis = 0; axis < 2; ++axis) {
         std::vector<Edge>& list = axis == 0 ? xList : yList;
         // Until no moved entry has an out-of-order neighbour. Entries that did not move keep their

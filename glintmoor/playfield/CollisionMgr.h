@@ -90,6 +90,11 @@ private:
     // moved.
     bool Settle(std::vector<Edge>& list, size_t i);
     void RebuildPositions();
+    // Fills the moved list.
+    void FindMoved();
+    // Whether an object's bounds are those taken for the sort; takes them.
+    bool BoundsTaken(uint32_t place) const;
+    void TakeBounds(uint32_t place);
     void ErasePair(const Pair& pair);
     void RunSweptMove(Ball& ball);
     static void QueueContact(PhysObj* ball, PhysObj* other);
@@ -104,6 +109,15 @@ private:
     std::vector<uint32_t> positions;
     // The objects whose bounds changed since the last sort, by registration place.
     std::vector<uint32_t> moved;
+    // The registration places, in order, of the objects that were awake at the last look at
+    // every object: only their bounds can have changed while no object was woken, fell asleep
+    // or had its bounds changed asleep (the counts below) and the registrations stayed.
+    std::vector<uint32_t> awake;
+    // 0, 1, 2... for every registered object.
+    std::vector<uint32_t> everyPlace;
+    uint64_t seenWakes = ~uint64_t(0);
+    uint64_t seenSleepers = ~uint64_t(0);
+    bool registrationsChanged = true;
     std::set<Pair, PairOrder> pairs;
     std::set<Pair, PairOrder>::iterator cursor;
     bool walking = false;

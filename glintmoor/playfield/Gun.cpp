@@ -136,6 +136,7 @@ void Gun::RebuildShape() {
     if (loadedBall) loadedBall->PlaceAt(p[3][0], p[3][1]);
     muzzleX = p[3][0];
     muzzleY = p[3][1];
+    BoundsChanging();
     x1 = x2 = p[0][0];
     y1 = y2 = p[0][1];
     for (int i = 1; i < 3; ++i) {
@@ -198,6 +199,7 @@ bool Gun::UpdateIsIdle() const {
 void Gun::Update() {
     Poly::Update();
     ++tick;
+    ApplyPendingVelocity();
     const float ex = edges.empty() ? 0 : edges[0]->vx, ey = edges.empty() ? 0 : edges[0]->vy;
     const float omega = TurnRate();
     if (loadedBall) {

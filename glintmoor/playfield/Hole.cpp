@@ -30,6 +30,7 @@ int32_t Hole::TypeCode() const {
 
 void Hole::UpdateBounds() {
     const float hw = float(width) / 2, hh = float(height) / 2;
+    BoundsChanging();
     x1 = centreX - hw;
     x2 = centreX + hw;
     y1 = centreY - hh;

@@ -24,6 +24,7 @@ int32_t Line::TypeCode() const {
 }
 
 void Line::UpdateBounds() {
+    BoundsChanging();
     x1 = std::min(startX, endX);
     x2 = std::max(startX, endX);
     y1 = std::min(startY, endY);

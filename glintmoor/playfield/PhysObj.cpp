@@ -162,6 +162,7 @@ void PhysObj::Mirror(float x, float y, bool horizontal, bool) {
 void PhysObj::MoveTo(float, float) {}
 
 void PhysObj::MoveBy(float dx, float dy) {
+    BoundsChanging();
     x1 += dx;
     x2 += dx;
     y1 += dy;

@@ -116,6 +116,15 @@ public:
     static void NoteWake() { wakeCount.fetch_add(1, std::memory_order_relaxed); }
     // Changes whenever an object was woken or a wake was noted.
     static uint64_t WakeCount() { return wakeCount.load(std::memory_order_relaxed); }
+    // Every change of an object's bounds goes through here first: the collision manager looks
+    // again at a sleeper's bounds only after a sleeper's bounds may have changed.
+    void BoundsChanging() {
+        if (asleep) NoteSleepersChanged();
+    }
+    // Noted when an object falls asleep and when a sleeper's bounds change.
+    static void NoteSleepersChanged() { sleepersChanged.fetch_add(1, std::memory_order_relaxed); }
+    // Changes whenever NoteSleepersChanged was called.
+    static uint64_t SleepersChangedCount() { return sleepersChanged.load(std::memory_order_relaxed); }
 
     // The members that an object body reset returns to their defaults.
     void ResetToDefaults();
@@ -202,6 +211,7 @@ protected:
 
 private:
     static inline std::atomic<uint64_t> wakeCount{0};
+    static inline std::atomic<uint64_t> sleepersChanged{0};
 };
 
 // Whether a file name from level data may be opened: relative, every component a plain name

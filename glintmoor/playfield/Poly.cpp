@@ -62,7 +62,10 @@ Poly::Poly(const Poly& other)
       flashOnAppear(other.flashOnAppear),
       rotatePending(other.rotatePending),
       movePending(other.movePending),
-      edgesAtDrawAngle(other.edgesAtDrawAngle) {
+      edgesAtDrawAngle(other.edgesAtDrawAngle),
+      pendingVx(other.pendingVx),
+      pendingVy(other.pendingVy),
+      velocityPending(other.velocityPending) {
     for (const auto& edge : other.edges) edges.emplace_back(TOVI_NEW Line(*edge));
 }
 
@@ -162,6 +165,8 @@ void Poly::SetNormalDir(int32_t d) {
 }
 
 void Poly::RebuildEdges() {
+    // New edges start still, as they always did.
+    ApplyPendingVelocity();
     const size_t count = points.size() < 2 ? 0 : points.size() - 1;
     if (edges.size() != count) {
         edges.clear();
@@ -188,6 +193,7 @@ void Poly::RebuildEdges() {
 }
 
 void Poly::BoundsFromEdges() {
+    BoundsChanging();
     x1 = y1 = 1e12f;
     x2 = y2 = -1e12f;
     for (const auto& edge : edges) {
@@ -199,6 +205,7 @@ void Poly::BoundsFromEdges() {
 }
 
 void Poly::BoundsFromRotatedPoints(float a) {
+    BoundsChanging();
     x1 = y1 = 1e12f;
     x2 = y2 = -1e12f;
     for (const Vector2& p : points) {
@@ -259,6 +266,7 @@ void Poly::MoveEdgesTo(float x, float y) {
 }
 
 void Poly::EnsureEdgesCurrent() {
+    ApplyPendingVelocity();
     if (rotatePending || edgesAtDrawAngle)
         RotateEdges(rotation);
     else if (movePending)
@@ -308,6 +316,7 @@ void Poly::MoveTo(float x, float y) {
     const float dx = x - pivotX, dy = y - pivotY;
     pivotX = x;
     pivotY = y;
+    BoundsChanging();
     x1 += dx;
     x2 += dx;
     y1 += dy;
@@ -320,7 +329,15 @@ void Poly::MoveBy(float dx, float dy) {
 }
 
 void Poly::SetVelocity(float vx, float vy) {
-    for (auto& edge : edges) edge->SetVelocity(vx, vy);
+    pendingVx = vx;
+    pendingVy = vy;
+    velocityPending = true;
+}
+
+void Poly::ApplyPendingVelocity() {
+    if (!velocityPending) return;
+    velocityPending = false;
+    for (auto& edge : edges) edge->SetVelocity(pendingVx, pendingVy);
 }
 
 void Poly::Update() {
@@ -364,6 +381,8 @@ bool Poly::RestsAt(float x, float y, float angle) const {
     const float dx = x - pivotX, dy = y - pivotY;
     if (!Unchanged(pivotX, x) || !Unchanged(pivotY, y) || !BoundsUnchangedBy(dx, dy)) return false;
     if (rotatePending || edgesAtDrawAngle || !(angle == rotation) || !Unchanged(rotationStep, 0.0f)) return false;
+    if (velocityPending)
+        return edges.empty() || (Unchanged(pendingVx, x - x) && Unchanged(pendingVy, y - y));
     for (const auto& edge : edges)
         if (!Unchanged(edge->vx, x - x) || !Unchanged(edge->vy, y - y)) return false;
     return true;
@@ -776,6 +795,11 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
     if (withPoints) SyncPointList(stream, points);
     if (mode == kSyncTrial && withPoints) {
         if (!reading) EnsureEdgesCurrent();
+        if (reading) {
+            BoundsChanging();
+            // The edges read carry their own velocity.
+            velocityPending = false;
+        }
         for (float* v : {&x1, &x2, &y1, &y2}) SyncFiniteFloat(stream, *v);
         SyncPointList(stream, edgeOffsets);
         SyncLineList(stream, edges);

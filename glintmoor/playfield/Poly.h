@@ -109,6 +109,8 @@ public:
     bool flashOnAppear = true;
     bool rotatePending = false;
     bool movePending = false;
+    // Writes a velocity set since the edges' last into them (EnsureEdgesCurrent does it first).
+    void ApplyPendingVelocity();
 
 protected:
     bool ExchangeProperty(const std::string& key, int mode) override;
@@ -122,6 +124,10 @@ private:
     // The edges lie at the drawing angle rather than the rotation (set by SetDrawFraction); the
     // next EnsureEdgesCurrent turns them back.
     bool edgesAtDrawAngle = false;
+    // The velocity last set, kept here until the edges are next read: a moving polygon sets it
+    // every update, and the collision code reads it only from polygons a ball comes near.
+    float pendingVx = 0, pendingVy = 0;
+    bool velocityPending = false;
 };
 
 // A count, then that many (x, y) pairs; a count above kMaxListCount is refused.

@@ -305,7 +305,8 @@ public:
 
     // Scheduler helpers.
     void ResetUpdateBacklog(bool relax);
-    void AccumulateBacklog();
+    // Adds the time since the last call, up to now (the clock just read), to the backlog.
+    void AccumulateBacklog(uint32_t now);
     void ProcessDeferredDeletes();
     // Replays the demo records that are due.
     void PlayDemoRecords();

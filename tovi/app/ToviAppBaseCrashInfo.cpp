@@ -1,19 +1,42 @@
 #include "tovi/app/ToviAppBase.h"
 
-#include "tovi/core/TextUtil.h"
+#include <cctype>
+#include <charconv>
+#include <string>
+
 #include "tovi/platform/Clock.h"
 
 // The framework's lines of a crash report.
 namespace Tovi {
 
+namespace {
+
+// As "%02d" writes a count that is not negative (the text is made once a second, so without
+// the formatting functions of the C library).
+std::string TwoDigits(uint32_t n) {
+    std::string digits = std::to_string(n);
+    return n < 10 ? "0" + digits : digits;
+}
+
+// As "%X" writes it.
+std::string UpperHex(uint32_t n) {
+    char text[8];
+    const auto end = std::to_chars(text, text + sizeof text, n, 16).ptr;
+    std::string hex(text, end);
+    for (char& c : hex) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+}  // namespace
+
 std::string ToviAppBase::GetCrashInfoText() {
     uint32_t elapsed = Platform::TickCount() - mLoadingTimeBase;
     std::string text = "Product: " + mProductName + "\r\n";
     text += "Version: " + mProductVersion + "\r\n";
-    text += FormatString("Time Loaded: %02d:%02d:%02d\r\n", int(elapsed / 3600000), int(elapsed / 60000 % 60),
-                         int(elapsed / 1000 % 60));
+    text += "Time Loaded: " + TwoDigits(elapsed / 3600000) + ":" + TwoDigits(elapsed / 60000 % 60) + ":" +
+            TwoDigits(elapsed / 1000 % 60) + "\r\n";
     text += std::string("Fullscreen: ") + (mWindowed ? "No" : "Yes") + "\r\n";
-    text += FormatString("Primary ThreadId: %X\r\n", mMainThreadNumber);
+    text += "Primary ThreadId: " + UpperHex(uint32_t(mMainThreadNumber)) + "\r\n";
     return text;
 }
 

@@ -127,7 +127,7 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
 
     uint32_t now = TickCount();
     int64_t slept = 0;
-    AccumulateBacklog();
+    AccumulateBacklog(now);
 
     bool draw = false;
     if (mLoopState == LoopState::UpdateOrDraw) {
@@ -202,8 +202,7 @@ bool ToviAppBase::ScheduleStep(bool allowSleep) {
     return true;
 }
 
-void ToviAppBase::AccumulateBacklog() {
-    uint32_t a = TickCount();
+void ToviAppBase::AccumulateBacklog(uint32_t a) {
     if (mBacklogClock == 0) {
         mBacklogClock = a;
         return;
@@ -312,8 +311,8 @@ bool ToviAppBase::DrawFrame() {
     uint32_t t0 = TickCount();
     mLastPresentTime = t0;
     PresentScreen(0);
-    AccumulateBacklog();
     uint32_t t1 = TickCount();
+    AccumulateBacklog(t1);
     mLastPresentDuration = int(t1 - t0);
     if (mLoadingRunning && !mLoadingFinished) {
         uint32_t d = std::max<uint32_t>(t1 - now, 15);

@@ -15,9 +15,11 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
+#include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Poly.h"
@@ -323,6 +325,49 @@ TEST_F(BoardTest, StillObjectsSleepAndWhatGivesThemWorkWakesThem) {
         c.change(*object);
         for (int i = 0; i < 2; ++i) board->PhysicsStep(false);
         EXPECT_TRUE(c.updated(*object));
+        board->RemoveObject(object);
+    }
+}
+
+// The collision step looks only at the bounds of objects that are awake: a sleeper moved into a
+// ball's way, by whichever way its bounds change, is paired with the ball in the next step.
+TEST_F(BoardTest, ASleeperMovedIntoABallsWayIsPairedWithIt) {
+    using Tovi::PhysObj;
+    const struct {
+        const char* what;
+        std::function<PhysObj*()> make;
+        // Moves the object to (x, y).
+        std::function<void(PhysObj&, float, float)> move;
+    } cases[] = {
+        {"a peg placed", [] { return static_cast<PhysObj*>(ZuboTest::NewPeg(600, 500, 1)); },
+         [](PhysObj& o, float x, float y) { o.MoveTo(x, y); }},
+        {"a polygon placed", [] { return static_cast<PhysObj*>(Tovi::Poly::PolyFromRect(600, 500, 40, 20)); },
+         [](PhysObj& o, float x, float y) { o.MoveTo(x, y); }},
+        {"a polygon pushed", [] { return static_cast<PhysObj*>(Tovi::Poly::PolyFromRect(600, 500, 40, 20)); },
+         [](PhysObj& o, float x, float y) { o.MoveBy(x - o.X(), y - o.Y()); }},
+        {"a hole placed", [] { return static_cast<PhysObj*>(new Tovi::Hole()); },
+         [](PhysObj& o, float x, float y) { o.MoveTo(x, y); }},
+        {"a line given new ends", [] { return static_cast<PhysObj*>(new Tovi::Line(600, 500, 650, 520)); },
+         [](PhysObj& o, float x, float y) { static_cast<Tovi::Line&>(o).SetEnds(x - 30, y - 10, x + 30, y); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysObj* object = c.make();
+        board->AddObject(object);
+        Tovi::Ball* ball = AddBall(300, 100);
+        for (int i = 0; i < 3; ++i) board->PhysicsStep(false);
+        ASSERT_TRUE(object->asleep);
+        const auto pairedWithBall = [&] {
+            for (const auto& pair : board->collisionMgr->Pairs())
+                if (pair.first == ball && pair.second == object) return true;
+            return false;
+        };
+        EXPECT_FALSE(pairedWithBall());
+        // Below the ball, its box overlapping the ball's (a hole not yet catching it).
+        c.move(*object, ball->x, ball->y + 14);
+        board->PhysicsStep(false);
+        EXPECT_TRUE(pairedWithBall());
+        board->RemoveObject(ball);
         board->RemoveObject(object);
     }
 }

@@ -145,6 +145,27 @@ TEST(PolyTest, LazyEdgesMatchAFreshRebuild) {
     }
 }
 
+// A velocity set reaches every edge before anything reads the edges, in copies too; a polygon
+// still to take a velocity other than none does not rest.
+TEST(PolyTest, EdgesCarryTheVelocityLastSet) {
+    CountedRef<Poly> p = Outline({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+    p->SetVelocity(1.5f, -2.0f);
+    EXPECT_FALSE(p->RestsAt(p->pivotX, p->pivotY, p->rotation));
+    CountedRef<Poly> copy(new Poly(*p));
+    p->SetVelocity(0.5f, 0.25f);
+    p->EnsureEdgesCurrent();
+    copy->EnsureEdgesCurrent();
+    ASSERT_EQ(p->edges.size(), 3u);
+    for (size_t i = 0; i < p->edges.size(); ++i) {
+        EXPECT_EQ(p->edges[i]->vx, 0.5f);
+        EXPECT_EQ(p->edges[i]->vy, 0.25f);
+        EXPECT_EQ(copy->edges[i]->vx, 1.5f);
+        EXPECT_EQ(copy->edges[i]->vy, -2.0f);
+    }
+    p->SetVelocity(0, 0);
+    EXPECT_TRUE(p->RestsAt(p->pivotX, p->pivotY, p->rotation));
+}
+
 TEST(PolyTest, HugeAnglesDoNotHang) {
     for (float angle : {1e9f, -3e38f, INFINITY, NAN}) {
         CountedRef<Poly> p(Poly::PolyFromRect(0, 0, 10, 10));
