@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "Box2DBall.h"
+#include "ContentBoard.h"
 #include "SideBySide.h"
 #include "glintmoor/board/Board.h"
-#include "tests/support/QuietBoardHost.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
@@ -49,28 +49,13 @@ float AimOf(int shot) {
     return 1.5f * 3.14159265f + 0.09f * float((shot * 7) % 15 - 7);
 }
 
-class ToviSide {
+class ToviSide : public ContentBoard {
 public:
     explicit ToviSide(const std::string& level) {
-        const char* given = std::getenv("ZUBO_CONTENT_DIR");
-        Tovi::Platform::Paths::SetContentDir(given ? std::filesystem::path(given)
-                                                   : Tovi::Platform::Paths::ProgramDir() / ".." / "data");
-        Tovi::PhysObj::SetNoImageLoad(true);
-        Tovi::GetPlayFieldState().Reset();
-        Tovi::SeedRandom(7);
-        board = std::make_unique<Tovi::Board>(&host);
-        loaded = board->LoadLevel("levels/" + level + ".dat");
+        loaded = Load(level, Tovi::LogicMgr::kStateAiming);
         Tovi::LogicMgr& rules = *board->logicMgr;
-        for (int i = 0; i < 3000 && rules.state != Tovi::LogicMgr::kStateAiming; ++i) board->Update();
-        loaded = loaded && rules.state == Tovi::LogicMgr::kStateAiming;
         rules.balls[0] = 1000000;
         start = board->WriteState();
-    }
-    ~ToviSide() {
-        board.reset();
-        Tovi::PhysObj::SetNoImageLoad(false);
-        Tovi::GetPlayFieldState().Reset();
-        Tovi::Platform::Paths::SetContentDir({});
     }
     // The level's state at its first aim, the launcher turned to the shot's aim, and the shot.
     void Restart(int firstShot) {
@@ -102,8 +87,6 @@ public:
         board->AddObject(ball);
     }
 
-    ZuboTest::QuietBoardHost host;
-    std::unique_ptr<Tovi::Board> board;
     std::vector<uint8_t> start;
     bool loaded = false;
     bool wakeAll = false;

@@ -4,19 +4,11 @@
 // asleep. Each call runs a thousand updates from that state.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "glintmoor/board/Board.h"
-#include "glintmoor/board/LogicMgr.h"
-#include "glintmoor/playfield/PhysObj.h"
-#include "glintmoor/playfield/PlayFieldState.h"
-#include "tests/support/QuietBoardHost.h"
-#include "tovi/core/MersenneTwister.h"
-#include "tovi/platform/Paths.h"
+#include "ContentBoard.h"
 
 namespace {
 
@@ -24,38 +16,23 @@ constexpr int kUpdatesPerCall = 1000;
 const char* const kLevels[] = {"beach_1", "canyon_3"};
 
 void BM_BoardUpdateNothingInPlay(benchmark::State& state) {
-    const char* given = std::getenv("ZUBO_CONTENT_DIR");
-    Tovi::Platform::Paths::SetContentDir(given ? std::filesystem::path(given)
-                                               : Tovi::Platform::Paths::ProgramDir() / ".." / "data");
-    Tovi::PhysObj::SetNoImageLoad(true);
-    Tovi::GetPlayFieldState().Reset();
-    Tovi::SeedRandom(7);
-    {
-        ZuboTest::QuietBoardHost host;
-        auto board = std::make_unique<Tovi::Board>(&host);
-        const std::string level = kLevels[state.range(0)];
-        bool loaded = board->LoadLevel("levels/" + level + ".dat");
-        Tovi::LogicMgr& rules = *board->logicMgr;
-        for (int i = 0; i < 3000 && rules.state != Tovi::LogicMgr::kStateLevelGoal; ++i) board->Update();
-        loaded = loaded && rules.state == Tovi::LogicMgr::kStateLevelGoal;
-        if (!loaded) {
-            state.SkipWithError(("level " + level + " did not load").c_str());
-        } else {
-            const std::vector<uint8_t> start = board->WriteState();
-            for (auto _ : state) {
-                state.PauseTiming();
-                board->ReadState(start.data(), start.size());
-                board->blockingDialog = true;
-                state.ResumeTiming();
-                for (int i = 0; i < kUpdatesPerCall; ++i) board->Update();
-            }
-            if (rules.state != Tovi::LogicMgr::kStateLevelGoal) state.SkipWithError("the level goal ended");
-            state.SetLabel(level + ", 1000 updates a call");
-        }
+    ContentBoard content;
+    Tovi::Board& board = *content.board;
+    const std::string level = kLevels[state.range(0)];
+    if (!content.Load(level, Tovi::LogicMgr::kStateLevelGoal)) {
+        state.SkipWithError(("level " + level + " did not load").c_str());
+        return;
     }
-    Tovi::PhysObj::SetNoImageLoad(false);
-    Tovi::GetPlayFieldState().Reset();
-    Tovi::Platform::Paths::SetContentDir({});
+    const std::vector<uint8_t> start = board.WriteState();
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.ReadState(start.data(), start.size());
+        board.blockingDialog = true;
+        state.ResumeTiming();
+        for (int i = 0; i < kUpdatesPerCall; ++i) board.Update();
+    }
+    if (board.logicMgr->state != Tovi::LogicMgr::kStateLevelGoal) state.SkipWithError("the level goal ended");
+    state.SetLabel(level + ", 1000 updates a call");
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ bool DrawFingerprint::Hidden(const Rect& area) const {
 }
 
 void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive) {
-    Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (a.Empty() || (!mOccluder.Empty() && Inside(a, mOccluder))) return;
+    if (Hidden(area)) return;
+    const Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
     Hash h = hash;
     h.Add(a);
     if (mGrouping) {

@@ -140,6 +140,11 @@ protected:
         }
         return ready();
     }
+    // The board settles behind a dialog before a case changes what it shows.
+    static void SettleBehindTheDialog(PaintingApp& app) {
+        RunUntil(
+            app, [] { return false; }, 60);
+    }
     // The dialog of the id once it has come and stopped sliding (within limit updates for it to
     // come); null when it did not.
     static GlintDialog* SettledDialog(PaintingApp& app, int id, int limit) {
@@ -212,8 +217,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
          [](PaintingApp& app) {
              // Once the board has settled behind the dialog, the rules' kind of changes, which
              // wake nothing: a peg's data lit, a peg hidden; and an effect started.
-             RunUntil(
-                 app, [] { return false; }, 60);
+             SettleBehindTheDialog(app);
              Board& board = *app.GetBoard();
              const Widget* dialog = app.GetDialog(GlintmoorApp::kCharacterDialogId);
              const Rect covered(dialog->mX - 20, dialog->mY - 20, dialog->mWidth + 40, dialog->mHeight + 40);
@@ -238,8 +242,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
          [](PaintingApp& app) {
              // The score, the top score and the balls left, as the rules and a loaded state set
              // them, with nothing else that happens on the board meanwhile.
-             RunUntil(
-                 app, [] { return false; }, 60);
+             SettleBehindTheDialog(app);
              Board& board = *app.GetBoard();
              LogicMgr& rules = *board.logicMgr;
              rules.score[0] += 98760;
@@ -259,8 +262,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
          [](PaintingApp& app) {
              // What lies under the dialog's opaque middle is left out of the board's items; a peg
              // from there set down beside the dialog is new to them.
-             RunUntil(
-                 app, [] { return false; }, 60);
+             SettleBehindTheDialog(app);
              Board& board = *app.GetBoard();
              Widget* dialog = app.GetDialog(GlintmoorApp::kCharacterDialogId);
              Rect hidden = dialog->OpaqueArea();
@@ -286,8 +288,7 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
          quickPlay,
          characterDialogShown,
          [](PaintingApp& app) {
-             RunUntil(
-                 app, [] { return false; }, 60);
+             SettleBehindTheDialog(app);
              Widget* dialog = app.GetDialog(GlintmoorApp::kCharacterDialogId);
              ASSERT_EQ(dialog->mX, 200);
              dialog->MoveTo(dialog->mX - 120, dialog->mY);
