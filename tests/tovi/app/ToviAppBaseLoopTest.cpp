@@ -249,21 +249,21 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     WaitingApp app(clock);
     app.widgets->dirty = false;
     app.RunUntilSleeps(300);
-    // Half a second of wake-ups every update, then one every five updates,
+    // Half a second of wake-ups every update, then one every nine updates,
     // which run in a row; the updates keep pace with the clock (those of the
     // last sleep are yet to run).
     EXPECT_EQ(app.Trace().substr(0, 18), "D S10 U D S10 U D ");
-    EXPECT_EQ(app.widgets->updates, int(clock.SleptMs() - 50) / 10);
+    EXPECT_EQ(app.widgets->updates, int(clock.SleptMs() - 90) / 10);
     app.trace.clear();
     app.RunUntilSleeps(2);
-    EXPECT_EQ(app.Trace(), "U U U U U D S50 U U U U U D S50 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S90 U U U U U U U U U D S90 ");
 
     // A lone repaint keeps the pace; repaints in a row make the loop wake
     // every update again.
     app.widgets->dirty = true;
     app.trace.clear();
     app.RunUntilSleeps(3);
-    EXPECT_EQ(app.Trace(), "U U U U U D S50 U U U U U D S10 U D S10 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S90 U U U U U U U U U D S10 U D S10 ");
 
     // Repaints of what moves in the background alone keep a still pace, three
     // updates to a wake-up (the last paint before them was a while ago).
@@ -272,7 +272,7 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     app.widgets->dirty = app.widgets->background = true;
     app.trace.clear();
     app.RunUntilSleeps(4);
-    EXPECT_EQ(app.Trace(), "U U U U U D S30 U U U D S30 U U U D S30 U U U D S30 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S30 U U U D S30 U U U D S30 U U U D S30 ");
     app.widgets->background = false;
 
     // So does a message; one arriving during a long sleep ends it at once and
@@ -282,7 +282,7 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     app.arrivalMs = 15;
     app.trace.clear();
     app.RunUntilSleeps(3);
-    EXPECT_EQ(app.Trace(), "U U U U U D S15 K U D S5 U D S10 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S15 K U D S5 U D S10 ");
 }
 
 TEST(ToviAppBaseLoopTest, NoLongSleepsWithoutAWatchableInputOrWhileLoadingOrPlayingADemo) {
