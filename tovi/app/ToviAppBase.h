@@ -755,8 +755,9 @@ protected:
     // Still screens. Once nothing has been painted and no message but the
     // timer's tick has come for kStillUpdates updates, the loop sleeps
     // kStillBatch update lengths at a time and then runs the updates due in a
-    // row: as many updates a second, a ninth of the wake-ups (the loop draws
-    // at least every ten updates, so a batch stays below that). A message that
+    // row: as many updates a second, an eighth of the wake-ups (a batch stays
+    // below the ten updates after which the loop draws anyway; and with eight,
+    // a caret blinking every 41 updates is shown at an even pace). A message that
     // arrives ends the sleep at once (the sleep watches the window system),
     // and a message, or a paint within kPaintsInARow updates of the one
     // before (something moving), makes the loop wake every update again; a
@@ -764,7 +765,7 @@ protected:
     // modal dialog while nothing in front of it changes: the loop then runs
     // kBackgroundBatch updates a wake-up and paints once.
     static constexpr int kStillUpdates = 50;
-    static constexpr int kStillBatch = 9;
+    static constexpr int kStillBatch = 8;
     static constexpr int kBackgroundBatch = 3;
     static constexpr int kPaintsInARow = 10;
     // The sleep can end when input arrives (or no input can come).

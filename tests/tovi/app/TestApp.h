@@ -30,11 +30,15 @@ public:
     bool RunUpdate() override {
         ++updates;
         if (clock && updateCostMs) clock->Advance(updateCostMs);
+        if (changeEvery && updates % changeEvery == 0) changed = true;
         return true;
     }
     bool PaintDirty() override {
         mPaintedBackgroundOnly = dirty && background;
-        return dirty;
+        if (changed && clock) shownAt.push_back(clock->Milliseconds());
+        const bool painted = dirty || changed;
+        changed = false;
+        return painted;
     }
     bool OnKeyPressed(int key) override {
         log.push_back("key " + std::to_string(key));
@@ -65,6 +69,11 @@ public:
     bool background = false;
     Tovi::Platform::ManualClock* clock = nullptr;
     uint32_t updateCostMs = 0;
+    // Something changes every this many updates (a blinking caret); the clock
+    // of each paint that shows such a change is kept.
+    int changeEvery = 0;
+    bool changed = false;
+    std::vector<uint32_t> shownAt;
     std::function<void(int)> onKey;
     std::vector<std::string> log;
 };

@@ -249,21 +249,21 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     WaitingApp app(clock);
     app.widgets->dirty = false;
     app.RunUntilSleeps(300);
-    // Half a second of wake-ups every update, then one every nine updates,
+    // Half a second of wake-ups every update, then one every eight updates,
     // which run in a row; the updates keep pace with the clock (those of the
     // last sleep are yet to run).
     EXPECT_EQ(app.Trace().substr(0, 18), "D S10 U D S10 U D ");
-    EXPECT_EQ(app.widgets->updates, int(clock.SleptMs() - 90) / 10);
+    EXPECT_EQ(app.widgets->updates, int(clock.SleptMs() - 80) / 10);
     app.trace.clear();
     app.RunUntilSleeps(2);
-    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S90 U U U U U U U U U D S90 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U D S80 U U U U U U U U D S80 ");
 
     // A lone repaint keeps the pace; repaints in a row make the loop wake
     // every update again.
     app.widgets->dirty = true;
     app.trace.clear();
     app.RunUntilSleeps(3);
-    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S90 U U U U U U U U U D S10 U D S10 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U D S80 U U U U U U U U D S10 U D S10 ");
 
     // Repaints of what moves in the background alone keep a still pace, three
     // updates to a wake-up (the last paint before them was a while ago).
@@ -272,7 +272,7 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     app.widgets->dirty = app.widgets->background = true;
     app.trace.clear();
     app.RunUntilSleeps(4);
-    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S30 U U U D S30 U U U D S30 U U U D S30 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U D S30 U U U D S30 U U U D S30 U U U D S30 ");
     app.widgets->background = false;
 
     // So does a message; one arriving during a long sleep ends it at once and
@@ -282,7 +282,29 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     app.arrivalMs = 15;
     app.trace.clear();
     app.RunUntilSleeps(3);
-    EXPECT_EQ(app.Trace(), "U U U U U U U U U D S15 K U D S5 U D S10 ");
+    EXPECT_EQ(app.Trace(), "U U U U U U U U D S15 K U D S5 U D S10 ");
+}
+
+// A caret changes every 41 updates. On a still screen each change is shown at the end of the
+// wake-up that ran its update: 400 ms apart, one gap in eight 480 ms (nine updates to a wake-up
+// would alternate 450 and 360 ms).
+TEST(ToviAppBaseLoopTest, ABlinkingCaretOnAStillScreenIsShownAtAnEvenPace) {
+    ManualClock clock(1000);
+    WaitingApp app(clock);
+    app.widgets->dirty = false;
+    app.widgets->changeEvery = 41;
+    app.RunUntilSleeps(3000);
+    const std::vector<uint32_t>& shown = app.widgets->shownAt;
+    ASSERT_GE(shown.size(), 40u);
+    int even = 0, late = 0;
+    // The first change comes before the screen counts as still.
+    for (size_t i = 2; i < shown.size(); ++i) {
+        const uint32_t gap = shown[i] - shown[i - 1];
+        if (gap == 400) ++even;
+        else if (gap == 480) ++late;
+        else ADD_FAILURE() << "gap " << gap << " ms before change " << i;
+    }
+    EXPECT_LE(late * 7, even + 7) << even << " even gaps, " << late << " late";
 }
 
 TEST(ToviAppBaseLoopTest, NoLongSleepsWithoutAWatchableInputOrWhileLoadingOrPlayingADemo) {
