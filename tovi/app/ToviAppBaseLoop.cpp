@@ -46,7 +46,9 @@ bool ToviAppBase::LoopStep(bool* updated) {
     if (mLoopState == LoopState::DrainMessages) {
         DrainWindowMessages();
         PlayDemoRecords();
-        if (!ProcessDeferredMessages(true)) mLoopState = LoopState::UpdateOrDraw;
+        // A key that asks for a single step has it taken before the messages after it, which
+        // then see the frame it drew (a screenshot key pressed right after it saves that frame).
+        if (!ProcessDeferredMessages(true) || mStepMode == StepMode::StepOnce) mLoopState = LoopState::UpdateOrDraw;
     } else if (mStepMode == StepMode::Run) {
         int before = mUpdateCount;
         ScheduleStep(true);

@@ -106,6 +106,22 @@ TEST(ToviAppBaseLoopTest, WhilePausedMessagesDrainAndTheResumeKeyGetsThrough) {
     EXPECT_GT(app.widgets->updates, 0);
 }
 
+// Keys that come in one drain are handled in order; one that asks for a single step has the
+// step taken (an update and a draw) before the key after it is handled.
+TEST(ToviAppBaseLoopTest, ASingleStepIsTakenBeforeTheKeysAfterIt) {
+    ManualClock clock(1000);
+    TestApp app(clock);
+    app.widgets->dirty = false;
+    app.mDebugKeysEnabled = true;
+    app.widgets->onKey = [&app](int key) { app.trace.push_back("K" + std::to_string(key)); };
+    app.mPostedMessages.push_back({TestApp::kWindow, Msg::KeyDown, 'A', 0});
+    app.mPostedMessages.push_back({TestApp::kWindow, Msg::KeyDown, VKey::F10, 0});
+    app.mPostedMessages.push_back({TestApp::kWindow, Msg::KeyDown, 'B', 0});
+    app.RunUntilSleeps(2);
+    EXPECT_EQ(app.Trace(), "K65 U D S10 K66 S10 ");
+    EXPECT_EQ(app.mStepMode, Tovi::ToviAppBase::StepMode::Hold);
+}
+
 TEST(ToviAppBaseLoopTest, FastForwardHandsBackToTheMessageDrainAtEachDraw) {
     ManualClock clock(1000);
     TestApp app(clock);
