@@ -463,19 +463,11 @@ void Poly::DrawShape(Graphics& g, uint32_t fill, uint32_t outline) {
             // The room is kept from one shape to the next.
             thread_local std::vector<int32_t> corners;
             corners.clear();
-            int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
             for (size_t i = 0; i < count; ++i) {
-                const int32_t x = int32_t(edges[i]->startX), y = int32_t(edges[i]->startY);
-                corners.push_back(x);
-                corners.push_back(y);
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+                corners.push_back(int32_t(edges[i]->startX));
+                corners.push_back(int32_t(edges[i]->startY));
             }
-            // The fill lies within its corners' box.
-            if (g.Reaches(float(x0), float(y0), float(x1), float(y1)))
-                g.FillPolygon(corners.data(), int32_t(count), convex);
+            g.FillPolygon(corners.data(), int32_t(count), convex);
         }
     }
     if (outline != 0) {

@@ -10,12 +10,6 @@ namespace Tovi {
 
 namespace {
 
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.mX >= outer.mX && inner.mY >= outer.mY &&
-           int64_t{inner.mX} + inner.mWidth <= int64_t{outer.mX} + outer.mWidth &&
-           int64_t{inner.mY} + inner.mHeight <= int64_t{outer.mY} + outer.mHeight;
-}
-
 bool Meet(const Rect& a, const Rect& b) {
     return !a.Empty() && !b.Empty() && !a.Intersection(b).Empty();
 }
@@ -92,14 +86,17 @@ void DrawFingerprint::Note(const Rect& area, uint64_t hash, bool clipSensitive) 
     Add(area, h.Add(hash), clipSensitive);
 }
 
-bool DrawFingerprint::Hidden(const Rect& area) const {
-    const Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
-    return a.Empty() || (!mOccluder.Empty() && Inside(a, mOccluder));
+bool DrawFingerprint::Shown(const Rect& area, Rect& shown) const {
+    shown = area.Intersection(Rect(0, 0, mWidth, mHeight));
+    return !shown.Empty() && !(!mOccluder.Empty() && mOccluder.Contains(shown));
 }
 
 void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive) {
-    if (Hidden(area)) return;
-    const Rect a = area.Intersection(Rect(0, 0, mWidth, mHeight));
+    Rect shown;
+    if (Shown(area, shown)) AddShown(shown, hash, clipSensitive);
+}
+
+void DrawFingerprint::AddShown(const Rect& a, const Hash& hash, bool clipSensitive) {
     Hash h = hash;
     h.Add(a);
     if (mGrouping) {
@@ -160,9 +157,9 @@ void DrawFingerprint::FillSpans(const Span* spans, int32_t count, const Color* c
 
 void DrawFingerprint::BlitImage(Image* source, int32_t x, int32_t y, const Rect* src, const Color* color,
                                 DrawMode mode) {
-    if (Hidden(Rect(x, y, src->mWidth, src->mHeight))) return;
-    Add(Rect(x, y, src->mWidth, src->mHeight),
-        Hash(6).Add(Of(source)).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
+    Rect shown;
+    if (!Shown(Rect(x, y, src->mWidth, src->mHeight), shown)) return;
+    AddShown(shown, Hash(6).Add(Of(source)).Add(x).Add(y).Add(src).Add(color).Add(mode), false);
 }
 
 void DrawFingerprint::BlitImageFloat(Image* source, float x, float y, const Rect* src, const Rect* clip,
@@ -237,14 +234,14 @@ bool DrawFingerprint::RecordPolygon(const int32_t* points, int32_t count, const 
         y0 = std::min(y0, points[2 * i + 1]);
         y1 = std::max(y1, points[2 * i + 1]);
     }
-    const Rect area = Around(x0 + tx, y0 + ty, x1 + tx, y1 + ty).Intersection(*clip);
-    if (Hidden(area)) return true;
+    Rect shown;
+    if (!Shown(Around(x0 + tx, y0 + ty, x1 + tx, y1 + ty).Intersection(*clip), shown)) return true;
     // Its spans are the same whatever the clip cuts off them.
     Hash h(14);
     h.Add(count).Add(color).Add(mode).Add(tx).Add(ty);
     for (int32_t i = 0; i < count; ++i)
         h.Add((uint64_t(uint32_t(points[2 * i])) << 32) | uint32_t(points[2 * i + 1]));
-    Add(area, h, false);
+    AddShown(shown, h, false);
     return true;
 }
 
@@ -330,7 +327,7 @@ bool DrawFingerprint::CoverClipSensitive(Rect& area, const std::vector<Item>& it
     for (bool again = true; again;) {
         again = false;
         for (const Item& item : items)
-            if (item.clipSensitive && Meet(item.area, area) && !Inside(item.area, area)) {
+            if (item.clipSensitive && Meet(item.area, area) && !area.Contains(item.area)) {
                 area = area.Union(item.area);
                 again = grew = true;
             }

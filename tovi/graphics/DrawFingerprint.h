@@ -92,8 +92,11 @@ private:
     };
     static Source Of(const Image* image);
     void Add(const Rect& area, const Hash& hash, bool clipSensitive);
-    // Nothing of the area shows: off the picture or under the occluder.
-    bool Hidden(const Rect& area) const;
+    // The part of the area on the picture; false when none of it shows (off the picture or
+    // under the occluder).
+    bool Shown(const Rect& area, Rect& shown) const;
+    // Adds an area Shown gave.
+    void AddShown(const Rect& shown, const Hash& hash, bool clipSensitive);
 
     std::vector<Item> mItems;
     bool mGrouping = false;

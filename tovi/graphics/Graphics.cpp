@@ -141,9 +141,7 @@ bool Graphics::Reaches(float x0, float y0, float x1, float y1) const {
     const int32_t l = int32_t(std::floor(left)) - 2, t = int32_t(std::floor(top)) - 2;
     const Rect box(l, t, int32_t(std::ceil(right)) + 3 - l, int32_t(std::ceil(bottom)) + 3 - t);
     if (box.Intersection(mClipRect).Empty()) return false;
-    return !(box.mX >= mOccluder.mX && box.mY >= mOccluder.mY &&
-             box.mX + box.mWidth <= mOccluder.mX + mOccluder.mWidth &&
-             box.mY + box.mHeight <= mOccluder.mY + mOccluder.mHeight && !mOccluder.Empty());
+    return mOccluder.Empty() || !mOccluder.Contains(box);
 }
 
 void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
@@ -151,13 +149,9 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
                                                   Trunc(mTransX), Trunc(mTransY), convex))
         return;
     if (count < 1) return;
-    const double tx = mTransX, ty = mTransY;
-    if (mDestImage->RecordPolygon(points, count, &mClipRect, &mColor, mDrawMode, tx, ty)) return;
     auto px = [&](int32_t i) { return static_cast<double>(points[2 * i]); };
     auto py = [&](int32_t i) { return static_cast<double>(points[2 * i + 1]); };
-    // No row or no column within the clip: nothing to fill (the edges' x
-    // stay between the corners' least and greatest; half a pixel more is
-    // left for the rounding of their steps).
+    // The fill lies within its corners' box.
     double top = py(0), bottom = py(0), left = px(0), right = px(0);
     for (int32_t i = 1; i < count; ++i) {
         top = std::min(top, py(i));
@@ -165,6 +159,12 @@ void Graphics::FillPolygon(const int32_t* points, int32_t count, bool convex) {
         left = std::min(left, px(i));
         right = std::max(right, px(i));
     }
+    if (!Reaches(float(left), float(top), float(right), float(bottom))) return;
+    const double tx = mTransX, ty = mTransY;
+    if (mDestImage->RecordPolygon(points, count, &mClipRect, &mColor, mDrawMode, tx, ty)) return;
+    // No row or no column within the clip: nothing to fill (the edges' x
+    // stay between the corners' least and greatest; half a pixel more is
+    // left for the rounding of their steps).
     if (std::max(mClipRect.mY, static_cast<int32_t>(std::ceil(top + ty - 0.5))) >
         std::min(mClipRect.mY + mClipRect.mHeight - 1, static_cast<int32_t>(std::floor(bottom + ty - 0.5))))
         return;

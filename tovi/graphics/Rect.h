@@ -31,6 +31,11 @@ struct Rect {
     // The smallest rectangle holding both; one without width or height adds nothing.
     Rect Union(const Rect& other) const;
     bool Empty() const { return mWidth <= 0 || mHeight <= 0; }
+    // Whether the other lies wholly within this one.
+    bool Contains(const Rect& inner) const {
+        return inner.mX >= mX && inner.mY >= mY && int64_t{inner.mX} + inner.mWidth <= int64_t{mX} + mWidth &&
+               int64_t{inner.mY} + inner.mHeight <= int64_t{mY} + mHeight;
+    }
 
     bool operator==(const Rect& o) const {
         return mX == o.mX && mY == o.mY && mWidth == o.mWidth && mHeight == o.mHeight;

@@ -217,8 +217,8 @@ namespace {
 // Every pixel of the part of the picture has full alpha (false when its pixels are not at hand).
 bool Opaque(Image* image, const Rect& part) {
     auto* memory = dynamic_cast<MemoryImage*>(image);
-    if (!memory || image->Is3DDrawSurface() || part.Empty() || part.mX < 0 || part.mY < 0 || part.mX + part.mWidth > image->GetWidth() ||
-        part.mY + part.mHeight > image->GetHeight())
+    if (!memory || image->Is3DDrawSurface() || part.Empty() ||
+        !Rect(0, 0, image->GetWidth(), image->GetHeight()).Contains(part))
         return false;
     const uint32_t* pixels = memory->HasPixels() ? memory->MemoryImage::GetPixels() : nullptr;
     const uint32_t* palette = memory->GetPalette();

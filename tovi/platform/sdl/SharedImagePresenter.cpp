@@ -78,6 +78,10 @@ struct SharedImagePresenter::X {
     int unchecked = 0;    // copies sent since the server's errors were last read
     bool failed = false;  // the server reported an error, or the connection broke
 
+    // Waits for the server's answer to a request that asks nothing: it does a
+    // connection's requests in order, so every one sent before is then done.
+    void RoundTrip() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
     // Reads what the server has sent (one read): an error marks the
     // presenter failed. Nothing else is asked for.
     void ReadErrors() {
@@ -172,7 +176,7 @@ void SharedImagePresenter::DropImage() {
     Finish();
     for (int i = 0; i < p.count; ++i) xcb_shm_detach(p.c, p.pictures[i].segment);
     // The server lets go of the pictures before this process does.
-    std::free(xcb_get_input_focus_reply(p.c, xcb_get_input_focus(p.c), nullptr));
+    p.RoundTrip();
     for (int i = 0; i < p.count; ++i) {
         shmdt(p.pictures[i].data);
         p.pictures[i] = X::Picture{};
@@ -184,9 +188,8 @@ void SharedImagePresenter::DropImage() {
 bool SharedImagePresenter::Finish() {
     X& p = *mX;
     if (p.sent) {
-        // The server does a connection's requests in order: once it has
-        // answered this one, every copy sent before is done.
-        std::free(xcb_get_input_focus_reply(p.c, xcb_get_input_focus(p.c), nullptr));
+        // Every copy sent is done once the server has answered.
+        p.RoundTrip();
         p.ReadErrors();
         p.sent = false;
         p.unchecked = 0;
