@@ -45,6 +45,9 @@ void Check(Tovi::EditWidget& edit) {
     if (edit.mFirstVisible < 0) std::abort();
 }
 
+// Past this many characters an input stops: see below.
+constexpr size_t kLongestText = 1000;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Tovi::ToviAppBase* app = new Tovi::ToviAppBase();
     if (size < 2) return 0;
     static const int kKeys[] = {8, 13, 35, 36, 37, 39, 46, 9, 16, 17, 65, 112};
+    // Every input starts from an empty clipboard: what an earlier input copied would make this one's
+    // pastes depend on the order the inputs ran in.
+    Tovi::Platform::Clipboard::SetText(std::string());
     Tovi::WidgetManager& manager = *app->mWidgetManager;
     VaryingFont font;
     Gate gate;
@@ -104,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
         Check(edit);
+        // Select all, copy and paste double the text: a few dozen bytes of input would make it longer
+        // than memory holds. Past a page of text, further keys find nothing new.
+        if (edit.mText.size() > kLongestText) break;
     }
     Tovi::Graphics g(&screen);
     edit.Paint(&g);

@@ -1,6 +1,7 @@
 #include "glintmoor/board/EndLevelDialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "glintmoor/board/Board.h"
@@ -10,6 +11,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyInfo.h"
@@ -60,10 +62,11 @@ std::string Format(const char* pattern, int value) {
     return buffer;
 }
 
-// Advances a counted part by at most step toward its value; the advance.
+// Advances a counted part by at most step toward its value; the advance. The numbers come from a
+// saved game too and may be anything: the advance wraps at 32 bits as the sums it feeds do.
 int Advance(int& shown, int value, int step) {
-    const int next = std::min(value, shown + step);
-    const int advance = next - shown;
+    const int next = int(std::min<int64_t>(value, int64_t(shown) + step));
+    const int advance = WrapSub(next, shown);
     shown = next;
     return advance;
 }
@@ -276,7 +279,7 @@ void EndLevelDialog::ComputeTallies() {
     // The bonus for the try is kept only with a won level: a lost one's total leaves it out.
     tryBonus = rules.IsLevelWon() ? rules.GetAttemptBonus() : 0;
     totalShown = board->interfaceMgr->adventureTotal;
-    totalTarget = totalShown + levelScore + tryBonus;
+    totalTarget = WrapAdd(WrapAdd(totalShown, levelScore), tryBonus);
     const ShotStats& stats = rules.shotStats[0];
     feverPoints = stats.mBestFever;
     bestShot = stats.mBestShot;
@@ -285,7 +288,7 @@ void EndLevelDialog::ComputeTallies() {
     stylePoints = stats.StyleShotPointsTotal();
     percentCleared =
         rules.pegs.empty() ? 0 : int(int64_t(rules.pegsCleared) * 100 / int64_t(rules.pegs.size()));
-    shotPoints = levelScore - feverPoints - stylePoints;
+    shotPoints = WrapSub(WrapSub(levelScore, feverPoints), stylePoints);
     adventureBonus = retries = 0;
     PlayerInfo* profile = board->host->CurrentPlayer();
     if (adventureFinished && profile) {
@@ -347,10 +350,10 @@ void EndLevelDialog::TallyStep() {
         board->interfaceMgr->adventureTotal = totalShown;
         return;
     }
-    totalShown += advance;
+    totalShown = WrapAdd(totalShown, advance);
     board->interfaceMgr->adventureTotal = totalShown;
     if (scorePart) {
-        levelScoreShown += advance;
+        levelScoreShown = WrapAdd(levelScoreShown, advance);
         if (levelScoreShown >= levelScore) tallyWait = M(50);
     } else if (tingCounter == 0 && tryBonusShown == tryBonus) {
         tingCounter = 1;

@@ -60,6 +60,9 @@ float WrapFloat(float a, float b);
 inline int32_t WrapAdd(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) + uint32_t(b));
 }
+inline int32_t WrapSub(int32_t a, int32_t b) {
+    return int32_t(uint32_t(a) - uint32_t(b));
+}
 
 int ClampInt(int value, int low, int high);
 float ClampFloat(float value, float low, float high);

@@ -64,9 +64,15 @@ report_mode "127.0.0.1:$refused"
 send
 wait_for_window "Connection Failed" 320x120
 click 82 100           # Retry
-sleep 0.5
-[ -n "$(find_window "Connection Failed" 320x120)" ] && fail "Retry asked again without a wait"
+# The question goes, and comes back only after the wait (two seconds of the
+# program's time): a slow machine only makes the gap longer.
+asked() { [ -n "$(find_window "Connection Failed" 320x120)" ]; }
+not_asked() { ! asked; }
+await not_asked
+gone=$(date +%s%N)
 wait_for_window "Connection Failed" 320x120
+gap=$((($(date +%s%N) - gone) / 1000000))
+[ "$gap" -ge 1000 ] || fail "Retry asked again after $gap ms, without a wait"
 kill -TERM "$pid"
 ended "on SIGTERM"
 

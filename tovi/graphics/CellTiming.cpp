@@ -1,5 +1,7 @@
 #include "tovi/graphics/CellTiming.h"
 
+#include <algorithm>
+
 namespace Tovi {
 
 void CellTiming::SetFrameDelay(int32_t index, int32_t delay) {
@@ -9,7 +11,9 @@ void CellTiming::SetFrameDelay(int32_t index, int32_t delay) {
 }
 
 void CellTiming::Build(int32_t frameCount, int32_t beginDelay, int32_t endDelay) {
-    mFrameCount = frameCount > 0 ? frameCount : 1;
+    // The count comes from a manifest's grid: a grid larger than any picture could hold would
+    // only ask for tables without end.
+    mFrameCount = std::clamp(frameCount, int32_t(1), kMostFrames);
     if (mFrameDelay <= 0) mFrameDelay = 1;
     if (mKind == ANIM_PINGPONG && mFrameCount > 1) {
         int32_t n = mFrameCount;
@@ -27,9 +31,9 @@ void CellTiming::Build(int32_t frameCount, int32_t beginDelay, int32_t endDelay)
             if (d <= 0) d = mFrameDelay;
             total += d;
         }
-        mTotal = static_cast<int32_t>(total);
+        mTotal = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
     } else {
-        mTotal = mFrameCount * mFrameDelay;
+        mTotal = static_cast<int32_t>(std::min<int64_t>(int64_t(mFrameCount) * mFrameDelay, INT32_MAX));
     }
 }
 

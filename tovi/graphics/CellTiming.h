@@ -11,6 +11,9 @@ enum AnimKind : int32_t { ANIM_NONE = 0, ANIM_ONCE = 1, ANIM_PINGPONG = 2, ANIM_
 // Which cell of an image's grid shows at a given time. Times are plain ints in
 // the unit of the delays; the timing never reads a clock.
 struct CellTiming {
+    // The most cells an animation runs through (a grid of more is taken as this many).
+    static constexpr int32_t kMostFrames = 4096;
+
     int32_t mKind = ANIM_NONE;
     int32_t mFrameDelay = 1;
     int32_t mFrameCount = 1;

@@ -88,7 +88,7 @@ void DrawFingerprint::Note(const Rect& area, uint64_t hash, bool clipSensitive) 
 
 bool DrawFingerprint::Shown(const Rect& area, Rect& shown) const {
     shown = area.Intersection(Rect(0, 0, mWidth, mHeight));
-    return !shown.Empty() && !(!mOccluder.Empty() && mOccluder.Contains(shown));
+    return !shown.Empty() && (mOccluder.Empty() || !mOccluder.Contains(shown));
 }
 
 void DrawFingerprint::Add(const Rect& area, const Hash& hash, bool clipSensitive) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +221,39 @@ TEST_F(EndLevelDialogTest, AnAdventureWinCountsUpInStepsWithPausesAndALostLevelS
     EXPECT_EQ(dialog->totalTarget, 100 + 5000);
     tick(60);
     EXPECT_EQ(board->interfaceMgr->adventureTotal, 100 + 5000);
+}
+
+// A saved game's numbers may be anything: the count wraps at 32 bits as the game's sums do, never
+// overflows, and ends on its totals.
+TEST_F(EndLevelDialogTest, ACountFromNumbersAtTheirExtremesEndsOnItsTotals) {
+    const int32_t lowest = INT32_MIN, highest = INT32_MAX;
+    struct Case {
+        int32_t score, fever, styleShots, total;
+    } cases[] = {
+        {1500, lowest, 0, 100},
+        {highest, -1, 0, 0},
+        {5000, 0, lowest, 0},
+        {-5000, 0, 0, highest},
+        {lowest, lowest, highest, lowest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.score << " " << c.fever << " " << c.styleShots << " " << c.total);
+        PlayerInfo profile;
+        LaterAdventureRun(profile, c.score);
+        rules->levelAttempt = 2;
+        rules->shotStats[0].Reset();
+        rules->shotStats[0].mBestFever = c.fever;
+        rules->shotStats[0].mStyleShots[0] = c.styleShots;
+        board->interfaceMgr->adventureTotal = c.total;
+        dialog->ShowResult(0, nullptr);
+        for (int i = 0; i < 400 && dialog->totalShown != dialog->totalTarget; ++i) {
+            dialog->TallyStep();
+            ++dialog->ticksShown;
+        }
+        EXPECT_EQ(dialog->levelScoreShown, c.score);
+        EXPECT_EQ(dialog->totalShown, dialog->totalTarget);
+        EXPECT_EQ(board->interfaceMgr->adventureTotal, dialog->totalTarget);
+    }
 }
 
 TEST_F(EndLevelDialogTest, TheNewHighScoreRowIsClickableWithinItsBand) {

@@ -3,13 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/app/ToviApp.h"
@@ -216,8 +215,7 @@ TEST_F(ProductLayerTest, ACrashDuringStartUpCarriesTheProductsTextsAndFields) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     std::string text;
-    for (int i = 0; i < 500 && (text = ReadAll(started)).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ZuboTest::Eventually([&] { return !(text = ReadAll(started)).empty(); });
     std::vector<std::string> args;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line, '\0');) args.push_back(line);

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Eventually.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/platform/Clock.h"
@@ -13,15 +14,6 @@
 #include "tovi/widgets/WidgetManager.h"
 
 namespace ZuboTest {
-
-// Waits in real time (at most a few seconds) until the condition holds.
-inline bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 5000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
 
 // A widget manager that records what the application asks of it.
 class RecordingWidgetManager : public Tovi::WidgetManager {

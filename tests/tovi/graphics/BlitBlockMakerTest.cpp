@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "support/Eventually.h"
 #include "tovi/graphics/BlitBlockMaker.h"
 
 namespace Tovi {
@@ -15,9 +14,7 @@ namespace {
 // makes the wait longer).
 MemoryImage::BlitBlocks Next(BlitBlockMaker& maker) {
     MemoryImage::BlitBlocks blocks;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!maker.TakeNext(blocks) && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ZuboTest::Eventually([&] { return maker.TakeNext(blocks); });
     return blocks;
 }
 

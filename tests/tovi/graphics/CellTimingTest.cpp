@@ -60,6 +60,23 @@ TEST(CellTimingTest, PerFrameDelaysAndKinds) {
     EXPECT_EQ(begin.GetCellForTime(1000), 3);
 }
 
+// A manifest's grid and delays may be anything: the tables stay bounded and the total never
+// overflows.
+TEST(CellTimingTest, AGridOrDelaysAtTheirExtremesStayBounded) {
+    for (int32_t kind : {ANIM_PINGPONG, ANIM_LOOP, ANIM_ONCE}) {
+        CellTiming t;
+        t.mKind = kind;
+        t.mFrameDelay = INT32_MAX;
+        t.Build(INT32_MAX, 0, INT32_MAX);
+        EXPECT_LE(t.mFrameCount, 2 * CellTiming::kMostFrames) << kind;
+        EXPECT_LE(t.mPerFrameDelays.size(), size_t(2 * CellTiming::kMostFrames)) << kind;
+        EXPECT_EQ(t.mTotal, INT32_MAX) << kind;
+        const int32_t cell = t.GetCellForTime(INT32_MAX - 1);
+        EXPECT_GE(cell, 0) << kind;
+        EXPECT_LT(cell, CellTiming::kMostFrames) << kind;
+    }
+}
+
 TEST(CellTimingTest, ImageCellsAndCopies) {
     Image image;
     image.mWidth = 100;

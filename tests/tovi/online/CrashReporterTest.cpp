@@ -4,13 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -77,11 +77,7 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 bool WaitForFile(const std::filesystem::path& path) {
-    for (int i = 0; i < 500; ++i) {
-        if (std::filesystem::exists(path) && !ReadText(path).empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return ZuboTest::Eventually([&] { return std::filesystem::exists(path) && !ReadText(path).empty(); });
 }
 
 // Runs body in a child process with the reporter installed; the report

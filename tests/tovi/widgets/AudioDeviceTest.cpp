@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 #include "tovi/platform/sdl/Audio.h"
 #include "tovi/platform/sdl/Library.h"
@@ -80,11 +81,9 @@ double Pitch(const std::vector<int16_t>& out, const Stretch& run, int channel) {
     return crossings * double(kRate) / double(run.frames);
 }
 
-// Waits (up to a few seconds) until the callback has played a sound out.
+// Waits until the callback has played a sound out.
 void WaitWhile(const std::function<bool()>& playing) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (playing() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ZuboTest::Eventually([&] { return !playing(); });
 }
 
 TEST(AudioDevice, EffectAndMusicReachTheDeviceAtTheirLengthAndPitch) {

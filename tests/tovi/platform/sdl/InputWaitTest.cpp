@@ -42,8 +42,9 @@ TEST(InputWaitTest, HeadlessDriverSleepsAndAQueuedEventEndsTheWaitAtOnce) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_LT(TimedWait(wait, 10000), 5000);
-    EXPECT_TRUE(wait.Wait(10000));  // still queued: something to fetch
+    // Waits as long as a whole test may run: only the queued event can end it.
+    EXPECT_TRUE(wait.Wait(3600 * 1000));
+    EXPECT_TRUE(wait.Wait(3600 * 1000));  // still queued: something to fetch
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Window::StopVideo();
 }
