@@ -1,37 +1,61 @@
 #!/bin/sh
-# Start to the main menu's first frame: build/idle_menu, started again and
-# again (headless, a new user folder each time), prints the wall time from its
-# start to the first presented frame of the main menu and its resident memory
-# then. Each round runs it and a peer program in turn, the first of the pair
-# alternating, so both are measured on the machine as it is at that moment;
-# the peer is another build's idle_menu (by default the same program, which
-# shows the spread). Pin it with taskset to measure on chosen cores.
-# Usage: bench/start_to_menu.sh [idle_menu] [rounds] [peer idle_menu]   (goal: under 1 s)
+# What a player waits for at start: from starting the program to a main menu
+# that takes a click, through the loading screen's Play button. build/idle_menu
+# (the game with ZUBO_IDLE_EXIT_AT_MENU=1) is started again and again, headless,
+# with a new user folder; it clicks Play in the update after a frame first shows
+# it and ends at the first frame of the main menu standing still (slid in).
+# Beside it, from the same runs: the loading screen's fill alone (its first frame
+# to the frame that shows Play; the lights fill at most a hundredth an update,
+# so at least 100 updates, 1.00 s), and the program's own share (the rest).
+# A third argument names another build's idle_menu, measured in turn with the
+# first program of each pair alternating. Pin it with taskset to measure on
+# chosen cores. The last line is the row of docs/benchmarks.md.
+# Usage: bench/start_to_menu.sh [idle_menu] [rounds] [peer idle_menu]   (goal: under 1.5 s)
 set -eu
 menu=${1:-build/idle_menu}
 rounds=${2:-6}
-peer=${3:-$menu}
+peer=${3:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZUBO_IDLE_EXIT_AT_MENU=1
+load0=$(cut -d' ' -f1 /proc/loadavg)
 
-# One start of the program given; prints "milliseconds resident-kB".
+# One start of the program given; prints in milliseconds from its start the player's wait, the
+# fill, the program's own share (the wait less the fill), the loading screen's first frame and the
+# loading's end, and the resident kB at the main menu; appends the line to the file $2.
 one() {
     rm -rf "$tmp/run"
     mkdir -p "$tmp/run/user" "$tmp/run/config"
     start=$(date +%s%N)
     out=$(ZUBO_USER_DIR="$tmp/run/user" ZUBO_CONFIG_DIR="$tmp/run/config" XDG_RUNTIME_DIR="$tmp/run" \
-        timeout 60 "$1" 2>/dev/null | grep 'menu frame at')
-    echo "$out" | awk -v start="$start" '{ printf "%.0f %s\n", ($4 - start) / 1e6, $7 }'
+        timeout 60 "$1" 2>/dev/null | awk -v start="$start" '
+        / at [0-9]* ns/ { for (i = 1; i < NF; i++) if ($(i + 1) ~ /^ns/ && $(i - 1) == "at") t[$1 $2] = ($i - start) / 1e6 }
+        /resident/ { kb = $(NF - 1) }
+        END { if (!t["menuat"] || !t["playshown"]) exit 1
+              fill = t["playshown"] - t["loadingscreen"]
+              printf "%.0f %.0f %.0f %.0f %.0f %s\n", t["menuat"], fill, t["menuat"] - fill,
+                     t["loadingscreen"], t["loadedat"], kb }') || { echo "$1 did not reach a settled main menu through Play" >&2; exit 1; }
+    echo "$out" >>"$2"
+    echo "$out"
 }
 
 i=0
 while [ "$i" -lt "$rounds" ]; do
-    if [ $((i % 2)) -eq 0 ]; then
-        a=$(one "$menu") b=$(one "$peer")
+    if [ -z "$peer" ]; then
+        echo "program (wait fill own first-frame loaded ms, kB): $(one "$menu" "$tmp/program")"
+    elif [ $((i % 2)) -eq 0 ]; then
+        a=$(one "$menu" "$tmp/program") b=$(one "$peer" "$tmp/peer")
+        echo "program: $a   peer: $b"
     else
-        b=$(one "$peer") a=$(one "$menu")
+        b=$(one "$peer" "$tmp/peer") a=$(one "$menu" "$tmp/program")
+        echo "program: $a   peer: $b"
     fi
-    echo "program: $a ms/kB   peer: $b ms/kB"
     i=$((i + 1))
 done
+load1=$(cut -d' ' -f1 /proc/loadavg)
+range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f - %.2f s", lo / 1000, hi / 1000 }'; }
+[ -s "$tmp/program" ] || exit 1
+wait=$(cut -d' ' -f1 "$tmp/program" | range)
+fill=$(cut -d' ' -f2 "$tmp/program" | range)
+own=$(cut -d' ' -f3 "$tmp/program" | range)
+echo "| start to a main menu that takes a click, through Play (what the player waits for; headless, a new player) | \`bench/start_to_menu.sh\` | the loading screen's fill alone (first frame to Play): $fill | $wait; the program's own share $own ($rounds runs, load $load0 - $load1) | under 1.5 s |"
