@@ -9,7 +9,7 @@
 //
 // Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms); round n plays from random seed n.
 // ZUBO_FRAME_LIST=1 prints every frame; ZUBO_FRAME_HASH=1 prints with it the FNV-1a of each frame's back
-// buffer (two programs that draw the same pixels print the same hashes).
+// buffer's colours (two programs that draw the same pixels print the same hashes).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -86,11 +86,17 @@ public:
         DDImage* back = mDisplay ? mDisplay->GetBackBufferImage() : nullptr;
         const Platform::Surface* surface = back ? back->GetSurface() : nullptr;
         if (!surface) return 0;
+        // The pixels' colours: the unused byte of a 32-bit pixel shows nothing and is left out.
+        const Platform::PixelFormat format = surface->Format();
+        const uint32_t shown = format.redMask | format.greenMask | format.blueMask;
+        const int bytes = format.bits / 8;
         uint32_t hash = 2166136261u;
-        const size_t rowBytes = size_t(surface->Width()) * size_t(surface->Format().bits / 8);
         for (int32_t y = 0; y < surface->Height(); ++y) {
             const uint8_t* row = surface->Bits() + size_t(y) * size_t(surface->Pitch());
-            for (size_t i = 0; i < rowBytes; ++i) hash = (hash ^ row[i]) * 16777619u;
+            for (int32_t x = 0; x < surface->Width(); ++x) {
+                const uint32_t pixel = Platform::Surface::ReadPixel(row, x, format.bits) & shown;
+                for (int i = 0; i < bytes; ++i) hash = (hash ^ ((pixel >> (8 * i)) & 0xFF)) * 16777619u;
+            }
         }
         return hash;
     }
