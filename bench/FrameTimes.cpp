@@ -214,6 +214,29 @@ int main(int argc, char** argv) {
                     Percentile(v, 0.95), *std::max_element(v.begin(), v.end()), Percentile(cpu, 0.99),
                     *std::max_element(cpu.begin(), cpu.end()), mostUpdateCpu[phase], mostEffects[phase]);
     }
+    // The row of docs/benchmarks.md: the frames of play (the level's load is not one).
+    double largest = 0, largestCpu = 0;
+    int over = 0;
+    for (const Frame& f : frames) {
+        if (f.phase.find("not a frame") != std::string::npos || f.phase == "main menu") continue;
+        largest = std::max(largest, f.ms);
+        largestCpu = std::max(largestCpu, f.cpuMs);
+        over += f.ms > 8 ? 1 : 0;
+    }
+    std::string load;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        char text[32] = "";
+        if (std::fscanf(file, "%31s", text) == 1) load = text;
+        std::fclose(file);
+    }
+    const auto& fever = cpuByPhase["fever"];
+    std::printf("| every frame of a level played from its first frame through the fever to the end-of-level "
+                "dialog (update and paint, software, headless) | `build/frame_times %d %d %d` | the 10 ms of an "
+                "update | largest %.1f ms, of the game's own work %.1f ms; the fever's with up to %d effects: "
+                "99th percentile %.1f ms of its own work, largest %.1f; %d frames over 8 ms (%d rounds, load %s) | "
+                "no frame over 8 ms |\n",
+                stage, level, rounds, largest, largestCpu, mostEffects["fever"], fever.empty() ? 0 : Percentile(fever, 0.99),
+                fever.empty() ? 0 : *std::max_element(fever.begin(), fever.end()), over, rounds, load.c_str());
     const bool all = std::getenv("ZUBO_FRAME_LIST") != nullptr;
     for (size_t i = 0; i < frames.size(); ++i)
         if (all || (frames[i].ms > 8 && frames[i].phase.find("not a frame") == std::string::npos))

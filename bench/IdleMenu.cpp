@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
@@ -26,6 +27,7 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/platform/CommandLine.h"
 
@@ -85,8 +87,28 @@ private:
             for (std::string line; std::getline(status, line);)
                 if (line.rfind("VmRSS:", 0) == 0) rss = line.substr(6);
             Note("menu at rest", rss);
+            NotePictureMemory();
             mShutdownRequested = true;
         }
+    }
+
+    // What the pictures and fonts hold: their pixels and the tables the software blits make of them.
+    void NotePictureMemory() {
+        ImageMemory sum;
+        {
+            std::lock_guard<std::recursive_mutex> lock(GetDisplayLock());
+            for (Tovi::MemoryImage* image : ImageSet()) {
+                const ImageMemory m = MemoryOfImage(image);
+                sum.pixels += m.pixels + m.palette;
+                sum.nativeAlpha += m.nativeAlpha;
+                sum.rlAlpha += m.rlAlpha + m.rlAdditive;
+                sum.surface += m.surface + m.texture;
+            }
+        }
+        std::printf("pictures: %lld kB pixels, %lld kB display-format copies, %lld kB run tables, %lld kB surfaces\n",
+                    static_cast<long long>(sum.pixels / 1024), static_cast<long long>(sum.nativeAlpha / 1024),
+                    static_cast<long long>(sum.rlAlpha / 1024), static_cast<long long>(sum.surface / 1024));
+        std::fflush(stdout);
     }
 
     static void Note(const char* what, const std::string& resident = {}) {

@@ -71,7 +71,7 @@ measure() {
         ratio = 0
         if (p != 0) ratio = z / p
         printf "%-5s zubo %.3f %% of one core, do-nothing peer %.3f %%, ratio %.2f\n",
-               phase, 100 * z / wall, 100 * p / wall, ratio }'
+               phase, 100 * z / wall, 100 * p / wall, ratio }' | tee -a "$tmp/ratios"
 }
 
 measure quiet
@@ -85,3 +85,9 @@ done
 pids="$pids$loops"
 sleep 0.5
 measure load
+# The row of docs/benchmarks.md.
+awk -v what="${ZUBO_IDLE_SCENE:-$(basename "$zubo")}" -v x="${ZUBO_IDLE_ON_X:+ on X}" -v load="$(cut -d' ' -f1 /proc/loadavg)" '
+    BEGIN { if (what == "idle_menu") what = "main menu"; if (what == "zubo") what = "loading screen offering Play" }
+    { r[$1] = $NF; c[$1] = $3 }
+    END { printf "| idle processor time, %s%s | `bench/idle_cpu.sh` | the do-nothing program (one thread woken 100 times a second) | %s quiet, %s with every core busy (%s %% and %s %% of a core; load %s) | at most 1.2 |\n",
+                 what, x, r["quiet"], r["load"], c["quiet"], c["load"], load }' "$tmp/ratios"

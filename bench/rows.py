@@ -105,6 +105,8 @@ def main():
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}
     for name, (bench, what, peer, kind, goal) in rows.items():
         got = runs.get(bench)
+        if got and all(b["real_time"] == 0 for b in got):
+            got = None  # skipped: no X server
         if not got:
             print("| %s | `%s` | %s | not measured here | %s |" % (what, bench, peer, goal))
             continue
