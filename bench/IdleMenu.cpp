@@ -20,13 +20,18 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/app/ResourceTable.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "tovi/graphics/ActiveFontLayer.h"
+#include "tovi/graphics/ImageFont.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/platform/CommandLine.h"
@@ -94,20 +99,31 @@ private:
 
     // What the pictures and fonts hold: their pixels and the tables the software blits make of them.
     void NotePictureMemory() {
-        ImageMemory sum;
+        std::set<const Tovi::Image*> fontLayers;
+        for (const Tovi::ResourceEntry& entry : Tovi::kResourceTable) {
+            if (entry.kind != Tovi::ResourceKind::Font) continue;
+            auto* font = dynamic_cast<Tovi::ImageFont*>(*static_cast<Tovi::Font**>(Tovi::GetResourceVariable(entry.id)));
+            if (font)
+                for (const auto& layer : font->mActiveLayers) fontLayers.insert(layer->mImage);
+        }
+        ImageMemory all, fonts;
         {
             std::lock_guard<std::recursive_mutex> lock(GetDisplayLock());
             for (Tovi::MemoryImage* image : ImageSet()) {
                 const ImageMemory m = MemoryOfImage(image);
-                sum.pixels += m.pixels + m.palette;
-                sum.nativeAlpha += m.nativeAlpha;
-                sum.rlAlpha += m.rlAlpha + m.rlAdditive;
-                sum.surface += m.surface + m.texture;
+                for (ImageMemory* sum : {&all, &fonts}) {
+                    if (sum == &fonts && !fontLayers.count(image)) continue;
+                    sum->pixels += m.pixels + m.palette;
+                    sum->nativeAlpha += m.nativeAlpha;
+                    sum->rlAlpha += m.rlAlpha + m.rlAdditive;
+                    sum->surface += m.surface + m.texture;
+                }
             }
         }
-        std::printf("pictures: %lld kB pixels, %lld kB display-format copies, %lld kB run tables, %lld kB surfaces\n",
-                    static_cast<long long>(sum.pixels / 1024), static_cast<long long>(sum.nativeAlpha / 1024),
-                    static_cast<long long>(sum.rlAlpha / 1024), static_cast<long long>(sum.surface / 1024));
+        for (const auto& [name, sum] : {std::pair{"pictures", all}, std::pair{"fonts", fonts}})
+            std::printf("%s: %lld kB pixels, %lld kB display-format copies, %lld kB run tables, %lld kB surfaces\n",
+                        name, static_cast<long long>(sum.pixels / 1024), static_cast<long long>(sum.nativeAlpha / 1024),
+                        static_cast<long long>(sum.rlAlpha / 1024), static_cast<long long>(sum.surface / 1024));
         std::fflush(stdout);
     }
 

@@ -86,8 +86,11 @@ pids="$pids$loops"
 sleep 0.5
 measure load
 # The row of docs/benchmarks.md.
-awk -v what="${ZUBO_IDLE_SCENE:-$(basename "$zubo")}" -v x="${ZUBO_IDLE_ON_X:+ on X}" -v load="$(cut -d' ' -f1 /proc/loadavg)" '
-    BEGIN { if (what == "idle_menu") what = "main menu"; if (what == "zubo") what = "loading screen offering Play" }
+command="${ZUBO_IDLE_SCENE:+ZUBO_IDLE_SCENE=$ZUBO_IDLE_SCENE }${ZUBO_IDLE_ON_X:+ZUBO_IDLE_ON_X=1 }bench/idle_cpu.sh $zubo"
+awk -v what="${ZUBO_IDLE_SCENE:-$(basename "$zubo")}" -v x="${ZUBO_IDLE_ON_X:+ on X}" -v command="$command" -v load="$(cut -d' ' -f1 /proc/loadavg)" '
+    BEGIN { names["idle_menu"] = names["menu"] = "the main menu"; names["zubo"] = "the loading screen offering Play"
+            names["newplayer"] = "a new player'"'"'s name entry"; names["character"] = "the Choose Character dialog over a level"
+            names["paused"] = "a paused level"; if (what in names) what = names[what] }
     { r[$1] = $NF; c[$1] = $3 }
-    END { printf "| idle processor time, %s%s | `bench/idle_cpu.sh` | the do-nothing program (one thread woken 100 times a second) | %s quiet, %s with every core busy (%s %% and %s %% of a core; load %s) | at most 1.2 |\n",
-                 what, x, r["quiet"], r["load"], c["quiet"], c["load"], load }' "$tmp/ratios"
+    END { printf "| idle processor time, %s%s | `%s` | the do-nothing program (one thread woken 100 times a second) | %s quiet, %s with every core busy (%s %% and %s %% of a core; load %s) | at most 1.2 |\n",
+                 what, x, command, r["quiet"], r["load"], c["quiet"], c["load"], load }' "$tmp/ratios"

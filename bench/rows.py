@@ -55,7 +55,8 @@ ROWS = {
     "cold-start": ("BM_GameColdStartToEndOfLoading", "the program's own share of a start: new application to the end of loading, headless", "", "real", "under 1 s"),
     "mix": ("BM_Mix32VoicesOneSecond", "mixing one second of 32 voices", "real time", "x_realtime", "at least 100 times real time"),
     "present-frame": ("BM_PresentChangedFrame/accelerated:0/fullscreen:0", "presenting a changed 800 x 600 frame, software renderer, windowed (on an X server)", "", "real", "under 2 ms"),
-    "present-part": ("BM_PresentChangedPart/past_renderer:1", "presenting a changed 120 x 80 part past the renderer (on an X server)", "SDL's window copy (`past_renderer:0`)", "cpu", "under SDL's"),
+    "present-part": ("BM_PresentChangedPart/past_renderer:1", "presenting a changed 120 x 80 part past the renderer (on an X server)", "SDL's window copy (the next row)", "cpu", "under SDL's"),
+    "present-part-sdl": ("BM_PresentChangedPart/past_renderer:0", "the same part through SDL's window copy, which waits for the server", "", "cpu", ""),
 }
 
 

@@ -22,8 +22,9 @@ load0=$(cut -d' ' -f1 /proc/loadavg)
 
 # One start of the program given; prints in milliseconds from its start the player's wait, the
 # fill, the program's own share (the wait less the fill), the loading screen's first frame and the
-# loading's end, the resident kB at the main menu and of it the pictures' and fonts' pixels and the
-# tables the software blits make of them; appends the line to the file $2.
+# loading's end, the resident kB at the main menu and of it the pixels of the pictures (fonts
+# included) and the tables the software blits make of them, then the same two of the fonts alone;
+# appends the line to the file $2.
 one() {
     rm -rf "$tmp/run"
     mkdir -p "$tmp/run/user" "$tmp/run/config"
@@ -33,10 +34,11 @@ one() {
         / at [0-9]* ns/ { for (i = 1; i < NF; i++) if ($(i + 1) ~ /^ns/ && $(i - 1) == "at") t[$1 $2] = ($i - start) / 1e6 }
         /resident/ { kb = $(NF - 1) }
         /^pictures:/ { pixels = $2; tables = $5 + $9 }
+        /^fonts:/ { fontPixels = $2; fontTables = $5 + $9 }
         END { if (!t["menuat"] || !t["playshown"]) exit 1
               fill = t["playshown"] - t["loadingscreen"]
-              printf "%.0f %.0f %.0f %.0f %.0f %s %s %s\n", t["menuat"], fill, t["menuat"] - fill,
-                     t["loadingscreen"], t["loadedat"], kb, pixels, tables }') || { echo "$1 did not reach a settled main menu through Play" >&2; exit 1; }
+              printf "%.0f %.0f %.0f %.0f %.0f %s %s %s %s %s\n", t["menuat"], fill, t["menuat"] - fill,
+                     t["loadingscreen"], t["loadedat"], kb, pixels, tables, fontPixels, fontTables }') || { echo "$1 did not reach a settled main menu through Play" >&2; exit 1; }
     echo "$out" >>"$2"
     echo "$out"
 }
@@ -44,7 +46,7 @@ one() {
 i=0
 while [ "$i" -lt "$rounds" ]; do
     if [ -z "$peer" ]; then
-        echo "program (wait fill own first-frame loaded ms; resident, pixels, tables kB): $(one "$menu" "$tmp/program")"
+        echo "program (wait fill own first-frame loaded ms; resident, pixels, tables, font pixels, font tables kB): $(one "$menu" "$tmp/program")"
     elif [ $((i % 2)) -eq 0 ]; then
         a=$(one "$menu" "$tmp/program") b=$(one "$peer" "$tmp/peer")
         echo "program: $a   peer: $b"
@@ -62,4 +64,4 @@ wait="$(cut -d' ' -f1 "$tmp/program" | range) s"
 fill="$(cut -d' ' -f2 "$tmp/program" | range) s"
 own="$(cut -d' ' -f3 "$tmp/program" | range) s"
 echo "| start to a main menu that takes a click, through Play (what the player waits for; headless, a new player) | \`bench/start_to_menu.sh\` | the loading screen's fill alone (first frame to Play): $fill | $wait; the program's own share $own ($rounds runs, load $load0 - $load1) | under 1.5 s |"
-echo "| resident memory at the main menu, headless (VmRSS) | \`bench/start_to_menu.sh\` | the pictures' and fonts' pixels $(cut -d' ' -f7 "$tmp/program" | mb) and the software blits' tables made of them $(cut -d' ' -f8 "$tmp/program" | mb) | $(cut -d' ' -f6 "$tmp/program" | mb) ($rounds runs, load $load0 - $load1) | under 150 MB |"
+echo "| resident memory at the main menu, headless (VmRSS) | \`bench/start_to_menu.sh\` | the pictures' pixels $(cut -d' ' -f7 "$tmp/program" | mb) and the software blits' tables made of them $(cut -d' ' -f8 "$tmp/program" | mb); of these the fonts' $(cut -d' ' -f9 "$tmp/program" | mb) and $(cut -d' ' -f10 "$tmp/program" | mb) | $(cut -d' ' -f6 "$tmp/program" | mb) ($rounds runs, load $load0 - $load1) | under 150 MB |"
