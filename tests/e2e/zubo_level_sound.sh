@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the real program with its sound written to a file by SDL's disk audio driver: one named
-# player starts the first level of quick play and fires two shots. The output while the player
-# aims between the shots (the level's song, nothing else sounding) must not be silence; nor the
-# output of the level's start. The recording is kept as level_mix.wav in the artifact folder, to
+# player starts the first level of quick play, takes the character offered and fires two shots.
+# The output while the player aims between the shots (the level's song, nothing else sounding)
+# must not be silence; nor the output from the level's start to the character choice. The recording is kept as level_mix.wav in the artifact folder, to
 # listen to.
 # Usage: sh on_xvfb.sh sh zubo_level_sound.sh <path of zubo> <artifact folder>
 set -u
@@ -34,11 +34,15 @@ PY
 zubo_start -testlog
 zubo_first_level
 start=$(written)
-pause 2
+await_dialog "Choose Character"
+pause 2                # the dialog waits for the player
 at_level=$(level "$start" "$(written)")
-move 420 300           # aim down and a little to the right
+press_reported Play    # the character offered
+pause 1.5
+orange_peg || { kill "$pid"; fail "no orange peg found"; }
+move $spot             # aim at an orange peg
 pause 0.5
-click 420 300          # the first shot
+click $spot            # the first shot
 pause 12               # long enough for it to end
 aiming=$(written)
 move 380 300
@@ -46,6 +50,7 @@ pause 4                # the player aims: only the music sounds
 between=$(level "$aiming" "$(written)")
 click 380 300          # the second shot
 pause 4
+zubo_shoot after_shots
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the shots"
 zubo_close
 "$python" - "$tmp/out.raw" "$artifacts/level_mix.wav" <<'PY'
