@@ -133,13 +133,14 @@ TEST(GlintmoorAppMusic, ALevelPlaysItsSongFromItsStartAndAfterItsFirstShot) {
                 EXPECT_FALSE(app.mMusicInterface->IsSongPlaying(other)) << other;
             }
         }
-        const auto loaded = Render(44100);
-        EXPECT_GT(Rms(loaded, 22050, 44100), 300.0) << "no song under the level";
+        // The song's first two seconds (the output runs only as the test renders it).
+        const auto loaded = Render(2 * 44100);
+        EXPECT_GT(Rms(loaded, 44100, 2 * 44100), 300.0) << "no song under the level";
 
         ASSERT_TRUE(ZuboTest::FireAtAnOrangePeg(app));
         EXPECT_TRUE(app.mMusicInterface->IsSongPlaying(song));
-        const auto shot = Render(44100);
-        EXPECT_GT(Rms(shot, 22050, 44100), 300.0) << "the song stopped with the shot";
+        const auto shot = Render(2 * 44100);
+        EXPECT_GT(Rms(shot, 44100, 2 * 44100), 300.0) << "the song stopped with the shot";
     }
     GetPlayFieldState().Reset();
 }
