@@ -71,7 +71,8 @@ int Sequencer::TuneVariation(const Song::Section& section) const {
     int n = 0;
     for (const auto& s : mSong.sections) {
         if (&s == &section) break;
-        if (s.progression == section.progression && s.melody == section.melody && (s.parts & Song::kLead)) ++n;
+        if (s.progression == section.progression && s.melody == section.melody && (s.parts & Song::kLead))
+            ++n;
     }
     return n;
 }
@@ -227,7 +228,8 @@ std::vector<Sequencer::Note> Sequencer::BassNotes() const {
                 // after it bounces on the root first.
                 const int way = (variation - 1) % 3;
                 const int half = length / 2,
-                          other = way == 1 ? Harmony::NearestChordDegree(degree + 4, root, false) : degree + 7;
+                          other =
+                              way == 1 ? Harmony::NearestChordDegree(degree + 4, root, false) : degree + 7;
                 if (way == 2 && length >= 6) {
                     const int third = length * 3 / 8;
                     notes.push_back({step, third, mHarmony.Note(degree + shift), velocity});
@@ -401,7 +403,7 @@ std::vector<Sequencer::Note> Sequencer::Varied(const Song::Section& section, std
     std::mt19937 rng(mSong.seed * 65537u + uint32_t(variation) * 2654435761u + uint32_t(section.progression));
     const int spb = mSong.StepsPerBar();
     const int low = mHarmony.DegreeNear(mSong.leadLow), high = mHarmony.DegreeNear(mSong.leadHigh);
-    // Each phrase's shift, an octave nearer where the shifted phrase would leave the range.
+    // The two-bar phrases and the shift of each.
     std::vector<int> slotShift;
     for (const Note& n : melody) {
         const size_t slot = size_t(n.step / (2 * spb));
@@ -439,7 +441,8 @@ std::vector<Sequencer::Note> Sequencer::Varied(const Song::Section& section, std
         n.pitch = mHarmony.Note(degree);
         const bool split = n.length >= 6 && i + 1 < melody.size() && Pick(rng, 3) != 0;
         if (split) {
-            const int next = mHarmony.DegreeNear(melody[i + 1].pitch) + slotShift[size_t(melody[i + 1].step / (2 * spb))];
+            const int next =
+                mHarmony.DegreeNear(melody[i + 1].pitch) + slotShift[size_t(melody[i + 1].step / (2 * spb))];
             const int half = n.length / 2;
             out.push_back({n.step, half, n.pitch, n.velocity});
             // A short passing note on the way, or, held for a beat or more, a note of the chord.
@@ -503,7 +506,8 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
     static const float levels[Drums::kPieces] = {0.55f, 0.32f, 0.3f, 0.16f, 0.12f, 0.2f, 0.45f, 0.4f, 0.22f};
     auto hit = [&](Drums::Piece piece, int step, float velocity) {
         if (velocity <= 0.0f) return;
-        if (piece == Drums::kHat || piece == Drums::kOpenHat || piece == Drums::kShaker) velocity *= mSong.hatGain;
+        if (piece == Drums::kHat || piece == Drums::kOpenHat || piece == Drums::kShaker)
+            velocity *= mSong.hatGain;
         const uint32_t seed = mSong.seed * 1000003u + uint32_t(step) * 131u + uint32_t(piece);
         const auto mono = Drums::Hit(piece, velocity * levels[piece], seed, mSong.kit);
         const int64_t at = FrameOf(Swung(step));

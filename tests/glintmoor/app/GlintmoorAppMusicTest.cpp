@@ -126,7 +126,8 @@ TEST(GlintmoorAppMusic, ALevelPlaysItsSongFromItsStartAndAfterItsFirstShot) {
         ASSERT_NE(app.mBoard, nullptr);
         ASSERT_FALSE(app.mBoard->levelPath.empty());
         const int song = Board::songCounter % 7 + 4;
-        ASSERT_TRUE(ZuboTest::RunUntil(app, [&] { return app.mBoard->logicMgr->state == LogicMgr::kStateAiming; }));
+        ASSERT_TRUE(
+            ZuboTest::RunUntil(app, [&] { return app.mBoard->logicMgr->state == LogicMgr::kStateAiming; }));
         EXPECT_TRUE(app.mMusicInterface->IsSongPlaying(song));
         for (int other = 0; other <= 10; ++other) {
             if (other != song) {

@@ -114,9 +114,11 @@ TEST_P(MusicTracks, HeldChordsNeverGapAtAChangeOfChord) {
     const int spb = song().StepsPerBar();
     std::vector<int> sounding(size_t(song().Bars() * spb), 0);
     for (const auto& n : notes) {
-        for (int st = n.step; st < n.step + n.length && st < int(sounding.size()); ++st) ++sounding[size_t(st)];
+        for (int st = n.step; st < n.step + n.length && st < int(sounding.size()); ++st)
+            ++sounding[size_t(st)];
         for (const auto& m : notes)
-            EXPECT_FALSE(m.pitch == n.pitch && m.step == n.step + n.length) << "struck again at step " << m.step;
+            EXPECT_FALSE(m.pitch == n.pitch && m.step == n.step + n.length)
+                << "struck again at step " << m.step;
     }
     int bar = 0;
     for (const auto& section : song().sections) {
@@ -141,7 +143,8 @@ TEST_P(MusicTracks, ReturningTunesChangeAThirdOfTheirNotesEachTimeDifferently) {
         if (section.parts & Song::kLead) {
             Notes notes;
             for (const auto& n : lead)
-                if (n.step >= first * spb && n.step < (first + section.bars) * spb) notes[n.step - first * spb] = n.pitch;
+                if (n.step >= first * spb && n.step < (first + section.bars) * spb)
+                    notes[n.step - first * spb] = n.pitch;
             hearings[{section.progression, section.melody, section.bars}].push_back(notes);
         }
         first += section.bars;
@@ -157,19 +160,22 @@ TEST_P(MusicTracks, ReturningTunesChangeAThirdOfTheirNotesEachTimeDifferently) {
     };
     for (const auto& [music, heard] : hearings) {
         for (size_t k = 1; k < heard.size(); ++k) {
-            SCOPED_TRACE("return " + std::to_string(k) + " of progression " + std::to_string(std::get<0>(music)));
+            SCOPED_TRACE("return " + std::to_string(k) + " of progression " +
+                         std::to_string(std::get<0>(music)));
             const double share = changed(heard[0], heard[k]);
             std::printf("%s: the tune of progression %d, return %zu: %.0f%% of its notes changed\n",
                         song().file.c_str(), std::get<0>(music), k, 100 * share);
             EXPECT_GE(share, 1.0 / 3);
-            for (size_t j = 1; j < k; ++j) EXPECT_GE(changed(heard[j], heard[k]), 1.0 / 3) << "like return " << j;
+            for (size_t j = 1; j < k; ++j)
+                EXPECT_GE(changed(heard[j], heard[k]), 1.0 / 3) << "like return " << j;
             // The rhythm stays: every note of the first hearing starts a note again, and the
             // melody mostly moves the same way from note to note.
             int same = 0, moves = 0, previous = -1;
             for (auto [step, pitch] : heard[0]) {
                 ASSERT_TRUE(heard[k].count(step)) << "no note at step " << step;
                 if (previous >= 0) {
-                    const int was = pitch - heard[0].at(previous), now = heard[k].at(step) - heard[k].at(previous);
+                    const int was = pitch - heard[0].at(previous),
+                              now = heard[k].at(step) - heard[k].at(previous);
                     same += (was > 0) == (now > 0) && (was < 0) == (now < 0);
                     ++moves;
                 }
@@ -423,7 +429,8 @@ TEST(GameMix, TheGongRingsOut) {
 TEST(GameMix, ThePointBoostJoinsItsChimesWithoutATick) {
     const auto levels = Levels(Effect("pointboost"), 88);
     ASSERT_GT(levels.size(), 100u);
-    for (size_t i = 10; i + 20 < levels.size(); ++i) EXPECT_LT(levels[i] - levels[i - 1], 6.0) << i * 2 << " ms";
+    for (size_t i = 10; i + 20 < levels.size(); ++i)
+        EXPECT_LT(levels[i] - levels[i - 1], 6.0) << i * 2 << " ms";
 }
 
 // The level songs are bright enough beside one another: each keeps at least
@@ -566,10 +573,11 @@ TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
     }
     const auto under = std::count_if(peaks.begin(), peaks.end(), [](double db) { return db < -1.0; });
     std::sort(peaks.begin(), peaks.end());
-    std::printf("a dense shot over %s: %d of %d trials under -1 dBFS before the limiter; peaks %.1f to %.1f "
-                "dBFS, median %.1f\n",
-                SongBook::All()[track].file.c_str(), int(under), kTrials, peaks.front(), peaks.back(),
-                peaks[peaks.size() / 2]);
+    std::printf(
+        "a dense shot over %s: %d of %d trials under -1 dBFS before the limiter; peaks %.1f to %.1f "
+        "dBFS, median %.1f\n",
+        SongBook::All()[track].file.c_str(), int(under), kTrials, peaks.front(), peaks.back(),
+        peaks[peaks.size() / 2]);
     EXPECT_GE(double(under), 0.95 * kTrials);
 }
 

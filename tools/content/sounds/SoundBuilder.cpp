@@ -181,7 +181,8 @@ public:
         for (int pass = 0; pass < 3; ++pass) {
             std::vector<double> smooth(period);
             for (int j = 0; j < period; ++j)
-                smooth[j] = 0.25 * line[(j + period - 1) % period] + 0.5 * line[j] + 0.25 * line[(j + 1) % period];
+                smooth[j] =
+                    0.25 * line[(j + period - 1) % period] + 0.5 * line[j] + 0.25 * line[(j + 1) % period];
             line = std::move(smooth);
         }
         double* out = At(start, dur);
@@ -735,7 +736,8 @@ BuiltSounds BuildSounds(const std::string& outDir) {
         const double loud = Tovi::Meter::Loudness::MomentaryMax(played);
         const double peak = Tovi::Meter::Loudness::TruePeak(played);
         if (std::fabs(loud - TargetLufs(def.kind)) > 1.0 || peak > kCeilingDb) {
-            std::fprintf(stderr, "content: %s sounds at %.1f LUFS (its kind %.1f), peak %.2f dBTP (at most %.1f)\n",
+            std::fprintf(stderr,
+                         "content: %s sounds at %.1f LUFS (its kind %.1f), peak %.2f dBTP (at most %.1f)\n",
                          def.file, loud, TargetLufs(def.kind), peak, kCeilingDb);
             built.ok = false;
         }
