@@ -476,8 +476,9 @@ public:
     int64_t UnixTime() const { return mUnixTimeSource ? mUnixTimeSource() : int64_t(std::time(nullptr)); }
 
     // The window procedure: handles one window message at once, or queues it
-    // for ProcessDeferredMessages.
-    intptr_t AppWindowProc(const DeferredMessage& msg);
+    // for ProcessDeferredMessages. A derived application handles its own
+    // messages (Msg::App on) and hands the others on.
+    virtual intptr_t AppWindowProc(const DeferredMessage& msg);
 
     // Identity.
     std::string mCompanyName;
