@@ -101,6 +101,12 @@ uint32_t Window::Id() const {
 void Window::Show() {
     if (mWindow) SDL_ShowWindow(mWindow);
 }
+void Window::ShowInactive() {
+    if (!mWindow) return;
+    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+    SDL_ShowWindow(mWindow);
+    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, nullptr);
+}
 void Window::Hide() {
     if (mWindow) SDL_HideWindow(mWindow);
 }

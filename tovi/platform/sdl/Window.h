@@ -52,6 +52,8 @@ public:
     bool HasDirectRendering() const;
 
     void Show();
+    // Shows the window without taking the focus or coming to the front.
+    void ShowInactive();
     void Hide();
     void Raise();
     void Restore();
