@@ -155,13 +155,4 @@ void Window::AllowScreenSaver(bool allow) {
         SDL_DisableScreenSaver();
 }
 
-void Window::SetIcon(const uint32_t* pixels, int width, int height) {
-    if (!mWindow || !pixels || width <= 0 || height <= 0) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_SetWindowIcon(mWindow, surface);
-    SDL_FreeSurface(surface);
-}
-
 }  // namespace Tovi::Platform
