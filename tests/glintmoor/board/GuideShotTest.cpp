@@ -159,8 +159,8 @@ protected:
             Tovi::Vector2 from(gun.shotX, gun.shotY);
             Tovi::Vector2 velocity(std::cos(gun.shotAim) * gun.shotSpeed, -gun.shotSpeed * std::sin(gun.shotAim));
             constexpr size_t kNever = ~size_t(0);
-            // The update in which something on a path first came near, and the ball's first
-            // contact (distance from the marker, update).
+            // The updates in which something on a path first came near and in which the ball first
+            // met something, and how far from the marker that was.
             size_t motionFrom = kNever, hitStep = kNever;
             float hitMiss = 1e9f, pathMiss = 0, pathMissAll = 0;
             for (size_t step = 0; step < path.size(); ++step) {
@@ -193,6 +193,7 @@ protected:
                 // A linked hole takes the guide's ghost at once and the ball after its delay: the
                 // guide shows where the shot goes in.
                 ++result.pathsNear;
+                ++result.pathsNearAll;
                 continue;
             }
             if (firstHit >= 0) {
