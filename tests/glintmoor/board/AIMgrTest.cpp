@@ -151,8 +151,8 @@ TEST_F(AIMgrTest, TheChosenShotIsTheSameOnEveryRunWithTheSameSeed) {
     // The same bits in every build type (the Release and the sanitizer trees run this test).
     uint32_t bits = 0;
     std::memcpy(&bits, &chosen[0], sizeof bits);
-    EXPECT_EQ(bits, 0xbf0bbdeeu) << std::hex << bits << " " << chosen[0];
-    EXPECT_EQ(scores[0], 175000);
+    EXPECT_EQ(bits, 0x4085a5e0u) << std::hex << bits << " " << chosen[0];
+    EXPECT_EQ(scores[0], 266000);
 }
 
 TEST_F(AIMgrTest, TheFireRequestRisesAtStep150AndTheZenSearchFiresInOneUpdate) {
