@@ -4,9 +4,10 @@
 # downloads the advertisements' files into the player's "ads" folder and, the
 # update check being due, asks "New Version"; Yes opens the update page (a
 # stand-in browser notes the address) and ends the program, which keeps the
-# advertisement list. Later runs, ended at the window's close button, open
-# the new popup advertisement at its web address one run in two (the
-# framework's random numbers); it must have opened within a few runs.
+# advertisement list. Runs ended at the window's close button (and one ended
+# before its page was seen opened) open the new popup advertisement at its
+# web address one run in two (the framework's random numbers); it must have
+# opened within a few runs.
 # Usage: sh on_xvfb.sh sh zubo_online.sh <path of zubo>
 set -u
 zubo=$1
@@ -52,7 +53,9 @@ press_reported YES
 await_end
 wait "$pid" || fail "exit code $? after the update page opened"
 opened "$site/update.html" || fail "the update page was not opened"
-grep -q "^popup 400 300 | spring.html spring.png | 1 " "$tmp/user/adlist.txt" || fail "the advertisement list was not kept"
+# The page was not seen opened before the run ended: the exit advertisement may have come too
+# (then the popup is no longer new).
+grep -q "^popup 400 300 | spring.html spring.png | [01] 0 " "$tmp/user/adlist.txt" || fail "the advertisement list was not kept"
 
 # The update check is recorded: no question now. The popup opens at the end of one run in two.
 runs=0
