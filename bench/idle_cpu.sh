@@ -9,7 +9,9 @@
 # The game idles behind its loading screen's Play button: the measure starts
 # once the screen has settled (loading, the lights filling, the button's flash).
 # build/idle_menu is the same game taken straight to its main menu (or, with
-# ZUBO_IDLE_SCENE, to another still screen; see bench/IdleMenu.cpp).
+# ZUBO_IDLE_SCENE, to another still screen; see bench/IdleMenu.cpp): the level
+# editor left untouched over the first level is
+#   ZUBO_IDLE_SCENE=editor bench/idle_cpu.sh build/idle_menu
 # With ZUBO_IDLE_ON_X=1 the game draws on the X server of $DISPLAY instead, for
 # example on a virtual one: sh tests/e2e/on_xvfb.sh bench/idle_cpu.sh ...
 # Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load] [seconds to settle]
@@ -90,7 +92,8 @@ command="${ZUBO_IDLE_SCENE:+ZUBO_IDLE_SCENE=$ZUBO_IDLE_SCENE }${ZUBO_IDLE_ON_X:+
 awk -v what="${ZUBO_IDLE_SCENE:-$(basename "$zubo")}" -v x="${ZUBO_IDLE_ON_X:+ on X}" -v command="$command" -v load="$(cut -d' ' -f1 /proc/loadavg)" '
     BEGIN { names["idle_menu"] = names["menu"] = "the main menu"; names["zubo"] = "the loading screen offering Play"
             names["newplayer"] = "a new player'"'"'s name entry"; names["character"] = "the Choose Character dialog over a level"
-            names["paused"] = "a paused level"; if (what in names) what = names[what] }
+            names["paused"] = "a paused level"; names["editor"] = "the level editor over a level"
+            if (what in names) what = names[what] }
     { r[$1] = $NF; c[$1] = $3 }
     END { printf "| idle processor time, %s%s | `%s` | the do-nothing program (one thread woken 100 times a second) | %s quiet, %s with every core busy (%s %% and %s %% of a core; load %s) | at most 1.2 |\n",
                  what, x, command, r["quiet"], r["load"], c["quiet"], c["load"], load }' "$tmp/ratios"
