@@ -84,6 +84,9 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
     rows = {n: r for n, r in ROWS.items() if not args.names or any(n.startswith(p) for p in args.names)}
+    if not os.environ.get("DISPLAY"):
+        # Presenting needs an X server; headless, its benchmarks only wait.
+        rows = {n: r for n, r in rows.items() if not n.startswith("present")}
     if not rows:
         sys.exit("no such row: " + " ".join(args.names))
     pattern = "^(" + "|".join(r[0] for r in rows.values()) + ")(/|$)"
