@@ -212,9 +212,7 @@ void GameFileDialog::OnEditEntered(int, const std::string&) {
 }
 
 bool GameFileDialog::AllowKey(int, int key) {
-    if (key != int(Platform::VKey::Escape)) return true;
-    OnButtonRelease(kNoButton);
-    return false;
+    return FieldTakesKey(key);
 }
 
 bool GameFileDialog::AllowChar(int, char ch) {

@@ -5,6 +5,7 @@
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/screens/DialogListWidget.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintDialog.h"
@@ -238,7 +239,7 @@ ButtonWidget* CreateAppImageButton(Image* image, int id) {
 }
 
 ListWidget* CreateGlintListWidget(int id, ListListener* listener) {
-    auto* list = TOVI_NEW ListWidget(id, SkinFont("FONT_OVERLOAD12OUTLINE"), listener);
+    auto* list = TOVI_NEW DialogListWidget(id, SkinFont("FONT_OVERLOAD12OUTLINE"), listener);
     list->SetColorAt(0, PackedColor(M(0x000050)));
     list->SetColorAt(1, PackedColor(M(0x800000)));
     list->SetColorAt(2, PackedColor(M(0xFFFF50)));

@@ -79,7 +79,8 @@ SimpleButton* CreateSimpleImageButton(int id, ButtonListener* listener, Image* i
                                       int extraHeight);
 // A picture button of the application's own, kept in front of the screens (priority 1000).
 ButtonWidget* CreateAppImageButton(Image* image, int id);
-// The game's list: its font, colours, no outline and its line height.
+// The game's list: its font, colours, no outline and its line height; Escape on it answers the
+// dialog that listens to it.
 ListWidget* CreateGlintListWidget(int id, ListListener* listener);
 // The game's text field look: plain font, no background or outline, 24 high.
 void StyleGlintEditWidget(EditWidget* field);

@@ -187,6 +187,12 @@ void GlintDialog::OnMouseDown(int x, int y, int clicks) {
     if (!IsSliding()) Dialog::OnMouseDown(x, y, clicks);
 }
 
+bool GlintDialog::FieldTakesKey(int key) {
+    if (key != int(Platform::VKey::Escape)) return true;
+    OnKeyPress(key);
+    return false;
+}
+
 void GlintDialog::OnKeyPress(int key) {
     if (key == int(Platform::VKey::Escape)) {
         if (mNoButton) {

@@ -380,6 +380,11 @@ TEST_F(EditorInTheGame, EachKeyOfTheTableRunsItsCommand) {
              EXPECT_TRUE(f.editor->keyboardHelp->IsShown());
              EXPECT_EQ(f.editor->keyboardHelp->mTitle, "Keyboard Reference");
              EXPECT_GT(f.editor->keyboardHelp->mList->LineCount(), 20);
+             // Escape closes it, and the editor has the keys again.
+             f.Press("", SDLK_ESCAPE);
+             EXPECT_FALSE(f.editor->keyboardHelp->IsShown());
+             f.Press("", SDLK_g, "g");
+             EXPECT_TRUE(f.editor->gridOn);
          }},
         {"a", "", SDLK_a, "a", none,
          [](F& f) { EXPECT_FALSE(f.Saved("LevelEditor/autosave1.dat").empty()); }},
@@ -858,17 +863,9 @@ TEST_F(EditorInTheGame, CtrlTReplaysTheComputersLastShotAndTShowsItsPaths) {
     EXPECT_GT(rules.score[0], scoreBefore);
     EXPECT_FALSE(ai.bestTrial);  // kept as the previous one
 
-    Press("", SDLK_t, "T");
-    EXPECT_TRUE(ai.showPath);
-    ASSERT_TRUE(ai.bestTrial);
-    EXPECT_FLOAT_EQ(ai.bestTrial->angle, angle);
-    Press("", SDLK_t, "T");
-    EXPECT_FALSE(ai.showPath);
-
-    // The search of Ctrl+T needs the shot's best trial: give it back as the last search left it.
-    ai.bestTrial = ai.previousBest;
+    // The shot has ended and the aim has begun: Ctrl+T plays it again all the same. The game is
+    // back where the shot began, and the computer shoots it again at once.
     Press("c", SDLK_t);
-    // The game is back where the shot began, and the computer shoots it again at once.
     EXPECT_EQ(rules.state, LogicMgr::kStateAiming);
     EXPECT_EQ(rules.score[0], scoreBefore);
     EXPECT_EQ(rules.balls[0], ballsBefore);
@@ -877,6 +874,13 @@ TEST_F(EditorInTheGame, CtrlTReplaysTheComputersLastShotAndTShowsItsPaths) {
     EXPECT_LT(offBy(rules.aimAngle), 2e-4);
     ASSERT_TRUE(runUntil(LogicMgr::kStateAiming));
     EXPECT_GT(rules.score[0], scoreBefore);
+
+    Press("", SDLK_t, "T");
+    EXPECT_TRUE(ai.showPath);
+    ASSERT_TRUE(ai.bestTrial);
+    EXPECT_FLOAT_EQ(ai.bestTrial->angle, angle);
+    Press("", SDLK_t, "T");
+    EXPECT_FALSE(ai.showPath);
     EXPECT_TRUE(board->debugMgr->cheated);
 }
 
