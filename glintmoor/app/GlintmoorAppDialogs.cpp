@@ -350,6 +350,10 @@ void GlintmoorApp::RestartAdventureDialogClosed(bool yes) {
     CloseDialog(kRestartAdventureDialog);
     if (!yes || !mCurrentPlayer) return;
     mCurrentPlayer->RestartAdventure();
+    // All the way back to the first level: the level left half played in the old adventure is
+    // not played on (its saved game goes), and the position the main menu set is the new one.
+    mCurrentPlayer->DeleteSaveGame(kAdventureMode);
+    SetCurrentLevel(mCurrentPlayer->mAdventureStage, mCurrentPlayer->mAdventureLevel);
     if (mAdventureScreen) mAdventureScreen->PlayOrContinue();
 }
 

@@ -200,6 +200,65 @@ TEST_F(GlintmoorAppFlow, TheNextAdventureLevelShowsItsIntroductionOnTheSameBoard
     EXPECT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kStageDialogId) != nullptr; }));
 }
 
+// A player who left a level of a later adventure and then restarts the adventure from the adventure
+// screen plays its first level from nothing: the old level is not resumed, and its saved game is
+// not offered again.
+TEST_F(GlintmoorAppFlow, RestartingTheAdventureStartsItsFirstLevelAndDropsTheLevelLeft) {
+    FlowApp app;
+    app.Start();
+    PlayerInfo& wren = *app.mCurrentPlayer;
+    wren.mAdventuresCompleted = 1;
+    wren.mFurthestStage = 3;
+    wren.mAdventureStage = 2;
+    wren.mAdventureLevel = 2;
+    const LevelInfo* left = app.mStageMgr.GetStage(2)->GetLevel(2);
+    const LevelInfo* first = app.mStageMgr.GetStage(0)->GetLevel(0);
+    ASSERT_TRUE(left && first);
+    const auto openAdventure = [&] {
+        app.AtMainMenu();
+        app.ClickCentre(app.mMainMenu->mAdventureButton);
+        ASSERT_NE(app.mAdventureScreen, nullptr);
+        app.Updates(kSlideUpdates);
+    };
+
+    // The adventure's level, a shot fired into it, and back to the menu: the game is kept.
+    openAdventure();
+    app.ClickCentre(app.mAdventureScreen->mContinueButton);
+    ASSERT_NE(app.mBoard, nullptr);
+    ASSERT_EQ(app.GetCurrentLevelInfo(), left);
+    Board& board = *app.mBoard;
+    ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kStageDialogId) != nullptr; }));
+    app.Press(SDLK_ESCAPE);  // past the stage's introduction, which slides away
+    app.Updates(kSlideUpdates * 3);
+    // Aiming, the ball loaded.
+    ASSERT_TRUE(app.RunUntil(
+        [&] { return board.logicMgr->state == LogicMgr::kStateAiming && board.logicMgr->fireLock == 0; }));
+    app.PushMove(400, 400);  // the pointer over the field aims
+    app.Pump();
+    app.Updates(2);
+    app.Click(400, 400);
+    ASSERT_TRUE(app.RunUntil(
+        [&] { return board.HasFiredShot() && board.logicMgr->state == LogicMgr::kStateAiming; }));
+    const std::string saved = (Platform::Paths::UserDir() / wren.GetSaveGamePath(1)).string();
+    app.ShowMainMenu();
+    app.Updates(kSlideUpdates);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    // Restart, confirmed.
+    openAdventure();
+    app.ClickCentre(app.mAdventureScreen->mRestartButton);
+    Dialog* question = app.GetDialog(GlintmoorApp::kRestartAdventureDialog);
+    ASSERT_NE(question, nullptr);
+    app.Updates(kSlideUpdates * 3);
+    app.ClickCentre(question->mYesButton);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.GetDialog(ContinueDialog::kDialogId), nullptr);
+    EXPECT_EQ(app.GetCurrentLevelInfo(), first);
+    EXPECT_EQ(app.mBoard->logicMgr->score[0], 0);
+    EXPECT_FALSE(app.mBoard->HasFiredShot());
+    EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
 // The help screen slides in from the right over the menu in the player's colour-blind look; OK
 // slides it out and gives the menu the keys, or, when it was to start the game, starts the level.
 TEST_F(GlintmoorAppFlow, TheHelpScreenSlidesOverTheMenuAndCanStartTheGame) {
