@@ -31,6 +31,7 @@
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
+#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -228,6 +229,16 @@ bool GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool
     PositionDialog(dialog, width, true, -1);
     if (slide) dialog->SlideIn(1);
     return true;
+}
+
+void GlintmoorApp::EscapeHoldingDialog() {
+    // The duel rules come before the players' choice; the stage's introduction stands alone.
+    for (int id : {int(kDuelRulesDialog), int(kCharacterDialogId), int(kStageDialogId)}) {
+        if (Dialog* dialog = GetDialog(id)) {
+            dialog->OnKeyPress(int(Platform::VKey::Escape));
+            return;
+        }
+    }
 }
 
 bool GlintmoorApp::IsDuel() {
@@ -562,10 +573,10 @@ void GlintmoorApp::OpenStageDialog(int y, bool slide) {
     if (!mBoard) return;
     KillDialogById(kStageDialogId);
     auto* dialog = TOVI_NEW StageDialog(mBoard);
-    PositionDialog(dialog, dialog->mWidth, false, y);
+    dialog->SetBounds((800 - dialog->mWidth) / 2, y, dialog->mWidth, dialog->mHeight);
     AddDialogWithId(kStageDialogId, dialog);
     if (slide) dialog->SlideIn(1);
-    if (mWidgetManager) mWidgetManager->GiveFocus(dialog);
+    if (mWidgetManager) mWidgetManager->LendFocus(dialog);
 }
 
 void GlintmoorApp::PlaySoundNamed(const std::string& name) {

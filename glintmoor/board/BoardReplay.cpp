@@ -75,7 +75,7 @@ void Board::PlayReplay(int index, bool resume) {
     }
     if (!resume) {
         replayWaitSteps = 50;
-        endLevelDialog->mVisible = false;
+        endLevelDialog->SetShown(false);
         ShowReplayDialog();
         return;
     }
@@ -115,7 +115,7 @@ void Board::EndReplay() {
         replayDialog->SlideOut();
         interfaceMgr->replayCover = 0;
     }
-    if (endLevelDialog->mParent) endLevelDialog->mVisible = true;
+    if (endLevelDialog->mParent) endLevelDialog->SetShown(true);
 }
 
 void Board::ShowReplayDialog() {

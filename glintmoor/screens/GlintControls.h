@@ -119,11 +119,6 @@ struct DialogPlacement {
     bool mOpenIsNewPlayerDialog = false;
     // The main menu is the shown screen.
     bool mMainMenuShown = false;
-    // Over the board (and not the main menu): the box of the character's figure at the top of the
-    // board and the play field, in screen pixels; empty otherwise.
-    Rect mFigureBox, mField;
-    // The width of the bracket at the foot of a dialog's chain.
-    int mBracketWidth = 0;
 };
 // The bounds of a dialog of that size: top below 0 means the default top, frameTop the dialog's
 // frame top inset.

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/StageInfo.h"
 #include "tovi/platform/sdl/Window.h"
@@ -163,6 +166,28 @@ public:
         Click(at.mX, at.mY);
     }
     Widget* Focus() { return mWidgetManager->mFocusWidget; }
+    // The dialog of the id once it has come and come to rest; null when none comes.
+    GlintDialog* AtRest(int id) {
+        if (!RunUntil([&] { return GetDialog(id) != nullptr; })) return nullptr;
+        auto* dialog = dynamic_cast<GlintDialog*>(GetDialog(id));
+        if (!dialog || !RunUntil([&] { return !dialog->IsSliding(); })) return nullptr;
+        return dialog;
+    }
+    // The player's shot at a point of the field, once the ball is loaded; true when it has ended.
+    bool Shoot(int x, int y) {
+        LogicMgr& rules = *mBoard->logicMgr;
+        if (!RunUntil([&] { return rules.state == LogicMgr::kStateAiming && rules.fireLock == 0; }))
+            return false;
+        PushMove(x, y);  // the pointer over the field aims
+        Pump();
+        Updates(2);
+        const int shots = rules.shotStats[0].mShots;
+        Click(x, y);
+        return RunUntil([&] {
+            return rules.shotStats[0].mShots > shots &&
+                   (rules.state == LogicMgr::kStateAiming || rules.state == LogicMgr::kStateLevelOver);
+        });
+    }
 
     // The first adventure level after (stage 0, level 0) whose introduction the stage table gives.
     const LevelInfo* FirstLevelWithIntroduction() {

@@ -226,19 +226,10 @@ TEST_F(GlintmoorAppFlow, RestartingTheAdventureStartsItsFirstLevelAndDropsTheLev
     app.ClickCentre(app.mAdventureScreen->mContinueButton);
     ASSERT_NE(app.mBoard, nullptr);
     ASSERT_EQ(app.GetCurrentLevelInfo(), left);
-    Board& board = *app.mBoard;
     ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kStageDialogId) != nullptr; }));
     app.Press(SDLK_ESCAPE);  // past the stage's introduction, which slides away
     app.Updates(kSlideUpdates * 3);
-    // Aiming, the ball loaded.
-    ASSERT_TRUE(app.RunUntil(
-        [&] { return board.logicMgr->state == LogicMgr::kStateAiming && board.logicMgr->fireLock == 0; }));
-    app.PushMove(400, 400);  // the pointer over the field aims
-    app.Pump();
-    app.Updates(2);
-    app.Click(400, 400);
-    ASSERT_TRUE(app.RunUntil(
-        [&] { return board.HasFiredShot() && board.logicMgr->state == LogicMgr::kStateAiming; }));
+    ASSERT_TRUE(app.Shoot(400, 400));
     const std::string saved = (Platform::Paths::UserDir() / wren.GetSaveGamePath(1)).string();
     app.ShowMainMenu();
     app.Updates(kSlideUpdates);

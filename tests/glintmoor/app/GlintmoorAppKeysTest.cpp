@@ -25,16 +25,7 @@ using ZuboTest::kSlideUpdates;
 
 namespace {
 
-class GlintmoorAppKeys : public ZuboTest::BuiltGameFixture {
-protected:
-    // The dialog of the id once it has come to rest; null when there is none.
-    static GlintDialog* AtRest(FlowApp& app, int id) {
-        auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(id));
-        if (!dialog) return nullptr;
-        EXPECT_TRUE(app.RunUntil([&] { return !dialog->IsSliding(); }));
-        return dialog;
-    }
-};
+class GlintmoorAppKeys : public ZuboTest::BuiltGameFixture {};
 
 // The players' roster holds the keys in its list, the certificate and the renaming in their name
 // fields: Escape answers each as its Cancel, and the dialog below gets the keys back.
@@ -44,11 +35,11 @@ TEST_F(GlintmoorAppKeys, EscapeAnswersThePlayersDialogsFromTheirListAndFields) {
     app.AtMainMenu();
 
     app.ShowUserDialog();
-    auto* roster = dynamic_cast<UserDialog*>(AtRest(app, GlintmoorApp::kUserDialog));
+    auto* roster = dynamic_cast<UserDialog*>(app.AtRest(GlintmoorApp::kUserDialog));
     ASSERT_NE(roster, nullptr);
     ASSERT_EQ(app.Focus(), roster->mList);
     app.ClickCentre(roster->mRenameButton);
-    auto* rename = dynamic_cast<NewUserDialog*>(AtRest(app, GlintmoorApp::kRenameUserDialog));
+    auto* rename = dynamic_cast<NewUserDialog*>(app.AtRest(GlintmoorApp::kRenameUserDialog));
     ASSERT_NE(rename, nullptr);
     ASSERT_EQ(app.Focus(), rename->mNameField);
     app.Press(SDLK_ESCAPE);
@@ -62,7 +53,7 @@ TEST_F(GlintmoorAppKeys, EscapeAnswersThePlayersDialogsFromTheirListAndFields) {
 
     // The certificate for another player: Escape is its Cancel.
     app.ShowNewUserDialog();
-    auto* certificate = dynamic_cast<NewUserDialog*>(AtRest(app, GlintmoorApp::kNewUserDialog));
+    auto* certificate = dynamic_cast<NewUserDialog*>(app.AtRest(GlintmoorApp::kNewUserDialog));
     ASSERT_NE(certificate, nullptr);
     ASSERT_EQ(app.Focus(), certificate->mNameField);
     app.Press(SDLK_ESCAPE);
@@ -75,14 +66,34 @@ TEST_F(GlintmoorAppKeys, EscapeAnswersThePlayersDialogsFromTheirListAndFields) {
     // answers that, and the name field has the keys again.
     app.mCurrentPlayer = nullptr;
     app.ShowNewUserDialog();
-    certificate = dynamic_cast<NewUserDialog*>(AtRest(app, GlintmoorApp::kNewUserDialog));
+    certificate = dynamic_cast<NewUserDialog*>(app.AtRest(GlintmoorApp::kNewUserDialog));
     ASSERT_NE(certificate, nullptr);
     app.Press(SDLK_ESCAPE);
-    ASSERT_NE(AtRest(app, GlintmoorApp::kEnterYourNameDialog), nullptr);
+    ASSERT_NE(app.AtRest(GlintmoorApp::kEnterYourNameDialog), nullptr);
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kNewUserDialog), certificate);
     app.Press(SDLK_ESCAPE);
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kEnterYourNameDialog), nullptr);
     EXPECT_EQ(app.Focus(), certificate->mNameField);
+}
+
+// Escape on the board answers the dialogs that hold it as a level begins: the duel rules, then the
+// players' choice (its Play). The board keeps the keys meanwhile (its developer keys among them).
+TEST_F(GlintmoorAppKeys, EscapeAnswersTheDialogsThatHoldTheBoard) {
+    FlowApp app;
+    app.Start();
+    app.mGameMode = 3;
+    app.SetCurrentLevel(0, 0);
+    app.ShowBoard(true);
+    for (int id : {int(GlintmoorApp::kDuelRulesDialog), int(GlintmoorApp::kCharacterDialogId)}) {
+        SCOPED_TRACE(id);
+        GlintDialog* dialog = app.AtRest(id);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(app.Focus(), app.mBoard);
+        app.Press(SDLK_ESCAPE);
+        EXPECT_EQ(app.GetDialog(id), nullptr);
+    }
+    EXPECT_EQ(app.Focus(), app.mBoard);
+    EXPECT_FALSE(app.mBoard->blockingDialog);
 }
 
 // Help from the in-game menu and back: the menu has the keys again, so that Space does not set the
@@ -95,7 +106,7 @@ TEST_F(GlintmoorAppKeys, TheInGameMenuHasTheKeysAgainAfterTheHelp) {
     Board& board = *app.mBoard;
     ASSERT_FALSE(board.IsPaused());
     app.ClickCentre(board.menuButton);
-    auto* menu = dynamic_cast<OptionsDialog*>(AtRest(app, OptionsDialog::kId));
+    auto* menu = dynamic_cast<OptionsDialog*>(app.AtRest(OptionsDialog::kId));
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(board.IsPaused());
     app.ClickCentre(menu->mHelpButton);

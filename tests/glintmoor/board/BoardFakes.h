@@ -101,6 +101,7 @@ public:
     Progress PlayerProgress() override { return progress; }
     bool IsDialogShown(int id) override { return id == shownDialog; }
     void KillDialog(int id) override { killed.push_back(id); }
+    void EscapeHoldingDialog() override {}
     void PauseMusic(bool paused) override { musicPauses.push_back(paused); }
     void HideCursor() override { ++cursorHides; }
     bool MouseInsideWindow() override { return mouseInside; }
