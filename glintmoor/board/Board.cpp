@@ -803,7 +803,11 @@ void Board::ApplyTypedCode(int index) {
         default:
             break;
     }
-    if (feedback.empty() || !gun) return;
+    if (!feedback.empty()) ShowFeedback(feedback);
+}
+
+void Board::ShowFeedback(const std::string& feedback) {
+    if (!gun) return;
     // Yellow, its top under the launcher, still, for 110 steps.
     FloatingText& text =
         logicMgr->AddFloatingText(feedback, gun->pivotX, gun->pivotY + float(M(90)), kFontOverload24Grad2);

@@ -235,6 +235,8 @@ public:
     void SetMusicPaused(bool on);
     // The action of the typed code of an index (the order of typedCodes).
     void ApplyTypedCode(int index);
+    // A word for the player under the launcher (a setting changed, a replay saved), for a second.
+    void ShowFeedback(const std::string& feedback);
     // Quick play and duel only: the hidden level of the name starts.
     void LoadHiddenLevel(const std::string& name, int index);
     // The hidden levels of the typed codes, by index.

@@ -136,13 +136,13 @@ public:
         e.motion.y = y;
         SDL_PushEvent(&e);
     }
-    void Click(int x, int y) {
+    void Click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
         PushMove(x, y);
         for (bool down : {true, false}) {
             SDL_Event b{};
             b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             b.button.windowID = WindowId();
-            b.button.button = SDL_BUTTON_LEFT;
+            b.button.button = button;
             b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
             b.button.clicks = 1;
             b.button.x = x;
