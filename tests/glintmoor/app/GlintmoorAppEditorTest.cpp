@@ -76,6 +76,14 @@ public:
         return mBoard;
     }
     void SetDeveloperKeys(bool on) { mDebugKeysEnabled = on; }
+    // What the board notes for scripted runs, kept.
+    void LogForTests(const std::string& line) override { notes.push_back(line); }
+    int LevelsStarted() const {
+        return int(std::count_if(notes.begin(), notes.end(), [](const std::string& note) {
+            return note.rfind("Level started", 0) == 0;
+        }));
+    }
+    std::vector<std::string> notes;
 
     ZuboTest::ScopedTestFonts fonts;
     std::vector<std::string> asked;
@@ -767,9 +775,11 @@ TEST_F(EditorInTheGame, ALevelSavedUnderANewNameOpensAndPlaysAsThePickersLevel) 
     ASSERT_FALSE(Saved("levels/mine.dat").empty());
     std::filesystem::copy_file(kContent / "levels/meadow_1.jpg", User() / "levels/mine.jpg");
     dialogAnswer = (User() / "levels/mine.dat").string();
+    app->notes.clear();
     Press("c", SDLK_l);
     ASSERT_EQ(board->levelPath, dialogAnswer);
     EXPECT_EQ(board->gameMode, 0);
+    EXPECT_EQ(app->LevelsStarted(), 0) << "begun as the editor leaves it";
 
     // The picker's level, on a board of its own, from the same random numbers as the level that
     // is played below.
@@ -777,8 +787,10 @@ TEST_F(EditorInTheGame, ALevelSavedUnderANewNameOpensAndPlaysAsThePickersLevel) 
     SeedRandom(11);
     ASSERT_TRUE(picker.LoadLevel(kLevel));
     SeedRandom(11);
-    Press("c", SDLK_e);  // the editor closes and the level begins
+    app->notes.clear();
+    Press("c", SDLK_e);  // the editor closes and the level begins, once
     ASSERT_FALSE(board->IsEditorActive());
+    EXPECT_EQ(app->LevelsStarted(), 1);
 
     auto layout = [](Board& b) {
         std::vector<std::string> list;

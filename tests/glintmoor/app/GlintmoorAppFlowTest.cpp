@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,11 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/StageInfo.h"
+#include "glintmoor/playfield/TrophyInfo.h"
 #include "glintmoor/screens/AdventureScreen.h"
 #include "glintmoor/screens/ContinueDialog.h"
 #include "glintmoor/screens/EditDialog.h"
@@ -148,6 +152,69 @@ TEST_F(GlintmoorAppFlow, TheChallengePickerShowsNoMainMenuSignAroundBack) {
         app.ShowLevelScreen(true);
         ASSERT_NE(app.mLevelScreen, nullptr);
         EXPECT_EQ(painted(nullptr, app.mLevelScreen) == background, mode == 4);
+    }
+}
+
+// The windows of the challenge pages show the page's own night: those without a challenge, and the
+// ground of the pictures made of three levels.
+TEST_F(GlintmoorAppFlow, TheChallengePagesWindowsShowThePagesNight) {
+    FlowApp app;
+    app.Start();
+    app.mGameMode = 4;
+    app.ShowTrophyScreen();
+    app.Updates(kSlideUpdates);
+    TrophyScreen& pages = *app.mTrophyScreen;
+    auto* cells = dynamic_cast<MemoryImage*>(app.ResourceImage("IMAGE_LS_RANDOMLEVEL"));
+    ASSERT_NE(cells, nullptr);
+    // The ground: the random levels' picture's cell after theirs.
+    const Rect ground = cells->GetCellRectAt(7, 0);
+    ASSERT_LE(ground.mX + ground.mWidth, cells->GetWidth());
+    const auto groundAt = [&](int x, int y) {
+        return cells->GetPixels()[size_t(ground.mY + y) * size_t(cells->GetWidth()) + size_t(ground.mX + x)];
+    };
+    // Within a step of rounding in each channel.
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+        return true;
+    };
+    int empty = 0, collages = 0;
+    for (int page = 0; page < app.mTrophyMgr.GetPageCount(); ++page) {
+        MemoryImage canvas;
+        canvas.SetSize(800, 600);
+        Graphics g(&canvas);
+        pages.Paint(&g);
+        const auto shown = [&](int x, int y) { return canvas.GetPixels()[size_t(y) * 800 + size_t(x)]; };
+        for (const TrophyScreen::Slot& slot : pages.mSlots) {
+            const Rect b = slot.button->GetBounds();
+            const int x = b.mX + (b.mWidth - ground.mWidth) / 2, y = b.mY + (b.mHeight - ground.mHeight) / 2;
+            if (!slot.challenge) {
+                ++empty;
+                EXPECT_TRUE(near(shown(x + 100, y + 88), groundAt(100, 88))) << "page " << page + 1;
+            } else if (TrophyScreen::PictureName(*slot.challenge).rfind("Trophy", 0) == 0) {
+                ++collages;
+                EXPECT_TRUE(near(shown(x + 12, y + 12), groundAt(12, 12))) << slot.challenge->mLabel;
+            }
+        }
+        app.ClickCentre(pages.mNextButton);
+    }
+    EXPECT_GT(empty, 0);
+    EXPECT_GT(collages, 0);
+}
+
+// The high-score tables a new game starts with list ten different players each.
+TEST_F(GlintmoorAppFlow, TheFirstHighScoreTablesNameTenDifferentPlayers) {
+    FlowApp app;
+    app.Start();
+    std::vector<std::string> keys = {"_adventure"};
+    for (int s = 0; StageInfo* stage = app.mStageMgr.GetStage(s); ++s)
+        for (int l = 0; const LevelInfo* level = stage->GetLevel(l); ++l) keys.push_back(level->mName);
+    for (const std::string& key : keys) {
+        const HighScoreMgr::List* list = app.mHighScoreMgr.GetScores(key);
+        ASSERT_NE(list, nullptr);
+        std::set<std::string> names;
+        for (const HighScoreEntry& entry : *list) names.insert(entry.mName);
+        EXPECT_EQ(names.size(), list->size()) << key;
     }
 }
 
