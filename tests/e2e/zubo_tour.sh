@@ -93,6 +93,7 @@ shoot 19_character_dialog
 press_reported Play    # back to the level's end
 pause 1
 keys ctrl+s            # the lucky spin wheel
+await_dialog "Lucky Spin!"
 shoot 20_lucky_spin
 zubo_close
 echo "PASS: the tour was shot"
