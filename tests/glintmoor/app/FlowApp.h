@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelPlay.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
@@ -26,9 +27,8 @@ namespace ZuboTest {
 
 using namespace Tovi;
 
-// Updates a screen slide takes, and a generous bound on what a path may take, against hangs only.
+// Updates a screen slide takes (the bound on what a path may take is kManyUpdates).
 inline constexpr int kSlideUpdates = 20;
-inline constexpr int kManyUpdates = 30000;
 
 // The tracks the game starts, in order.
 class RecordingMusic : public MusicInterface {
