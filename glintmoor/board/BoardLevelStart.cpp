@@ -231,6 +231,9 @@ void Board::SetupPlayers(bool reroll) {
     rules.playerName[1] = name2;
     if (gameMode == 3) {
         if (!profile->mDuelPlayer1Name.empty()) rules.playerName[0] = profile->mDuelPlayer1Name;
+        // The computer is called so unless the player named it.
+        if (profile->mDuelVsComputer && (name2 == "Player2" || name2 == "Player 2"))
+            rules.playerName[1] = "Computer";
         rules.computerPlayer[1] = profile->mDuelVsComputer;
         rules.computerSkill[1] = profile->mDuelVsComputer ? ComputerSkillFor(profile->mComputerSkill) : 0;
     }
@@ -302,8 +305,10 @@ bool Board::LoadLevel(const std::string& levelFile) {
         AddObject(object.Get());
     }
     levelPath = path;
+    host->LogForTests("Level loaded: " + LevelName());
     UpdateWindowTitle(gameMode == 0 ? PathFileName(path, false) : std::string());
-    BeginLevel();
+    // A level loaded in the level editor is begun once, as the editor leaves it, when it closes.
+    if (!IsEditorActive()) BeginLevel();
     // The time the load took makes no catch-up updates.
     host->ClearUpdateBacklog();
     if (chosen) {
