@@ -231,9 +231,6 @@ void Board::SetupPlayers(bool reroll) {
     rules.playerName[1] = name2;
     if (gameMode == 3) {
         if (!profile->mDuelPlayer1Name.empty()) rules.playerName[0] = profile->mDuelPlayer1Name;
-        // The computer is called so unless the player named it.
-        if (profile->mDuelVsComputer && (name2 == "Player2" || name2 == "Player 2"))
-            rules.playerName[1] = "Computer";
         rules.computerPlayer[1] = profile->mDuelVsComputer;
         rules.computerSkill[1] = profile->mDuelVsComputer ? ComputerSkillFor(profile->mComputerSkill) : 0;
     }

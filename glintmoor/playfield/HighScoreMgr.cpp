@@ -1,7 +1,5 @@
 #include "glintmoor/playfield/HighScoreMgr.h"
 
-#include <algorithm>
-
 #include "tovi/core/DataReader.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/DataWriter.h"
@@ -132,16 +130,8 @@ void HighScoreMgr::FillDefaults(List& list, const std::string& key) {
     int32_t score = adventure ? 20000000 : 150000;
     int32_t step = adventure ? 1000000 : 5000;
     for (size_t i = 0; i < kListSize; ++i) {
-        // A name the list already holds is drawn again: ten players with ten names.
-        const char* name = nullptr;
-        for (int draw = 0; draw < 1000; ++draw) {
-            mNameSeed = mNameSeed * 1103515245u + 12345u;
-            name = ComputerName(int((mNameSeed >> 16) % unsigned(kComputerNames)));
-            if (std::none_of(list.begin(), list.end(),
-                             [&](const HighScoreEntry& e) { return e.mName == name; }))
-                break;
-        }
-        list.emplace_back(name, score);
+        mNameSeed = mNameSeed * 1103515245u + 12345u;
+        list.emplace_back(ComputerName(int((mNameSeed >> 16) % unsigned(kComputerNames))), score);
         // The second entry stands two steps below the first.
         score -= i == 0 ? 2 * step : step;
     }

@@ -29,9 +29,6 @@ constexpr int kVoiceFirst = 73;      // SOUND_POWERUP_GUIDE; the ten voices foll
 const char* const kPowerTitles[10] = {"Super Guide", "Multiball",    "Pyramid",    "Space Blast", "Flippers",
                                       "Spooky Ball", "Flower Power", "Lucky Spin", "Fireball",    "Zen Shot"};
 const char* const kSkillBoxes[3] = {"Normal", "Hard", "Master"};
-// The second player's name until the player gives one: a friend's, or the computer's.
-const char* const kFriendName = "Player 2";
-const char* const kComputerName = "Computer";
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -139,7 +136,7 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
     }
     if (mChallengeDuel) {
         mNames[0] = profile ? profile->mName : std::string();
-        mNames[1] = kComputerName;
+        mNames[1] = "Computer";
         mBoxes[kComputerBox]->SetTicked(true, false);
         mBoxes[opponentSkill == 0   ? kNormalBox
                : opponentSkill == 1 ? kHardBox
@@ -161,7 +158,6 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
         SelectCharacter(1, valid(profile->mDuelOpponentCharacter));
         mNames[0] = profile->mDuelPlayer1Name.empty() ? profile->mName : profile->mDuelPlayer1Name;
         mNames[1] = profile->mDuelPlayer2Name.empty() ? "Player 2" : profile->mDuelPlayer2Name;
-        NameSecondPlayerByKind();
     }
     mSelectionChanged = false;
     LayoutNames();
@@ -294,19 +290,10 @@ void CharacterDialog::OnButtonRelease(int id) {
     }
 }
 
-void CharacterDialog::NameSecondPlayerByKind() {
-    // The computer is called so; a friend is the second player. A name the player gave stays.
-    const bool computer = mBoxes[kComputerBox]->IsTicked();
-    if (mNames[1] == (computer ? kFriendName : kComputerName))
-        mNames[1] = computer ? kComputerName : kFriendName;
-}
-
 void CharacterDialog::OnCheckChanged(int id, bool checked) {
     if (id == kFriendBox || id == kComputerBox) {
         if (checked) mBoxes[1 - id]->SetTicked(false, false);
         UpdateSkillVisibility();
-        NameSecondPlayerByKind();
-        LayoutNames();
     } else if (id >= kNormalBox && id <= kMasterBox && checked) {
         for (int other = kNormalBox; other <= kMasterBox; ++other)
             if (other != id) mBoxes[other]->SetTicked(false, false);
@@ -319,7 +306,7 @@ void CharacterDialog::OnDialogButtonRelease(int dialogId, int buttonId) {
         PlayerInfo* profile = mHost.CurrentPlayer();
         if (name.empty()) {
             if (mNameEditPlayer == 1)
-                name = mBoxes[kComputerBox]->IsTicked() ? kComputerName : kFriendName;
+                name = "Player 2";
             else if (profile)
                 name = profile->mName;
         }

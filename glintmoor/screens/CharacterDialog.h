@@ -40,8 +40,6 @@ public:
     void ApplySelection();
     void LayoutNames();
     void UpdateSkillVisibility();
-    // The second player's name follows the opponent's kind while it is the kind's own name.
-    void NameSecondPlayerByKind();
     void DrawCharacterInfo(Graphics* g, int index);
 
     void SetBounds(int x, int y, int width, int height) override;

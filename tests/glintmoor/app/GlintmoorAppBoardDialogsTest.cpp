@@ -208,26 +208,4 @@ TEST_F(GlintmoorAppBoardDialogs, TheCharactersNameAndPowerDoNotOverlap) {
     }
 }
 
-// A duel against the computer calls the computer so, in the players' dialog and on the board; a
-// friend is "Player 2".
-TEST_F(GlintmoorAppBoardDialogs, TheComputerInADuelIsCalledTheComputer) {
-    FlowApp app;
-    app.Start();
-    app.mGameMode = 3;
-    app.SetCurrentLevel(0, 0);
-    app.ShowBoard(true);
-    ASSERT_NE(app.AtRest(GlintmoorApp::kDuelRulesDialog), nullptr);
-    app.Press(SDLK_ESCAPE);
-    auto* players = dynamic_cast<CharacterDialog*>(app.AtRest(GlintmoorApp::kCharacterDialogId));
-    ASSERT_NE(players, nullptr);
-    app.ClickCentre(players->mBoxes[CharacterDialog::kFriendBox]);
-    EXPECT_EQ(players->mNames[1], "Player 2");
-    app.ClickCentre(players->mBoxes[CharacterDialog::kComputerBox]);
-    EXPECT_EQ(players->mNames[1], "Computer");
-    app.Press(SDLK_ESCAPE);  // Play
-    ASSERT_EQ(app.GetDialog(GlintmoorApp::kCharacterDialogId), nullptr);
-    EXPECT_TRUE(app.mBoard->logicMgr->computerPlayer[1]);
-    EXPECT_EQ(app.mBoard->logicMgr->playerName[1], "Computer");
-}
-
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -200,22 +199,6 @@ TEST_F(GlintmoorAppFlow, TheChallengePagesWindowsShowThePagesNight) {
     }
     EXPECT_GT(empty, 0);
     EXPECT_GT(collages, 0);
-}
-
-// The high-score tables a new game starts with list ten different players each.
-TEST_F(GlintmoorAppFlow, TheFirstHighScoreTablesNameTenDifferentPlayers) {
-    FlowApp app;
-    app.Start();
-    std::vector<std::string> keys = {"_adventure"};
-    for (int s = 0; StageInfo* stage = app.mStageMgr.GetStage(s); ++s)
-        for (int l = 0; const LevelInfo* level = stage->GetLevel(l); ++l) keys.push_back(level->mName);
-    for (const std::string& key : keys) {
-        const HighScoreMgr::List* list = app.mHighScoreMgr.GetScores(key);
-        ASSERT_NE(list, nullptr);
-        std::set<std::string> names;
-        for (const HighScoreEntry& entry : *list) names.insert(entry.mName);
-        EXPECT_EQ(names.size(), list->size()) << key;
-    }
 }
 
 // The story page clears the story that was due: the next start of the adventure plays the level.

@@ -336,7 +336,6 @@ TEST_F(CharacterDialogTest, AChallengeDuelFixesTheOpponent) {
 
 TEST_F(CharacterDialogTest, RenamingAPlayerToNothingGivesTheDefaultName) {
     host.duel = true;
-    profile.mDuelVsComputer = false;
     CharacterDialog dialog(host);
     dialog.OnButtonRelease(CharacterDialog::kEditName2);
     ASSERT_NE(dialog.mNameDialog, nullptr);
@@ -345,13 +344,6 @@ TEST_F(CharacterDialogTest, RenamingAPlayerToNothingGivesTheDefaultName) {
     dialog.OnDialogButtonRelease(CharacterDialog::kNameDialogId, Dialog::kYesButton);
     EXPECT_EQ(dialog.mNames[1], "Player 2");
     EXPECT_EQ(host.log.back(), "close 33");
-    // Against the computer the default is the computer's name.
-    dialog.mBoxes[CharacterDialog::kComputerBox]->SetTicked(true, true);
-    EXPECT_EQ(dialog.mNames[1], "Computer");
-    dialog.OnButtonRelease(CharacterDialog::kEditName2);
-    dialog.mNameDialog->SetText("");
-    dialog.OnDialogButtonRelease(CharacterDialog::kNameDialogId, Dialog::kYesButton);
-    EXPECT_EQ(dialog.mNames[1], "Computer");
     dialog.OnButtonRelease(CharacterDialog::kEditName1);
     dialog.mNameDialog->SetText("Zed");
     dialog.OnDialogButtonRelease(CharacterDialog::kNameDialogId, Dialog::kYesButton);
