@@ -57,8 +57,11 @@ while [ "$i" -lt "$rounds" ]; do
     i=$((i + 1))
 done
 load1=$(cut -d' ' -f1 /proc/loadavg)
-range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f - %.2f", lo / 1000, hi / 1000 }'; }
-mb() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.1f - %.1f MB", lo / 1024, hi / 1024 }'; }
+# The low and high of a column, one figure when both read alike.
+span() { sort -n | awk -v scale="$1" -v form="$2" 'NR == 1 { lo = $1 } { hi = $1 }
+    END { a = sprintf(form, lo / scale); b = sprintf(form, hi / scale); print (a == b ? a : a " - " b) }'; }
+range() { span 1000 %.2f; }
+mb() { echo "$(span 1024 %.1f) MB"; }
 [ -s "$tmp/program" ] || exit 1
 wait="$(cut -d' ' -f1 "$tmp/program" | range) s"
 fill="$(cut -d' ' -f2 "$tmp/program" | range) s"
