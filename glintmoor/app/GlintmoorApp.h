@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -510,6 +511,20 @@ public:
     int mLastSlideDirection = 0;
 
 protected:
+    // The pending replay's file, read on a thread of its own while the game goes on (outside a
+    // demo, which reads it in its turn as it recorded it).
+    struct ReplayRead {
+        bool read = false;
+        std::string bytes, error;
+    };
+    std::string mReplayReadPath;
+    std::future<ReplayRead> mReplayRead;
+    // The pending replay waits for its read: the next update after the read plays it.
+    bool mReplayWaitsForRead = false;
+    // Starts reading the pending replay's file when that has not begun; true once it is read.
+    bool ReplayReadFinished();
+    // The "Replay Load Error" message, with the reason the file could not be read when there is one.
+    void ShowReplayFileError(const std::string& reason);
     // Loads one group step by step and extracts its ids; false on an error
     // (shown) or when shut-down was asked for (nothing shown).
     bool LoadGroupStepwise(const std::string& group);

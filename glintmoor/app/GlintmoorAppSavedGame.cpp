@@ -47,7 +47,14 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
     const std::string path = mCurrentPlayer->GetSaveGamePath(mGameMode);
     if (path.empty()) return SavedGameChoice::None;
     mSavedGameBuffer.Clear();
-    if (!ReadBufferFromFile(path, mSavedGameBuffer)) return SavedGameChoice::None;
+    std::string error;
+    if (!ReadBufferFromFile(path, mSavedGameBuffer, false, SavedGameHeader::kMaxFileSize, &error)) {
+        // Something in its place that cannot be a saved game is kept from the new game's save.
+        std::string notPending;
+        if (!error.empty())
+            SetFileAside(path, kUnreadableSuffix, "The saved game", "A new game starts instead.", notPending, error);
+        return SavedGameChoice::None;
+    }
     SavedGameHeader header;
     const uint8_t* data = mSavedGameBuffer.Data();
     if (!header.Read(
@@ -56,7 +63,9 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
         // that it holds no game.
         if (header.damaged || header.version > SavedGameHeader::kNewestVersion) {
             std::string notPending;
-            SetFileAside(path, int32_t(header.version) > 0 && !header.damaged ? kNewerSuffix : kUnreadableSuffix,
+            const bool newer =
+                !header.damaged && IsNewerVersion(int32_t(header.version), SavedGameHeader::kNewestVersion);
+            SetFileAside(path, newer ? kNewerSuffix : kUnreadableSuffix,
                          "The saved game", "A new game starts instead.", notPending);
         }
         return SavedGameChoice::None;

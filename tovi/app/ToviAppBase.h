@@ -20,6 +20,7 @@
 #include "tovi/core/DemoMarker.h"
 #include "tovi/core/ScreenSaverFilter.h"
 #include "tovi/core/HighResTimer.h"
+#include "tovi/platform/Files.h"
 #include "tovi/platform/Process.h"
 #include "tovi/graphics/DisplayHost.h"
 #include "tovi/graphics/DisplayImageRegistry.h"
@@ -397,7 +398,12 @@ public:
     void RecordDemoHttpResult(int32_t id, int result, const std::string& content);
     // Files whose content affects the run go through these.
     bool FileExists(const std::string& name);
-    bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
+    // A read takes a regular file of at most limit bytes (Files::ReadFile); when it fails, error
+    // (when given) stays empty for a file that is not there and otherwise says why. During a demo
+    // a file that cannot be read is recorded, and so reported, as not there: its playback goes the
+    // same way.
+    bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false,
+                            size_t limit = Platform::Files::kDefaultReadLimit, std::string* error = nullptr);
     // The safe write (temporary file renamed over the target); false when
     // any step failed, and then the old file is untouched.
     bool WriteBytesToFile(const std::string& name, const void* bytes, size_t count);

@@ -16,6 +16,7 @@
 #include "tovi/platform/Files.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/ListWidget.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/widgets/WidgetTestSupport.h"
@@ -38,6 +39,15 @@ public:
         mPendingReplayFile = pending;
     }
     Board* ShownBoard() { return mBoard; }
+    // As in the game: the pending replay's file is read on a thread, and the update after the read
+    // plays it.
+    void PlayPending() {
+        PlayPendingReplay();
+        ASSERT_TRUE(ZuboTest::Eventually([&] {
+            if (mReplayWaitsForRead) UpdateApp();
+            return !mReplayWaitsForRead;
+        }));
+    }
     // A replay file of two shots of a fresh board's state.
     bool WriteTwoShots(const std::string& path) {
         std::vector<uint8_t> state;
@@ -75,10 +85,10 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
 
     app.Ready(&profile, "userdata/replays/Two.zubo");
     // It waits for a screen it may replace: the menu, loading, a board, the level or challenge screen.
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_TRUE(app.HasPendingReplay());
     app.ShowMainMenu();
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_FALSE(app.HasPendingReplay());
     EXPECT_EQ(app.mMainMenu, nullptr);
     Board* board = app.ShownBoard();
@@ -103,7 +113,7 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
     EXPECT_EQ(saved, good);
 
     app.Ready(&profile, "userdata/replays/Cut.zubo");
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_NE(app.GetDialog(31), nullptr);
     app.ProcessDeferredDeletes();
 }
@@ -355,7 +365,7 @@ TEST(GlintmoorAppReplay, AHandedOverReplayTakesTheOpenBrowsersPlace) {
     ASSERT_TRUE(board->IsPaused());
 
     app.Ready(&profile, "userdata/replays/Two.zubo");
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_FALSE(app.HasPendingReplay());
     EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
     EXPECT_EQ(app.ShownBoard(), board);
@@ -402,7 +412,7 @@ TEST(GlintmoorAppReplay, APendingReplayWaitsForAProfile) {
     ZuboTest::ScopedRoots roots;
     ReplayApp app;
     app.Ready(nullptr, "userdata/replays/Any.zubo");
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_TRUE(app.HasPendingReplay());
     EXPECT_EQ(app.ShownBoard(), nullptr);
 }
