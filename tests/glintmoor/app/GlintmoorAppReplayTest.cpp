@@ -17,6 +17,7 @@
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/ListWidget.h"
 #include "support/Eventually.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/widgets/WidgetTestSupport.h"
@@ -406,6 +407,42 @@ TEST(GlintmoorAppReplay, AShotThatCannotBePlayedLeadsBackToTheListUnpaused) {
     files->OnButtonRelease(Dialog::kNoButton);
     EXPECT_EQ(board->pauseCount, 0);
     app.ProcessDeferredDeletes();
+}
+
+// A replay named on the command line or handed over by a second copy that is no file a replay can
+// be read from (a FIFO nobody writes to, a device, a folder, a socket, a file larger than replays
+// are) is refused at once with its reason, and the game goes on at the main menu.
+TEST(GlintmoorAppReplay, ASpecialOrOversizedFileIsRefusedWithItsReasonAndTheGameGoesOn) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    app.ShowMainMenu();
+    for (const ZuboTest::SpecialFileCase& c : ZuboTest::SpecialFileCases()) {
+        for (const bool handedOver : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (handedOver ? ", handed over" : ", on the command line"));
+            const std::filesystem::path path = roots.user / "elsewhere/special.zubo";
+            ZuboTest::MakeSpecialFile(c.kind, path, ReplayFile::kMaxFileSize + 1);
+            if (handedOver) {
+                ASSERT_TRUE(Platform::Files::WriteFile(GlintmoorApp::HandOverFile(), path.string() + "\n"));
+                app.HandleInstanceNotify(0, 0);
+            } else {
+                app.HandleCommandLineParam("-replay", path.string());
+            }
+            app.PlayPending();
+            EXPECT_FALSE(app.HasPendingReplay());
+            Dialog* error = app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog);
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(error->mLines, "There was an error loading the replay.\n\n'" + path.string() + "' " +
+                                         c.expected + (c.kind == ZuboTest::SpecialFile::kOversized
+                                                           ? ": more than 16 MB is not read."
+                                                           : "."));
+            EXPECT_NE(app.mMainMenu, nullptr);
+            app.OnDialogButtonRelease(GlintmoorApp::kReplayLoadErrorDialog, Dialog::kYesButton);
+            app.ProcessDeferredDeletes();
+            std::filesystem::remove_all(path);
+        }
+    }
 }
 
 TEST(GlintmoorAppReplay, APendingReplayWaitsForAProfile) {
