@@ -371,6 +371,7 @@ void GlintmoorApp::RebuildBoardBrickImages() {
 }
 
 void GlintmoorApp::ShowLoadError(const std::string& text) {
+    Platform::Log::Write("Load Error: " + text + "\n");
     PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
 }
 

@@ -314,8 +314,12 @@ public:
     // when the save failed.
     void KeepBoardGame();
     // The saved game resumed on the board, held aside under mHeldSavedGame until the board's game
-    // is saved again; its own name in mHeldSavedGamePath. Both empty when none is held.
+    // is saved again; its own name in mHeldSavedGamePath (the same when it is held in its own
+    // place). Both empty when none is held.
     std::string mHeldSavedGame, mHeldSavedGamePath;
+    // A saved game of that path held aside by a run that ended before the game's next save is put
+    // back in its place, to be offered again.
+    void RecoverResumedGame(const std::string& path);
     // The board shown takes the saved game's bytes; false when there is none or they are damaged.
     virtual bool RestoreSavedGame(const Buffer& bytes);
     // The continue offer (dialog 22) with the saved game's text.

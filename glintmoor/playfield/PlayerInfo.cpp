@@ -184,7 +184,10 @@ std::string PlayerInfo::GetSaveGamePath(int mode) const {
 
 void PlayerInfo::DeleteSaveGame(int mode) {
     std::string path = GetSaveGamePath(mode);
-    if (!path.empty()) GetProgressFiles().Erase(path);
+    if (path.empty()) return;
+    GetProgressFiles().Erase(path);
+    // A game of this mode held aside while it was continued goes with it.
+    GetProgressFiles().Erase(path + kResumedSuffix);
 }
 
 void PlayerInfo::DeleteSaveGames() {

@@ -109,7 +109,8 @@ bool ProfileMgr::FileNumberInUse(int32_t number) {
     ProgressFiles& files = GetProgressFiles();
     if (files.Exists(probe.GetFilePath())) return true;
     for (int mode = 1; mode <= 4; ++mode)
-        if (files.Exists(probe.GetSaveGamePath(mode))) return true;
+        if (files.Exists(probe.GetSaveGamePath(mode)) || files.Exists(probe.GetSaveGamePath(mode) + kResumedSuffix))
+            return true;
     return false;
 }
 

@@ -259,6 +259,52 @@ TEST_F(GlintmoorAppPlayerFiles, AResumedGameIsKeptUntilItsNextSaveSucceeds) {
     EXPECT_FALSE(UserFileExists("userdata/arcade1.sav.resumed"));
 }
 
+// A game continued and then cut short before its next save (the program killed, its file still
+// waiting aside) is offered again at the next start; continued again and then given up, it is
+// offered no more. Where its file cannot wait aside (that name is taken by a game cut short long
+// ago) it waits in its own place, and the same holds: the older game is what is offered next.
+TEST_F(GlintmoorAppPlayerFiles, AResumedGameCutShortIsOfferedAgainAndAGameGivenUpIsNot) {
+    user.Write("userdata/users.dat", kWrenList);
+    std::string saved;
+    {
+        PlayerFilesApp app;
+        app.Init();
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        app.mGameMode = 2;
+        app.ShowBoard(true);
+        app.mBoard->logicMgr->score[0] = 4200;
+        app.ShowMainMenu();
+        saved = UserFile("userdata/arcade1.sav");
+        ASSERT_FALSE(saved.empty());
+    }
+    for (const bool asideTaken : {false, true}) {
+        SCOPED_TRACE(asideTaken ? "its name aside taken" : "held aside");
+        // What a run killed while the game was continued leaves.
+        std::filesystem::remove(user / "userdata/arcade1.sav");
+        user.Write("userdata/arcade1.sav.resumed", saved);
+        PlayerFilesApp app;
+        app.Init();
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        app.mGameMode = 2;
+        std::string text;
+        ASSERT_EQ(app.PrepareSavedGameOffer(false, text), GlintmoorApp::SavedGameChoice::Offer);
+        EXPECT_NE(text.find("Score: 4,200"), std::string::npos) << text;
+        const std::string older = saved.substr(0, saved.size() - 1) + "\x01";
+        if (asideTaken) user.Write("userdata/arcade1.sav.resumed", older);
+        app.ResumeSavedGame(true);
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_EQ(app.mBoard->logicMgr->score[0], 4200);
+        EXPECT_EQ(UserFile(asideTaken ? "userdata/arcade1.sav" : "userdata/arcade1.sav.resumed"), saved);
+        app.AbandonBoardGame();
+        app.ShowMainMenu();
+        EXPECT_EQ(UserFile("userdata/arcade1.sav.resumed"), asideTaken ? older : "");
+        EXPECT_FALSE(UserFileExists("userdata/arcade1.sav"));
+        EXPECT_EQ(app.PrepareSavedGameOffer(false, text), asideTaken ? GlintmoorApp::SavedGameChoice::Offer
+                                                                     : GlintmoorApp::SavedGameChoice::None);
+        EXPECT_EQ(UserFile("userdata/arcade1.sav"), asideTaken ? older : "");
+    }
+}
+
 // A player's folder that cannot be written (a file stands where a folder should be): the first
 // failed save is said in the game with its reason, later ones are not, and the run ends with the
 // exit code of unsaved data. A failure that comes only at the end goes into a message box.
