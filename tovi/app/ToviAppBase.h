@@ -120,6 +120,9 @@ public:
     // Runs SaveSettings with its values stored at once: one write of the
     // settings file, none when nothing changed.
     void WriteSettings();
+    // Runs writes (registry operations) with their values stored at once, as
+    // WriteSettings does.
+    void BatchSettings(const std::function<void()>& writes);
     virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode);
     virtual void BeforeCreateWindow();
