@@ -33,7 +33,9 @@ bool GlintmoorApp::ReplayReadFinished() {
         mReplayReadPath = mPendingReplayFile;
         mReplayRead = std::async(std::launch::async, [path = mReplayReadPath] {
             ReplayRead result;
-            result.read = Platform::Files::ReadFile(path, result.bytes, false, ReplayFile::kMaxFileSize, &result.error);
+            std::string bytes;
+            result.read = Platform::Files::ReadFile(path, bytes, false, ReplayFile::kMaxFileSize, &result.error) &&
+                          ReplayFile::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), result.shots);
             return result;
         });
     }
@@ -88,7 +90,9 @@ void GlintmoorApp::PlayPendingReplay() {
     } else {
         ReplayRead read = mReplayRead.get();
         error = read.error;
-        loaded = read.read && board.LoadReplayBytes(read.bytes);
+        board.ClearReplayRing(true);
+        board.replayRing = std::move(read.shots);
+        loaded = read.read;
     }
     if (!loaded || board.replayRing.empty()) {
         Platform::Log::Write("The replay could not be read: " + (error.empty() ? path : error) + "\n");

@@ -171,8 +171,6 @@ public:
     // false when the file cannot be read, and error (when given) then says why, or when it is
     // damaged (the shots read before the fault stay in the ring).
     bool LoadReplayFile(const std::string& path, std::string* error = nullptr);
-    // The same from the file's bytes, read already.
-    bool LoadReplayBytes(const std::string& bytes);
     // Pauses the game and opens the replay file dialog: save mode with the ring index to save
     // (-2 all) and whether to ask about saving all, or show mode.
     void OpenReplayFileDialog(bool saveMode, int selection, bool askSaveAll);

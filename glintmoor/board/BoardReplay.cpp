@@ -154,10 +154,6 @@ void Board::ClearReplayRing(bool keepLive) {
 bool Board::LoadReplayFile(const std::string& path, std::string* error) {
     std::string bytes;
     if (path.empty() || !GetProgressFiles().Read(path, bytes, ReplayFile::kMaxFileSize, error)) return false;
-    return LoadReplayBytes(bytes);
-}
-
-bool Board::LoadReplayBytes(const std::string& bytes) {
     ClearReplayRing(true);
     return ReplayFile::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), replayRing);
 }
