@@ -518,8 +518,8 @@ protected:
     // The pending replay's file, read into its shots on a thread of its own while the game goes
     // on (outside a demo, which reads it in its turn as it recorded it).
     struct ReplayRead {
-        bool read = false;   // the file was read, and held no damage
-        std::string error;   // why it could not be read
+        bool read = false;  // the file was read, and held no damage
+        std::string error;  // why it could not be read
         std::deque<std::vector<uint8_t>> shots;
     };
     std::string mReplayReadPath;

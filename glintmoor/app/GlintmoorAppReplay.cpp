@@ -34,8 +34,9 @@ bool GlintmoorApp::ReplayReadFinished() {
         mReplayRead = std::async(std::launch::async, [path = mReplayReadPath] {
             ReplayRead result;
             std::string bytes;
-            result.read = Platform::Files::ReadFile(path, bytes, false, ReplayFile::kMaxFileSize, &result.error) &&
-                          ReplayFile::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), result.shots);
+            result.read =
+                Platform::Files::ReadFile(path, bytes, false, ReplayFile::kMaxFileSize, &result.error) &&
+                ReplayFile::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), result.shots);
             return result;
         });
     }

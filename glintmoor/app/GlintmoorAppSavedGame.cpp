@@ -54,7 +54,8 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
         // Something in its place that cannot be a saved game is kept from the new game's save.
         std::string notPending;
         if (!error.empty())
-            SetFileAside(path, kUnreadableSuffix, "The saved game", "A new game starts instead.", notPending, error);
+            SetFileAside(path, kUnreadableSuffix, "The saved game", "A new game starts instead.", notPending,
+                         error);
         return SavedGameChoice::None;
     }
     SavedGameHeader header;
@@ -67,8 +68,8 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
             std::string notPending;
             const bool newer =
                 !header.damaged && IsNewerVersion(int32_t(header.version), SavedGameHeader::kNewestVersion);
-            SetFileAside(path, newer ? kNewerSuffix : kUnreadableSuffix,
-                         "The saved game", "A new game starts instead.", notPending);
+            SetFileAside(path, newer ? kNewerSuffix : kUnreadableSuffix, "The saved game",
+                         "A new game starts instead.", notPending);
         }
         return SavedGameChoice::None;
     }
@@ -176,7 +177,8 @@ void GlintmoorApp::RecoverResumedGame(const std::string& path) {
     // offered again. Beside a save of its own it is older than that save, and stays as it is.
     const std::string aside = path + kResumedSuffix;
     if (!mProgressFiles.Exists(aside) || mProgressFiles.Exists(path)) return;
-    if (mProgressFiles.Rename(aside, path)) Platform::Log::Write("A game left before its next save is offered again: " + path + "\n");
+    if (mProgressFiles.Rename(aside, path))
+        Platform::Log::Write("A game left before its next save is offered again: " + path + "\n");
 }
 
 bool GlintmoorApp::RestoreSavedGame(const Buffer& bytes) {

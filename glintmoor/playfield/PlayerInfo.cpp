@@ -131,7 +131,8 @@ std::string PlayerInfo::GetFilePath() const {
 void PlayerInfo::Load() {
     std::string bytes, error;
     const std::string path = GetFilePath();
-    const std::string what = "The progress of " + mName, outcome = mName + " starts again from the beginning.";
+    const std::string what = "The progress of " + mName,
+                      outcome = mName + " starts again from the beginning.";
     if (!GetProgressFiles().Read(path, bytes, kProgressFileLimit, &error)) {
         // Not there: the profile stays as it is. There but not a profile's file: kept aside.
         if (error.empty()) return;

@@ -71,8 +71,8 @@ void ProfileMgr::Load() {
     // version could write makes it one.
     const int32_t version = LeadingVersion(bytes);
     if (bytes.size() >= 4 && version > kVersion) {
-        SetFileAside(kFileName, IsNewerVersion(version, kVersion) ? kNewerSuffix : kUnreadableSuffix, what, outcome,
-                     mFileToSetAside);
+        SetFileAside(kFileName, IsNewerVersion(version, kVersion) ? kNewerSuffix : kUnreadableSuffix, what,
+                     outcome, mFileToSetAside);
         return;
     }
     if (!SyncFromBytes(*this, bytes)) {
@@ -109,7 +109,8 @@ bool ProfileMgr::FileNumberInUse(int32_t number) {
     ProgressFiles& files = GetProgressFiles();
     if (files.Exists(probe.GetFilePath())) return true;
     for (int mode = 1; mode <= 4; ++mode)
-        if (files.Exists(probe.GetSaveGamePath(mode)) || files.Exists(probe.GetSaveGamePath(mode) + kResumedSuffix))
+        if (files.Exists(probe.GetSaveGamePath(mode)) ||
+            files.Exists(probe.GetSaveGamePath(mode) + kResumedSuffix))
             return true;
     return false;
 }

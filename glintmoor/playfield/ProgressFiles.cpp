@@ -80,10 +80,11 @@ std::vector<std::string> ProgressFiles::List(const std::string& pattern) {
 void SetFileAside(const std::string& name, const std::string& suffix, const std::string& what,
                   const std::string& outcome, std::string& pending, const std::string& reason) {
     ProgressFiles& files = GetProgressFiles();
-    std::string text = what + (!reason.empty()          ? " could not be read: " + reason + "."
-                               : suffix == kNewerSuffix ? std::string(" was saved by a newer version of the game "
-                                                                      "and cannot be read by this one.")
-                                                        : std::string(" could not be read: its file is damaged."));
+    std::string text =
+        what + (!reason.empty()          ? " could not be read: " + reason + "."
+                : suffix == kNewerSuffix ? std::string(" was saved by a newer version of the game "
+                                                       "and cannot be read by this one.")
+                                         : std::string(" could not be read: its file is damaged."));
     std::string error;
     const std::string moved = files.MoveAside(name, suffix, error);
     if (moved.empty()) {

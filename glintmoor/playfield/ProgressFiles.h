@@ -23,7 +23,9 @@ public:
     // (a folder, FIFO or device in its place, or a file too large).
     virtual bool Read(const std::string& name, std::string& bytes, size_t limit, std::string* error);
     // The same for a file of a player's progress (kProgressFileLimit), whatever the reason.
-    bool Read(const std::string& name, std::string& bytes) { return Read(name, bytes, kProgressFileLimit, nullptr); }
+    bool Read(const std::string& name, std::string& bytes) {
+        return Read(name, bytes, kProgressFileLimit, nullptr);
+    }
     // The safe write (temporary file renamed over the target, folders made on the way); false when
     // it failed, and then the old file is untouched. A failure is noted with the run's save
     // failures, and a later success clears it.
@@ -64,7 +66,8 @@ constexpr const char* kResumedSuffix = ".resumed";
 // that could not be moved keeps suffix in pending: the store must then ask ClearToWrite before
 // each write.
 void SetFileAside(const std::string& name, const std::string& suffix, const std::string& what,
-                  const std::string& outcome, std::string& pending, const std::string& reason = std::string());
+                  const std::string& outcome, std::string& pending,
+                  const std::string& reason = std::string());
 // True when nothing stands in the way of writing name: no file is pending to be moved aside, or it
 // has now been moved. Otherwise the write is a failed save with its reason, and false.
 bool ClearToWrite(const std::string& name, std::string& pending);

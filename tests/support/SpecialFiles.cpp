@@ -38,7 +38,8 @@ void MakeSpecialFile(SpecialFile kind, const std::filesystem::path& path, uint64
         case SpecialFile::kSocket: {
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
-            if (path.native().size() >= sizeof(address.sun_path)) throw std::runtime_error("socket path too long");
+            if (path.native().size() >= sizeof(address.sun_path))
+                throw std::runtime_error("socket path too long");
             std::strcpy(address.sun_path, path.c_str());
             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             made = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;

@@ -252,7 +252,8 @@ bool ToviAppBase::ReadDemoFile(std::string& error) {
     // the limit.
     constexpr size_t kDemoFileLimit = size_t(256) << 20;
     if (!Files::ReadFile(mDemoFileName, bytes, false, kDemoFileLimit, &why)) {
-        error = Files::Exists(mDemoFileName) ? "Demo file not read: " + why : "Demo file not found: " + mDemoFileName;
+        error = Files::Exists(mDemoFileName) ? "Demo file not read: " + why
+                                             : "Demo file not found: " + mDemoFileName;
         return false;
     }
     return ReadDemoBytes(bytes, error);

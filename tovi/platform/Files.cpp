@@ -73,7 +73,8 @@ bool EraseTreeAt(const fs::path& dir) {
 }  // namespace
 
 std::string Files::SizeText(uint64_t bytes) {
-    if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
@@ -117,7 +118,8 @@ bool Files::ReadFile(std::string_view path, std::string& out, bool text, size_t 
     struct stat st;
     if (fstat(fd, &st) != 0) return refuse("Unable to read '" + p.string() + "': " + std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
-    const std::string tooLarge = "'" + p.string() + "' is too large: more than " + SizeText(limit) + " is not read";
+    const std::string tooLarge =
+        "'" + p.string() + "' is too large: more than " + SizeText(limit) + " is not read";
     if (uint64_t(st.st_size) > limit) return refuse(tooLarge);
     if (st.st_size > 0) out.reserve(size_t(st.st_size));
     char buf[65536];

@@ -518,7 +518,8 @@ bool Settings::Write(std::string_view key, std::string_view name, uint32_t type,
         return false;
     }
     if (size > kMaxValueSize) {
-        if (error) *error = "The value " + std::string(name) + " is larger than " + Files::SizeText(kMaxValueSize);
+        if (error)
+            *error = "The value " + std::string(name) + " is larger than " + Files::SizeText(kMaxValueSize);
         return false;
     }
     Change c{NormaliseKey(key), false,

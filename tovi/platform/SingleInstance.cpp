@@ -32,7 +32,8 @@ bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address) {
 }
 }  // namespace
 
-SingleInstance::SingleInstance(std::string name, std::filesystem::path lockFolder, std::filesystem::path socketPath) {
+SingleInstance::SingleInstance(std::string name, std::filesystem::path lockFolder,
+                               std::filesystem::path socketPath) {
     if (lockFolder.empty()) lockFolder = Paths::UserDir();
     mLockPath = lockFolder / (name + ".lock");
     if (socketPath.empty()) {
@@ -170,7 +171,8 @@ std::filesystem::path SingleInstance::RunningCopySocket() const {
     struct stat st;
     ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, path, sizeof path, 0) : -1;
     close(fd);
-    if (n <= 0 || size_t(n) >= sizeof path || std::memchr(path, '\0', size_t(n)) != nullptr) return mSocketPath;
+    if (n <= 0 || size_t(n) >= sizeof path || std::memchr(path, '\0', size_t(n)) != nullptr)
+        return mSocketPath;
     return std::string(path, size_t(n));
 }
 

@@ -166,12 +166,15 @@ TEST_F(GlintmoorAppPlayerFiles, WhatIsNoPlayersFileIsKeptAsideWithItsReason) {
                 EXPECT_EQ(app.PrepareSavedGameOffer(false, text), GlintmoorApp::SavedGameChoice::None);
             }
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(user / file)));
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(user / (file + std::string(".unreadable")))));
+            EXPECT_TRUE(std::filesystem::exists(
+                std::filesystem::symlink_status(user / (file + std::string(".unreadable")))));
             app.Run(1);
             const std::string notice = app.Notice();
-            EXPECT_NE(notice.find("could not be read: '" + (user / file).string() + "' " + c.expected), std::string::npos)
+            EXPECT_NE(notice.find("could not be read: '" + (user / file).string() + "' " + c.expected),
+                      std::string::npos)
                 << notice;
-            EXPECT_NE(notice.find(std::string("The file is kept as ") + file + ".unreadable."), std::string::npos)
+            EXPECT_NE(notice.find(std::string("The file is kept as ") + file + ".unreadable."),
+                      std::string::npos)
                 << notice;
         }
     }
@@ -299,8 +302,8 @@ TEST_F(GlintmoorAppPlayerFiles, AResumedGameCutShortIsOfferedAgainAndAGameGivenU
         app.ShowMainMenu();
         EXPECT_EQ(UserFile("userdata/arcade1.sav.resumed"), asideTaken ? older : "");
         EXPECT_FALSE(UserFileExists("userdata/arcade1.sav"));
-        EXPECT_EQ(app.PrepareSavedGameOffer(false, text), asideTaken ? GlintmoorApp::SavedGameChoice::Offer
-                                                                     : GlintmoorApp::SavedGameChoice::None);
+        EXPECT_EQ(app.PrepareSavedGameOffer(false, text),
+                  asideTaken ? GlintmoorApp::SavedGameChoice::Offer : GlintmoorApp::SavedGameChoice::None);
         EXPECT_EQ(UserFile("userdata/arcade1.sav"), asideTaken ? older : "");
     }
 }

@@ -433,10 +433,10 @@ TEST(GlintmoorAppReplay, ASpecialOrOversizedFileIsRefusedWithItsReasonAndTheGame
             EXPECT_FALSE(app.HasPendingReplay());
             Dialog* error = app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog);
             ASSERT_NE(error, nullptr);
-            EXPECT_EQ(error->mLines, "There was an error loading the replay.\n\n'" + path.string() + "' " +
-                                         c.expected + (c.kind == ZuboTest::SpecialFile::kOversized
-                                                           ? ": more than 16 MB is not read."
-                                                           : "."));
+            EXPECT_EQ(
+                error->mLines,
+                "There was an error loading the replay.\n\n'" + path.string() + "' " + c.expected +
+                    (c.kind == ZuboTest::SpecialFile::kOversized ? ": more than 16 MB is not read." : "."));
             EXPECT_NE(app.mMainMenu, nullptr);
             app.OnDialogButtonRelease(GlintmoorApp::kReplayLoadErrorDialog, Dialog::kYesButton);
             app.ProcessDeferredDeletes();

@@ -45,7 +45,8 @@ void EndBox(int signal) {
 }
 
 bool IsHandler(const struct sigaction& action) {
-    return (action.sa_flags & SA_SIGINFO) != 0 || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+    return (action.sa_flags & SA_SIGINFO) != 0 ||
+           (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
 }
 
 // Shows the box through SDL with the guard above; SDL's answer. ended tells a box ended by a
@@ -62,7 +63,8 @@ int ShowGuarded(const SDL_MessageBoxData& data, int& answer, bool& ended) {
     }
     gBoxParent = getpid();
     gEndRequested = 0;
-    struct sigaction end {}, oldTerm {}, oldInt {};
+    struct sigaction end {
+    }, oldTerm{}, oldInt{};
     end.sa_handler = EndBox;
     sigemptyset(&end.sa_mask);
     sigaction(SIGTERM, &end, &oldTerm);
