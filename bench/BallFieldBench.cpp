@@ -1,11 +1,15 @@
 // One ball falling through a field of 300 round pegs between two walls, run to the bottom again
 // and again, beside Box2D stepping the same scene (one dynamic circle, 300 static circles, two
-// edges, the same gravity and step length). The play field's physics step is the ball's update,
-// the collision step and the velocity move; the board's whole logic step also runs the update of
-// every peg and wall (their paths, lights and flashes), which Box2D has no counterpart of: both
-// are measured, the second as the board runs those updates (an object with nothing to do, like
-// every peg and wall here, asleep). Each call runs the same number of steps on both sides, so the
-// speed ratio is the ratio of steps per second.
+// edges, the same gravity and step length, each thing bouncing the ball as the game's bounce
+// does). Each call runs the same number of steps on both sides, so the speed ratio is the ratio of
+// steps per second. The cases, by argument:
+//   0  the physics step as the board runs it: the ball's update, the collision step and the
+//      velocity move, the still pegs and walls asleep (they fell asleep in one update of every
+//      object, as they do in the board's first step);
+//   1  the board's whole step: the same with the update of every object (their paths, lights and
+//      flashes), which costs nothing for the sleepers; Box2D has no counterpart of it;
+//   2  the physics step with every peg and wall awake, as the board ran it before still objects
+//      slept: the collision step then looks at every object's bounds each step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -45,9 +49,11 @@ float DropX(int drop) {
     return 60.0f + float((drop * 37) % 480) + 0.5f;
 }
 
+enum Case { kPegsAsleep, kEveryObjectUpdated, kPegsAwake };
+
 class ToviField {
 public:
-    ToviField() {
+    explicit ToviField(Case which) : which(which) {
         Tovi::GetPlayFieldState().Reset();
         objects.emplace_back(new Tovi::Line(0, -100, 0, kBottom + 100));
         objects.emplace_back(new Tovi::Line(kWidth, -100, kWidth, kBottom + 100));
@@ -62,6 +68,7 @@ public:
         ball = new Tovi::Ball(0);
         objects.emplace_back(ball);
         for (const auto& o : objects) mgr.AddObject(o.Get());
+        if (which != kPegsAwake) awake.UpdateAll(objects, 0);
         Restart();
     }
     void Restart() {
@@ -69,9 +76,9 @@ public:
         ball->SetVelocity(0, 0);
         dropSteps = 0;
     }
-    void Steps(int count, bool everyObject) {
+    void Steps(int count) {
         for (int i = 0; i < count; ++i) {
-            if (everyObject) {
+            if (which == kEveryObjectUpdated) {
                 awake.UpdateAll(objects, 0);
             } else {
                 ball->Update();
@@ -82,6 +89,7 @@ public:
         }
     }
 
+    Case which;
     Tovi::CollisionMgr mgr;
     std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
     Tovi::AwakeObjects awake;
@@ -98,7 +106,10 @@ public:
         for (float x : {0.0f, kWidth}) {
             b2EdgeShape wall;
             wall.SetTwoSided(b2Vec2(x * kScale, -100 * kScale), b2Vec2(x * kScale, (kBottom + 100) * kScale));
-            ground->CreateFixture(&wall, 0);
+            b2FixtureDef def;
+            def.shape = &wall;
+            def.restitution = 0.82f;  // a wall's bounce in the game
+            ground->CreateFixture(&def);
         }
         for (int row = 0; row < kRows; ++row) {
             for (int col = 0; col < kColumns; ++col) {
@@ -107,7 +118,7 @@ public:
                 peg.m_p.Set(PegX(row, col) * kScale, PegY(row) * kScale);
                 b2FixtureDef def;
                 def.shape = &peg;
-                def.restitution = 0.9f;
+                def.restitution = 2 * 0.9f - 1;  // a peg's bounce in the game
                 ground->CreateFixture(&def);
             }
         }
@@ -134,18 +145,20 @@ public:
     int dropSteps = 0;
 };
 
-// Argument 0: the physics step; 1: with the objects' updates as the board runs them.
 void BM_BallThroughPegField(benchmark::State& state) {
-    ToviField tovi;
+    const Case which = Case(state.range(0));
+    const char* const labels[] = {"physics step, pegs asleep", "whole step, every object updated, pegs asleep",
+                                  "physics step, every peg awake"};
+    state.SetLabel(labels[which]);
+    ToviField tovi(which);
     Box2DField peer;
-    const bool everyObject = state.range(0) != 0;
     BenchSideBySide::Run(
-        state, [&] { tovi.Steps(kStepsPerCall, everyObject); }, [&] { peer.Steps(kStepsPerCall); });
+        state, [&] { tovi.Steps(kStepsPerCall); }, [&] { peer.Steps(kStepsPerCall); });
     state.counters["tovi_steps_per_s"] = kStepsPerCall / (state.counters["tovi_us"] * 1e-6);
     state.counters["box2d_steps_per_s"] = kStepsPerCall / (state.counters["peer_us"] * 1e-6);
     state.counters["drops_tovi"] = tovi.drop;
     state.counters["drops_box2d"] = peer.drop;
 }
-BENCHMARK(BM_BallThroughPegField)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BallThroughPegField)->DenseRange(0, 2)->ArgName("case")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

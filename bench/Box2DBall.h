@@ -1,7 +1,7 @@
 #pragma once
 // The ball of the Box2D scenes beside the play field's physics: a dynamic circle of the given
-// radius (in metres) that bounces as the game's ball does off a peg (restitution 0.8, which
-// Box2D mixes with a peg's 0.9 into 0.9).
+// radius (in metres) with no restitution of its own, so that each thing it meets bounces it with
+// the restitution that thing was given (Box2D takes the larger of the two).
 #include <box2d/box2d.h>
 
 namespace BenchBox2D {
@@ -16,7 +16,7 @@ inline b2Body* AddBall(b2World& world, float radius) {
     b2FixtureDef def;
     def.shape = &shape;
     def.density = 1;
-    def.restitution = 0.8f;
+    def.restitution = 0;
     def.friction = 0.1f;
     ball->CreateFixture(&def);
     return ball;

@@ -7,7 +7,8 @@
 // does), "character" starts a quick play of the first level, whose "Choose
 // Character" dialog then stays up over the board (the bucket moving behind
 // it), "paused" plays the first level without a player (so no dialog opens)
-// and pauses it six seconds after it was shown.
+// and pauses it six seconds after it was shown, "editor" opens the level
+// editor over the first level (as "-editor" does) and leaves it untouched.
 // With ZUBO_IDLE_EXIT_AT_MENU=1 the program prints the wall clock
 // (nanoseconds since the epoch) and its resident memory when the main menu's
 // first frame has been presented, and ends (bench/start_to_menu.sh).
@@ -31,10 +32,11 @@ public:
             mBoard->SetPaused(true);
         if (mMenuShown || !mLoadingCompletionHandled) return;
         mMenuShown = true;
-        if (!mCurrentPlayer && mScene != "newplayer" && mScene != "paused")
+        if (!mCurrentPlayer && mScene != "newplayer" && mScene != "paused" && mScene != "editor")
             mCurrentPlayer = mProfileMgr.CreateProfile("Idle");
-        if (mScene == "character" || mScene == "paused") {
+        if (mScene == "character" || mScene == "paused" || mScene == "editor") {
             mGameMode = 2;
+            mOpenEditor = mScene == "editor";
             SetCurrentLevel(0, 0);
             ShowBoard(true);
             if (mScene == "paused") mBoardShownAt = mUpdateCount;

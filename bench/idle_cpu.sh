@@ -9,7 +9,9 @@
 # The game idles behind its loading screen's Play button: the measure starts
 # once the screen has settled (loading, the lights filling, the button's flash).
 # build/idle_menu is the same game taken straight to its main menu (or, with
-# ZUBO_IDLE_SCENE, to another still screen; see bench/IdleMenu.cpp).
+# ZUBO_IDLE_SCENE, to another still screen; see bench/IdleMenu.cpp): the level
+# editor left untouched over the first level is
+#   ZUBO_IDLE_SCENE=editor bench/idle_cpu.sh build/idle_menu
 # With ZUBO_IDLE_ON_X=1 the game draws on the X server of $DISPLAY instead, for
 # example on a virtual one: sh tests/e2e/on_xvfb.sh bench/idle_cpu.sh ...
 # Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load] [seconds to settle]

@@ -318,3 +318,37 @@ function(zubo_build_path_definition target macro path)
   target_compile_definitions(${target} PRIVATE
     "${macro}=(std::filesystem::canonical(\"/proc/self/exe\").parent_path() / \"${rel}\").lexically_normal().string()")
 endfunction()
+
+# zubo_reach_objects(<library>...): for scripts/check-unreached, each library's
+# own copies of its objects, with each function in a section of its own and
+# nothing inlined (<library>_reach). Called where the libraries are defined,
+# with whatever they link in scope. Built only when asked for.
+function(zubo_reach_objects)
+  foreach(lib ${ARGN})
+    get_target_property(srcs ${lib} SOURCES)
+    get_target_property(deps ${lib} LINK_LIBRARIES)
+    add_library(${lib}_reach OBJECT EXCLUDE_FROM_ALL ${srcs})
+    target_link_libraries(${lib}_reach PRIVATE ${deps})
+    target_compile_options(${lib}_reach PRIVATE -O0 -fno-inline -ffunction-sections)
+    set_target_properties(${lib}_reach PROPERTIES UNITY_BUILD OFF)
+  endforeach()
+endfunction()
+
+# zubo_reach_program(<name> <entry point> LIBS <library>... LINK <library>...):
+# the program once more, for scripts/check-unreached, from the reach objects
+# of the libraries named (zubo_reach_objects), linked with the sections that
+# nothing references dropped and named; LINK gives what else the program
+# links (the system's libraries, through the project's). Built only when
+# asked for.
+function(zubo_reach_program name main)
+  cmake_parse_arguments(ARG "" "" "LIBS;LINK" ${ARGN})
+  set(objects "")
+  foreach(lib ${ARG_LIBS})
+    list(APPEND objects $<TARGET_OBJECTS:${lib}_reach>)
+  endforeach()
+  add_executable(${name} EXCLUDE_FROM_ALL ${main} ${objects})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  target_link_options(${name} PRIVATE -Wl,--gc-sections -Wl,--print-gc-sections)
+  zubo_link_allocation_hooks(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

@@ -1,6 +1,7 @@
 // Advertisement lines come from "adlist.txt" and from the server's answer.
 // Any line is read or ignored; every file name kept is a simple name; a
-// written line reads back to the same line.
+// written line reads back to the same line. The whole input read as a
+// server's answer keeps the same rules.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         i = end + 1;
     }
     m.ApplyAdList();
-    if (m.Ads().size() > Tovi::InternetManager::kMaxAds) std::abort();
+    Manager answered;
+    answered.ReadServerAnswer(text);
+    for (const Manager* read : {&m, &answered}) {
+        if (read->Ads().size() > Tovi::InternetManager::kMaxAds) std::abort();
+        for (const std::string& f : read->DownloadQueue())
+            if (!Tovi::InternetManager::IsSafeFileName(f)) std::abort();
+    }
+    if (!answered.AnswerParsed()) std::abort();
     for (const Tovi::AdRecord& ad : m.Ads()) {
         for (const std::string& f : ad.files)
             if (!Tovi::InternetManager::IsSafeFileName(f)) std::abort();

@@ -151,6 +151,7 @@ public:
     int ScreenSaverLevel() override { return mMaxLevel; }
     bool PeriodicDimOn() override { return mScreenSaverHelp.mPeriodicDim; }
     void HaltMusic() override;
+    void HaltSong(int track) override;
     void ShowLoadError(const std::string& text) override;
     // "Load Level" among the levels: the system's file dialog, else the game's own (a name
     // without a dot gets ".dat").

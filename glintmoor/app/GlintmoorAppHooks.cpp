@@ -35,6 +35,10 @@ void GlintmoorApp::HaltMusic() {
     if (mMusicInterface) mMusicInterface->HaltAllSongs();
 }
 
+void GlintmoorApp::HaltSong(int track) {
+    if (mMusicInterface) mMusicInterface->HaltSong(track);
+}
+
 void GlintmoorApp::RaiseMachineProgress() {
     if (!mCurrentPlayer) return;
     const int stage = mCurrentPlayer->mFurthestStage, level = mCurrentPlayer->mFurthestLevel;

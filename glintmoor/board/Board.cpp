@@ -576,7 +576,8 @@ void Board::OnButtonRelease(int id) {
 // ---- Level start and end, replay and cursor hooks ----
 
 void Board::Reset(bool full) {
-    host->HaltMusic();
+    // The fever's theme stops; the level's song plays on through the load.
+    host->HaltSong(0);
     aiMgr->ResetSearch();
     for (auto& object : objects) object->ReleaseLinks();
     objects.clear();

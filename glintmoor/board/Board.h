@@ -177,7 +177,8 @@ public:
     void FlushLevelOutcome();
     void RemoveOverlays();
     void HideCursorForShot();
-    // Called by the developer keys; it comes with the lucky spin.
+    // The lucky spin wheel for the ball that lit the peg (both null from the developer keys): the
+    // game pauses while the host shows it.
     void ShowSlotMachine(Ball* ball, PhysObj* peg);
 
     // The board state: the whole game in progress, exchanged in the stream's direction. Reading

@@ -81,6 +81,8 @@ public:
     virtual bool PeriodicDimOn() = 0;
     // Every music track stops.
     virtual void HaltMusic() = 0;
+    // One music track stops; the others play on.
+    virtual void HaltSong(int track) = 0;
     // A level that could not be read: the "Load Error" message with the reason.
     virtual void ShowLoadError(const std::string& text) = 0;
     // The "Load Level" question for a level file (the developer keys' and the level editor's

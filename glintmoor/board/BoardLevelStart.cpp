@@ -92,7 +92,7 @@ void Board::StartLevel() {
     if (replayDialog->mParent) replayDialog->mParent->DetachChild(replayDialog);
     DismissEndLevelDialog();
     ChooseLevel();
-    host->HaltMusic();
+    host->HaltSong(0);
     PlayNextSong();
     if (!levelPath.empty()) {
         LoadLevel(levelPath);

@@ -29,7 +29,8 @@ std::vector<uint8_t> Board::SnapshotState() {
 
 bool Board::RestoreState(const std::vector<uint8_t>* snapshot, bool withShotRecord) {
     if (!snapshot) return false;
-    host->HaltMusic();
+    // A replayed shot keeps the level's song; only the fever's theme stops.
+    host->HaltSong(0);
     SyncStream stream;
     DataReader& in = stream.ReadFromMemory(snapshot->data(), snapshot->size());
     try {

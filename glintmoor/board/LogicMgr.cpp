@@ -1609,7 +1609,7 @@ void LogicMgr::SetCharacters(int c1, int c2) {
     if (board->characterMgr) board->characterMgr->SelectCharacter(character[currentPlayer]);
 }
 
-// ---- Called by the hits, the aim and the level setup; filled in by their own parts ----
+// ---- Called by the hits, the aim and the level setup ----
 
 int32_t LogicMgr::lastStarter = -1;
 int32_t LogicMgr::starterStreak = 0;

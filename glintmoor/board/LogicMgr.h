@@ -251,9 +251,9 @@ public:
     void DrawCornerLabels(Graphics& g);
     void DrawFlipperHint(Graphics& g);
 
-    // The rest of the rules, called where the shot flow needs them. Until each is built it lets
-    // the flow go on: the coin flip gives no ball back, the intro and the level goal pass at once,
-    // the ZenShot search fires as aimed, the fever tally and the Score Tripled animation are done.
+    // The rest of the rules, called where the shot flow needs them: the coin flip and the ball it
+    // may give back, the level's end, the intro and the level goal, the ZenShot search, the fever
+    // tally and the Score Tripled animation.
     void UpdateCoinFlip();
     void UpdateLevelOver();
     void UpdateIntro();

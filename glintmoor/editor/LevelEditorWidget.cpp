@@ -576,8 +576,9 @@ void LevelEditorWidget::OnMouseWheel(int delta) {
 
 void LevelEditorWidget::Tick() {
     if (!WindowHasFocus()) return;
-    // The field moves under the editor's own drawing every tick.
-    Invalidate();
+    // The field may move under the editor's own drawing every tick: the widget
+    // manager finds what changed and repaints only that.
+    InvalidateContent();
     const uint32_t now = NowMs();
     if (now - lastSaveTime > 59999) {
         AutoSave(false);

@@ -8,6 +8,7 @@
 #include "glintmoor/playfield/BlendedImage.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -26,11 +27,6 @@ namespace Tovi {
 namespace {
 
 constexpr int kMaxSubSteps = 20;
-// A contact that follows the last one before the ball has gone this far is taken as one it meets
-// while still touching the last (pixels).
-constexpr float kHoldDistance = 0.1f;
-// The least speed into a bumper (pixels per update) that it throws back harder than it came.
-constexpr float kBumperGainSpeed = 2.0f;
 
 }  // namespace
 
@@ -194,6 +190,9 @@ bool Ball::CanCollideWith(PhysObj* other) {
     }
     if (isStatic && other->shapeKind != kShapeBall) return false;
     if (!collidable) return false;
+    // A ball leaving the muzzle passes the launcher that fired it: it sits over the tip when it
+    // is loaded and goes where the launcher aimed it.
+    if (other->TypeCode() == Gun::kTypeCode && static_cast<Gun&>(*other).CoversTip(*this)) return false;
     return other->collidable;
 }
 
@@ -281,9 +280,6 @@ bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) 
     float remaining = 1, best = 1;
     GetPlayFieldState().restingContactAllowed = true;
     bool result = false;
-    // The normal of the last contact, while the ball has not moved on from it.
-    bool held = false;
-    Vector2 heldBy;
     const Vector2 start(x, y);
     int i = 0;
     for (; i < kMaxSubSteps; ++i) {
@@ -337,10 +333,6 @@ bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) 
         } else {
             SurfaceRule(*hit, c.position, c.normal, v, c.surfaceVelocity, turning);
         }
-        const Vector2 n(lastNormalX, lastNormalY);
-        if (held && best * std::sqrt(v.Dot(v)) < kHoldDistance) HoldBetween(heldBy, n);
-        held = true;
-        heldBy = n;
         drawX = x;
         drawY = y;
         remaining -= best;
@@ -358,30 +350,13 @@ bool Ball::SweptMove(std::vector<PhysObj*>& candidates, Vector2* firstHitPoint) 
     return result;
 }
 
-void Ball::HoldBetween(const Vector2& first, const Vector2& second) {
-    const Vector2 v(vx, vy);
-    if (v.Dot(first) >= 0) return;
-    // Still moving into the first surface after the second one's rule: the ball is wedged
-    // between them and may only slide along the crease, away from both.
-    Vector2 t(-second.y, second.x);
-    if (t.Dot(first) < 0) t = t * -1.0f;
-    const float along = v.Dot(t);
-    const Vector2 kept = along > 0 ? t * along : Vector2();
-    vx = kept.x;
-    vy = kept.y;
-}
-
 void Ball::PegRule(Ball& peg) {
     const Vector2 n = Vector2::Normalised(Vector2(peg.x - x, peg.y - y));
     lastNormalX = -n.x;
     lastNormalY = -n.y;
-    float bouncyValue = peg.bouncy != 0 ? peg.bouncy : 0.9f;
+    const float bouncyValue = peg.bouncy != 0 ? peg.bouncy : 0.9f;
     const float rollyValue = peg.rolly != 0 ? peg.rolly : M(1.0f);
-    const float into = (Vector2(vx - peg.vx, vy - peg.vy)).Dot(n);
-    // A bumper throws back harder only a ball that meets it in flight: one rocking slowly in a
-    // nest beside it would otherwise gain on every touch and rock for ever.
-    if (bouncyValue > 0.9f && std::fabs(into) < kBumperGainSpeed) bouncyValue = 0.9f;
-    float u = into * bouncyValue;
+    float u = (Vector2(vx - peg.vx, vy - peg.vy)).Dot(n) * bouncyValue;
     if (std::fabs(u) > rollyValue)
         u = 2 * u;
     else

@@ -103,10 +103,6 @@ private:
     void SurfaceRule(PhysObj& surface, const Vector2& contact, const Vector2& n, const Vector2& v,
                      const Vector2& sv, const Vector2& tv);
     static void BallRule(Ball& a, Ball& b);
-    // After a contact at the spot of an earlier one in the same update (normals pointing away from
-    // each surface): a velocity still going into the first surface keeps only its slide along
-    // the crease that leaves both, so gravity cannot pile up in a ball wedged between them.
-    void HoldBetween(const Vector2& first, const Vector2& second);
     void DrawHat(Graphics& g, float px, float py);
 };
 

@@ -331,7 +331,7 @@ void CollisionMgr::GatherNear(Ball& ball) {
     nearList.clear();
     for (PhysObj* object : registered) {
         if (object->x1 <= nearX2 && object->x2 >= nearX1 && object->y1 <= nearY2 && object->y2 >= nearY1 &&
-            !(passThroughPreview && object->pegInfo) && object != previewIgnores)
+            !(passThroughPreview && object->pegInfo))
             nearList.push_back(object);
     }
 }
@@ -343,7 +343,7 @@ bool CollisionMgr::StepBall(Ball& ball, Vector2* hitPoint) {
     bool result = false;
     std::vector<PhysObj*> collected;
     for (PhysObj* object : nearList) {
-        if (!object->collidable || !BoxesOverlap(object, &ball)) continue;
+        if (!BoxesOverlap(object, &ball) || !ball.CanCollideWith(object)) continue;
         switch (object->shapeKind) {
             case PhysObj::kShapeHole: {
                 Hole& hole = static_cast<Hole&>(*object);
@@ -371,6 +371,9 @@ bool CollisionMgr::StepBall(Ball& ball, Vector2* hitPoint) {
     });
     candidates = collected;
     if (!candidates.empty() && ball.SweptMove(candidates, hitPoint)) result = true;
+    stepMetMoving = result && std::any_of(candidates.begin(), candidates.end(),
+                                          [](const PhysObj* o) { return o->mover && o->moving; });
+    candidates.clear();
     if (!ball.movedThisStep) ball.ApplyVelocity();
     return result;
 }

@@ -45,8 +45,12 @@ public:
     void SortLists();
     // Fills the near list for a ball predicted on its own.
     void GatherNear(Ball& ball);
-    // One update of a single ball against the near list; true when anything was hit.
+    // One update of a single ball against the near list; true when anything was hit. Keeps no
+    // pointer to what it tested once it returns.
     bool StepBall(Ball& ball, Vector2* hitPoint);
+    // Whether the last single-ball step hit something with an object moving on a path among the
+    // objects it tested (a prediction cannot know where that object will be).
+    bool StepMetMoving() const { return stepMetMoving; }
 
     // The hole catch test: the ball's centre lies in the hole. With a contact report installed it
     // is reported and the hole flashes.
@@ -55,8 +59,6 @@ public:
     std::vector<Pair> Pairs() const { return std::vector<Pair>(pairs.begin(), pairs.end()); }
     ContactQueue& Contacts() { return contactQueue; }
     const std::vector<PhysObj*>& NearList() const { return nearList; }
-    // The objects the last single-ball step tested the ball against, kept until the next step.
-    const std::vector<PhysObj*>& StepCandidates() const { return candidates; }
     // Whether the pair may exist at all (a moving ball in it; two balls only when both take part).
     static bool Eligible(PhysObj* a, PhysObj* b);
     // Orders a pair ball first.
@@ -64,8 +66,6 @@ public:
 
     bool teleported = false;
     bool passThroughPreview = false;
-    // An object the predictions leave out: the launcher that fires the predicted ball.
-    const PhysObj* previewIgnores = nullptr;
 
 private:
     struct Edge {
@@ -128,6 +128,7 @@ private:
     ContactQueue contactQueue;
     float nearX1 = 0, nearX2 = -1, nearY1 = 0, nearY2 = -1;
     std::vector<PhysObj*> nearList;
+    bool stepMetMoving = false;
 };
 
 }  // namespace Tovi

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "glintmoor/playfield/GameServices.h"
-#include "tovi/core/CaseFoldLess.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
@@ -214,27 +213,8 @@ void UpdateWindowTitle(const std::string& levelName) {
         services->SetTitle(title, Platform::TextCodec::Cp1252ToUtf8(title));
 }
 
-bool StringLessNoCase(const std::string& a, const std::string& b) {
-    return CaseFoldLess()(a, b);
-}
-
-Color ColorFromUnitFloats(double red, double green, double blue, double alpha) {
-    auto channel = [](double v) { return static_cast<int32_t>(v * 255.0); };
-    return Color::ColorRGBA(channel(red), channel(green), channel(blue), channel(alpha));
-}
-
-float FloorFloat(float value) {
-    return std::floor(value);
-}
-
 float WrapFloat(float a, float b) {
     return a < 0 ? b - std::fmod(-a, b) : std::fmod(a, b);
-}
-
-int ClampInt(int value, int low, int high) {
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
 }
 
 float ClampFloat(float value, float low, float high) {

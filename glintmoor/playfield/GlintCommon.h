@@ -46,13 +46,6 @@ int MouseBoardY();
 // empty; set as the application's title and shown in the window's caption.
 void UpdateWindowTitle(const std::string& levelName);
 
-// The game's one name order: bytes compared unsigned with A to Z folded to a to z; a prefix
-// orders first.
-bool StringLessNoCase(const std::string& a, const std::string& b);
-
-// Each channel (0 to 1) times 255, truncated.
-Color ColorFromUnitFloats(double red, double green, double blue, double alpha);
-float FloorFloat(float value);
 // A positive remainder: b - fmod(-a, b) below 0 (so -b gives b), else fmod(a, b).
 float WrapFloat(float a, float b);
 // Low when below low, else high when above high, else the value (low is checked first).
@@ -64,7 +57,6 @@ inline int32_t WrapSub(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) - uint32_t(b));
 }
 
-int ClampInt(int value, int low, int high);
 float ClampFloat(float value, float low, float high);
 
 // Copies the pixels of rect of source to (dx, dy) of destination unchanged (alpha included), cut

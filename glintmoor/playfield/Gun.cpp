@@ -102,7 +102,7 @@ Gun::Gun(Board* owner) : board(owner) {
 Gun::~Gun() = default;
 
 int32_t Gun::TypeCode() const {
-    return 7;
+    return kTypeCode;
 }
 
 void Gun::RebuildShape() {
@@ -145,6 +145,12 @@ void Gun::RebuildShape() {
         y1 = std::min(y1, p[i][1]);
         y2 = std::max(y2, p[i][1]);
     }
+}
+
+bool Gun::CoversTip(const Ball& ball) {
+    EnsureEdgesCurrent();
+    const float dx = edges[0]->startX - ball.x, dy = edges[0]->startY - ball.y;
+    return dx * dx + dy * dy < ball.radius * ball.radius;
 }
 
 bool Gun::SetAimAngle(float angle, bool immediate) {
@@ -303,8 +309,6 @@ void Gun::SimulateGuide() {
     CollisionMgr& mgr = *collisionMgr;
     mgr.teleported = false;
     mgr.passThroughPreview = loadedBall && loadedBall->passThrough;
-    // The ghost leaves from the muzzle, touching the barrel's tip: the launcher does not stop it.
-    mgr.previewIgnores = this;
     if (mgr.passThroughPreview) ghost->radius = 10;
     PlayFieldState& state = GetPlayFieldState();
     const CollisionCallback savedCallback = state.collisionCallback;
@@ -321,13 +325,10 @@ void Gun::SimulateGuide() {
                 firstHitTick = i;
                 firstHitX = hit.x;
                 firstHitY = hit.y;
-                for (PhysObj* near : mgr.StepCandidates()) {
-                    if (near->mover && near->moving) {
-                        guideHitMoving = true;
-                        const int32_t after = UpdatesAfterMovingHit();
-                        stop = stop != 0 ? std::min(stop, after) : after;
-                        break;
-                    }
+                if (mgr.StepMetMoving()) {
+                    guideHitMoving = true;
+                    const int32_t after = UpdatesAfterMovingHit();
+                    stop = stop != 0 ? std::min(stop, after) : after;
                 }
             }
             if (++hits == maxHits && stop == 0) stop = longGuide ? UpdatesAfterLongGuideHit() : 1;
@@ -338,7 +339,6 @@ void Gun::SimulateGuide() {
     }
     guideClear = !mgr.teleported;
     mgr.passThroughPreview = false;
-    mgr.previewIgnores = nullptr;
     state.collisionCallback = savedCallback;
 }
 

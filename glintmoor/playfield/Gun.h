@@ -20,6 +20,8 @@ class Graphics;
 // rested, fires with a fixed launch speed and simulates the aim guide with a ghost ball.
 class Gun : public Poly {
 public:
+    static constexpr int32_t kTypeCode = 7;
+
     explicit Gun(Board* owner = nullptr);
     ~Gun() override;
     int32_t TypeCode() const override;
@@ -55,6 +57,9 @@ public:
     // The simulated path beyond the guide's length, point by point.
     void DrawLongGuide(Graphics& g);
     void RebuildShape();
+    // Whether the launcher's tip lies within the ball, as it does within the loaded ball: a ball
+    // just fired is still leaving the muzzle.
+    bool CoversTip(const Ball& ball);
     void TrackRest();
     float TurnRate();
 

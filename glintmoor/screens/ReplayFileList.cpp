@@ -81,15 +81,6 @@ ReplayFileList::RenameResult ReplayFileList::Rename(const std::string& from, con
     return RenameResult::kRenamed;
 }
 
-bool ReplayFileList::Delete(const std::string& name) {
-    if (!FileExists(name)) return false;
-    const std::string path = PathOf(name);
-    if (!Platform::Files::Erase(path)) return false;
-    const int line = Find(name);
-    if (line >= 0) entries.erase(entries.begin() + line);
-    return true;
-}
-
 int ReplayFileList::Find(const std::string& text) const {
     for (size_t i = 0; i < entries.size(); ++i)
         if (EqualsIgnoringCase(entries[i].name, text)) return int(i);

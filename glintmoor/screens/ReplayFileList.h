@@ -33,8 +33,6 @@ public:
     // Renames from to to (its first letter made upper case). Names equal ignoring case are left;
     // an existing target is never replaced. The list is scanned again after a rename.
     RenameResult Rename(const std::string& from, const std::string& to);
-    // Deletes the file of a name and drops its entry; false when there was none to delete.
-    bool Delete(const std::string& name);
     // The line equal to a text ignoring case, or -1.
     int Find(const std::string& text) const;
     // Whether the name field takes a character: the first must be a letter or a digit, the rest

@@ -37,11 +37,13 @@ TEST_F(SaverSetupDialogTest, BoxesShowTheStoredOptionsAndOkStoresThemAsOneOrZero
     EXPECT_EQ(Stored("Sound"), 1);
     EXPECT_EQ(Stored("Powersave"), 0);
     EXPECT_EQ(Stored("PeriodicDim"), 0);
-    // Another user's options are their own.
+    // Another user's options are their own: none stored, each box shows its default.
     SaverSettings other(store, "ash");
     EXPECT_TRUE(other.Install("/l"));
     SaverSetupDialog otherDialog(other);
     otherDialog.Init();
+    EXPECT_TRUE(otherDialog.mSound);
+    EXPECT_FALSE(otherDialog.mPowersave);
     EXPECT_TRUE(otherDialog.mPeriodicDim);
 }
 

@@ -41,6 +41,7 @@ public:
     int ScreenSaverLevel() override { return 0; }
     bool PeriodicDimOn() override { return false; }
     void HaltMusic() override {}
+    void HaltSong(int) override {}
     void ShowLoadError(const std::string&) override {}
     void ShowTrophyScreen() override {}
     Tovi::PlayStats* Statistics(bool) override { return nullptr; }

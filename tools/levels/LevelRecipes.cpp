@@ -44,7 +44,9 @@ void Smiles(LevelBuilder& b, float d) {
         const float bottom = 200 + 62 * float(i), r = 240;
         ArcPegs(b, kMidX, bottom - r, r, 232 - 2 * float(i), 308 + 2 * float(i), 13 + i);
     }
-    if (d > 0.15f) BrickArc(b, kMidX, 140, 330, 228, 312, 7, 3);
+    // An even count of bricks: a gap, not a brick, at the bottom of the smile, where a ball would
+    // rock to and fro.
+    if (d > 0.15f) BrickArc(b, kMidX, 140, 330, 228, 312, 6, 3);
 }
 
 // A smiling face: an open ring with two eyes and a smile, the first thing a player sees.
@@ -212,7 +214,8 @@ void Canyon(LevelBuilder& b, float d) {
     }
     BrickArc(b, 140, 600, 230, 60, 120, 3, 3);
     BrickArc(b, 510, 600, 230, 60, 120, 3, 3);
-    if (d > 0.2f) BrickArc(b, kMidX, 100, 300, 240, 300, 5, 3);
+    // An even count: a gap at the bottom of the arc, as in the smile.
+    if (d > 0.2f) BrickArc(b, kMidX, 100, 300, 240, 300, 6, 3);
 }
 
 // A shell: a spiral from the side with a sandy wave below.

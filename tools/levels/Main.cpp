@@ -167,14 +167,16 @@ int main(int argc, char** argv) {
                 Levels::ShotAuditOptions options;
                 options.aims = auditAims;
                 const Levels::ShotAuditResult r = Levels::AuditShots(level, base, options);
-                std::printf("%-14s shots %4d unended %3d caught %3d rested %4d deep %5d (%.1f px) silent %4d wedged %d\n",
-                            entry.name.c_str(), r.shots, r.unended, r.caught, r.rested, r.deepSteps,
-                            double(r.deepest), r.silentPasses, r.wedgedFast);
+                std::printf("%-14s shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
+                            "silent %4d wedged %d\n",
+                            entry.name.c_str(), r.shots, r.unended, r.caught, r.rested, r.timerEnded,
+                            r.deepSteps, double(r.deepest), r.silentPasses, r.wedgedFast);
                 total.wedgedFast += r.wedgedFast;
                 total.shots += r.shots;
                 total.unended += r.unended;
                 total.caught += r.caught;
                 total.rested += r.rested;
+                total.timerEnded += r.timerEnded;
                 total.deepSteps += r.deepSteps;
                 total.deepest = std::max(total.deepest, r.deepest);
                 total.silentPasses += r.silentPasses;
@@ -190,11 +192,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (auditAims > 0) {
-        std::printf("all            shots %4d unended %3d caught %3d rested %4d (%.1f %%) deep %5d (%.1f px) "
-                    "silent %4d wedged %d steps %lld\n",
+        std::printf("all            shots %4d unended %3d caught %3d rested %4d (%.1f %%) timer %d deep %5d "
+                    "(%.1f px) silent %4d wedged %d steps %lld\n",
                     total.shots, total.unended, total.caught, total.rested,
-                    100.0 * total.rested / std::max(total.shots, 1), total.deepSteps, double(total.deepest),
-                    total.silentPasses, total.wedgedFast, (long long)total.steps);
+                    100.0 * total.rested / std::max(total.shots, 1), total.timerEnded, total.deepSteps,
+                    double(total.deepest), total.silentPasses, total.wedgedFast, (long long)total.steps);
     }
     if (!sheetPath.empty() && !sheet.Save(sheetPath)) {
         std::fprintf(stderr, "levels: cannot write %s\n", sheetPath.c_str());

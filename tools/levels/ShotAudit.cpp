@@ -59,28 +59,31 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
     }
 
     ShotAuditResult result;
-    Tovi::Gun gun;
-    gun.MoveTo(kLauncherX, kLauncherY);
+    // The launcher, registered as the board registers it: a ball comes back up onto it, and the
+    // fired ball leaves its muzzle as in play.
+    CountedRef<Tovi::Gun> gun(TOVI_NEW Tovi::Gun());
+    gun->MoveTo(kLauncherX, kLauncherY);
+    mgr.AddObject(gun.Get());
     int32_t clock = options.firstClock;
     for (int i = 0; i < options.aims; ++i) {
         const float t = (float(i) + 0.5f) / float(options.aims);
         const float aim = -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
-        gun.SetAimAngle(aim, true);
+        gun->SetAimAngle(aim, true);
         for (PhysObj* object : moving) object->SetMoverTick(clock);
         clock += options.clockStep;
-        CountedRef<Ball> ball(TOVI_NEW Ball(0));
-        ball->PlaceAt(gun.muzzleX, gun.muzzleY);
-        ball->SetVelocity(std::cos(aim) * gun.launchSpeed, -gun.launchSpeed * std::sin(aim));
+        gun->LoadBall(TOVI_NEW Ball(0));
+        const CountedRef<Ball> ball = gun->Fire(false);
         mgr.AddObject(ball.Get());
         std::set<PhysObj*> lit, touched;
         std::vector<Tovi::Vector2> path;
         std::vector<float> speeds;
         int32_t lastNewPeg = 0;
         std::vector<PhysObj*> cleared;
-        bool ended = false, rested = false;
+        bool ended = false, rested = false, timerEnded = false;
         for (int step = 0; step < options.maxSteps && !ended; ++step) {
             for (PhysObj* object : moving) object->Update();
             ball->Update();
+            gun->Update();
             mgr.Update(true);
             if (!ball->movedThisStep) ball->ApplyVelocity();
             ++result.steps;
@@ -119,6 +122,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             const bool timedOut = step - lastNewPeg >= kNoNewPegSteps;
             if (ball->stuckTicks >= kStuckTicks || timedOut) {
                 rested |= !timedOut;
+                timerEnded |= timedOut;
                 lastNewPeg = step;
                 // The rules clear the pegs this shot lit; with none, they take the ball away.
                 if (lit.empty()) ended = true;
@@ -139,6 +143,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
         ++result.shots;
         result.unended += !ended;
         result.rested += rested;
+        result.timerEnded += timerEnded;
     }
     state.collisionCallback = savedCallback;
     return result;

@@ -1,8 +1,9 @@
-// Shots fired at a level the way the board plays them (every object's update, the collision step,
-// the velocity move), with the bucket armed as the rules arm it, watched for what a player must
-// never see: a shot that does not end, a ball that rests on pegs, a ball deep inside a peg or
-// through one without touching it. The level builder keeps levels whose shots rest rarely and
-// whose bucket catches; the tests hold the shipped levels to the rest.
+// Shots fired at a level the way the board plays them (every object's update, the launcher's, the
+// collision step, the velocity move), from the launcher registered as the board registers it and
+// with the bucket armed as the rules arm it, watched for what a player must never see: a shot that
+// does not end, a ball that rests on pegs, a ball deep inside a peg or through one without
+// touching it. The level builder keeps levels whose shots rest rarely and whose bucket catches;
+// the tests hold the shipped levels to the rest.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,9 @@ struct ShotAuditResult {
     int caught = 0;
     // Shots whose ball came to rest at least once (the rules' stuck counter reached its limit).
     int rested = 0;
+    // Shots whose ball went on moving without lighting a new peg until the rules' flight timer
+    // took it (rocking on a ledge, say).
+    int timerEnded = 0;
     // Steps that ended with the ball more than a pixel inside a peg that does not move, and the
     // deepest such overlap.
     int deepSteps = 0;

@@ -40,12 +40,16 @@ std::vector<double> SegmentEnergies(const Loudness::Signal& s, size_t segment) {
     return out;
 }
 
-// The mean square of each 400 ms block (four segments), a segment apart.
+// The mean square of each 400 ms block (four segments), a segment apart. As BS.1770 forms
+// them, every block lies within the signal: the part of a last segment that makes no whole
+// block is not measured, rather than measured with silence after it. Only a signal shorter than
+// one block is measured as one block, the rest silence.
 std::vector<double> BlockPowers(const Loudness::Signal& s) {
     const size_t segment = size_t(s.rate) / 10;
     const auto energies = SegmentEnergies(s, segment);
+    const size_t whole = std::max<size_t>(4, s.Frames() / segment);
     std::vector<double> blocks;
-    for (size_t i = 0; i + 4 <= energies.size(); ++i)
+    for (size_t i = 0; i + 4 <= whole; ++i)
         blocks.push_back((energies[i] + energies[i + 1] + energies[i + 2] + energies[i + 3]) /
                          double(4 * segment));
     return blocks;
@@ -79,31 +83,40 @@ double Loudness::MomentaryMax(const Signal& signal) {
 }
 
 double Loudness::TruePeak(const Signal& signal) {
-    // Four phases of a windowed sinc, twelve taps each, each phase summing to one.
-    constexpr int kPhases = 4, kHalf = 6;
-    double taps[kPhases][2 * kHalf];
-    for (int p = 0; p < kPhases; ++p) {
-        double sum = 0.0;
-        for (int k = 0; k < 2 * kHalf; ++k) {
-            const double t = double(k - kHalf + 1) - double(p) / kPhases;
-            const double sinc = t == 0.0 ? 1.0 : std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
-            const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * t / (kHalf + 0.5));
-            taps[p][k] = sinc * window;
-            sum += taps[p][k];
+    // Eight phases of a windowed sinc, 32 taps each, each phase summing to one: a peak between
+    // samples is read within a few hundredths of a dB also where the sound is sharp (a plucked
+    // string's start), where four phases of twelve taps read a dB or more low.
+    constexpr int kPhases = 8, kHalf = 16;
+    static const auto taps = [] {
+        std::vector<std::vector<double>> t(kPhases, std::vector<double>(2 * kHalf));
+        for (int p = 0; p < kPhases; ++p) {
+            double sum = 0.0;
+            for (int k = 0; k < 2 * kHalf; ++k) {
+                const double x = double(k - kHalf + 1) - double(p) / kPhases;
+                const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+                const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * x / (kHalf + 1));
+                t[size_t(p)][size_t(k)] = sinc * window;
+                sum += t[size_t(p)][size_t(k)];
+            }
+            for (double& v : t[size_t(p)]) v /= sum;
         }
-        for (double& t : taps[p]) t /= sum;
-    }
+        return t;
+    }();
     double peak = 0.0;
     for (const auto* side : {&signal.left, &signal.right}) {
         const auto& x = *side;
         const long n = long(x.size());
         for (long i = 0; i < n; ++i) {
-            peak = std::max(peak, double(std::abs(x[size_t(i)])));
+            const double here = std::abs(x[size_t(i)]);
+            peak = std::max(peak, here);
+            // Between samples far under the peak so far, no peak over it (a band-limited signal
+            // overshoots its samples by a few dB at most).
+            if (std::max(here, i + 1 < n ? double(std::abs(x[size_t(i + 1)])) : 0.0) < 0.25 * peak) continue;
             for (int p = 1; p < kPhases; ++p) {
                 double y = 0.0;
                 for (int k = 0; k < 2 * kHalf; ++k) {
                     const long j = i + k - kHalf + 1;
-                    if (j >= 0 && j < n) y += taps[p][k] * x[size_t(j)];
+                    if (j >= 0 && j < n) y += taps[size_t(p)][size_t(k)] * x[size_t(j)];
                 }
                 peak = std::max(peak, std::abs(y));
             }

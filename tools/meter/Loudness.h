@@ -7,7 +7,7 @@ namespace Tovi::Meter {
 // Measures of a sound as a listener gets it: loudness after ITU-R BS.1770
 // (K-weighting, 400 ms blocks a tenth of a second apart, the absolute gate at
 // -70 LUFS and the relative one 10 LU under), the true peak of the signal
-// between its samples (four times oversampled), and how its energy spreads
+// between its samples (eight times oversampled), and how its energy spreads
 // over frequency.
 class Loudness {
 public:
@@ -22,8 +22,9 @@ public:
     // Loudness of silence.
     static constexpr double kSilence = -200.0;
 
-    // Integrated loudness in LUFS. A sound shorter than one block is measured
-    // as one block (the rest silence), which is its momentary loudness.
+    // Integrated loudness in LUFS, of the blocks that lie within the signal. A
+    // sound shorter than one block is measured as one block (the rest
+    // silence), which is its momentary loudness.
     static double Integrated(const Signal& signal);
     // The loudest 400 ms block, in LUFS.
     static double MomentaryMax(const Signal& signal);

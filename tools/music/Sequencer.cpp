@@ -67,6 +67,16 @@ int Sequencer::Variation(const Song::Section& section) const {
     return n;
 }
 
+int Sequencer::TuneVariation(const Song::Section& section) const {
+    int n = 0;
+    for (const auto& s : mSong.sections) {
+        if (&s == &section) break;
+        if (s.progression == section.progression && s.melody == section.melody && (s.parts & Song::kLead))
+            ++n;
+    }
+    return n;
+}
+
 int Sequencer::ChordIn(const Song::Section& section, int step) const {
     const auto& progression = mSong.progressions[size_t(section.progression)];
     const int spb = mSong.StepsPerBar();
@@ -214,10 +224,12 @@ std::vector<Sequencer::Note> Sequencer::BassNotes() const {
             }
             if (variation > 0 && length >= 4) {
                 // A repeat walks: a long note gives its second half to the octave,
-                // the next time to the fifth, the time after it bounces on the root
-                // first.
+                // the next time to the chord note a fifth or so above it, the time
+                // after it bounces on the root first.
                 const int way = (variation - 1) % 3;
-                const int half = length / 2, other = degree + (way == 1 ? 4 : 7);
+                const int half = length / 2,
+                          other =
+                              way == 1 ? Harmony::NearestChordDegree(degree + 4, root, false) : degree + 7;
                 if (way == 2 && length >= 6) {
                     const int third = length * 3 / 8;
                     notes.push_back({step, third, mHarmony.Note(degree + shift), velocity});
@@ -378,31 +390,69 @@ std::vector<Sequencer::Note> Sequencer::Melody(const Song::Section& section) con
 
 std::vector<Sequencer::Note> Sequencer::Varied(const Song::Section& section, std::vector<Note> melody,
                                                int variation) const {
-    // The tune comes back recognisable but not the same: the motif keeps its
-    // notes, the answer and the close move up a third (back to a chord note on
-    // the strong beats), and long notes are broken by a passing note towards
-    // what follows.
+    // The tune comes back recognisable but not the same: its rhythm and the shape of each phrase
+    // stay, while whole two-bar phrases move up or down the scale (back to a chord note on the
+    // strong beats), a different choice of phrases each time it returns; and long notes are
+    // broken by a note leading on towards what follows.
+    static const int kShifts[3][4] = {
+        {0, 2, -2, 2},   // the answer and the close a third higher, the motif's return lower
+        {0, -2, 2, -3},  // the answer lower, the motif's return higher, the close a fourth under
+        {2, 0, -2, 4},   // the motif higher, its return lower, the close a fifth over
+    };
+    const int* shifts = kShifts[(variation - 1) % 3];
     std::mt19937 rng(mSong.seed * 65537u + uint32_t(variation) * 2654435761u + uint32_t(section.progression));
     const int spb = mSong.StepsPerBar();
-    const int high = mHarmony.DegreeNear(mSong.leadHigh);
+    const int low = mHarmony.DegreeNear(mSong.leadLow), high = mHarmony.DegreeNear(mSong.leadHigh);
+    // The two-bar phrases and the shift of each.
+    std::vector<int> slotShift;
+    for (const Note& n : melody) {
+        const size_t slot = size_t(n.step / (2 * spb));
+        if (slot >= slotShift.size()) slotShift.resize(slot + 1, 0);
+    }
+    for (size_t slot = 0; slot < slotShift.size(); ++slot) {
+        int top = low, bottom = high;
+        for (const Note& n : melody) {
+            if (size_t(n.step / (2 * spb)) != slot) continue;
+            top = std::max(top, mHarmony.DegreeNear(n.pitch));
+            bottom = std::min(bottom, mHarmony.DegreeNear(n.pitch));
+        }
+        // The shift, else the same an octave nearer, else the other way.
+        const int wanted = shifts[slot % 4];
+        int shift = 0;
+        for (int tried : {wanted, wanted - 7, wanted + 7, -wanted, -wanted - 7, -wanted + 7}) {
+            if (top + tried <= high && bottom + tried >= low) {
+                shift = tried;
+                break;
+            }
+        }
+        slotShift[slot] = shift;
+    }
     std::vector<Note> out;
     for (size_t i = 0; i < melody.size(); ++i) {
         Note n = melody[i];
-        const int slot = n.step / (2 * spb);
+        const size_t slot = size_t(n.step / (2 * spb));
+        const int chord = ChordIn(section, n.step);
         int degree = mHarmony.DegreeNear(n.pitch);
-        if (slot % 4 == 1 || (slot % 4 == 3 && i + 1 < melody.size())) {
-            const int chord = ChordIn(section, n.step);
-            degree += degree + 2 <= high ? 2 : -5;
-            if (n.step % 4 == 0) degree = Harmony::NearestChordDegree(degree, chord, false);
+        // The very last note keeps its rest on the root.
+        if (i + 1 < melody.size() && slotShift[slot] != 0) {
+            degree += slotShift[slot];
+            if (n.step % 4 == 0 || n.length >= 4) degree = Harmony::NearestChordDegree(degree, chord, false);
         }
         n.pitch = mHarmony.Note(degree);
         const bool split = n.length >= 6 && i + 1 < melody.size() && Pick(rng, 3) != 0;
         if (split) {
-            const int next = mHarmony.DegreeNear(melody[i + 1].pitch);
+            const int next =
+                mHarmony.DegreeNear(melody[i + 1].pitch) + slotShift[size_t(melody[i + 1].step / (2 * spb))];
             const int half = n.length / 2;
             out.push_back({n.step, half, n.pitch, n.velocity});
-            const int passing = degree + (next > degree ? 1 : next < degree ? -1 : 2);
-            out.push_back({n.step + half, n.length - half, mHarmony.Note(passing), n.velocity * 0.9f});
+            // A short passing note on the way, or, held for a beat or more, a note of the chord.
+            int leading = degree + (next > degree ? 1 : next < degree ? -1 : 2);
+            if (n.length - half >= 4) {
+                leading = Harmony::NearestChordDegree(leading, ChordIn(section, n.step + half), false);
+                if (leading == degree) leading += next >= degree ? 2 : -2;
+                leading = Harmony::NearestChordDegree(leading, ChordIn(section, n.step + half), false);
+            }
+            out.push_back({n.step + half, n.length - half, mHarmony.Note(leading), n.velocity * 0.9f});
         } else {
             out.push_back(n);
         }
@@ -422,7 +472,7 @@ std::vector<Sequencer::Note> Sequencer::LeadNotes() const {
     for (const auto& s : mSong.sections) {
         if (s.parts & Song::kLead) {
             auto melody = Melody(s);
-            if (Variation(s) > 0) melody = Varied(s, melody, Variation(s));
+            if (TuneVariation(s) > 0) melody = Varied(s, melody, TuneVariation(s));
             for (Note n : melody) {
                 n.step += first * spb;
                 out.push_back(n);
@@ -456,6 +506,8 @@ void Sequencer::PlayDrums(LoopBuffer& dry, LoopBuffer& reverb) const {
     static const float levels[Drums::kPieces] = {0.55f, 0.32f, 0.3f, 0.16f, 0.12f, 0.2f, 0.45f, 0.4f, 0.22f};
     auto hit = [&](Drums::Piece piece, int step, float velocity) {
         if (velocity <= 0.0f) return;
+        if (piece == Drums::kHat || piece == Drums::kOpenHat || piece == Drums::kShaker)
+            velocity *= mSong.hatGain;
         const uint32_t seed = mSong.seed * 1000003u + uint32_t(step) * 131u + uint32_t(piece);
         const auto mono = Drums::Hit(piece, velocity * levels[piece], seed, mSong.kit);
         const int64_t at = FrameOf(Swung(step));

@@ -36,6 +36,9 @@ public:
     std::vector<Note> ArpNotes() const;
     std::vector<Note> LeadNotes() const;
 
+    // The chord root (a degree) sounding at a step of the track.
+    int ChordAt(int step) const;
+
 private:
     struct Place {
         const Song::Section* section;
@@ -45,9 +48,11 @@ private:
     // How many times a section's music (its progression and melody) was heard
     // before it: a repeat comes back varied.
     int Variation(const Song::Section& section) const;
+    // How many times the section's tune was heard before it (sections of the same music
+    // without the lead do not count).
+    int TuneVariation(const Song::Section& section) const;
     // The chord root (a degree) at a step of a section counted from its start.
     int ChordIn(const Song::Section& section, int step) const;
-    int ChordAt(int step) const;
     int64_t FrameOf(double step) const;
     double Swung(int step) const;
     // A melody for a section, its steps counted from the section's start.

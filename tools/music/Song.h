@@ -73,6 +73,7 @@ struct Song {
     bool fills = true;
     bool crashes = false;
     Drums::Kit kit = Drums::kAcoustic;
+    float hatGain = 1.0f;  // the hats' and shaker's level against the kit's own balance
 
     float reverbRoom = 0.6f;
     float reverbLevel = 1.0f;

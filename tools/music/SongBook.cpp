@@ -203,11 +203,14 @@ Song DorianFlute() {
     s.pad = Instrument::GlassPad();
     s.bass = Instrument::RoundBass();
     s.lead = Instrument::Flute();
-    s.lead.cutoff = 5000.0f;
-    s.lead.noise = 0.06f;
+    s.lead.cutoff = 9000.0f;
+    s.lead.noise = 0.3f;
     s.arp = Instrument::MusicBox();
-    s.arp.gain = 0.13f;
+    s.arp.gain = 0.2f;
+    s.arp.fmIndex = 0.35f;
+    s.bass.gain = 0.17f;
     s.kit = Drums::kElectronic;
+    s.hatGain = 4.0f;
     s.padCenter = 62;
     s.bassLow = 33;
     s.arpLow = 57;
@@ -216,7 +219,7 @@ Song DorianFlute() {
     s.leadDensity = 0.35;
     s.bassPattern = "R-----.RF-----.A";
     s.arpPattern = "..2...3...2...4.";
-    s.arpLow = 74;
+    s.arpLow = 81;
     s.kick = "X.......X.......";
     s.snare = "....x.......x...";
     s.hat = "x.o.x.o.x.o.x.oo";
@@ -259,6 +262,9 @@ Song MarimbaDay() {
     s.hat = "..x...x...x...x.";
     s.perc = "x.x.x.x.x.x.x.x.";
     s.shakerForHat = false;
+    s.hatGain = 3.0f;
+    s.arp.filterEnv = 5000.0f;
+    s.lead.fmIndex = 0.35f;
     return s;
 }
 
@@ -394,15 +400,23 @@ Song MinorChip() {
                   S(4, 1, kPad | kArp | kPerc),
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
                   S(4, 0, kPad | kBass | kArp | kDrums)};
+    // Bright: an open square lead, a pad with its filter up and crisp hats.
     s.pad = Instrument::WarmPad();
+    s.pad.cutoff = 1300.0f;
     s.bass = Instrument::PluckBass();
+    s.bass.gain = 0.13f;
     s.lead = Instrument::SquareLead();
+    s.lead.gain = 0.14f;
+    s.lead.cutoff = 5000.0f;
+    s.lead.filterEnv = 4000.0f;
     s.kit = Drums::kElectronic;
+    s.hatGain = 4.0f;
     s.arp = Instrument::Marimba();
     s.arp.gain = 0.12f;
+    s.arp.fmIndex = 0.4f;
     s.padCenter = 61;
     s.bassLow = 35;
-    s.arpLow = 66;
+    s.arpLow = 78;
     s.leadLow = 66;
     s.leadHigh = 85;
     s.leadDensity = 0.55;
@@ -428,12 +442,17 @@ Song Lullaby() {
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(4, 1, kPad | kBass | kArp),
                   S(4, 1, kPad | kBass | kLead | kArp | kPerc, 1)};
+    // Bright: airy strings, a music box that rings and a shaker over the brushes.
     s.pad = Instrument::Strings();
     s.pad.gain = 0.05f;
+    s.pad.cutoff = 2400.0f;
     s.bass = Instrument::SoftBass();
     s.lead = Instrument::MusicBox();
+    s.lead.fmIndex = 0.3f;
     s.arp = Instrument::EPiano();
     s.arp.gain = 0.09f;
+    s.arp.fmIndex = 0.6f;
+    s.hatGain = 2.0f;
     s.padCenter = 63;
     s.bassLow = 36;
     s.arpLow = 56;

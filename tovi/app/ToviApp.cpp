@@ -128,9 +128,12 @@ void ToviApp::Init() {
     CrashReporter::ProductName() = mProductName;  // a properties file may have renamed it
     UpdateCrashReport(true);
     // The server's answer is asked for only when a server is configured.
-    if (!mServerHost.empty() && !mScreenSaverMode)
+    if (!mServerHost.empty() && !mScreenSaverMode) {
+        mUpdateCheckDue = ShouldCheckForUpdate();
         mInternetManager->RequestAnswer("http://" + mServerHost +
                                         GetStringProperty("ONLINE_ANSWER_PATH", "/online.txt"));
+        mAnswerAwaited = mInternetManager->AnswerPending();
+    }
 }
 
 void ToviApp::LoadProperties() {
@@ -191,9 +194,35 @@ void ToviApp::OpenUpdatePage() {
     Shutdown();
 }
 
+void ToviApp::TakeServerAnswer() {
+    if (!mAnswerAwaited || mInternetManager->AnswerPending()) return;
+    mAnswerAwaited = false;
+    if (!mInternetManager->ParseServerAnswer()) {
+        Platform::Log::Write("The server's answer did not come\n");
+        return;
+    }
+    if (!mUpdateCheckDue) return;
+    RecordUpdateCheckTime();
+    if (mInternetManager->UpdateAvailable() && !mInternetManager->UpdateUrl().empty())
+        mPostedMessages.push_back({mMainWindowHandle, kNewVersionMessage, 0, 0});
+}
+
+intptr_t ToviApp::AppWindowProc(const Platform::DeferredMessage& msg) {
+    if (msg.message != kNewVersionMessage || msg.window != mMainWindowHandle)
+        return ToviAppBase::AppWindowProc(msg);
+    int answer = MessageBoxNarrow(
+        GetStringProperty("NEW_VERSION_BODY",
+                          "There is an update available for this product.  Would you like to visit the web site "
+                          "to download it?"),
+        GetStringProperty("NEW_VERSION_TITLE", "New Version"), Platform::MsgBoxFlag::YesNo);
+    if (answer == Platform::MessageBox::kYes) OpenUpdatePage();
+    return 0;
+}
+
 void ToviApp::UpdateApp() {
     ToviAppBase::UpdateApp();
     mInternetManager->PumpDownloads();
+    TakeServerAnswer();
     // The crash report's application lines and fields, kept current about once a second.
     if (mUpdateCount % 100 == 0) UpdateCrashReport(false);
 }

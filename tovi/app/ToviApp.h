@@ -40,6 +40,14 @@ public:
     virtual void RecordUpdateCheckTime();
     // Opens the update page of the server's last answer and shuts down.
     virtual void OpenUpdatePage();
+    // The server's answer, once it has come: its advertisement files start
+    // downloading; when an update check was due, the check is recorded and,
+    // when the answer offers an update, the player is asked whether to open
+    // its page ("New Version").
+    void TakeServerAnswer();
+    // The question of a new version, asked from the window procedure.
+    static constexpr uint32_t kNewVersionMessage = Platform::Msg::App + 1;
+    intptr_t AppWindowProc(const Platform::DeferredMessage& msg) override;
 
     // The number in the first 8 characters of a build text (0 unless all 8
     // are decimal digits), and, when it is not 0, the date after them (up to
@@ -62,6 +70,10 @@ public:
     // settings name one ("ServerHost").
     std::string mServerHost;
     std::string mSupportEmail = "support@ombrix.example";
+    // The server's answer was asked for at start and has not been taken yet;
+    // an update check was due then.
+    bool mAnswerAwaited = false;
+    bool mUpdateCheckDue = false;
 
 protected:
     // Hands the crash reporter the application's lines and fields as they

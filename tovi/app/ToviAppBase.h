@@ -454,11 +454,12 @@ public:
     // Developer tools (the debug keys, switched on with Ctrl+Alt+D).
     //
     // Overlays of the FPS display, refreshed each drawn frame, and their
-    // placement over the frame (the widget manager's image).
+    // placement over the frame (the widget manager's image); the area they
+    // cover (empty while they are off).
     void DrawFpsOverlay();
     void DrawMousePosOverlay(int x, int y);
     void DrawDemoTimeOverlay();
-    void DrawDevOverlays();
+    Rect DrawDevOverlays();
     // "_screenshots/imageN.png" of the frame, N one above the highest there.
     void TakeScreenshot();
     // Writes the image at that numbering; false when nothing was written.
@@ -484,8 +485,9 @@ public:
     int64_t UnixTime() const { return mUnixTimeSource ? mUnixTimeSource() : int64_t(std::time(nullptr)); }
 
     // The window procedure: handles one window message at once, or queues it
-    // for ProcessDeferredMessages.
-    intptr_t AppWindowProc(const DeferredMessage& msg);
+    // for ProcessDeferredMessages. A derived application handles its own
+    // messages (Msg::App on) and hands the others on.
+    virtual intptr_t AppWindowProc(const DeferredMessage& msg);
 
     // Identity.
     std::string mCompanyName;

@@ -233,22 +233,27 @@ void ToviAppBase::DrawDemoTimeOverlay() {
         FormatString("%02d:%02d:%02d", int(left / 3600000), int(left / 60000 % 60), int(left / 1000 % 60)));
 }
 
-void ToviAppBase::DrawDevOverlays() {
-    if (!mShowFps) return;
+Rect ToviAppBase::DrawDevOverlays() {
+    if (!mShowFps) return Rect();
     if (mFpsMode == 0)
         DrawFpsOverlay();
     else if (mWidgetManager)
         DrawMousePosOverlay(mWidgetManager->mMouseX, mWidgetManager->mMouseY);
     if (mPlayingDemo) DrawDemoTimeOverlay();
     Image* frame = mWidgetManager ? mWidgetManager->mScreenImage : nullptr;
-    if (!frame) return;
+    if (!frame) return Rect();
     Graphics g(frame);
+    Rect area;
+    auto draw = [&](MemoryImage* overlay, int x, int y) {
+        g.DrawImage(overlay, x, y);
+        area = area.Union(Rect(x, y, overlay->GetWidth(), overlay->GetHeight()));
+    };
     int overlayHeight = mFpsOverlay ? mFpsOverlay->GetHeight() : 0;
-    if (mFpsOverlay)
-        g.DrawImage(mFpsOverlay.get(), mWidth - mFpsOverlay->GetWidth() - 10, mHeight - overlayHeight - 10);
+    if (mFpsOverlay) draw(mFpsOverlay.get(), mWidth - mFpsOverlay->GetWidth() - 10, mHeight - overlayHeight - 10);
     if (mPlayingDemo && mDemoTimeOverlay)
-        g.DrawImage(mDemoTimeOverlay.get(), mWidth - mDemoTimeOverlay->GetWidth() - 10,
-                    mHeight - overlayHeight - mDemoTimeOverlay->GetHeight() - 15);
+        draw(mDemoTimeOverlay.get(), mWidth - mDemoTimeOverlay->GetWidth() - 10,
+             mHeight - overlayHeight - mDemoTimeOverlay->GetHeight() - 15);
+    return area;
 }
 
 void ToviAppBase::TakeScreenshot() {

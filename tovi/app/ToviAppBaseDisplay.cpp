@@ -21,8 +21,14 @@ void ToviAppBase::SwitchScreenMode(bool windowed, bool is3D, bool force) {
     // Before the first window there is nothing to switch: it is made in the new mode.
     if (!mMainWindow) return;
     CreateMainWindow();
-    mMainWindow->Show();
-    mMainWindow->Raise();
+    // A web page just handed to the browser may be in front: the new window
+    // does not take its place.
+    if (mUrlPending) {
+        mMainWindow->ShowInactive();
+    } else {
+        mMainWindow->Show();
+        mMainWindow->Raise();
+    }
     // The sound follows the window and its mode.
     if (mSoundManager) mSoundManager->SetWindow(mMainWindowHandle, mWindowed);
 }

@@ -295,7 +295,7 @@ bool ToviAppBase::DrawFrame() {
     mFpsTime += int(t - now);
     mTotalDrawTime += int(t - now);
     // The developer overlays go over every frame shown, repainted or not.
-    DrawDevOverlays();
+    const Rect overlays = DrawDevOverlays();
 
     if (mWaitForVSync && mWindowFramed && mDisplay && mDisplay->mRefreshRate > 0) {
         uint32_t period = uint32_t(1000 / mDisplay->mRefreshRate);
@@ -303,12 +303,12 @@ bool ToviAppBase::DrawFrame() {
         if (since < period) SleepMs(period - since);
     }
 
-    // What the paint pass drew on is all that changed on the screen since
-    // the last present (the developer overlays draw where they like).
+    // What the paint pass drew on and the overlays are all that changed on
+    // the screen since the last present: a still screen shows the overlays'
+    // figures as they are now.
     if (mDisplay && shownBefore && !mForcePresent) {
         Rect changed = drawn && mWidgetManager ? mWidgetManager->PaintedArea() : Rect();
-        if (drawn && mShowFps) changed = Rect(0, 0, mDisplay->mWidth, mDisplay->mHeight);
-        mDisplay->SetChangedArea(changed);
+        mDisplay->SetChangedArea(changed.Union(overlays));
     }
     uint32_t t0 = TickCount();
     mLastPresentTime = t0;

@@ -400,15 +400,8 @@ Platform::Device3D* DDInterface::ShownDevice() const {
 }
 
 void DDInterface::SetChangedArea(const Rect& area) {
-    if (!mChangedAreaKnown || mChangedArea.mWidth <= 0 || mChangedArea.mHeight <= 0) {
-        mChangedArea = area;
-    } else if (area.mWidth > 0 && area.mHeight > 0) {
-        // Both parts, not yet shown.
-        const int32_t x0 = std::min(area.mX, mChangedArea.mX), y0 = std::min(area.mY, mChangedArea.mY);
-        const int32_t x1 = std::max(area.mX + area.mWidth, mChangedArea.mX + mChangedArea.mWidth);
-        const int32_t y1 = std::max(area.mY + area.mHeight, mChangedArea.mY + mChangedArea.mHeight);
-        mChangedArea = Rect(x0, y0, x1 - x0, y1 - y0);
-    }
+    // Both parts, not yet shown.
+    mChangedArea = mChangedAreaKnown ? mChangedArea.Union(area) : area;
     mChangedAreaKnown = true;
 }
 

@@ -480,13 +480,6 @@ bool CrashReporter::Install(const std::string& reportPath, const std::string& pr
     return true;
 }
 
-void CrashReporter::Uninstall() {
-    HandlerState& s = State();
-    if (!s.installed) return;
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &s.previous[i], nullptr);
-    s.installed = false;
-}
-
 bool CrashReporter::Installed() {
     return State().installed;
 }

@@ -75,8 +75,6 @@ public:
     // program started in report mode (empty: none). False when a handler
     // could not be installed.
     static bool Install(const std::string& reportPath, const std::string& program);
-    // Puts back the handlers that were there before.
-    static void Uninstall();
     static bool Installed();
     // An alternate signal stack for the calling thread, so that a stack
     // overflow can still be reported. Freed when the thread ends.

@@ -29,10 +29,6 @@ std::string HTTPTransfer::Url() const {
     std::lock_guard<std::mutex> hold(mLock);
     return mUrl;
 }
-std::string HTTPTransfer::BaseUrl() const {
-    std::lock_guard<std::mutex> hold(mLock);
-    return mBaseUrl;
-}
 std::string HTTPTransfer::RelativeUrl() const {
     std::lock_guard<std::mutex> hold(mLock);
     return mRelativeUrl;

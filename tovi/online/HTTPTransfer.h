@@ -61,7 +61,6 @@ public:
 
     int32_t Id() const { return mId; }
     std::string Url() const;
-    std::string BaseUrl() const;
     std::string RelativeUrl() const;
     int64_t ContentLength() const { return mContentLength; }
 

@@ -236,12 +236,16 @@ void InternetManager::RequestAnswer(const std::string& url) {
 bool InternetManager::ParseServerAnswer() {
     if (mAnswerParsed) return true;
     if (mMainTransfer.GetResult() != HTTPTransfer::kDone) return false;
+    mAnswerUrl = mMainTransfer.Url();
+    ReadServerAnswer(mMainTransfer.GetContent());
+    return true;
+}
+
+void InternetManager::ReadServerAnswer(const std::string& body) {
     mDownloadsActive = true;
     mPreviousAds = mAds;
     mAds.clear();
     mDownloadQueue.clear();
-    mAnswerUrl = mMainTransfer.Url();
-    std::string body = mMainTransfer.GetContent();
     int lineNumber = 0;
     size_t i = 0;
     while (i < body.size()) {
@@ -261,7 +265,6 @@ bool InternetManager::ParseServerAnswer() {
     }
     ApplyAdList();
     mAnswerParsed = true;
-    return true;
 }
 
 std::string InternetManager::UpdateUrl() {

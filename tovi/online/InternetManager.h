@@ -46,6 +46,13 @@ public:
     virtual void PumpDownloads();
     // Reads the server's answer once it has arrived.
     bool ParseServerAnswer();
+    // Reads an answer's body: the update flag, the update address and the
+    // advertisement lines, which replace the list (the one before is kept
+    // for their flags); the downloads start.
+    void ReadServerAnswer(const std::string& body);
+    // The answer asked for has not come yet (false once it has come, failed
+    // or was never asked for).
+    bool AnswerPending() { return mMainTransfer.GetResult() == HTTPTransfer::kPending; }
     // The answer's update address (http or https only); empty before one.
     virtual std::string UpdateUrl();
     // A ready, new advertisement of the kind (fresh ones only with includeFresh).

@@ -295,10 +295,6 @@ bool Files::MoveAside(std::string_view path, std::string_view suffix, std::strin
     return true;
 }
 
-bool Files::RemoveDirectory(std::string_view path) {
-    return rmdir(Paths::ForWrite(path).c_str()) == 0;
-}
-
 bool Files::EraseTree(std::string_view path) {
     return EraseTreeAt(Paths::ForWrite(path));
 }

@@ -62,8 +62,6 @@ public:
     // reason in error when it could not be moved (or there is no such file).
     static bool MoveAside(std::string_view path, std::string_view suffix, std::string* movedTo,
                           std::string* error = nullptr);
-    // Removes one empty folder.
-    static bool RemoveDirectory(std::string_view path);
     // Deletes a folder and everything below it. Symbolic links are removed
     // themselves, never followed. True only when every step succeeded.
     static bool EraseTree(std::string_view path);

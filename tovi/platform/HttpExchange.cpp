@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <type_traits>
@@ -118,7 +121,13 @@ struct Progress {
     uint32_t lastMove;
     curl_off_t uploaded = 0;
     bool refused = false;
+    curl_socket_t socket = CURL_SOCKET_BAD;  // the connection's, once made
 };
+
+int OnSocket(void* user, curl_socket_t socket, curlsocktype) {
+    static_cast<Progress*>(user)->socket = socket;
+    return CURL_SOCKOPT_OK;
+}
 
 size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
     Progress& p = *static_cast<Progress*>(user);
@@ -263,6 +272,8 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     gCurl->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     gCurl->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
     gCurl->easy_setopt(e, CURLOPT_XFERINFODATA, &progress);
+    gCurl->easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, OnSocket);
+    gCurl->easy_setopt(e, CURLOPT_SOCKOPTDATA, &progress);
     if (request.method == "GET" && request.body.empty()) {
         gCurl->easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else {
@@ -285,6 +296,16 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
         if (running == 0) break;
         if (stop) return Outcome::Stopped;
         uint32_t now = TickCount();
+        // The library hands the headers over by whole lines: the connection
+        // itself tells when its last byte came (a header sent a byte at a
+        // time is still coming).
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (progress.socket != CURL_SOCKET_BAD &&
+            getsockopt(progress.socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+            size >= offsetof(tcp_info, tcpi_last_data_recv) + sizeof info.tcpi_last_data_recv &&
+            now - progress.lastMove > info.tcpi_last_data_recv)
+            progress.lastMove = now - info.tcpi_last_data_recv;
         if (now - progress.lastMove >= limits.idleMs || now - start >= limits.deadlineMs) {
             timedOut = true;
             break;

@@ -48,6 +48,8 @@ inline constexpr uint32_t MouseWheel = 0x020A;
 // Sent at once (never queued) when another copy of the program asks this one
 // to come to the front.
 inline constexpr uint32_t InstanceNotify = 0xC000;
+// The application's own messages, posted to its main window, start here.
+inline constexpr uint32_t App = 0x8000;
 }  // namespace Msg
 
 // The wParam of Msg::SysCommand (its low four bits are the system's own).

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelPlay.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/AIMgr.h"
@@ -65,8 +66,7 @@ namespace {
 const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
 constexpr int kYes = Dialog::kYesButton;
 constexpr int kNo = Dialog::kNoButton;
-// A generous bound on the updates a path may take, against hangs only.
-constexpr int kManyUpdates = 30000;
+using ZuboTest::kManyUpdates;
 
 // The application after its loading run, with the stages, challenges, characters and high scores
 // read and one player, Wren, current. Sounds go to a sound manager without a device.
@@ -98,23 +98,8 @@ public:
         Dialog* dialog = GetDialog(id);
         return dialog ? dialog->mHeader : std::string();
     }
-    // Application updates, as the main loop runs them, until done() holds; false when it never did.
-    // The dialogs that a level start shows over the board (the stage introduction, the character
-    // choice) are answered with their OK as they come.
     bool RunUntil(const std::function<bool()>& done, int limit = kManyUpdates) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            for (int id : {kStageDialogId, kCharacterDialogId}) {
-                if (auto* dialog = dynamic_cast<GlintDialog*>(GetDialog(id))) {
-                    dialog->FinishSlide();
-                    dialog->Tick();
-                    dialog->OnButtonRelease(kYes);
-                }
-            }
-            UpdateApp();
-            ProcessDeferredDeletes();
-        }
-        return done();
+        return ZuboTest::RunUntil(*this, done, limit);
     }
     // The shown board's level at (stage, level) in a mode, started.
     Board* StartLevel(int mode, int stage, int level) {
@@ -123,20 +108,7 @@ public:
         ShowBoard(true);
         return mBoard;
     }
-    // The player aims at the first orange peg and clicks; true once the shot is over and the rules
-    // wait for the next aim.
-    bool FireAtAnOrangePeg() {
-        LogicMgr& rules = *mBoard->logicMgr;
-        if (!RunUntil([&] { return rules.state == LogicMgr::kStateAiming && rules.fireLock == 0; })) return false;
-        const PointF peg = (*rules.orangePegs.begin())->Centre();
-        const int x = int(peg.mX) + mBoard->field.mX, y = int(peg.mY) + mBoard->field.mY;
-        mWidgetManager->OnMouseMove(x, y);
-        for (int i = 0; i < 50; ++i) UpdateApp();  // the launcher turns to the pointer
-        mWidgetManager->OnMouseDown(x, y, 1);
-        mWidgetManager->OnMouseUp(x, y, 1);
-        if (!RunUntil([&] { return rules.state == LogicMgr::kStateBallInPlay; })) return false;
-        return RunUntil([&] { return rules.state == LogicMgr::kStateAiming; });
-    }
+    bool FireAtAnOrangePeg() { return ZuboTest::FireAtAnOrangePeg(*this); }
     void Type(char ch) { mWidgetManager->OnChar(ch); }
 
     ZuboTest::ScopedTestFonts fonts;

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "LevelPlay.h"
 #include "glintmoor/app/GlintmoorApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/PlayerInfo.h"
 #include "support/TempDir.h"
+#include "tovi/widgets/WidgetTestSupport.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/sdl/Audio.h"
@@ -24,7 +29,39 @@ const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
 class MusicApp : public GlintmoorApp {
 public:
     MusicApp() { mRegistryKey = "Test\\Music"; }
-    ~MusicApp() override { Shutdown(); }
+    ~MusicApp() override {
+        CloseAllScreens(true);
+        mCurrentPlayer = nullptr;
+        for (int i = 0; i < 10; ++i) mWidgetManager->RunUpdate();
+        ProcessDeferredDeletes();
+        Shutdown();
+    }
+    // What the loading thread loads, loaded here; a player of the test's own.
+    void FinishLoading() {
+        LoadingThreadBody();
+        mLoadingFinished = true;
+        mCurrentPlayer = mProfileMgr.CreateProfile("Wren");
+    }
+};
+
+// The application on the built content with its music on an offline audio engine, at full volume.
+class MusicScope {
+public:
+    MusicScope() {
+        setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
+        Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
+        Platform::Paths::SetUserDir(user.Path());
+        Platform::Paths::SetContentDir(kContent);
+        Platform::Audio::SetOfflineMode(true);
+        Platform::Audio::SetMasterVolume(65535);
+    }
+    ~MusicScope() {
+        Platform::Audio::SetOfflineMode(false);
+        Platform::CommandLine::Set(std::vector<std::string>{});
+        Platform::Paths::SetUserDir({});
+        Platform::Paths::SetContentDir({});
+    }
+    ZuboTest::TempDir config, user;
 };
 
 std::vector<int16_t> Render(size_t frames) {
@@ -48,13 +85,7 @@ int LargestStep(const std::vector<int16_t>& s, size_t from, size_t to) {
 // The fever switches from the level's song to the fever theme (the application's PlayMusic, as the
 // rules call it): the level's song fades out under the theme's start instead of stopping mid-note.
 TEST(GlintmoorAppMusic, TheFeverThemeTakesOverWithoutCuttingTheLevelSong) {
-    ZuboTest::TempDir config, user;
-    setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
-    Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
-    Platform::Paths::SetUserDir(user.Path());
-    Platform::Paths::SetContentDir(kContent);
-    Platform::Audio::SetOfflineMode(true);
-    Platform::Audio::SetMasterVolume(65535);
+    MusicScope scope;
     {
         MusicApp app;
         app.Init();
@@ -74,10 +105,45 @@ TEST(GlintmoorAppMusic, TheFeverThemeTakesOverWithoutCuttingTheLevelSong) {
         EXPECT_GT(Rms(out, before, before + 882), 0.3 * playing);
         EXPECT_LE(LargestStep(out, before - 1, before + 2000), LargestStep(out, before - 22050, before));
     }
-    Platform::Audio::SetOfflineMode(false);
-    Platform::CommandLine::Set(std::vector<std::string>{});
-    Platform::Paths::SetUserDir({});
-    Platform::Paths::SetContentDir({});
+}
+
+// A level started as the level picker starts it (quick play, the board shown with its level) plays
+// the level's song once the level has loaded, and still after the first shot.
+TEST(GlintmoorAppMusic, ALevelPlaysItsSongFromItsStartAndAfterItsFirstShot) {
+    MusicScope scope;
+    GetPlayFieldState().Reset();
+    {
+        ZuboTest::ScopedTestFonts fonts;
+        MusicApp app;
+        app.Init();
+        ASSERT_NE(Platform::Audio::Current(), nullptr);
+        app.SetMusicVolume(1.0);
+        app.FinishLoading();
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        app.mGameMode = 2;
+        app.SetCurrentLevel(0, 0);
+        app.ShowBoard(true);
+        ASSERT_NE(app.mBoard, nullptr);
+        ASSERT_FALSE(app.mBoard->levelPath.empty());
+        const int song = Board::songCounter % 7 + 4;
+        ASSERT_TRUE(
+            ZuboTest::RunUntil(app, [&] { return app.mBoard->logicMgr->state == LogicMgr::kStateAiming; }));
+        EXPECT_TRUE(app.mMusicInterface->IsSongPlaying(song));
+        for (int other = 0; other <= 10; ++other) {
+            if (other != song) {
+                EXPECT_FALSE(app.mMusicInterface->IsSongPlaying(other)) << other;
+            }
+        }
+        // The song's first two seconds (the output runs only as the test renders it).
+        const auto loaded = Render(2 * 44100);
+        EXPECT_GT(Rms(loaded, 44100, 2 * 44100), 300.0) << "no song under the level";
+
+        ASSERT_TRUE(ZuboTest::FireAtAnOrangePeg(app));
+        EXPECT_TRUE(app.mMusicInterface->IsSongPlaying(song));
+        const auto shot = Render(2 * 44100);
+        EXPECT_GT(Rms(shot, 44100, 2 * 44100), 300.0) << "the song stopped with the shot";
+    }
+    GetPlayFieldState().Reset();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Line.h"
@@ -150,8 +151,8 @@ TEST_F(AIMgrTest, TheChosenShotIsTheSameOnEveryRunWithTheSameSeed) {
     // The same bits in every build type (the Release and the sanitizer trees run this test).
     uint32_t bits = 0;
     std::memcpy(&bits, &chosen[0], sizeof bits);
-    EXPECT_EQ(bits, 0xbf0bbdeeu) << std::hex << bits << " " << chosen[0];
-    EXPECT_EQ(scores[0], 175000);
+    EXPECT_EQ(bits, 0x4085a5e0u) << std::hex << bits << " " << chosen[0];
+    EXPECT_EQ(scores[0], 266000);
 }
 
 TEST_F(AIMgrTest, TheFireRequestRisesAtStep150AndTheZenSearchFiresInOneUpdate) {
@@ -161,7 +162,11 @@ TEST_F(AIMgrTest, TheFireRequestRisesAtStep150AndTheZenSearchFiresInOneUpdate) {
     EXPECT_FALSE(ai->active);
     EXPECT_FLOAT_EQ(rules->aimAngle, Tovi::WrapRadians(ai->chosenAngle));
 
-    // The virtual mouse shows only while the launcher turns.
+    // The virtual mouse shows only while the launcher turns. It starts where the figure looks (a
+    // point on the screen), in board coordinates, and moves 10 a step.
+    Tovi::CharacterMgr figure;
+    board->characterMgr = &figure;
+    figure.lookAt = {float(board->field.mX + 100), float(board->field.mY + 50)};
     rules->fireRequest = false;
     ai->thinkSteps = 100;
     ai->stepsPerTick = 10;
@@ -174,6 +179,9 @@ TEST_F(AIMgrTest, TheFireRequestRisesAtStep150AndTheZenSearchFiresInOneUpdate) {
     EXPECT_FALSE(ai->GetCursor(x, y));  // the choice: the turning starts on the next step
     ai->Update();
     EXPECT_TRUE(ai->GetCursor(x, y));
+    EXPECT_NEAR(x, 100, 10);
+    EXPECT_NEAR(y, 50, 10);
+    board->characterMgr = nullptr;
 
     // The ZenShot's form: all steps at once, no thinking: chosen and fired in the same update.
     rules->fireRequest = false;

@@ -222,7 +222,7 @@ TEST_F(AimTest, HintsFlashThePegsToAimFor) {
 namespace {
 
 // The guide as play draws it: the board has registered its launcher with the collision manager,
-// and the ghost leaves the muzzle, touching the barrel's tip, without stopping there.
+// and the ghost leaves the muzzle, over the barrel's tip, as the fired ball does.
 TEST_F(AimTest, TheGuideRunsFromTheMuzzleToItsFirstHitOnTheField) {
     board->Reset(true);
     rules->SetState(Tovi::LogicMgr::kStateAiming);
@@ -257,6 +257,47 @@ TEST_F(AimTest, TheGuideRunsFromTheMuzzleToItsFirstHitOnTheField) {
         board->RemoveObject(peg.Get());
     }
     gun->Reset();
+}
+
+// The ball fired from the registered launcher leaves the muzzle over the barrel's tip untouched,
+// in free flight along the aim; a ball that later comes up against the launcher bounces off it.
+TEST_F(AimTest, TheFiredBallLeavesTheMuzzleFreelyAndBouncesOffTheLauncherLater) {
+    board->Reset(true);
+    rules->SetState(Tovi::LogicMgr::kStateAiming);
+    for (float degrees : {270.0f, 200.0f, 330.0f}) {
+        SCOPED_TRACE(degrees);
+        rules->SetState(Tovi::LogicMgr::kStateAiming);
+        gun->LoadBall(new Tovi::Ball(0));
+        rules->aimAngle = degrees * kDegree;
+        gun->SetAimAngle(rules->aimAngle, true);
+        rules->fireLock = 0;
+        rules->OnClick(0, 0, 1, false, false);
+        const float x = gun->muzzleX, y = gun->muzzleY;
+        board->Update();
+        ASSERT_EQ(board->balls.size(), 1u);
+        const Tovi::CountedRef<Tovi::Ball> ball(board->balls.front());
+        const float g = Tovi::GetPlayFieldState().gravity;
+        const float vx = std::cos(gun->aim) * gun->launchSpeed, vy = -gun->launchSpeed * std::sin(gun->aim) + g;
+        // Exactly where its free flight takes it in one update, having met nothing.
+        EXPECT_EQ(ball->x, x + vx);
+        EXPECT_EQ(ball->y, y + vy);
+        EXPECT_FALSE(ball->touched);
+        board->RemoveObject(ball.Get());
+    }
+    // A ball flying up at the barrel's tip from below is thrown back down.
+    rules->aimAngle = 1.5f * kPi;
+    gun->SetAimAngle(rules->aimAngle, true);
+    rules->SetState(Tovi::LogicMgr::kStateBallInPlay);
+    auto* ball = new Tovi::Ball(0);
+    ball->PlaceAt(gun->pivotX + 3, gun->pivotY + 110);
+    ball->SetVelocity(0, -5);
+    board->AddObject(ball);
+    const Tovi::CountedRef<Tovi::Ball> held(ball);
+    for (int i = 0; i < 10 && !ball->touched; ++i) board->Update();
+    EXPECT_TRUE(ball->touched);
+    EXPECT_GT(ball->vy, 0);
+    EXPECT_GT(ball->y, gun->pivotY + 90);
+    board->RemoveObject(ball);
 }
 
 }  // namespace

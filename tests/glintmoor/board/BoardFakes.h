@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ public:
     bool IsDialogShown(int id) override { return id == shownDialog; }
     void KillDialog(int id) override { killed.push_back(id); }
     void PauseMusic(bool paused) override { musicPauses.push_back(paused); }
+    // The songs playing, as the application's music interface would have them.
+    void PlayMusic(int track, bool) override { songs = {track}; }
+    void HaltMusic() override { songs.clear(); }
+    void HaltSong(int track) override { songs.erase(track); }
     void HideCursor() override { ++cursorHides; }
     bool MouseInsideWindow() override { return mouseInside; }
     bool AutoplayLeavesDialogs() override { return autoplayLeavesDialogs; }
@@ -117,6 +122,7 @@ public:
     int shownDialog = -1;
     std::vector<int> killed;
     std::vector<bool> musicPauses;
+    std::set<int> songs;
     int cursorHides = 0;
     bool mouseInside = false;
     bool autoplayLeavesDialogs = false;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ public:
     int CurrentChallengeId() override { return challengeId; }
     StageMgr& Stages() override { return stages; }
     TrophyMgr* Trophies() override { return &trophies; }
-    void PlayMusic(int track, bool) override { tracks.push_back(track); }
+    void PlayMusic(int track, bool loop) override {
+        tracks.push_back(track);
+        FakeBoardHost::PlayMusic(track, loop);
+    }
     void ShowLoadError(const std::string& text) override { errors.push_back(text); }
     void ClearUpdateBacklog() override { ++backlogClears; }
 
@@ -399,6 +403,21 @@ TEST_F(LevelStartTest, EachLevelStartPlaysTheNextOfSevenTracks) {
     Board::songCounter = 0;
     for (int i = 0; i < 8; ++i) board->StartLevel();
     EXPECT_EQ(host.tracks, (std::vector<int>{5, 6, 7, 8, 9, 10, 4, 5}));
+}
+
+// The level's song is still playing once the level has loaded (the reset of the load stops only
+// the fever's theme), and a restart after the fever starts the next song in its place.
+TEST_F(LevelStartTest, TheLevelsSongPlaysOnThroughTheLoad) {
+    Board::songCounter = 0;
+    board->StartLevel();
+    ASSERT_FALSE(board->levelPath.empty());
+    EXPECT_EQ(host.songs, (std::set<int>{5}));
+    host.songs = {0, 5};  // the fever's theme over the level's song
+    board->Reset(false);
+    EXPECT_EQ(host.songs, (std::set<int>{5}));
+    host.songs = {0};
+    board->StartLevel();
+    EXPECT_EQ(host.songs, (std::set<int>{6}));
 }
 
 }  // namespace

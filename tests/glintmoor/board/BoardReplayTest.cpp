@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,18 @@ TEST_F(BoardReplayTest, EveryShotReplaysBitForBitAndTheLiveGameComesBack) {
     EXPECT_FALSE(board->logicMgr->replaying);
     EXPECT_EQ(board->WriteState(), liveBytes);
     EXPECT_EQ(host.loadErrors, 0);
+}
+
+// An instant replay and the return to the live game leave the level's song playing; the fever's
+// theme of a replayed finale stops.
+TEST_F(BoardReplayTest, TheLevelsSongPlaysOnThroughAReplay) {
+    FireLive(4.7f, false);
+    WaitForAim();
+    host.songs = {0, 7};
+    board->PlayReplay(0, false);
+    EXPECT_EQ(host.songs, (std::set<int>{7}));
+    board->EndReplay();
+    EXPECT_EQ(host.songs, (std::set<int>{7}));
 }
 
 TEST_F(BoardReplayTest, AShotInFlightIsAppendedBeforeTheLiveGameIsPutAside) {

@@ -257,6 +257,21 @@ TEST_F(LevelEndTest, LongShotNeedsTwoFarApartHits) {
     }
 }
 
+// A ball sliding along bricks: its twelfth peg in the slide window is the Extreme Slide.
+TEST_F(LevelEndTest, TheTwelfthHitOfASlideIsTheExtremeSlide) {
+    Tovi::Ball* ball = AddBall();
+    L::SlideWindow(*ball) = 20;
+    for (int hit = 1; hit <= 13; ++hit) {
+        auto* peg = new Tovi::Ball(1);
+        peg->SetHasPegInfo(true);
+        peg->SetPegType(Tovi::PegInfo::kNormal);
+        board->AddObject(peg);
+        rules->OnPegHit(ball, peg, false);
+        EXPECT_EQ(StyleShots(2), hit < 12 ? 0 : 1) << "hit " << hit;
+    }
+    board->RemoveObject(ball);
+}
+
 TEST_F(LevelEndTest, StyleShotsAwardTheirBonusSingleAndDuel) {
     const int single[] = {5000, 5000, 10000, 20000, 25000, 25000, 5000, 10000, 25000, 1000, 25000};
     for (bool duel : {false, true}) {

@@ -260,13 +260,13 @@ TEST_F(BallTest, DeepInsideAPolygonIsPushedOutThroughTheNearestEdge) {
     }
 }
 
-// A bumper throws a ball in flight back harder than it came, but a slow one (rocking in a nest
-// beside it) only as a peg would, so that it cannot gain on every touch.
-TEST_F(BallTest, ABumperGainsOnlyOnABallInFlight) {
+// A bumper (bounciness 1.15) throws a ball back harder than it came, fast or slow; one that
+// meets it too slowly to bounce rolls off it, its speed into the bumper turned a little outwards.
+TEST_F(BallTest, ABumperThrowsTheBallBackHarderThanItCame) {
     GetPlayFieldState().gravity = 0;
     struct Case {
         float speed, out;
-    } cases[] = {{3, 3 * (2 * 1.15f - 1)}, {2.5f, 2.5f * (2 * 1.15f - 1)}, {1.5f, 1.5f * (2 * 0.9f - 1)}};
+    } cases[] = {{3, 3 * (2 * 1.15f - 1)}, {1.5f, 1.5f * (2 * 1.15f - 1)}, {0.5f, 0.5f * (1.15f - 1)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         CountedRef<Ball> bumper = Peg(100, 100, 14);
@@ -274,6 +274,7 @@ TEST_F(BallTest, ABumperGainsOnlyOnABallInFlight) {
         CountedRef<Ball> b = MovingBall(100, 100 - 20 - c.speed / 2, 0, c.speed);
         Move(*b, {bumper.Get()});
         EXPECT_NEAR(b->vy, -c.out, 1e-4f);
+        EXPECT_EQ(b->ticksSinceRoll == 0, c.speed * 1.15f <= 1);
     }
 }
 

@@ -257,6 +257,30 @@ TEST_F(CollisionMgrTest, SingleBallStep) {
     for (PhysObj* near : mgr.NearList()) EXPECT_NE(near, target.Get());
 }
 
+// The single-ball step keeps nothing of a removed object: a peg that a prediction hit, removed and
+// released, is not met by the next prediction through the same place, which reuses the near list
+// (the sanitizer build would see a freed peg read).
+TEST_F(CollisionMgrTest, APredictionMeetsNothingThatWasRemoved) {
+    CollisionMgr mgr;
+    GetPlayFieldState().gravity = 0;
+    CountedRef<Ball> peg = Peg(100, 130, 10);
+    peg->SetHasPegInfo(true);
+    mgr.AddObject(peg.Get());
+    auto predict = [&mgr] {
+        CountedRef<Ball> ghost = MovingBall(100, 100, 0, 3);
+        for (int i = 0; i < 10; ++i) {
+            ghost->Update();
+            mgr.StepBall(*ghost, nullptr);
+        }
+        return ghost->y;
+    };
+    EXPECT_LT(predict(), 115);  // thrown back up off the peg
+    EXPECT_FALSE(mgr.StepMetMoving());
+    mgr.RemoveObject(peg.Get());
+    peg.Reset();
+    EXPECT_EQ(predict(), 130);
+}
+
 namespace {
 
 // A field of pegs between walls with a bucket-less floor gap; one ball fired from the top.
@@ -320,7 +344,7 @@ TEST_F(CollisionMgrTest, SameShotSameBytes) {
     EXPECT_EQ(std::memcmp(&first.ball->x, &second.ball->x, sizeof(float)), 0);
     EXPECT_EQ(first.Hash(), second.Hash());
     // The same bytes in every build type (Release, sanitizer, fuzz, either compiler).
-    EXPECT_EQ(first.Hash(), 0x1f0bc6a44aaa0c95ull)
+    EXPECT_EQ(first.Hash(), 0x866d7c447cf73666ull)
         << std::hex << first.Hash() << " after " << first.contacts.size() << " contacts, ball at "
         << first.ball->x << "," << first.ball->y;
 }

@@ -55,31 +55,10 @@ TEST(GlintCommon, PureHelpersAnswerTheirTables) {
         float a, b, wrapped;
     } wraps[] = {{-30, 360, 330}, {-360, 360, 360}, {370, 360, 10}, {0, 360, 0}, {-0.5f, 2, 1.5f}};
     for (const auto& w : wraps) EXPECT_EQ(WrapFloat(w.a, w.b), w.wrapped) << w.a << " " << w.b;
-    EXPECT_EQ(FloorFloat(-0.5f), -1.0f);
-    EXPECT_EQ(FloorFloat(2.75f), 2.0f);
-
     // Low is checked first: with low above high, a value below low gives low, one above high high.
-    EXPECT_EQ(ClampInt(5, 10, 0), 10);
-    EXPECT_EQ(ClampInt(20, 10, 0), 0);
-    EXPECT_EQ(ClampInt(-3, 0, 10), 0);
-    EXPECT_EQ(ClampInt(11, 0, 10), 10);
-    EXPECT_EQ(ClampInt(7, 0, 10), 7);
     EXPECT_EQ(ClampFloat(1.5f, 0, 1), 1.0f);
     EXPECT_EQ(ClampFloat(-1, 2, 0), 2.0f);
-
-    const Color c = ColorFromUnitFloats(0.34, 0.03, 0, 0.8);
-    EXPECT_EQ(c.mRed, 86);
-    EXPECT_EQ(c.mGreen, 7);
-    EXPECT_EQ(c.mBlue, 0);
-    EXPECT_EQ(c.mAlpha, 204);
-
-    const struct {
-        const char* a;
-        const char* b;
-        bool less;
-    } names[] = {{"abc", "ABD", true}, {"ABC", "abc", false}, {"abc", "ABC", false}, {"ab", "ABC", true},
-                 {"abc", "ab", false}, {"Z", "a", false},     {"_", "a", true},      {"a", "\xE9", true}};
-    for (const auto& n : names) EXPECT_EQ(StringLessNoCase(n.a, n.b), n.less) << n.a << " < " << n.b;
+    EXPECT_EQ(ClampFloat(3, 2, 0), 0.0f);
 }
 
 namespace {

@@ -87,26 +87,30 @@ TEST(PhysicsScenes, NothingBehindABounceIsPassedThrough) {
 
 // Necks a little narrower than the ball: between two pegs, and between a peg and the corner of a
 // block. The ball dropped into one sinks in and stays wedged; gravity must not pile up in it as
-// speed while it does not move.
+// speed while it does not move. In the neck between two wide pegs the ball meets one and the
+// other over and over within an update: the move stops after 20 contacts and the ball goes on no
+// faster than it moved (without that, it sits there at about 1.6 pixels an update).
 TEST(PhysicsScenes, AWedgedBallGainsNoSpeed) {
     struct Case {
         const char* name;
         bool block;
-        float tilt;  // radians the neck turns down to the right
+        float tilt;    // radians the neck turns down to the right
+        float radius;  // of the pegs
+        float neck;    // its width where the ball of 12 would pass
     } cases[] = {
-        {"two pegs side by side", false, 0},
-        {"two pegs on a slope", false, 0.24f},
-        {"a peg and a block's corner", true, 0},
-        {"a peg and a block's corner below it", true, 0.28f},
+        {"two pegs side by side", false, 0, 10, 11.9f},
+        {"two pegs on a slope", false, 0.24f, 10, 11.9f},
+        {"two wide pegs, a neck just narrower than the ball", false, 0, 15, 11.97f},
+        {"a peg and a block's corner", true, 0, 10, 11.9f},
+        {"a peg and a block's corner below it", true, 0.28f, 10, 11.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene;
-        CountedRef<Ball> peg = Peg(100, 200, 10);
+        CountedRef<Ball> peg = Peg(100, 200, c.radius);
         scene.Add(peg.Get());
-        // The neck is 11.9 pixels wide where the ball of 12 would pass.
         const Vector2 along(std::cos(c.tilt), std::sin(c.tilt));
-        const Vector2 far = Vector2(100, 200) + along * (c.block ? 21.9f : 31.9f);
+        const Vector2 far = Vector2(100, 200) + along * (c.radius + c.neck + (c.block ? 0 : c.radius));
         CountedRef<PhysObj> other;
         if (c.block) {
             auto* block = new Poly();
@@ -117,11 +121,11 @@ TEST(PhysicsScenes, AWedgedBallGainsNoSpeed) {
             block->CentreOnPoints();
             other = block;
         } else {
-            other = Peg(far.x, far.y, 10).Get();
+            other = Peg(far.x, far.y, c.radius).Get();
         }
         scene.Add(other.Get());
-        const float rightX = far.x;
-        CountedRef<Ball> ball = MovingBall((100 + rightX) / 2, 150, 0, 0);
+        const Vector2 neck = Vector2(100, 200) + along * (c.radius + c.neck / 2);
+        CountedRef<Ball> ball = MovingBall(neck.x, 150, 0, 0);
         scene.Add(ball.Get());
         float fastest = 0;
         Vector2 restedAt;

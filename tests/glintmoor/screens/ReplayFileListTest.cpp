@@ -57,10 +57,6 @@ TEST(ReplayFileListTest, ScanSortRenameAndDeleteInTheReplaysFolder) {
     EXPECT_EQ(bytes, "three");
     EXPECT_EQ(list.Rename("Nothing", "Else"), R::kFailed);
 
-    EXPECT_TRUE(list.Delete("my best (2)"));
-    EXPECT_EQ(list.Find("My best (2)"), -1);
-    EXPECT_FALSE(Tovi::Platform::Files::Exists("userdata/replays/my best (2).zubo"));
-    EXPECT_FALSE(list.Delete("my best (2)"));
     EXPECT_EQ(list.PathOf("../escape"), "");
 }
 

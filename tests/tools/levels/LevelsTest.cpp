@@ -193,8 +193,10 @@ TEST_F(LevelsTest, TheBucketCatchesBallsDroppedIntoIt) {
     EXPECT_EQ(caught, drops);
 }
 
-// Many shots at every shipped level: each ends, none sinks into a peg or passes one untouched,
-// none gains speed while wedged, the bucket catches, and coming to rest on the level is rare.
+// Many shots at every shipped level, fired from the registered launcher: each ends, none sinks into
+// a peg or passes one untouched, none gains speed while wedged, the bucket catches, coming to rest
+// on the level is rare, and rarer still a ball that goes on moving (rocking on a ledge, riding a
+// drifting block) without lighting a peg until the flight timer takes it.
 TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
     std::string error;
     const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
@@ -202,7 +204,7 @@ TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
     Levels::ShotAuditOptions options;
     options.aims = 150;
-    int shots = 0, rested = 0;
+    int shots = 0, rested = 0, timerEnded = 0;
     for (const Levels::LevelEntry& entry : entries) {
         SCOPED_TRACE(entry.name);
         const Levels::ShotAuditResult r =
@@ -214,8 +216,10 @@ TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
         EXPECT_GT(r.caught, 0);
         shots += r.shots;
         rested += r.rested;
+        timerEnded += r.timerEnded;
     }
     EXPECT_LT(rested * 10, shots) << rested << " of " << shots << " shots come to rest";
+    EXPECT_LE(timerEnded * 1000, shots) << timerEnded << " of " << shots << " shots run until the timer";
 }
 
 // The builder keeps two still round things apart where a ball could rest between them, and lets

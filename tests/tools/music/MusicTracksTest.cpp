@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "AudioTestSupport.h"
 #include "support/TempDir.h"
@@ -113,9 +114,11 @@ TEST_P(MusicTracks, HeldChordsNeverGapAtAChangeOfChord) {
     const int spb = song().StepsPerBar();
     std::vector<int> sounding(size_t(song().Bars() * spb), 0);
     for (const auto& n : notes) {
-        for (int st = n.step; st < n.step + n.length && st < int(sounding.size()); ++st) ++sounding[size_t(st)];
+        for (int st = n.step; st < n.step + n.length && st < int(sounding.size()); ++st)
+            ++sounding[size_t(st)];
         for (const auto& m : notes)
-            EXPECT_FALSE(m.pitch == n.pitch && m.step == n.step + n.length) << "struck again at step " << m.step;
+            EXPECT_FALSE(m.pitch == n.pitch && m.step == n.step + n.length)
+                << "struck again at step " << m.step;
     }
     int bar = 0;
     for (const auto& section : song().sections) {
@@ -123,6 +126,89 @@ TEST_P(MusicTracks, HeldChordsNeverGapAtAChangeOfChord) {
             EXPECT_GE(sounding[size_t(st)], 3) << "step " << st;
         bar += section.bars;
     }
+}
+
+// Where a section's tune comes back (the same chords, melody and length, with
+// the lead), it keeps its rhythm and the shape of its phrases but changes at least
+// a third of its notes, and each return differs from the others as much.
+TEST_P(MusicTracks, ReturningTunesChangeAThirdOfTheirNotesEachTimeDifferently) {
+    if (!song().written.empty()) GTEST_SKIP() << "the tune is written out";
+    const auto lead = Tovi::Music::Sequencer(song()).LeadNotes();
+    const int spb = song().StepsPerBar();
+    // Each section's notes, their steps counted from its start.
+    using Notes = std::map<int, int>;  // step -> pitch
+    std::map<std::tuple<int, int, int>, std::vector<Notes>> hearings;
+    int first = 0;
+    for (const auto& section : song().sections) {
+        if (section.parts & Song::kLead) {
+            Notes notes;
+            for (const auto& n : lead)
+                if (n.step >= first * spb && n.step < (first + section.bars) * spb)
+                    notes[n.step - first * spb] = n.pitch;
+            hearings[{section.progression, section.melody, section.bars}].push_back(notes);
+        }
+        first += section.bars;
+    }
+    // The share of a's notes that b does not play (at the same step, the same pitch).
+    auto changed = [](const Notes& a, const Notes& b) {
+        int differ = 0;
+        for (auto [step, pitch] : a) {
+            auto it = b.find(step);
+            differ += it == b.end() || it->second != pitch;
+        }
+        return double(differ) / double(std::max<size_t>(1, a.size()));
+    };
+    for (const auto& [music, heard] : hearings) {
+        for (size_t k = 1; k < heard.size(); ++k) {
+            SCOPED_TRACE("return " + std::to_string(k) + " of progression " +
+                         std::to_string(std::get<0>(music)));
+            const double share = changed(heard[0], heard[k]);
+            std::printf("%s: the tune of progression %d, return %zu: %.0f%% of its notes changed\n",
+                        song().file.c_str(), std::get<0>(music), k, 100 * share);
+            EXPECT_GE(share, 1.0 / 3);
+            for (size_t j = 1; j < k; ++j)
+                EXPECT_GE(changed(heard[j], heard[k]), 1.0 / 3) << "like return " << j;
+            // The rhythm stays: every note of the first hearing starts a note again, and the
+            // melody mostly moves the same way from note to note.
+            int same = 0, moves = 0, previous = -1;
+            for (auto [step, pitch] : heard[0]) {
+                ASSERT_TRUE(heard[k].count(step)) << "no note at step " << step;
+                if (previous >= 0) {
+                    const int was = pitch - heard[0].at(previous),
+                              now = heard[k].at(step) - heard[k].at(previous);
+                    same += (was > 0) == (now > 0) && (was < 0) == (now < 0);
+                    ++moves;
+                }
+                previous = step;
+            }
+            EXPECT_GE(same, moves * 6 / 10);
+        }
+    }
+}
+
+// Every note held for a beat or longer, in any part, is a note of the chords
+// it sounds over.
+TEST_P(MusicTracks, HeldNotesBelongToTheirChords) {
+    const Tovi::Music::Sequencer sequencer(song());
+    const Tovi::Music::Harmony harmony(song().tonic, song().mode);
+    const int steps = song().Bars() * song().StepsPerBar();
+    int held = 0, sour = 0;
+    for (const auto& notes :
+         {sequencer.PadNotes(), sequencer.BassNotes(), sequencer.ArpNotes(), sequencer.LeadNotes()}) {
+        for (const auto& n : notes) {
+            if (n.length < 4) continue;
+            ++held;
+            const int degree = harmony.DegreeNear(n.pitch);
+            bool fits = harmony.Note(degree) == n.pitch;
+            for (int st = n.step; fits && st < std::min(steps, n.step + n.length); ++st)
+                fits = Tovi::Music::Harmony::InChord(degree, sequencer.ChordAt(st), song().sevenths);
+            if (!fits) {
+                ++sour;
+                ADD_FAILURE() << "note " << n.pitch << " at step " << n.step << " for " << n.length;
+            }
+        }
+    }
+    std::printf("%s: %d held notes, %d against their chord\n", song().file.c_str(), held, sour);
 }
 
 TEST_P(MusicTracks, DecodesToItsLengthAudibleUnclippedAndAsLoudAsTheOthers) {
@@ -293,7 +379,7 @@ TEST(GameMix, EffectsSitOverTheMusicAndCloseToEachOther) {
         const double loud = Tovi::Meter::Loudness::MomentaryMax(signal);
         EXPECT_GE(loud - music, 3.0) << name;
         EXPECT_LE(loud - music, 10.0) << name;
-        EXPECT_LE(Tovi::Meter::Loudness::TruePeak(signal), -5.9) << name;
+        EXPECT_LE(Tovi::Meter::Loudness::TruePeak(signal), -6.0) << name;
         // Nothing below hearing: no offset or rumble under 20 Hz.
         EXPECT_LT(Tovi::Meter::Loudness::LowShare(signal, 20.0), 0.01) << name;
         effects.push_back(loud);
@@ -320,6 +406,43 @@ TEST(GameMix, HeavySoundsKeepTheirLevelOnASmallSpeaker) {
     }
 }
 
+// The root mean square of each run of frames of a mono sound, in dB.
+std::vector<double> Levels(const std::vector<int16_t>& samples, size_t frames) {
+    std::vector<double> out;
+    for (size_t at = 0; at + frames <= samples.size(); at += frames) {
+        const double rms = Rms(&samples[at], frames);
+        out.push_back(rms > 0 ? 20 * std::log10(rms) : -200.0);
+    }
+    return out;
+}
+
+// The gong rings until it has died away: its last quarter second lies far
+// under its loudest one, not faded out while it still sounds.
+TEST(GameMix, TheGongRingsOut) {
+    const auto levels = Levels(Effect("gong"), 11025);
+    ASSERT_GT(levels.size(), 8u);
+    EXPECT_LT(levels.back() - *std::max_element(levels.begin(), levels.end()), -40.0);
+}
+
+// The point boost's second chime swells in as the first falls away: after its
+// start, its level moves smoothly from one 2 ms to the next (no tick).
+TEST(GameMix, ThePointBoostJoinsItsChimesWithoutATick) {
+    const auto levels = Levels(Effect("pointboost"), 88);
+    ASSERT_GT(levels.size(), 100u);
+    for (size_t i = 10; i + 20 < levels.size(); ++i)
+        EXPECT_LT(levels[i] - levels[i - 1], 6.0) << i * 2 << " ms";
+}
+
+// The level songs are bright enough beside one another: each keeps at least
+// 5 % of its power over 2 kHz.
+TEST(GameMix, LevelSongsKeepTheirBrightness) {
+    for (size_t n = 4; n <= 10; ++n) {
+        const auto& d = Decode(SongBook::All()[n].file);
+        const double high = 1.0 - Tovi::Meter::Loudness::LowShare(Measurable(d.samples, 2), 2000.0);
+        EXPECT_GE(high, 0.05) << SongBook::All()[n].file;
+    }
+}
+
 // The largest positive sample of the left side, as a frame index.
 size_t PeakFrame(const std::vector<int16_t>& samples, int channels) {
     size_t at = 0;
@@ -328,24 +451,35 @@ size_t PeakFrame(const std::vector<int16_t>& samples, int channels) {
     return at;
 }
 
+// The track of [first, last] with the highest peak.
+size_t LoudestTrack(size_t first, size_t last) {
+    auto peak = [](size_t n) {
+        const auto& samples = Decode(SongBook::All()[n].file).samples;
+        return samples[2 * PeakFrame(samples, 2)];
+    };
+    size_t track = first;
+    for (size_t n = first; n <= last; ++n)
+        if (peak(n) > peak(track)) track = n;
+    return track;
+}
+
+// The built music and sounds in the scope's content folder, as the game finds them.
+void LinkContent(ZuboTest::AudioScope& scope) {
+    fs::create_directories(scope.roots.content.Path() / "music");
+    for (const auto& s : SongBook::All())
+        fs::create_symlink(kMusicDir / s.file, scope.roots.content.Path() / "music" / s.file);
+    fs::create_directory_symlink(kSoundsDir, scope.roots.content.Path() / "sounds");
+}
+
 // The purple peg plays the point boost and the peg hit at once: both at their
 // peaks over the loudest moment of the music, everything at full volume. The
 // plain sum passes full scale; the game's mixer keeps every sample under it.
 TEST(GameMix, TheLoudestPairOverTheLoudestTrackNeverReachesFullScale) {
     ZuboTest::AudioScope scope;
-    fs::create_directories(scope.roots.content.Path() / "music");
-    for (const auto& s : SongBook::All())
-        fs::create_symlink(kMusicDir / s.file, scope.roots.content.Path() / "music" / s.file);
-    fs::create_directory_symlink(kSoundsDir, scope.roots.content.Path() / "sounds");
+    LinkContent(scope);
 
     // The track with the highest peak, and where it is.
-    size_t track = 1;
-    for (size_t n = 1; n <= 10; ++n)
-        if (Decode(SongBook::All()[n].file)
-                .samples[2 * PeakFrame(Decode(SongBook::All()[n].file).samples, 2)] >
-            Decode(SongBook::All()[track].file)
-                .samples[2 * PeakFrame(Decode(SongBook::All()[track].file).samples, 2)])
-            track = n;
+    const size_t track = LoudestTrack(1, 10);
     const auto& music = Decode(SongBook::All()[track].file).samples;
     const size_t musicPeak = PeakFrame(music, 2);
     const std::vector<int16_t> effects[] = {Effect("pointboost"), Effect("peghit")};
@@ -382,6 +516,69 @@ TEST(GameMix, TheLoudestPairOverTheLoudestTrackNeverReachesFullScale) {
     for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
     EXPECT_LT(peak, 32767);
     EXPECT_GT(peak, 26000);  // still loud: held, not pushed down
+}
+
+// A dense shot as the rules sound it: 20 peg hits 110 ms apart, the first
+// eleven semitones down and each further one a semitone higher, and the point
+// boost with one of them, over the loudest level song, at the volumes a new
+// player has. Started at points spread over the song, what the mixer sums stays
+// under its limiter's ceiling (-1 dBFS) in nearly every trial, so the limiter
+// seldom acts and the song does not duck under the shot.
+TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
+    constexpr double kStartingVolume = 0.85;  // the settings' music and sound volumes at first
+    ZuboTest::AudioScope scope;
+    LinkContent(scope);
+    const size_t track = LoudestTrack(4, 10);
+    Tovi::DSoundManager sound(scope.window, false, scope.dsound);
+    ASSERT_TRUE(sound.LoadSoundInto(0, "sounds\\peghit"));
+    ASSERT_TRUE(sound.LoadSoundInto(1, "sounds\\pointboost"));
+    Tovi::BassMusicInterface player(scope.window);
+    ASSERT_TRUE(player.LoadSong(int(track), "music\\" + SongBook::All()[track].file));
+    player.SetMusicVolume(kStartingVolume);
+    sound.SetOverallVolume(kStartingVolume);
+    // The mixer at a quarter of the master volume: a sum that stays under the
+    // ceiling passes unchanged, so the output over the master gain is the sum
+    // before the limiter at the full master volume.
+    Tovi::Platform::Audio::SetMasterVolume(16384);
+    const double master = 16384.0 / 65535.0;
+
+    constexpr int kHits = 20, kTrials = 40;
+    constexpr size_t kGap = 4851;  // 110 ms
+    const int64_t frames = SongBook::All()[track].Frames();
+    const int64_t span = frames - int64_t(kHits * kGap + 3 * 44100);
+    std::vector<double> peaks;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const int64_t offset = span * trial / kTrials;
+        player.StartSong(int(track), int(offset * 4), false);
+        int peak = 0;
+        auto render = [&](size_t n) {
+            for (int16_t v : ZuboTest::AudioScope::Render(n)) peak = std::max(peak, std::abs(int(v)));
+        };
+        render(Tovi::Platform::MusicPlayer::kFadeInFrames + 4410);
+        const int boostAt = trial * 7 % kHits;
+        for (int hit = 0; hit < kHits; ++hit) {
+            if (hit == boostAt) {
+                ASSERT_TRUE(sound.NewInstance(1)->Play(false, true));
+            }
+            Tovi::SoundInstance* instance = sound.NewInstance(0);
+            ASSERT_NE(instance, nullptr);
+            instance->ShiftPitch(hit + 1 - 12);
+            ASSERT_TRUE(instance->Play(false, true));
+            render(kGap);
+        }
+        render(44100 + 22050);  // every hit rung out
+        player.HaltSong(int(track));
+        ZuboTest::AudioScope::Render(Tovi::Platform::MusicPlayer::kStopFadeFrames);
+        peaks.push_back(20.0 * std::log10(peak / master / 32768.0));
+    }
+    const auto under = std::count_if(peaks.begin(), peaks.end(), [](double db) { return db < -1.0; });
+    std::sort(peaks.begin(), peaks.end());
+    std::printf(
+        "a dense shot over %s: %d of %d trials under -1 dBFS before the limiter; peaks %.1f to %.1f "
+        "dBFS, median %.1f\n",
+        SongBook::All()[track].file.c_str(), int(under), kTrials, peaks.front(), peaks.back(),
+        peaks[peaks.size() / 2]);
+    EXPECT_GE(double(under), 0.95 * kTrials);
 }
 
 // The builder is deterministic: a second run writes the same bytes as the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tovi/core/CaseFoldLess.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/platform/Log.h"
 
@@ -108,4 +109,16 @@ TEST(TextUtil, DebugTraceGoesToTheLog) {
     DebugTrace("Seconds       = %g\r\n", 1.5);
     Platform::Log::SetSink(nullptr);
     EXPECT_EQ(seen, "Seconds       = 1.5\n");  // log lines end in LF alone
+}
+
+// The one name order of the game's lists: bytes compared unsigned with A to Z folded to a to z; a
+// prefix orders first.
+TEST(CaseFoldLessTest, LettersFoldAndOtherBytesCompareUnsigned) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool less;
+    } names[] = {{"abc", "ABD", true}, {"ABC", "abc", false}, {"abc", "ABC", false}, {"ab", "ABC", true},
+                 {"abc", "ab", false}, {"Z", "a", false},     {"_", "a", true},      {"a", "\xE9", true}};
+    for (const auto& n : names) EXPECT_EQ(Tovi::CaseFoldLess()(n.a, n.b), n.less) << n.a << " < " << n.b;
 }

@@ -172,6 +172,21 @@ TEST(HTTPTransferLoopback, SilentServerEndsWithTheIdleTimeout) {
     EXPECT_EQ(t.GetResult(), HTTPTransfer::kSocketError);
 }
 
+TEST(HTTPTransferLoopback, AHeaderSentAByteAtATimeIsNotIdle) {
+    // One header line that takes more than the idle time to come, each byte well within it.
+    std::vector<LoopbackServer::Piece> trickle{{"HTTP/1.0 200 OK\r\nX-Slow: "}};
+    for (int i = 0; i < 120; ++i) trickle.push_back({"y", 20});
+    trickle.push_back({"\r\nContent-Length: 4\r\n\r\nbody"});
+    LoopbackServer server(trickle);
+    HTTPTransfer t;
+    t.SetIdleTimeout(1000);
+    t.SetDeadline(3600 * 1000);
+    t.Get(server.Base());
+    t.WaitForDone();
+    EXPECT_EQ(t.GetResult(), HTTPTransfer::kDone);
+    EXPECT_EQ(t.GetContent(), "body");
+}
+
 TEST(HTTPTransferLoopback, TricklingServerEndsAtTheDeadline) {
     // A byte every 50 ms keeps the idle timeout away for good.
     std::vector<LoopbackServer::Piece> trickle{{"HTTP/1.0 200 OK\r\n\r\n"}};

@@ -21,19 +21,21 @@ constexpr double kCeilingDb = -6.0;
 constexpr double kMostLimited = 6.0;
 
 // What an effect is, and so how loud it sounds (the loudness of its loudest 400 ms, in LUFS, as
-// played): the music plays at about -20.5 LUFS, and the effects sit 6 to 10 LU over it.
+// played): the music plays at about -20.5 LUFS; the effects sit 5 to 9 LU over it. The hits come
+// by the dozen in a shot, a tenth of a second apart, and the clicks of the controls over the
+// menus' music: both a little under the events, which come one at a time.
 enum class Kind { Ui, Hit, Event };
 
 double TargetLufs(Kind kind) {
     switch (kind) {
         case Kind::Ui:
-            return -14.5;
+            return -16.0;
         case Kind::Hit:
-            return -13.0;
+            return -15.0;
         case Kind::Event:
             return -11.5;
     }
-    return -13.0;
+    return -15.0;
 }
 
 // A fixed-seed noise source (xorshift), so every build makes the same sounds.
@@ -64,7 +66,7 @@ struct Env {
     }
 };
 
-enum class Wave { Sine, Triangle, Square, Saw };
+enum class Wave { Sine, Triangle, Square, Saw, Round };
 
 // The rounding of a corner of a waveform over the samples around it (a
 // polynomial band-limited ramp): what takes the aliasing out of a triangle.
@@ -94,6 +96,10 @@ double Shape(Wave w, double phase, double dt) {  // phase in cycles, dt the phas
         // Soft-edged, so they do not alias harshly.
         case Wave::Square:
             return std::tanh(4 * std::sin(2 * kPi * p)) * 0.8;
+        // A sine with its top rounded flat: a hollow, full tone, as loud as a square for its peak
+        // but with little over its fifth harmonic.
+        case Wave::Round:
+            return std::tanh(2.6 * std::sin(2 * kPi * p)) / std::tanh(2.6);
         case Wave::Saw: {
             double s = 0;
             for (int k = 1; k <= 8; ++k) s += std::sin(2 * kPi * p * k) / k;
@@ -170,6 +176,15 @@ public:
         // Without its mean: the string's averaging keeps a DC offset for a long time.
         mean /= period;
         for (double& v : line) v -= mean;
+        // A softer pluck: the excitation smoothed around the loop (a finger rather than a pick), so
+        // the string starts without a spike.
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<double> smooth(period);
+            for (int j = 0; j < period; ++j)
+                smooth[j] =
+                    0.25 * line[(j + period - 1) % period] + 0.5 * line[j] + 0.25 * line[(j + 1) % period];
+            line = std::move(smooth);
+        }
         double* out = At(start, dur);
         int n = static_cast<int>(dur * kRate);
         Env env{0.001, 1e9, 0.05};
@@ -242,6 +257,28 @@ public:
         return pcm;
     }
 
+    // Soft saturation: the signal over its peak times drive through tanh, back at its peak.
+    void Saturate(double drive) {
+        double peak = 0;
+        for (double v : s) peak = std::max(peak, std::fabs(v));
+        if (peak <= 0) return;
+        for (double& v : s) v = peak * std::tanh(drive * v / peak) / std::tanh(drive);
+    }
+
+    // A mono sound as it is played, on both sides.
+    static Tovi::Meter::Loudness::Signal Played(const std::vector<double>& mono) {
+        Tovi::Meter::Loudness::Signal signal;
+        signal.rate = kSoundRate;
+        signal.left.assign(mono.begin(), mono.end());
+        signal.right = signal.left;
+        return signal;
+    }
+    static Tovi::Meter::Loudness::Signal Played(const std::vector<std::int16_t>& pcm) {
+        std::vector<double> mono(pcm.size());
+        for (std::size_t i = 0; i < pcm.size(); ++i) mono[i] = pcm[i] / 32768.0;
+        return Played(mono);
+    }
+
 private:
     // The samples times a gain, with every peak over the ceiling brought down to it: the gain falls
     // ahead of a peak over 1.5 ms and comes back over 40 ms.
@@ -261,14 +298,6 @@ private:
         for (std::size_t i = 0; i < n; ++i) out[i] = s[i] * gain * g[i];
         return out;
     }
-
-    static Tovi::Meter::Loudness::Signal Played(const std::vector<double>& mono) {
-        Tovi::Meter::Loudness::Signal signal;
-        signal.rate = kSoundRate;
-        signal.left.assign(mono.begin(), mono.end());
-        signal.right = signal.left;
-        return signal;
-    }
 };
 
 // Notes by semitones above middle C.
@@ -279,16 +308,17 @@ double Note(int semis) {
 // ---- the sounds ----
 
 void PegHit(Track& t) {
-    // A bright glassy "tink" at C6: the tick of glass on glass, then a ring whose higher partials
-    // die first. The game plays the first hit of a shot an octave lower and pitches each further
-    // hit up a semitone.
+    // A bright glassy "tink" at C6: the tick of glass on glass, then a short round tone with a glassy
+    // edge, held for a moment and gone. The game plays the first hit of a shot an octave lower
+    // (twice as long) and each further hit a semitone higher, a tenth of a second or so apart: a hit
+    // is over before the next one comes, so the hits of a busy shot follow one another instead of
+    // ringing into each other. The third partial in phase with the first flattens the wave's top:
+    // more body for its peak.
     const double f = Note(24);
-    t.Noise(0, 0.012, Const(6000), 1.5, 0.6, {0.0003, 0.002, 0.004}, 9);
-    t.Tone(0, 0.5, Const(f), 0.7, {0.001, 0.15, 0.08});
-    t.Tone(0, 0.25, Const(f * 2.01), 0.35, {0.0008, 0.05, 0.04});
-    t.Tone(0, 0.15, Const(f * 3.02), 0.22, {0.0005, 0.03, 0.03});
-    t.Tone(0, 0.08, Const(f * 4.17), 0.15, {0.0005, 0.015, 0.02});
-    t.Tone(0, 0.05, Const(f * 5.43), 0.1, {0.0005, 0.01, 0.02});
+    t.Noise(0, 0.008, Const(6500), 1.5, 0.25, {0.0003, 0.002, 0.003}, 9);
+    t.Tone(0, 0.058, Const(f), 0.6, {0.0015, 0.08, 0.014}, Wave::Round);
+    t.Tone(0, 0.04, Const(f * 2.01), 0.08, {0.001, 0.012, 0.012});
+    t.Tone(0, 0.03, Const(f * 5.43), 0.04, {0.0005, 0.006, 0.01});
 }
 
 void ExtraBall(Track& t) {
@@ -368,17 +398,19 @@ void PegPop(Track& t) {
 }
 
 void Explode(Track& t) {
-    // A crack (the attack), a roar that settles into the body of the blast between 150 and 500 Hz,
-    // a low rumble under it and debris after.
+    // A crack (the attack), a roar that holds the body of the blast between 150 and 500 Hz for a
+    // moment before it settles, a low rumble under it and debris after; the whole driven into a
+    // soft saturation, which gives the blast its weight: dense, without lone peaks.
     t.Noise(0, 0.04, Const(3000), 1.0, 0.8, {0.0005, 0.008, 0.01}, 12);
-    t.Noise(0, 1.3, Sweep(1800, 260, 0.9), 1.2, 1.0, {0.002, 0.35, 0.3}, 11);
-    t.Noise(0, 0.9, Sweep(450, 220, 0.5), 2.0, 0.9, {0.003, 0.4, 0.25}, 13);
-    t.Noise(0.01, 0.5, Sweep(2600, 900, 0.3), 1.5, 0.5, {0.005, 0.2, 0.15}, 14);
-    t.Tone(0, 0.8, Sweep(90, 30, 0.8), 0.45, {0.002, 0.25, 0.2});
+    t.Noise(0, 1.5, Sweep(1800, 260, 0.9), 1.2, 1.0, {0.002, 0.6, 0.4}, 11);
+    t.Noise(0, 1.2, Sweep(450, 220, 0.5), 2.0, 1.0, {0.003, 0.7, 0.35}, 13);
+    t.Noise(0.01, 0.6, Sweep(2600, 900, 0.3), 1.5, 0.5, {0.005, 0.3, 0.15}, 14);
+    t.Tone(0, 1.0, Sweep(90, 30, 0.8), 0.45, {0.002, 0.4, 0.25});
     Rng n(5);
     for (int i = 0; i < 10; ++i)
         t.Noise(0.1 + n.Uniform(0, 0.7), 0.05, Const(n.Uniform(800, 3000)), 2, 0.2, {0.001, 0.01, 0.01},
                 100 + i);
+    t.Saturate(2.5);
 }
 
 void Button1(Track& t) {
@@ -399,8 +431,11 @@ void Ding(Track& t) {
 }
 
 void PointBoost(Track& t) {
-    t.Tone(0, 0.08, Const(Note(23)), 0.5, {0.002, 1, 0.01}, Wave::Square);
-    t.Tone(0.08, 0.35, Const(Note(28)), 0.5, {0.002, 0.12, 0.08}, Wave::Square);
+    // Two chimes a fourth apart, each held at an even level (loud for its peak, so that it leaves
+    // room over the peg hit it comes with) and joined smoothly: the second swells in while the
+    // first falls away, so neither begins with a tick.
+    t.Tone(0, 0.1, Const(Note(23)), 0.5, {0.006, 2, 0.03}, Wave::Square);
+    t.Tone(0.075, 0.45, Const(Note(28)), 0.5, {0.012, 2, 0.08}, Wave::Square);
 }
 
 void Ting(Track& t) {
@@ -454,7 +489,8 @@ void CannonShot(Track& t) {
 }
 
 void ScoreCounter(Track& t) {
-    t.Tone(0, 0.07, Const(3100), 0.5, {0.0005, 0.022, 0.015}, Wave::Triangle);
+    // A bright tick, round-topped so that it is full for its peak.
+    t.Tone(0, 0.075, Const(3100), 0.5, {0.0008, 0.035, 0.015}, Wave::Round);
 }
 
 void FlipperUp(Track& t) {
@@ -477,10 +513,13 @@ void FlipperBounce(Track& t) {
 }
 
 void Rainbow(Track& t) {
-    // A harp run up two octaves of the major scale, with a shimmer on top.
+    // A harp run up two octaves of the major scale, with a shimmer on top and a soft chord held
+    // under it, which carries the run between its plucks.
     int scale[] = {0, 2, 4, 7, 9};
-    for (int i = 0; i < 15; ++i) t.Pluck(i * 0.07, Note(scale[i % 5] + 12 * (i / 5)), 0.5, 1.0, 200 + i);
+    for (int i = 0; i < 15; ++i) t.Pluck(i * 0.07, Note(scale[i % 5] + 12 * (i / 5)), 0.35, 1.0, 200 + i);
     t.Tone(0.3, 1.6, Sweep(Note(24), Note(36), 1.2), 0.12, {0.3, 2, 0.4}, Wave::Sine, 0, 0, 9, 0.4);
+    for (int n : {12, 16, 19, 24})
+        t.Tone(0.05, 1.7, Const(Note(n)), 0.22, {0.12, 2, 0.5}, Wave::Triangle, 0, 0, 5, 0.05);
 }
 
 void Fireworks(Track& t, bool big) {
@@ -504,8 +543,10 @@ void Richochet(Track& t) {
 void PowerGuide(Track& t) {
     // Clear plucked arpeggio that points the way up.
     int steps[] = {0, 4, 7, 11, 12, 16};
-    for (int i = 0; i < 6; ++i) t.Pluck(i * 0.08, Note(12 + steps[i]), 0.5, 0.8, 400 + i);
+    for (int i = 0; i < 6; ++i) t.Pluck(i * 0.08, Note(12 + steps[i]), 0.4, 0.8, 400 + i);
     t.Bell(0.5, Note(36), 0.25, 0.3);
+    // A soft major seventh held under the run: its body between the plucks.
+    for (int n : {12, 16, 19, 23}) t.Tone(0.02, 1.2, Const(Note(n)), 0.15, {0.1, 1.5, 0.4}, Wave::Triangle);
 }
 
 void PowerMultiball(Track& t) {
@@ -588,10 +629,12 @@ void Gong(Track& t) {
     // strongest partials lie between 150 and 500 Hz over a soft fundamental.
     static const double kPartials[][2] = {{1, 0.45},    {1.52, 0.8}, {2.03, 0.9}, {2.61, 0.7},
                                           {3.24, 0.55}, {4.7, 0.35}, {6.1, 0.2}};
+    // Each partial rings until it has died away (some 45 dB under its start) before the last fade.
     for (int k = 0; k < 7; ++k) {
         double f = 110 * kPartials[k][0];
-        t.Tone(0, 3.0, [f](double x) { return f * (1 - 0.015 * std::exp(-x * 3)); }, 0.5 * kPartials[k][1],
-               {0.004 + k * 0.015, 1.4 / (1 + k * 0.3), 0.5});
+        const double decay = 1.4 / (1 + k * 0.3);
+        t.Tone(0, std::min(7.0, decay * 5.5), [f](double x) { return f * (1 - 0.015 * std::exp(-x * 3)); },
+               0.5 * kPartials[k][1], {0.004 + k * 0.015, decay, 0.8});
     }
     for (double f : {2310.0, 3170.0, 4090.0}) t.Tone(0, 0.3, Const(f), 0.12, {0.0005, 0.06, 0.05});
     t.Noise(0, 0.15, Const(2800), 1.5, 0.5, {0.0005, 0.03, 0.05}, 901);
@@ -687,6 +730,17 @@ BuiltSounds BuildSounds(const std::string& outDir) {
         BuiltSound sound;
         sound.decl = {def.id, std::string("sounds/") + def.file};
         sound.samples = track.Finish(TargetLufs(def.kind));
+        // A sound the levelling could not bring to its kind's loudness under the ceiling is
+        // shaped again, not shipped quieter or hotter than the others.
+        const auto played = Track::Played(sound.samples);
+        const double loud = Tovi::Meter::Loudness::MomentaryMax(played);
+        const double peak = Tovi::Meter::Loudness::TruePeak(played);
+        if (std::fabs(loud - TargetLufs(def.kind)) > 1.0 || peak > kCeilingDb) {
+            std::fprintf(stderr,
+                         "content: %s sounds at %.1f LUFS (its kind %.1f), peak %.2f dBTP (at most %.1f)\n",
+                         def.file, loud, TargetLufs(def.kind), peak, kCeilingDb);
+            built.ok = false;
+        }
         if (!outDir.empty()) {
             try {
                 WriteBytes(outDir + "/" + sound.decl.file + ".wav", WavBytes(sound.samples, kSoundRate));

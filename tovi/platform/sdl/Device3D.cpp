@@ -19,7 +19,9 @@ namespace {
 
 std::mutex gFactoryLock;
 std::unique_ptr<Device3D::Factory> gFactory;
-std::atomic<uint32_t> gVideoMemoryMegabytes{256};
+// Megabytes of video memory reported for an accelerated renderer: the system
+// can't tell.
+constexpr uint32_t kVideoMemoryMegabytes = 256;
 
 bool TestFactory(Device3D::Factory& out) {
     std::lock_guard<std::mutex> lock(gFactoryLock);
@@ -380,10 +382,6 @@ void Device3D::SetFactoryForTesting(const Factory* factory) {
     gFactory = factory ? std::make_unique<Factory>(*factory) : nullptr;
 }
 
-void Device3D::SetVideoMemoryMegabytes(uint32_t megabytes) {
-    gVideoMemoryMegabytes = megabytes;
-}
-
 int32_t Device3D::CheckAvailable(Display* display) {
     Factory test;
     if (TestFactory(test)) return 0;
@@ -458,7 +456,7 @@ int32_t Device3D::AvailableVideoMemory(Display* display, uint64_t& bytes) {
     if (r < 0) return r;
     // A renderer without acceleration has no video memory to speak of.
     if (!adapter.accelerated) return Device3DCode::kNoHardware;
-    bytes = uint64_t(gVideoMemoryMegabytes.load()) << 20;
+    bytes = uint64_t(kVideoMemoryMegabytes) << 20;
     return 0;
 }
 

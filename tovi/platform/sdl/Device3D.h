@@ -168,9 +168,6 @@ public:
 
     // Replaces the SDL devices of every display (tests); none restores them.
     static void SetFactoryForTesting(const Factory* factory);
-    // Megabytes of video memory reported for an accelerated renderer: the
-    // system can't tell, so it is a setting (256 unless set).
-    static void SetVideoMemoryMegabytes(uint32_t megabytes);
 
     // The display can draw in 3D at all (it has a renderer).
     static int32_t CheckAvailable(Display* display);

@@ -8,7 +8,6 @@ namespace Tovi::Platform {
 
 namespace {
 std::atomic<int32_t> gDuplicateFault{DS_OK};
-std::atomic<bool> gRefusePriority{false};
 }  // namespace
 
 int32_t DirectSoundCreate(const void* guid, DirectSound** out, void* outer) {
@@ -24,14 +23,10 @@ int32_t DirectSoundCreate(const void* guid, DirectSound** out, void* outer) {
 void DirectSound::SetDuplicateFault(int32_t code) {
     gDuplicateFault = code;
 }
-void DirectSound::SetRefusePriority(bool refuse) {
-    gRefusePriority = refuse;
-}
 
 int32_t DirectSound::SetCooperativeLevel(uint32_t window, uint32_t level) {
     if (!window || (level != DSSCL_NORMAL && level != DSSCL_PRIORITY && level != 3))
         return DSERR_INVALIDPARAM;
-    if (level == DSSCL_PRIORITY && gRefusePriority) return DSERR_ALLOCATED;
     mLevel = level;
     return DS_OK;
 }

@@ -97,10 +97,8 @@ public:
 
     const std::shared_ptr<Audio>& Engine() const { return mEngine; }
 
-    // Test hooks: the code that the next duplications answer (DS_OK to stop),
-    // and refusal of the priority cooperative level.
+    // Test hook: the code that the next duplications answer (DS_OK to stop).
     static void SetDuplicateFault(int32_t code);
-    static void SetRefusePriority(bool refuse);
 
     explicit DirectSound(std::shared_ptr<Audio> engine) : mEngine(std::move(engine)) {}
 

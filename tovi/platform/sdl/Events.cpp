@@ -4,6 +4,7 @@
 
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/TextCodec.h"
+#include "tovi/platform/sdl/SystemSaver.h"
 
 namespace Tovi::Platform {
 
@@ -162,8 +163,18 @@ void Events::Poll(std::vector<DeferredMessage>& out) {
         }
         mPumped = true;
         SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        bool arrived = false;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            // The input that wakes a powered-down monitor comes after the
+            // change of its power.
+            if (!arrived && ask) WatchMonitorPower(out, now, !mInputBefore);
+            arrived = true;
             Translate(event, out);
+        }
+        if (ask) {
+            if (!arrived) WatchMonitorPower(out, now, false);
+            mInputBefore = arrived;
+        }
     }
     if (mTimerInterval > 0) {
         if (now - mLastTimer >= mTimerInterval) {
@@ -171,6 +182,21 @@ void Events::Poll(std::vector<DeferredMessage>& out) {
             Add(out, Msg::Timer, 100, 0);
         }
     }
+}
+
+void Events::WatchMonitorPower(std::vector<DeferredMessage>& out, uint32_t now, bool firstInput) {
+    if (mMonitorUnknown || (!firstInput && now - mLastMonitorCheck < kMonitorCheckGap)) return;
+    mLastMonitorCheck = now;
+    SystemSaver::MonitorLevel level;
+    if (!SystemSaver::QueryMonitor(level)) {
+        mMonitorUnknown = true;
+        return;
+    }
+    if (level == mMonitorLevel) return;
+    mMonitorLevel = level;
+    // As the system command's argument: -1 powered, 1 low power, 2 off.
+    int64_t power = level == SystemSaver::MonitorLevel::On ? -1 : level == SystemSaver::MonitorLevel::Off ? 2 : 1;
+    Add(out, Msg::SysCommand, SysCmd::MonitorPower, power);
 }
 
 void Events::Translate(const SDL_Event& e, std::vector<DeferredMessage>& out) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tovi/platform/WindowMessages.h"
+#include "tovi/platform/sdl/SystemSaver.h"
 
 union SDL_Event;
 
@@ -23,6 +24,10 @@ namespace Tovi::Platform {
 //  - mouse -> MouseMove and button messages in window pixels; an even click
 //    count of the left or right button is a double click, the middle button
 //    always a plain press; the wheel -> MouseWheel with 120 per notch.
+//  - a change of the monitor's power (where the system tells it) ->
+//    SysCommand MonitorPower, lParam -1 powered, 1 low power, 2 off; looked at
+//    once a second, and before the first input after a pump that brought
+//    none (input wakes a monitor that was powered down).
 // Every message carries the main window's handle. A Timer message is added
 // every timer interval.
 class Events {
@@ -61,6 +66,8 @@ public:
     // The virtual-key number of an SDL key code; 0 for keys without one.
     static uint32_t KeyFromSdl(int32_t keycode);
 
+    static constexpr uint32_t kMonitorCheckGap = 1000;
+
 private:
     void Add(std::vector<DeferredMessage>& out, uint32_t message, uint64_t wParam, int64_t lParam);
 
@@ -71,6 +78,13 @@ private:
     uint32_t mLastPump = 0;
     bool mQuiet = false;
     uint32_t mQuietSince = 0;
+    // The monitor's power as last seen; unknown for good once the system
+    // cannot tell.
+    void WatchMonitorPower(std::vector<DeferredMessage>& out, uint32_t now, bool firstInput);
+    SystemSaver::MonitorLevel mMonitorLevel = SystemSaver::MonitorLevel::On;
+    bool mMonitorUnknown = false;
+    uint32_t mLastMonitorCheck = 0;
+    bool mInputBefore = false;
     bool mMouseInside = false;
     int mMouseX = 0, mMouseY = 0;
 };

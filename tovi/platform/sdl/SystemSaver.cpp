@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
 #include <cstring>
@@ -15,20 +16,41 @@ std::function<bool(SystemSaver::State&)>& Hook() {
     return hook;
 }
 
+// Only a program that shows its window on X11 asks the X server.
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
 // The connection of the queries, opened once; none when the display cannot
-// be opened or lacks the extension.
-Display* SaverDisplay() {
+// be opened.
+Display* QueryDisplay() {
     static bool tried = false;
     static Display* display = nullptr;
-    if (tried) return display;
-    tried = true;
-    display = XOpenDisplay(nullptr);
-    int event = 0, error = 0;
-    if (display && !XScreenSaverQueryExtension(display, &event, &error)) {
-        XCloseDisplay(display);
-        display = nullptr;
+    if (!tried) {
+        tried = true;
+        display = XOpenDisplay(nullptr);
     }
     return display;
+}
+
+// The connection when the server has the screen-saver extension.
+Display* SaverDisplay() {
+    static const bool has = [] {
+        int event = 0, error = 0;
+        return QueryDisplay() && XScreenSaverQueryExtension(QueryDisplay(), &event, &error);
+    }();
+    return has ? QueryDisplay() : nullptr;
+}
+
+// The connection when the server manages the monitor's power.
+Display* PowerDisplay() {
+    static const bool has = [] {
+        int event = 0, error = 0;
+        Display* display = QueryDisplay();
+        return display && DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
+    }();
+    return has ? QueryDisplay() : nullptr;
 }
 
 }  // namespace
@@ -36,9 +58,7 @@ Display* SaverDisplay() {
 bool SystemSaver::Query(State& state) {
     state = State();
     if (Hook()) return Hook()(state);
-    // Only a program that shows its window on X11 asks the X server.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    if (!OnX11()) return false;
     Display* display = SaverDisplay();
     if (!display) return false;
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
@@ -54,6 +74,38 @@ bool SystemSaver::Query(State& state) {
     }
     XFree(info);
     return ok;
+}
+
+bool SystemSaver::QueryMonitor(MonitorLevel& level) {
+    level = MonitorLevel::On;
+    if (Hook()) {
+        State state;
+        if (!Hook()(state) || !state.monitorKnown) return false;
+        level = state.monitor;
+        return true;
+    }
+    if (!OnX11()) return false;
+    Display* display = PowerDisplay();
+    if (!display) return false;
+    CARD16 power = DPMSModeOn;
+    BOOL enabled = False;
+    if (!DPMSInfo(display, &power, &enabled)) return false;
+    // With power management off the monitor stays on whatever the level says.
+    if (!enabled) return true;
+    switch (power) {
+        case DPMSModeStandby:
+            level = MonitorLevel::Standby;
+            break;
+        case DPMSModeSuspend:
+            level = MonitorLevel::Suspend;
+            break;
+        case DPMSModeOff:
+            level = MonitorLevel::Off;
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
 void SystemSaver::SetHook(std::function<bool(State&)> hook) {

@@ -4,21 +4,32 @@
 
 namespace Tovi::Platform {
 
-// What the desktop's own screen saver is doing, where the system can tell:
-// on X11 from the screen-saver extension. Elsewhere nothing is known, and the
-// caller takes the saver as inactive.
+// What the desktop's own screen saver is doing, and whether the monitor is
+// powered, where the system can tell: on X11 from the screen-saver and the
+// display power management extensions. Elsewhere nothing is known, and the
+// caller takes the saver as inactive and the monitor as powered.
 class SystemSaver {
 public:
+    enum class MonitorLevel { On, Standby, Suspend, Off };
     struct State {
         int timeoutSeconds = 0;  // idle time before the saver starts; 0 when off
         bool active = false;     // the saver is switched on
         bool running = false;    // it covers the screen now
         uint32_t idleMs = 0;     // time since the user's last input
+        // Answered by a test hook only (QueryMonitor).
+        bool monitorKnown = false;
+        MonitorLevel monitor = MonitorLevel::On;
     };
 
     // False when the system cannot tell. Main thread only.
     static bool Query(State& state);
-    // Test hook: answers in place of the system while set.
+
+    // The monitor's power level, where the system can tell: on X11 from the
+    // display power management extension (DPMS). Elsewhere (Wayland, the
+    // headless drivers, an X server without the extension) nothing is known
+    // and the answer is false.
+    static bool QueryMonitor(MonitorLevel& level);
+    // Test hook: answers both queries in place of the system while set.
     static void SetHook(std::function<bool(State&)> hook);
 };
 

@@ -101,6 +101,12 @@ uint32_t Window::Id() const {
 void Window::Show() {
     if (mWindow) SDL_ShowWindow(mWindow);
 }
+void Window::ShowInactive() {
+    if (!mWindow) return;
+    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+    SDL_ShowWindow(mWindow);
+    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, nullptr);
+}
 void Window::Hide() {
     if (mWindow) SDL_HideWindow(mWindow);
 }
@@ -147,15 +153,6 @@ void Window::AllowScreenSaver(bool allow) {
         SDL_EnableScreenSaver();
     else
         SDL_DisableScreenSaver();
-}
-
-void Window::SetIcon(const uint32_t* pixels, int width, int height) {
-    if (!mWindow || !pixels || width <= 0 || height <= 0) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
-    SDL_SetWindowIcon(mWindow, surface);
-    SDL_FreeSurface(surface);
 }
 
 }  // namespace Tovi::Platform

@@ -52,6 +52,8 @@ public:
     bool HasDirectRendering() const;
 
     void Show();
+    // Shows the window without taking the focus or coming to the front.
+    void ShowInactive();
     void Hide();
     void Raise();
     void Restore();
@@ -67,8 +69,6 @@ public:
     void CaptureMouse(bool capture);
     // Lets the system screen saver and monitor power-off run, or holds them.
     static void AllowScreenSaver(bool allow);
-    // An icon from 0xAARRGGBB pixels.
-    void SetIcon(const uint32_t* pixels, int width, int height);
 
 private:
     SDL_Window* mWindow = nullptr;

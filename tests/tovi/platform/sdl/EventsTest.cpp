@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tovi/platform/sdl/Events.h"
+#include "tovi/platform/sdl/SystemSaver.h"
 #include "tovi/platform/ManualClock.h"
 #include "ScopedVideo.h"
 
@@ -237,5 +238,72 @@ TEST(EventsTest, PollAsksTheSystemAfterAWaitOrOnceTheGapHasPassed) {
     events.NothingArrived();
     raise(SIGTERM);
     EXPECT_TRUE(ended());
+    Clock::Install(nullptr);
+}
+
+// A change of the monitor's power comes as the system command, looked at once a second, and
+// before the first input after a quiet pump however soon: the input that wakes a monitor follows
+// its powering up. A system that cannot tell gives none.
+TEST(EventsTest, TheMonitorsPowerComesAsASystemCommandBeforeTheInputThatWakesIt) {
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
+    ManualClock clock(5000);
+    Clock::Install(&clock);
+    using Level = SystemSaver::MonitorLevel;
+    Level level = Level::On;
+    bool known = true;
+    SystemSaver::SetHook([&](SystemSaver::State& state) {
+        state.monitorKnown = known;
+        state.monitor = level;
+        return true;
+    });
+    Events events;
+    events.SetMainWindow(3);
+    std::vector<DeferredMessage> out;
+    auto poll = [&](bool move) {
+        out.clear();
+        if (move) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = 10;
+            SDL_PushEvent(&e);
+        }
+        events.PumpNext();
+        events.Poll(out);
+        std::vector<std::pair<uint32_t, int64_t>> seen;
+        for (const DeferredMessage& m : out)
+            if (m.message == Msg::SysCommand || m.message == Msg::MouseMove)
+                seen.push_back({m.message, m.message == Msg::SysCommand ? m.lParam : 0});
+        return seen;
+    };
+    using Seen = std::vector<std::pair<uint32_t, int64_t>>;
+    const auto power = [](int64_t lParam) { return std::pair<uint32_t, int64_t>(Msg::SysCommand, lParam); };
+    const std::pair<uint32_t, int64_t> move(Msg::MouseMove, 0);
+
+    EXPECT_EQ(poll(false), Seen{});  // powered, as it was
+    level = Level::Off;
+    clock.Advance(Events::kMonitorCheckGap - 1);
+    EXPECT_EQ(poll(false), Seen{});
+    clock.Advance(1);
+    EXPECT_EQ(poll(false), Seen{power(2)});
+    EXPECT_EQ(out[0].wParam, SysCmd::MonitorPower);
+
+    level = Level::On;
+    clock.Advance(10);
+    EXPECT_EQ(poll(true), (Seen{power(-1), move}));
+    level = Level::Standby;
+    clock.Advance(10);
+    EXPECT_EQ(poll(true), Seen{move});  // input goes on: looked at once a second
+    clock.Advance(Events::kMonitorCheckGap);
+    EXPECT_EQ(poll(false), Seen{power(1)});
+
+    known = false;
+    level = Level::Off;
+    clock.Advance(Events::kMonitorCheckGap);
+    EXPECT_EQ(poll(true), Seen{move});
+    known = true;
+    clock.Advance(Events::kMonitorCheckGap);
+    EXPECT_EQ(poll(false), Seen{}) << "a system that could not tell is not asked again";
+    SystemSaver::SetHook(nullptr);
     Clock::Install(nullptr);
 }

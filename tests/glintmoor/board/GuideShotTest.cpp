@@ -1,0 +1,250 @@
+// The aim guide against the shot it foretells. On every shipped level, on a real board with its
+// launcher registered as in play, the ball fired along many aims meets first what the guide's hit
+// marker shows, and follows the Super Guide's long path to its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BoardFakes.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/PlayFieldState.h"
+#include "glintmoor/playfield/Vector2.h"
+#include "tovi/core/MersenneTwister.h"
+#include "tovi/platform/Paths.h"
+
+#ifdef ZUBO_BUILT_LEVELS
+
+namespace {
+
+// The shipped levels (the base level, which every level stands on, aside).
+std::vector<std::string> ShippedLevels() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ZUBO_BUILT_LEVELS)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == ".dat" && path.stem().string()[0] != '_') names.push_back(path.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// How the fired balls followed their guides.
+struct Agreement {
+    int aims = 0;
+    // Aims whose guide shows a hit marker; those whose first contact came before anything on a
+    // path was near; those among them whose first contact lay within 0.5 px of the marker.
+    int marked = 0;
+    int hitsCompared = 0;
+    int hitsNear = 0;
+    // Aims whose ball followed the long path within 2 px as far as it was compared; those compared
+    // to the path's end.
+    int pathsNear = 0;
+    int pathsWhole = 0;
+    // The same over every aim, objects on paths or not.
+    int hitsNearAll = 0;
+    int pathsNearAll = 0;
+    float worstHit = 0;
+    float worstPath = 0;
+
+    void Add(const Agreement& o) {
+        aims += o.aims;
+        marked += o.marked;
+        hitsCompared += o.hitsCompared;
+        hitsNear += o.hitsNear;
+        pathsNear += o.pathsNear;
+        pathsWhole += o.pathsWhole;
+        hitsNearAll += o.hitsNearAll;
+        pathsNearAll += o.pathsNearAll;
+        worstHit = std::max(worstHit, o.worstHit);
+        worstPath = std::max(worstPath, o.worstPath);
+    }
+};
+
+constexpr float kHitNear = 0.5f;
+constexpr float kPathNear = 2.0f;
+// How close an object on a path may come to the ball's box before the comparison stops.
+constexpr float kMotionMargin = 2.0f;
+
+struct Box {
+    float x1, y1, x2, y2;
+    bool Meets(const Box& o) const {
+        return x1 <= o.x2 + kMotionMargin && o.x1 <= x2 + kMotionMargin && y1 <= o.y2 + kMotionMargin &&
+               o.y1 <= y2 + kMotionMargin;
+    }
+};
+
+Box BoxOf(const Tovi::PhysObj& object) {
+    return {object.x1, object.y1, object.x2, object.y2};
+}
+
+// The objects that move on a path, collidable.
+std::vector<Tovi::PhysObj*> MovingObjects(const Tovi::Board& board) {
+    std::vector<Tovi::PhysObj*> moving;
+    for (const auto& object : board.objects)
+        if (object->mover && object->moving && object->collidable) moving.push_back(object.Get());
+    return moving;
+}
+
+class GuideShotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tovi::Platform::Paths::SetContentDir(std::filesystem::path(ZUBO_BUILT_LEVELS).parent_path());
+        Tovi::PhysObj::SetNoImageLoad(true);
+        Tovi::GetPlayFieldState().Reset();
+        Tovi::SeedRandom(7);
+    }
+    void TearDown() override {
+        Tovi::PhysObj::SetNoImageLoad(false);
+        Tovi::GetPlayFieldState().Reset();
+        Tovi::Platform::Paths::SetContentDir({});
+    }
+
+    // Fires the aims, spread over the launcher's range, each from the level's state at its first
+    // aim with the Super Guide on, and follows each ball update by update beside its guide's path.
+    // The guide is simulated on the field as it stands: objects on paths hold still in it. So the
+    // comparison of an aim stops where an object on a path comes near the ball, or near the guide's
+    // ghost where the guide saw that object; the figures over every aim are kept too.
+    Agreement FireAlongGuides(const std::string& level, int aims) {
+        Agreement result;
+        Tovi::Board board(&host);
+        if (!board.LoadLevel("levels/" + level + ".dat")) {
+            ADD_FAILURE() << "cannot load " << level;
+            return result;
+        }
+        Tovi::LogicMgr& rules = *board.logicMgr;
+        for (int i = 0; i < 3000 && rules.state != Tovi::LogicMgr::kStateAiming; ++i) board.Update();
+        if (rules.state != Tovi::LogicMgr::kStateAiming) {
+            ADD_FAILURE() << level << " never comes to its first aim";
+            return result;
+        }
+        const std::vector<uint8_t> start = board.WriteState();
+        Tovi::Gun& gun = *board.gun;
+        const float limit = 83 * kPi / 180;
+        for (int a = 0; a < aims; ++a) {
+            if (!board.ReadState(start.data(), start.size())) {
+                ADD_FAILURE() << level << ": the state at its first aim does not read back";
+                return result;
+            }
+            const float aim = 1.5f * kPi - limit + 2 * limit * (float(a) + 0.5f) / float(aims);
+            rules.aimAngle = aim;
+            gun.SetAimAngle(aim, true);
+            gun.SetLongGuide(true);
+            rules.fireLock = 0;
+            // One aiming step simulates the guide; the click fires in the next.
+            board.Update();
+            const int32_t firstHit = gun.firstHitTick;
+            const Tovi::Vector2 marker(gun.firstHitX, gun.firstHitY);
+            const std::vector<std::pair<float, float>> path = gun.guidePath;
+            const bool clear = gun.guideClear;
+            const std::vector<Tovi::PhysObj*> moving = MovingObjects(board);
+            std::vector<Box> seenByGuide;
+            for (const Tovi::PhysObj* object : moving) seenByGuide.push_back(BoxOf(*object));
+            rules.OnClick(0, 0, 1, false, false);
+            board.Update();
+            if (board.balls.size() != 1) {
+                ADD_FAILURE() << level << ": aim " << aim << " fired no ball";
+                continue;
+            }
+            ++result.aims;
+            const Tovi::CountedRef<Tovi::Ball> ball(board.balls.front());
+            // Where the ball started each update and how fast: the launch, then the update before.
+            Tovi::Vector2 from(gun.shotX, gun.shotY);
+            Tovi::Vector2 velocity(std::cos(gun.shotAim) * gun.shotSpeed, -gun.shotSpeed * std::sin(gun.shotAim));
+            constexpr size_t kNever = ~size_t(0);
+            // The updates in which something on a path first came near and in which the ball first
+            // met something, and how far from the marker that was.
+            size_t motionFrom = kNever, hitStep = kNever;
+            float hitMiss = 1e9f, pathMiss = 0, pathMissAll = 0;
+            for (size_t step = 0; step < path.size(); ++step) {
+                if (step > 0) {
+                    from = Tovi::Vector2(ball->x, ball->y);
+                    velocity = Tovi::Vector2(ball->vx, ball->vy);
+                    do board.Update();
+                    while (board.partialStep);
+                }
+                if (board.balls.empty() || board.balls.front() != ball.Get()) break;
+                const Box reach = BoxOf(*ball);
+                const float half = (reach.x2 - reach.x1) / 2;
+                const Box ghost{path[step].first - half, path[step].second - half, path[step].first + half,
+                                path[step].second + half};
+                for (size_t k = 0; k < moving.size() && motionFrom == kNever; ++k)
+                    if (reach.Meets(BoxOf(*moving[k])) || ghost.Meets(seenByGuide[k])) motionFrom = step;
+                const float off = std::hypot(ball->x - path[step].first, ball->y - path[step].second);
+                pathMissAll = std::max(pathMissAll, off);
+                if (motionFrom == kNever) pathMiss = std::max(pathMiss, off);
+                if (hitStep == kNever && ball->hitThisStep) {
+                    hitStep = step;
+                    // The first contact lies on the ball's way in this update, its velocity with
+                    // the gravity that its update adds.
+                    const Tovi::Vector2 v = velocity + Tovi::Vector2(0, Tovi::GetPlayFieldState().gravity);
+                    const float t = std::clamp((marker - from).Dot(v) / v.Dot(v), 0.0f, 1.0f);
+                    if (int32_t(step) == firstHit) hitMiss = (from + v * t - marker).Length();
+                }
+            }
+            if (!clear) {
+                // A linked hole takes the guide's ghost at once and the ball after its delay: the
+                // guide shows where the shot goes in.
+                ++result.pathsNear;
+                ++result.pathsNearAll;
+                continue;
+            }
+            if (firstHit >= 0) {
+                ++result.marked;
+                // Compared when nothing on a path came near before the first contact of either.
+                if (motionFrom > std::min(hitStep, size_t(firstHit))) {
+                    ++result.hitsCompared;
+                    result.hitsNear += hitMiss <= kHitNear;
+                    result.worstHit = std::max(result.worstHit, hitMiss);
+                }
+                result.hitsNearAll += hitMiss <= kHitNear;
+            }
+            result.pathsNear += pathMiss <= kPathNear;
+            result.pathsWhole += motionFrom == kNever;
+            result.pathsNearAll += pathMissAll <= kPathNear;
+            result.worstPath = std::max(result.worstPath, pathMiss);
+        }
+        return result;
+    }
+
+    static constexpr float kPi = 3.14159265f;
+    ZuboTest::FakeBoardHost host;
+};
+
+// Aims across the launcher's range on each level: fewer in the builds that check every memory
+// access and invariant (TOVI_ASSERTS), which run many times slower.
+#if TOVI_ASSERTS
+constexpr int kAimsPerLevel = 12;
+#else
+constexpr int kAimsPerLevel = 100;
+#endif
+
+TEST_F(GuideShotTest, TheFiredBallMeetsWhatTheGuideShowsAndFollowsTheLongGuide) {
+    Agreement total;
+    for (const std::string& level : ShippedLevels()) {
+        SCOPED_TRACE(level);
+        total.Add(FireAlongGuides(level, kAimsPerLevel));
+    }
+    std::printf(
+        "%d aims, %d with a hit marker: the first contact within %.1f px of it in %d of %d away from "
+        "objects on paths (%d of all); the long path within %.0f px in %d aims (%d of all, %d compared "
+        "to its end); worst %.3f px, %.3f px\n",
+        total.aims, total.marked, kHitNear, total.hitsNear, total.hitsCompared, total.hitsNearAll, kPathNear,
+        total.pathsNear, total.pathsNearAll, total.pathsWhole, total.worstHit, total.worstPath);
+    EXPECT_GE(total.hitsNear * 100, total.hitsCompared * 99);
+    EXPECT_GE(total.pathsNear * 100, total.aims * 99);
+    // The comparisons stopped by objects on paths are the few.
+    EXPECT_GE(total.hitsCompared * 10, total.marked * 9);
+    EXPECT_GE(total.pathsWhole * 10, total.aims * 7);
+}
+
+}  // namespace
+
+#endif
