@@ -108,7 +108,8 @@ T ValueByName(const NameTable<T>& table, std::string_view name, T none) {
 GlintmoorApp::GlintmoorApp() {
     mCompanyName = "Ombrix";
     mProductName = "Zubo";
-    mTitle = "Zubo";
+    // The version shows in the window's caption from the start, as it does once a level is shown.
+    mTitle = "Zubo " + mProductVersion;
     mRegistryKey = "Ombrix\\Zubo";
     mWidth = 800;
     mHeight = 600;
@@ -774,7 +775,8 @@ void GlintmoorApp::ShowHelpScreen(bool startsGame, bool fromGame) {
     mHelpScreen = new HelpScreen(*this, fromGame);
     mHelpScreen->SetBounds(0, 0, mWidth, mHeight);
     mWidgetManager->AttachChild(mHelpScreen);
-    mWidgetManager->GiveFocus(mHelpScreen);
+    // The keys go back to what had them (the menu, the options over the game) when it closes.
+    mWidgetManager->LendFocus(mHelpScreen);
     mHelpStartsGame = startsGame;
     SlideIn(mHelpScreen);
 }
@@ -786,22 +788,23 @@ void GlintmoorApp::LeaveHelpScreen() {
         screen->mVisible = true;
         screen->InvalidateSubtree();
     }
-    FocusMainMenu();
     if (mHelpStartsGame) {
         ShowBoard(true);
         return;
     }
-    SlideOut(mHelpScreen, 1, true);
-    mHelpScreen = nullptr;
-    // The screen below takes the keys again.
-    if (!mMainMenu) {
-        for (Widget* screen : {static_cast<Widget*>(mBoard), static_cast<Widget*>(mLoadingScreen)}) {
+    // The keys go back to what had them when the help came; when that has gone, to the screen
+    // below.
+    if (!mWidgetManager->ReturnFocus(mHelpScreen)) {
+        for (Widget* screen : {static_cast<Widget*>(mMainMenu), static_cast<Widget*>(mBoard),
+                               static_cast<Widget*>(mLoadingScreen)}) {
             if (screen) {
                 mWidgetManager->GiveFocus(screen);
                 break;
             }
         }
     }
+    SlideOut(mHelpScreen, 1, true);
+    mHelpScreen = nullptr;
 }
 
 bool GlintmoorApp::ReloadStages() {

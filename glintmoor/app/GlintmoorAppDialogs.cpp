@@ -31,6 +31,7 @@
 #include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
+#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -230,6 +231,16 @@ bool GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool
     return true;
 }
 
+void GlintmoorApp::EscapeHoldingDialog() {
+    // The duel rules come before the players' choice; the stage's introduction stands alone.
+    for (int id : {int(kDuelRulesDialog), int(kCharacterDialogId), int(kStageDialogId)}) {
+        if (Dialog* dialog = GetDialog(id)) {
+            dialog->OnKeyPress(int(Platform::VKey::Escape));
+            return;
+        }
+    }
+}
+
 bool GlintmoorApp::IsDuel() {
     return mBoard && mBoard->logicMgr && mBoard->logicMgr->duel;
 }
@@ -350,6 +361,10 @@ void GlintmoorApp::RestartAdventureDialogClosed(bool yes) {
     CloseDialog(kRestartAdventureDialog);
     if (!yes || !mCurrentPlayer) return;
     mCurrentPlayer->RestartAdventure();
+    // All the way back to the first level: the level left half played in the old adventure is
+    // not played on (its saved game goes), and the position the main menu set is the new one.
+    mCurrentPlayer->DeleteSaveGame(kAdventureMode);
+    SetCurrentLevel(mCurrentPlayer->mAdventureStage, mCurrentPlayer->mAdventureLevel);
     if (mAdventureScreen) mAdventureScreen->PlayOrContinue();
 }
 
@@ -558,10 +573,10 @@ void GlintmoorApp::OpenStageDialog(int y, bool slide) {
     if (!mBoard) return;
     KillDialogById(kStageDialogId);
     auto* dialog = TOVI_NEW StageDialog(mBoard);
-    PositionDialog(dialog, dialog->mWidth, false, y);
+    dialog->SetBounds((800 - dialog->mWidth) / 2, y, dialog->mWidth, dialog->mHeight);
     AddDialogWithId(kStageDialogId, dialog);
     if (slide) dialog->SlideIn(1);
-    if (mWidgetManager) mWidgetManager->GiveFocus(dialog);
+    if (mWidgetManager) mWidgetManager->LendFocus(dialog);
 }
 
 void GlintmoorApp::PlaySoundNamed(const std::string& name) {

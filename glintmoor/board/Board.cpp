@@ -8,6 +8,7 @@
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/DebugMgr.h"
+#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/FloatingTextMgr.h"
@@ -695,6 +696,7 @@ void Board::OnMouseWheel(int notches) {
 
 void Board::OnKeyPress(int key) {
     if (debugMgr->KeyDown(key)) return;
+    if (blockingDialog && key == 27) host->EscapeHoldingDialog();  // Escape
     if (blockingDialog || IsPaused()) return;
     if (key == 13) {
         const Point mouse = host->MousePosition();
@@ -802,7 +804,11 @@ void Board::ApplyTypedCode(int index) {
         default:
             break;
     }
-    if (feedback.empty() || !gun) return;
+    if (!feedback.empty()) ShowFeedback(feedback);
+}
+
+void Board::ShowFeedback(const std::string& feedback) {
+    if (!gun) return;
     // Yellow, its top under the launcher, still, for 110 steps.
     FloatingText& text =
         logicMgr->AddFloatingText(feedback, gun->pivotX, gun->pivotY + float(M(90)), kFontOverload24Grad2);
@@ -1009,6 +1015,26 @@ void Board::DrawOverlayTexts(Graphics& g) {
             g.DrawText(lines[i], 10, y);
         }
     }
+}
+
+void Board::DrawFigureOver(Graphics& g, int originX, int originY, const Rect& area) {
+    if (!characterMgr || !characterMgr->drawnThisFrame || !mManager || !mVisible || closeUpFrameSteps > 0)
+        return;
+    Graphics over(g);
+    over.NarrowClipFromRect(area);
+    over.Translate(mX - originX, mY - originY);
+    characterMgr->DrawBoard(over, this);
+    // The power's banner and counter above it too.
+    characterMgr->DrawTop(over, over, this);
+}
+
+void Board::PaintDialogChain(Graphics* g, const Rect& dialog, int spacing, Board* over) {
+    Image* connector = ServicesImage<"IMAGE_DLG_CONNECTOR">();
+    Image* segment = ServicesImage<"IMAGE_DLG_SEGMENT">();
+    DialogSlide::PaintChain(g, dialog.mWidth, dialog.mY, spacing, connector, segment);
+    if (over)
+        over->DrawFigureOver(*g, dialog.mX, dialog.mY,
+                             DialogSlide::LinksArea(dialog.mWidth, dialog.mY, spacing, connector, segment));
 }
 
 bool Board::ApplyCloseUpMatrix(Graphics& g) {

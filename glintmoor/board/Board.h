@@ -205,6 +205,13 @@ public:
     // Drawing.
     void SortDrawLayers();
     void Draw(Graphics& g);
+    // The character's figure once more, within area, for a dialog that hangs over the board: its
+    // chain passes behind the figure. g draws with its origin at (originX, originY) on the screen;
+    // nothing unless the board is shown with its figure drawn in this frame, in its place.
+    void DrawFigureOver(Graphics& g, int originX, int originY, const Rect& area);
+    // The chain a dialog at those bounds hangs from, passing behind the figure of the board shown
+    // (when there is one), drawn in the dialog's own coordinates.
+    static void PaintDialogChain(Graphics* g, const Rect& dialog, int spacing, Board* over);
     bool ApplyCloseUpMatrix(Graphics& g);
     void DrawBackShadowInto(Image& image, int cx, int cy);
     void DrawScreenSaverCountdown(Graphics& g);
@@ -230,6 +237,8 @@ public:
     void SetMusicPaused(bool on);
     // The action of the typed code of an index (the order of typedCodes).
     void ApplyTypedCode(int index);
+    // A word for the player under the launcher (a setting changed, a replay saved), for a second.
+    void ShowFeedback(const std::string& feedback);
     // Quick play and duel only: the hidden level of the name starts.
     void LoadHiddenLevel(const std::string& name, int index);
     // The hidden levels of the typed codes, by index.

@@ -101,8 +101,7 @@ public:
     virtual void ConfirmChallengeRestart(int y) = 0;
     // The "Enter Name" dialog (id 13) for a new high score, filled with the name.
     virtual void OpenNameEntry(const std::string& name) = 0;
-    // The stage introduction (id 32) of the current level, its top at y, or, with y below 0,
-    // placed as the board's other dialogs.
+    // The stage introduction (id 32) of the current level, centred, its top at y.
     virtual void OpenStageDialog(int y, bool slide) = 0;
     // Plays a sound effect of the resources by its name.
     virtual void PlaySoundNamed(const std::string& name) = 0;
@@ -129,6 +128,9 @@ public:
     // Whether a dialog of the id is shown; closes the dialog of the id.
     virtual bool IsDialogShown(int id) = 0;
     virtual void KillDialog(int id) = 0;
+    // Escape on the board while a dialog holds it (the stage's introduction, the duel rules, the
+    // players' choice): that dialog answers it as Escape on it does.
+    virtual void EscapeHoldingDialog() = 0;
     // Pauses or resumes every song of the music.
     virtual void PauseMusic(bool paused) = 0;
     // Hides the mouse cursor (until the application shows it again).

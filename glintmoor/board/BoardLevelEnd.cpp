@@ -3,14 +3,11 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/BoardHost.h"
-#include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/DebugMgr.h"
-#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
-#include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/LevelInfo.h"
@@ -23,7 +20,6 @@
 #include "tovi/core/PathUtil.h"
 #include "tovi/core/TextUtil.h"
 #include "tovi/core/TuningValues.h"
-#include "tovi/graphics/Image.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -236,11 +232,7 @@ void Board::CenterEndLevelDialog() {
     const int h = endLevelDialog->HeightForWidth(w);
     int y = std::max((600 - h) / 2, 55);
     if (y + h >= 591) y = 590 - h;
-    // It hangs right of the character's figure, as the board's other dialogs do, so that its chain
-    // does not run down through the figure.
-    const Image* bracket = ServicesImage("IMAGE_DLG_CONNECTOR");
-    endLevelDialog->SetBoundsRect(DialogSlide::HangBeside(CharacterMgr::FigureBox(), field, w, h, y, 590,
-                                                          bracket ? bracket->GetWidth() : 0));
+    endLevelDialog->SetBounds((800 - w) / 2, y, w, h);
 }
 
 void Board::AttachEndLevelDialog() {
@@ -251,7 +243,7 @@ void Board::AttachEndLevelDialog() {
             profile->mChanged = true;
         }
     }
-    endLevelDialog->mVisible = true;
+    endLevelDialog->SetShown(true);
     if (mManager && !endLevelDialog->mParent) mManager->AttachChild(endLevelDialog);
 }
 
@@ -268,8 +260,7 @@ void Board::ShowStageDialog(bool slide) {
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile && profile->mFurthestStage < 10 && logicMgr->character[0] != host->CurrentStage())
         SetupPlayers(true);
-    // At the top of the board's other dialogs, which hang clear of the character's figure.
-    host->OpenStageDialog(-1, slide);
+    host->OpenStageDialog(M(100), slide);
 }
 
 void Board::OpenNameEntryDialog(const std::string& name) {

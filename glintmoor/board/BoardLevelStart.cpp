@@ -302,8 +302,10 @@ bool Board::LoadLevel(const std::string& levelFile) {
         AddObject(object.Get());
     }
     levelPath = path;
+    host->LogForTests("Level loaded: " + LevelName());
     UpdateWindowTitle(gameMode == 0 ? PathFileName(path, false) : std::string());
-    BeginLevel();
+    // A level loaded in the level editor is begun once, as the editor leaves it, when it closes.
+    if (!IsEditorActive()) BeginLevel();
     // The time the load took makes no catch-up updates.
     host->ClearUpdateBacklog();
     if (chosen) {

@@ -76,7 +76,7 @@ void Board::PlayReplay(int index, bool resume) {
     }
     if (!resume) {
         replayWaitSteps = 50;
-        endLevelDialog->mVisible = false;
+        endLevelDialog->SetShown(false);
         ShowReplayDialog();
         return;
     }
@@ -116,7 +116,7 @@ void Board::EndReplay() {
         replayDialog->SlideOut();
         interfaceMgr->replayCover = 0;
     }
-    if (endLevelDialog->mParent) endLevelDialog->mVisible = true;
+    if (endLevelDialog->mParent) endLevelDialog->SetShown(true);
 }
 
 void Board::ShowReplayDialog() {

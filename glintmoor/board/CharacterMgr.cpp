@@ -724,11 +724,9 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
 void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
     drawnThisFrame = false;
     if (board) {
-        // While the player chooses who plays the box stays empty: the figure comes with the choice.
-        // Under the board's other dialogs (the stage's introduction, the duel rules) the character
-        // that plays is known: it shows unless the intro hides it (a duel's rules come during the
-        // intro).
-        if (board->blockingDialog && board->host && board->host->IsDialogShown(BoardHost::kCharacterDialogId)) return;
+        // The box stays empty while a dialog holds the board (the character's choice, the stage's
+        // introduction, the duel rules): their chains run down through it.
+        if (board->blockingDialog) return;
         // During the intro only the computer's own game shows it, or an adventure level tried again
         // before the last stage.
         const bool adventureRetry = board->gameMode == 1 && board->levelAttempts > 1 &&

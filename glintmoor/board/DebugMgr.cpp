@@ -429,9 +429,10 @@ bool DebugMgr::CharCommand(char ch) {
             b.ShowSlotMachine(nullptr, nullptr);
             return true;
         case Ctrl('T'): {
-            // The replay's restore drops the search: its best trial is carried over it.
+            // The replay's restore drops the search: its best trial is carried over it. Once the
+            // shot has ended the next aim has put that trial aside as the previous one.
             cheated = true;
-            const CountedRef<AIBall> best = b.aiMgr->bestTrial;
+            const CountedRef<AIBall> best = b.aiMgr->bestTrial ? b.aiMgr->bestTrial : b.aiMgr->previousBest;
             b.PlayReplay(-1, true);
             b.aiMgr->bestTrial = best;
             b.aiMgr->thinkSteps = 0;

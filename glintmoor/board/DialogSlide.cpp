@@ -67,15 +67,12 @@ Rect DialogSlide::ChainArea(int width, int dialogY, int spacing, const Image* co
     return Rect(left, top, right - left, bottom - top);
 }
 
-Rect DialogSlide::HangBeside(const Rect& box, const Rect& field, int width, int height, int top, int bottom,
-                             int bracketWidth) {
-    const int boxBottom = box.mY + box.mHeight;
-    const int y = std::max(top, std::min(boxBottom + M(30), bottom - height));
-    // The chain's middle right of the box: the links alone pass it when the bracket goes below.
-    int chainX = box.mX + box.mWidth + M(29);
-    if (y < boxBottom) chainX = std::max(chainX, box.mX + box.mWidth + bracketWidth / 2 + M(2));
-    const int x = std::min(chainX - width / 2, field.mX + field.mWidth - width);
-    return Rect(x, y, width, height);
+Rect DialogSlide::LinksArea(int width, int dialogY, int spacing, const Image* connector,
+                            const Image* segment) {
+    const Rect chain = ChainArea(width, dialogY, spacing, connector, segment);
+    if (chain.mWidth <= 0) return Rect();
+    const ChainPlace place = PlaceChain(width, connector, segment);
+    return Rect(place.segmentX, chain.mY, segment->GetWidth(), place.connectorY - chain.mY);
 }
 
 }  // namespace Tovi

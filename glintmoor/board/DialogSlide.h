@@ -39,13 +39,9 @@ public:
     // The area the chain and its bracket cover, in the dialog's coordinates: from the top of the
     // highest segment down to the bracket's foot. Empty without both pictures.
     static Rect ChainArea(int width, int dialogY, int spacing, const Image* connector, const Image* segment);
-    // The bounds of a dialog of the size hung beside a box at the top of the field (the character's
-    // figure over the board), its top at top or lower: its chain runs down right of the box, and the
-    // dialog hangs low enough for the chain's bracket to pass below the box unless that would take
-    // its foot past bottom. Then it keeps its top and hangs far enough right for a bracket of that
-    // width to clear the box. It stays inside the field.
-    static Rect HangBeside(const Rect& box, const Rect& field, int width, int height, int top, int bottom,
-                           int bracketWidth);
+    // The area of the chain's links above the bracket, in the dialog's coordinates: where the chain
+    // of a dialog over the board passes behind the character's figure. Empty without both pictures.
+    static Rect LinksArea(int width, int dialogY, int spacing, const Image* connector, const Image* segment);
 };
 
 }  // namespace Tovi

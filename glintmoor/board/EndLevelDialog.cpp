@@ -463,8 +463,15 @@ void EndLevelDialog::PlaceExtraButtons() {
 
 void EndLevelDialog::OnAttachedToManager(WidgetManager* manager) {
     Dialog::OnAttachedToManager(manager);
-    if (mYesButton) mYesButton->mVisible = firstShown;
-    if (mNoButton) mNoButton->mVisible = secondShown;
+    if (mYesButton) mYesButton->mVisible = mVisible && firstShown;
+    if (mNoButton) mNoButton->mVisible = mVisible && secondShown;
+}
+
+void EndLevelDialog::SetShown(bool shown) {
+    Dialog::SetShown(shown);
+    // The two buttons stand in the manager beside the dialog, not inside it.
+    if (mYesButton) mYesButton->SetShown(shown && firstShown);
+    if (mNoButton) mNoButton->SetShown(shown && secondShown);
 }
 
 void EndLevelDialog::OnDetachedFromManager(WidgetManager* manager) {
@@ -796,9 +803,7 @@ void EndLevelDialog::PaintTallies(Graphics* g, Font* big, Font* small) {
 
 void EndLevelDialog::Paint(Graphics* g) {
     Dialog::Paint(g);
-    if (hangingConnector)
-        DialogSlide::PaintChain(g, mWidth, mY, segmentSpacing, GameImage("IMAGE_DLG_CONNECTOR"),
-                                GameImage("IMAGE_DLG_SEGMENT"));
+    if (hangingConnector) Board::PaintDialogChain(g, GetBounds(), segmentSpacing, board);
     EnsureFonts();
     Font* body = GetBodyFont();
     Font* big = GameFont("FONT_OVERLOAD16OUTLINE", body);

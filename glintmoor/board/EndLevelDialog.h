@@ -59,6 +59,8 @@ public:
     void SetBounds(int x, int y, int width, int height) override;
     void OnAttachedToManager(WidgetManager* manager) override;
     void OnDetachedFromManager(WidgetManager* manager) override;
+    // Hidden (under an instant replay) with its buttons, and shown again with those in use.
+    void SetShown(bool shown) override;
     void OnMouseLeave() override;
     void OnMouseMove(int x, int y) override;
     void OnMouseDown(int x, int y, int clicks) override;

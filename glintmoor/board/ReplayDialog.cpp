@@ -23,6 +23,8 @@ constexpr int kTextButtons[] = {ReplayDialog::kNext, ReplayDialog::kPrev, Replay
 const char* const kTextLabels[] = {"Next", "Prev", "Save", "Done"};
 // Updates a flash of the Done button lasts.
 constexpr int kFlashPeriod = 60;
+// The text buttons' left edge in the panel, just inside the strips' brass edge.
+constexpr int kTextButtonX = 4;
 
 }  // namespace
 
@@ -52,8 +54,12 @@ DialogButton* ReplayDialog::MakeButton(int id, const char* label) {
         if (label) button->mLabel = label;
         button->SetBounds(0, 0, 52, label ? 24 : 56);
     }
-    // The text buttons fill the strips they stand on.
-    if (label) button->SetBounds(0, 0, 72 - 2 * M(10), SegmentHeight() + M(-2) - 2);
+    // The text buttons fill the strips they stand on, between the strips' brass edges, wide enough
+    // for their labels, which stand in the middle of them.
+    if (label) {
+        button->SetBounds(0, 0, 72 - 2 * kTextButtonX, SegmentHeight() + M(-2) - 2);
+        button->mLabelOffsetY = 0;
+    }
     return button;
 }
 
@@ -191,7 +197,7 @@ void ReplayDialog::FollowSlowMotionButton() {
 void ReplayDialog::SetBounds(int x, int y, int width, int height) {
     Dialog::SetBounds(x, y, width, height);
     buttons[kReplay]->MoveTo(M(10), M(10));
-    const int bx = M(10);
+    const int bx = kTextButtonX;
     int by = M(83);
     for (int id : kTextButtons) {
         if (!IsButtonShown(id)) continue;

@@ -489,8 +489,9 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int index) {
     const int cx = frame.mX + frame.mWidth / 2;
     DrawCentred(g, SkinFont("FONT_OVERLOAD16OUTLINE"), name, cx, nameY);
     Font* small = SkinFont("FONT_OVERLOAD12OUTLINE");
-    if (index < kRandom)
-        DrawCentred(g, small, kPowerTitles[index], cx, nameY + M(10));
+    // The power's name below the character's: its letters' tops that far below the name's line.
+    if (index < kRandom && small)
+        DrawCentred(g, small, kPowerTitles[index], cx, nameY + M(10) + small->GetAscent());
     if (M(1) != 0 && small) {
         g->SetFont(small);
         g->WriteWrappedText(Rect(frame.mX + M(10), M(330), frame.mWidth - M(20), 200), description, -1, -1);

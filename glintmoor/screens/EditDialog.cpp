@@ -2,7 +2,6 @@
 
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/core/TuningValues.h"
-#include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -66,9 +65,7 @@ void EditDialog::OnEditEntered(int, const std::string&) {
 }
 
 bool EditDialog::AllowKey(int, int key) {
-    if (key != int(Platform::VKey::Escape)) return true;
-    GlintDialog::OnKeyPress(key);
-    return false;
+    return FieldTakesKey(key);
 }
 
 bool EditDialog::AllowChar(int, char ch) {

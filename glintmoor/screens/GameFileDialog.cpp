@@ -6,6 +6,7 @@
 
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintFrame.h"
+#include "glintmoor/screens/ListWheelEdit.h"
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/app/ToviFileDialog.h"
 #include "tovi/core/AllocationTracker.h"
@@ -119,7 +120,8 @@ GameFileDialog::GameFileDialog(const Request& request)
     mScrollbar = TOVI_NEW ScrollbarWidget(0, mList);
     mList->mScrollBar = mScrollbar;
     if (mRequest.save) {
-        mNameField = CreateGlintEditWidget(1, this);
+        mNameField = TOVI_NEW ListWheelEdit(1, this, mList);
+        StyleGlintEditWidget(mNameField);
         mNameField->mMaxChars = kNameLength;
         mNameField->SetContent(PathFileName(mRequest.defaultName), true);
         mNameField->mCaret = int(mNameField->mText.size());
@@ -178,6 +180,11 @@ void GameFileDialog::OnButtonRelease(int id) {
     GlintDialog::OnButtonRelease(id);
 }
 
+void GameFileDialog::OnMouseWheel(int notches) {
+    // The keys (and so the wheel) are the dialog's when it has no name field: it scrolls the list.
+    mList->OnMouseWheel(notches);
+}
+
 void GameFileDialog::OnKeyPress(int key) {
     const int count = int(mFiles.size());
     if (key == int(Platform::VKey::Return)) {
@@ -212,9 +219,7 @@ void GameFileDialog::OnEditEntered(int, const std::string&) {
 }
 
 bool GameFileDialog::AllowKey(int, int key) {
-    if (key != int(Platform::VKey::Escape)) return true;
-    OnButtonRelease(kNoButton);
-    return false;
+    return FieldTakesKey(key);
 }
 
 bool GameFileDialog::AllowChar(int, char ch) {

@@ -73,6 +73,7 @@ public:
     void OnButtonRelease(int id) override;
     // Opening: Up and Down move through the list, Enter opens, Escape cancels.
     void OnKeyPress(int key) override;
+    void OnMouseWheel(int notches) override;
     void OnLineClicked(int id, int line, int clicks) override;
     void OnEditEntered(int id, const std::string& text) override;
     bool AllowKey(int id, int key) override;

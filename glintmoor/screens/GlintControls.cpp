@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "glintmoor/board/CharacterMgr.h"
-#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/screens/DialogListWidget.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintDialog.h"
@@ -238,7 +237,7 @@ ButtonWidget* CreateAppImageButton(Image* image, int id) {
 }
 
 ListWidget* CreateGlintListWidget(int id, ListListener* listener) {
-    auto* list = TOVI_NEW ListWidget(id, SkinFont("FONT_OVERLOAD12OUTLINE"), listener);
+    auto* list = TOVI_NEW DialogListWidget(id, SkinFont("FONT_OVERLOAD12OUTLINE"), listener);
     list->SetColorAt(0, PackedColor(M(0x000050)));
     list->SetColorAt(1, PackedColor(M(0x800000)));
     list->SetColorAt(2, PackedColor(M(0xFFFF50)));
@@ -350,10 +349,6 @@ Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, cons
         // instead of cutting through them.
         x = M(550) - width;
         y = M(50);
-    } else if (where.mFigureBox.mWidth > 0 && top < 0) {
-        // Over the board a dialog hangs right of the character's figure at the top: its chain
-        // runs down between the figure and the score panel.
-        return DialogSlide::HangBeside(where.mFigureBox, where.mField, width, height, y, 580, where.mBracketWidth);
     } else {
         x = 400 - width / 2;
     }
@@ -380,14 +375,7 @@ void PositionDialog(GlintDialog* dialog, int width, bool centre, int top) {
             break;
         }
     }
-    if (GameServices* services = GetGameServices()) {
-        where.mMainMenuShown = services->IsMainMenuShown();
-        if (!where.mMainMenuShown && services->GetBoard()) {
-            where.mFigureBox = CharacterMgr::FigureBox();
-            where.mField = services->GetPlayFieldRect();
-            if (const Image* bracket = SkinImage("IMAGE_DLG_CONNECTOR")) where.mBracketWidth = bracket->GetWidth();
-        }
-    }
+    if (GameServices* services = GetGameServices()) where.mMainMenuShown = services->IsMainMenuShown();
     const Rect r = PlaceDialog(width, height, centre, top, dialog->mBoxInsets.mTop, where);
     dialog->SetBounds(r.mX, r.mY, r.mWidth, r.mHeight);
 }

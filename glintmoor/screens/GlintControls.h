@@ -79,7 +79,8 @@ SimpleButton* CreateSimpleImageButton(int id, ButtonListener* listener, Image* i
                                       int extraHeight);
 // A picture button of the application's own, kept in front of the screens (priority 1000).
 ButtonWidget* CreateAppImageButton(Image* image, int id);
-// The game's list: its font, colours, no outline and its line height.
+// The game's list: its font, colours, no outline and its line height; Escape on it answers the
+// dialog that listens to it.
 ListWidget* CreateGlintListWidget(int id, ListListener* listener);
 // The game's text field look: plain font, no background or outline, 24 high.
 void StyleGlintEditWidget(EditWidget* field);
@@ -118,11 +119,6 @@ struct DialogPlacement {
     bool mOpenIsNewPlayerDialog = false;
     // The main menu is the shown screen.
     bool mMainMenuShown = false;
-    // Over the board (and not the main menu): the box of the character's figure at the top of the
-    // board and the play field, in screen pixels; empty otherwise.
-    Rect mFigureBox, mField;
-    // The width of the bracket at the foot of a dialog's chain.
-    int mBracketWidth = 0;
 };
 // The bounds of a dialog of that size: top below 0 means the default top, frameTop the dialog's
 // frame top inset.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "glintmoor/board/Board.h"
 #include "glintmoor/board/DialogSlide.h"
+#include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/app/ToviAppBase.h"
@@ -12,6 +14,7 @@
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/widgets/WidgetFlags.h"
+#include "tovi/widgets/WidgetManager.h"
 #include "tovi/platform/WindowMessages.h"
 
 namespace Tovi {
@@ -85,6 +88,8 @@ void GlintDialog::SlideOut(bool deleteWhenOut) {
     mSlidingOut = true;
     mDeleteWhenOut = deleteWhenOut;
     if (gToviApp) gToviApp->KillDialogEx(mId, false, false);
+    // The keys go back to what had them before, if it lent them.
+    if (mManager) mManager->ReturnFocus(this);
     mFlagsRemove |= WIDGET_MOUSE | WIDGET_FOCUS;
     mMouseVisible = false;
 }
@@ -168,9 +173,10 @@ void GlintDialog::StepSlide() {
 
 void GlintDialog::Paint(Graphics* g) {
     Dialog::Paint(g);
-    if (mHangingConnector)
-        DialogSlide::PaintChain(g, mWidth, mY, mSegmentSpacing, SkinImage("IMAGE_DLG_CONNECTOR"),
-                                SkinImage("IMAGE_DLG_SEGMENT"));
+    if (!mHangingConnector) return;
+    // Over the board the chain passes behind the character's figure.
+    GameServices* services = GetGameServices();
+    Board::PaintDialogChain(g, GetBounds(), mSegmentSpacing, services ? services->GetBoard() : nullptr);
 }
 
 Rect GlintDialog::ChainBounds() {
@@ -185,6 +191,12 @@ Rect GlintDialog::ChainBounds() {
 
 void GlintDialog::OnMouseDown(int x, int y, int clicks) {
     if (!IsSliding()) Dialog::OnMouseDown(x, y, clicks);
+}
+
+bool GlintDialog::FieldTakesKey(int key) {
+    if (key != int(Platform::VKey::Escape)) return true;
+    OnKeyPress(key);
+    return false;
 }
 
 void GlintDialog::OnKeyPress(int key) {

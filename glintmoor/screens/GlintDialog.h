@@ -42,6 +42,9 @@ public:
     void Paint(Graphics* g) override;
     void OnMouseDown(int x, int y, int clicks) override;
     void OnKeyPress(int key) override;
+    // What the dialog's own text field lets through (its listener's key question): Escape answers
+    // the dialog as Escape on the dialog does and goes no further; the field takes every other key.
+    bool FieldTakesKey(int key);
 
     int mSlideTarget = kNoSlide;
     int mQueuedTarget = kNoSlide;

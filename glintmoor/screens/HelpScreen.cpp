@@ -48,7 +48,7 @@ const HelpScreen::Page HelpScreen::kPageTexts[kPages] = {
      {{"Every peg that you hit on a shot adds to a subtotal score.",
        "The subtotal is shown as the ball bounces around."},
       {"The value of the pegs goes up as you eliminate orange pegs.",
-       "The meter on the left shows how much they are worth."},
+       "The meter on the right shows how much they are worth."},
       {"Certain cool shots give you extra style points.  These points add directly",
        "to your score and are not multiplied."},
       {"After beating a level you earn extra points from the bonus holes.",

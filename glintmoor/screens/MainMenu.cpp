@@ -168,7 +168,8 @@ void MainMenu::OnButtonRelease(int id) {
 }
 
 bool MainMenu::HandleCtrlClick(int id) {
-    if (!CtrlHeld()) return false;
+    // The shortcuts straight to a board are the developer's.
+    if (!CtrlHeld() || !mHost.DeveloperKeysOn()) return false;
     switch (id) {
         case kAdventure:
             mHost.SetGameMode(0);

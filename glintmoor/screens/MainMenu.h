@@ -44,7 +44,7 @@ public:
     // Starts the current game mode or shows its lock.
     void LaunchGameMode();
     void ShowLockedMessage(const std::string& text);
-    // The Ctrl shortcuts; true when the click was taken.
+    // The Ctrl shortcuts, with the developer switch on; true when the click was taken.
     bool HandleCtrlClick(int id);
     // The current stage := the stage the level picker showed last (0 when out
     // of range), the level 0; nothing without a profile.

@@ -190,6 +190,10 @@ void NewUserDialog::OnEditEntered(int, const std::string&) {
     if (mDialogListener) mDialogListener->OnDialogButtonRelease(mId, kYesButton);
 }
 
+bool NewUserDialog::AllowKey(int, int key) {
+    return FieldTakesKey(key);
+}
+
 bool NewUserDialog::AllowChar(int, char ch) {
     return IsNameChar(ch);
 }

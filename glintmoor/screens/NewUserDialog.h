@@ -50,6 +50,8 @@ public:
     void Tick() override;
     void OnEditEntered(int id, const std::string& text) override;
     bool AllowChar(int id, char ch) override;
+    // Escape in the name field answers the dialog as Escape on the dialog does (Cancel).
+    bool AllowKey(int id, int key) override;
 
     EditWidget* mNameField = nullptr;
     GlintButton* mStampButton = nullptr;

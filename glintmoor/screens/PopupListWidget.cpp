@@ -90,7 +90,8 @@ void PopupListWidget::ShowAt(int x, int y, int alignment) {
     SetBounds(x, y, w, h);
     UpdateScrollbar();
     manager->OpenPopup(this);
-    manager->GiveFocus(this);
+    // The keys go back to what had them when the popup closes.
+    manager->LendFocus(this);
     Invalidate();
 }
 

@@ -196,6 +196,7 @@ bool ReplayFileDialog::Commit(bool overwriteConfirmed) {
             ShowPrompt(kErrorPrompt, "File Error", "Unable to open replay file.", 3, nullptr, nullptr);
             return false;
         }
+        board->ShowFeedback("Replay Saved");
     } else {
         if (!ReplayExists(name) || !LoadIntoBoard(path)) {
             ShowPrompt(kErrorPrompt, "File Error", "Unable to open replay file.", 3, nullptr, nullptr);

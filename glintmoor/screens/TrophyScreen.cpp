@@ -42,6 +42,9 @@ int RandomCell(size_t levels) {
     if (levels >= 1 && levels <= 6) return int(levels) - 1;
     return levels == 10 ? 6 : -1;
 }
+// The cell after those: their ground alone, the page's night as a picture's window shows it.
+constexpr int kGroundCell = 7;
+constexpr const char* kGroundName = "Ground";
 
 void DrawFramedPicture(Graphics& g, Image* picture, int x, int y, int width, int height) {
     if (picture) g.DrawImageStretched(picture, x, y, width, height);
@@ -92,18 +95,11 @@ MemoryImage* TrophyScreen::MakePicture(const TrophyInfo& challenge) {
     if (name.empty()) return nullptr;
     if (!IsRandomOrPick(challenge) && challenge.mLevels.size() != 3)
         return BrightThumbnail(*mPictures, challenge.mLevels.front());
+    if (IsRandomOrPick(challenge)) return RandomLevelCell(name, RandomCell(challenge.mLevels.size()));
     if (MemoryImage* made = mPictures->GetImage(name, nullptr, false)) return made;
     MemoryImage* picture = nullptr;
-    if (IsRandomOrPick(challenge)) {
-        Image* cells = SkinImage("IMAGE_LS_RANDOMLEVEL");
-        if (!cells) return nullptr;
-        const Rect cell = cells->GetCellRectAt(RandomCell(challenge.mLevels.size()), 0);
-        std::vector<uint32_t> pixels(size_t(cell.mWidth) * size_t(cell.mHeight), 0);
-        picture = new MemoryImage();
-        picture->SetPixels(pixels.data(), cell.mWidth, cell.mHeight, false);
-        Graphics g(picture);
-        g.DrawImageRegion(cells, 0, 0, cell);
-    } else {
+    {
+        // The three levels on the page's own ground (a blue ramp where it is missing).
         std::vector<uint32_t> pixels(size_t(kPictureWidth) * size_t(kPictureHeight));
         for (int y = 0; y < kPictureHeight; ++y)
             std::fill_n(pixels.begin() + y * kPictureWidth, kPictureWidth, 0xFF000000u | uint32_t(96 + y));
@@ -111,11 +107,26 @@ MemoryImage* TrophyScreen::MakePicture(const TrophyInfo& challenge) {
         picture->SetPixels(pixels.data(), kPictureWidth, kPictureHeight, false);
         Graphics g(picture);
         g.SetQuickStretch(false);
+        if (MemoryImage* ground = RandomLevelCell(kGroundName, kGroundCell)) g.DrawImage(ground, 0, 0);
         const int w = kPictureWidth / 2 + 2, h = kPictureHeight / 2 - 2;
         DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[2]), 100, 98, w, h);
         DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[1]), -1, 98, w, h);
         DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[0]), 49, 30, w, h);
     }
+    mPictures->SetImage(name, picture, true);
+    return picture;
+}
+
+MemoryImage* TrophyScreen::RandomLevelCell(const std::string& name, int index) {
+    if (MemoryImage* made = mPictures->GetImage(name, nullptr, false)) return made;
+    Image* cells = SkinImage("IMAGE_LS_RANDOMLEVEL");
+    if (!cells || index < 0 || index >= cells->mColumns) return nullptr;
+    const Rect cell = cells->GetCellRectAt(index, 0);
+    std::vector<uint32_t> pixels(size_t(cell.mWidth) * size_t(cell.mHeight), 0);
+    auto* picture = new MemoryImage();
+    picture->SetPixels(pixels.data(), cell.mWidth, cell.mHeight, false);
+    Graphics g(picture);
+    g.DrawImageRegion(cells, 0, 0, cell);
     mPictures->SetImage(name, picture, true);
     return picture;
 }
@@ -138,7 +149,11 @@ void TrophyScreen::ShowPage() {
         slot.isNew = false;
         slot.best = 0;
         slot.button->SetShown(false);
-        if (!slot.challenge) continue;
+        // A window without a challenge shows the page's night.
+        if (!slot.challenge) {
+            slot.picture = RandomLevelCell(kGroundName, kGroundCell);
+            continue;
+        }
         slot.isNew = slot.challenge->mWon;
         slot.challenge->mWon = false;
         mBlinkCount = kBlinkTicks;

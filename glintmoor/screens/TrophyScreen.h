@@ -70,6 +70,9 @@ public:
 
 private:
     MemoryImage* MakePicture(const TrophyInfo& challenge);
+    // A copy of a cell of the random levels' picture, kept in the cache under the name; none for a
+    // cell the picture does not have.
+    MemoryImage* RandomLevelCell(const std::string& name, int index);
     void DrawInfoPanel(Graphics* g, int highlighted);
 
     ScreenHost& mHost;

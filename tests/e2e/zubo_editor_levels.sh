@@ -25,8 +25,9 @@ levels=$(dirname "$real")/data/levels
 zubo_one_player
 log=$tmp/log
 
-# Succeeds once the log names level $1 as started for the $2th time.
+# Succeed once the log names level $1 as started, or as loaded, for the $2th time.
 started() { [ "$(grep -c "Level started: $1\$" "$log")" -ge "$2" ]; }
+loaded() { [ "$(grep -c "Level loaded: $1\$" "$log")" -ge "$2" ]; }
 
 zubo_start -testlog
 zubo_first_level       # meadow_1 from the level picker
@@ -56,7 +57,7 @@ cp "$levels/meadow_1.jpg" "$tmp/user/levels/mine.jpg"
 keys ctrl+l
 pause 1.5
 keys Down Down Return
-await started beach_1 1
+await loaded beach_1 1
 pause 1
 zubo_shoot editor_other_level
 
@@ -70,7 +71,7 @@ pause 1.5
 keys $(for i in $(seq 0 "$line"); do echo Down; done)
 zubo_shoot load_dialog
 keys Return
-await started mine 1
+await loaded mine 1
 move 400 300
 pause 1
 zubo_shoot editor_mine
@@ -78,8 +79,9 @@ zubo_shoot editor_mine
 "$python" "$here/x11_window.py" same "$artifacts/editor_mine.png" "$artifacts/editor_picker_level.png" \
     90 50 710 540 1 || { kill "$pid"; fail "the level opened again does not look like the picker's level"; }
 
-keys ctrl+e            # the editor closes and the level begins
-await started mine 2
+keys ctrl+e            # the editor closes and the level begins, once
+await started mine 1
+[ "$(grep -c "Level started: mine\$" "$log")" -eq 1 ] || { kill "$pid"; fail "the level opened in the editor began more than once"; }
 shoot mine_level
 orange_peg || { kill "$pid"; fail "no orange peg on the level opened again"; }
 click 400 450          # a shot

@@ -77,11 +77,13 @@ wait_for_window() {
 }
 
 # Starts the program with the given arguments, its output in $log (by default
-# $tmp/log), and waits for its 800x600 window named Zubo; sets pid and window.
+# $tmp/log), and waits for its 800x600 window named after the game and its
+# version ("Zubo 0.1.0", as -version says); sets pid and window.
 zubo_start() {
+    title=$("$zubo" -version)
     "$zubo" "$@" >"${log:-$tmp/log}" 2>&1 &
     pid=$!
-    wait_for_window Zubo 800x600
+    wait_for_window "$title" 800x600
 }
 
 # Asks the window to close, as a window manager's close button does, and

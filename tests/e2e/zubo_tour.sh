@@ -81,12 +81,19 @@ pause 4
 shoot 17_level_won
 pause 6
 shoot 18_level_end
+click 763 566          # the replay button: the last shot again, the level's end out of the way
+pause 1.5
+shoot 18_level_end_replay
+press_reported Done    # the level's end comes back
+pause 1
+shoot 18_level_end_again
 keys ctrl+c            # the character dialog, over the level's end
 await_dialog "Choose Character" 2
 shoot 19_character_dialog
 press_reported Play    # back to the level's end
 pause 1
 keys ctrl+s            # the lucky spin wheel
+await_dialog "Lucky Spin!"
 shoot 20_lucky_spin
 zubo_close
 echo "PASS: the tour was shot"

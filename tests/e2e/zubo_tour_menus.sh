@@ -1,6 +1,6 @@
 #!/bin/sh
 # The screenshot tour of the help's eight pages (reached from the main menu's
-# options), a challenge with its character dialog, and a duel against the
+# options), the challenge pages, a challenge with its character dialog, and a duel against the
 # computer: its rules, the players' dialog and the computer's turn. Every stop
 # is shot with F11 into the artifact folder for people to look at; the run
 # fails when a stop is not shot or the program ends on the way.
@@ -36,6 +36,17 @@ pause 1
 keys u                 # every stage open
 click 688 521          # Challenges
 pause 1.5
+shoot 51_challenges
+click 454 567          # Next: a page of three challenges, two windows empty
+shoot 51_challenges_page2
+for page in 3 4 5; do
+    click 454 567      # Next
+done
+shoot 51_challenges_page5   # challenges of three levels: their pictures' collages
+for page in 4 3 2 1; do
+    click 338 567      # Back
+done
+pause 0.5
 click 140 170          # the first challenge
 shoot 51_challenge_start
 click 480 495          # Play

@@ -32,6 +32,7 @@ keys space             # the pause
 shoot 32_paused
 keys space
 keys ctrl+s            # the lucky spin wheel
+await_dialog "Lucky Spin!"
 shoot 33_lucky_spin
 pause 6
 shoot 34_lucky_spin_prize

@@ -101,10 +101,15 @@ void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     }
     mDialogMap[id] = dialog;
     mDialogList.push_back(dialog);
+    // The keys go back to what had them before the dialog came when it closes (its own controls
+    // may take them as it is attached).
+    Widget* focusBefore = mWidgetManager ? mWidgetManager->mFocusWidget : nullptr;
     if (mWidgetManager) mWidgetManager->AttachChild(dialog);
     if (dialog->IsModalDialog()) {
         if (mWidgetManager) {
             mWidgetManager->PushModal(dialog);
+            mWidgetManager->mModalStack.back().mFocusWidget =
+                focusBefore && focusBefore->mManager == mWidgetManager ? focusBefore : nullptr;
             // The keys go to the dialog (Escape answers it), unless one of its own controls in
             // front of it took them as it was attached.
             if (!mWidgetManager->mFocusWidget) mWidgetManager->GiveFocus(dialog);

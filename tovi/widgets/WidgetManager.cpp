@@ -560,6 +560,36 @@ void WidgetManager::GiveFocus(Widget* widget) {
     }
 }
 
+void WidgetManager::LendFocus(Widget* borrower) {
+    if (!borrower) return;
+    Widget* lender = mFocusWidget == borrower ? nullptr : mFocusWidget;
+    auto loan = std::find_if(mFocusLoans.begin(), mFocusLoans.end(),
+                             [&](const FocusLoan& l) { return l.mBorrower == borrower; });
+    if (loan == mFocusLoans.end())
+        mFocusLoans.push_back({borrower, lender});
+    else if (lender)
+        loan->mLender = lender;
+    GiveFocus(borrower);
+}
+
+bool WidgetManager::ReturnFocus(Widget* borrower) {
+    auto loan = std::find_if(mFocusLoans.begin(), mFocusLoans.end(),
+                             [&](const FocusLoan& l) { return l.mBorrower == borrower; });
+    if (loan == mFocusLoans.end()) return false;
+    Widget* lender = loan->mLender;
+    mFocusLoans.erase(loan);
+    // Keys given to another widget meanwhile stay there (those of a control inside the borrower go back).
+    bool keysWithBorrower = true;
+    if (mFocusWidget) {
+        const WidgetContainer* holder = mFocusWidget;
+        while (holder && holder != borrower) holder = holder->mParent;
+        keysWithBorrower = holder == borrower;
+    }
+    if (!lender || lender->mManager != this || !keysWithBorrower) return false;
+    GiveFocus(lender);
+    return true;
+}
+
 void WidgetManager::OnAppActivated() {
     if (mAppActive) return;
     mAppActive = true;
@@ -594,6 +624,10 @@ void WidgetManager::ForgetWidget(Widget* widget) {
 }
 
 void WidgetManager::ForgetDetachedWidget(Widget* widget) {
+    // A borrower that leaves with the keys (or with none given elsewhere) gives them back.
+    ReturnFocus(widget);
+    for (FocusLoan& loan : mFocusLoans)
+        if (loan.mLender == widget) loan.mLender = nullptr;
     for (ModalRecord& record : mModalStack) {
         if (record.mPreviousModal == widget) record.mPreviousModal = nullptr;
         if (record.mFocusWidget == widget) record.mFocusWidget = nullptr;
@@ -645,8 +679,11 @@ void WidgetManager::PopModal(Widget* widget) {
     while (!mModalStack.empty()) {
         const ModalRecord record = mModalStack.back();
         SetModalState(record.mPreviousModal, record.mBelowModalFlagsAdd, record.mBelowModalFlagsRemove);
-        // A modal widget that stays attached a while (a dialog sliding away) gives the keys back.
-        if (mFocusWidget && mFocusWidget == record.mModalWidget) {
+        // A modal widget that stays attached a while (a dialog sliding away) gives the keys back,
+        // and so do the controls it brought in front of itself (its list, its text field).
+        Widget* modal = record.mModalWidget;
+        if (mFocusWidget && modal &&
+            (mFocusWidget == modal || (modal->mManager == this && !IsBehindModal(mFocusWidget, modal)))) {
             Widget* old = mFocusWidget;
             mFocusWidget = nullptr;
             old->OnFocusLost();

@@ -60,6 +60,14 @@ public:
 
     // Focus and activation.
     void GiveFocus(Widget* widget);
+    // Gives the keys to a widget that holds them for a while (a popup, a screen laid over the
+    // others), noting the widget that had them: they go back to it when the borrower gives them
+    // back (ReturnFocus) or leaves the tree while the keys are with it or with nobody.
+    void LendFocus(Widget* borrower);
+    // True when the keys went back to the widget that had them when the borrower took them: that
+    // widget is still in the tree, and the keys are with the borrower (or a widget inside it) or
+    // with nobody.
+    bool ReturnFocus(Widget* borrower);
     virtual void OnAppActivated();
     virtual void OnAppDeactivated();
 
@@ -123,6 +131,13 @@ public:
     int mBelowModalFlagsAdd = 0, mBelowModalFlagsRemove = 0;
     int mDefaultBelowModalAdd = 0, mDefaultBelowModalRemove = WIDGET_MOUSE | WIDGET_FOCUS;
     std::vector<ModalRecord> mModalStack;
+    // The widgets that lent the keys, by the widget that has them on loan (LendFocus); a lender
+    // that left the tree is none.
+    struct FocusLoan {
+        Widget* mBorrower;
+        Widget* mLender;
+    };
+    std::vector<FocusLoan> mFocusLoans;
     Rect mMouseDestRect, mMouseSourceRect;
     bool mMouseInWindow = false;
     int mMouseX = 0, mMouseY = 0;

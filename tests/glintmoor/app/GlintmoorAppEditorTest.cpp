@@ -76,6 +76,14 @@ public:
         return mBoard;
     }
     void SetDeveloperKeys(bool on) { mDebugKeysEnabled = on; }
+    // What the board notes for scripted runs, kept.
+    void LogForTests(const std::string& line) override { notes.push_back(line); }
+    int LevelsStarted() const {
+        return int(std::count_if(notes.begin(), notes.end(), [](const std::string& note) {
+            return note.rfind("Level started", 0) == 0;
+        }));
+    }
+    std::vector<std::string> notes;
 
     ZuboTest::ScopedTestFonts fonts;
     std::vector<std::string> asked;
@@ -380,6 +388,11 @@ TEST_F(EditorInTheGame, EachKeyOfTheTableRunsItsCommand) {
              EXPECT_TRUE(f.editor->keyboardHelp->IsShown());
              EXPECT_EQ(f.editor->keyboardHelp->mTitle, "Keyboard Reference");
              EXPECT_GT(f.editor->keyboardHelp->mList->LineCount(), 20);
+             // Escape closes it, and the editor has the keys again.
+             f.Press("", SDLK_ESCAPE);
+             EXPECT_FALSE(f.editor->keyboardHelp->IsShown());
+             f.Press("", SDLK_g, "g");
+             EXPECT_TRUE(f.editor->gridOn);
          }},
         {"a", "", SDLK_a, "a", none,
          [](F& f) { EXPECT_FALSE(f.Saved("LevelEditor/autosave1.dat").empty()); }},
@@ -762,9 +775,11 @@ TEST_F(EditorInTheGame, ALevelSavedUnderANewNameOpensAndPlaysAsThePickersLevel) 
     ASSERT_FALSE(Saved("levels/mine.dat").empty());
     std::filesystem::copy_file(kContent / "levels/meadow_1.jpg", User() / "levels/mine.jpg");
     dialogAnswer = (User() / "levels/mine.dat").string();
+    app->notes.clear();
     Press("c", SDLK_l);
     ASSERT_EQ(board->levelPath, dialogAnswer);
     EXPECT_EQ(board->gameMode, 0);
+    EXPECT_EQ(app->LevelsStarted(), 0) << "begun as the editor leaves it";
 
     // The picker's level, on a board of its own, from the same random numbers as the level that
     // is played below.
@@ -772,8 +787,10 @@ TEST_F(EditorInTheGame, ALevelSavedUnderANewNameOpensAndPlaysAsThePickersLevel) 
     SeedRandom(11);
     ASSERT_TRUE(picker.LoadLevel(kLevel));
     SeedRandom(11);
-    Press("c", SDLK_e);  // the editor closes and the level begins
+    app->notes.clear();
+    Press("c", SDLK_e);  // the editor closes and the level begins, once
     ASSERT_FALSE(board->IsEditorActive());
+    EXPECT_EQ(app->LevelsStarted(), 1);
 
     auto layout = [](Board& b) {
         std::vector<std::string> list;
@@ -858,17 +875,9 @@ TEST_F(EditorInTheGame, CtrlTReplaysTheComputersLastShotAndTShowsItsPaths) {
     EXPECT_GT(rules.score[0], scoreBefore);
     EXPECT_FALSE(ai.bestTrial);  // kept as the previous one
 
-    Press("", SDLK_t, "T");
-    EXPECT_TRUE(ai.showPath);
-    ASSERT_TRUE(ai.bestTrial);
-    EXPECT_FLOAT_EQ(ai.bestTrial->angle, angle);
-    Press("", SDLK_t, "T");
-    EXPECT_FALSE(ai.showPath);
-
-    // The search of Ctrl+T needs the shot's best trial: give it back as the last search left it.
-    ai.bestTrial = ai.previousBest;
+    // The shot has ended and the aim has begun: Ctrl+T plays it again all the same. The game is
+    // back where the shot began, and the computer shoots it again at once.
     Press("c", SDLK_t);
-    // The game is back where the shot began, and the computer shoots it again at once.
     EXPECT_EQ(rules.state, LogicMgr::kStateAiming);
     EXPECT_EQ(rules.score[0], scoreBefore);
     EXPECT_EQ(rules.balls[0], ballsBefore);
@@ -877,6 +886,13 @@ TEST_F(EditorInTheGame, CtrlTReplaysTheComputersLastShotAndTShowsItsPaths) {
     EXPECT_LT(offBy(rules.aimAngle), 2e-4);
     ASSERT_TRUE(runUntil(LogicMgr::kStateAiming));
     EXPECT_GT(rules.score[0], scoreBefore);
+
+    Press("", SDLK_t, "T");
+    EXPECT_TRUE(ai.showPath);
+    ASSERT_TRUE(ai.bestTrial);
+    EXPECT_FLOAT_EQ(ai.bestTrial->angle, angle);
+    Press("", SDLK_t, "T");
+    EXPECT_FALSE(ai.showPath);
     EXPECT_TRUE(board->debugMgr->cheated);
 }
 

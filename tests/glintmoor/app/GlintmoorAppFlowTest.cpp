@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,13 +14,16 @@
 #include <vector>
 
 #include "BuiltGameFixture.h"
+#include "FlowApp.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/StageInfo.h"
+#include "glintmoor/playfield/TrophyInfo.h"
 #include "glintmoor/screens/AdventureScreen.h"
 #include "glintmoor/screens/ContinueDialog.h"
 #include "glintmoor/screens/EditDialog.h"
@@ -45,138 +49,11 @@
 #include "tovi/widgets/WidgetManager.h"
 
 using namespace Tovi;
+using ZuboTest::FlowApp;
+using ZuboTest::kManyUpdates;
+using ZuboTest::kSlideUpdates;
 
 namespace {
-
-// Updates a screen slide takes, and a generous bound on what a path may take, against hangs only.
-constexpr int kSlideUpdates = 20;
-constexpr int kManyUpdates = 30000;
-
-// The tracks the game starts, in order.
-class RecordingMusic : public MusicInterface {
-public:
-    explicit RecordingMusic(std::vector<int>& started) : mStarted(started) {}
-    bool LoadSong(int, const std::string&) override { return true; }
-    void StartSong(int track, int, bool) override { mStarted.push_back(track); }
-
-private:
-    std::vector<int>& mStarted;
-};
-
-class FlowApp : public GlintmoorApp {
-public:
-    FlowApp() { mRegistryKey = "Test\\Flow"; }
-    ~FlowApp() override { Shutdown(); }
-    MusicInterface* CreateMusicInterface(uint32_t) override { return new RecordingMusic(tracks); }
-    void FatalErrorNarrow(const std::string& text) override { errors += text + "\n"; }
-
-    // Started and loaded, with Wren as the current player.
-    void Start() {
-        Init();
-        ASSERT_NE(mMainWindow, nullptr);
-        LoadingThreadBody();
-        mLoadingFinished = true;
-        mCurrentPlayer = mProfileMgr.CreateProfile("Wren");
-        ASSERT_NE(mCurrentPlayer, nullptr);
-    }
-    // A quick-play board on the first level, settled in place.
-    void AtBoard() {
-        mGameMode = 2;
-        SetCurrentLevel(0, 0);
-        ShowBoard(true);
-        Updates(kSlideUpdates);
-    }
-    // Application updates as the main loop runs them.
-    void Updates(int count) {
-        for (int i = 0; i < count; ++i) {
-            UpdateApp();
-            ProcessDeferredDeletes();
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < kManyUpdates && !done(); ++i) Updates(1);
-        return done();
-    }
-    // The main menu, settled, with nothing but the menu's track recorded.
-    void AtMainMenu() {
-        ShowMainMenu();
-        Updates(kSlideUpdates);
-        tracks.clear();
-    }
-
-    // ---- The player's input, as window events ----
-    uint32_t WindowId() { return SDL_GetWindowID(mMainWindow->Native()); }
-    void Pump() {
-        DrainWindowMessages();
-        ProcessDeferredMessages(false);
-        ProcessDeferredDeletes();
-    }
-    void PushKey(bool down, SDL_Keycode key, uint16_t mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = WindowId();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
-    // A key pressed and released; a letter also types itself.
-    void Press(SDL_Keycode key) {
-        PushKey(true, key);
-        if (key >= 'a' && key <= 'z') {
-            SDL_Event text{};
-            text.type = SDL_TEXTINPUT;
-            text.text.windowID = WindowId();
-            text.text.text[0] = char(key);
-            SDL_PushEvent(&text);
-        }
-        PushKey(false, key);
-        Pump();
-    }
-    void PushMove(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = WindowId();
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-    }
-    void Click(int x, int y) {
-        PushMove(x, y);
-        for (bool down : {true, false}) {
-            SDL_Event b{};
-            b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            b.button.windowID = WindowId();
-            b.button.button = SDL_BUTTON_LEFT;
-            b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            b.button.clicks = 1;
-            b.button.x = x;
-            b.button.y = y;
-            SDL_PushEvent(&b);
-        }
-        Pump();
-    }
-    void ClickCentre(Widget* widget) {
-        ASSERT_NE(widget, nullptr);
-        Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2);
-    }
-    Widget* Focus() { return mWidgetManager->mFocusWidget; }
-
-    // The first adventure level after (stage 0, level 0) whose introduction the stage table gives.
-    const LevelInfo* FirstLevelWithIntroduction() {
-        for (int s = 0; s < mStageMgr.GetStageCount(); ++s)
-            for (int l = 0; StageInfo* stage = mStageMgr.GetStage(s); ++l) {
-                const LevelInfo* level = stage->GetLevel(l);
-                if (!level) break;
-                if ((s > 0 || l > 0) && !level->mIntroText.empty()) return level;
-            }
-        return nullptr;
-    }
-
-    std::vector<int> tracks;
-    std::string errors;
-};
 
 class GlintmoorAppFlow : public ZuboTest::BuiltGameFixture {};
 
@@ -277,6 +154,53 @@ TEST_F(GlintmoorAppFlow, TheChallengePickerShowsNoMainMenuSignAroundBack) {
     }
 }
 
+// The windows of the challenge pages show the page's own night: those without a challenge, and the
+// ground of the pictures made of three levels.
+TEST_F(GlintmoorAppFlow, TheChallengePagesWindowsShowThePagesNight) {
+    FlowApp app;
+    app.Start();
+    app.mGameMode = 4;
+    app.ShowTrophyScreen();
+    app.Updates(kSlideUpdates);
+    TrophyScreen& pages = *app.mTrophyScreen;
+    auto* cells = dynamic_cast<MemoryImage*>(app.ResourceImage("IMAGE_LS_RANDOMLEVEL"));
+    ASSERT_NE(cells, nullptr);
+    // The ground: the random levels' picture's cell after theirs.
+    const Rect ground = cells->GetCellRectAt(7, 0);
+    ASSERT_LE(ground.mX + ground.mWidth, cells->GetWidth());
+    const auto groundAt = [&](int x, int y) {
+        return cells->GetPixels()[size_t(ground.mY + y) * size_t(cells->GetWidth()) + size_t(ground.mX + x)];
+    };
+    // Within a step of rounding in each channel.
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+        return true;
+    };
+    int empty = 0, collages = 0;
+    for (int page = 0; page < app.mTrophyMgr.GetPageCount(); ++page) {
+        MemoryImage canvas;
+        canvas.SetSize(800, 600);
+        Graphics g(&canvas);
+        pages.Paint(&g);
+        const auto shown = [&](int x, int y) { return canvas.GetPixels()[size_t(y) * 800 + size_t(x)]; };
+        for (const TrophyScreen::Slot& slot : pages.mSlots) {
+            const Rect b = slot.button->GetBounds();
+            const int x = b.mX + (b.mWidth - ground.mWidth) / 2, y = b.mY + (b.mHeight - ground.mHeight) / 2;
+            if (!slot.challenge) {
+                ++empty;
+                EXPECT_TRUE(near(shown(x + 100, y + 88), groundAt(100, 88))) << "page " << page + 1;
+            } else if (TrophyScreen::PictureName(*slot.challenge).rfind("Trophy", 0) == 0) {
+                ++collages;
+                EXPECT_TRUE(near(shown(x + 12, y + 12), groundAt(12, 12))) << slot.challenge->mLabel;
+            }
+        }
+        app.ClickCentre(pages.mNextButton);
+    }
+    EXPECT_GT(empty, 0);
+    EXPECT_GT(collages, 0);
+}
+
 // The story page clears the story that was due: the next start of the adventure plays the level.
 TEST_F(GlintmoorAppFlow, TheStoryPageIsShownOnceWhenItIsDue) {
     FlowApp app;
@@ -324,6 +248,56 @@ TEST_F(GlintmoorAppFlow, TheNextAdventureLevelShowsItsIntroductionOnTheSameBoard
     ASSERT_EQ(app.GetCurrentLevelInfo(), introduced);
     board->StartLevel();
     EXPECT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kStageDialogId) != nullptr; }));
+}
+
+// A player who left a level of a later adventure and then restarts the adventure from the adventure
+// screen plays its first level from nothing: the old level is not resumed, and its saved game is
+// not offered again.
+TEST_F(GlintmoorAppFlow, RestartingTheAdventureStartsItsFirstLevelAndDropsTheLevelLeft) {
+    FlowApp app;
+    app.Start();
+    PlayerInfo& wren = *app.mCurrentPlayer;
+    wren.mAdventuresCompleted = 1;
+    wren.mFurthestStage = 3;
+    wren.mAdventureStage = 2;
+    wren.mAdventureLevel = 2;
+    const LevelInfo* left = app.mStageMgr.GetStage(2)->GetLevel(2);
+    const LevelInfo* first = app.mStageMgr.GetStage(0)->GetLevel(0);
+    ASSERT_TRUE(left && first);
+    const auto openAdventure = [&] {
+        app.AtMainMenu();
+        app.ClickCentre(app.mMainMenu->mAdventureButton);
+        ASSERT_NE(app.mAdventureScreen, nullptr);
+        app.Updates(kSlideUpdates);
+    };
+
+    // The adventure's level, a shot fired into it, and back to the menu: the game is kept.
+    openAdventure();
+    app.ClickCentre(app.mAdventureScreen->mContinueButton);
+    ASSERT_NE(app.mBoard, nullptr);
+    ASSERT_EQ(app.GetCurrentLevelInfo(), left);
+    ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kStageDialogId) != nullptr; }));
+    app.Press(SDLK_ESCAPE);  // past the stage's introduction, which slides away
+    app.Updates(kSlideUpdates * 3);
+    ASSERT_TRUE(app.Shoot(400, 400));
+    const std::string saved = (Platform::Paths::UserDir() / wren.GetSaveGamePath(1)).string();
+    app.ShowMainMenu();
+    app.Updates(kSlideUpdates);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    // Restart, confirmed.
+    openAdventure();
+    app.ClickCentre(app.mAdventureScreen->mRestartButton);
+    Dialog* question = app.GetDialog(GlintmoorApp::kRestartAdventureDialog);
+    ASSERT_NE(question, nullptr);
+    app.Updates(kSlideUpdates * 3);
+    app.ClickCentre(question->mYesButton);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.GetDialog(ContinueDialog::kDialogId), nullptr);
+    EXPECT_EQ(app.GetCurrentLevelInfo(), first);
+    EXPECT_EQ(app.mBoard->logicMgr->score[0], 0);
+    EXPECT_FALSE(app.mBoard->HasFiredShot());
+    EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
 // The help screen slides in from the right over the menu in the player's colour-blind look; OK

@@ -585,19 +585,9 @@ TEST_F(GamePaths, AResumedGameShowsTheAdventureTotalAndTheLevelsBestScore) {
 
 }  // namespace
 
-// The end of a level hangs right of the character's figure at the top of the board, as the
-// board's other dialogs do: its chain and bracket run beside the figure, not through it. The short
-// end of a quick play hangs below the figure; the adventure's, tall with its row of characters,
-// keeps its top and only its chain passes the figure. Both stay on the play field.
-TEST_F(GamePaths, TheLevelsEndHangsBesideTheCharactersFigure) {
-    const Rect figure = CharacterMgr::FigureBox();
-    const auto overlap = [](const Rect& a, const Rect& b) {
-        return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight &&
-               b.mY < a.mY + a.mHeight;
-    };
-    const Image* link = SkinImage("IMAGE_DLG_SEGMENT");
-    const Image* bracket = SkinImage("IMAGE_DLG_CONNECTOR");
-    ASSERT_TRUE(link && bracket);
+// The end of a level hangs centred over the board: the short end of a quick play in the middle of
+// the screen, the adventure's, tall with its row of characters, from 55 down.
+TEST_F(GamePaths, TheLevelsEndHangsCentred) {
     for (const int mode : {2, 1}) {
         SCOPED_TRACE(mode == 1 ? "adventure" : "quick play");
         Board* board = app->StartLevel(mode, 0, 1);
@@ -607,24 +597,11 @@ TEST_F(GamePaths, TheLevelsEndHangsBesideTheCharactersFigure) {
         EndLevelDialog* end = board->endLevelDialog;
         ASSERT_TRUE(app->RunUntil([&] { return end->IsShown(); }));
         end->FinishSlide();
-        Rect chain = DialogSlide::ChainArea(end->mWidth, end->mY, end->segmentSpacing, bracket, link);
-        ASSERT_GT(chain.mWidth, 0);
-        chain.mX += end->mX;
-        chain.mY += end->mY;
-        // The links down the middle of the chain's area, and the bracket at its foot.
-        const Rect links(chain.mX + chain.mWidth / 2 - link->GetWidth() / 2, chain.mY, link->GetWidth(),
-                         chain.mHeight);
-        const Rect foot(chain.mX, chain.mY + chain.mHeight - bracket->GetHeight(), chain.mWidth,
-                        bracket->GetHeight());
-        EXPECT_FALSE(overlap(links, figure));
-        EXPECT_FALSE(overlap(foot, figure));
+        EXPECT_EQ(end->mX, (800 - end->mWidth) / 2);
         if (mode == 2)
-            EXPECT_GE(end->mY, figure.mY + figure.mHeight);
+            EXPECT_EQ(end->mY, (600 - end->mHeight) / 2);
         else
-            EXPECT_LT(end->mY, figure.mY + figure.mHeight) << "the tall form";
-        const Rect& field = board->field;
-        EXPECT_GE(end->mX, field.mX);
-        EXPECT_LE(end->mX + end->mWidth, field.mX + field.mWidth);
+            EXPECT_EQ(end->mY, 55) << "the tall form";
         EXPECT_LE(end->mY + end->mHeight, 590);
         app->CloseAllScreens(true);
     }

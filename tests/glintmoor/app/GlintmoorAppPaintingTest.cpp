@@ -14,6 +14,7 @@
 #include "glintmoor/app/ResourceIds.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/DialogSlide.h"
 #include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
@@ -834,25 +835,26 @@ TEST_F(GlintmoorAppPainting, ListFieldAndButtonsOfTheFileAndPlayerDialogsLineUp)
 
 }  // namespace
 
-// The dialogs over the board hang clear of the character's figure at the top of the board: the
-// chain's links run down beside it and its bracket passes below it; the dialog stays inside the
-// play field. The figure shows under the stage's introduction (the character that plays is known)
-// and not under the character dialog, where the player is still choosing.
-TEST_F(GlintmoorAppPainting, DialogsOverTheBoardHangClearOfTheCharacter) {
+// The board's dialogs hang centred over the board. Under the dialogs that hold the board (the
+// stage's introduction, the character's choice, the duel rules) the figure's box at the top stays
+// empty and their chain runs down through it; under the others the figure shows, and their chain
+// passes behind it: the screen shows the figure's own pixels where its face lies on the chain.
+TEST_F(GlintmoorAppPainting, TheBoardsDialogsHangCentredWithTheirChainBehindTheFigure) {
     const Rect figure = CharacterMgr::FigureBox();
     struct Case {
         const char* name;
-        int mode;  // 1 adventure: the stage's introduction opens; 2 quick play
+        int mode;  // 1 adventure: the stage's introduction opens; 2 quick play: the character's choice
         int id;
         std::function<void(PaintingApp&)> open;
+        bool figureShown;
     } cases[] = {
-        {"stage introduction", 1, GlintmoorApp::kStageDialogId, nullptr},
-        {"board menu", 2, GlintmoorApp::kOptionsDialog, [](PaintingApp& app) { app.ShowOptionsDialog(); }},
+        {"stage introduction", 1, GlintmoorApp::kStageDialogId, nullptr, false},
+        {"character choice", 2, GlintmoorApp::kCharacterDialogId, nullptr, false},
+        {"duel rules", 3, GlintmoorApp::kDuelRulesDialog, nullptr, false},
+        {"board menu", 2, GlintmoorApp::kOptionsDialog, [](PaintingApp& app) { app.ShowOptionsDialog(); },
+         true},
         {"save replay", 2, GlintmoorApp::kReplayFileDialog,
-         [](PaintingApp& app) { app.OpenReplayFileDialog(app.GetBoard(), true, 0, false); }},
-        {"duel rules", 2, GlintmoorApp::kDuelRulesDialog,
-         [](PaintingApp& app) { app.ShowDuelRulesDialog("Players take turns shooting the ball.", 340, true); }},
-        {"quit", 2, GlintmoorApp::kQuitDialog, [](PaintingApp& app) { app.ConfirmQuit(); }},
+         [](PaintingApp& app) { app.OpenReplayFileDialog(app.GetBoard(), true, 0, false); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -869,59 +871,46 @@ TEST_F(GlintmoorAppPainting, DialogsOverTheBoardHangClearOfTheCharacter) {
             choice->OnButtonRelease(Dialog::kYesButton);
             ASSERT_TRUE(RunUntil(
                 app, [&] { return app.GetDialogCount() == 0; }, 300));
+            SettleBehindTheDialog(app);
             c.open(app);
         }
         GlintDialog* dialog = SettledDialog(app, c.id, 3000);
         ASSERT_NE(dialog, nullptr);
+        EXPECT_LE(std::abs(dialog->mX + dialog->mWidth / 2 - 400), 1) << "centred";
 
-        // The chain: a column of links down to the bracket at the bottom of its area.
-        const Rect chain = dialog->ChainBounds();
-        ASSERT_GT(chain.mWidth, 0) << "the dialog hangs from its chain";
-        const Image* link = SkinImage("IMAGE_DLG_SEGMENT");
-        const Image* bracket = SkinImage("IMAGE_DLG_CONNECTOR");
-        ASSERT_TRUE(link && bracket);
-        const int middle = chain.mX + chain.mWidth / 2;
-        const Rect links(middle - link->GetWidth() / 2, chain.mY, link->GetWidth(), chain.mHeight);
-        const Rect bracketArea(chain.mX, chain.mY + chain.mHeight - bracket->GetHeight(), chain.mWidth,
-                               bracket->GetHeight());
-        EXPECT_FALSE(Overlap(links, figure));
-        EXPECT_FALSE(Overlap(bracketArea, figure));
-        EXPECT_FALSE(Overlap(dialog->GetBounds(), figure));
-        const Rect field = app.GetBoard()->field;
-        EXPECT_GE(dialog->mX, field.mX);
-        EXPECT_LE(dialog->mX + dialog->mWidth, field.mX + field.mWidth);
+        Board* board = app.GetBoard();
+        const std::vector<uint32_t> screen = RepaintAll(app);
+        EXPECT_EQ(board->characterMgr->drawnThisFrame, c.figureShown);
+        // The same screen without the chain, with the figure and without it.
+        dialog->mHangingConnector = false;
+        const std::vector<uint32_t> withFigure = RepaintAll(app);
+        const bool holding = board->blockingDialog;
+        board->blockingDialog = true;
+        const std::vector<uint32_t> withoutFigure = RepaintAll(app);
+        board->blockingDialog = holding;
+        dialog->mHangingConnector = true;
+        // The links above the bracket, where they cross the figure's box.
+        Rect links = DialogSlide::LinksArea(dialog->mWidth, dialog->mY, dialog->mSegmentSpacing,
+                                            SkinImage("IMAGE_DLG_CONNECTOR"), SkinImage("IMAGE_DLG_SEGMENT"));
+        links.mX += dialog->mX;
+        links.mY += dialog->mY;
+        const Rect crossing = links.Intersection(figure);
+        ASSERT_GT(crossing.mWidth * crossing.mHeight, 0) << "the chain runs down through the figure's box";
+        int face = 0, faceShown = 0, chainShown = 0;
+        for (int y = crossing.mY; y < crossing.mY + crossing.mHeight; ++y) {
+            for (int x = crossing.mX; x < crossing.mX + crossing.mWidth; ++x) {
+                const size_t at = size_t(y) * 800 + size_t(x);
+                const bool isFace = withFigure[at] != withoutFigure[at];
+                face += isFace;
+                faceShown += isFace && screen[at] == withFigure[at];
+                chainShown += !isFace && screen[at] != withoutFigure[at];
+            }
+        }
+        if (c.figureShown) {
+            EXPECT_GT(chainShown, 0) << "the chain shows beside the figure";
+            EXPECT_GT(face, 0) << "the figure's face lies where the chain runs";
+            // (The figure's soft edge lies over the chain, which shows through it.)
+            EXPECT_GE(faceShown, face * 9 / 10) << "the chain passes behind the figure";
+        }
     }
-}
-
-// At the start of an adventure level the figure stands in its box under the stage's
-// introduction; while the character dialog is up the box is empty.
-TEST_F(GlintmoorAppPainting, TheFigureShowsUnderTheStageIntroductionButNotWhileChoosing) {
-    PaintingApp app;
-    StartAs(app, "Wren");
-    if (HasFatalFailure()) return;
-    app.mGameMode = 1;
-    app.SetCurrentLevel(0, 0);
-    app.ShowBoard(true);
-    ASSERT_TRUE(RunUntil(
-        app, [&] { return app.GetDialog(GlintmoorApp::kStageDialogId) != nullptr; }, 3000));
-    Board* board = app.GetBoard();
-    const auto boardPicture = [&] {
-        MemoryImage canvas;
-        canvas.SetSize(800, 600);
-        Graphics g(&canvas);
-        board->Draw(g);
-        return std::vector<uint32_t>(canvas.GetPixels(), canvas.GetPixels() + 800 * 600);
-    };
-    const std::vector<uint32_t> underIntroduction = boardPicture();
-    EXPECT_TRUE(board->characterMgr->drawnThisFrame);
-    app.ShowCharacterDialog(60, false);
-    const std::vector<uint32_t> choosing = boardPicture();
-    EXPECT_FALSE(board->characterMgr->drawnThisFrame);
-    const Rect figure = CharacterMgr::FigureBox();
-    int differing = 0;
-    for (int y = figure.mY; y < figure.mY + figure.mHeight; ++y)
-        for (int x = figure.mX; x < figure.mX + figure.mWidth; ++x)
-            differing += underIntroduction[size_t(y) * 800 + size_t(x)] != choosing[size_t(y) * 800 + size_t(x)];
-    // The figure fills a good part of its box.
-    EXPECT_GT(differing, figure.mWidth * figure.mHeight / 4);
 }

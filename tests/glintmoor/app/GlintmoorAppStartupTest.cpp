@@ -2,6 +2,8 @@
 // display or sound card.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -15,6 +17,7 @@
 #include "support/TempDir.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/ResourceManager.h"
@@ -85,6 +88,9 @@ TEST_F(GlintmoorAppStartup, StartsTheTitleMusicCursorsFrameButtonsAndLoadingScre
 
     ASSERT_NE(app.mLoadingScreen, nullptr);
     EXPECT_EQ(app.mWidgetManager->mFocusWidget, app.mLoadingScreen);
+    // The caption names the game with its version from the start, as it does over a level.
+    ASSERT_NE(app.mMainWindow, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(app.mMainWindow->Native()), "Zubo " ZUBO_VERSION);
 
     // The close button ends the run: the music stops, the screens and the buttons leave.
     app.log.clear();

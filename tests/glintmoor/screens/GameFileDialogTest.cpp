@@ -128,5 +128,22 @@ TEST(GameFileDialogTest, SavingTakesTheNameFieldAndReplacesALevelOnlyOnYes) {
     EXPECT_TRUE(dialog.AllowChar(1, 'a'));
 }
 
+// The mouse wheel scrolls the list of files, whether the dialog itself has the keys (opening) or its
+// name field (saving).
+TEST(GameFileDialogTest, TheWheelScrollsTheFiles) {
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        Bench bench;
+        GameFileDialog dialog(bench.Levels(save));
+        dialog.SetBounds(100, 60, 420, dialog.HeightForWidth(420));
+        bench.manager.AttachChild(&dialog);
+        ASSERT_NE(bench.manager.mFocusWidget, nullptr);
+        EXPECT_EQ(dialog.mList->mPosition, 0);
+        bench.manager.OnWheel(-1);  // down
+        EXPECT_GT(dialog.mList->mPosition, 0);
+        bench.manager.DetachChild(&dialog);
+    }
+}
+
 }  // namespace
 }  // namespace Tovi

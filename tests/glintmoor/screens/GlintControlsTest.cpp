@@ -50,12 +50,9 @@ TEST(GlintControlsTest, PlaceDialogByTheRules) {
         Rect expected;
     };
     DialogPlacement none;
-    DialogPlacement overOther{true, Rect(100, 60, 400, 300), false, false, {}, {}};
-    DialogPlacement overNewPlayer{true, Rect(100, 60, 400, 300), true, false, {}, {}};
-    DialogPlacement menu{false, {}, false, true, {}, {}};
-    DialogPlacement board{false, {}, false, false, Rect(352, 24, 91, 88), Rect(75, 40, 650, 560)};
-    DialogPlacement boardBracket = board;
-    boardBracket.mBracketWidth = 80;
+    DialogPlacement overOther{true, Rect(100, 60, 400, 300), false, false};
+    DialogPlacement overNewPlayer{true, Rect(100, 60, 400, 300), true, false};
+    DialogPlacement menu{false, {}, false, true};
     const Case cases[] = {
         {"centred on the screen", 300, 200, false, -1, none, Rect(250, 150, 300, 200)},
         {"asked top", 300, 200, false, 40, none, Rect(250, 40, 300, 200)},
@@ -66,19 +63,10 @@ TEST(GlintControlsTest, PlaceDialogByTheRules) {
         {"small over the main menu", 200, 100, false, -1, menu, Rect(350, 50, 200, 100)},
         {"tall over the main menu", 200, 400, false, -1, menu, Rect(350, 50, 200, 400)},
         {"centred over the main menu", 200, 400, true, -1, menu, Rect(300, 150, 200, 400)},
-        {"over the board, right of the figure", 400, 200, false, -1, board, Rect(272, 150, 400, 200)},
-        {"centred over the board alike", 400, 200, true, -1, board, Rect(272, 150, 400, 200)},
-        {"wide over the board, inside the field", 513, 400, false, -1, board, Rect(212, 150, 513, 400)},
-        {"too tall over the board to hang below it", 400, 500, false, -1, board, Rect(272, 80, 400, 500)},
-        {"asked top over the board", 400, 480, false, 60, board, Rect(200, 60, 400, 480)},
-        {"a bracket passing below the figure", 400, 200, false, -1, boardBracket, Rect(272, 150, 400, 200)},
-        {"too tall: its bracket clears the figure", 400, 500, false, -1, boardBracket, Rect(285, 80, 400, 500)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceDialog(c.width, c.height, c.centre, c.top, 0, c.where), c.expected) << c.name;
     EXPECT_EQ(PlaceDialog(300, 200, false, -1, 12, none), Rect(250, 138, 300, 200));
-    // Over the board the chain's bracket passes below the figure whatever the frame.
-    EXPECT_EQ(PlaceDialog(400, 200, false, -1, 12, board), Rect(272, 142, 400, 200));
 }
 
 TEST(GlintControlsTest, PositionDialogWidensForTheHeaderAndCentresOverTheLowestOpenDialog) {

@@ -67,4 +67,7 @@ TEST(HelpScreen, EveryRowHasItsTextAndTheOneLineRowsAreTheKnownOnes) {
         }
     }
     EXPECT_STREQ(HelpScreen::kPageTexts[5].rows[3][1], "when both players run out of balls.");
+    // The fever meter stands right of the field.
+    EXPECT_STREQ(HelpScreen::kPageTexts[2].rows[1][1],
+                 "The meter on the right shows how much they are worth.");
 }

@@ -226,12 +226,15 @@ void PaintLevelSelect(ImageSink& sink) {
         pic.Emit(sink, "IMAGE_LS_CHALLENGEBADGE");
     }
     {
-        // Random level pictures: cells for 1 to 6 levels and for 10 levels.
-        Picture pic(kThumbW * 7, kThumbH);
-        ForCells(pic.cr(), 7, 1, kThumbW, kThumbH, [](cairo_t* cr, int cell) {
+        // Random level pictures: cells for 1 to 6 levels and for 10 levels, then their ground alone,
+        // the page's night in a picture's window (an empty window shows it, and a collage of levels
+        // lies on it).
+        Picture pic(kThumbW * 8, kThumbH);
+        ForCells(pic.cr(), 8, 1, kThumbW, kThumbH, [](cairo_t* cr, int cell) {
             const int levels = cell < 6 ? cell + 1 : 10;
             Sky(cr, 0, 0, kThumbW, kThumbH);
             Stars(cr, 0, 0, kThumbW, kThumbH, 30, 90 + cell);
+            if (cell == 7) return;
             Rng rng(100 + cell);
             for (int i = 0; i < 16; ++i) {
                 const double a = i * 2 * kPi / 16;
@@ -252,7 +255,7 @@ void PaintLevelSelect(ImageSink& sink) {
             n.align = Align::Center;
             DrawText(cr, levels == 1 ? "1 level" : std::to_string(levels) + " levels", 100, 160, n);
         });
-        pic.Emit(sink, "IMAGE_LS_RANDOMLEVEL", 7, 1);
+        pic.Emit(sink, "IMAGE_LS_RANDOMLEVEL", 8, 1);
     }
     {
         Picture pic(40, 52);

@@ -1,0 +1,211 @@
+// The board's dialogs as the player meets them in the running game: the instant replay over the
+// level's end, the replay panel's buttons, the character dialog's texts.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "BuiltGameFixture.h"
+#include "FlowApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/EndLevelDialog.h"
+#include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/board/FloatingText.h"
+#include "glintmoor/board/FloatingTextMgr.h"
+#include "glintmoor/screens/CharacterDialog.h"
+#include "glintmoor/screens/EditDialog.h"
+#include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/MyReplayEdit.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintCheckbox.h"
+#include "tovi/graphics/DrawFingerprint.h"
+#include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/ListWidget.h"
+
+using namespace Tovi;
+using ZuboTest::FlowApp;
+
+namespace {
+
+class GlintmoorAppBoardDialogs : public ZuboTest::BuiltGameFixture {
+protected:
+    // A quick-play board with its character chosen (Escape is the dialog's Play) and a shot fired.
+    static void AfterAShot(FlowApp& app) {
+        app.AtBoard();
+        ASSERT_NE(app.AtRest(GlintmoorApp::kCharacterDialogId), nullptr);
+        app.Press(SDLK_ESCAPE);
+        ASSERT_TRUE(app.Shoot(400, 400));
+    }
+    // Whether the widget is drawn and can be clicked where it stands on the screen.
+    static bool OnScreen(FlowApp& app, Widget* widget) {
+        const Point at = FlowApp::Centre(widget);
+        int x = 0, y = 0;
+        return widget->mVisible && app.mWidgetManager->HitTestAll(at.mX, at.mY, &x, &y) == widget;
+    }
+};
+
+// Replay pressed on the level's end: the whole dialog, its buttons too, goes while the shot is
+// shown again, and comes back with them when the replay is done.
+TEST_F(GlintmoorAppBoardDialogs, TheReplayOverTheLevelsEndHidesTheWholeDialog) {
+    FlowApp app;
+    app.Start();
+    app.mDebugKeysEnabled = true;
+    AfterAShot(app);
+    if (HasFatalFailure()) return;
+    Board& board = *app.mBoard;
+    app.Press(SDLK_l);  // the level won
+    EndLevelDialog& end = *board.endLevelDialog;
+    ASSERT_TRUE(app.RunUntil([&] { return end.IsShown() && !end.IsSliding(); }));
+    std::vector<Widget*> buttons;
+    for (Widget* button : {static_cast<Widget*>(end.mYesButton), static_cast<Widget*>(end.mNoButton),
+                           static_cast<Widget*>(end.extraButton)})
+        if (button && OnScreen(app, button)) buttons.push_back(button);
+    ASSERT_GE(buttons.size(), 2u);
+
+    app.ClickCentre(board.replayButton);
+    ReplayDialog& panel = *board.replayDialog;
+    ASSERT_TRUE(panel.IsShown());
+    EXPECT_FALSE(end.mVisible);
+    for (Widget* button : buttons)
+        EXPECT_FALSE(OnScreen(app, button)) << static_cast<DialogButton*>(button)->mLabel;
+
+    ASSERT_TRUE(app.RunUntil([&] { return !panel.IsSliding(); }));
+    app.ClickCentre(panel.Button(ReplayDialog::kDone));
+    EXPECT_TRUE(end.mVisible);
+    for (Widget* button : buttons)
+        EXPECT_TRUE(OnScreen(app, button)) << static_cast<DialogButton*>(button)->mLabel;
+}
+
+// The replay panel's buttons hold their labels, and the whole panel stands inside the window, in
+// its short form and in the one that browses the shots.
+TEST_F(GlintmoorAppBoardDialogs, TheReplayPanelsButtonsHoldTheirLabelsInsideTheWindow) {
+    FlowApp app;
+    app.Start();
+    AfterAShot(app);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.Shoot(300, 400));
+    Board& board = *app.mBoard;
+    ReplayDialog& panel = *board.replayDialog;
+    app.ClickCentre(board.replayButton);
+    for (bool browsing : {false, true}) {
+        SCOPED_TRACE(browsing);
+        if (browsing) {
+            const Point at = FlowApp::Centre(panel.Button(ReplayDialog::kReplay));
+            app.Click(at.mX, at.mY, SDL_BUTTON_RIGHT);
+        }
+        ASSERT_TRUE(app.RunUntil([&] { return panel.IsShown() && !panel.IsSliding(); }));
+        EXPECT_EQ(panel.browseAll, browsing);
+        const Rect window(0, 0, 800, 600);
+        EXPECT_EQ(panel.GetBounds().Intersection(window), panel.GetBounds());
+        int shown = 0;
+        for (int id : {ReplayDialog::kNext, ReplayDialog::kPrev, ReplayDialog::kSave, ReplayDialog::kDone}) {
+            DialogButton* button = panel.Button(id);
+            if (!button->mVisible) continue;
+            ++shown;
+            SCOPED_TRACE(button->mLabel);
+            const Point centre = FlowApp::Centre(button);
+            const Rect bounds(centre.mX - button->mWidth / 2, centre.mY - button->mHeight / 2, button->mWidth,
+                              button->mHeight);
+            DrawFingerprint drawn(800, 600);
+            Graphics g(&drawn);
+            g.Translate(bounds.mX, bounds.mY);
+            button->Paint(&g);
+            ASSERT_FALSE(drawn.Items().empty());
+            for (const DrawFingerprint::Item& item : drawn.Items())
+                EXPECT_EQ(item.area.Intersection(bounds.Intersection(window)), item.area);
+        }
+        EXPECT_EQ(shown, browsing ? 4 : 2);
+    }
+}
+
+// A shot saved from the replay panel: the game says so. In the list of replays a click in the name
+// field keeps the chosen replay, and Rename renames it.
+TEST_F(GlintmoorAppBoardDialogs, ASavedReplayIsSaidAndRenamedFromTheList) {
+    FlowApp app;
+    app.Start();
+    AfterAShot(app);
+    if (HasFatalFailure()) return;
+    Board& board = *app.mBoard;
+    ReplayDialog& panel = *board.replayDialog;
+    app.ClickCentre(board.replayButton);
+    ASSERT_TRUE(app.RunUntil([&] { return !panel.IsSliding(); }));
+    app.ClickCentre(panel.Button(ReplayDialog::kSave));
+    GlintDialog* saving = app.AtRest(ReplayFileDialog::kId);
+    ASSERT_NE(saving, nullptr);
+    app.ClickCentre(saving->mYesButton);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
+    const auto said = [&](const std::string& words) {
+        for (const FloatingText& text : board.floatingTextMgr->texts)
+            for (const std::string& line : text.lines)
+                if (line == words) return true;
+        return false;
+    };
+    EXPECT_TRUE(said("Replay Saved"));
+
+    // The replays of the main menu: the saved one chosen, a click in the name field, Rename.
+    app.ClickCentre(panel.Button(ReplayDialog::kDone));
+    app.AtMainMenu();
+    app.ClickCentre(app.mMainMenu->mReplaysButton);
+    auto* replays = dynamic_cast<ReplayFileDialog*>(app.AtRest(ReplayFileDialog::kId));
+    ASSERT_NE(replays, nullptr);
+    ASSERT_EQ(replays->mList->LineCount(), 1);
+    const std::string name = replays->mList->LineAt(0);
+    const Point line = FlowApp::Centre(replays->mList);
+    app.Click(line.mX, replays->mList->mY + 8);
+    ASSERT_EQ(replays->mList->mSelected, 0);
+    app.ClickCentre(replays->mNameField);
+    EXPECT_EQ(replays->mList->mSelected, 0);
+    EXPECT_EQ(replays->mNameField->mText, name);
+    app.ClickCentre(replays->mRenameButton);
+    auto* rename = dynamic_cast<EditDialog*>(app.AtRest(ReplayFileDialog::kRenamePrompt));
+    ASSERT_NE(rename, nullptr);
+    for (SDL_Keycode key : {SDLK_s, SDLK_h, SDLK_o, SDLK_t}) app.Press(key);
+    app.ClickCentre(rename->mYesButton);
+    EXPECT_EQ(replays->mList->LineAt(0), "Shot");
+}
+
+// The character dialog names the character// The character dialog names the character under its picture and
+// its power below that: for every character the two lines stand apart.
+TEST_F(GlintmoorAppBoardDialogs, TheCharactersNameAndPowerDoNotOverlap) {
+    FlowApp app;
+    app.Start();
+    app.AtBoard();
+    auto* dialog = dynamic_cast<CharacterDialog*>(app.AtRest(GlintmoorApp::kCharacterDialogId));
+    ASSERT_NE(dialog, nullptr);
+    const Image* portrait = app.ResourceImage("IMAGE_CHR_CHARACTER1");
+    ASSERT_NE(portrait, nullptr);
+    // Between the picture's frame and the description: the name and the power (each one item, a
+    // text's letters are one).
+    const Rect below(dialog->mX + 180, dialog->mY + 80 + portrait->GetHeight(), portrait->GetWidth(),
+                     330 - 80 - portrait->GetHeight());
+    const auto itemsOf = [&](int character) {
+        dialog->SelectCharacter(0, character);
+        DrawFingerprint drawn(800, 600);
+        Graphics g(&drawn);
+        g.Translate(dialog->mX, dialog->mY);
+        dialog->Paint(&g);
+        return drawn.TakeItems();
+    };
+    for (int character = 0; character < 10; ++character) {
+        SCOPED_TRACE(character);
+        // What another character's page draws alike (the box behind) is left out.
+        const std::vector<DrawFingerprint::Item> other = itemsOf((character + 1) % 10);
+        std::vector<Rect> lines;
+        for (const DrawFingerprint::Item& item : itemsOf(character)) {
+            const bool alike = std::any_of(other.begin(), other.end(), [&](const DrawFingerprint::Item& o) {
+                return o.hash == item.hash && o.area == item.area;
+            });
+            if (!alike && below.Intersection(item.area) == item.area) lines.push_back(item.area);
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_LE(lines[0].mY + lines[0].mHeight, lines[1].mY) << "the power's name is below the name";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The keyboard as the player meets it in the running game: Escape answers every dialog, even while
+// the dialog's list or name field holds the keys; the keys come back to what had them when a help
+// screen closes; the main menu's shortcuts straight to a board are the developer's.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "BuiltGameFixture.h"
+#include "FlowApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/HelpScreen.h"
+#include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/NewUserDialog.h"
+#include "glintmoor/screens/OptionsDialog.h"
+#include "glintmoor/screens/UserDialog.h"
+#include "tovi/widgets/EditWidget.h"
+#include "tovi/widgets/ListWidget.h"
+
+using namespace Tovi;
+using ZuboTest::FlowApp;
+using ZuboTest::kSlideUpdates;
+
+namespace {
+
+class GlintmoorAppKeys : public ZuboTest::BuiltGameFixture {};
+
+// The players' roster holds the keys in its list, the certificate and the renaming in their name
+// fields: Escape answers each as its Cancel, and the dialog below gets the keys back.
+TEST_F(GlintmoorAppKeys, EscapeAnswersThePlayersDialogsFromTheirListAndFields) {
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+
+    app.ShowUserDialog();
+    auto* roster = dynamic_cast<UserDialog*>(app.AtRest(GlintmoorApp::kUserDialog));
+    ASSERT_NE(roster, nullptr);
+    ASSERT_EQ(app.Focus(), roster->mList);
+    app.ClickCentre(roster->mRenameButton);
+    auto* rename = dynamic_cast<NewUserDialog*>(app.AtRest(GlintmoorApp::kRenameUserDialog));
+    ASSERT_NE(rename, nullptr);
+    ASSERT_EQ(app.Focus(), rename->mNameField);
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kRenameUserDialog), nullptr);
+    EXPECT_EQ(app.mCurrentPlayer->mName, "Wren");
+    EXPECT_EQ(app.Focus(), roster->mList);
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kUserDialog), nullptr);
+    app.Updates(kSlideUpdates * 3);
+    EXPECT_EQ(app.Focus(), app.mMainMenu);
+
+    // The certificate for another player: Escape is its Cancel.
+    app.ShowNewUserDialog();
+    auto* certificate = dynamic_cast<NewUserDialog*>(app.AtRest(GlintmoorApp::kNewUserDialog));
+    ASSERT_NE(certificate, nullptr);
+    ASSERT_EQ(app.Focus(), certificate->mNameField);
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kNewUserDialog), nullptr);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kEnterYourNameDialog), nullptr);
+    app.Updates(kSlideUpdates * 3);
+    EXPECT_EQ(app.Focus(), app.mMainMenu);
+
+    // A first player's certificate cannot be turned down: Escape asks for the name, Escape again
+    // answers that, and the name field has the keys again.
+    app.mCurrentPlayer = nullptr;
+    app.ShowNewUserDialog();
+    certificate = dynamic_cast<NewUserDialog*>(app.AtRest(GlintmoorApp::kNewUserDialog));
+    ASSERT_NE(certificate, nullptr);
+    app.Press(SDLK_ESCAPE);
+    ASSERT_NE(app.AtRest(GlintmoorApp::kEnterYourNameDialog), nullptr);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kNewUserDialog), certificate);
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kEnterYourNameDialog), nullptr);
+    EXPECT_EQ(app.Focus(), certificate->mNameField);
+}
+
+// Escape on the board answers the dialogs that hold it as a level begins: the duel rules, then the
+// players' choice (its Play). The board keeps the keys meanwhile (its developer keys among them).
+TEST_F(GlintmoorAppKeys, EscapeAnswersTheDialogsThatHoldTheBoard) {
+    FlowApp app;
+    app.Start();
+    app.mGameMode = 3;
+    app.SetCurrentLevel(0, 0);
+    app.ShowBoard(true);
+    for (int id : {int(GlintmoorApp::kDuelRulesDialog), int(GlintmoorApp::kCharacterDialogId)}) {
+        SCOPED_TRACE(id);
+        GlintDialog* dialog = app.AtRest(id);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(app.Focus(), app.mBoard);
+        app.Press(SDLK_ESCAPE);
+        EXPECT_EQ(app.GetDialog(id), nullptr);
+    }
+    EXPECT_EQ(app.Focus(), app.mBoard);
+    EXPECT_FALSE(app.mBoard->blockingDialog);
+}
+
+// Help from the in-game menu and back: the menu has the keys again, so that Space does not set the
+// game going under it and Escape closes it.
+TEST_F(GlintmoorAppKeys, TheInGameMenuHasTheKeysAgainAfterTheHelp) {
+    FlowApp app;
+    app.Start();
+    app.AtBoard();
+    app.KillDialogById(GlintmoorApp::kCharacterDialogId);
+    Board& board = *app.mBoard;
+    ASSERT_FALSE(board.IsPaused());
+    app.ClickCentre(board.menuButton);
+    auto* menu = dynamic_cast<OptionsDialog*>(app.AtRest(OptionsDialog::kId));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(board.IsPaused());
+    app.ClickCentre(menu->mHelpButton);
+    ASSERT_NE(app.mHelpScreen, nullptr);
+    app.Updates(kSlideUpdates);
+    app.ClickCentre(app.mHelpScreen->mOkButton);
+    EXPECT_EQ(app.Focus(), menu);
+
+    app.Press(SDLK_SPACE);
+    EXPECT_TRUE(board.IsPaused());
+    EXPECT_EQ(app.GetDialog(OptionsDialog::kId), menu);
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.GetDialog(OptionsDialog::kId), nullptr);
+    EXPECT_FALSE(board.IsPaused());
+    EXPECT_EQ(app.Focus(), &board);
+}
+
+// A Ctrl+click on Quick Play goes straight to a board only with the developer switch on; for a
+// player it is a click like any other, which leads to the level picker.
+TEST_F(GlintmoorAppKeys, TheMainMenusCtrlShortcutsNeedTheDeveloperSwitch) {
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        FlowApp app;
+        app.Start();
+        app.mDebugKeysEnabled = developer;
+        app.AtMainMenu();
+        Widget* quickPlay = app.mMainMenu->mQuickPlayButton;
+        app.CtrlClick(quickPlay->mX + quickPlay->mWidth / 2, quickPlay->mY + quickPlay->mHeight / 2);
+        EXPECT_EQ(app.mBoard != nullptr, developer);
+        EXPECT_EQ(app.mLevelScreen != nullptr, !developer);
+    }
+}
+
+}  // namespace
