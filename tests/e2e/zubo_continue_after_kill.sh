@@ -16,18 +16,23 @@ saved="$tmp/user/userdata/arcade1.sav"
 
 zubo_start -testlog
 zubo_first_level
-click 560 498          # the character chosen
+await_dialog "Choose Character"
+pause 2                # the dialog waits for the player
+press_reported Play    # the character offered
 pause 3
-move 420 300
-pause 0.5
 for shot in 1 2; do
-    click 420 300      # fire
+    orange_peg || { kill "$pid"; fail "no orange peg found"; }
+    move $spot         # aim at an orange peg
+    pause 0.5
+    click $spot        # fire
     pause 12           # the shot and the ball's way back
 done
 click 40 560           # the board's menu
 pause 1.5
 leave_to_menu          # Main Menu: the game with its score is saved
+[ "$(rested "Leave Game?")" -ge 1 ] || { kill "$pid"; fail "no shot was fired"; }
 await test -s "$saved"
+cp "$saved" "$tmp/left.sav"
 click 683 237          # Quick Play: the saved game is offered
 await_dialog "Continue Game?"
 press_reported Continue
@@ -46,8 +51,9 @@ click 683 237          # Quick Play: offered again
 await_dialog "Continue Game?"
 grep -q "A game left before its next save is offered again: userdata/arcade1.sav" "$log" ||
     { kill "$pid"; fail "the game was not put back"; }
+cmp -s "$tmp/left.sav" "$saved" || { kill "$pid"; fail "the game came back changed"; }
 press_reported Continue
-await grep -q "Level started: " "$log"
+await test ! -e "$saved"
 await test -s "$saved.resumed"
 zubo_close
 echo "PASS: a continued game cut short by a kill was offered again at the next start"

@@ -48,7 +48,11 @@ zubo_close 3
 # The settings' folder is taken away while the game runs: the save at the end fails, after the
 # window has closed, and a message box says so. Its lines are wrapped to the screen (1280 pixels
 # wide here): the box takes at most half of it.
-box_width() { xwininfo -root -tree 2>/dev/null | awk '/"Zubo": \(\)/ { split($4, size, "x"); print size[1]; exit }'; }
+# The box bears the window's title; it alone has no class.
+box_width() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v box="\"$title\": ()" 'index($0, box) { split($(NF - 1), size, "x"); print size[1]; exit }'
+}
 box_shown() { [ -n "$(box_width)" ]; }
 for signal in TERM KILL; do
     log="$tmp/log-$signal"
