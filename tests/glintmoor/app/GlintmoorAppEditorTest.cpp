@@ -786,6 +786,10 @@ TEST_F(EditorInTheGame, ALevelSavedUnderANewNameOpensAndPlaysAsThePickersLevel) 
     Board picker(app.get());
     SeedRandom(11);
     ASSERT_TRUE(picker.LoadLevel(kLevel));
+    // Both boards draw from the application's one picture cache, which a load empties: the
+    // editor's board takes its pictures again before it draws (the picker's board is only
+    // stepped from here on, never drawn).
+    board->RefreshObjects(false);
     SeedRandom(11);
     app->notes.clear();
     Press("c", SDLK_e);  // the editor closes and the level begins, once
