@@ -29,7 +29,7 @@ struct Running {
     Running() {
         const fs::path folder = FuzzFolder::Make("fuzz-instance");
         socketPath = folder / "zubo.sock";
-        copy = new SingleInstance("zubo", folder);
+        copy = new SingleInstance("zubo", folder, socketPath);
         if (!copy->Acquire()) std::abort();
     }
     fs::path socketPath;

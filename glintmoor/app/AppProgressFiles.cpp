@@ -5,10 +5,10 @@
 
 namespace Tovi {
 
-bool AppProgressFiles::Read(const std::string& name, std::string& bytes) {
+bool AppProgressFiles::Read(const std::string& name, std::string& bytes, size_t limit, std::string* error) {
     mLater.Wait();
     Buffer buffer;
-    if (!mApp.ReadBufferFromFile(name, buffer)) return false;
+    if (!mApp.ReadBufferFromFile(name, buffer, false, limit, error)) return false;
     const uint8_t* data = buffer.Data();
     bytes.assign(reinterpret_cast<const char*>(data), data ? buffer.ByteLength() : 0);
     return true;

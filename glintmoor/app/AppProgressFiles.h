@@ -24,7 +24,8 @@ public:
 
     AppProgressFiles(ToviAppBase& app, TellPlayer tell) : mApp(app), mTell(std::move(tell)) {}
 
-    bool Read(const std::string& name, std::string& bytes) override;
+    bool Read(const std::string& name, std::string& bytes, size_t limit, std::string* error) override;
+    using ProgressFiles::Read;
     bool Write(const std::string& name, const std::string& bytes) override;
     bool WriteLater(const std::string& name, const std::string& bytes) override;
     bool Erase(const std::string& name) override;

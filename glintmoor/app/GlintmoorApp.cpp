@@ -209,6 +209,7 @@ void GlintmoorApp::SlideIn(Widget* widget) {
 void GlintmoorApp::UpdateApp() {
     ToviApp::UpdateApp();
     mWidgetMover.Update();
+    if (mReplayWaitsForRead && ReplayReadFinished()) PlayPendingReplay();
     NoteUnsavedProgress(false);
     ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
@@ -371,6 +372,7 @@ void GlintmoorApp::RebuildBoardBrickImages() {
 }
 
 void GlintmoorApp::ShowLoadError(const std::string& text) {
+    Platform::Log::Write("Load Error: " + text + "\n");
     PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
 }
 
@@ -856,7 +858,9 @@ bool GlintmoorApp::HandleAlreadyRunning() {
 
 void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
     std::string name;
-    if (Platform::Files::ReadFile(HandOverFile(), name, true)) {
+    // One line: a file name of at most 7999 characters.
+    constexpr size_t kHandOverLimit = 8000;
+    if (Platform::Files::ReadFile(HandOverFile(), name, true, kHandOverLimit)) {
         Platform::Files::Erase(HandOverFile());
         const char* space = " \t\r\n";
         size_t first = name.find_first_not_of(space);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -314,8 +315,12 @@ public:
     // when the save failed.
     void KeepBoardGame();
     // The saved game resumed on the board, held aside under mHeldSavedGame until the board's game
-    // is saved again; its own name in mHeldSavedGamePath. Both empty when none is held.
+    // is saved again; its own name in mHeldSavedGamePath (the same when it is held in its own
+    // place). Both empty when none is held.
     std::string mHeldSavedGame, mHeldSavedGamePath;
+    // A saved game of that path held aside by a run that ended before the game's next save is put
+    // back in its place, to be offered again.
+    void RecoverResumedGame(const std::string& path);
     // The board shown takes the saved game's bytes; false when there is none or they are damaged.
     virtual bool RestoreSavedGame(const Buffer& bytes);
     // The continue offer (dialog 22) with the saved game's text.
@@ -512,6 +517,21 @@ public:
     int mLastSlideDirection = 0;
 
 protected:
+    // The pending replay's file, read into its shots on a thread of its own while the game goes
+    // on (outside a demo, which reads it in its turn as it recorded it).
+    struct ReplayRead {
+        bool read = false;  // the file was read, and held no damage
+        std::string error;  // why it could not be read
+        std::deque<std::vector<uint8_t>> shots;
+    };
+    std::string mReplayReadPath;
+    std::future<ReplayRead> mReplayRead;
+    // The pending replay waits for its read: the next update after the read plays it.
+    bool mReplayWaitsForRead = false;
+    // Starts reading the pending replay's file when that has not begun; true once it is read.
+    bool ReplayReadFinished();
+    // The "Replay Load Error" message, with the reason the file could not be read when there is one.
+    void ShowReplayFileError(const std::string& reason);
     // Loads one group step by step and extracts its ids; false on an error
     // (shown) or when shut-down was asked for (nothing shown).
     bool LoadGroupStepwise(const std::string& group);

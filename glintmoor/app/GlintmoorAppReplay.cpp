@@ -1,23 +1,46 @@
 // Replays in the application: the message when one cannot be played, a replay file handed over
 // on the command line or by a second copy, the replay file dialog and the replay browser.
+#include <chrono>
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/ReplayFile.h"
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/ReplayFileDialog.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
 
 void GlintmoorApp::ShowReplayLoadError() {
-    PopUpDialog(kReplayLoadErrorDialog, true, "Replay Load Error", "There was an error loading the replay.",
-                "Ok", 3);
+    ShowReplayFileError(std::string());
+}
+
+void GlintmoorApp::ShowReplayFileError(const std::string& reason) {
+    std::string text = "There was an error loading the replay.";
+    if (!reason.empty()) text += "\n\n" + reason + ".";
+    PopUpDialog(kReplayLoadErrorDialog, true, "Replay Load Error", text, "Ok", 3);
+}
+
+bool GlintmoorApp::ReplayReadFinished() {
+    if (!mReplayRead.valid() || mReplayReadPath != mPendingReplayFile) {
+        mReplayReadPath = mPendingReplayFile;
+        mReplayRead = std::async(std::launch::async, [path = mReplayReadPath] {
+            ReplayRead result;
+            std::string bytes;
+            result.read =
+                Platform::Files::ReadFile(path, bytes, false, ReplayFile::kMaxFileSize, &result.error) &&
+                ReplayFile::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), result.shots);
+            return result;
+        });
+    }
+    return mReplayRead.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void GlintmoorApp::ResumeBoardAfterNotice() {
@@ -29,7 +52,11 @@ void GlintmoorApp::ResumeBoardAfterNotice() {
 }
 
 void GlintmoorApp::PlayPendingReplay() {
-    if (mPendingReplayFile.empty() || !mCurrentPlayer || !mLoadingFinished || mHelpScreen) return;
+    if (mPendingReplayFile.empty()) return;
+    // Read ahead, the file holds nothing up: the next update after its read plays it.
+    const bool inDemo = IsPlayingDemo() || IsRecordingDemo();
+    mReplayWaitsForRead = !inDemo && !ReplayReadFinished();
+    if (mReplayWaitsForRead || !mCurrentPlayer || !mLoadingFinished || mHelpScreen) return;
     // The replay file dialog makes way for it; any other dialog waits for the player.
     if (GetDialogCount() > 0) {
         if (GetDialogCount() != 1 || !GetDialog(kReplayFileDialog)) return;
@@ -57,10 +84,21 @@ void GlintmoorApp::PlayPendingReplay() {
     mWidgetManager->GiveFocus(mBoard);
     board.replayFileView = true;
     board.replayFromCommandLine = true;
-    if (!board.LoadReplayFile(path) || board.replayRing.empty()) {
-        Platform::Log::Write("The replay could not be read: " + path + "\n");
+    std::string error;
+    bool loaded = false;
+    if (inDemo) {
+        loaded = board.LoadReplayFile(path, &error);
+    } else {
+        ReplayRead read = mReplayRead.get();
+        error = read.error;
+        board.ClearReplayRing(true);
+        board.replayRing = std::move(read.shots);
+        loaded = read.read;
+    }
+    if (!loaded || board.replayRing.empty()) {
+        Platform::Log::Write("The replay could not be read: " + (error.empty() ? path : error) + "\n");
         ShowMainMenu();
-        ShowReplayLoadError();
+        ShowReplayFileError(error);
         return;
     }
     mImageMgr.Clear();

@@ -14,6 +14,7 @@
 #include "glintmoor/playfield/TrophyInfo.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "tovi/core/TextUtil.h"
+#include "tovi/platform/Log.h"
 
 namespace Tovi {
 
@@ -46,8 +47,17 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
     if (!mCurrentPlayer) return SavedGameChoice::None;
     const std::string path = mCurrentPlayer->GetSaveGamePath(mGameMode);
     if (path.empty()) return SavedGameChoice::None;
+    RecoverResumedGame(path);
     mSavedGameBuffer.Clear();
-    if (!ReadBufferFromFile(path, mSavedGameBuffer)) return SavedGameChoice::None;
+    std::string error;
+    if (!ReadBufferFromFile(path, mSavedGameBuffer, false, SavedGameHeader::kMaxFileSize, &error)) {
+        // Something in its place that cannot be a saved game is kept from the new game's save.
+        std::string notPending;
+        if (!error.empty())
+            SetFileAside(path, kUnreadableSuffix, "The saved game", "A new game starts instead.", notPending,
+                         error);
+        return SavedGameChoice::None;
+    }
     SavedGameHeader header;
     const uint8_t* data = mSavedGameBuffer.Data();
     if (!header.Read(
@@ -56,8 +66,10 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
         // that it holds no game.
         if (header.damaged || header.version > SavedGameHeader::kNewestVersion) {
             std::string notPending;
-            SetFileAside(path, int32_t(header.version) > 0 && !header.damaged ? kNewerSuffix : kUnreadableSuffix,
-                         "The saved game", "A new game starts instead.", notPending);
+            const bool newer =
+                !header.damaged && IsNewerVersion(int32_t(header.version), SavedGameHeader::kNewestVersion);
+            SetFileAside(path, newer ? kNewerSuffix : kUnreadableSuffix, "The saved game",
+                         "A new game starts instead.", notPending);
         }
         return SavedGameChoice::None;
     }
@@ -118,18 +130,23 @@ void GlintmoorApp::ResumeSavedGame(bool resume) {
         return;
     }
     ShowBoard(false);
-    // Taken, it is offered no more; its file waits aside until the board's game is saved again,
-    // so that a save that fails then loses nothing.
+    // Taken, it is offered no more once the board's game ends; its file waits aside until that
+    // game is saved again, so that a save that fails then loses nothing, and a run that ends
+    // before (a crash) finds it to offer again. Where it cannot wait aside (its name there taken,
+    // a folder that cannot be written) it waits in its own place.
     std::string error;
+    mHeldSavedGame.clear();
+    mHeldSavedGamePath.clear();
     if (!path.empty()) {
-        mHeldSavedGame = mProgressFiles.MoveAside(path, kResumedSuffix, error);
-        mHeldSavedGamePath = mHeldSavedGame.empty() ? std::string() : path;
+        const std::string aside = path + kResumedSuffix;
+        mHeldSavedGamePath = path;
+        mHeldSavedGame = !mProgressFiles.Exists(aside) && mProgressFiles.Rename(path, aside) ? aside : path;
     }
     if (RestoreSavedGame(mSavedGameBuffer)) return;
     // What the board read of it is not a game to keep; the file is kept as unreadable.
     if (mBoard) mBoard->saveAllowed = false;
     if (!mHeldSavedGame.empty()) {
-        if (mProgressFiles.Rename(mHeldSavedGame, mHeldSavedGamePath))
+        if (mHeldSavedGame == mHeldSavedGamePath || mProgressFiles.Rename(mHeldSavedGame, mHeldSavedGamePath))
             mProgressFiles.MoveAside(mHeldSavedGamePath, kUnreadableSuffix, error);
         mHeldSavedGame.clear();
         mHeldSavedGamePath.clear();
@@ -144,12 +161,24 @@ void GlintmoorApp::KeepBoardGame() {
     const bool saved = toSave && mBoard->SaveGame();
     if (mHeldSavedGame.empty()) return;
     // The game resumed is in its new save, or it ended; a save that failed gets it back.
-    if (toSave && !saved)
-        mProgressFiles.Rename(mHeldSavedGame, mHeldSavedGamePath);
-    else
+    const bool inPlace = mHeldSavedGame == mHeldSavedGamePath;
+    if (toSave && !saved) {
+        if (!inPlace) mProgressFiles.Rename(mHeldSavedGame, mHeldSavedGamePath);
+    } else if (!inPlace || !toSave) {
         mProgressFiles.Erase(mHeldSavedGame);
+    }
     mHeldSavedGame.clear();
     mHeldSavedGamePath.clear();
+}
+
+void GlintmoorApp::RecoverResumedGame(const std::string& path) {
+    if (path == mHeldSavedGamePath) return;
+    // A game continued and then cut short (a crash, a kill) before its next save waits aside:
+    // offered again. Beside a save of its own it is older than that save, and stays as it is.
+    const std::string aside = path + kResumedSuffix;
+    if (!mProgressFiles.Exists(aside) || mProgressFiles.Exists(path)) return;
+    if (mProgressFiles.Rename(aside, path))
+        Platform::Log::Write("A game left before its next save is offered again: " + path + "\n");
 }
 
 bool GlintmoorApp::RestoreSavedGame(const Buffer& bytes) {

@@ -20,10 +20,13 @@ void ScreenSaverHelp::RegisterPaths() {
     if (mApp.IsScreenSaver()) return;
     const std::string program = Platform::Paths::ProgramPath().string();
     const std::string folder = ToviAppBase::ProgramFolder(program);
-    mApp.RegistryWriteString(mBaseKey + "Directory", folder);
-    if (mApp.GetBoolProperty("ScrCopy", false)) return;
-    const std::string exe = mApp.GetStringProperty("ScrExe", "");
-    mApp.RegistryWriteString(mBaseKey + "Executable", exe.empty() ? program : folder + "/" + exe);
+    // One write of the settings for both.
+    mApp.BatchSettings([&] {
+        mApp.RegistryWriteString(mBaseKey + "Directory", folder);
+        if (mApp.GetBoolProperty("ScrCopy", false)) return;
+        const std::string exe = mApp.GetStringProperty("ScrExe", "");
+        mApp.RegistryWriteString(mBaseKey + "Executable", exe.empty() ? program : folder + "/" + exe);
+    });
 }
 
 void ScreenSaverHelp::LoadSettings() {

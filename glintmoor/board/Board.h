@@ -167,9 +167,10 @@ public:
     void ShowReplayDialog();
     void PlaceReplayDialog();
     void ClearReplayRing(bool keepLive);
-    // Fills the ring from a replay file (its path as given); false when the file cannot be read
-    // or is damaged (the shots read before the fault stay in the ring).
-    bool LoadReplayFile(const std::string& path);
+    // Fills the ring from a replay file (its path as given, ReplayFile::kMaxFileSize at most);
+    // false when the file cannot be read, and error (when given) then says why, or when it is
+    // damaged (the shots read before the fault stay in the ring).
+    bool LoadReplayFile(const std::string& path, std::string* error = nullptr);
     // Pauses the game and opens the replay file dialog: save mode with the ring index to save
     // (-2 all) and whether to ask about saving all, or show mode.
     void OpenReplayFileDialog(bool saveMode, int selection, bool askSaveAll);

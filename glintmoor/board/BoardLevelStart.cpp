@@ -321,9 +321,14 @@ bool Board::LoadLevel(const std::string& levelFile) {
 }
 
 bool Board::ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysObj>>& into, bool isBase) {
-    std::string bytes;
-    if (!Platform::Files::ReadFile(path, bytes)) return isBase;
+    std::string bytes, error;
     try {
+        // A missing file gives no level (a missing base level is allowed); one that is there but
+        // cannot be read says why.
+        if (!Platform::Files::ReadFile(path, bytes, false, LevelFile::kMaxFileSize, &error)) {
+            if (!Platform::Files::Exists(path)) return isBase;
+            throw DataReaderException(error);
+        }
         LevelFile::Read(bytes, into);
         return true;
     } catch (const DataReaderException& e) {

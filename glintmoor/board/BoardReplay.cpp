@@ -152,9 +152,9 @@ void Board::ClearReplayRing(bool keepLive) {
     if (!keepLive) liveState.reset();
 }
 
-bool Board::LoadReplayFile(const std::string& path) {
+bool Board::LoadReplayFile(const std::string& path, std::string* error) {
     std::string bytes;
-    if (path.empty() || !GetProgressFiles().Read(path, bytes)) return false;
+    if (path.empty() || !GetProgressFiles().Read(path, bytes, ReplayFile::kMaxFileSize, error)) return false;
     ClearReplayRing(true);
     return ReplayFile::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), replayRing);
 }

@@ -72,6 +72,7 @@ void NarrowClipOrLift(Graphics& g, Board* board, int x, int y, int w, int h) {
 
 CharacterMgr::CharacterMgr(ImageMgr::Loader imageLoader)
     : imageCache(TOVI_NEW ImageMgr(imageLoader)),
+      decodeOnThreads(!imageLoader),
       loader(imageLoader ? std::move(imageLoader) : ImageMgr::Loader(&ImageMgr::LoadFromFile)) {}
 
 CharacterMgr::~CharacterMgr() {
@@ -113,11 +114,13 @@ std::string CharacterMgr::ParseCharacters(const std::string& path) {
     });
     std::atomic<size_t> next{0};
     std::vector<std::jthread> threads;
-    const size_t threadCount = std::min<size_t>(3, decodes.size());
+    const size_t threadCount = decodeOnThreads ? std::min<size_t>(3, decodes.size()) : 0;
     for (size_t i = 0; i < threadCount; ++i)
         threads.emplace_back([&] {
             for (size_t task = next++; task < decodes.size(); task = next++) decodes[task]();
         });
+    if (threadCount == 0)
+        for (auto& decode : decodes) decode();
     picturesAhead = &ahead;
     struct Done {
         CharacterMgr& manager;

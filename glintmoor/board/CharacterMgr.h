@@ -76,7 +76,7 @@ public:
     static Rect FigureBox() { return Rect(352, 24, 91, 88); }
 
     // Images are loaded through loader (files on disk when none is given); the figures' pictures
-    // of a table are loaded on a few threads at once.
+    // of a table are decoded ahead, files on a few threads at once, a given loader's in turn.
     explicit CharacterMgr(ImageMgr::Loader loader = nullptr);
     CharacterMgr(const CharacterMgr&) = delete;
     CharacterMgr& operator=(const CharacterMgr&) = delete;
@@ -189,6 +189,8 @@ private:
     CharacterRecord* CurrentRecord();
     const CharacterFrame* CurrentFrame() const;
 
+    // Files are decoded on threads of their own; a given loader's images are cheap to make.
+    const bool decodeOnThreads;
     ImageMgr::Loader loader;
     DataFileParser::FileReader fileReader;
     ErrorReport errorReport;

@@ -19,6 +19,8 @@ public:
     // Below this first value (unsigned) the file is one bare snapshot.
     static constexpr uint32_t kFirstVersionedValue = 50;
     static constexpr const char* kFolder = "userdata/replays";
+    // The largest replay file read: far more than the ring's shots of the largest level.
+    static constexpr size_t kMaxFileSize = size_t(16) << 20;
 
     // "userdata/replays/" + name + ".zubo"; empty for an empty name or one that is not a simple
     // file name (a folder separator, a drive colon, "." or ".." or a control character), so that

@@ -59,7 +59,14 @@ void HighScoreMgr::Sync(SyncStream& stream) {
 bool HighScoreMgr::Load() {
     mLists.clear();
     DataReader reader;
-    if (!reader.OpenFile(kFileName)) return false;
+    std::string error;
+    if (!reader.OpenFile(kFileName, kProgressFileLimit, &error)) {
+        // Something there that cannot be a list of scores is kept from the next save.
+        std::string notPending;
+        if (GetProgressFiles().Exists(kFileName))
+            SetFileAside(kFileName, kUnreadableSuffix, "The high scores", "", notPending, error);
+        return false;
+    }
     SyncStream stream(reader);
     try {
         Sync(stream);

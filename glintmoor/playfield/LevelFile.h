@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace Tovi {
 class LevelFile {
 public:
     static constexpr int32_t kVersion = 53;
+    // The largest level file read: tens of thousands of objects, far more than a level holds.
+    static constexpr size_t kMaxFileSize = size_t(1) << 20;
 
     // The file's bytes for objects, at the current version.
     static std::string Write(const std::vector<CountedRef<PhysObj>>& objects, bool levelForm = true);

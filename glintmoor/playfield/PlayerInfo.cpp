@@ -129,15 +129,24 @@ std::string PlayerInfo::GetFilePath() const {
 }
 
 void PlayerInfo::Load() {
-    std::string bytes;
+    std::string bytes, error;
     const std::string path = GetFilePath();
-    if (!GetProgressFiles().Read(path, bytes)) return;
-    const bool read = SyncFromBytes(*this, bytes);
+    const std::string what = "The progress of " + mName,
+                      outcome = mName + " starts again from the beginning.";
+    if (!GetProgressFiles().Read(path, bytes, kProgressFileLimit, &error)) {
+        // Not there: the profile stays as it is. There but not a profile's file: kept aside.
+        if (error.empty()) return;
+        Reset(false);
+        SetFileAside(path, kUnreadableSuffix, what, outcome, mFileToSetAside, error);
+        return;
+    }
+    // The version first: only a later version's number makes the file newer; any other file that
+    // cannot be read is damaged.
     const int32_t version = LeadingVersion(bytes);
-    if (read && version >= kOldestVersion && version <= kVersion) return;
-    if (!read) Reset(false);
-    SetFileAside(path, read && version > kVersion ? kNewerSuffix : kUnreadableSuffix,
-                 "The progress of " + mName, mName + " starts again from the beginning.", mFileToSetAside);
+    if (version >= kOldestVersion && version <= kVersion && SyncFromBytes(*this, bytes)) return;
+    Reset(false);
+    SetFileAside(path, IsNewerVersion(version, kVersion) ? kNewerSuffix : kUnreadableSuffix, what, outcome,
+                 mFileToSetAside);
 }
 
 bool PlayerInfo::Save() {
@@ -176,7 +185,10 @@ std::string PlayerInfo::GetSaveGamePath(int mode) const {
 
 void PlayerInfo::DeleteSaveGame(int mode) {
     std::string path = GetSaveGamePath(mode);
-    if (!path.empty()) GetProgressFiles().Erase(path);
+    if (path.empty()) return;
+    GetProgressFiles().Erase(path);
+    // A game of this mode held aside while it was continued goes with it.
+    GetProgressFiles().Erase(path + kResumedSuffix);
 }
 
 void PlayerInfo::DeleteSaveGames() {

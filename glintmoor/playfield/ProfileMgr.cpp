@@ -57,16 +57,27 @@ void ProfileMgr::Sync(SyncStream& stream) {
 }
 
 void ProfileMgr::Load() {
-    std::string bytes;
-    if (!GetProgressFiles().Read(kFileName, bytes)) return;
+    std::string bytes, error;
+    const char* const what = "The list of players";
     const char* const outcome = "The players' own files stay where they are; players are added anew.";
-    if (!SyncFromBytes(*this, bytes)) {
+    if (!GetProgressFiles().Read(kFileName, bytes, kProgressFileLimit, &error)) {
+        // Not there: the list stays empty. There but not a list's file: kept aside.
+        if (error.empty()) return;
         Reset();
-        SetFileAside(kFileName, kUnreadableSuffix, "The list of players", outcome, mFileToSetAside);
+        SetFileAside(kFileName, kUnreadableSuffix, what, outcome, mFileToSetAside, error);
         return;
     }
-    if (LeadingVersion(bytes) > kVersion) {
-        SetFileAside(kFileName, kNewerSuffix, "The list of players", outcome, mFileToSetAside);
+    // The version first: a later version's list is kept as it is, unread; only a number a later
+    // version could write makes it one.
+    const int32_t version = LeadingVersion(bytes);
+    if (bytes.size() >= 4 && version > kVersion) {
+        SetFileAside(kFileName, IsNewerVersion(version, kVersion) ? kNewerSuffix : kUnreadableSuffix, what,
+                     outcome, mFileToSetAside);
+        return;
+    }
+    if (!SyncFromBytes(*this, bytes)) {
+        Reset();
+        SetFileAside(kFileName, kUnreadableSuffix, what, outcome, mFileToSetAside);
         return;
     }
     KeepMostRecent();
@@ -98,7 +109,9 @@ bool ProfileMgr::FileNumberInUse(int32_t number) {
     ProgressFiles& files = GetProgressFiles();
     if (files.Exists(probe.GetFilePath())) return true;
     for (int mode = 1; mode <= 4; ++mode)
-        if (files.Exists(probe.GetSaveGamePath(mode))) return true;
+        if (files.Exists(probe.GetSaveGamePath(mode)) ||
+            files.Exists(probe.GetSaveGamePath(mode) + kResumedSuffix))
+            return true;
     return false;
 }
 

@@ -18,8 +18,11 @@ ProgressFiles* sFiles = nullptr;
 
 ProgressFiles::~ProgressFiles() = default;
 
-bool ProgressFiles::Read(const std::string& name, std::string& bytes) {
-    return Platform::Files::ReadFile(name, bytes);
+bool ProgressFiles::Read(const std::string& name, std::string& bytes, size_t limit, std::string* error) {
+    std::string why;
+    if (Platform::Files::ReadFile(name, bytes, false, limit, &why)) return true;
+    if (error) *error = Platform::Files::Exists(name) ? why : std::string();
+    return false;
 }
 
 bool ProgressFiles::Write(const std::string& name, const std::string& bytes) {
@@ -75,11 +78,13 @@ std::vector<std::string> ProgressFiles::List(const std::string& pattern) {
 }
 
 void SetFileAside(const std::string& name, const std::string& suffix, const std::string& what,
-                  const std::string& outcome, std::string& pending) {
+                  const std::string& outcome, std::string& pending, const std::string& reason) {
     ProgressFiles& files = GetProgressFiles();
-    std::string text = what + (suffix == kNewerSuffix
-                                   ? " was saved by a newer version of the game and cannot be read by this one."
-                                   : " could not be read: its file is damaged.");
+    std::string text =
+        what + (!reason.empty()          ? " could not be read: " + reason + "."
+                : suffix == kNewerSuffix ? std::string(" was saved by a newer version of the game "
+                                                       "and cannot be read by this one.")
+                                         : std::string(" could not be read: its file is damaged."));
     std::string error;
     const std::string moved = files.MoveAside(name, suffix, error);
     if (moved.empty()) {
@@ -113,6 +118,10 @@ int32_t LeadingVersion(const std::string& bytes) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(bytes[size_t(i)]);
     return int32_t(v);
+}
+
+bool IsNewerVersion(int64_t version, int64_t newest) {
+    return version > newest && version <= newest + kVersionsAhead;
 }
 
 void SetProgressFiles(ProgressFiles* files) {

@@ -7,6 +7,10 @@
 
 namespace Tovi {
 
+// The largest file of a player's progress that is read (a profile, the players' list, the high
+// scores, statistics, the level editor's files): a larger one is damaged.
+constexpr size_t kProgressFileLimit = size_t(1) << 20;
+
 // How the player's progress stores (profiles, the user list) reach their files. The application
 // hands over one that goes through its own file operations, which record file contents into a
 // demo and replay them from it; until then, and in tests, the player's folder is used directly.
@@ -14,8 +18,14 @@ class ProgressFiles {
 public:
     virtual ~ProgressFiles();
 
-    // The whole file; false when it cannot be read.
-    virtual bool Read(const std::string& name, std::string& bytes);
+    // The whole file, when it is a regular file of at most limit bytes; false when it cannot be
+    // read: error (when given) then stays empty when there is no such file, and otherwise says why
+    // (a folder, FIFO or device in its place, or a file too large).
+    virtual bool Read(const std::string& name, std::string& bytes, size_t limit, std::string* error);
+    // The same for a file of a player's progress (kProgressFileLimit), whatever the reason.
+    bool Read(const std::string& name, std::string& bytes) {
+        return Read(name, bytes, kProgressFileLimit, nullptr);
+    }
     // The safe write (temporary file renamed over the target, folders made on the way); false when
     // it failed, and then the old file is untouched. A failure is noted with the run's save
     // failures, and a later success clears it.
@@ -51,16 +61,25 @@ constexpr const char* kNewerSuffix = ".newer";            // written by a later 
 constexpr const char* kResumedSuffix = ".resumed";
 
 // A store's file that it read but cannot use: moved aside under suffix and the player told (what
-// the file holds, then what follows for the game), so that the store's next write destroys
-// nothing. A file that could not be moved keeps suffix in pending: the store must then ask
-// ClearToWrite before each write.
+// the file holds, why it cannot be used, then what follows for the game), so that the store's next
+// write destroys nothing. The reason defaults to the file's damage, or to its newer version. A file
+// that could not be moved keeps suffix in pending: the store must then ask ClearToWrite before
+// each write.
 void SetFileAside(const std::string& name, const std::string& suffix, const std::string& what,
-                  const std::string& outcome, std::string& pending);
+                  const std::string& outcome, std::string& pending,
+                  const std::string& reason = std::string());
 // True when nothing stands in the way of writing name: no file is pending to be moved aside, or it
 // has now been moved. Otherwise the write is a failed save with its reason, and false.
 bool ClearToWrite(const std::string& name, std::string& pending);
 // The little-endian int32 at the start of a file's bytes (its format version); 0 when shorter.
 int32_t LeadingVersion(const std::string& bytes);
+// How far above its own format version a later program's file may be numbered: versions grow by
+// one with each change of a format, so a version field further up is damage.
+constexpr int64_t kVersionsAhead = 1000;
+// True when a file whose version field is version was saved by a later program than one that
+// writes newest: the field must be higher, and no higher than a later program could write. Any
+// other file that cannot be read is damaged.
+bool IsNewerVersion(int64_t version, int64_t newest);
 
 // Set by the application at start-up; null restores the direct use of the player's folder.
 void SetProgressFiles(ProgressFiles* files);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace Tovi {
 struct SavedGameHeader {
     static constexpr uint32_t kNewestVersion = 53;
     static constexpr uint32_t kDuelVersion = 52;
+    // The largest saved game read: one board, a level's objects (LevelFile::kMaxFileSize at most)
+    // and the game's state around them.
+    static constexpr size_t kMaxFileSize = size_t(4) << 20;
 
     uint32_t version = 0;
     bool valid = false;

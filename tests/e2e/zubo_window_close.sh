@@ -5,7 +5,10 @@
 # saved with "InProgress" back at 0, and the demo it recorded saved in the
 # player's folder, which did not exist before (a fresh install). A second copy
 # started meanwhile hands over to the first and ends with 0. A last run whose
-# settings cannot be saved says so once and ends with 3.
+# settings cannot be saved says so once and ends with 3. A failure that comes
+# only at the end is said in a message box whose lines fit the screen; a
+# request to end the program (SIGTERM) ends the box and the run, and a program
+# killed outright takes its box with it.
 # Usage: sh on_xvfb.sh sh zubo_window_close.sh <path of zubo>
 set -u
 zubo=$1
@@ -41,4 +44,35 @@ pause 1
 zubo_close 3
 [ "$(grep -c "Not saved: Unable to lock $tmp/blocked/config/LocalMachine.settings: Not a directory" "$tmp/log3")" -eq 1 ] ||
     fail "the failed settings save was not reported exactly once"
+
+# The settings' folder is taken away while the game runs: the save at the end fails, after the
+# window has closed, and a message box says so. Its lines are wrapped to the screen (1280 pixels
+# wide here): the box takes at most half of it.
+# The box bears the window's title; it alone has no class.
+box_width() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v box="\"$title\": ()" 'index($0, box) { split($(NF - 1), size, "x"); print size[1]; exit }'
+}
+box_shown() { [ -n "$(box_width)" ]; }
+for signal in TERM KILL; do
+    log="$tmp/log-$signal"
+    ZUBO_CONFIG_DIR="$tmp/config-$signal"
+    zubo_start -testlog
+    zubo_loaded
+    mv "$ZUBO_CONFIG_DIR" "$ZUBO_CONFIG_DIR.gone"
+    : >"$ZUBO_CONFIG_DIR"
+    "$python" "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    await box_shown
+    [ "$(box_width)" -le 640 ] || { kill "$pid"; fail "the message box is $(box_width) pixels wide"; }
+    kill -"$signal" "$pid"
+    await_end
+    wait "$pid"
+    rc=$?
+    expected=3
+    [ "$signal" = TERM ] || expected=137
+    [ "$rc" -eq "$expected" ] || fail "exit code $rc after SIG$signal at the message box"
+    # The box goes with the program (a run that keeps it meets the test's time limit).
+    while box_shown; do sleep 0.1; done
+done
+grep -q "Your progress could not be saved: " "$tmp/log-TERM" || fail "the message box's text was not logged"
 echo "PASS: window opened, ran, closed cleanly"

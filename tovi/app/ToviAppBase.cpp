@@ -368,18 +368,17 @@ bool ToviAppBase::Is3DRecommended() {
            mDisplay->mD3DTester->mWarning.empty();
 }
 
-// The one-running-copy lock, named after the product. A lock that cannot be
-// taken for another reason than a running copy (no runtime folder) lets this
-// copy run rather than refuse to start.
+// The one-running-copy lock, named after the product, in the player's folder:
+// copies that share the player's files are one copy. A lock that cannot be
+// taken for another reason than a running copy (a folder that cannot be
+// written) lets this copy run rather than refuse to start.
 bool ToviAppBase::ClaimSingleCopy() {
     if (!mSingleCopy) return true;
     mSingleInstance = std::make_unique<SingleInstance>(mProductName);
     if (mSingleInstance->Acquire()) return true;
-    if (!std::filesystem::exists(Paths::RuntimeDir())) {
-        Log::Write("Running without the one-copy lock: " + mSingleInstance->Error() + "\n");
-        return true;
-    }
-    return false;
+    if (mSingleInstance->AnotherCopyRunning()) return false;
+    Log::Write("Running without the one-copy lock: " + mSingleInstance->Error() + "\n");
+    return true;
 }
 
 void ToviAppBase::NotifyRunningCopy() {

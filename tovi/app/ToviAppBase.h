@@ -20,6 +20,7 @@
 #include "tovi/core/DemoMarker.h"
 #include "tovi/core/ScreenSaverFilter.h"
 #include "tovi/core/HighResTimer.h"
+#include "tovi/platform/Files.h"
 #include "tovi/platform/Process.h"
 #include "tovi/graphics/DisplayHost.h"
 #include "tovi/graphics/DisplayImageRegistry.h"
@@ -119,6 +120,9 @@ public:
     // Runs SaveSettings with its values stored at once: one write of the
     // settings file, none when nothing changed.
     void WriteSettings();
+    // Runs writes (registry operations) with their values stored at once, as
+    // WriteSettings does.
+    void BatchSettings(const std::function<void()>& writes);
     virtual Dialog* MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                const std::string& footer, int buttonMode);
     virtual void BeforeCreateWindow();
@@ -397,7 +401,12 @@ public:
     void RecordDemoHttpResult(int32_t id, int result, const std::string& content);
     // Files whose content affects the run go through these.
     bool FileExists(const std::string& name);
-    bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false);
+    // A read takes a regular file of at most limit bytes (Files::ReadFile); when it fails, error
+    // (when given) stays empty for a file that is not there and otherwise says why. During a demo
+    // a file that cannot be read is recorded, and so reported, as not there: its playback goes the
+    // same way.
+    bool ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync = false,
+                            size_t limit = Platform::Files::kDefaultReadLimit, std::string* error = nullptr);
     // The safe write (temporary file renamed over the target); false when
     // any step failed, and then the old file is untouched.
     bool WriteBytesToFile(const std::string& name, const void* bytes, size_t count);

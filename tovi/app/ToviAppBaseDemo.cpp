@@ -247,9 +247,13 @@ bool ToviAppBase::NoteSave(const std::string& name, bool saved, const std::strin
 // Playback.
 
 bool ToviAppBase::ReadDemoFile(std::string& error) {
-    std::string bytes;
-    if (!Files::ReadFile(mDemoFileName, bytes)) {
-        error = "Demo file not found: " + mDemoFileName;
+    std::string bytes, why;
+    // A demo holds the input and the player's files read in a run: hours of play stay far below
+    // the limit.
+    constexpr size_t kDemoFileLimit = size_t(256) << 20;
+    if (!Files::ReadFile(mDemoFileName, bytes, false, kDemoFileLimit, &why)) {
+        error = Files::Exists(mDemoFileName) ? "Demo file not read: " + why
+                                             : "Demo file not found: " + mDemoFileName;
         return false;
     }
     return ReadDemoBytes(bytes, error);
@@ -561,7 +565,9 @@ bool ToviAppBase::FileExists(const std::string& name) {
     return found;
 }
 
-bool ToviAppBase::ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync) {
+bool ToviAppBase::ReadBufferFromFile(const std::string& name, Buffer& buffer, bool doNotSync, size_t limit,
+                                     std::string* error) {
+    if (error) error->clear();
     if (mPlayingDemo && !doNotSync) {
         if (!TakeDemoRecord(DemoCommand::FileRead)) return false;
         if (mDemoBuffer.ReadBits(1, false) == 0) return false;
@@ -569,12 +575,13 @@ bool ToviAppBase::ReadBufferFromFile(const std::string& name, Buffer& buffer, bo
         AbandonDemo("a file read is longer than the demo");
         return false;
     }
-    std::string bytes;
-    bool found = Files::ReadFile(name, bytes) && bytes.size() <= size_t(INT32_MAX);
+    std::string bytes, why;
+    bool found = Files::ReadFile(name, bytes, false, std::min(limit, size_t(INT32_MAX)), &why);
     bool record = mRecordingDemo && !doNotSync && !mQuit;
     if (record) BeginDemoCommand(DemoCommand::FileRead);
     if (!found) {
         if (record) mDemoBuffer.WriteBits(0, 1);
+        if (error && !record && Files::Exists(name)) *error = why;
         return false;
     }
     buffer.Clear();

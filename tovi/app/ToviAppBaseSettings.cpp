@@ -143,6 +143,10 @@ void ToviAppBase::UseSettingsStore(const std::function<void(Settings&)>& use) {
 }
 
 void ToviAppBase::WriteSettings() {
+    BatchSettings([this] { SaveSettings(); });
+}
+
+void ToviAppBase::BatchSettings(const std::function<void()>& writes) {
     bool nested = false;
     {
         std::lock_guard<std::mutex> guard(mSettingsBatchLock);
@@ -152,7 +156,7 @@ void ToviAppBase::WriteSettings() {
             mSettingsBatch->BeginBatch();
         }
     }
-    SaveSettings();
+    writes();
     if (nested) return;  // the outer one writes
     std::unique_ptr<Settings> batch;
     {

@@ -23,9 +23,9 @@ void DataReader::OpenMemory(const void* block, size_t size) {
     mSize = block ? size : 0;
 }
 
-bool DataReader::OpenFile(const std::string& path) {
+bool DataReader::OpenFile(const std::string& path, size_t limit, std::string* error) {
     Close();
-    if (!Platform::Files::ReadFile(path, mFileBytes)) return false;
+    if (!Platform::Files::ReadFile(path, mFileBytes, false, limit, error)) return false;
     mFileOpen = true;
     mBlock = mFileBytes.empty() ? kEmptyBlock : reinterpret_cast<const uint8_t*>(mFileBytes.data());
     mSize = mFileBytes.size();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tovi/platform/Files.h"
+
 namespace Tovi {
 
 // Reads what DataWriter writes, from a memory block lent by the caller or from
@@ -19,8 +21,10 @@ public:
     // Closes, then reads from the caller's block, which must stay alive until
     // the reader is closed.
     void OpenMemory(const void* block, size_t size);
-    // Closes, then reads the file; false (and nothing open) when it cannot be read.
-    bool OpenFile(const std::string& path);
+    // Closes, then reads the file (a regular file of at most limit bytes, Files::ReadFile); false
+    // (and nothing open) when it cannot be read, and error (when given) then says why.
+    bool OpenFile(const std::string& path, size_t limit = Platform::Files::kDefaultReadLimit,
+                  std::string* error = nullptr);
     void Close();
 
     void ReadBytes(void* destination, size_t n);

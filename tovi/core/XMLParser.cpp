@@ -216,9 +216,86 @@ bool XMLParser::NextChar(wchar_t& c) {
     return false;
 }
 
+bool XMLParser::NextCounted(wchar_t& c) {
+    if (!NextChar(c)) return false;
+    if (c == L'\n') ++mLine;
+    return true;
+}
+
+bool XMLParser::Follows(std::wstring_view text) {
+    std::wstring read;
+    wchar_t c = 0;
+    while (read.size() < text.size() && NextChar(c)) {
+        read += c;
+        if (c != text[read.size() - 1]) break;
+    }
+    if (read == text) {
+        for (wchar_t r : read)
+            if (r == L'\n') ++mLine;
+        return true;
+    }
+    // Not there: everything read goes back, to be read again.
+    mPending.append(read.rbegin(), read.rend());
+    return false;
+}
+
+bool XMLParser::SkipUntil(std::wstring_view end) {
+    std::wstring tail;
+    wchar_t c = 0;
+    while (NextCounted(c)) {
+        tail += c;
+        if (tail.size() > end.size()) tail.erase(0, 1);
+        if (tail == end) return true;
+    }
+    SetError("Unexpected End of File");
+    return false;
+}
+
+bool XMLParser::SkipDoctype() {
+    // Its quoted names, and an internal subset in brackets whose declarations, comments and
+    // instructions may hold any of '<', '>', '[' or ']'.
+    wchar_t quote = 0;
+    bool inSubset = false;
+    wchar_t c = 0;
+    while (NextCounted(c)) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == L'"' || c == L'\'') {
+            quote = c;
+        } else if (!inSubset) {
+            if (c == L'[') inSubset = true;
+            if (c == L'>') return true;
+        } else if (c == L']') {
+            inSubset = false;
+        } else if (c == L'<' && Follows(L"!--")) {
+            if (!SkipUntil(L"-->")) return false;
+        } else if (c == L'<' && Follows(L"?")) {
+            if (!SkipUntil(L"?>")) return false;
+        }
+    }
+    SetError("Unexpected End of File");
+    return false;
+}
+
+bool XMLParser::ReadCData(std::string& into) {
+    std::wstring text;
+    wchar_t c = 0;
+    while (NextCounted(c)) {
+        text += c;
+        if (text.size() >= 3 && text.compare(text.size() - 3, 3, L"]]>") == 0) {
+            text.resize(text.size() - 3);
+            into += WideToNarrow(text);
+            return true;
+        }
+    }
+    SetError("Unexpected End of File");
+    return false;
+}
+
 bool XMLParser::ReadNext(XMLToken& token) {
     // Per-token state.
     std::wstring name;         // tag name, text, or an instruction's target
+    std::string literal;       // a text's beginning taken as it is: decoded, or from CDATA sections
     std::wstring value;        // an instruction's remainder
     std::wstring pendingName;  // the attribute being read
     std::wstring pendingValue;
@@ -226,6 +303,8 @@ bool XMLParser::ReadNext(XMLToken& token) {
     bool inQuotes = false;
     wchar_t quote = 0;  // the quote character that opened the quoted stretch
     bool quoteClosed = false;
+    // Where in a text's name the quoted stretch open now began (at its quote).
+    size_t textQuote = std::wstring::npos;
     // The last character of a start tag other than white space was a '/'
     // outside quotes: only such a slash makes an empty-element tag.
     bool slashOutside = false;
@@ -238,12 +317,14 @@ bool XMLParser::ReadNext(XMLToken& token) {
         token.Clear();
         token.section = mSection;
         name.clear();
+        literal.clear();
         value.clear();
         pendingName.clear();
         pendingValue.clear();
         lastAttribute.clear();
         inQuotes = quoteClosed = spaceSeen = inAttributes = equalsSeen = slashOutside = false;
         quote = 0;
+        textQuote = std::wstring::npos;
         commentTail[0] = commentTail[1] = 0;
     };
     auto addPending = [&] {
@@ -283,10 +364,42 @@ bool XMLParser::ReadNext(XMLToken& token) {
             equalsSeen = true;
             quoteClosed = false;
         } else if (equalsSeen) {
-            pendingValue += c;
+            // A value's line breaks and tabs are blanks, as XML normalises them.
+            pendingValue += quoted && IsXmlSpace(c) ? L' ' : c;
         } else {
             pendingName += c;
         }
+    };
+    // A quote in text that no second quote closes before the text ends is a character like any
+    // other: the blanks after it collapse as in the rest of the text.
+    auto endOpenQuote = [&] {
+        if (!inQuotes || textQuote == std::wstring::npos) return;
+        std::wstring tail;
+        bool blank = false;
+        for (size_t i = textQuote; i < name.size(); ++i) {
+            if (IsXmlSpace(name[i])) {
+                blank = true;
+                continue;
+            }
+            if (blank) tail += L' ';
+            blank = false;
+            tail += name[i];
+        }
+        name.replace(textQuote, std::wstring::npos, tail);
+        inQuotes = false;
+        quote = 0;
+        textQuote = std::wstring::npos;
+    };
+    // A CDATA section joins the text: what came before is decoded, and the section's characters
+    // are taken as they are, blanks and all.
+    auto readCData = [&] {
+        endOpenQuote();
+        token.kind = XMLToken::kText;
+        literal += DecodeEntities(WideToNarrow(name));
+        if (spaceSeen) literal += ' ';
+        name.clear();
+        spaceSeen = false;
+        return ReadCData(literal);
     };
 
     begin();
@@ -326,20 +439,23 @@ bool XMLParser::ReadNext(XMLToken& token) {
             inQuotes = opensQuote;
             quote = opensQuote ? c : 0;
             if (closesQuote) quoteClosed = true;
-            if (token.kind != XMLToken::kStartTag && token.kind != XMLToken::kEndTag) store(c, true);
+            if (token.kind != XMLToken::kStartTag && token.kind != XMLToken::kEndTag) {
+                store(c, true);
+                textQuote = opensQuote ? name.size() - 1 : std::wstring::npos;
+            }
         } else if (inQuotes && !(c == L'<' && token.kind == XMLToken::kText)) {
             // Quotes matter inside tags; in text a quoted stretch keeps its
             // blanks but a '<' still starts the next tag.
             store(c, true);
         } else if (c == L'<') {
-            if (token.kind == XMLToken::kText) {
+            if ((token.kind == XMLToken::kText || token.kind == XMLToken::kNone) && Follows(L"![CDATA[")) {
+                if (!readCData()) return false;
+            } else if (token.kind == XMLToken::kText) {
                 mPending.push_back(c);
                 complete = true;
             } else if (token.kind == XMLToken::kNone) {
                 token.kind = XMLToken::kStartTag;
             } else {
-                // Also where a DOCTYPE's internal subset begins: DTDs are not
-                // read, so such a file is refused here.
                 SetError("Unexpected '<'");
                 return false;
             }
@@ -395,8 +511,15 @@ bool XMLParser::ReadNext(XMLToken& token) {
         } else if (c == L'?' && token.kind == XMLToken::kStartTag && name.empty()) {
             token.kind = XMLToken::kInstruction;
         } else if (IsXmlSpace(c)) {
-            if (!name.empty()) spaceSeen = true;
+            if (!name.empty() || !literal.empty()) spaceSeen = true;
             if (token.kind == XMLToken::kStartTag && name == L"!--") token.kind = XMLToken::kComment;
+            // A document type declaration is passed over whole, its internal subset included:
+            // DTDs are not read.
+            if (token.kind == XMLToken::kStartTag && name == L"!DOCTYPE") {
+                if (!SkipDoctype()) return false;
+                begin();
+                continue;
+            }
         } else if (c <= 32) {
             SetError("Illegal Character");
             return false;
@@ -406,11 +529,13 @@ bool XMLParser::ReadNext(XMLToken& token) {
 
         if (!complete) continue;
         if (!pendingName.empty()) addPending();
-        if (token.kind == XMLToken::kComment) {
+        if (token.kind == XMLToken::kText) endOpenQuote();
+        token.name = literal + DecodeEntities(WideToNarrow(name));
+        // Comments, and text made only of empty CDATA sections, are not delivered.
+        if (token.kind == XMLToken::kComment || (token.kind == XMLToken::kText && token.name.empty())) {
             begin();
             continue;
         }
-        token.name = DecodeEntities(WideToNarrow(name));
         token.value = WideToNarrow(value);
         return true;
     }

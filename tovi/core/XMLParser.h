@@ -11,14 +11,16 @@ namespace Tovi {
 // A small pull parser for the framework's XML files (the resource manifest,
 // properties files). It accepts a simple dialect, not full XML: attribute
 // values are quoted with double or single quotes, or unquoted up to white
-// space; a bare attribute gets the empty value; text white space collapses to
-// single blanks except inside a double-quoted stretch, whose quotes are kept
-// (a quote in text never hides the '<' of the next tag); a tag closed by a
-// '/' outside quotes before its '>' (in any spelling) is delivered as a start
-// tag followed by its end tag; comments need white space after "<!--". A
-// DOCTYPE with an internal subset is refused (its '<' inside the tag is an
-// error), as are DTDs in general. The first error stops parsing and is kept
-// as a text without line or file; callers add those.
+// space; a bare attribute gets the empty value; a quoted value's line breaks
+// and tabs read as blanks, as XML normalises them; text white space collapses
+// to single blanks except inside a double-quoted stretch, whose quotes are
+// kept (a quote in text never hides the '<' of the next tag); a CDATA section
+// is text taken as it is; a tag closed by a '/' outside quotes before its '>'
+// (in any spelling) is delivered as a start tag followed by its end tag;
+// comments need white space after "<!--". A document type declaration is
+// passed over whole, its internal subset included: DTDs are not read, and the
+// entities they declare are not known. The first error stops parsing and is
+// kept as a text without line or file; callers add those.
 //
 // Characters are read as Unicode code points. Tag names, text and attribute
 // values are byte strings: a character up to U+00FF becomes the byte of the
@@ -69,6 +71,16 @@ private:
 
     void SetByteSource(std::string bytes, Reader reader);
     bool NextChar(wchar_t& c);
+    // The next character, counted in the line number.
+    bool NextCounted(wchar_t& c);
+    // True when text follows, which is then read; otherwise nothing is taken.
+    bool Follows(std::wstring_view text);
+    // Reads up to and including end; false ("Unexpected End of File") when the input ends first.
+    bool SkipUntil(std::wstring_view end);
+    // Passes over a document type declaration after "<!DOCTYPE" and its blank.
+    bool SkipDoctype();
+    // Appends a CDATA section's characters after "<![CDATA[" up to its "]]>".
+    bool ReadCData(std::string& into);
     bool ReadUtf16Unit(uint32_t& unit);
     bool PeekUtf16Unit(uint32_t& unit) const;
 

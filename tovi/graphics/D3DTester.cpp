@@ -212,12 +212,15 @@ bool D3DTester::ReadFromRegistry() {
 void D3DTester::WriteToRegistry() {
     if (!mRegKey) return;
     Settings& s = *mSettings;
+    // The results are one change: one write of the settings.
+    s.BeginBatch();
     s.WriteNumber(*mRegKey, "Version", 2);
     s.WriteNumber(*mRegKey, "MinVidMemory", mMinVidMemory);
     s.WriteNumber(*mRegKey, "RecVidMemory", mRecVidMemory);
     s.Write(*mRegKey, "DisplayGUID", Settings::kBinary, mDisplayGUID, 16);
     s.Write(*mRegKey, "FailureReason", Settings::kText, mFailureReason.c_str(), mFailureReason.size() + 1);
     s.Write(*mRegKey, "Warning", Settings::kText, mWarning.c_str(), mWarning.size() + 1);
+    s.CommitBatch();
 }
 
 bool D3DTester::FileContains(const std::string& contents, const std::string& description) {

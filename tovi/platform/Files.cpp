@@ -72,30 +72,68 @@ bool EraseTreeAt(const fs::path& dir) {
 }
 }  // namespace
 
-bool Files::ReadFile(std::string_view path, std::string& out, bool text) {
+std::string Files::SizeText(uint64_t bytes) {
+    if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+namespace {
+// What a file of the given mode is, for a message; empty for a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something else";
+}
+}  // namespace
+
+bool Files::ReadFile(std::string_view path, std::string& out, bool text, size_t limit, std::string* error) {
     out.clear();
     fs::path p = Paths::ForRead(path);
-    int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
+    auto refuse = [&](const std::string& why) {
+        out.clear();
+        if (error) *error = why;
         return false;
+    };
+    auto notAFile = [&](mode_t mode) {
+        return refuse("'" + p.string() + "' is " + KindOf(mode) + ", not a file");
+    };
+    // Non-blocking, so that a FIFO without a writer is not waited on; its type then refuses it.
+    int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st;
+        // A socket cannot be opened at all: say what it is.
+        if (err == ENXIO && stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+        return refuse("Unable to open '" + p.string() + "': " + std::strerror(err));
     }
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (fstat(fd, &st) != 0) return refuse("Unable to read '" + p.string() + "': " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+    const std::string tooLarge =
+        "'" + p.string() + "' is too large: more than " + SizeText(limit) + " is not read";
+    if (uint64_t(st.st_size) > limit) return refuse(tooLarge);
     if (st.st_size > 0) out.reserve(size_t(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            close(fd);
-            out.clear();
-            return false;
+            return refuse("Unable to read '" + p.string() + "': " + std::strerror(errno));
         }
         if (n == 0) break;
+        // A file that grows while it is read.
+        if (size_t(n) > limit - out.size()) return refuse(tooLarge);
         out.append(buf, size_t(n));
     }
-    close(fd);
     if (text) {
         size_t w = 0;
         for (size_t r = 0; r < out.size(); ++r) {

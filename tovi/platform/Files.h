@@ -18,8 +18,16 @@ public:
         bool isDirectory = false;
     };
 
-    // The whole file. With text, the CR of each CRLF pair is dropped.
-    static bool ReadFile(std::string_view path, std::string& out, bool text = false);
+    // Largest file ReadFile takes unless told otherwise: room above the largest content file.
+    static constexpr size_t kDefaultReadLimit = size_t(64) << 20;
+    // The whole file, when it is a regular file of at most limit bytes. A folder, FIFO, device or
+    // socket is refused at once, never waited on or read, and so is a larger file; false then,
+    // with error (when given) saying why in a sentence that names the file. With text, the CR of
+    // each CRLF pair is dropped.
+    static bool ReadFile(std::string_view path, std::string& out, bool text = false,
+                         size_t limit = kDefaultReadLimit, std::string* error = nullptr);
+    // A size for messages: "512 bytes", "64 KB", "16 MB" (whole units of 1024, rounded down).
+    static std::string SizeText(uint64_t bytes);
     // The one safe write: a temporary file in the same folder, flushed and
     // renamed over the target. Missing folders on the way are made. On failure
     // the old file is untouched, false is returned and error (when given)

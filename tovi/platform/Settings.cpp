@@ -300,6 +300,10 @@ bool Settings::Parse(std::string_view text, Tree& tree, std::string* error) {
             problem("Malformed value");
             continue;
         }
+        if (value.bytes.size() > kMaxValueSize) {
+            problem("Value too large");
+            continue;
+        }
         current->values[Lower(value.name)] = std::move(value);
     }
     return clean;
@@ -511,6 +515,11 @@ bool Settings::Write(std::string_view key, std::string_view name, uint32_t type,
                      size_t size, std::string* error) {
     if (name.empty() || (type == kNumber && size != 4) || (size > 0 && !data)) {
         if (error) *error = "Invalid value";
+        return false;
+    }
+    if (size > kMaxValueSize) {
+        if (error)
+            *error = "The value " + std::string(name) + " is larger than " + Files::SizeText(kMaxValueSize);
         return false;
     }
     Change c{NormaliseKey(key), false,

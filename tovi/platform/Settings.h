@@ -45,6 +45,9 @@ public:
 
     // Store files are never read beyond this size.
     static constexpr size_t kMaxFileSize = 16u << 20;
+    // No value is larger (a text with its closing zero byte): a larger one is refused when
+    // written and skipped when read, and so goes from the file with its next write.
+    static constexpr size_t kMaxValueSize = 64u << 10;
     // Appended to the name of a file that was too large, when it is moved aside.
     static constexpr const char* kSetAsideSuffix = ".too-large";
 
@@ -82,8 +85,8 @@ public:
     bool CommitBatch(std::string* error = nullptr);
 
     // Sets a value, creating its key. False when the store could not be read
-    // or written, or when a number is not exactly 4 bytes; error (when given)
-    // then names the failed step.
+    // or written, when a number is not exactly 4 bytes, or when the value is
+    // larger than kMaxValueSize; error (when given) then names the failed step.
     bool Write(std::string_view key, std::string_view name, uint32_t type, const void* data, size_t size,
                std::string* error = nullptr);
     // Reads a value into a buffer of capacity bytes. size gives the capacity

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace Tovi::Platform {
@@ -31,10 +32,21 @@ bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address) {
 }
 }  // namespace
 
-SingleInstance::SingleInstance(std::string name, std::filesystem::path folder) {
-    if (folder.empty()) folder = Paths::RuntimeDir();
-    mLockPath = folder / (name + ".lock");
-    mSocketPath = folder / (name + ".sock");
+SingleInstance::SingleInstance(std::string name, std::filesystem::path lockFolder,
+                               std::filesystem::path socketPath) {
+    if (lockFolder.empty()) lockFolder = Paths::UserDir();
+    mLockPath = lockFolder / (name + ".lock");
+    if (socketPath.empty()) {
+        // One socket for each player's folder: FNV-1a of the folder's absolute path.
+        std::error_code ec;
+        const std::string folder = std::filesystem::absolute(lockFolder, ec).lexically_normal().string();
+        uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : folder) hash = (hash ^ c) * 1099511628211ull;
+        char number[17];
+        std::snprintf(number, sizeof number, "%016llx", static_cast<unsigned long long>(hash));
+        socketPath = Paths::RuntimeDir() / (name + "-" + number + ".sock");
+    }
+    mSocketPath = std::move(socketPath);
 }
 
 SingleInstance::~SingleInstance() {
@@ -47,14 +59,24 @@ void SingleInstance::Fail(const std::string& step) {
 
 bool SingleInstance::Acquire() {
     if (mLockFd >= 0) return true;
-    int fd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    mAnotherCopy = false;
+    std::error_code ec;
+    std::filesystem::create_directories(mLockPath.parent_path(), ec);
+    int fd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         Fail("open '" + mLockPath.string() + "'");
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        mError = "'" + mLockPath.string() + "' is not a file";
+        close(fd);
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             mError = "another copy is running";
+            mAnotherCopy = true;
         } else {
             Fail("lock '" + mLockPath.string() + "'");
         }
@@ -64,7 +86,11 @@ bool SingleInstance::Acquire() {
     mLockFd = fd;
     // Without the socket this copy still runs alone; later copies just
     // cannot hand it their messages.
-    Listen();
+    if (Listen()) {
+        const std::string& path = mSocketPath.native();
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, path.data(), path.size(), 0) != ssize_t(path.size()))
+            Fail("write '" + mLockPath.string() + "'");
+    }
     return true;
 }
 
@@ -136,14 +162,29 @@ void SingleInstance::Release() {
     }
 }
 
+std::filesystem::path SingleInstance::RunningCopySocket() const {
+    // Where the running copy listens, as it wrote it in the lock file: a path no longer than a
+    // socket's. Without one, the socket of this copy's own runtime folder.
+    int fd = open(mLockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return mSocketPath;
+    char path[sizeof(sockaddr_un::sun_path)];
+    struct stat st;
+    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, path, sizeof path, 0) : -1;
+    close(fd);
+    if (n <= 0 || size_t(n) >= sizeof path || std::memchr(path, '\0', size_t(n)) != nullptr)
+        return mSocketPath;
+    return std::string(path, size_t(n));
+}
+
 bool SingleInstance::Send(std::string_view message) {
     if (message.size() > kMaxMessage) {
         mError = "message too long";
         return false;
     }
+    const std::filesystem::path peer = RunningCopySocket();
     sockaddr_un address;
-    if (!MakeAddress(mSocketPath, address)) {
-        mError = "socket path too long: '" + mSocketPath.string() + "'";
+    if (!MakeAddress(peer, address)) {
+        mError = "socket path too long: '" + peer.string() + "'";
         return false;
     }
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -152,7 +193,7 @@ bool SingleInstance::Send(std::string_view message) {
         return false;
     }
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        Fail("connect '" + mSocketPath.string() + "'");
+        Fail("connect '" + peer.string() + "'");
         close(fd);
         return false;
     }

@@ -13,10 +13,14 @@
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/LevelFile.h"
+#include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/SyncBytes.h"
+#include "glintmoor/playfield/SavedGameHeader.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
@@ -99,6 +103,12 @@ TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerTold
          "The progress of Wren was saved by a newer version of the game"},
         {"a damaged list of players", "userdata/users.dat", kWrenList.substr(0, 12),
          "userdata/users.dat.unreadable", "The list of players could not be read: its file is damaged."},
+        // Only a version field that a later version could write makes a file newer: bytes that
+        // start with any other higher number are damage.
+        {"a profile of noise", "userdata/user1.dat", "\x5c\xa1\x3e\x6b" + whole.substr(4),
+         "userdata/user1.dat.unreadable", "The progress of Wren could not be read: its file is damaged."},
+        {"a list of noise", "userdata/users.dat", "\x02\x77\x10\x39" + kWrenList.substr(4),
+         "userdata/users.dat.unreadable", "The list of players could not be read: its file is damaged."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +144,39 @@ TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerTold
         EXPECT_EQ(UserFile(c.keptAs), c.bytes);
         EXPECT_TRUE(UserFileExists(c.file));
         EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
+    }
+}
+
+// Anything in the place of the profile, the list of players or a saved game that is not a file
+// of its kind (a FIFO, a device, a folder, a socket, a file larger than such files are) is kept
+// aside at once with the reason, and the game goes on; nothing is waited on or read whole.
+TEST_F(GlintmoorAppPlayerFiles, WhatIsNoPlayersFileIsKeptAsideWithItsReason) {
+    for (const char* file : {"userdata/user1.dat", "userdata/users.dat", "userdata/arcade1.sav"}) {
+        for (const ZuboTest::SpecialFileCase& c : ZuboTest::SpecialFileCases()) {
+            SCOPED_TRACE(std::string(file) + ": " + c.name);
+            std::filesystem::remove_all(user / "userdata");
+            if (std::string(file) != "userdata/users.dat") user.Write("userdata/users.dat", kWrenList);
+            ZuboTest::MakeSpecialFile(c.kind, user / file, SavedGameHeader::kMaxFileSize + 1);
+            PlayerFilesApp app;
+            app.Init();
+            if (std::string(file).find(".sav") != std::string::npos) {
+                ASSERT_NE(app.mCurrentPlayer, nullptr);
+                app.mGameMode = 2;
+                std::string text;
+                EXPECT_EQ(app.PrepareSavedGameOffer(false, text), GlintmoorApp::SavedGameChoice::None);
+            }
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(user / file)));
+            EXPECT_TRUE(std::filesystem::exists(
+                std::filesystem::symlink_status(user / (file + std::string(".unreadable")))));
+            app.Run(1);
+            const std::string notice = app.Notice();
+            EXPECT_NE(notice.find("could not be read: '" + (user / file).string() + "' " + c.expected),
+                      std::string::npos)
+                << notice;
+            EXPECT_NE(notice.find(std::string("The file is kept as ") + file + ".unreadable."),
+                      std::string::npos)
+                << notice;
+        }
     }
 }
 
@@ -217,6 +260,52 @@ TEST_F(GlintmoorAppPlayerFiles, AResumedGameIsKeptUntilItsNextSaveSucceeds) {
     EXPECT_EQ(UserFile("userdata/arcade1.sav.unreadable"), cut);
     EXPECT_FALSE(UserFileExists("userdata/arcade1.sav"));
     EXPECT_FALSE(UserFileExists("userdata/arcade1.sav.resumed"));
+}
+
+// A game continued and then cut short before its next save (the program killed, its file still
+// waiting aside) is offered again at the next start; continued again and then given up, it is
+// offered no more. Where its file cannot wait aside (that name is taken by a game cut short long
+// ago) it waits in its own place, and the same holds: the older game is what is offered next.
+TEST_F(GlintmoorAppPlayerFiles, AResumedGameCutShortIsOfferedAgainAndAGameGivenUpIsNot) {
+    user.Write("userdata/users.dat", kWrenList);
+    std::string saved;
+    {
+        PlayerFilesApp app;
+        app.Init();
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        app.mGameMode = 2;
+        app.ShowBoard(true);
+        app.mBoard->logicMgr->score[0] = 4200;
+        app.ShowMainMenu();
+        saved = UserFile("userdata/arcade1.sav");
+        ASSERT_FALSE(saved.empty());
+    }
+    for (const bool asideTaken : {false, true}) {
+        SCOPED_TRACE(asideTaken ? "its name aside taken" : "held aside");
+        // What a run killed while the game was continued leaves.
+        std::filesystem::remove(user / "userdata/arcade1.sav");
+        user.Write("userdata/arcade1.sav.resumed", saved);
+        PlayerFilesApp app;
+        app.Init();
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        app.mGameMode = 2;
+        std::string text;
+        ASSERT_EQ(app.PrepareSavedGameOffer(false, text), GlintmoorApp::SavedGameChoice::Offer);
+        EXPECT_NE(text.find("Score: 4,200"), std::string::npos) << text;
+        const std::string older = saved.substr(0, saved.size() - 1) + "\x01";
+        if (asideTaken) user.Write("userdata/arcade1.sav.resumed", older);
+        app.ResumeSavedGame(true);
+        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_EQ(app.mBoard->logicMgr->score[0], 4200);
+        EXPECT_EQ(UserFile(asideTaken ? "userdata/arcade1.sav" : "userdata/arcade1.sav.resumed"), saved);
+        app.AbandonBoardGame();
+        app.ShowMainMenu();
+        EXPECT_EQ(UserFile("userdata/arcade1.sav.resumed"), asideTaken ? older : "");
+        EXPECT_FALSE(UserFileExists("userdata/arcade1.sav"));
+        EXPECT_EQ(app.PrepareSavedGameOffer(false, text),
+                  asideTaken ? GlintmoorApp::SavedGameChoice::Offer : GlintmoorApp::SavedGameChoice::None);
+        EXPECT_EQ(UserFile("userdata/arcade1.sav"), asideTaken ? older : "");
+    }
 }
 
 // A player's folder that cannot be written (a file stands where a folder should be): the first
@@ -311,6 +400,39 @@ TEST_F(GlintmoorAppPlayerFiles, ALevelWithAnObjectOfNoneIsALoadError) {
     EXPECT_EQ(error->mHeader, "Load Error");
     EXPECT_EQ(error->mLines, "Invalid Save Game");
     EXPECT_TRUE(app.mBoard->objects.empty());
+}
+
+// A level whose file in the player's levels folder cannot be read (a FIFO, a device, a folder, a
+// socket, a file larger than levels are) says why in the game's load error; the game goes on with
+// the board reset, and the next level that can be read plays.
+TEST_F(GlintmoorAppPlayerFiles, ALevelThatCannotBeReadSaysWhy) {
+    PlayerFilesApp app;
+    app.Init();
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+    app.mGameMode = 2;
+    const LevelInfo* level = app.GetCurrentLevelInfo();
+    ASSERT_NE(level, nullptr);
+    const std::filesystem::path path = user / ("levels/" + level->mName + ".dat");
+    for (const ZuboTest::SpecialFileCase& c : ZuboTest::SpecialFileCases()) {
+        SCOPED_TRACE(c.name);
+        ZuboTest::MakeSpecialFile(c.kind, path, LevelFile::kMaxFileSize + 1);
+        app.ShowBoard(true);
+        ASSERT_NE(app.mBoard, nullptr);
+        Dialog* error = app.GetDialog(GlintmoorApp::kLoadErrorDialog);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->mHeader, "Load Error");
+        EXPECT_EQ(error->mLines.rfind("'" + path.string() + "' " + c.expected, 0), 0u) << error->mLines;
+        EXPECT_TRUE(app.mBoard->objects.empty());
+        app.OnDialogButtonRelease(GlintmoorApp::kLoadErrorDialog, Dialog::kYesButton);
+        app.Run(100);
+        std::filesystem::remove_all(path);
+        app.mBoard->StartLevel();
+        EXPECT_EQ(app.GetDialog(GlintmoorApp::kLoadErrorDialog), nullptr);
+        EXPECT_FALSE(app.mBoard->objects.empty());
+        app.AbandonBoardGame();
+        app.ShowMainMenu();
+        app.Run(100);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "tovi/platform/Files.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/ListWidget.h"
+#include "support/Eventually.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/widgets/WidgetTestSupport.h"
@@ -38,6 +40,15 @@ public:
         mPendingReplayFile = pending;
     }
     Board* ShownBoard() { return mBoard; }
+    // As in the game: the pending replay's file is read on a thread, and the update after the read
+    // plays it.
+    void PlayPending() {
+        PlayPendingReplay();
+        ASSERT_TRUE(ZuboTest::Eventually([&] {
+            if (mReplayWaitsForRead) UpdateApp();
+            return !mReplayWaitsForRead;
+        }));
+    }
     // A replay file of two shots of a fresh board's state.
     bool WriteTwoShots(const std::string& path) {
         std::vector<uint8_t> state;
@@ -75,10 +86,10 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
 
     app.Ready(&profile, "userdata/replays/Two.zubo");
     // It waits for a screen it may replace: the menu, loading, a board, the level or challenge screen.
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_TRUE(app.HasPendingReplay());
     app.ShowMainMenu();
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_FALSE(app.HasPendingReplay());
     EXPECT_EQ(app.mMainMenu, nullptr);
     Board* board = app.ShownBoard();
@@ -103,7 +114,7 @@ TEST(GlintmoorAppReplay, AHandedOverReplayPlaysInABoardOfItsOwnAndADamagedOneIsR
     EXPECT_EQ(saved, good);
 
     app.Ready(&profile, "userdata/replays/Cut.zubo");
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_NE(app.GetDialog(31), nullptr);
     app.ProcessDeferredDeletes();
 }
@@ -355,7 +366,7 @@ TEST(GlintmoorAppReplay, AHandedOverReplayTakesTheOpenBrowsersPlace) {
     ASSERT_TRUE(board->IsPaused());
 
     app.Ready(&profile, "userdata/replays/Two.zubo");
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_FALSE(app.HasPendingReplay());
     EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
     EXPECT_EQ(app.ShownBoard(), board);
@@ -398,11 +409,47 @@ TEST(GlintmoorAppReplay, AShotThatCannotBePlayedLeadsBackToTheListUnpaused) {
     app.ProcessDeferredDeletes();
 }
 
+// A replay named on the command line or handed over by a second copy that is no file a replay can
+// be read from (a FIFO nobody writes to, a device, a folder, a socket, a file larger than replays
+// are) is refused at once with its reason, and the game goes on at the main menu.
+TEST(GlintmoorAppReplay, ASpecialOrOversizedFileIsRefusedWithItsReasonAndTheGameGoesOn) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    app.ShowMainMenu();
+    for (const ZuboTest::SpecialFileCase& c : ZuboTest::SpecialFileCases()) {
+        for (const bool handedOver : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (handedOver ? ", handed over" : ", on the command line"));
+            const std::filesystem::path path = roots.user / "elsewhere/special.zubo";
+            ZuboTest::MakeSpecialFile(c.kind, path, ReplayFile::kMaxFileSize + 1);
+            if (handedOver) {
+                ASSERT_TRUE(Platform::Files::WriteFile(GlintmoorApp::HandOverFile(), path.string() + "\n"));
+                app.HandleInstanceNotify(0, 0);
+            } else {
+                app.HandleCommandLineParam("-replay", path.string());
+            }
+            app.PlayPending();
+            EXPECT_FALSE(app.HasPendingReplay());
+            Dialog* error = app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog);
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(
+                error->mLines,
+                "There was an error loading the replay.\n\n'" + path.string() + "' " + c.expected +
+                    (c.kind == ZuboTest::SpecialFile::kOversized ? ": more than 16 MB is not read." : "."));
+            EXPECT_NE(app.mMainMenu, nullptr);
+            app.OnDialogButtonRelease(GlintmoorApp::kReplayLoadErrorDialog, Dialog::kYesButton);
+            app.ProcessDeferredDeletes();
+            std::filesystem::remove_all(path);
+        }
+    }
+}
+
 TEST(GlintmoorAppReplay, APendingReplayWaitsForAProfile) {
     ZuboTest::ScopedRoots roots;
     ReplayApp app;
     app.Ready(nullptr, "userdata/replays/Any.zubo");
-    app.PlayPendingReplay();
+    app.PlayPending();
     EXPECT_TRUE(app.HasPendingReplay());
     EXPECT_EQ(app.ShownBoard(), nullptr);
 }

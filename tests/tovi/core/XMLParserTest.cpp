@@ -123,13 +123,29 @@ TEST(XMLParser, TokenTable) {
         {L"</a>", "!Unexpected End@1"},
         {L"<a/></a>", "S:a E:a!Unexpected End@1"},
         {L"<a <b>", "!Unexpected '<'@1"},
-        {L"<!DOCTYPE a [<!ENTITY e \"x\">]><a/>", "!Unexpected '<'@1"},
         {L"<a>\x01</a>", "S:a!Illegal Character@1"},
         {L"<a>x\x01y</a>", "S:a!Illegal Character@1"},
         {L"<a>text", "S:a!Unexpected End of File@1"},
         {L"<a x=\"1", "!Unexpected End of File@1"},
         {L"<!-- open", "!Unexpected End of File@1"},
         {L"<a>\n<b>\n</c>", "S:a S:b!End 'c' Doesn't Match Start 'b'@3"},
+        // A document type declaration is passed over, with an internal subset whose
+        // declarations, comments and instructions hold '<', '>', brackets and quotes; its lines
+        // count. One that never ends is cut.
+        {L"<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", "S:a E:a"},
+        {L"<?xml?><!DOCTYPE a [<!ENTITY e \"x>]y\"><!-- ] it's > --><?pi ]>?>]>\n<a></b>",
+         "P:xml| S:a!End 'b' Doesn't Match Start 'a'@2"},
+        {L"<!DOCTYPE a [<!ENTITY e 'x'>", "!Unexpected End of File@1"},
+        // A CDATA section is text taken as it is and joins the text around it; an empty one
+        // gives no text.
+        {L"<a>x &amp; <![CDATA[<b> & &amp;  ]]> y</a>", "S:a T:x & <b> & &amp;   y E:a"},
+        {L"<a><![CDATA[]]></a><b><![CDATA[\n]]></b>", "S:a E:a S:b T:\n E:b"},
+        {L"<a><![CDATA[x]]", "S:a!Unexpected End of File@1"},
+        // A quoted value's line breaks and tabs are blanks; an entity's line break stays.
+        {L"<a x=\"1\n2\t3\" y='4\n' z=\"5&cr;6\"/>", "S:a[x=1 2 3,y=4 ,z=5\n6] E:a"},
+        // A quote that no second one closes in its text is a character: the blanks after it
+        // collapse.
+        {L"<a>a 11\"  wide\n\t screen  </a>", "S:a T:a 11\" wide screen E:a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Parse(c.input), c.tokens) << "input: " << Tovi::Platform::TextCodec::WideToUtf8(c.input);
@@ -164,10 +180,10 @@ TEST(XMLParser, EntityDecoding) {
 }
 
 TEST(XMLParser, Utf8Source) {
-    // A signature is skipped, CRLF is read as LF, also inside quoted values.
-    EXPECT_EQ(ParseUtf8("\xef\xbb\xbf<a x=\"1\r\n2\">\"p\r\nq\"</a>\r\n"), "S:a[x=1\n2] T:\"p\nq\" E:a");
-    // A lone CR stays (it is white space between tokens).
-    EXPECT_EQ(ParseUtf8("<a x=\"1\r2\"/>"), "S:a[x=1\r2] E:a");
+    // A signature is skipped, CRLF is read as LF; a value's line break is a blank.
+    EXPECT_EQ(ParseUtf8("\xef\xbb\xbf<a x=\"1\r\n2\">\"p\r\nq\"</a>\r\n"), "S:a[x=1 2] T:\"p\nq\" E:a");
+    // A lone CR is white space too.
+    EXPECT_EQ(ParseUtf8("<a x=\"1\r2\"/>"), "S:a[x=1 2] E:a");
     // A signature later in the text is a character like any other.
     EXPECT_EQ(ParseUtf8("<a>\xef\xbb\xbf</a>"), "S:a T:? E:a");
     // Bytes that are not UTF-8 end the input: inside a token that is an
@@ -204,9 +220,9 @@ TEST(XMLParser, FileEncodings) {
         std::string bytes;
         const char* tokens;
     } cases[] = {
-        {"\xef\xbb\xbf<a x=\"1\r\n2\">t\xc3\xa9</a>\r\n", "S:a[x=1\n2] T:t\xe9 E:a"},
+        {"\xef\xbb\xbf<a x=\"1\r\n2\">t\xc3\xa9</a>\r\n", "S:a[x=1 2] T:t\xe9 E:a"},
         {"<a>x</a>", "S:a T:x E:a"},
-        {Utf16(L"<a x=\"\u00e9\r\n\">\U0001F600\u20ac</a>\r\n", false), "S:a[x=\xe9\n] T:?? E:a"},
+        {Utf16(L"<a x=\"\u00e9\r\n\">\U0001F600\u20ac</a>\r\n", false), "S:a[x=\xe9 ] T:?? E:a"},
         {Utf16(L"<a>\n<b>\n</c>", true), "S:a S:b!End 'c' Doesn't Match Start 'b'@3"},
         // An unpaired high surrogate, and an odd byte at the end.
         {Utf16(L"<a/>", false) + std::string("\x00\xd8"

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Paths.h"
@@ -38,6 +39,31 @@ TEST_F(FilesTest, ReadsPlayerCopyFirstThenContentWithAnyCaseAndSeparator) {
     ASSERT_TRUE(Files::ReadFile("levels/stage1.dat", data));
     EXPECT_EQ(data, "player");
     EXPECT_FALSE(Files::ReadFile("levels/missing.dat", data));
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNoneWaitedOnOrReadPastItsLimit) {
+    constexpr size_t kLimit = 100;
+    std::string data, error;
+    for (const ZuboTest::SpecialFileCase& c : ZuboTest::SpecialFileCases()) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = roots.user / "levels/special.dat";
+        ZuboTest::MakeSpecialFile(c.kind, path, kLimit + 1);
+        data = "left over";
+        EXPECT_FALSE(Files::ReadFile("levels\\special.dat", data, false, kLimit, &error));
+        EXPECT_TRUE(data.empty());
+        EXPECT_NE(error.find("'" + path.string() + "' " + c.expected), std::string::npos) << error;
+        std::filesystem::remove_all(path);
+    }
+    // A file of the limit's size is read; one that says it is empty but goes on is cut off.
+    roots.user.Write("exact.dat", std::string(kLimit, 'x'));
+    EXPECT_TRUE(Files::ReadFile("exact.dat", data, false, kLimit, &error));
+    EXPECT_EQ(data.size(), kLimit);
+    EXPECT_FALSE(Files::ReadFile("/proc/self/status", data, false, 10, &error));
+    EXPECT_NE(error.find("is too large: more than 10 bytes is not read"), std::string::npos) << error;
+    EXPECT_FALSE(Files::ReadFile("missing.dat", data, false, kLimit, &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_EQ(Files::SizeText(16 << 20), "16 MB");
+    EXPECT_EQ(Files::SizeText(8000), "8000 bytes");
 }
 
 TEST_F(FilesTest, WritesNeverReachTheContentFolder) {

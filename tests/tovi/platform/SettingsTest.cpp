@@ -262,6 +262,26 @@ TEST_F(SettingsTest, OnlyChangesAreWrittenAndABatchOnce) {
     EXPECT_EQ(tree["k"].values.count("b"), 0u);
 }
 
+// A value over the cap is refused when written; one found in the file is skipped, and the next
+// write leaves it out, so that the file is small again and each later change writes little.
+TEST_F(SettingsTest, AValueOverItsCapIsRefusedAndSkippedAndGoesWithTheNextWrite) {
+    const std::string big(Settings::kMaxValueSize, 'x');  // with its zero byte, one too many
+    std::string error;
+    EXPECT_FALSE(store.Write("K", "Big", Settings::kText, (big + '\0').data(), big.size() + 1, &error));
+    EXPECT_EQ(error, "The value Big is larger than 64 KB");
+    EXPECT_TRUE(store.WriteText("K", "Fits", big.substr(1)));
+    dir.Write("store.settings", "[K]\nA=dword:1\nBig=sz:" + big + "\n");
+    std::string text;
+    int32_t n = 0;
+    EXPECT_FALSE(store.ReadText("K", "Big", text));
+    EXPECT_TRUE(store.ReadNumber("K", "A", n));
+    WriteCounter counter;
+    ASSERT_TRUE(store.WriteNumber("K", "B", 2));
+    EXPECT_EQ(counter.writes, 1);
+    EXPECT_EQ(ZuboTest::ReadBytes(store.File()).find("Big="), std::string::npos);
+    EXPECT_LT(fs::file_size(store.File()), 100u);
+}
+
 TEST_F(SettingsTest, FileOverTheSizeCapIsMovedAsideOnceAndTheStoreStartsEmpty) {
     std::string big = "[K]\nA=dword:1\n;" + std::string(Settings::kMaxFileSize, 'x') + "\n";
     dir.Write("store.settings", big);

@@ -42,8 +42,8 @@ std::vector<std::string> Collect(SingleInstance& copy, size_t count) {
 
 TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
     ZuboTest::TempDir dir;
-    SingleInstance first("zubo", dir.Path());
-    SingleInstance second("zubo", dir.Path());
+    SingleInstance first("zubo", dir.Path(), dir / "zubo.sock");
+    SingleInstance second("zubo", dir.Path(), dir / "zubo2.sock");
     ASSERT_TRUE(first.Acquire()) << first.Error();
     EXPECT_TRUE(first.IsRunningCopy());
     EXPECT_TRUE(first.Poll().empty());
@@ -60,25 +60,49 @@ TEST(SingleInstanceTest, SecondCopyHandsItsFileToTheFirst) {
     first.Release();
     EXPECT_FALSE(second.Send("x")) << "nobody listens";
     ASSERT_TRUE(second.Acquire()) << second.Error();
-    SingleInstance third("zubo", dir.Path());
+    SingleInstance third("zubo", dir.Path(), dir / "zubo3.sock");
     EXPECT_FALSE(third.Acquire());
     EXPECT_TRUE(third.Send("level.dat"));
     EXPECT_EQ(Collect(second, 1), std::vector<std::string>{"level.dat"});
 }
 
+// The lock lives with the player's files: copies that share them are one copy whatever their
+// runtime folders (the later one finds the running copy's socket through the lock file), and
+// copies of different players' folders run side by side.
+TEST(SingleInstanceTest, OneCopyForEachPlayersFolderWhateverTheRuntimeFolder) {
+    ZuboTest::TempDir players, otherPlayers, runA, runB;
+    SingleInstance first("zubo", players / "new/zubo", runA / "zubo.sock");
+    ASSERT_TRUE(first.Acquire()) << first.Error();
+    EXPECT_TRUE(std::filesystem::exists(players / "new/zubo/zubo.lock"));
+    SingleInstance second("zubo", players / "new/zubo", runB / "zubo.sock");
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(second.AnotherCopyRunning());
+    EXPECT_TRUE(second.Send("game.zubo")) << second.Error();
+    EXPECT_EQ(Collect(first, 1), std::vector<std::string>{"game.zubo"});
+    SingleInstance elsewhere("zubo", otherPlayers.Path(), runA / "other.sock");
+    EXPECT_TRUE(elsewhere.Acquire()) << elsewhere.Error();
+
+    // A lock that cannot be taken at all is no running copy.
+    otherPlayers.Write("blocked", "a file where the folder should be");
+    SingleInstance blocked("zubo", otherPlayers / "blocked", runB / "blocked.sock");
+    EXPECT_FALSE(blocked.Acquire());
+    EXPECT_FALSE(blocked.AnotherCopyRunning());
+    EXPECT_NE(blocked.Error().find("Not a directory"), std::string::npos) << blocked.Error();
+}
+
 TEST(SingleInstanceTest, StaleSocketIsReplaced) {
     ZuboTest::TempDir dir;
     std::ofstream(dir / "zubo.sock") << "left behind";
-    SingleInstance first("zubo", dir.Path());
+    SingleInstance first("zubo", dir.Path(), dir / "zubo.sock");
     ASSERT_TRUE(first.Acquire());
-    SingleInstance second("zubo", dir.Path());
+    SingleInstance second("zubo", dir.Path(), dir / "zubo2.sock");
     EXPECT_TRUE(second.Send("a"));
     EXPECT_EQ(Collect(first, 1), std::vector<std::string>{"a"});
 }
 
 TEST(SingleInstanceTest, SlowOrOversizedSendersNeverBlockPolling) {
     ZuboTest::TempDir dir;
-    SingleInstance first("zubo", dir.Path());
+    SingleInstance first("zubo", dir.Path(), dir / "zubo.sock");
     ASSERT_TRUE(first.Acquire());
 
     // A peer that sends half a name and waits: Poll returns at once and
@@ -97,7 +121,7 @@ TEST(SingleInstanceTest, SlowOrOversizedSendersNeverBlockPolling) {
     std::string tooLong(SingleInstance::kMaxMessage + 1, 'x');
     ASSERT_EQ(write(big, tooLong.data(), tooLong.size()), ssize_t(tooLong.size()));
     close(big);
-    SingleInstance second("zubo", dir.Path());
+    SingleInstance second("zubo", dir.Path(), dir / "zubo2.sock");
     EXPECT_FALSE(second.Send(tooLong));
     EXPECT_TRUE(second.Send("after"));
 

@@ -22,12 +22,20 @@ public:
     static constexpr int kNo = 7;
 
     // owner may be null. Enter answers the first button (OK, Yes or Retry);
-    // Escape or closing the box gives the safe answer.
+    // Escape or closing the box gives the safe answer, and so does a request
+    // to end the program (SIGTERM, SIGINT) while the box is shown: the box
+    // goes and the program goes on to its end. The text is wrapped to fit the
+    // screen, and the box never outlives the program.
     static int Show(const std::string& text, const std::string& caption, Icon icon, Buttons buttons,
                     SDL_Window* owner = nullptr);
 
     // Whether boxes appear on the screen (false when they go to standard error).
     static bool CanShow();
+    // The text with its lines broken at blanks so that none is longer than columns characters
+    // (a longer word is broken where it reaches the limit); line breaks of its own stay.
+    static std::string Wrap(const std::string& text, size_t columns);
+    // How many characters a line of a box may hold on a screen width pixels wide.
+    static size_t ColumnsFor(int width);
     // The answer of a box that is closed or cannot be shown: the last button.
     static int SafeAnswer(Buttons buttons);
 

@@ -68,3 +68,22 @@ TEST(MessageBox, BoxesNobodyCanSeeGetTheirSafeAnswerAndAreLogged) {
     }
     Log::SetSink(nullptr);
 }
+
+// A box is as wide as its longest line: its text is broken at blanks to fit the screen, a word
+// longer than a line (a path) where it reaches the end, and its own line breaks stay.
+TEST(MessageBox, TextIsWrappedToTheScreen) {
+    const struct {
+        const char* text;
+        size_t columns;
+        const char* wrapped;
+    } cases[] = {
+        {"Your progress could not be saved", 12, "Your\nprogress\ncould not be\nsaved"},
+        {"one two\n\nthree", 20, "one two\n\nthree"},
+        {"at /a/very/long/path/name.dat: full", 10, "at\n/a/very/lo\nng/path/na\nme.dat:\nfull"},
+        {"", 10, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MessageBox::Wrap(c.text, c.columns), c.wrapped) << c.text;
+    EXPECT_EQ(MessageBox::ColumnsFor(1024), 64u);
+    EXPECT_EQ(MessageBox::ColumnsFor(320), 30u);
+    EXPECT_EQ(MessageBox::ColumnsFor(3840), 72u);
+}

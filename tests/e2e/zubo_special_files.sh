@@ -1,0 +1,77 @@
+#!/bin/sh
+# Things in a file's place that no reader may wait on or read whole: a FIFO that nobody writes
+# to, the device /dev/zero, a folder and a file larger than its kind are, each given to the real
+# program as a replay on the command line, then handed over to it by a second copy, then put in
+# the player's levels folder in the place of the first level, which is then started from the
+# level picker. Each time the game says why it cannot be read, in the "Replay Load Error" or the
+# "Load Error" message, and goes on: its updates go on, the message's Ok closes it, and the run
+# ends cleanly.
+# Usage: sh on_xvfb.sh sh zubo_special_files.sh <path of zubo>
+set -u
+zubo=$1
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software
+mkdir -p "$tmp/config"
+zubo_one_player
+
+# Makes a thing of kind $1 at $2, larger than $3 when it is the oversized file.
+make_special() {
+    rm -rf "$2"
+    mkdir -p "$(dirname "$2")"
+    case $1 in
+        fifo) mkfifo "$2" ;;
+        zero) ln -s /dev/zero "$2" ;;
+        folder) mkdir "$2" ;;
+        oversized) truncate -s "$3" "$2" ;;
+    esac
+}
+# The words of the reason each kind gives.
+reason() {
+    case $1 in
+        fifo) echo "is a FIFO, not a file" ;;
+        zero) echo "is a device, not a file" ;;
+        folder) echo "is a folder, not a file" ;;
+        oversized) echo "is too large" ;;
+    esac
+}
+# Waits for message $1 at rest for the $2nd time, checks that the log gave reason $3 for file $4,
+# lets the game run on and closes the message.
+refused() {
+    await_dialog "$1" "$2"
+    grep -qF "'$4' $3" "$log" || { kill "$pid"; fail "no \"$3\" for $4"; }
+    pause 0.5
+    press_reported Ok
+    pause 1
+}
+
+for kind in fifo zero folder oversized; do
+    log="$tmp/log-$kind"
+    replay="$tmp/$kind.zubo"
+    [ "$kind" = zero ] && replay=/dev/zero
+    [ "$kind" = zero ] || make_special "$kind" "$replay" 17M
+    zubo_start -testlog "-replay=$replay"
+    refused "Replay Load Error" 1 "$(reason "$kind")" "$replay"
+
+    # Handed over by a second copy, which ends at once.
+    "$zubo" "-replay=$replay" >"$tmp/log2-$kind" 2>&1 &
+    pid2=$!
+    await_end "$pid2"
+    wait "$pid2" || { kill "$pid"; fail "the second copy ended with $?"; }
+    refused "Replay Load Error" 2 "$(reason "$kind")" "$replay"
+
+    # In the first level's place in the player's levels folder.
+    level="$tmp/user/levels/meadow_1.dat"
+    make_special "$kind" "$level" 2M
+    keys ctrl+alt+d        # developer keys on
+    keys u                 # every stage open
+    click 683 237          # Quick Play
+    pause 1.5
+    click 140 170          # the first level
+    refused "Load Error" 1 "$(reason "$kind")" "$level"
+    rm -rf "$level"
+    zubo_close
+done
+echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, and the game went on"
