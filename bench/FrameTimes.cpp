@@ -9,7 +9,7 @@
 //
 // Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms); round n plays from random seed n.
 // ZUBO_FRAME_LIST=1 prints every frame; ZUBO_FRAME_HASH=1 prints with it the FNV-1a of each frame's back
-// buffer (two programs that draw the same pixels print the same hashes).
+// buffer's colours (two programs that draw the same pixels print the same hashes).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -86,11 +86,17 @@ public:
         DDImage* back = mDisplay ? mDisplay->GetBackBufferImage() : nullptr;
         const Platform::Surface* surface = back ? back->GetSurface() : nullptr;
         if (!surface) return 0;
+        // The pixels' colours: the unused byte of a 32-bit pixel shows nothing and is left out.
+        const Platform::PixelFormat format = surface->Format();
+        const uint32_t shown = format.redMask | format.greenMask | format.blueMask;
+        const int bytes = format.bits / 8;
         uint32_t hash = 2166136261u;
-        const size_t rowBytes = size_t(surface->Width()) * size_t(surface->Format().bits / 8);
         for (int32_t y = 0; y < surface->Height(); ++y) {
             const uint8_t* row = surface->Bits() + size_t(y) * size_t(surface->Pitch());
-            for (size_t i = 0; i < rowBytes; ++i) hash = (hash ^ row[i]) * 16777619u;
+            for (int32_t x = 0; x < surface->Width(); ++x) {
+                const uint32_t pixel = Platform::Surface::ReadPixel(row, x, format.bits) & shown;
+                for (int i = 0; i < bytes; ++i) hash = (hash ^ ((pixel >> (8 * i)) & 0xFF)) * 16777619u;
+            }
         }
         return hash;
     }
@@ -208,6 +214,29 @@ int main(int argc, char** argv) {
                     Percentile(v, 0.95), *std::max_element(v.begin(), v.end()), Percentile(cpu, 0.99),
                     *std::max_element(cpu.begin(), cpu.end()), mostUpdateCpu[phase], mostEffects[phase]);
     }
+    // The row of docs/benchmarks.md: the frames of play (the level's load is not one).
+    double largest = 0, largestCpu = 0;
+    int over = 0;
+    for (const Frame& f : frames) {
+        if (f.phase.find("not a frame") != std::string::npos || f.phase == "main menu") continue;
+        largest = std::max(largest, f.ms);
+        largestCpu = std::max(largestCpu, f.cpuMs);
+        over += f.ms > 8 ? 1 : 0;
+    }
+    std::string load;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        char text[32] = "";
+        if (std::fscanf(file, "%31s", text) == 1) load = text;
+        std::fclose(file);
+    }
+    const auto& fever = cpuByPhase["fever"];
+    std::printf("| every frame of a level played from its first frame through the fever to the end-of-level "
+                "dialog (update and paint, software, headless) | `build/frame_times %d %d %d` | the 10 ms of an "
+                "update | largest %.1f ms, of the game's own work %.1f ms; the fever's with up to %d effects: "
+                "99th percentile %.1f ms of its own work, largest %.1f; %d frames over 8 ms (%d rounds, load %s) | "
+                "no frame over 8 ms |\n",
+                stage, level, rounds, largest, largestCpu, mostEffects["fever"], fever.empty() ? 0 : Percentile(fever, 0.99),
+                fever.empty() ? 0 : *std::max_element(fever.begin(), fever.end()), over, rounds, load.c_str());
     const bool all = std::getenv("ZUBO_FRAME_LIST") != nullptr;
     for (size_t i = 0; i < frames.size(); ++i)
         if (all || (frames[i].ms > 8 && frames[i].phase.find("not a frame") == std::string::npos))

@@ -27,3 +27,6 @@ files=$(find "$tmp/data" -type f | wc -l)
 awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" -v e="$t4" -v n="$files" 'BEGIN {
     printf "content and level builders compiled in %.1f s; content built in %.1f s; thumbnail builder compiled in %.1f s, thumbnails drawn in %.1f s (%d files in all); total run %.1f s\n",
         b - a, c - b, d - c, e - d, n, (c - b) + (e - d) }'
+awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" -v e="$t4" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+    printf "| the whole content build from nothing, two cores (content, levels, thumbnails) | `bench/content_build.sh` | the builders\047 own compile, without a compiler cache: %.1f s | %.1f s (load %s) | under 30 s |\n",
+        (b - a) + (d - c), (c - b) + (e - d), load }'

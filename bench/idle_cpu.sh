@@ -73,7 +73,7 @@ measure() {
         ratio = 0
         if (p != 0) ratio = z / p
         printf "%-5s zubo %.3f %% of one core, do-nothing peer %.3f %%, ratio %.2f\n",
-               phase, 100 * z / wall, 100 * p / wall, ratio }'
+               phase, 100 * z / wall, 100 * p / wall, ratio }' | tee -a "$tmp/ratios"
 }
 
 measure quiet
@@ -87,3 +87,13 @@ done
 pids="$pids$loops"
 sleep 0.5
 measure load
+# The row of docs/benchmarks.md.
+command="${ZUBO_IDLE_SCENE:+ZUBO_IDLE_SCENE=$ZUBO_IDLE_SCENE }${ZUBO_IDLE_ON_X:+ZUBO_IDLE_ON_X=1 }bench/idle_cpu.sh $zubo"
+awk -v what="${ZUBO_IDLE_SCENE:-$(basename "$zubo")}" -v x="${ZUBO_IDLE_ON_X:+ on X}" -v command="$command" -v load="$(cut -d' ' -f1 /proc/loadavg)" '
+    BEGIN { names["idle_menu"] = names["menu"] = "the main menu"; names["zubo"] = "the loading screen offering Play"
+            names["newplayer"] = "a new player'"'"'s name entry"; names["character"] = "the Choose Character dialog over a level"
+            names["paused"] = "a paused level"; names["editor"] = "the level editor over a level"
+            if (what in names) what = names[what] }
+    { r[$1] = $NF; c[$1] = $3 }
+    END { printf "| idle processor time, %s%s | `%s` | the do-nothing program (one thread woken 100 times a second) | %s quiet, %s with every core busy (%s %% and %s %% of a core; load %s) | at most 1.2 |\n",
+                 what, x, command, r["quiet"], r["load"], c["quiet"], c["load"], load }' "$tmp/ratios"

@@ -20,6 +20,9 @@ zubo_start
 sleep 6
 click 300 462          # Play: the main menu
 sleep 8
-grep -E "^(VmRSS|VmHWM)" /proc/$pid/status
+grep -E "^(VmRSS|VmHWM)" /proc/$pid/status | tee "$tmp/status"
+awk -v load="$(cut -d" " -f1 /proc/loadavg)" "{ kb[\$1] = \$2 } END {
+    printf \"| resident memory at the main menu on an X server, 2D (VmRSS; the real program, a player\047s first start) | \140sh bench/menu_memory.sh\140 | none | %.1f MB, its peak (VmHWM) %.1f MB (load %s) | under 150 MB |\\n\",
+           kb[\"VmRSS:\"] / 1024, kb[\"VmHWM:\"] / 1024, load }" "$tmp/status"
 zubo_close
 ' sh "$zubo" "$here/.."

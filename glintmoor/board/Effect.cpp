@@ -9,12 +9,23 @@
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "tovi/core/DataReaderException.h"
+#include "tovi/core/MersenneTwister.h"
 #include "tovi/core/SyncStream.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/MemoryImage.h"
 
 namespace Tovi {
+
+namespace {
+
+// The bubbles' sideways jitter: a generator of its own, so that effects never move the game's.
+MersenneTwister& JitterGenerator() {
+    static MersenneTwister generator;
+    return generator;
+}
+
+}  // namespace
 
 Effect::Effect() = default;
 
@@ -38,6 +49,7 @@ void Effect::CopyFields(const Effect& other) {
     fParamB = other.fParamB;
     iParamA = other.iParamA;
     iParamB = other.iParamB;
+    jitter = other.jitter;
     iParamC = other.iParamC;
     realtime = other.realtime;
     target = other.target;
@@ -50,6 +62,7 @@ void Effect::Reset() {
     layer = kind = age = duration = 0;
     x = y = vx = vy = gravity = fParamA = fParamB = 0;
     iParamA = iParamB = iParamC = 0;
+    jitter = 0;
     realtime = false;
 }
 
@@ -100,6 +113,9 @@ bool Effect::Step(bool slowMotion) {
             break;
         case 9:
             if (y < -20) duration = age;
+            // Taken in the step, so that each painting of it (the repaint's fingerprint, the
+            // repaint) draws it alike.
+            jitter = age % 3 == 0 ? int32_t(JitterGenerator().Next() % 2) : 0;
             break;
         case 15:
             if (x < 0 || x > 650) vx = -vx;

@@ -64,6 +64,8 @@ public:
     float gravity = 0;
     float fParamA = 0, fParamB = 0;
     int32_t iParamA = 0, iParamB = 0, iParamC = 0;
+    // A bubble's sideways offset this step, 0 or 1 (not part of the board's state).
+    int32_t jitter = 0;
     bool realtime = false;
     std::unique_ptr<MemoryImage> cacheImageA, cacheImageB;
     CountedRef<PhysObj> target, target2;

@@ -1,5 +1,6 @@
 // How each kind of effect draws itself.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -10,7 +11,6 @@
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "tovi/core/MathUtil.h"
-#include "tovi/core/MersenneTwister.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
@@ -29,12 +29,6 @@ const char* const kGuideWords[11] = {"Extreme!",    "Tubular!",   "Radical!", "A
                                      "Insane!",     "Freak Out!", "Whoa...",  "Wicked!",
                                      "Mad Skills!", "Excellent!", "Rock On!"};
 
-// The bubbles' sideways jitter: a generator of its own, so that drawing never moves the game's.
-MersenneTwister& JitterGenerator() {
-    static MersenneTwister generator;
-    return generator;
-}
-
 Color Rgb(uint32_t rgb, int alpha) {
     return Color::ColorFromRGBAndAlpha(rgb, alpha);
 }
@@ -45,8 +39,15 @@ Color Dimmed(uint32_t rgb, float factor) {
                             int(float(rgb & 0xFF) * factor), 255);
 }
 
+// The rainbow's colour of a step, looked up: a fever draws hundreds of sparks a frame.
 uint32_t Hue(int step) {
-    return ImageRegistry::HSLToRGB(step % 255, 255, 128) & 0xFFFFFF;
+    static const std::array<uint32_t, 255> kHues = [] {
+        std::array<uint32_t, 255> hues{};
+        for (int h = 0; h < 255; ++h) hues[size_t(h)] = ImageRegistry::HSLToRGB(h, 255, 128) & 0xFFFFFF;
+        return hues;
+    }();
+    const int h = step % 255;
+    return h >= 0 ? kHues[size_t(h)] : ImageRegistry::HSLToRGB(h, 255, 128) & 0xFFFFFF;
 }
 
 void Tint(Graphics& g, Color color, DrawMode mode) {
@@ -274,7 +275,7 @@ void Effect::DrawBubble(Graphics& g) {
     if (!image) return;
     g.SetDrawMode(DRAW_ADDITIVE);
     g.SetTintImages(false);
-    const int j = age % 3 == 0 ? JitterGenerator().Next() % 2 : 0;
+    const int j = jitter;
     if (iParamA < 0 || iParamA >= image->mRows * image->mColumns) return;
     const Rect source = image->GetCellRect(iParamA);
     g.DrawImageRegion(image, int(x - float(source.mWidth) / 2 + float(j)), int(y - float(source.mHeight) / 2),
