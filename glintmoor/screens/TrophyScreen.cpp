@@ -97,22 +97,19 @@ MemoryImage* TrophyScreen::MakePicture(const TrophyInfo& challenge) {
         return BrightThumbnail(*mPictures, challenge.mLevels.front());
     if (IsRandomOrPick(challenge)) return RandomLevelCell(name, RandomCell(challenge.mLevels.size()));
     if (MemoryImage* made = mPictures->GetImage(name, nullptr, false)) return made;
-    MemoryImage* picture = nullptr;
-    {
-        // The three levels on the page's own ground (a blue ramp where it is missing).
-        std::vector<uint32_t> pixels(size_t(kPictureWidth) * size_t(kPictureHeight));
-        for (int y = 0; y < kPictureHeight; ++y)
-            std::fill_n(pixels.begin() + y * kPictureWidth, kPictureWidth, 0xFF000000u | uint32_t(96 + y));
-        picture = new MemoryImage();
-        picture->SetPixels(pixels.data(), kPictureWidth, kPictureHeight, false);
-        Graphics g(picture);
-        g.SetQuickStretch(false);
-        if (MemoryImage* ground = RandomLevelCell(kGroundName, kGroundCell)) g.DrawImage(ground, 0, 0);
-        const int w = kPictureWidth / 2 + 2, h = kPictureHeight / 2 - 2;
-        DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[2]), 100, 98, w, h);
-        DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[1]), -1, 98, w, h);
-        DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[0]), 49, 30, w, h);
-    }
+    // The three levels on the page's own ground (a blue ramp where it is missing).
+    std::vector<uint32_t> pixels(size_t(kPictureWidth) * size_t(kPictureHeight));
+    for (int y = 0; y < kPictureHeight; ++y)
+        std::fill_n(pixels.begin() + y * kPictureWidth, kPictureWidth, 0xFF000000u | uint32_t(96 + y));
+    auto* picture = new MemoryImage();
+    picture->SetPixels(pixels.data(), kPictureWidth, kPictureHeight, false);
+    Graphics g(picture);
+    g.SetQuickStretch(false);
+    if (MemoryImage* ground = RandomLevelCell(kGroundName, kGroundCell)) g.DrawImage(ground, 0, 0);
+    const int w = kPictureWidth / 2 + 2, h = kPictureHeight / 2 - 2;
+    DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[2]), 100, 98, w, h);
+    DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[1]), -1, 98, w, h);
+    DrawFramedPicture(g, BrightThumbnail(*mPictures, challenge.mLevels[0]), 49, 30, w, h);
     mPictures->SetImage(name, picture, true);
     return picture;
 }

@@ -58,20 +58,11 @@ Sequencer::Place Sequencer::SectionAt(int bar) const {
     return {&mSong.sections.back(), first - mSong.sections.back().bars};
 }
 
-int Sequencer::Variation(const Song::Section& section) const {
+int Sequencer::Variation(const Song::Section& section, unsigned parts) const {
     int n = 0;
     for (const auto& s : mSong.sections) {
         if (&s == &section) break;
-        if (s.progression == section.progression && s.melody == section.melody) ++n;
-    }
-    return n;
-}
-
-int Sequencer::TuneVariation(const Song::Section& section) const {
-    int n = 0;
-    for (const auto& s : mSong.sections) {
-        if (&s == &section) break;
-        if (s.progression == section.progression && s.melody == section.melody && (s.parts & Song::kLead))
+        if (s.progression == section.progression && s.melody == section.melody && (s.parts & parts) == parts)
             ++n;
     }
     return n;
@@ -472,7 +463,7 @@ std::vector<Sequencer::Note> Sequencer::LeadNotes() const {
     for (const auto& s : mSong.sections) {
         if (s.parts & Song::kLead) {
             auto melody = Melody(s);
-            if (TuneVariation(s) > 0) melody = Varied(s, melody, TuneVariation(s));
+            if (const int heard = Variation(s, Song::kLead); heard > 0) melody = Varied(s, melody, heard);
             for (Note n : melody) {
                 n.step += first * spb;
                 out.push_back(n);

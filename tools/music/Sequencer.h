@@ -46,11 +46,9 @@ private:
     };
     Place SectionAt(int bar) const;
     // How many times a section's music (its progression and melody) was heard
-    // before it: a repeat comes back varied.
-    int Variation(const Song::Section& section) const;
-    // How many times the section's tune was heard before it (sections of the same music
-    // without the lead do not count).
-    int TuneVariation(const Song::Section& section) const;
+    // before it, counting only the sections that play all of parts (Song::kLead:
+    // the times its tune was heard): a repeat comes back varied.
+    int Variation(const Song::Section& section, unsigned parts = 0) const;
     // The chord root (a degree) at a step of a section counted from its start.
     int ChordIn(const Song::Section& section, int step) const;
     int64_t FrameOf(double step) const;

@@ -239,13 +239,17 @@ bool XMLParser::Follows(std::wstring_view text) {
     return false;
 }
 
-bool XMLParser::SkipUntil(std::wstring_view end) {
-    std::wstring tail;
+bool XMLParser::ReadUntil(std::wstring_view end, std::wstring* text) {
+    // Without a text only the last few characters are kept, to find the end by.
+    std::wstring read;
     wchar_t c = 0;
     while (NextCounted(c)) {
-        tail += c;
-        if (tail.size() > end.size()) tail.erase(0, 1);
-        if (tail == end) return true;
+        read += c;
+        if (read.size() >= end.size() && read.compare(read.size() - end.size(), end.size(), end) == 0) {
+            if (text) text->assign(read, 0, read.size() - end.size());
+            return true;
+        }
+        if (!text && read.size() > end.size()) read.erase(0, 1);
     }
     SetError("Unexpected End of File");
     return false;
@@ -268,9 +272,9 @@ bool XMLParser::SkipDoctype() {
         } else if (c == L']') {
             inSubset = false;
         } else if (c == L'<' && Follows(L"!--")) {
-            if (!SkipUntil(L"-->")) return false;
+            if (!ReadUntil(L"-->")) return false;
         } else if (c == L'<' && Follows(L"?")) {
-            if (!SkipUntil(L"?>")) return false;
+            if (!ReadUntil(L"?>")) return false;
         }
     }
     SetError("Unexpected End of File");
@@ -279,17 +283,9 @@ bool XMLParser::SkipDoctype() {
 
 bool XMLParser::ReadCData(std::string& into) {
     std::wstring text;
-    wchar_t c = 0;
-    while (NextCounted(c)) {
-        text += c;
-        if (text.size() >= 3 && text.compare(text.size() - 3, 3, L"]]>") == 0) {
-            text.resize(text.size() - 3);
-            into += WideToNarrow(text);
-            return true;
-        }
-    }
-    SetError("Unexpected End of File");
-    return false;
+    if (!ReadUntil(L"]]>", &text)) return false;
+    into += WideToNarrow(text);
+    return true;
 }
 
 bool XMLParser::ReadNext(XMLToken& token) {

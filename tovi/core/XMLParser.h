@@ -75,8 +75,9 @@ private:
     bool NextCounted(wchar_t& c);
     // True when text follows, which is then read; otherwise nothing is taken.
     bool Follows(std::wstring_view text);
-    // Reads up to and including end; false ("Unexpected End of File") when the input ends first.
-    bool SkipUntil(std::wstring_view end);
+    // Reads up to and including end, what came before it into text when one is given; false
+    // ("Unexpected End of File") when the input ends first.
+    bool ReadUntil(std::wstring_view end, std::wstring* text = nullptr);
     // Passes over a document type declaration after "<!DOCTYPE" and its blank.
     bool SkipDoctype();
     // Appends a CDATA section's characters after "<![CDATA[" up to its "]]>".
