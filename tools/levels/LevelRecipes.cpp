@@ -8,6 +8,7 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Shapes.h"
+#include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
 namespace {
@@ -417,17 +418,7 @@ void TopUp(LevelBuilder& b) {
 // other peg is blue. Levels whose pictures hide their pegs get fewer. A count is a coarse knob
 // for Any: its first oranges are the far corners, which make most of the losses; In against Any
 // moves a level's rate by 20 to 40 points.
-struct Oranges {
-    int count;  // 0: the rules deal them
-    bool anywhere;
-};
-constexpr Oranges R{0, false};
-constexpr Oranges In(int n) {
-    return {n, false};
-}
-constexpr Oranges Any(int n) {
-    return {n, true};
-}
+constexpr Oranges R = kRulesDeal;
 constexpr Oranges kOranges[kStages][kLevelsPerStage] = {
     {In(10), In(11), In(12), In(14), In(15)},    // meadow
     {In(12), In(18), In(16), In(15), In(18)},    // lake
@@ -442,8 +433,8 @@ constexpr Oranges kOranges[kStages][kLevelsPerStage] = {
     {Any(22), Any(19), R, Any(20), In(25)},      // night garden
 };
 
-// Fixes the planned oranges; with bricksFirst, the bricks are oranges before any peg is.
-void FixOranges(LevelBuilder& b, Oranges plan, bool bricksFirst) {
+// Fixes the planned oranges.
+void FixOranges(LevelBuilder& b, Oranges plan) {
     if (plan.count == 0) return;
     std::vector<Tovi::PhysObj*> pegs, oranges;
     for (const auto& object : b.Objects()) {
@@ -453,7 +444,7 @@ void FixOranges(LevelBuilder& b, Oranges plan, bool bricksFirst) {
         const Tovi::PointF c = object->Centre();
         const bool outOfReach =
             !plan.anywhere && (c.mY > 420 || (std::fabs(c.mX - kMidX) > 230 && c.mY > 330));
-        if (bricksFirst && dynamic_cast<Tovi::Brick*>(object.Get()))
+        if (plan.bricksFirst && dynamic_cast<Tovi::Brick*>(object.Get()))
             oranges.push_back(object.Get());
         else if (!outOfReach)
             pegs.push_back(object.Get());
@@ -504,19 +495,35 @@ uint32_t NameSeed(const std::string& name) {
     return h;
 }
 
-void ComposeAdventureLevel(LevelBuilder& b, int stage, int level) {
+Oranges ComposeLegacyLevel(LevelBuilder& b, int stage, int level) {
     Compose(b, kPlan[stage][level], stage, level);
+    Oranges oranges = kOranges[stage][level];
     // The first stage's daisy gets its bricks now: a row of them under the flower, its goal
     // speaking of orange bricks.
-    const bool orangeBricks = stage == 0 && level == 1;
-    if (orangeBricks) BrickArc(b, kMidX, 320, 168, 205, 335, 5, 4);
-    FixOranges(b, kOranges[stage][level], orangeBricks);
+    if (stage == 0 && level == 1) {
+        BrickArc(b, kMidX, 320, 168, 205, 335, 5, 4);
+        oranges.bricksFirst = true;
+    }
+    return oranges;
 }
 
-void ComposeNamedLevel(LevelBuilder& b, const std::string& name) {
+Oranges ComposeLegacyNamedLevel(LevelBuilder& b, const std::string& name) {
     const uint32_t seed = NameSeed(name);
     Compose(b, kCompositions[seed % kCompositionCount], int(seed / 7 % kStages),
             int(seed / 77 % kLevelsPerStage));
+    return kRulesDeal;
+}
+
+void ComposeAdventureLevel(LevelBuilder& b, int stage, int level) {
+    using Stage = Oranges (*)(LevelBuilder&, int);
+    static const Stage kStageLevels[kStages] = {ComposeMeadow,  ComposeLake,     ComposeForest,  ComposeCanyon,
+                                                ComposeBeach,   ComposeSnow,     ComposeVolcano, ComposeSkyCity,
+                                                ComposeCrystals, ComposeRuins,   ComposeNightGarden};
+    FixOranges(b, kStageLevels[stage](b, level));
+}
+
+void ComposeNamedLevel(LevelBuilder& b, const std::string& name) {
+    FixOranges(b, ComposeHidden(b, name));
 }
 
 }  // namespace Levels

@@ -1,0 +1,50 @@
+// The game's levels, a file a stage: each stage's five adventure levels, and the hidden levels.
+// A stage's function composes one of its levels into the builder and says how its orange pegs
+// are chosen.
+#pragma once
+
+#include <string>
+
+#include "tools/levels/LevelBuilder.h"
+
+namespace Levels {
+
+// How a level's orange pegs are chosen once its objects are placed (FixOranges).
+struct Oranges {
+    // 0: the rules deal them anew on every start.
+    int count = 0;
+    // Fixed oranges may lie anywhere; otherwise only where every shot has some in reach (none low
+    // down by the walls or at the bottom).
+    bool anywhere = false;
+    // The bricks are oranges before any peg is.
+    bool bricksFirst = false;
+};
+constexpr Oranges kRulesDeal{};
+constexpr Oranges In(int n) {
+    return {n, false, false};
+}
+constexpr Oranges Any(int n) {
+    return {n, true, false};
+}
+
+// Level 0..4 of each stage.
+Oranges ComposeMeadow(LevelBuilder& b, int level);
+Oranges ComposeLake(LevelBuilder& b, int level);
+Oranges ComposeForest(LevelBuilder& b, int level);
+Oranges ComposeCanyon(LevelBuilder& b, int level);
+Oranges ComposeBeach(LevelBuilder& b, int level);
+Oranges ComposeSnow(LevelBuilder& b, int level);
+Oranges ComposeVolcano(LevelBuilder& b, int level);
+Oranges ComposeSkyCity(LevelBuilder& b, int level);
+Oranges ComposeCrystals(LevelBuilder& b, int level);
+Oranges ComposeRuins(LevelBuilder& b, int level);
+Oranges ComposeNightGarden(LevelBuilder& b, int level);
+// A hidden level by its name.
+Oranges ComposeHidden(LevelBuilder& b, const std::string& name);
+
+// The levels as first made, from a shared list of compositions; kept until each stage has its
+// own.
+Oranges ComposeLegacyLevel(LevelBuilder& b, int stage, int level);
+Oranges ComposeLegacyNamedLevel(LevelBuilder& b, const std::string& name);
+
+}  // namespace Levels
