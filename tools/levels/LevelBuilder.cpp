@@ -63,6 +63,14 @@ bool LevelBuilder::Peg(float x, float y, const Path* path) {
     return Place(ball, true);
 }
 
+bool LevelBuilder::PowerPeg(float x, float y, const Path* path) {
+    if (!Peg(x, y, path)) return false;
+    Tovi::PegInfo& info = *objects.back()->pegInfo;
+    info.variable = false;
+    objects.back()->SetPegType(Tovi::PegInfo::kPowerUp);
+    return true;
+}
+
 bool LevelBuilder::Brick(float cx, float cy, float radius, float angle, float span, float thickness) {
     auto* brick = TOVI_NEW Tovi::Brick();
     brick->radius = radius;

@@ -36,6 +36,9 @@ public:
 
     // A round peg centred at (x, y); with a path, (x, y) is the path's centre.
     bool Peg(float x, float y, const Path* path = nullptr);
+    // A peg that is always green: the character's power starts from it. The rules count it among
+    // the green pegs they deal (two, one in a duel) and add only what is missing.
+    bool PowerPeg(float x, float y, const Path* path = nullptr);
     // A curved brick peg: the band from radius to radius + thickness about (cx, cy), spanning
     // span degrees around the direction angle (degrees, counter-clockwise from the right).
     bool Brick(float cx, float cy, float radius, float angle, float span, float thickness = 18);

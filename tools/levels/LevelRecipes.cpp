@@ -438,7 +438,7 @@ void FixOranges(LevelBuilder& b, Oranges plan) {
     if (plan.count == 0) return;
     std::vector<Tovi::PhysObj*> pegs, oranges;
     for (const auto& object : b.Objects()) {
-        if (!object->pegInfo) continue;
+        if (!object->pegInfo || object->pegInfo->pegType == Tovi::PegInfo::kPowerUp) continue;
         object->pegInfo->variable = false;
         object->SetPegType(Tovi::PegInfo::kNormal);
         const Tovi::PointF c = object->Centre();
