@@ -25,6 +25,10 @@ void AttachPath(PhysObj& object, const Path& path, float cx, float cy) {
     m.period = path.period;
     m.phase = path.phase;
     m.maxAngle = path.maxAngle;
+    m.pause1 = path.pause1;
+    m.phase1 = path.phase1;
+    m.pause2 = path.pause2;
+    m.phase2 = path.phase2;
     m.MoveCentreTo(cx, cy);
     object.SetMoverTick(0);
 }

@@ -24,6 +24,12 @@ struct Path {
     int32_t period = 0;
     float phase = 0;
     float maxAngle = 0;
+    // Two stops on the way: pause ticks at phase percent of the period each (no stops when
+    // pause1 is 0).
+    int32_t pause1 = 0;
+    int32_t phase1 = 0;
+    int32_t pause2 = 0;
+    int32_t phase2 = 0;
 };
 
 class LevelBuilder {

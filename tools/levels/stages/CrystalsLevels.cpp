@@ -1,9 +1,243 @@
+// The crystal cave: Chip and his Lucky Spin. The stage brings in drifting blocks, crystal slabs
+// that slide along a line, rest at each end and so close the lanes under them for a while.
+//
+// 1 Glimmer: cut gems of pegs scattered in the dark, one slab drifting gently along the floor
+//   under the low gems. Trick: wait for the slab to leave your lane down to the bucket, or let it
+//   close the lane and throw the ball back up. Greens: the hearts of the two high gems.
+// 2 Geodes: three geodes broken open, rinds of curved bricks round linings of pegs, each with a
+//   mouth and a crack to drain; two slabs close the lanes between them. Trick: drop into a mouth
+//   and rattle round the lining. Greens: the cores of the side geodes.
+// 3 Prism Hall: a crystal prism splits a beam of pegs coming in from the left into a fan of five
+//   rays; slabs drift under the fan's ends. Trick: bank off the prism into a ray and skip along
+//   it. Greens: where the rays leave the prism.
+// 4 Echo Chamber: a round chamber of bricks with a bumper at its heart inside a ring of pegs; a
+//   slab drifts under its drain and sends the ball back up to echo round again. Trick: drop
+//   through the top door. Greens: on the inner ring.
+// 5 Heart of Stone: the exam. A big heart of stone bricks round a heart of crystal pegs, a slab
+//   drifting over its cleft and two more closing the lanes down its sides. Greens: in the core.
+//
+// Lucky Spin gives any power, an extra ball or a better score: its greens sit high or in the
+// middle of the densest pegs, where a Multiball, a Space Blast or a Fireball pays most.
+#include <cmath>
+
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/BlockOutlines.h"
+#include "tools/levels/pieces/DriftingBlock.h"
+#include "tools/levels/pieces/PointFigure.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// Crystal blocks: a pale lilac for the standing crystals, nearly white for the drifting slabs, so
+// both stay clear on the dark cave.
+constexpr uint32_t kCrystal = 0xB49CEB;
+constexpr uint32_t kSlab = 0xE4DAFF;
+
+// A cut gem: its outline of pegs (the table, the crown out to the girdle, the pavilion down to
+// its point) and three facets inside, the middle one at its heart (green where the power pays).
+void BigGem(LevelBuilder& b, float x, float y, bool greenHeart) {
+    for (int i = -1; i <= 1; ++i) b.Peg(x + 40 * float(i), y - 45);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Peg(x + side * 85, y - 10);
+        b.Peg(x + side * 57, y + 22);
+        b.Peg(x + side * 28, y + 53);
+        b.Peg(x + side * 40, y - 12);
+    }
+    b.Peg(x, y + 85);
+    if (greenHeart)
+        b.PowerPeg(x, y + 12);
+    else
+        b.Peg(x, y + 12);
+}
+
+Oranges Glimmer(LevelBuilder& b) {
+    BigGem(b, 148, 190, true);
+    BigGem(b, 502, 190, true);
+    BigGem(b, 325, 300, false);
+    BigGem(b, 112, 382, false);
+    BigGem(b, 538, 382, false);
+    // Single glints between the gems.
+    for (const Vector2& p : std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 430}})
+        b.Peg(p.x, p.y);
+    DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
+    return Any(25);
+}
+
+// A geode broken open: a rind of bricks round a lining of pegs and a crystal at its core; the
+// rind opens at its mouth (facing the given direction) and cracks at its bottom to let the ball
+// drain. Greens in the lining where the power pays.
+void Geode(LevelBuilder& b, float x, float y, float mouth, bool green) {
+    constexpr float kRind = 62, kMouth = 36, kCrack = 14;
+    const float from = mouth + kMouth, to = 270 - kCrack;
+    BrickArc(b, x, y, kRind, from, to, std::max(1, int((to - from) / 34 + 0.5f)), 4, 14);
+    const float from2 = 270 + kCrack, to2 = mouth + 360 - kMouth;
+    BrickArc(b, x, y, kRind, from2, to2, std::max(1, int((to2 - from2) / 34 + 0.5f)), 4, 14);
+    for (int i = 0; i < 6; ++i) {
+        const float a = (mouth + 30 + 60 * float(i)) * kDeg;
+        const float px = x + 37 * std::cos(a), py = y - 37 * std::sin(a);
+        if (green && i == 0)
+            b.PowerPeg(px, py);
+        else
+            b.Peg(px, py);
+    }
+    b.Block(RegularOutline(6, 12, mouth), kCrystal, nullptr, x, y);
+}
+
+Oranges Geodes(LevelBuilder& b) {
+    Geode(b, 128, 330, 90, true);
+    Geode(b, 325, 352, 90, false);
+    Geode(b, 522, 330, 90, true);
+    // Two slabs over the mouths, each resting over one geode and then the middle one, so that one
+    // mouth at a time lies open.
+    DriftingBlock(b, RidgedSlabOutline(84, 12, 6), kSlab, 226, 236, {98, 200, 420, true});
+    DriftingBlock(b, RidgedSlabOutline(84, 12, 6), kSlab, 424, 236, {98, 200, 420, true});
+    // Loose crystals scattered over the cave, a shard in each lower corner.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Peg(kMidX + side * 150, 166);
+        b.Peg(kMidX + side * 250, 150);
+        b.Peg(kMidX + side * 290, 200);
+        b.Peg(kMidX + side * 200, 196);
+        b.Peg(kMidX + side * 100, 256);
+        b.Peg(kMidX + side * 100, 462);
+        b.Peg(kMidX + side * 160, 440);
+        b.Peg(kMidX + side * 250, 440);
+        b.Block(ShardOutline(24, 56, 14), kCrystal, nullptr, kMidX + side * 294, 470);
+    }
+    return In(25);
+}
+
+Oranges PrismHall(LevelBuilder& b) {
+    // The prism, point up, and the beam of white light coming in from the left.
+    const Vector2 prism(232, 238);
+    b.Block({{0, -66}, {66, 48}, {-66, 48}}, kCrystal, nullptr, prism.x, prism.y);
+    LinePegs(b, 30, 150, 166, 212, 5);
+    // The spectrum: five rays fanning down to the right from the prism's right side, each a
+    // brick and a run of pegs.
+    const Vector2 from(266, 252);
+    for (int ray = 0; ray < 5; ++ray) {
+        const float a = (-5 - 15 * float(ray)) * kDeg;
+        const Vector2 d(std::cos(a), -std::sin(a));
+        const Vector2 p = from + d * 68, q = from + d * 146;
+        b.Bar(p.x, p.y, q.x, q.y, 12);
+        for (int k = 0; k < 5; ++k) {
+            const Vector2 c = from + d * (176 + 40 * float(k) + 14 * float(ray % 2));
+            if (c.y > 455) break;
+            if (k == 0 && (ray == 1 || ray == 3))
+                b.PowerPeg(c.x, c.y);
+            else
+                b.Peg(c.x, c.y);
+        }
+    }
+    // Crystal pillars on the left of the hall, lanes between them.
+    b.Block(ShardOutline(34, 120, 22), kCrystal, nullptr, 44, 440);
+    b.Block(ShardOutline(30, 84, 20), kCrystal, nullptr, 112, 458);
+    for (const Vector2& p : std::vector<Vector2>{{44, 340}, {112, 378}, {80, 290}, {150, 325}, {36, 240},
+                                                 {190, 385}, {118, 250}, {160, 420}, {60, 195}})
+        b.Peg(p.x, p.y);
+    // Crystal lamps hanging from the ceiling over the fan, a drop of light under each.
+    for (int i = 0; i < 3; ++i) {
+        const float x = 470 + 64 * float(i), h = 56 - 12 * float(i % 2);
+        b.Block(Turned(ShardOutline(22, h, 14), 180), kCrystal, nullptr, x, 100 + h / 2 + 4);
+        b.Peg(x, 100 + h + 30);
+    }
+    // The slab drifting across the floor of the hall under the prism.
+    DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 272, 480, {70, 240, 400, true});
+    return Any(25);
+}
+
+Oranges EchoChamber(LevelBuilder& b) {
+    const float cx = kMidX, cy = 318;
+    // The chamber wall, a door at the top and a drain at the bottom.
+    for (float a = 115; a < 425; a += 21) {
+        if (std::fabs(a - 270) < 10) continue;
+        b.Brick(cx, cy, 132, a, 17, 16);
+    }
+    // The echo ring and the bumper at its heart.
+    for (int i = 0; i < 12; ++i) {
+        const float a = (105 + 30 * float(i)) * kDeg;
+        const float x = cx + 86 * std::cos(a), y = cy - 86 * std::sin(a);
+        if (i == 2 || i == 9)
+            b.PowerPeg(x, y);
+        else
+            b.Peg(x, y);
+    }
+    b.Bumper(cx, cy, 18);
+    // The echoes: rings going out from the chamber on either side.
+    for (float side : {-1.0f, 1.0f}) {
+        const float mid = side < 0 ? 180 : 0;
+        ArcPegs(b, cx, cy, 188, mid - 22, mid + 22, 4);
+        ArcPegs(b, cx, cy, 236, mid - 28, mid + 28, 5);
+        ArcPegs(b, cx, cy, 284, mid - 18, mid + 30, 5);
+    }
+    // Stalactites in the upper corners.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Block(Turned(ShardOutline(30, 70, 18), 180), kCrystal, nullptr, kMidX + side * 270, 140);
+        b.Block(Turned(ShardOutline(22, 46, 14), 180), kCrystal, nullptr, kMidX + side * 225, 128);
+    }
+    // Under the drain a bonus hole; a slab drifting over it shuts the drain now and then and
+    // sends the ball back up to echo again.
+    DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kSlab, cx, 468, {120, 220, 380, true});
+    b.BonusHole(cx, 490, 40, 20, 10000);
+    return Any(28);
+}
+
+// A point of the heart curve, size s, its middle at (cx, cy).
+Vector2 HeartAt(float t, float s, float cx, float cy) {
+    const float a = t * 2 * 3.14159265f;
+    const float hx = 16 * std::pow(std::sin(a), 3.0f);
+    const float hy = 13 * std::cos(a) - 5 * std::cos(2 * a) - 2 * std::cos(3 * a) - std::cos(4 * a);
+    return {cx + hx * s, cy - hy * s};
+}
+
+// A heart of n pegs, size s.
+void PegHeart(LevelBuilder& b, int n, float s, float cx, float cy) {
+    for (int i = 0; i < n; ++i) {
+        const Vector2 p = HeartAt(float(i) / float(n), s, cx, cy);
+        b.Peg(p.x, p.y);
+    }
+}
+
+Oranges HeartOfStone(LevelBuilder& b) {
+    const float cx = kMidX, cy = 300, s = 10.4f;
+    // Its two halves, open at the cleft (the way in) and at the tip.
+    for (float half : {0.0f, 0.5f}) {
+        std::vector<Vector2> outline;
+        for (int i = 1; i < 8; ++i) outline.push_back(HeartAt(half + float(i) / 16, s, cx, cy));
+        BarsAlong(b, outline, 9, 14);
+    }
+    // The crystal heart inside, green on its lobes.
+    PegHeart(b, 10, 5.6f, cx, cy + 16);
+    b.PowerPeg(cx - 34, cy - 2);
+    b.PowerPeg(cx + 34, cy - 2);
+    b.Peg(cx, cy + 44);
+    // Little hearts in the upper corners.
+    PegHeart(b, 7, 3.4f, 78, 196);
+    PegHeart(b, 7, 3.4f, 572, 196);
+    // The slab over the cleft, and those closing the lanes down the sides.
+    DriftingBlock(b, RidgedSlabOutline(90, 12, 6), kSlab, cx, 160, {70, 200, 360, false});
+    for (float side : {-1.0f, 1.0f}) {
+        DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kSlab, kMidX + side * 235, 430, {30, 160, 300, side < 0});
+        b.Block(ShardOutline(26, 54, 16), kCrystal, nullptr, kMidX + side * 286, 472);
+        b.Peg(kMidX + side * 150, 480);
+        b.Peg(kMidX + side * 255, 340);
+        b.Peg(kMidX + side * 290, 380);
+    }
+    return Any(25);
+}
+
+}  // namespace
 
 Oranges ComposeCrystals(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 8, level);
+    switch (level) {
+        case 0: return Glimmer(b);
+        case 1: return Geodes(b);
+        case 2: return PrismHall(b);
+        case 3: return EchoChamber(b);
+        default: return HeartOfStone(b);
+    }
 }
 
 }  // namespace Levels

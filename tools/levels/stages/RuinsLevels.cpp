@@ -1,9 +1,236 @@
+// The ruins: Shelby and his Zen Shot. Every element met so far comes back, in pieces: bricks,
+// stone blocks, bumpers, holes that carry the ball, things that move.
+//
+// 1 Old Steps: a stepped pyramid, its masonry broken, its treads tilted outwards. Trick: land on
+//   the top landing and roll down the steps from tread to tread. Greens: on the landing.
+// 2 Broken Columns: columns of brick shafts on stone plinths, one broken, one toppled, garlands
+//   of ivy pegs slung between them, two fallen capitals as bumpers. Trick: thread the gaps
+//   between the columns. Greens: low in the middle garlands.
+// 3 Hidden Garden: a walled garden of flowers; the wall keeps shots out, two gates in the upper
+//   corners carry the ball inside. Trick: shoot for a gate. Greens: beside the gates.
+// 4 Lost Library: shelves of bricks tilted to let the ball roll, books of pegs packed at their
+//   high ends, a ladder drifting along the aisle. Trick: roll along a shelf under the books.
+//   Greens: on the top shelf.
+// 5 Keystone: the exam. A great arch of curved bricks on stone piers whose stones hold the
+//   oranges, a ring of pegs turning in its shelter, a slab drifting over the bonus hole below,
+//   bumpers and rubble round it. Greens: high on the arch's shoulders.
+//
+// Zen Shot lets the computer aim the next shot: it pays where the good shot is hard to see, so
+// the greens sit where a player reaches them early, and the next shot goes for what is hidden.
+#include <cmath>
+
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/BlockOutlines.h"
+#include "tools/levels/pieces/DriftingBlock.h"
+#include "tools/levels/pieces/PointFigure.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// Dark sandstone, clear on the pale ruins.
+constexpr uint32_t kStone = 0x6F604C;
+// Stone that moves: darker still.
+constexpr uint32_t kMovingStone = 0x4A3F32;
+// The gates' hole and rim: moss green.
+constexpr uint32_t kGateWell = 0x1E3A1A;
+constexpr uint32_t kGateRim = 0x9AD27A;
+
+Oranges OldSteps(LevelBuilder& b) {
+    const float cx = kMidX, top = 204, rise = 46, run = 56, landing = 62;
+    // The landing on top, its two halves sloping off, the greens over it.
+    b.Bar(cx - 6, top - 4, cx - landing + 4, top, 12);
+    b.Bar(cx + 6, top - 4, cx + landing - 4, top, 12);
+    b.PowerPeg(cx - 34, 172);
+    b.PowerPeg(cx + 34, 172);
+    // Two flights of steps down from it: risers and treads, the treads' outer ends a little lower
+    // so that the ball rolls on down; a few have fallen away.
+    for (float side : {-1.0f, 1.0f}) {
+        for (int step = 1; step <= 5; ++step) {
+            const float inner = cx + side * (landing + run * float(step - 1));
+            const float outer = inner + side * run;
+            const float y = top + rise * float(step);
+            const bool broken = (step == 3 && side < 0) || (step == 2 && side > 0);
+            if (!broken) b.Bar(inner, y - rise + 9, inner, y - 8, 10);
+            if (!(step == 4 && side < 0)) b.Bar(inner + side * 8, y, outer - side * 4, y + 5, 12);
+        }
+    }
+    // The masonry inside, in courses.
+    for (int course = 1; course <= 4; ++course) {
+        const float y = top + rise * float(course) + 24;
+        const float half = landing + run * float(course - 1) - 22;
+        const int stones = int(2 * half / 46) + 1;
+        const float first = cx - float(stones - 1) * 23;
+        for (int i = 0; i < stones; ++i) b.Peg(first + 46 * float(i), y);
+    }
+    // Stones fallen to the foot of the steps.
+    b.Block(Turned(SlabOutline(36, 28), 18), kStone, nullptr, 48, 478);
+    b.Block(Turned(SlabOutline(32, 24), -28), kStone, nullptr, 604, 470);
+    for (const Vector2& p : std::vector<Vector2>{{40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330},
+                                                 {590, 330}, {100, 480}, {550, 486}})
+        b.Peg(p.x, p.y);
+    return Any(25);
+}
+
+// A column on a stone plinth at x: a shaft of brick drums of the given height and a capital
+// curving over its top; broken, a tilted stone in place of the capital.
+void Column(LevelBuilder& b, float x, float height, bool broken) {
+    b.Block(SlabOutline(66, 18), kStone, nullptr, x, 488);
+    const float top = 476 - height;
+    const int drums = std::max(1, int(height / 70 + 0.5f));
+    for (int i = 0; i < drums; ++i) {
+        const float y0 = 476 - height * float(i) / float(drums), y1 = 476 - height * float(i + 1) / float(drums);
+        b.Bar(x, y0 - 2, x, y1 + 2, 24);
+    }
+    if (broken)
+        b.Block(Turned(SlabOutline(34, 16), 24), kStone, nullptr, x - 4, top - 10);
+    else
+        b.Brick(x, top + 24, 30, 90, 130, 14);
+}
+
+// A garland of n pegs slung from (x0, y0) to (x1, y1), sagging by sag; the peg green is green.
+void Garland(LevelBuilder& b, float x0, float y0, float x1, float y1, float sag, int n, int green = -1) {
+    for (int i = 0; i < n; ++i) {
+        const float f = (float(i) + 0.5f) / float(n);
+        const float x = x0 + (x1 - x0) * f, y = y0 + (y1 - y0) * f + 4 * sag * f * (1 - f);
+        if (i == green)
+            b.PowerPeg(x, y);
+        else
+            b.Peg(x, y);
+    }
+}
+
+Oranges BrokenColumns(LevelBuilder& b) {
+    const float xs[4] = {86, 236, 414, 564};
+    const float heights[4] = {250, 160, 210, 280};
+    for (int i = 0; i < 4; ++i) Column(b, xs[i], heights[i], i == 1);
+    // The toppled column: its drums lying across the floor.
+    b.Bar(296, 488, 336, 478, 22);
+    b.Bar(348, 475, 384, 462, 22);
+    // Garlands slung from capital to capital.
+    Garland(b, 86 + 44, 476 - 250 + 8, 236 - 30, 476 - 160 - 4, 40, 3);
+    Garland(b, 236 + 30, 476 - 160 - 4, 414 - 44, 476 - 210 + 8, 80, 4, 1);
+    Garland(b, 414 + 44, 476 - 210 + 8, 564 - 44, 476 - 280 + 8, 60, 3, 1);
+    // Ivy down the columns' sides, loose stones in the gaps.
+    for (int i = 0; i < 4; ++i) {
+        for (float side : {-1.0f, 1.0f}) {
+            for (float y = 476 - heights[i] + 60; y < 440; y += 62) b.Peg(xs[i] + side * 34, y + (side > 0 ? 30 : 0));
+        }
+    }
+    for (const Vector2& p : std::vector<Vector2>{{325, 170}, {160, 160}, {490, 160}, {325, 250}, {160, 370}, {490, 340}})
+        b.Peg(p.x, p.y);
+    // Two fallen capitals.
+    b.Bumper(162, 446, 15);
+    b.Bumper(490, 436, 15);
+    return Any(25);
+}
+
+// A flower of pegs: a ring of six petals round a heart.
+void Flower(LevelBuilder& b, float x, float y) {
+    RingPegs(b, x, y, 34, 6, 0, 90);
+    b.Peg(x, y);
+}
+
+Oranges HiddenGarden(LevelBuilder& b) {
+    // The garden wall: a long top and two sides, open low at the corners.
+    b.Block(SlabOutline(340, 16), kStone, nullptr, kMidX, 250);
+    for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(16, 136), kStone, nullptr, kMidX + side * 162, 334);
+    // Flowers inside.
+    Flower(b, 236, 350);
+    Flower(b, 414, 350);
+    Flower(b, 325, 420);
+    // The gates: holes in the upper corners that carry the ball into the garden.
+    b.Teleport(56, 190, 282, 288, 34, kGateWell, kGateRim);
+    b.Teleport(594, 190, 368, 288, 34, kGateWell, kGateRim);
+    b.PowerPeg(112, 150);
+    b.PowerPeg(538, 150);
+    // Ivy along the top of the wall, bushes and trees outside it.
+    WavePegs(b, 180, 470, 224, 6, 2, 8);
+    for (float side : {-1.0f, 1.0f}) {
+        RingPegs(b, kMidX + side * 250, 340, 34, 6, 0, 0);
+        b.Peg(kMidX + side * 250, 340);
+        b.Peg(kMidX + side * 215, 440);
+        b.Peg(kMidX + side * 270, 465);
+        b.Peg(kMidX + side * 195, 180);
+        b.Peg(kMidX + side * 250, 250);
+    }
+    return Any(25);
+}
+
+Oranges LostLibrary(LevelBuilder& b) {
+    // Three shelves a side, tilted to roll the ball towards the aisle or the wall in turn; the
+    // books stand in a row over each, just clear of it so that the ball rolls on under them.
+    for (int shelf = 0; shelf < 3; ++shelf) {
+        const float y = 214 + 100 * float(shelf);
+        for (float side : {-1.0f, 1.0f}) {
+            const bool outward = (shelf % 2 == 0);
+            const float inner = kMidX + side * 46, outer = kMidX + side * 292;
+            const float innerY = y + (outward ? 0 : 14), outerY = y + (outward ? 14 : 0);
+            b.Bar(inner, innerY, outer, outerY, 12);
+            for (int book = 0; book < 6; ++book) {
+                const float x = inner + side * (28 + 40 * float(book));
+                const float shelfTop = innerY + (outerY - innerY) * (x - inner) / (outer - inner) - 6;
+                const float foot = shelfTop - 26;
+                b.Peg(x, foot);
+                if ((book + shelf) % 3 != 1) b.Peg(x, foot - 23);
+            }
+        }
+    }
+    b.PowerPeg(kMidX - 84, 170);
+    b.PowerPeg(kMidX + 84, 170);
+    // The ladder drifting along the aisle under the shelves.
+    DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX, 462, {150, 300, 400, true});
+    return Any(25);
+}
+
+Oranges Keystone(LevelBuilder& b) {
+    const float cx = kMidX, cy = 420;
+    // The arch: nine curved voussoirs, the keystone at the top deeper than the rest.
+    for (int i = 0; i < 9; ++i) {
+        const float a = 10 + 20 * float(i);
+        if (i == 4)
+            b.Brick(cx, cy, 136, a, 18, 40);
+        else
+            b.Brick(cx, cy, 140, a, 18, 28);
+    }
+    // The piers it stands on.
+    for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(30, 60), kStone, nullptr, cx + side * 154, 468);
+    // Under the arch: a ring of pegs turning, a slab over the bonus hole.
+    RingPegs(b, cx, 380, 50, 6, 1600);
+    b.Peg(cx, 380);
+    DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
+    b.BonusHole(cx, 490, 40, 18, 25000);
+    // The arch's shoulders, greens high on them, a bumper over each.
+    b.PowerPeg(cx - 120, 236);
+    b.PowerPeg(cx + 120, 236);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Bumper(cx + side * 200, 176, 14);
+        ArcPegs(b, cx, cy, 206, side < 0 ? 132 : 20, side < 0 ? 160 : 48, 3);
+        // Half an arch of the old arcade on either side, a pier under it, rubble about.
+        const float ax = cx + side * 262, ay = 330;
+        BrickArc(b, ax, ay, 34, side < 0 ? 0 : 90, side < 0 ? 90 : 180, 2, 3, 16);
+        b.Block(SlabOutline(22, 110), kStone, nullptr, ax + side * 42, ay + 62);
+        LinePegs(b, ax - side * 10, ay + 60, ax - side * 10, ay + 130, 3);
+        b.Peg(cx + side * 190, 160);
+        b.Peg(cx + side * 290, 240);
+        b.Peg(cx + side * 230, 270);
+        b.Peg(cx + side * 200, 470);
+    }
+    return {25, true, true};
+}
+
+}  // namespace
 
 Oranges ComposeRuins(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 9, level);
+    switch (level) {
+        case 0: return OldSteps(b);
+        case 1: return BrokenColumns(b);
+        case 2: return HiddenGarden(b);
+        case 3: return LostLibrary(b);
+        default: return Keystone(b);
+    }
 }
 
 }  // namespace Levels
