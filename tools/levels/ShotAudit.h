@@ -37,6 +37,9 @@ struct ShotAuditResult {
     // half a pixel per update or more (wedged, with the speed piling up).
     int wedgedFast = 0;
     int64_t steps = 0;
+
+    // Counts the other's shots in with these.
+    void Add(const ShotAuditResult& o);
 };
 
 struct ShotAuditOptions {
