@@ -71,4 +71,12 @@ MadeLevel MakeLevel(const LevelEntry& entry) {
     return {builder.Objects(), builder.legacy};
 }
 
+std::set<std::string> LegacyLevels(const std::string& contentDir) {
+    std::string error;
+    std::set<std::string> names;
+    for (const LevelEntry& entry : ListLevels(contentDir, error))
+        if (MakeLevel(entry).legacy) names.insert(entry.name);
+    return names;
+}
+
 }  // namespace Levels

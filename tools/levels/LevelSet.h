@@ -2,6 +2,7 @@
 // how each is made.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,9 @@ struct MadeLevel {
 
 // The level's objects, the same on every run.
 MadeLevel MakeLevel(const LevelEntry& entry);
+
+// The names of the levels the legacy compositions still make (MadeLevel::legacy), of those the
+// content folder's tables name.
+std::set<std::string> LegacyLevels(const std::string& contentDir);
 
 }  // namespace Levels
