@@ -23,6 +23,10 @@ inline float LaunchAim(int i, int aims) {
     const float t = (float(i) + 0.5f) / float(aims);
     return -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
 }
+// The same aim in degrees from straight down (negative: to the left).
+inline float AimFromDown(int i, int aims) {
+    return (LaunchAim(i, aims) + float(M_PI) / 2) * 180 / float(M_PI);
+}
 // The least room between two objects.
 constexpr float kGap = 3;
 constexpr float kPegRadius = 10;

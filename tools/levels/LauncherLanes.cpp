@@ -21,8 +21,8 @@ constexpr int kMostPathSamples = 4096;
 }  // namespace
 
 LauncherLanes::LauncherLanes(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
-                             const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base, int aimCount)
-    : aims(aimCount), lane(size_t(kWidth) * kHeight, 0), sums(size_t(kWidth + 1) * (kHeight + 1), 0) {
+                             const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base, int aims)
+    : lane(size_t(kWidth) * kHeight, 0), sums(size_t(kWidth + 1) * (kHeight + 1), 0) {
     Tovi::CollisionMgr mgr;
     for (const auto& object : base) {
         // The walls only: the bucket and the rest lie below the level's objects or start switched off.
@@ -86,10 +86,6 @@ int LauncherLanes::AimCrossedBy(Tovi::PhysObj& object) const {
         if (first >= 0) return first;
     }
     return -1;
-}
-
-float LauncherLanes::AimFromDown(int aim) const {
-    return (LaunchAim(aim, aims) + float(M_PI) / 2) * 180 / float(M_PI);
 }
 
 }  // namespace Levels

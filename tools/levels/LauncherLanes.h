@@ -24,10 +24,6 @@ public:
     // The first aim whose lane the object on a path comes within the ball's reach of, at any tick
     // of its path; -1 for none (or for an object that does not move).
     int AimCrossedBy(Tovi::PhysObj& object) const;
-    // The aim's angle from straight down, in degrees (negative: to the left).
-    float AimFromDown(int aim) const;
-
-    int Aims() const { return aims; }
 
 private:
     // The lanes as the pixels within the ball's reach of them: each holds the first aim whose
@@ -36,7 +32,6 @@ private:
     int MarkedIn(int x0, int y0, int x1, int y1) const;
 
     static constexpr int kWidth = 650, kHeight = 600;
-    int aims = 0;
     std::vector<int16_t> lane;
     std::vector<int32_t> sums;
 };

@@ -38,6 +38,15 @@ void RecordHit(PhysObj*, PhysObj* other) {
     if (gHits && other->pegInfo) gHits->insert(other);
 }
 
+// Aim i of the given number, as a designer reads it.
+std::string DescribeAim(int i, int aims) {
+    char text[64];
+    const float fromDown = AimFromDown(i, aims);
+    std::snprintf(text, sizeof text, "%.1f degrees %s of straight down", double(std::fabs(fromDown)),
+                  fromDown < 0 ? "left" : "right");
+    return text;
+}
+
 std::string Describe(PhysObj& object) {
     char text[64];
     std::snprintf(text, sizeof text, "at (%.0f, %.0f)", double(object.X()), double(object.Y()));
@@ -147,14 +156,9 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
         for (const auto& object : level) {
             const int aim = lanes.AimCrossedBy(*object);
             if (aim < 0) continue;
-            char text[320];
-            std::snprintf(text, sizeof text,
-                          "an object on a path, %s at its start, crosses the launcher's lanes: the shot aimed "
-                          "%.1f degrees %s of straight down meets it before anything that stands still, so the "
-                          "guide would lie",
-                          Describe(*object).c_str(), double(std::fabs(lanes.AimFromDown(aim))),
-                          lanes.AimFromDown(aim) < 0 ? "left" : "right");
-            return text;
+            return "an object on a path, " + Describe(*object) +
+                   " at its start, crosses the launcher's lanes: the shot aimed " + DescribeAim(aim, kLaneAims) +
+                   " meets it before anything that stands still, so the guide would lie";
         }
     }
     const std::vector<PhysObj*> left = UnreachablePegs(level, base);
@@ -174,9 +178,13 @@ std::string CheckShots(const ShotAuditResult& r) {
     if (r.unended > 0) return std::to_string(r.unended) + of + " never end";
     if (r.deepSteps > 0 || r.silentPasses > 0) return "a ball passes into a peg";
     if (r.wedgedFast > 0) return "a wedged ball gains speed";
-    if (r.timerEnded > 0)
+    if (r.timerEnded > 0) {
+        char where[64];
+        std::snprintf(where, sizeof where, "(%.0f, %.0f)", double(r.timerX), double(r.timerY));
         return std::to_string(r.timerEnded) + of + " go on without lighting a peg until the flight timer takes the ball "
-               "(rocking on a ledge or against a bumper, riding a block)";
+               "(rocking on a ledge or against a bumper, riding a block); the first aimed " +
+               DescribeAim(r.timerAim, r.shots) + ", its ball at " + where + " then";
+    }
     if (r.caught == 0) return "the bucket catches none" + of;
     if (r.rested * 100 > r.shots * kMostRestingPercent) return std::to_string(r.rested) + of + " come to rest";
     return {};

@@ -36,6 +36,11 @@ void ShotAuditResult::Add(const ShotAuditResult& o) {
     unended += o.unended;
     caught += o.caught;
     rested += o.rested;
+    if (timerEnded == 0 && o.timerEnded > 0) {
+        timerAim = o.timerAim;
+        timerX = o.timerX;
+        timerY = o.timerY;
+    }
     timerEnded += o.timerEnded;
     deepSteps += o.deepSteps;
     deepest = std::max(deepest, o.deepest);
@@ -134,6 +139,11 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             if (ball->stuckTicks >= kStuckTicks || timedOut) {
                 rested |= !timedOut;
                 timerEnded |= timedOut;
+                if (timedOut && result.timerAim < 0) {
+                    result.timerAim = i;
+                    result.timerX = ball->x;
+                    result.timerY = ball->y;
+                }
                 lastNewPeg = step;
                 // The rules clear the pegs this shot lit; with none, they take the ball away.
                 if (lit.empty()) ended = true;

@@ -427,6 +427,9 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
              for (size_t i = 0; i < o.size(); ++i) o[i]->MoveTo(40 + 30.0f * float(i % 20), 300 + 60.0f * float(i / 20));
          },
          "come to rest"},
+        {"a long flat ledge under the pegs",
+         [](Objects& o) { o.emplace_back(Levels::MakeOutline({{-150, -8}, {150, -8}, {150, 8}, {-150, 8}}, 0x808080, 325, 415)); },
+         "go on without lighting a peg until the flight timer takes the ball"},
     };
     for (const Case& c : cases) {
         Objects level = row(30);
