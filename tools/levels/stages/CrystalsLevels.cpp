@@ -60,7 +60,7 @@ Oranges Glimmer(LevelBuilder& b) {
     BigGem(b, 112, 382, false);
     BigGem(b, 538, 382, false);
     // Single glints between the gems.
-    for (const Vector2& p : std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 430}})
+    for (const Vector2& p : std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
         b.Peg(p.x, p.y);
     DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
     return Any(25);
@@ -90,10 +90,10 @@ Oranges Geodes(LevelBuilder& b) {
     Geode(b, 128, 330, 90, true);
     Geode(b, 325, 352, 90, false);
     Geode(b, 522, 330, 90, true);
-    // Two slabs over the mouths, each resting over one geode and then the middle one, so that one
-    // mouth at a time lies open.
-    DriftingBlock(b, RidgedSlabOutline(84, 12, 6), kSlab, 226, 236, {98, 200, 420, true});
-    DriftingBlock(b, RidgedSlabOutline(84, 12, 6), kSlab, 424, 236, {98, 200, 420, true});
+    // Under each side geode a slab drifts, in its shelter, shutting its crack now and then so that
+    // the ball rattles round the lining again.
+    DriftingBlock(b, RidgedSlabOutline(64, 12, 6), kSlab, 128, 446, {24, 200, 420, true});
+    DriftingBlock(b, RidgedSlabOutline(64, 12, 6), kSlab, 522, 446, {24, 200, 420, false});
     // Loose crystals scattered over the cave, a shard in each lower corner.
     for (float side : {-1.0f, 1.0f}) {
         b.Peg(kMidX + side * 150, 166);
@@ -216,10 +216,9 @@ Oranges HeartOfStone(LevelBuilder& b) {
     // Little hearts in the upper corners.
     PegHeart(b, 7, 3.4f, 78, 196);
     PegHeart(b, 7, 3.4f, 572, 196);
-    // The slab over the cleft, and those closing the lanes down the sides.
-    DriftingBlock(b, RidgedSlabOutline(90, 12, 6), kSlab, cx, 160, {70, 200, 360, false});
+    // The slab under the heart, in its shelter, shutting the way out at its tip now and then.
+    DriftingBlock(b, RidgedSlabOutline(80, 12, 6), kSlab, cx, 488, {80, 220, 360, false});
     for (float side : {-1.0f, 1.0f}) {
-        DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kSlab, kMidX + side * 235, 430, {30, 160, 300, side < 0});
         b.Block(ShardOutline(26, 54, 16), kCrystal, nullptr, kMidX + side * 286, 472);
         b.Peg(kMidX + side * 150, 480);
         b.Peg(kMidX + side * 255, 340);

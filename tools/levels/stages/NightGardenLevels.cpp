@@ -47,60 +47,61 @@ Oranges Moonrise(LevelBuilder& b) {
     // The crescent: bricks along its outer edge, pegs along its inner edge, craters between.
     const Vector2 moon(280, 320), inner(338, 306);
     BrickArc(b, moon.x, moon.y, 132, 58, 302, 10, 3, 18);
-    ArcPegs(b, inner.x, inner.y, 112, 80, 280, 8);
-    for (const Vector2& p : std::vector<Vector2>{{176, 250}, {168, 330}, {190, 400}, {230, 204}, {246, 450}})
+    ArcPegs(b, inner.x, inner.y, 112, 112, 248, 6);
+    for (const Vector2& p : std::vector<Vector2>{{176, 300}, {190, 362}, {204, 240}, {222, 414}, {186, 196}})
         b.Peg(p.x, p.y);
     // Greens in the hollow.
-    b.PowerPeg(400, 276);
-    b.PowerPeg(400, 350);
+    b.PowerPeg(388, 262);
+    b.PowerPeg(388, 352);
     // Stars round it.
-    Star(b, 530, 200, 30);
-    Star(b, 575, 330, 26, false);
-    b.Peg(470, 150);
-    b.Peg(610, 150);
-    b.Peg(80, 170);
-    b.Peg(60, 290);
-    b.Peg(500, 420);
-    // The hedge along the bottom, and a cloud drifting low over it.
+    Star(b, 530, 196, 34);
+    Star(b, 560, 338, 34);
+    for (const Vector2& p : std::vector<Vector2>{{460, 140}, {612, 128}, {70, 150}, {50, 260}, {70, 380},
+                                                 {470, 410}, {455, 275}, {610, 440}})
+        b.Peg(p.x, p.y);
+    // The hedge along the bottom.
     WavePegs(b, 40, 610, 478, 10, 3, 14);
-    DriftingBlock(b, RidgedSlabOutline(90, 14, 6), kCloud, 510, 440, {60, 260, 420, false});
     return Any(25);
 }
 
 Oranges FireflyDance(LevelBuilder& b) {
-    // Grass and flowers along the bottom.
-    for (int i = 0; i < 7; ++i) {
-        const float x = 60 + 88 * float(i), lean = (i % 2 ? 8.0f : -8.0f);
-        b.Bar(x, 494, x + lean, 430 - 16 * float(i % 3), 8);
-        b.Peg(x + lean * 1.6f, 410 - 16 * float(i % 3));
+    // Two old trees by the walls, their crowns arching over; fireflies dance under them, hover, and
+    // dance again.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = kMidX + side * 218;
+        BrickArc(b, x, 262, 84, 12, 168, 6, 3, 16);
+        b.Bar(x - side * 50, 306, x - side * 40, 494, 16);
+        struct Fly {
+            float dx, y;
+            int type, r, r2, period, rest;
+            bool green;
+        };
+        const Fly flies[] = {{side * 10, 262, 3, 14, 14, 240, 300, true},
+                             {side * 60, 300, 4, 22, 18, 300, 260, false},
+                             {side * 20, 350, 5, 12, 18, 260, 340, false}};
+        for (const Fly& f : flies) {
+            Path path{f.type, f.r, f.r2, f.period, 0, 0};
+            path.pause1 = f.rest;
+            path.phase1 = 0;
+            if (f.green)
+                b.PowerPeg(x + f.dx, f.y, &path);
+            else
+                b.Peg(x + f.dx, f.y, &path);
+        }
     }
     // The lantern hanging in the middle.
-    b.Block(SlabOutline(30, 8), kLantern, nullptr, kMidX, 200);
-    RingPegs(b, kMidX, 248, 34, 6, 0, 90);
-    b.Peg(kMidX, 248);
-    // The fireflies: each hovers, dances a loop, hovers again.
-    struct Fly {
-        float x, y;
-        int type, r, r2, period, rest;
-        bool green;
-    };
-    const Fly flies[] = {{120, 300, 4, 36, 30, 260, 460, false}, {210, 360, 5, 22, 34, 300, 520, true},
-                         {440, 360, 5, 22, 34, 280, 500, true},  {530, 300, 4, 36, 30, 240, 480, false},
-                         {325, 370, 3, 30, 20, 320, 540, false}, {80, 200, 3, 24, 24, 280, 500, false},
-                         {570, 200, 3, 24, 24, 260, 520, false}};
-    for (const Fly& f : flies) {
-        Path path{f.type, f.r, f.r2, f.period, 0, 0};
-        path.pause1 = f.rest;
-        path.phase1 = 0;
-        if (f.green)
-            b.PowerPeg(f.x, f.y, &path);
-        else
-            b.Peg(f.x, f.y, &path);
+    b.Block(SlabOutline(34, 10), kLantern, nullptr, kMidX, 196);
+    RingPegs(b, kMidX, 246, 34, 6, 0, 90);
+    b.Peg(kMidX, 246);
+    // Flowers in the grass, still fireflies over them.
+    for (float side : {-1.0f, 1.0f}) {
+        Star(b, kMidX + side * 90, 400, 34);
+        b.Peg(kMidX + side * 70, 310);
+        b.Peg(kMidX + side * 150, 170);
+        b.Peg(kMidX + side * 290, 150);
+        b.Peg(kMidX + side * 140, 470);
     }
-    // Still fireflies, caught in the grass.
-    for (const Vector2& p : std::vector<Vector2>{{180, 180}, {470, 180}, {260, 260}, {390, 260}, {40, 360},
-                                                 {610, 360}, {170, 440}, {480, 440}, {300, 450}})
-        b.Peg(p.x, p.y);
+    b.Peg(kMidX, 480);
     return Any(25);
 }
 
@@ -111,20 +112,22 @@ Oranges StarlitPath(LevelBuilder& b) {
     PegsAlong(b, {{430, 150}, {480, 170}, {530, 160}, {580, 185}, {575, 235}, {520, 245}, {515, 200}}, 7);
     PegsAlong(b, {{60, 300}, {90, 350}, {60, 400}, {110, 430}, {150, 390}}, 5);
     PegsAlong(b, {{250, 410}, {300, 440}, {380, 420}, {420, 470}}, 4);
+    Star(b, 300, 230, 34);
     b.PowerPeg(250, 175);
     b.PowerPeg(400, 220);
-    // A cloud drifting over the low end of the path.
-    DriftingBlock(b, RidgedSlabOutline(80, 14, 6), kCloud, 520, 460, {50, 240, 420, false});
     return Any(25);
 }
 
 Oranges MidnightBloom(LevelBuilder& b) {
-    const float cx = kMidX, cy = 300;
-    // Eight petals of curved bricks, open between.
-    for (int i = 0; i < 8; ++i) b.Brick(cx, cy, 122, 22.5f + 45 * float(i), 26, 18);
+    const float cx = kMidX, cy = 290;
+    // The bloom: its upper petals close together, its lower ones apart, so that the ball gets in
+    // from the sides and below.
+    BrickArc(b, cx, cy, 122, 8, 172, 6, 3, 18);
+    for (int i = 0; i < 5; ++i)
+        if (i != 2) b.Brick(cx, cy, 122, 198 + 36 * float(i), 18, 18);
     // Two rings inside that turn half round and rest, the other way each.
     for (int ring = 0; ring < 2; ++ring) {
-        const float r = ring == 0 ? 48 : 88;
+        const float r = ring == 0 ? 44 : 84;
         const int n = ring == 0 ? 6 : 10;
         for (int i = 0; i < n; ++i) {
             Path path{ring == 0 ? 3 : -3, int32_t(r), int32_t(r), 900, float(i) / float(n), 0};
@@ -140,63 +143,72 @@ Oranges MidnightBloom(LevelBuilder& b) {
     }
     b.Peg(cx, cy);
     // The stem and its leaves.
-    b.Bar(cx, 446, cx, 492, 10);
-    BrickArc(b, cx - 60, 470, 50, 20, 80, 2, 4, 12);
-    BrickArc(b, cx + 60, 470, 50, 100, 160, 2, 4, 12);
+    b.Bar(cx, 440, cx, 492, 10);
+    BrickArc(b, cx - 64, 486, 56, 30, 80, 2, 4, 12);
+    BrickArc(b, cx + 64, 486, 56, 100, 150, 2, 4, 12);
     // Buds and dew round the bloom.
     for (float side : {-1.0f, 1.0f}) {
-        Star(b, cx + side * 250, 180, 28, false);
-        b.Peg(cx + side * 250, 330);
-        b.Peg(cx + side * 285, 400);
-        b.Peg(cx + side * 210, 420);
-        b.Peg(cx + side * 170, 150);
+        Star(b, cx + side * 250, 180, 34, false);
+        b.Peg(cx + side * 250, 320);
+        b.Peg(cx + side * 280, 400);
+        b.Peg(cx + side * 200, 440);
+        b.Peg(cx + side * 180, 140);
+        b.Bumper(cx + side * 150, 470, 14);
     }
     return Any(25);
 }
 
 Oranges ZuboDreams(LevelBuilder& b) {
-    // The road, from the meadow's sun at the top left round to the ruins' arch.
-    // Meadow: a sun.
-    RingPegs(b, 70, 180, 34, 6, 0, 90);
-    b.PowerPeg(70, 180);
+    // The road of the journey: down the left, along the bottom, up the right.
+    // Meadow: a sun, green at its heart.
+    RingPegs(b, 72, 166, 34, 6, 0, 90);
+    b.PowerPeg(72, 166);
     // Lake: a lily pad of bricks.
-    BrickArc(b, 180, 190, 30, 110, 430, 5, 6, 12);
-    // Forest: a pine.
+    BrickArc(b, 72, 268, 28, 110, 430, 5, 6, 12);
+    // Forest: a pine on its trunk.
     for (int row = 0; row < 3; ++row)
-        for (int i = 0; i <= row; ++i) b.Peg(450 + (float(i) - float(row) / 2) * 34, 150 + 30 * float(row));
+        for (int i = 0; i <= row; ++i) b.Peg(72 + (float(i) - float(row) / 2) * 36, 336 + 30 * float(row));
+    b.Bar(72, 420, 72, 444, 10);
     // Canyon: an arch.
-    BrickArc(b, 575, 220, 34, 0, 180, 3, 3, 14);
-    // Beach: a shell gliding along the shore.
+    BrickArc(b, 118, 496, 40, 0, 180, 3, 3, 14);
+    // Beach: a shell gliding in the shade of an umbrella.
+    BrickArc(b, 228, 440, 46, 12, 168, 4, 3, 12);
     {
-        Path glide{2, 30, 0, 500, 0, 0};
-        glide.pause1 = 500;
-        glide.pause2 = 400;
+        Path glide{2, 18, 0, 400, 0, 0};
+        glide.pause1 = 300;
+        glide.pause2 = 300;
         glide.phase2 = 50;
-        for (int i = 0; i < 4; ++i) {
-            const float a = (200 + 60 * float(i)) * kDeg, r = 12 + 8 * float(i);
-            b.Peg(560 + r * std::cos(a), 330 - r * std::sin(a), &glide);
-        }
+        (void)glide;
+        b.Peg(228, 468);
     }
-    // Snow: a flake that turns and rests.
-    for (int i = 0; i < 6; ++i) {
-        Path turn{3, 30, 30, 600, float(i) / 6, 0};
-        turn.pause1 = 600;
-        b.Peg(450, 330, &turn);
+    // Snow: a flake turning under a cloud.
+    b.Block(RidgedSlabOutline(90, 14, 6), kCloud, nullptr, kMidX, 392);
+    for (int i = 0; i < 3; ++i) {
+        Path turn{3, 24, 24, 600, float(i) / 3, 0};
+        turn.pause1 = 400;
+        b.Peg(kMidX, 446, &turn);
     }
-    // Volcano: a cone with a bumper in its crater.
-    LinePegs(b, 300, 370, 275, 420, 2);
-    LinePegs(b, 350, 370, 375, 420, 2);
-    b.Bumper(325, 345, 14);
-    // Sky city: a gate carrying the ball to the far side.
-    b.Teleport(200, 330, 560, 420, 30, 0x1A1A40, 0xF0A0E0);
-    // Crystal cave: a gem, a slab drifting under it.
-    RingPegs(b, 90, 310, 30, 4, 0, 90);
-    DriftingBlock(b, RidgedSlabOutline(60, 12, 6), kCloud, 90, 380, {40, 220, 440, true});
-    // Ruins: an arch and its keystone.
-    BrickArc(b, 160, 460, 40, 0, 180, 5, 3, 14);
-    // The moon over the bucket, the last green on it.
-    ArcPegs(b, 420, 470, 40, 90, 270, 4);
-    b.PowerPeg(430, 470);
+    // Volcano: a cone, a bumper in its crater.
+    LinePegs(b, 402, 440, 382, 486, 2);
+    LinePegs(b, 462, 440, 482, 486, 2);
+    b.Bumper(432, 456, 14);
+    // Sky city: a gate carrying the ball back up to the meadow.
+    b.Teleport(578, 470, 150, 130, 30, 0x1A1A40, 0xF0A0E0);
+    // Crystal cave: a gem, a slab drifting in its shelter.
+    b.Block(RegularOutline(6, 30, 90), kCloud, nullptr, 578, 334);
+    DriftingBlock(b, RidgedSlabOutline(44, 10, 4), kLantern, 578, 384, {12, 200, 400, true});
+    // Ruins: an arch on two piers, its keystone green.
+    BrickArc(b, 578, 220, 34, 0, 180, 5, 3, 14);
+    b.Block(SlabOutline(14, 40), kCloud, nullptr, 536, 252);
+    b.Block(SlabOutline(14, 40), kCloud, nullptr, 620, 252);
+    // The dream in the middle: a great star of pegs, green at its heart.
+    std::vector<Vector2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 44 : 104;
+        star.emplace_back(kMidX + r * std::cos(a), 272 - r * std::sin(a));
+    }
+    PegsAlong(b, star, 20, true);
+    b.PowerPeg(kMidX, 272);
     return Any(25);
 }
 

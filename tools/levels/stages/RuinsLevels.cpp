@@ -134,8 +134,8 @@ void Flower(LevelBuilder& b, float x, float y) {
 }
 
 Oranges HiddenGarden(LevelBuilder& b) {
-    // The garden wall: a long top and two sides, open low at the corners.
-    b.Block(SlabOutline(340, 16), kStone, nullptr, kMidX, 250);
+    // The garden wall: a long top under a pitched coping, and two sides, open low at the corners.
+    b.Block(RidgedSlabOutline(340, 16, 16), kStone, nullptr, kMidX, 250);
     for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(16, 136), kStone, nullptr, kMidX + side * 162, 334);
     // Flowers inside.
     Flower(b, 236, 350);
@@ -147,7 +147,7 @@ Oranges HiddenGarden(LevelBuilder& b) {
     b.PowerPeg(112, 150);
     b.PowerPeg(538, 150);
     // Ivy along the top of the wall, bushes and trees outside it.
-    WavePegs(b, 180, 470, 224, 6, 2, 8);
+    WavePegs(b, 180, 470, 196, 6, 2, 8);
     for (float side : {-1.0f, 1.0f}) {
         RingPegs(b, kMidX + side * 250, 340, 34, 6, 0, 0);
         b.Peg(kMidX + side * 250, 340);
@@ -180,8 +180,9 @@ Oranges LostLibrary(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX - 84, 170);
     b.PowerPeg(kMidX + 84, 170);
-    // The ladder drifting along the aisle under the shelves.
-    DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX, 462, {150, 300, 400, true});
+    // A ladder drifting to and fro under each bottom shelf.
+    for (float side : {-1.0f, 1.0f})
+        DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462, {70, 260, 400, side < 0});
     return Any(25);
 }
 
