@@ -23,6 +23,7 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/BlockOutlines.h"
 #include "tools/levels/pieces/DriftingBlock.h"
+#include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PointFigure.h"
 #include "tools/levels/stages/StageLevels.h"
 
@@ -35,6 +36,8 @@ using Tovi::Vector2;
 // both stay clear on the dark cave.
 constexpr uint32_t kCrystal = 0xB49CEB;
 constexpr uint32_t kSlab = 0xE4DAFF;
+// The cave's rock, grey and violet.
+constexpr uint32_t kRock = 0x8C82A0;
 
 // A cut gem: its outline of pegs (the table, the crown out to the girdle, the pavilion down to
 // its point) and three facets inside, the middle one at its heart (green where the power pays).
@@ -63,47 +66,51 @@ Oranges Glimmer(LevelBuilder& b) {
     for (const Vector2& p : std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
         b.Peg(p.x, p.y);
     DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
-    return Any(25);
+    return Any(27);
 }
 
 // A geode broken open: a rind of bricks round a lining of pegs and a crystal at its core; the
 // rind opens at its mouth (facing the given direction) and cracks at its bottom to let the ball
 // drain. Greens in the lining where the power pays.
 void Geode(LevelBuilder& b, float x, float y, float mouth, bool green) {
-    constexpr float kRind = 62, kMouth = 36, kCrack = 14;
-    const float from = mouth + kMouth, to = 270 - kCrack;
-    BrickArc(b, x, y, kRind, from, to, std::max(1, int((to - from) / 34 + 0.5f)), 4, 14);
-    const float from2 = 270 + kCrack, to2 = mouth + 360 - kMouth;
-    BrickArc(b, x, y, kRind, from2, to2, std::max(1, int((to2 - from2) / 34 + 0.5f)), 4, 14);
-    for (int i = 0; i < 6; ++i) {
-        const float a = (mouth + 30 + 60 * float(i)) * kDeg;
-        const float px = x + 37 * std::cos(a), py = y - 37 * std::sin(a);
+    constexpr float kRind = 78, kMouth = 24, kCrack = 12;
+    // The rind of rock, broken open at its mouth and cracked at its bottom.
+    b.Block(BandOutline(kRind, 14, mouth + kMouth, 270 - kCrack), kRock, nullptr, x, y);
+    b.Block(BandOutline(kRind, 14, 270 + kCrack, mouth + 360 - kMouth), kRock, nullptr, x, y);
+    // Inside, a lining of eight crystal pegs round the crystal at its core.
+    for (int i = 0; i < 8; ++i) {
+        const float a = (mouth + 22.5f + 45 * float(i)) * kDeg;
+        const float px = x + 50 * std::cos(a), py = y - 50 * std::sin(a);
         if (green && i == 0)
             b.PowerPeg(px, py);
         else
             b.Peg(px, py);
     }
-    b.Block(RegularOutline(6, 12, mouth), kCrystal, nullptr, x, y);
+    b.Block(RegularOutline(6, 16, mouth), kCrystal, nullptr, x, y);
+}
+
+// Three pegs in a little triangle, point up: a loose crystal.
+void Loose(LevelBuilder& b, float x, float y) {
+    b.Peg(x, y - 20);
+    b.Peg(x - 18, y + 14);
+    b.Peg(x + 18, y + 14);
 }
 
 Oranges Geodes(LevelBuilder& b) {
-    Geode(b, 128, 330, 90, true);
-    Geode(b, 325, 352, 90, false);
-    Geode(b, 522, 330, 90, true);
+    Geode(b, 118, 300, 135, true);
+    Geode(b, 325, 340, 90, false);
+    Geode(b, 532, 300, 45, true);
     // Under each side geode a slab drifts, in its shelter, shutting its crack now and then so that
     // the ball rattles round the lining again.
-    DriftingBlock(b, RidgedSlabOutline(64, 12, 6), kSlab, 128, 446, {24, 200, 420, true});
-    DriftingBlock(b, RidgedSlabOutline(64, 12, 6), kSlab, 522, 446, {24, 200, 420, false});
-    // Loose crystals scattered over the cave, a shard in each lower corner.
+    DriftingBlock(b, RidgedSlabOutline(60, 12, 6), kSlab, 118, 446, {24, 200, 420, true});
+    DriftingBlock(b, RidgedSlabOutline(60, 12, 6), kSlab, 532, 446, {24, 200, 420, false});
+    // Loose crystals over the cave floor and between the geodes, a shard in each lower corner.
+    Loose(b, 325, 190);
     for (float side : {-1.0f, 1.0f}) {
-        b.Peg(kMidX + side * 150, 166);
-        b.Peg(kMidX + side * 250, 150);
-        b.Peg(kMidX + side * 290, 200);
-        b.Peg(kMidX + side * 200, 196);
-        b.Peg(kMidX + side * 100, 256);
-        b.Peg(kMidX + side * 100, 462);
-        b.Peg(kMidX + side * 160, 440);
-        b.Peg(kMidX + side * 250, 440);
+        Loose(b, kMidX + side * 170, 170);
+        Loose(b, kMidX + side * 104, 450);
+        b.Peg(kMidX + side * 268, 150);
+        b.Peg(kMidX + side * 110, 236);
         b.Block(ShardOutline(24, 56, 14), kCrystal, nullptr, kMidX + side * 294, 470);
     }
     return In(25);
@@ -114,6 +121,7 @@ Oranges PrismHall(LevelBuilder& b) {
     const Vector2 prism(232, 238);
     b.Block({{0, -66}, {66, 48}, {-66, 48}}, kCrystal, nullptr, prism.x, prism.y);
     LinePegs(b, 30, 150, 166, 212, 5);
+    LinePegs(b, 30, 196, 150, 250, 4);
     // The spectrum: five rays fanning down to the right from the prism's right side, each a
     // brick and a run of pegs.
     const Vector2 from(266, 252);
@@ -121,14 +129,28 @@ Oranges PrismHall(LevelBuilder& b) {
         const float a = (-5 - 15 * float(ray)) * kDeg;
         const Vector2 d(std::cos(a), -std::sin(a));
         const Vector2 p = from + d * 68, q = from + d * 146;
-        b.Bar(p.x, p.y, q.x, q.y, 12);
-        for (int k = 0; k < 5; ++k) {
-            const Vector2 c = from + d * (176 + 40 * float(k) + 14 * float(ray % 2));
+        // Every other ray in crystal, the others in bricks.
+        if (ray % 2 == 0)
+            b.Block(BeamOutline(p, q, 12), kCrystal);
+        else
+            b.Bar(p.x, p.y, q.x, q.y, 12);
+        for (int k = 0; k < 7; ++k) {
+            const Vector2 c = from + d * (176 + 36 * float(k) + 12 * float(ray % 2));
             if (c.y > 455) break;
             if (k == 0 && (ray == 1 || ray == 3))
                 b.PowerPeg(c.x, c.y);
             else
                 b.Peg(c.x, c.y);
+        }
+    }
+    // A faint reflection thrown down to the left from the prism's foot.
+    const Vector2 foot(196, 296);
+    for (int ray = 0; ray < 3; ++ray) {
+        const float a = (-118 - 18 * float(ray)) * kDeg;
+        const Vector2 d(std::cos(a), -std::sin(a));
+        for (int k = 0; k < 3; ++k) {
+            const Vector2 c = foot + d * (40 + 40 * float(k) + 12 * float(ray % 2));
+            b.Peg(c.x, c.y);
         }
     }
     // Crystal pillars on the left of the hall, lanes between them.
@@ -145,16 +167,17 @@ Oranges PrismHall(LevelBuilder& b) {
     }
     // The slab drifting across the floor of the hall under the prism.
     DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 272, 480, {70, 240, 400, true});
-    return Any(25);
+    return Any(26);
 }
 
 Oranges EchoChamber(LevelBuilder& b) {
     const float cx = kMidX, cy = 318;
-    // The chamber wall, a door at the top and a drain at the bottom.
-    for (float a = 115; a < 425; a += 21) {
-        if (std::fabs(a - 270) < 10) continue;
-        b.Brick(cx, cy, 132, a, 17, 16);
-    }
+    // The chamber: a vault of rock with a narrow door at its top, walls of bricks below it, a
+    // drain at the bottom.
+    b.Block(BandOutline(132, 16, 104, 196), kRock, nullptr, cx, cy);
+    b.Block(BandOutline(132, 16, -16, 76), kRock, nullptr, cx, cy);
+    for (float a = 208; a < 340; a += 21)
+        if (std::fabs(a - 270) > 10) b.Brick(cx, cy, 132, a, 17, 16);
     // The echo ring and the bumper at its heart.
     for (int i = 0; i < 12; ++i) {
         const float a = (105 + 30 * float(i)) * kDeg;
@@ -181,7 +204,7 @@ Oranges EchoChamber(LevelBuilder& b) {
     // sends the ball back up to echo again.
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kSlab, cx, 468, {120, 220, 380, true});
     b.BonusHole(cx, 490, 40, 20, 10000);
-    return Any(28);
+    return Any(27);
 }
 
 // A point of the heart curve, size s, its middle at (cx, cy).
@@ -202,17 +225,34 @@ void PegHeart(LevelBuilder& b, int n, float s, float cx, float cy) {
 
 Oranges HeartOfStone(LevelBuilder& b) {
     const float cx = kMidX, cy = 300, s = 10.4f;
-    // Its two halves, open at the cleft (the way in) and at the tip.
+    // Its two halves in stone, open at the cleft (the way in) and at the tip, with narrow gaps
+    // between the stones.
     for (float half : {0.0f, 0.5f}) {
-        std::vector<Vector2> outline;
-        for (int i = 1; i < 8; ++i) outline.push_back(HeartAt(half + float(i) / 16, s, cx, cy));
-        BarsAlong(b, outline, 9, 14);
+        for (int i = 1; i < 7; ++i) {
+            const Vector2 p = HeartAt(half + float(i) / 16, s, cx, cy), q = HeartAt(half + float(i + 1) / 16, s, cx, cy);
+            const Vector2 d = (q - p) * (1.0f / (q - p).Length());
+            // A crack over each lobe: bricks there, that go once lit.
+            if ((half == 0 && i <= 2) || (half > 0 && i >= 6))
+                b.Bar(p.x + d.x * 8, p.y + d.y * 8, q.x - d.x * 8, q.y - d.y * 8, 14);
+            else
+                b.Block(BeamOutline(p + d * 8, q - d * 8, 14), kRock);
+        }
     }
-    // The crystal heart inside, green on its lobes.
+    // The crystal heart inside, orange, green on its lobes.
+    const size_t core = Mark(b);
     PegHeart(b, 10, 5.6f, cx, cy + 16);
+    (void)core;
     b.PowerPeg(cx - 34, cy - 2);
     b.PowerPeg(cx + 34, cy - 2);
     b.Peg(cx, cy + 44);
+    // A glow of pegs round the stone, and a second heart of crystal pegs inside.
+    for (int i = 0; i < 20; ++i) {
+        const float t = 0.05f + 0.9f * float(i) / 19;
+        if (std::fabs(t - 0.5f) < 0.06f) continue;
+        const Vector2 p = HeartAt(t, s + 2.2f, cx, cy + 4);
+        b.Peg(p.x, p.y);
+    }
+    PegHeart(b, 6, 2.6f, cx, cy + 40);
     // Little hearts in the upper corners.
     PegHeart(b, 7, 3.4f, 78, 196);
     PegHeart(b, 7, 3.4f, 572, 196);
@@ -224,7 +264,7 @@ Oranges HeartOfStone(LevelBuilder& b) {
         b.Peg(kMidX + side * 255, 340);
         b.Peg(kMidX + side * 290, 380);
     }
-    return Any(25);
+    return Any(20);
 }
 
 }  // namespace

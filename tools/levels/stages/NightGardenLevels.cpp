@@ -53,11 +53,12 @@ Oranges Moonrise(LevelBuilder& b) {
     // Greens in the hollow.
     b.PowerPeg(388, 262);
     b.PowerPeg(388, 352);
-    // Stars round it.
-    Star(b, 530, 196, 34);
-    Star(b, 560, 338, 34);
-    for (const Vector2& p : std::vector<Vector2>{{460, 140}, {612, 128}, {70, 150}, {50, 260}, {70, 380},
-                                                 {470, 410}, {455, 275}, {610, 440}})
+    // Stars round it, two behind a cloud.
+    Star(b, 530, 180, 34);
+    b.Block(DomeOutline(150, 40), kCloud, nullptr, 548, 284);
+    Star(b, 548, 370, 34);
+    for (const Vector2& p : std::vector<Vector2>{{460, 130}, {612, 128}, {70, 150}, {50, 260}, {70, 380},
+                                                 {455, 420}, {455, 250}, {612, 440}})
         b.Peg(p.x, p.y);
     // The hedge along the bottom.
     WavePegs(b, 40, 610, 478, 10, 3, 14);
@@ -159,56 +160,68 @@ Oranges MidnightBloom(LevelBuilder& b) {
 }
 
 Oranges ZuboDreams(LevelBuilder& b) {
-    // The road of the journey: down the left, along the bottom, up the right.
-    // Meadow: a sun, green at its heart.
-    RingPegs(b, 72, 166, 34, 6, 0, 90);
-    b.PowerPeg(72, 166);
-    // Lake: a lily pad of bricks.
-    BrickArc(b, 72, 268, 28, 110, 430, 5, 6, 12);
+    // The friends' emblems in a ring round the dream, in the order of the journey, from the meadow
+    // at the upper left round the bottom to the ruins at the upper right.
+    const auto at = [](int i) {
+        const float a = (118 + 34.8f * float(i)) * kDeg;
+        return Vector2(kMidX + 262 * std::cos(a), 312 - 156 * std::sin(a));
+    };
+    Vector2 p = at(0);
+    // Meadow: a daisy, green at its heart.
+    RingPegs(b, p.x, p.y, 34, 5, 0, 90);
+    b.PowerPeg(p.x, p.y);
+    // Lake: a lily pad of bricks with its notch.
+    p = at(1);
+    BrickArc(b, p.x, p.y, 24, 120, 420, 4, 8, 12);
     // Forest: a pine on its trunk.
+    p = at(2);
     for (int row = 0; row < 3; ++row)
-        for (int i = 0; i <= row; ++i) b.Peg(72 + (float(i) - float(row) / 2) * 36, 336 + 30 * float(row));
-    b.Bar(72, 420, 72, 444, 10);
-    // Canyon: an arch.
-    BrickArc(b, 118, 496, 40, 0, 180, 3, 3, 14);
-    // Beach: a shell gliding in the shade of an umbrella.
-    BrickArc(b, 228, 440, 46, 12, 168, 4, 3, 12);
-    {
-        Path glide{2, 18, 0, 400, 0, 0};
-        glide.pause1 = 300;
-        glide.pause2 = 300;
-        glide.phase2 = 50;
-        (void)glide;
-        b.Peg(228, 468);
-    }
-    // Snow: a flake turning under a cloud.
-    b.Block(RidgedSlabOutline(90, 14, 6), kCloud, nullptr, kMidX, 392);
+        for (int i = 0; i <= row; ++i) b.Peg(p.x + (float(i) - float(row) / 2) * 36, p.y - 34 + 30 * float(row));
+    b.Bar(p.x, p.y + 36, p.x, p.y + 52, 10);
+    // Canyon: an arch of curved bricks.
+    p = at(3);
+    BrickArc(b, p.x, p.y + 20, 28, 0, 180, 3, 4, 14);
+    // Beach: a shell, its ribs fanning from its hinge.
+    p = at(4);
     for (int i = 0; i < 3; ++i) {
-        Path turn{3, 24, 24, 600, float(i) / 3, 0};
-        turn.pause1 = 400;
-        b.Peg(kMidX, 446, &turn);
+        const float a = (60 + 30 * float(i)) * kDeg;
+        b.Bar(p.x + 12 * std::cos(a), p.y + 20 - 12 * std::sin(a), p.x + 44 * std::cos(a), p.y + 20 - 44 * std::sin(a), 8);
     }
-    // Volcano: a cone, a bumper in its crater.
-    LinePegs(b, 402, 440, 382, 486, 2);
-    LinePegs(b, 462, 440, 482, 486, 2);
-    b.Bumper(432, 456, 14);
+    // Snow: a flake of three spokes and three pegs between them.
+    p = at(5);
+    for (int i = 0; i < 3; ++i) {
+        const float a = (90 + 120 * float(i)) * kDeg, c = (30 + 120 * float(i)) * kDeg;
+        b.Bar(p.x + 12 * std::cos(a), p.y - 12 * std::sin(a), p.x + 36 * std::cos(a), p.y - 36 * std::sin(a), 8);
+        b.Peg(p.x + 30 * std::cos(c), p.y - 30 * std::sin(c));
+    }
+    // Volcano: a cone, a bumper over its crater.
+    p = at(6);
+    b.Bar(p.x - 14, p.y - 4, p.x - 40, p.y + 36, 10);
+    b.Bar(p.x + 14, p.y - 4, p.x + 40, p.y + 36, 10);
+    b.Bumper(p.x, p.y - 30, 13);
     // Sky city: a gate carrying the ball back up to the meadow.
-    b.Teleport(578, 470, 150, 130, 30, 0x1A1A40, 0xF0A0E0);
-    // Crystal cave: a gem, a slab drifting in its shelter.
-    b.Block(RegularOutline(6, 30, 90), kCloud, nullptr, 578, 334);
-    DriftingBlock(b, RidgedSlabOutline(44, 10, 4), kLantern, 578, 384, {12, 200, 400, true});
-    // Ruins: an arch on two piers, its keystone green.
-    BrickArc(b, 578, 220, 34, 0, 180, 5, 3, 14);
-    b.Block(SlabOutline(14, 40), kCloud, nullptr, 536, 252);
-    b.Block(SlabOutline(14, 40), kCloud, nullptr, 620, 252);
+    p = at(7);
+    b.Teleport(p.x, p.y, 150, 130, 30, 0x1A1A40, 0xF0A0E0);
+    // Crystal cave: a gem with sparkles round it.
+    p = at(8);
+    b.Block(RegularOutline(6, 24, 90), kCloud, nullptr, p.x, p.y);
+    for (int i = 0; i < 3; ++i) {
+        const float a = (210 + 60 * float(i)) * kDeg;
+        b.Peg(p.x + 46 * std::cos(a), p.y - 46 * std::sin(a));
+    }
+    // Ruins: an arch of stones, its keystone a brick.
+    p = at(9);
+    b.Block(BandOutline(26, 14, 0, 72), kCloud, nullptr, p.x, p.y + 22);
+    b.Block(BandOutline(26, 14, 108, 180), kCloud, nullptr, p.x, p.y + 22);
+    b.Brick(p.x, p.y + 22, 26, 90, 30, 14);
     // The dream in the middle: a great star of pegs, green at its heart.
     std::vector<Vector2> star;
     for (int i = 0; i < 10; ++i) {
-        const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 44 : 104;
-        star.emplace_back(kMidX + r * std::cos(a), 272 - r * std::sin(a));
+        const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 42 : 100;
+        star.emplace_back(kMidX + r * std::cos(a), 300 - r * std::sin(a));
     }
     PegsAlong(b, star, 20, true);
-    b.PowerPeg(kMidX, 272);
+    b.PowerPeg(kMidX, 300);
     return Any(25);
 }
 

@@ -22,6 +22,7 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/BlockOutlines.h"
 #include "tools/levels/pieces/DriftingBlock.h"
+#include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PointFigure.h"
 #include "tools/levels/stages/StageLevels.h"
 
@@ -40,30 +41,32 @@ constexpr uint32_t kGateRim = 0x9AD27A;
 
 Oranges OldSteps(LevelBuilder& b) {
     const float cx = kMidX, top = 204, rise = 46, run = 56, landing = 62;
-    // The landing on top, its two halves sloping off, the greens over it.
-    b.Bar(cx - 6, top - 4, cx - landing + 4, top, 12);
-    b.Bar(cx + 6, top - 4, cx + landing - 4, top, 12);
+    // The landing on top, its two stone halves sloping off, the greens over it.
+    b.Block(BeamOutline({cx - 6, top - 4}, {cx - landing + 4, top}, 12), kStone);
+    b.Block(BeamOutline({cx + 6, top - 4}, {cx + landing - 4, top}, 12), kStone);
     b.PowerPeg(cx - 34, 172);
     b.PowerPeg(cx + 34, 172);
-    // Two flights of steps down from it: risers and treads, the treads' outer ends a little lower
-    // so that the ball rolls on down; a few have fallen away.
+    // Two flights of steps down from it: stone risers and treads of bricks that break, their outer
+    // ends a little lower so that the ball rolls on down; a few have fallen away.
     for (float side : {-1.0f, 1.0f}) {
         for (int step = 1; step <= 5; ++step) {
             const float inner = cx + side * (landing + run * float(step - 1));
             const float outer = inner + side * run;
             const float y = top + rise * float(step);
             const bool broken = (step == 3 && side < 0) || (step == 2 && side > 0);
-            if (!broken) b.Bar(inner, y - rise + 9, inner, y - 8, 10);
-            if (!(step == 4 && side < 0)) b.Bar(inner + side * 8, y, outer - side * 4, y + 5, 12);
+            if (!broken) b.Block(BeamOutline({inner, y - rise + 12}, {inner, y - 12}, 10), kStone);
+            if (!(step == 4 && side < 0))
+                b.Bar(inner + side * 11, y, outer - side * 4, y + 5, 12);
         }
     }
-    // The masonry inside, in courses.
-    for (int course = 1; course <= 4; ++course) {
-        const float y = top + rise * float(course) + 24;
-        const float half = landing + run * float(course - 1) - 22;
-        const int stones = int(2 * half / 46) + 1;
-        const float first = cx - float(stones - 1) * 23;
-        for (int i = 0; i < stones; ++i) b.Peg(first + 46 * float(i), y);
+    // The masonry inside, in courses, each stone off the one under it.
+    for (int course = 2; course <= 5; ++course) {
+        const float y = top + rise * float(course) - 20;
+        const float half = landing + run * float(course - 1) - 24;
+        const int stones = int(2 * half / 48) + 1;
+        const float first = cx - float(stones - 1) * 24;
+        for (int i = 0; i < stones; ++i)
+            if ((i * 5 + course * 3) % 7 != 3) b.Peg(first + 48 * float(i), y);
     }
     // Stones fallen to the foot of the steps.
     b.Block(Turned(SlabOutline(36, 28), 18), kStone, nullptr, 48, 478);
@@ -71,21 +74,17 @@ Oranges OldSteps(LevelBuilder& b) {
     for (const Vector2& p : std::vector<Vector2>{{40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330},
                                                  {590, 330}, {100, 480}, {550, 486}})
         b.Peg(p.x, p.y);
-    return Any(25);
+    return Any(30);
 }
 
-// A column on a stone plinth at x: a shaft of brick drums of the given height and a capital
+// A column on a stone plinth at x: a stone shaft of the given height and a capital of bricks
 // curving over its top; broken, a tilted stone in place of the capital.
 void Column(LevelBuilder& b, float x, float height, bool broken) {
     b.Block(SlabOutline(66, 18), kStone, nullptr, x, 488);
     const float top = 476 - height;
-    const int drums = std::max(1, int(height / 70 + 0.5f));
-    for (int i = 0; i < drums; ++i) {
-        const float y0 = 476 - height * float(i) / float(drums), y1 = 476 - height * float(i + 1) / float(drums);
-        b.Bar(x, y0 - 2, x, y1 + 2, 24);
-    }
+    b.Block(SlabOutline(24, height - 6), kStone, nullptr, x, 476 - height / 2 - 1);
     if (broken)
-        b.Block(Turned(SlabOutline(34, 16), 24), kStone, nullptr, x - 4, top - 10);
+        b.Block(Turned(SlabOutline(34, 16), 24), kStone, nullptr, x - 4, top - 20);
     else
         b.Brick(x, top + 24, 30, 90, 130, 14);
 }
@@ -108,18 +107,26 @@ Oranges BrokenColumns(LevelBuilder& b) {
     for (int i = 0; i < 4; ++i) Column(b, xs[i], heights[i], i == 1);
     // The toppled column: its drums lying across the floor.
     b.Bar(296, 488, 336, 478, 22);
-    b.Bar(348, 475, 384, 462, 22);
-    // Garlands slung from capital to capital.
-    Garland(b, 86 + 44, 476 - 250 + 8, 236 - 30, 476 - 160 - 4, 40, 3);
-    Garland(b, 236 + 30, 476 - 160 - 4, 414 - 44, 476 - 210 + 8, 80, 4, 1);
-    Garland(b, 414 + 44, 476 - 210 + 8, 564 - 44, 476 - 280 + 8, 60, 3, 1);
-    // Ivy down the columns' sides, loose stones in the gaps.
+    b.Bar(350, 474, 386, 462, 22);
+    // Garlands slung from capital to capital, sagging low.
+    Garland(b, 86 + 46, 236, 236 - 30, 296, 60, 3);
+    Garland(b, 236 + 30, 296, 414 - 46, 276, 110, 4, 1);
+    Garland(b, 414 + 46, 276, 564 - 46, 206, 80, 3, 1);
+    Garland(b, 26, 150, 86 - 50, 236, 10, 2);
+    Garland(b, 564 + 50, 200, 624, 130, 10, 2);
+    // Ivy climbing the shafts, in tufts on either side.
     for (int i = 0; i < 4; ++i) {
-        for (float side : {-1.0f, 1.0f}) {
-            for (float y = 476 - heights[i] + 60; y < 440; y += 62) b.Peg(xs[i] + side * 34, y + (side > 0 ? 30 : 0));
+        const float top = 476 - heights[i];
+        int k = 0;
+        for (float y = top + 60; y < 450; y += 50, ++k) {
+            const float side = (k + i) % 2 ? 1.0f : -1.0f;
+            b.Peg(xs[i] + side * 40, y);
         }
     }
-    for (const Vector2& p : std::vector<Vector2>{{325, 170}, {160, 160}, {490, 160}, {325, 250}, {160, 370}, {490, 340}})
+    // Loose stones in the air over the gaps, where the roof was.
+    for (const Vector2& p : std::vector<Vector2>{{160, 160}, {325, 166}, {490, 150}, {250, 220}, {400, 216},
+                                                 {161, 340}, {325, 420}, {489, 330}, {30, 300}, {620, 300},
+                                                 {161, 400}, {489, 390}, {40, 450}, {610, 450}})
         b.Peg(p.x, p.y);
     // Two fallen capitals.
     b.Bumper(162, 446, 15);
@@ -160,15 +167,19 @@ Oranges HiddenGarden(LevelBuilder& b) {
 }
 
 Oranges LostLibrary(LevelBuilder& b) {
-    // Three shelves a side, tilted to roll the ball towards the aisle or the wall in turn; the
-    // books stand in a row over each, just clear of it so that the ball rolls on under them.
+    // Three shelves a side, the middle one of stone, the others of bricks that break, tilted to
+    // roll the ball towards the aisle or the wall in turn; the books stand in a row over each, just
+    // clear of it so that the ball rolls on under them.
     for (int shelf = 0; shelf < 3; ++shelf) {
         const float y = 214 + 100 * float(shelf);
         for (float side : {-1.0f, 1.0f}) {
             const bool outward = (shelf % 2 == 0);
             const float inner = kMidX + side * 46, outer = kMidX + side * 292;
             const float innerY = y + (outward ? 0 : 14), outerY = y + (outward ? 14 : 0);
-            b.Bar(inner, innerY, outer, outerY, 12);
+            if (shelf == 1)
+                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 246}, {outer, outerY}, 12), kStone);
+            else
+                b.Bar(inner, innerY, outer, outerY, 12);
             for (int book = 0; book < 6; ++book) {
                 const float x = inner + side * (28 + 40 * float(book));
                 const float shelfTop = innerY + (outerY - innerY) * (x - inner) / (outer - inner) - 6;
@@ -188,19 +199,24 @@ Oranges LostLibrary(LevelBuilder& b) {
 
 Oranges Keystone(LevelBuilder& b) {
     const float cx = kMidX, cy = 420;
-    // The arch: nine curved voussoirs, the keystone at the top deeper than the rest.
+    // The arch: nine voussoirs of stone but for the keystone at the top, a brick that breaks; once
+    // it goes, the way in lies open.
     for (int i = 0; i < 9; ++i) {
         const float a = 10 + 20 * float(i);
         if (i == 4)
             b.Brick(cx, cy, 136, a, 18, 40);
         else
-            b.Brick(cx, cy, 140, a, 18, 28);
+            b.Block(BandOutline(140, 28, a - 9, a + 9), kStone, nullptr, cx, cy);
     }
     // The piers it stands on.
     for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(30, 60), kStone, nullptr, cx + side * 154, 468);
-    // Under the arch: a ring of pegs turning, a slab over the bonus hole.
-    RingPegs(b, cx, 380, 50, 6, 1600);
-    b.Peg(cx, 380);
+    // Under the arch the oranges it keeps: a ring of pegs turning round one, pegs along the
+    // arch's underside; a slab drifting over the bonus hole below.
+    const size_t kept = Mark(b);
+    RingPegs(b, cx, 372, 48, 6, 1600);
+    b.Peg(cx, 372);
+    MakeOrange(b, kept);
+    ArcPegs(b, cx, cy, 110, 28, 152, 7);
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
     b.BonusHole(cx, 490, 40, 18, 25000);
     // The arch's shoulders, greens high on them, a bumper over each.
@@ -208,18 +224,19 @@ Oranges Keystone(LevelBuilder& b) {
     b.PowerPeg(cx + 120, 236);
     for (float side : {-1.0f, 1.0f}) {
         b.Bumper(cx + side * 200, 176, 14);
-        ArcPegs(b, cx, cy, 206, side < 0 ? 132 : 20, side < 0 ? 160 : 48, 3);
+        ArcPegs(b, cx, cy, 206, side < 0 ? 118 : 12, side < 0 ? 168 : 62, 5);
         // Half an arch of the old arcade on either side, a pier under it, rubble about.
         const float ax = cx + side * 262, ay = 330;
-        BrickArc(b, ax, ay, 34, side < 0 ? 0 : 90, side < 0 ? 90 : 180, 2, 3, 16);
+        b.Block(BandOutline(34, 16, side < 0 ? 0 : 90, side < 0 ? 90 : 180), kStone, nullptr, ax, ay);
         b.Block(SlabOutline(22, 110), kStone, nullptr, ax + side * 42, ay + 62);
         LinePegs(b, ax - side * 10, ay + 60, ax - side * 10, ay + 130, 3);
         b.Peg(cx + side * 190, 160);
         b.Peg(cx + side * 290, 240);
-        b.Peg(cx + side * 230, 270);
+        b.Peg(cx + side * 230, 280);
         b.Peg(cx + side * 200, 470);
+        b.Peg(cx + side * 110, 170);
     }
-    return {25, true, true};
+    return Any(25);
 }
 
 }  // namespace
