@@ -66,7 +66,7 @@ Oranges Glimmer(LevelBuilder& b) {
     for (const Vector2& p : std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
         b.Peg(p.x, p.y);
     DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
-    return Any(27);
+    return Any(30);
 }
 
 // A geode broken open: a rind of bricks round a lining of pegs and a crystal at its core; the
@@ -129,8 +129,8 @@ Oranges PrismHall(LevelBuilder& b) {
         const float a = (-5 - 15 * float(ray)) * kDeg;
         const Vector2 d(std::cos(a), -std::sin(a));
         const Vector2 p = from + d * 68, q = from + d * 146;
-        // Every other ray in crystal, the others in bricks.
-        if (ray % 2 == 0)
+        // The rays in crystal but for the middle one, of bricks.
+        if (ray != 2)
             b.Block(BeamOutline(p, q, 12), kCrystal);
         else
             b.Bar(p.x, p.y, q.x, q.y, 12);
@@ -204,7 +204,7 @@ Oranges EchoChamber(LevelBuilder& b) {
     // sends the ball back up to echo again.
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kSlab, cx, 468, {120, 220, 380, true});
     b.BonusHole(cx, 490, 40, 20, 10000);
-    return Any(27);
+    return Any(30);
 }
 
 // A point of the heart curve, size s, its middle at (cx, cy).

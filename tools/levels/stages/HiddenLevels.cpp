@@ -148,7 +148,7 @@ Oranges Gramble(LevelBuilder& b) {
         b.Peg(cx + side * 272, 470);
         b.Peg(cx + side * 210, 476);
     }
-    return Any(24);
+    return Any(30);
 }
 
 Oranges Tufek(LevelBuilder& b) {
@@ -181,14 +181,14 @@ Oranges Tufek(LevelBuilder& b) {
     // Stars far out in the dark.
     for (const Vector2& p : std::vector<Vector2>{{40, 140}, {610, 140}, {40, 480}, {560, 160}, {90, 240}, {590, 300}})
         b.Peg(p.x, p.y);
-    return Any(26);
+    return Any(30);
 }
 
 Oranges Horvicmallet(LevelBuilder& b) {
     const float cx = kMidX, cy = 340;
     // His top hat.
     b.Block({{-56, 0}, {56, 0}, {46, -64}, {-46, -64}}, kHat, nullptr, cx, 222);
-    b.Block(SlabOutline(180, 10), kHat, nullptr, cx, 232);
+    b.Block(SlabOutline(150, 10), kHat, nullptr, cx, 232);
     // His face: an oval of pegs, the hat's brim over its top.
     for (int i = 0; i < 19; ++i) {
         const float a = (130 + 280 * float(i) / 18) * kDeg;
@@ -197,9 +197,10 @@ Oranges Horvicmallet(LevelBuilder& b) {
     // His eyes, green, under bushy brows; a monocle of bricks round the right one, its chain hanging.
     for (float side : {-1.0f, 1.0f}) {
         b.PowerPeg(cx + side * 56, cy - 34);
-        b.Bar(cx + side * 34, cy - 70, cx + side * 80, cy - 76, 10);
+        b.Bar(cx + side * 34, cy - 62, cx + side * 80, cy - 68, 10);
     }
-    BrickArc(b, cx + 56, cy - 34, 26, -50, 230, 3, 10, 10);
+    BrickArc(b, cx + 56, cy - 34, 26, 106, 244, 2, 10, 10);
+    BrickArc(b, cx + 56, cy - 34, 26, -64, 74, 2, 10, 10);
     LinePegs(b, cx + 100, cy - 10, cx + 118, cy + 60, 3);
     // His nose.
     b.Block({{0, -26}, {14, 12}, {-14, 12}}, kChrome, nullptr, cx, cy + 4);

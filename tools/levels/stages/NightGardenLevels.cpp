@@ -23,7 +23,7 @@
 
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/BlockOutlines.h"
-#include "tools/levels/pieces/DriftingBlock.h"
+#include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PointFigure.h"
 #include "tools/levels/stages/StageLevels.h"
 
@@ -62,7 +62,7 @@ Oranges Moonrise(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     // The hedge along the bottom.
     WavePegs(b, 40, 610, 478, 10, 3, 14);
-    return Any(25);
+    return In(20);
 }
 
 Oranges FireflyDance(LevelBuilder& b) {
@@ -116,6 +116,9 @@ Oranges StarlitPath(LevelBuilder& b) {
     Star(b, 300, 230, 34);
     b.PowerPeg(250, 175);
     b.PowerPeg(400, 220);
+    // Clouds drifting over the sky hide stars under them.
+    b.Block(DomeOutline(120, 34), kCloud, nullptr, 150, 262);
+    b.Block(DomeOutline(110, 32), kCloud, nullptr, 470, 336);
     return Any(25);
 }
 
@@ -136,10 +139,13 @@ Oranges MidnightBloom(LevelBuilder& b) {
             path.phase1 = 0;
             path.pause2 = 600;
             path.phase2 = 50;
-            if (ring == 0 && i % 3 == 0)
+            if (ring == 0 && i % 3 == 0) {
                 b.PowerPeg(cx, cy, &path);
-            else
+            } else {
+                const size_t at = Mark(b);
                 b.Peg(cx, cy, &path);
+                if (ring == 1 && i % 2 == 0) MakeOrange(b, at);
+            }
         }
     }
     b.Peg(cx, cy);

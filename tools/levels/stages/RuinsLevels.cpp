@@ -103,34 +103,42 @@ void Garland(LevelBuilder& b, float x0, float y0, float x1, float y1, float sag,
 
 Oranges BrokenColumns(LevelBuilder& b) {
     const float xs[4] = {86, 236, 414, 564};
-    const float heights[4] = {250, 160, 210, 280};
-    for (int i = 0; i < 4; ++i) Column(b, xs[i], heights[i], i == 1);
+    const float heights[4] = {250, 160, 240, 220};
+    Column(b, xs[0], heights[0], false);
+    Column(b, xs[1], heights[1], true);
+    // The third still carries a broken piece of its architrave, a porch of ivy under it.
+    Column(b, xs[3], heights[3], false);
+    b.Block(SlabOutline(66, 18), kStone, nullptr, xs[2], 488);
+    b.Block(SlabOutline(24, heights[2] - 6), kStone, nullptr, xs[2], 476 - heights[2] / 2 - 1);
+    b.Block(BeamOutline({xs[2] - 30, 476 - heights[2] - 16}, {xs[2] + 96, 476 - heights[2] - 4}, 14), kStone);
+    Garland(b, xs[2] + 30, 262, xs[3] - 40, 282, 50, 3, 1);
     // The toppled column: its drums lying across the floor.
     b.Bar(296, 488, 336, 478, 22);
     b.Bar(350, 474, 386, 462, 22);
     // Garlands slung from capital to capital, sagging low.
     Garland(b, 86 + 46, 236, 236 - 30, 296, 60, 3);
-    Garland(b, 236 + 30, 296, 414 - 46, 276, 110, 4, 1);
-    Garland(b, 414 + 46, 276, 564 - 46, 206, 80, 3, 1);
+    Garland(b, 236 + 30, 296, 414 - 30, 250, 110, 4, 1);
     Garland(b, 26, 150, 86 - 50, 236, 10, 2);
-    Garland(b, 564 + 50, 200, 624, 130, 10, 2);
     // Ivy climbing the shafts, in tufts on either side.
     for (int i = 0; i < 4; ++i) {
         const float top = 476 - heights[i];
         int k = 0;
-        for (float y = top + 60; y < 450; y += 50, ++k) {
+        for (float y = top + 50; y < 456; y += 40, ++k) {
             const float side = (k + i) % 2 ? 1.0f : -1.0f;
+            if (i == 2 && side > 0) continue;
+            if (i == 3 && side < 0) continue;
             b.Peg(xs[i] + side * 40, y);
         }
     }
-    // Loose stones in the air over the gaps, where the roof was.
-    for (const Vector2& p : std::vector<Vector2>{{160, 160}, {325, 166}, {490, 150}, {250, 220}, {400, 216},
-                                                 {161, 340}, {325, 420}, {489, 330}, {30, 300}, {620, 300},
-                                                 {161, 400}, {489, 390}, {40, 450}, {610, 450}})
+    // A long vine across the top, from the first capital to the last.
+    Garland(b, 130, 200, 520, 190, 70, 9);
+    // Loose stones in the air over the gaps, where the roof was, and on the architrave.
+    for (const Vector2& p : std::vector<Vector2>{{160, 160}, {325, 166}, {470, 176}, {560, 170}, {250, 220},
+                                                 {161, 340}, {325, 420}, {30, 300}, {620, 320}, {161, 400},
+                                                 {40, 450}, {610, 450}, {325, 300}, {400, 196}, {620, 220}})
         b.Peg(p.x, p.y);
-    // Two fallen capitals.
+    // A fallen capital.
     b.Bumper(162, 446, 15);
-    b.Bumper(490, 436, 15);
     return Any(25);
 }
 
@@ -163,7 +171,7 @@ Oranges HiddenGarden(LevelBuilder& b) {
         b.Peg(kMidX + side * 195, 180);
         b.Peg(kMidX + side * 250, 250);
     }
-    return Any(25);
+    return In(20);
 }
 
 Oranges LostLibrary(LevelBuilder& b) {
@@ -176,7 +184,7 @@ Oranges LostLibrary(LevelBuilder& b) {
             const bool outward = (shelf % 2 == 0);
             const float inner = kMidX + side * 46, outer = kMidX + side * 292;
             const float innerY = y + (outward ? 0 : 14), outerY = y + (outward ? 14 : 0);
-            if (shelf == 1)
+            if (shelf == 1 && side < 0)
                 b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 246}, {outer, outerY}, 12), kStone);
             else
                 b.Bar(inner, innerY, outer, outerY, 12);
@@ -208,8 +216,9 @@ Oranges Keystone(LevelBuilder& b) {
         else
             b.Block(BandOutline(140, 28, a - 9, a + 9), kStone, nullptr, cx, cy);
     }
-    // The piers it stands on.
+    // The piers it stands on, and what is left of the pediment over it, sheltering the keystone.
     for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(30, 60), kStone, nullptr, cx + side * 154, 468);
+    b.Block({{-70, 10}, {0, -22}, {70, 10}}, kStone, nullptr, cx, 222);
     // Under the arch the oranges it keeps: a ring of pegs turning round one, pegs along the
     // arch's underside; a slab drifting over the bonus hole below.
     const size_t kept = Mark(b);
@@ -235,7 +244,12 @@ Oranges Keystone(LevelBuilder& b) {
         b.Peg(cx + side * 230, 280);
         b.Peg(cx + side * 200, 470);
         b.Peg(cx + side * 110, 170);
+        // Rubble heaped by the piers.
+        b.Peg(cx + side * 190, 430);
+        b.Peg(cx + side * 296, 470);
+        b.Peg(cx + side * 296, 150);
     }
+    ArcPegs(b, cx, cy, 212, 76, 104, 3);
     return Any(25);
 }
 
