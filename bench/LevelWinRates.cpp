@@ -1,16 +1,17 @@
 // How hard each adventure level is: the computer player at its Normal skill plays every level of
 // the chosen stages from start to end, once per seed, as a new player meets it in the adventure
-// (the stage's own character and power, on the last stage each character in turn, the level the furthest one reached, so the green and
-// purple pegs come as the rules give them to that player), and the wins are counted.
+// (the stage's own character and power, on the last stage each character in turn, the level the
+// furthest one reached, so the green and purple pegs come as the rules give them to that player),
+// and the wins are counted.
 //
 //   level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL|NAME...]
 //
 // DATADIR is the built content (build/data); RUNS seeds per level (default 20, seeds 1..RUNS);
 // stages by number from 1, or single levels as 6-4 (default all); a stage's line sums the levels
 // played of it. A level named (a hidden level, say "quandor") is played by a player who has been
-// through the whole adventure, each character in turn as on the last stage. The same seeds give the same games on every run. With
-// --misses, each level's line is followed by the places of the orange pegs left at the ends of
-// its lost games, and how many games left each.
+// through the whole adventure, each character in turn as on the last stage. The same seeds give
+// the same games on every run. With --misses, each level's line is followed by the places of the
+// orange pegs left at the ends of its lost games, and how many games left each.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL|NAME...]\n");
+        std::fprintf(stderr,
+                     "usage: level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL|NAME...]\n");
         return 2;
     }
     // The game's file layer takes relative paths from its own content folder.
@@ -160,22 +162,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Plays the level RUNS times and prints its line; the number of games won.
-    auto playLevel = [&](const std::string& name, int stage, int level, const std::string& label, bool eachInTurn) {
+    auto playLevel = [&](const std::string& name, int stage, int level, const std::string& label,
+                         bool eachInTurn) {
         int wins = 0, shots = 0, left = 0;
         std::map<std::pair<int, int>, int> missed;
         for (int run = 1; run <= runs; ++run) {
             // The last stage (and a named level) is played with a character of the player's
             // choice: each of them in turn.
-            const int character = stage < characters.Count() && !eachInTurn ? stage : run % characters.Count();
+            const int character =
+                stage < characters.Count() && !eachInTurn ? stage : run % characters.Count();
             const Tovi::CharacterRecord* record = characters.GetRecord(character);
-            const Game game = Play(dataDir, name, stage, level, character, record ? record->power : 1, uint32_t(run));
+            const Game game =
+                Play(dataDir, name, stage, level, character, record ? record->power : 1, uint32_t(run));
             wins += game.won;
             shots += game.shots;
             left += game.orangesLeft;
             for (const Tovi::PointF& p : game.left) ++missed[{int(p.mX), int(p.mY)}];
         }
         std::printf("%-12s %-5s won %3d of %3d (%5.1f %%)  shots %4.1f  oranges left %4.1f\n", name.c_str(),
-                    label.c_str(), wins, runs, 100.0 * wins / runs, double(shots) / runs, double(left) / runs);
+                    label.c_str(), wins, runs, 100.0 * wins / runs, double(shots) / runs,
+                    double(left) / runs);
         if (misses)
             for (const auto& [place, count] : missed)
                 std::printf("    left at (%3d, %3d) in %d games\n", place.first, place.second, count);
@@ -187,7 +193,8 @@ int main(int argc, char** argv) {
             int stageWins = 0;
             for (int level : levels) {
                 const std::string name = std::string(kStageNames[stage]) + "_" + std::to_string(level + 1);
-                stageWins += playLevel(name, stage, level, std::to_string(stage + 1) + "-" + std::to_string(level + 1), false);
+                stageWins += playLevel(name, stage, level,
+                                       std::to_string(stage + 1) + "-" + std::to_string(level + 1), false);
             }
             std::printf("%-12s stage %2d  won %5.1f %% of %d games\n", kStageNames[stage], stage + 1,
                         100.0 * stageWins / (runs * int(levels.size())), runs * int(levels.size()));
@@ -195,9 +202,10 @@ int main(int argc, char** argv) {
         }
         if (!named.empty()) {
             int namedWins = 0;
-            for (const std::string& name : named) namedWins += playLevel(name, kStageCount - 1, kLevelsPerStage - 1, "", true);
-            std::printf("%-12s           won %5.1f %% of %d games\n", "named", 100.0 * namedWins / (runs * int(named.size())),
-                        runs * int(named.size()));
+            for (const std::string& name : named)
+                namedWins += playLevel(name, kStageCount - 1, kLevelsPerStage - 1, "", true);
+            std::printf("%-12s           won %5.1f %% of %d games\n", "named",
+                        100.0 * namedWins / (runs * int(named.size())), runs * int(named.size()));
             std::fflush(stdout);
         }
     } catch (const Tovi::DataReaderException& e) {

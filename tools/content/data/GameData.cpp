@@ -108,7 +108,10 @@ const StageText kStages[kStageCount] = {
      {"The sky city cheers for you. Blossom tosses petals in the air.",
       "A glittering cave waits below the clouds."}},
     {"crystals",
-     {{"Glimmer", nullptr, nullptr},
+     {{"Glimmer",
+       "Crystal slabs drift to and fro and rest at each end. Wait for your lane to open, or let a slab send the "
+       "ball back up!",
+       "Drifting Blocks"},
       {"Geodes", nullptr, nullptr},
       {"Prism Hall", nullptr, nullptr},
       {"Echo Chamber", "Nearly there! Every orange peg still counts, so take your time.", nullptr},

@@ -1,20 +1,25 @@
 // The crystal cave: Chip and his Lucky Spin. The stage brings in drifting blocks, crystal slabs
-// that slide along a line, rest at each end and so close the lanes under them for a while.
+// that slide along a line, rest at each end and so close the lanes under them for a while. They
+// drift only in the shelter of what stands still, out of the launcher's lanes, so that the aim
+// guide never lies about them.
 //
-// 1 Glimmer: cut gems of pegs scattered in the dark, one slab drifting gently along the floor
-//   under the low gems. Trick: wait for the slab to leave your lane down to the bucket, or let it
-//   close the lane and throw the ball back up. Greens: the hearts of the two high gems.
-// 2 Geodes: three geodes broken open, rinds of curved bricks round linings of pegs, each with a
-//   mouth and a crack to drain; two slabs close the lanes between them. Trick: drop into a mouth
-//   and rattle round the lining. Greens: the cores of the side geodes.
-// 3 Prism Hall: a crystal prism splits a beam of pegs coming in from the left into a fan of five
-//   rays; slabs drift under the fan's ends. Trick: bank off the prism into a ray and skip along
-//   it. Greens: where the rays leave the prism.
-// 4 Echo Chamber: a round chamber of bricks with a bumper at its heart inside a ring of pegs; a
-//   slab drifts under its drain and sends the ball back up to echo round again. Trick: drop
-//   through the top door. Greens: on the inner ring.
-// 5 Heart of Stone: the exam. A big heart of stone bricks round a heart of crystal pegs, a slab
-//   drifting over its cleft and two more closing the lanes down its sides. Greens: in the core.
+// 1 Glimmer: five cut gems of pegs scattered in the dark, one slab drifting gently along the
+//   floor in their shelter. Trick: wait for the slab to leave the way down to the bucket, or let it
+//   close it and throw the ball back up. Greens: the hearts of the two high gems.
+// 2 Geodes: three geodes broken open, rinds of rock round linings of crystal pegs, their mouths
+//   turned up and away; slabs drift under the side ones and shut their cracks. Trick: drop into a
+//   mouth and rattle round the lining. Greens: in the side geodes' linings.
+// 3 Prism Hall: a crystal prism splits a beam of pegs coming in from the left into a fan of rays
+//   of crystal and bricks, a faint reflection thrown down the other way, lamps hanging over the
+//   fan; a slab drifts across the hall's floor in the prism's shelter. Trick: bank off the prism
+//   into the fan and skip along the rays. Greens: where the rays leave the prism.
+// 4 Echo Chamber: a round chamber, a vault of rock over walls of bricks, a bumper at its heart
+//   inside a ring of pegs, echoes of pegs going out on either side; a slab drifts over the bonus
+//   hole under its drain. Trick: find the narrow door at the top and let the ball echo round.
+//   Greens: on the inner ring.
+// 5 Heart of Stone: the exam. A great heart of stone, cracked over its lobes, round a heart of
+//   crystal pegs, a glow of pegs round it and little hearts in the corners; a slab drifts under its
+//   tip. Greens: in the crystal heart.
 //
 // Lucky Spin gives any power, an extra ball or a better score: its greens sit high or in the
 // middle of the densest pegs, where a Multiball, a Space Blast or a Fireball pays most.
@@ -63,7 +68,8 @@ Oranges Glimmer(LevelBuilder& b) {
     BigGem(b, 112, 382, false);
     BigGem(b, 538, 382, false);
     // Single glints between the gems.
-    for (const Vector2& p : std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
+    for (const Vector2& p :
+         std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
         b.Peg(p.x, p.y);
     DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
     return Any(30);
@@ -156,8 +162,15 @@ Oranges PrismHall(LevelBuilder& b) {
     // Crystal pillars on the left of the hall, lanes between them.
     b.Block(ShardOutline(34, 120, 22), kCrystal, nullptr, 44, 440);
     b.Block(ShardOutline(30, 84, 20), kCrystal, nullptr, 112, 458);
-    for (const Vector2& p : std::vector<Vector2>{{44, 340}, {112, 378}, {80, 290}, {150, 325}, {36, 240},
-                                                 {190, 385}, {118, 250}, {160, 420}, {60, 195}})
+    for (const Vector2& p : std::vector<Vector2>{{44, 340},
+                                                 {112, 378},
+                                                 {80, 290},
+                                                 {150, 325},
+                                                 {36, 240},
+                                                 {190, 385},
+                                                 {118, 250},
+                                                 {160, 420},
+                                                 {60, 195}})
         b.Peg(p.x, p.y);
     // Crystal lamps hanging from the ceiling over the fan, a drop of light under each.
     for (int i = 0; i < 3; ++i) {
@@ -229,7 +242,8 @@ Oranges HeartOfStone(LevelBuilder& b) {
     // between the stones.
     for (float half : {0.0f, 0.5f}) {
         for (int i = 1; i < 7; ++i) {
-            const Vector2 p = HeartAt(half + float(i) / 16, s, cx, cy), q = HeartAt(half + float(i + 1) / 16, s, cx, cy);
+            const Vector2 p = HeartAt(half + float(i) / 16, s, cx, cy),
+                          q = HeartAt(half + float(i + 1) / 16, s, cx, cy);
             const Vector2 d = (q - p) * (1.0f / (q - p).Length());
             // A crack over each lobe: bricks there, that go once lit.
             if ((half == 0 && i <= 2) || (half > 0 && i >= 6))
@@ -271,11 +285,16 @@ Oranges HeartOfStone(LevelBuilder& b) {
 
 Oranges ComposeCrystals(LevelBuilder& b, int level) {
     switch (level) {
-        case 0: return Glimmer(b);
-        case 1: return Geodes(b);
-        case 2: return PrismHall(b);
-        case 3: return EchoChamber(b);
-        default: return HeartOfStone(b);
+        case 0:
+            return Glimmer(b);
+        case 1:
+            return Geodes(b);
+        case 2:
+            return PrismHall(b);
+        case 3:
+            return EchoChamber(b);
+        default:
+            return HeartOfStone(b);
     }
 }
 

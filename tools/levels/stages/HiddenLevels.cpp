@@ -29,8 +29,10 @@ constexpr uint32_t kMazeStone = 0x8A94B8;
 constexpr uint32_t kChrome = 0xC8CCD8;
 constexpr uint32_t kHat = 0x2A2A36;
 constexpr uint32_t kTie = 0xC03048;
+constexpr uint32_t kMoustache = 0xA08468;
 constexpr uint32_t kVoid = 0x10061E;
 constexpr uint32_t kRim = 0xB890FF;
+constexpr uint32_t kDust = 0x5A4A7A;
 
 Oranges Quandor(LevelBuilder& b) {
     // A maze of 7 by 4 cells, carved from a fixed seed: each cell joined to its neighbours by a
@@ -96,7 +98,8 @@ Oranges Quandor(LevelBuilder& b) {
     // A peg in every cell, the two beside the way in green; pegs along the top over the maze.
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
-            const float x = kLeft + kCell * (float(c) + 0.5f), y = kTop + kCell * (float(r) + 0.5f) + (c % 2 ? 8.0f : -8.0f);
+            const float x = kLeft + kCell * (float(c) + 0.5f),
+                        y = kTop + kCell * (float(r) + 0.5f) + (c % 2 ? 8.0f : -8.0f);
             if (r == 0 && (c == 2 || c == 4))
                 b.PowerPeg(x, y);
             else
@@ -126,9 +129,17 @@ Oranges Gramble(LevelBuilder& b) {
         b.Bar(x, 170, x, 210, 8);
     }
     for (float x : {-120.0f, -36.0f, 36.0f, 120.0f}) b.Peg(cx + x, 186);
-    // The orbit: curved rails down the upper corners.
-    BrickArc(b, 130, 290, 100, 95, 175, 4, 3, 14);
-    BrickArc(b, 520, 290, 100, 5, 85, 4, 3, 14);
+    // The orbit: chrome rails round the upper corners, and the lanes behind them.
+    b.Block(BandOutline(100, 12, 98, 172), kChrome, nullptr, 130, 290);
+    b.Block(BandOutline(100, 12, 8, 82), kChrome, nullptr, 520, 290);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Peg(kMidX + side * 292, 200);
+        b.Peg(kMidX + side * 236, 156);
+        // A second bank of targets inside the first.
+        LinePegs(b, kMidX + side * 240, 300, kMidX + side * 240, 368, 3);
+    }
+    // Targets over the kick-out hole.
+    ArcPegs(b, cx, 392, 62, 30, 150, 5);
     // Drop targets: a row along each side.
     for (int i = 0; i < 4; ++i) {
         b.Peg(40, 300 + 34 * float(i));
@@ -178,8 +189,11 @@ Oranges Tufek(LevelBuilder& b) {
             last = p;
         }
     }
-    // Stars far out in the dark.
-    for (const Vector2& p : std::vector<Vector2>{{40, 140}, {610, 140}, {40, 480}, {560, 160}, {90, 240}, {590, 300}})
+    // Dark clouds of dust in the arms, and stars far out in the dark.
+    b.Block(DomeOutline(90, 26), kDust, nullptr, 190, 236);
+    b.Block(DomeOutline(90, 26), kDust, nullptr, 460, 410);
+    for (const Vector2& p :
+         std::vector<Vector2>{{40, 140}, {610, 140}, {40, 480}, {560, 160}, {90, 240}, {590, 300}})
         b.Peg(p.x, p.y);
     return Any(30);
 }
@@ -204,9 +218,10 @@ Oranges Horvicmallet(LevelBuilder& b) {
     LinePegs(b, cx + 100, cy - 10, cx + 118, cy + 60, 3);
     // His nose.
     b.Block({{0, -26}, {14, 12}, {-14, 12}}, kChrome, nullptr, cx, cy + 4);
-    // The great moustache: a wing of curved bricks each way, curling up at the tips.
+    // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks.
     for (float side : {-1.0f, 1.0f}) {
-        b.Brick(cx + side * 52, cy - 8, 44, 270 - side * 22, 56, 12);
+        b.Block(BandOutline(44, 12, 270 - side * 22 - 28, 270 - side * 22 + 28), kMoustache, nullptr,
+                cx + side * 52, cy - 8);
         b.Brick(cx + side * 104, cy + 14, 20, side < 0 ? 150 : 30, 80, 10);
     }
     // His mouth, and the bow tie under his chin.

@@ -1,21 +1,22 @@
-// The night garden: the finale, with every friend. Its levels bring back the whole journey under
-// the moon; what moves here moves and then rests, so that a shot can be aimed at it.
+// The night garden: the finale, with every friend. Its levels bring back the journey under the
+// moon; what moves here moves in the shelter of what stands still, and rests now and then.
 //
-// 1 Moonrise: a crescent moon of bricks rising over the garden's hedge, stars round it, a cloud
-//   drifting low. Trick: drop into the moon's hollow and let the curve carry the ball round.
-//   Greens: in the hollow.
-// 2 Firefly Dance: tall grass and flowers, fireflies over them that hover and then dance a loop
-//   and hover again, a lantern of bricks. Trick: catch the fireflies while they rest. Greens:
-//   two fireflies.
-// 3 Starlit Path: a winding path of single stars across the sky and three constellations, a
-//   cloud drifting over the path's low end. Trick: long skips from star to star. Greens: the
-//   brightest stars.
-// 4 Midnight Bloom: a great night flower: petals of curved bricks, two rings of pegs in it that
-//   turn half round and rest, a stem with leaves. Trick: shoot into the open petals. Greens: in
-//   the inner ring.
-// 5 Zubo Dreams: the whole journey, a road of the friends' emblems from the meadow's sun to the
-//   ruins' arch, each with its stage's element (a turning flake, a bumper, a gate, a drifting
-//   gem), ending at a moon over the bucket. Greens: at either end of the road.
+// 1 Moonrise: a crescent moon of bricks rising over the garden's hedge, stars round it, two of
+//   them behind a cloud. Trick: drop into the moon's hollow and let the curve carry the ball
+//   round. Greens: in the hollow.
+// 2 Firefly Dance: two old trees by the walls with fireflies dancing under their crowns, hovering
+//   and dancing again, a lantern between them, flowers in the grass. Trick: bank off a wall to
+//   catch the fireflies. Greens: two fireflies.
+// 3 Starlit Path: a winding path of single stars across the sky, three constellations, clouds
+//   with stars shining on under them. Trick: long skips from star to star. Greens: the brightest
+//   stars.
+// 4 Midnight Bloom: a great night flower, its upper petals closed, its lower ones apart; two
+//   rings of pegs inside turn half round and rest, the outer one orange, reached only from the
+//   sides and below. Greens: in the inner ring.
+// 5 Zubo Dreams: the whole journey: the friends' emblems in a ring round a great star, each with
+//   its stage's element (the meadow's daisy, the lake's pad, the forest's pine, the canyon's arch,
+//   the beach's shell, the snowflake, the volcano's bumper, the sky city's gate, the cave's gem,
+//   the ruins' keystone). Greens: the daisy's heart and the star's.
 //
 // Any friend may play the finale, so the greens sit where most powers pay: high over wide open
 // fields or in the middle of the densest pegs.
@@ -36,6 +37,8 @@ using Tovi::Vector2;
 constexpr uint32_t kCloud = 0xB8C6E6;
 // Lantern gold.
 constexpr uint32_t kLantern = 0xE8C46A;
+// Bark, in the moonlight.
+constexpr uint32_t kBark = 0x7A6458;
 
 // A star of five pegs round a middle one.
 void Star(LevelBuilder& b, float x, float y, float r, bool middle = true) {
@@ -57,8 +60,8 @@ Oranges Moonrise(LevelBuilder& b) {
     Star(b, 530, 180, 34);
     b.Block(DomeOutline(150, 40), kCloud, nullptr, 548, 284);
     Star(b, 548, 370, 34);
-    for (const Vector2& p : std::vector<Vector2>{{460, 130}, {612, 128}, {70, 150}, {50, 260}, {70, 380},
-                                                 {455, 420}, {455, 250}, {612, 440}})
+    for (const Vector2& p : std::vector<Vector2>{
+             {460, 130}, {612, 128}, {70, 150}, {50, 260}, {70, 380}, {455, 420}, {455, 250}, {612, 440}})
         b.Peg(p.x, p.y);
     // The hedge along the bottom.
     WavePegs(b, 40, 610, 478, 10, 3, 14);
@@ -71,7 +74,7 @@ Oranges FireflyDance(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         const float x = kMidX + side * 218;
         BrickArc(b, x, 262, 84, 12, 168, 6, 3, 16);
-        b.Bar(x - side * 50, 306, x - side * 40, 494, 16);
+        b.Block(BeamOutline({x - side * 50, 306}, {x - side * 40, 494}, 18), kBark);
         struct Fly {
             float dx, y;
             int type, r, r2, period, rest;
@@ -107,6 +110,8 @@ Oranges FireflyDance(LevelBuilder& b) {
 }
 
 Oranges StarlitPath(LevelBuilder& b) {
+    // Clouds over the sky, hiding stars under them.
+    b.Block(DomeOutline(96, 30), kCloud, nullptr, 140, 262);
     // The path: single stars winding from the top left to the bottom right.
     PegsAlong(b, {{40, 150}, {150, 210}, {200, 300}, {320, 330}, {430, 300}, {520, 380}, {600, 470}}, 16);
     // Three constellations: a ladle, a crown and a kite.
@@ -114,11 +119,20 @@ Oranges StarlitPath(LevelBuilder& b) {
     PegsAlong(b, {{60, 300}, {90, 350}, {60, 400}, {110, 430}, {150, 390}}, 5);
     PegsAlong(b, {{250, 410}, {300, 440}, {380, 420}, {420, 470}}, 4);
     Star(b, 300, 230, 34);
+    // Stars that shine on under the clouds.
+    for (const Vector2& p : std::vector<Vector2>{{130, 306},
+                                                 {176, 318},
+                                                 {450, 380},
+                                                 {496, 390},
+                                                 {318, 336},
+                                                 {360, 344},
+                                                 {540, 462},
+                                                 {600, 360},
+                                                 {40, 470},
+                                                 {250, 480}})
+        b.Peg(p.x, p.y);
     b.PowerPeg(250, 175);
     b.PowerPeg(400, 220);
-    // Clouds drifting over the sky hide stars under them.
-    b.Block(DomeOutline(120, 34), kCloud, nullptr, 150, 262);
-    b.Block(DomeOutline(110, 32), kCloud, nullptr, 470, 336);
     return Any(25);
 }
 
@@ -128,7 +142,7 @@ Oranges MidnightBloom(LevelBuilder& b) {
     // from the sides and below.
     BrickArc(b, cx, cy, 122, 8, 172, 6, 3, 18);
     for (int i = 0; i < 5; ++i)
-        if (i != 2) b.Brick(cx, cy, 122, 198 + 36 * float(i), 18, 18);
+        if (i != 2) b.Brick(cx, cy, 122, 198 + 36 * float(i), 26, 18);
     // Two rings inside that turn half round and rest, the other way each.
     for (int ring = 0; ring < 2; ++ring) {
         const float r = ring == 0 ? 44 : 84;
@@ -142,9 +156,10 @@ Oranges MidnightBloom(LevelBuilder& b) {
             if (ring == 0 && i % 3 == 0) {
                 b.PowerPeg(cx, cy, &path);
             } else {
+                // The rings' pegs are oranges, every one.
                 const size_t at = Mark(b);
                 b.Peg(cx, cy, &path);
-                if (ring == 1 && i % 2 == 0) MakeOrange(b, at);
+                MakeOrange(b, at);
             }
         }
     }
@@ -160,7 +175,7 @@ Oranges MidnightBloom(LevelBuilder& b) {
         b.Peg(cx + side * 280, 400);
         b.Peg(cx + side * 200, 440);
         b.Peg(cx + side * 180, 140);
-        b.Bumper(cx + side * 150, 470, 14);
+        b.Peg(cx + side * 150, 470);
     }
     return Any(25);
 }
@@ -182,7 +197,8 @@ Oranges ZuboDreams(LevelBuilder& b) {
     // Forest: a pine on its trunk.
     p = at(2);
     for (int row = 0; row < 3; ++row)
-        for (int i = 0; i <= row; ++i) b.Peg(p.x + (float(i) - float(row) / 2) * 36, p.y - 34 + 30 * float(row));
+        for (int i = 0; i <= row; ++i)
+            b.Peg(p.x + (float(i) - float(row) / 2) * 36, p.y - 34 + 30 * float(row));
     b.Bar(p.x, p.y + 36, p.x, p.y + 52, 10);
     // Canyon: an arch of curved bricks.
     p = at(3);
@@ -191,13 +207,15 @@ Oranges ZuboDreams(LevelBuilder& b) {
     p = at(4);
     for (int i = 0; i < 3; ++i) {
         const float a = (60 + 30 * float(i)) * kDeg;
-        b.Bar(p.x + 12 * std::cos(a), p.y + 20 - 12 * std::sin(a), p.x + 44 * std::cos(a), p.y + 20 - 44 * std::sin(a), 8);
+        b.Bar(p.x + 12 * std::cos(a), p.y + 20 - 12 * std::sin(a), p.x + 44 * std::cos(a),
+              p.y + 20 - 44 * std::sin(a), 8);
     }
     // Snow: a flake of three spokes and three pegs between them.
     p = at(5);
     for (int i = 0; i < 3; ++i) {
         const float a = (90 + 120 * float(i)) * kDeg, c = (30 + 120 * float(i)) * kDeg;
-        b.Bar(p.x + 12 * std::cos(a), p.y - 12 * std::sin(a), p.x + 36 * std::cos(a), p.y - 36 * std::sin(a), 8);
+        b.Bar(p.x + 12 * std::cos(a), p.y - 12 * std::sin(a), p.x + 36 * std::cos(a), p.y - 36 * std::sin(a),
+              8);
         b.Peg(p.x + 30 * std::cos(c), p.y - 30 * std::sin(c));
     }
     // Volcano: a cone, a bumper over its crater.
@@ -223,11 +241,11 @@ Oranges ZuboDreams(LevelBuilder& b) {
     // The dream in the middle: a great star of pegs, green at its heart.
     std::vector<Vector2> star;
     for (int i = 0; i < 10; ++i) {
-        const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 42 : 100;
-        star.emplace_back(kMidX + r * std::cos(a), 300 - r * std::sin(a));
+        const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 40 : 92;
+        star.emplace_back(kMidX + r * std::cos(a), 318 - r * std::sin(a));
     }
     PegsAlong(b, star, 20, true);
-    b.PowerPeg(kMidX, 300);
+    b.PowerPeg(kMidX, 318);
     return Any(25);
 }
 
@@ -235,11 +253,16 @@ Oranges ZuboDreams(LevelBuilder& b) {
 
 Oranges ComposeNightGarden(LevelBuilder& b, int level) {
     switch (level) {
-        case 0: return Moonrise(b);
-        case 1: return FireflyDance(b);
-        case 2: return StarlitPath(b);
-        case 3: return MidnightBloom(b);
-        default: return ZuboDreams(b);
+        case 0:
+            return Moonrise(b);
+        case 1:
+            return FireflyDance(b);
+        case 2:
+            return StarlitPath(b);
+        case 3:
+            return MidnightBloom(b);
+        default:
+            return ZuboDreams(b);
     }
 }
 

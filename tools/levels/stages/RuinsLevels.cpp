@@ -1,19 +1,23 @@
-// The ruins: Shelby and his Zen Shot. Every element met so far comes back, in pieces: bricks,
-// stone blocks, bumpers, holes that carry the ball, things that move.
+// The ruins: Shelby and his Zen Shot. Every element met so far comes back, in pieces: pegs
+// hidden behind others, bricks, curved bricks, stone that stays put, things that move, bumpers,
+// holes that carry the ball, bonus holes, drifting blocks.
 //
-// 1 Old Steps: a stepped pyramid, its masonry broken, its treads tilted outwards. Trick: land on
-//   the top landing and roll down the steps from tread to tread. Greens: on the landing.
-// 2 Broken Columns: columns of brick shafts on stone plinths, one broken, one toppled, garlands
-//   of ivy pegs slung between them, two fallen capitals as bumpers. Trick: thread the gaps
-//   between the columns. Greens: low in the middle garlands.
+// 1 Old Steps: a stepped pyramid, stone risers and treads of bricks tilted outwards, its
+//   masonry of pegs inside and a few steps fallen away. Trick: land on the top landing and roll
+//   down from tread to tread, or break in where the steps are gone. Greens: on the landing.
+// 2 Broken Columns: stone columns on plinths, one broken, one toppled, a fallen architrave
+//   leaning on the broken one and a piece of another still in place over a porch, ivy and
+//   garlands of pegs, a fallen capital as a bumper. Trick: thread the gaps between the columns.
+//   Greens: low in the garlands.
 // 3 Hidden Garden: a walled garden of flowers; the wall keeps shots out, two gates in the upper
 //   corners carry the ball inside. Trick: shoot for a gate. Greens: beside the gates.
-// 4 Lost Library: shelves of bricks tilted to let the ball roll, books of pegs packed at their
-//   high ends, a ladder drifting along the aisle. Trick: roll along a shelf under the books.
-//   Greens: on the top shelf.
-// 5 Keystone: the exam. A great arch of curved bricks on stone piers whose stones hold the
-//   oranges, a ring of pegs turning in its shelter, a slab drifting over the bonus hole below,
-//   bumpers and rubble round it. Greens: high on the arch's shoulders.
+// 4 Lost Library: shelves tilted to let the ball roll, one of stone, books of pegs over them,
+//   ladders drifting to and fro under the bottom shelves. Trick: roll along a shelf under the
+//   books. Greens: over the top shelves.
+// 5 Keystone: the exam. A great arch of stone on piers whose keystone is the one brick; it keeps
+//   the oranges under it, a ring turning there, until the keystone goes. A broken pediment
+//   shelters it, half arches stand at the sides, bumpers over them, a slab drifts over the bonus
+//   hole below. Greens: high on the arch's shoulders.
 //
 // Zen Shot lets the computer aim the next shot: it pays where the good shot is hard to see, so
 // the greens sit where a player reaches them early, and the next shot goes for what is hidden.
@@ -55,7 +59,10 @@ Oranges OldSteps(LevelBuilder& b) {
             const float y = top + rise * float(step);
             const bool broken = (step == 3 && side < 0) || (step == 2 && side > 0);
             if (!broken) b.Block(BeamOutline({inner, y - rise + 12}, {inner, y - 12}, 10), kStone);
-            if (!(step == 4 && side < 0))
+            if (step == 4 && side < 0) continue;
+            if (step == 1)
+                b.Block(BeamOutline({inner + side * 11, y}, {outer - side * 4, y + 5}, 12), kStone);
+            else
                 b.Bar(inner + side * 11, y, outer - side * 4, y + 5, 12);
         }
     }
@@ -71,14 +78,14 @@ Oranges OldSteps(LevelBuilder& b) {
     // Stones fallen to the foot of the steps.
     b.Block(Turned(SlabOutline(36, 28), 18), kStone, nullptr, 48, 478);
     b.Block(Turned(SlabOutline(32, 24), -28), kStone, nullptr, 604, 470);
-    for (const Vector2& p : std::vector<Vector2>{{40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330},
-                                                 {590, 330}, {100, 480}, {550, 486}})
+    for (const Vector2& p : std::vector<Vector2>{
+             {40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330}, {590, 330}, {100, 480}, {550, 486}})
         b.Peg(p.x, p.y);
     return Any(30);
 }
 
-// A column on a stone plinth at x: a stone shaft of the given height and a capital of bricks
-// curving over its top; broken, a tilted stone in place of the capital.
+// A column on a stone plinth at x: a stone shaft of the given height and a stone capital curving
+// over its top; broken, a tilted stone in place of the capital.
 void Column(LevelBuilder& b, float x, float height, bool broken) {
     b.Block(SlabOutline(66, 18), kStone, nullptr, x, 488);
     const float top = 476 - height;
@@ -86,7 +93,7 @@ void Column(LevelBuilder& b, float x, float height, bool broken) {
     if (broken)
         b.Block(Turned(SlabOutline(34, 16), 24), kStone, nullptr, x - 4, top - 20);
     else
-        b.Brick(x, top + 24, 30, 90, 130, 14);
+        b.Block(BandOutline(30, 14, 25, 155), kStone, nullptr, x, top + 24);
 }
 
 // A garland of n pegs slung from (x0, y0) to (x1, y1), sagging by sag; the peg green is green.
@@ -106,6 +113,8 @@ Oranges BrokenColumns(LevelBuilder& b) {
     const float heights[4] = {250, 160, 240, 220};
     Column(b, xs[0], heights[0], false);
     Column(b, xs[1], heights[1], true);
+    // A fallen architrave leans from the first column's side down on the broken second.
+    b.Block(BeamOutline({136, 252}, {198, 280}, 14), kStone);
     // The third still carries a broken piece of its architrave, a porch of ivy under it.
     Column(b, xs[3], heights[3], false);
     b.Block(SlabOutline(66, 18), kStone, nullptr, xs[2], 488);
@@ -133,9 +142,21 @@ Oranges BrokenColumns(LevelBuilder& b) {
     // A long vine across the top, from the first capital to the last.
     Garland(b, 130, 200, 520, 190, 70, 9);
     // Loose stones in the air over the gaps, where the roof was, and on the architrave.
-    for (const Vector2& p : std::vector<Vector2>{{160, 160}, {325, 166}, {470, 176}, {560, 170}, {250, 220},
-                                                 {161, 340}, {325, 420}, {30, 300}, {620, 320}, {161, 400},
-                                                 {40, 450}, {610, 450}, {325, 300}, {400, 196}, {620, 220}})
+    for (const Vector2& p : std::vector<Vector2>{{160, 160},
+                                                 {325, 166},
+                                                 {470, 176},
+                                                 {560, 170},
+                                                 {250, 220},
+                                                 {161, 340},
+                                                 {325, 420},
+                                                 {30, 300},
+                                                 {620, 320},
+                                                 {161, 400},
+                                                 {40, 450},
+                                                 {610, 450},
+                                                 {325, 300},
+                                                 {400, 196},
+                                                 {620, 220}})
         b.Peg(p.x, p.y);
     // A fallen capital.
     b.Bumper(162, 446, 15);
@@ -185,7 +206,9 @@ Oranges LostLibrary(LevelBuilder& b) {
             const float inner = kMidX + side * 46, outer = kMidX + side * 292;
             const float innerY = y + (outward ? 0 : 14), outerY = y + (outward ? 14 : 0);
             if (shelf == 1 && side < 0)
-                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 246}, {outer, outerY}, 12), kStone);
+                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 246},
+                                    {outer, outerY}, 12),
+                        kStone);
             else
                 b.Bar(inner, innerY, outer, outerY, 12);
             for (int book = 0; book < 6; ++book) {
@@ -201,7 +224,8 @@ Oranges LostLibrary(LevelBuilder& b) {
     b.PowerPeg(kMidX + 84, 170);
     // A ladder drifting to and fro under each bottom shelf.
     for (float side : {-1.0f, 1.0f})
-        DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462, {70, 260, 400, side < 0});
+        DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462,
+                      {70, 260, 400, side < 0});
     return Any(25);
 }
 
@@ -218,14 +242,14 @@ Oranges Keystone(LevelBuilder& b) {
     }
     // The piers it stands on, and what is left of the pediment over it, sheltering the keystone.
     for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(30, 60), kStone, nullptr, cx + side * 154, 468);
-    b.Block({{-70, 10}, {0, -22}, {70, 10}}, kStone, nullptr, cx, 222);
+    b.Block({{-62, 10}, {0, -20}, {62, 10}}, kStone, nullptr, cx, 217);
     // Under the arch the oranges it keeps: a ring of pegs turning round one, pegs along the
     // arch's underside; a slab drifting over the bonus hole below.
     const size_t kept = Mark(b);
     RingPegs(b, cx, 372, 48, 6, 1600);
     b.Peg(cx, 372);
     MakeOrange(b, kept);
-    ArcPegs(b, cx, cy, 110, 28, 152, 7);
+    ArcPegs(b, cx, cy, 110, 48, 132, 5);
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
     b.BonusHole(cx, 490, 40, 18, 25000);
     // The arch's shoulders, greens high on them, a bumper over each.
@@ -257,11 +281,16 @@ Oranges Keystone(LevelBuilder& b) {
 
 Oranges ComposeRuins(LevelBuilder& b, int level) {
     switch (level) {
-        case 0: return OldSteps(b);
-        case 1: return BrokenColumns(b);
-        case 2: return HiddenGarden(b);
-        case 3: return LostLibrary(b);
-        default: return Keystone(b);
+        case 0:
+            return OldSteps(b);
+        case 1:
+            return BrokenColumns(b);
+        case 2:
+            return HiddenGarden(b);
+        case 3:
+            return LostLibrary(b);
+        default:
+            return Keystone(b);
     }
 }
 
