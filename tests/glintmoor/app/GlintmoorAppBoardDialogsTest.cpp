@@ -15,6 +15,8 @@
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/FloatingText.h"
 #include "glintmoor/board/FloatingTextMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
+#include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/MainMenu.h"
@@ -41,6 +43,24 @@ protected:
         ASSERT_NE(app.AtRest(GlintmoorApp::kCharacterDialogId), nullptr);
         app.Press(SDLK_ESCAPE);
         ASSERT_TRUE(app.Shoot(400, 400));
+    }
+    // The adventure's first level, its introduction answered, with the total the player has
+    // gathered so far.
+    static void InTheAdventure(FlowApp& app, int total) {
+        app.mCurrentPlayer->mAdventureTotal = total;
+        app.mGameMode = 1;
+        app.SetCurrentLevel(0, 0);
+        app.ShowBoard(true);
+        ASSERT_NE(app.AtRest(GlintmoorApp::kStageDialogId), nullptr);
+        app.Press(SDLK_ESCAPE);
+    }
+    // The end-of-level dialog, come to rest with its count done.
+    static bool CountedOut(FlowApp& app) {
+        EndLevelDialog& end = *app.mBoard->endLevelDialog;
+        return app.RunUntil([&] {
+            return end.IsShown() && !end.IsSliding() && end.totalShown == end.totalTarget &&
+                   end.levelScoreShown == end.levelScore && end.tryBonusShown == end.tryBonus;
+        });
     }
     // Whether the widget is drawn and can be clicked where it stands on the screen.
     static bool OnScreen(FlowApp& app, Widget* widget) {
@@ -80,6 +100,61 @@ TEST_F(GlintmoorAppBoardDialogs, TheReplayOverTheLevelsEndHidesTheWholeDialog) {
     EXPECT_TRUE(end.mVisible);
     for (Widget* button : buttons)
         EXPECT_TRUE(OnScreen(app, button)) << static_cast<DialogButton*>(button)->mLabel;
+}
+
+// A won adventure level adds its points to the total once: the board's Total plate, the dialog's
+// count and the profile agree, and a replay watched over the level's end brings the dialog back
+// with the same total rather than counting the level again.
+TEST_F(GlintmoorAppBoardDialogs, AWonLevelAddsToTheAdventuresTotalOnceAfterAReplayToo) {
+    FlowApp app;
+    app.Start();
+    app.mDebugKeysEnabled = true;
+    InTheAdventure(app, 415310);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.Shoot(400, 400));
+    app.Press(SDLK_l);  // the level won
+    Board& board = *app.mBoard;
+    EndLevelDialog& end = *board.endLevelDialog;
+    ASSERT_TRUE(CountedOut(app));
+    const int total = app.mCurrentPlayer->mAdventureTotal;
+    ASSERT_EQ(total, 415310 + end.levelScore + end.tryBonus);
+    EXPECT_EQ(end.totalShown, total);
+    EXPECT_EQ(board.interfaceMgr->adventureTotal, total);
+
+    app.ClickCentre(board.replayButton);
+    ReplayDialog& panel = *board.replayDialog;
+    ASSERT_TRUE(app.RunUntil([&] { return panel.IsShown() && !panel.IsSliding(); }));
+    app.ClickCentre(panel.Button(ReplayDialog::kDone));
+    ASSERT_TRUE(CountedOut(app));
+    app.Updates(200);
+    EXPECT_EQ(app.mCurrentPlayer->mAdventureTotal, total);
+    EXPECT_EQ(end.totalShown, total);
+    EXPECT_EQ(board.interfaceMgr->adventureTotal, total);
+}
+
+// A lost adventure level keeps the total where it stood, on the board's plate as in the profile.
+TEST_F(GlintmoorAppBoardDialogs, ALostLevelLeavesTheAdventuresTotalAsItStood) {
+    FlowApp app;
+    app.Start();
+    InTheAdventure(app, 415310);
+    if (HasFatalFailure()) return;
+    Board& board = *app.mBoard;
+    LogicMgr& rules = *board.logicMgr;
+    // The last ball shot at an orange peg, until one ends the level (a ball won back plays again).
+    for (int shot = 0; shot < 5 && rules.state != LogicMgr::kStateLevelOver; ++shot) {
+        ASSERT_TRUE(app.RunUntil([&] { return rules.state == LogicMgr::kStateAiming; }));
+        rules.balls[0] = 0;
+        const PointF peg = (*rules.orangePegs.begin())->Centre();
+        ASSERT_TRUE(app.Shoot(int(peg.mX) + board.field.mX, int(peg.mY) + board.field.mY));
+    }
+    ASSERT_FALSE(rules.IsLevelWon());
+    EndLevelDialog& end = *board.endLevelDialog;
+    ASSERT_TRUE(CountedOut(app));
+    app.Updates(100);
+    ASSERT_EQ(end.title, "Try Again!");
+    EXPECT_GT(end.levelScore, 0);
+    EXPECT_EQ(app.mCurrentPlayer->mAdventureTotal, 415310);
+    EXPECT_EQ(board.interfaceMgr->adventureTotal, 415310);
 }
 
 // The replay panel's buttons hold their labels, and the whole panel stands inside the window, in
