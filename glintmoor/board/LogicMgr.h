@@ -315,6 +315,8 @@ public:
     void FlyOutSummary();
     // The badge or ribbon and "Click to Continue" when the level is over.
     void ShowLevelOver();
+    // What the replay panel's buttons do, once a replayed shot is over.
+    void ShowReplayFinished();
     int GetAttemptBonus() const;
     // The SpookyBall ball that came round from the bottom gets no Skill Shot.
     static bool& Wrapped(Ball& ball) { return ball.ruleFlag3; }

@@ -199,8 +199,9 @@ TEST_F(GlintmoorAppBoardDialogs, TheReplayPanelsButtonsHoldTheirLabelsInsideTheW
     }
 }
 
-// A shot saved from the replay panel: the game says so. In the list of replays a click in the name
-// field keeps the chosen replay, and Rename renames it.
+// A shot saved from the replay panel: the game says so, and then says again what the panel's
+// buttons do. In the list of replays a click in the name field keeps the chosen replay, and Rename
+// renames it.
 TEST_F(GlintmoorAppBoardDialogs, ASavedReplayIsSaidAndRenamedFromTheList) {
     FlowApp app;
     app.Start();
@@ -208,20 +209,23 @@ TEST_F(GlintmoorAppBoardDialogs, ASavedReplayIsSaidAndRenamedFromTheList) {
     if (HasFatalFailure()) return;
     Board& board = *app.mBoard;
     ReplayDialog& panel = *board.replayDialog;
-    app.ClickCentre(board.replayButton);
-    ASSERT_TRUE(app.RunUntil([&] { return !panel.IsSliding(); }));
-    app.ClickCentre(panel.Button(ReplayDialog::kSave));
-    GlintDialog* saving = app.AtRest(ReplayFileDialog::kId);
-    ASSERT_NE(saving, nullptr);
-    app.ClickCentre(saving->mYesButton);
-    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
     const auto said = [&](const std::string& words) {
         for (const FloatingText& text : board.floatingTextMgr->texts)
             for (const std::string& line : text.lines)
                 if (line == words) return true;
         return false;
     };
+    app.ClickCentre(board.replayButton);
+    ASSERT_TRUE(app.RunUntil([&] { return said("Instant Replay Finished!"); }));
+    app.ClickCentre(panel.Button(ReplayDialog::kSave));
+    GlintDialog* saving = app.AtRest(ReplayFileDialog::kId);
+    ASSERT_NE(saving, nullptr);
+    EXPECT_FALSE(said("Instant Replay Finished!"));
+    app.ClickCentre(saving->mYesButton);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
     EXPECT_TRUE(said("Replay Saved"));
+    ASSERT_TRUE(app.RunUntil([&] { return said("Instant Replay Finished!"); }));
+    EXPECT_FALSE(said("Replay Saved"));
 
     // The replays of the main menu: the saved one chosen, a click in the name field, Rename.
     app.ClickCentre(panel.Button(ReplayDialog::kDone));
@@ -237,12 +241,38 @@ TEST_F(GlintmoorAppBoardDialogs, ASavedReplayIsSaidAndRenamedFromTheList) {
     app.ClickCentre(replays->mNameField);
     EXPECT_EQ(replays->mList->mSelected, 0);
     EXPECT_EQ(replays->mNameField->mText, name);
+    // The name rubbed out and a new one typed: the list has no such line, and Rename offers the new
+    // name for the chosen replay.
+    const auto rubOut = [&] {
+        for (int i = 0; i <= ReplayFileDialog::kNameLength && !replays->Name().empty(); ++i)
+            app.Press(SDLK_BACKSPACE);
+    };
+    rubOut();
+    for (SDL_Keycode key : {SDLK_s, SDLK_h, SDLK_o, SDLK_t}) app.Press(key);
+    EXPECT_EQ(replays->mList->mSelected, -1);
     app.ClickCentre(replays->mRenameButton);
     auto* rename = dynamic_cast<EditDialog*>(app.AtRest(ReplayFileDialog::kRenamePrompt));
     ASSERT_NE(rename, nullptr);
-    for (SDL_Keycode key : {SDLK_s, SDLK_h, SDLK_o, SDLK_t}) app.Press(key);
+    EXPECT_EQ(rename->GetText(), "shot");
     app.ClickCentre(rename->mYesButton);
     EXPECT_EQ(replays->mList->LineAt(0), "Shot");
+
+    // Play, Rename and Delete with the name field emptied and nothing chosen: the player is told
+    // to choose a replay.
+    replays->mList->SelectLine(-1);
+    for (Widget* button : std::initializer_list<Widget*>{replays->mYesButton, replays->mRenameButton,
+                                                         replays->mDeleteButton}) {
+        SCOPED_TRACE(static_cast<DialogButton*>(button)->mLabel);
+        app.ClickCentre(replays->mNameField);
+        rubOut();
+        ASSERT_EQ(replays->Name(), "");
+        app.ClickCentre(button);
+        GlintDialog* told = app.AtRest(ReplayFileDialog::kErrorPrompt);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->mHeader, "Choose a Replay");
+        app.Press(SDLK_ESCAPE);
+        ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(ReplayFileDialog::kErrorPrompt) == nullptr; }));
+    }
 }
 
 // The character dialog names the character// The character dialog names the character under its picture and
