@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
@@ -94,6 +96,51 @@ TEST_F(GlintmoorAppKeys, EscapeAnswersTheDialogsThatHoldTheBoard) {
     }
     EXPECT_EQ(app.Focus(), app.mBoard);
     EXPECT_FALSE(app.mBoard->blockingDialog);
+}
+
+// A card with one button takes Enter and Space as that button: the "Locked" message of the main
+// menu, the name conflict of a new player's certificate (met by pressing Enter on the name) and
+// the level's introduction on the board.
+TEST_F(GlintmoorAppKeys, EnterAndSpaceAnswerTheCardsOfOneButton) {
+    struct Card {
+        const char* what;
+        int id;
+        std::function<void(FlowApp&)> open;
+    };
+    const Card cards[] = {
+        {"Locked", GlintmoorApp::kLockedDialogId,
+         [](FlowApp& app) {
+             app.AtMainMenu();
+             app.ClickCentre(app.mMainMenu->mDuelButton);
+         }},
+        {"name conflict", GlintmoorApp::kEnterYourNameDialog,
+         [](FlowApp& app) {
+             app.AtMainMenu();
+             app.ShowNewUserDialog();
+             ASSERT_NE(app.AtRest(GlintmoorApp::kNewUserDialog), nullptr);
+             for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n, SDLK_RETURN}) app.Press(key);
+         }},
+        {"level introduction", GlintmoorApp::kStageDialogId,
+         [](FlowApp& app) {
+             app.mGameMode = 1;
+             app.SetCurrentLevel(0, 0);
+             app.ShowBoard(true);
+         }},
+    };
+    for (const Card& card : cards) {
+        for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE}) {
+            SCOPED_TRACE(testing::Message() << card.what << ", key " << key);
+            FlowApp app;
+            app.Start();
+            card.open(app);
+            if (HasFatalFailure()) return;
+            GlintDialog* dialog = app.AtRest(card.id);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(app.Focus(), dialog);
+            app.Press(key);
+            EXPECT_EQ(app.GetDialog(card.id), nullptr);
+        }
+    }
 }
 
 // Help from the in-game menu and back: the menu has the keys again, so that Space does not set the
