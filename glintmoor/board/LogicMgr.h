@@ -287,6 +287,10 @@ public:
     // The current hint and the summary's second line go: one not shown yet at once, a shown one
     // is aged out.
     void RetireHintTexts();
+    // A hint of limited life (a tip, the level's goal, a turn banner) stands over the field where
+    // the guide leaves the launcher: once it has been up long enough to read, the player's aim with
+    // the mouse sends it into its fade-out.
+    void FadeHintForTheAim();
     // Takes the hint text off the board at once.
     void RemoveHintText() { RemoveText(hintTextId); }
     void SetFollowerBall(bool on);

@@ -1,5 +1,6 @@
-// The board's dialogs as the player meets them in the running game: the instant replay over the
-// level's end, the replay panel's buttons, the character dialog's texts.
+// The board's dialogs and texts as the player meets them in the running game: the instant replay
+// over the level's end, the adventure's total, the tip over the guide, the replay panel's buttons,
+// the character dialog's texts.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "glintmoor/board/FloatingText.h"
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
+#include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/EditDialog.h"
@@ -155,6 +157,40 @@ TEST_F(GlintmoorAppBoardDialogs, ALostLevelLeavesTheAdventuresTotalAsItStood) {
     EXPECT_GT(end.levelScore, 0);
     EXPECT_EQ(app.mCurrentPlayer->mAdventureTotal, 415310);
     EXPECT_EQ(board.interfaceMgr->adventureTotal, 415310);
+}
+
+// The tip a new player's first level opens with stands under the launcher, where the guide leaves
+// it: the player's first aim once it has been read sends it into its fade-out, an aim before that
+// leaves it up.
+TEST_F(GlintmoorAppBoardDialogs, TheTipOverTheGuideFadesOnceReadWhenThePlayerAims) {
+    FlowApp app;
+    app.Start();
+    InTheAdventure(app, 0);
+    if (HasFatalFailure()) return;
+    Board& board = *app.mBoard;
+    LogicMgr& rules = *board.logicMgr;
+    FloatingText* tip = nullptr;
+    ASSERT_TRUE(app.RunUntil([&] {
+        tip = rules.hintTextId != 0 ? board.floatingTextMgr->FindText(rules.hintTextId) : nullptr;
+        return rules.state == LogicMgr::kStateAiming && tip && tip->age > tip->fadeIn;
+    }));
+    ASSERT_NE(tip->lifetime, 0);
+    ASSERT_EQ(tip->x, board.gun->pivotX);
+    const int id = tip->id;
+    const auto aim = [&](int x) {
+        app.PushMove(x, 300);
+        app.Pump();
+        app.Updates(2);
+    };
+    aim(300);
+    ASSERT_EQ(board.floatingTextMgr->FindText(id), tip);
+    EXPECT_LT(tip->age, tip->lifetime - tip->fadeOut);
+    app.Updates(200);
+    ASSERT_EQ(board.floatingTextMgr->FindText(id), tip);
+    const int fadeOut = tip->fadeOut;
+    aim(500);
+    app.Updates(fadeOut + 2);
+    EXPECT_EQ(board.floatingTextMgr->FindText(id), nullptr);
 }
 
 // The replay panel's buttons hold their labels, and the whole panel stands inside the window, in
