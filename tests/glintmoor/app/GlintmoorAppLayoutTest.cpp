@@ -1,0 +1,101 @@
+// What the player sees stands clear of what is beside it, in the running game on the built content:
+// a question's buttons hold their labels, and the main menu's signs hang in one column with its
+// Quit button in the row below the scene.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "BuiltGameFixture.h"
+#include "FlowApp.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/screens/AdventureScreen.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintControls.h"
+#include "glintmoor/screens/MainMenu.h"
+#include "tovi/graphics/Font.h"
+#include "tovi/graphics/MemoryImage.h"
+#include "tovi/widgets/DialogButton.h"
+
+using namespace Tovi;
+using ZuboTest::FlowApp;
+
+namespace {
+
+class GlintmoorAppLayout : public ZuboTest::BuiltGameFixture {};
+
+// Each button of the game's questions holds its label clear of its rounded ends (half the
+// button's height at each end).
+TEST_F(GlintmoorAppLayout, TheButtonsOfTheQuestionsHoldTheirLabels) {
+    struct Question {
+        const char* what;
+        int id;
+        std::function<void(FlowApp&)> ask;
+    };
+    const Question questions[] = {
+        {"restart the adventure", GlintmoorApp::kRestartAdventureDialog,
+         [](FlowApp& app) {
+             app.mCurrentPlayer->mAdventuresCompleted = 1;
+             app.AtMainMenu();
+             app.ClickCentre(app.mMainMenu->mAdventureButton);
+             ASSERT_TRUE(app.RunUntil([&] { return app.mAdventureScreen != nullptr; }));
+             app.Updates(ZuboTest::kSlideUpdates);
+             app.ClickCentre(app.mAdventureScreen->mRestartButton);
+         }},
+        {"quit", GlintmoorApp::kQuitDialog,
+         [](FlowApp& app) {
+             app.AtMainMenu();
+             app.ClickCentre(app.mMainMenu->mQuitButton);
+         }},
+    };
+    for (const Question& question : questions) {
+        SCOPED_TRACE(question.what);
+        FlowApp app;
+        app.Start();
+        question.ask(app);
+        if (HasFatalFailure()) return;
+        GlintDialog* dialog = app.AtRest(question.id);
+        ASSERT_NE(dialog, nullptr);
+        for (DialogButton* button : {dialog->mYesButton, dialog->mNoButton}) {
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(button->GetLabelFont(), nullptr);
+            SCOPED_TRACE(button->mLabel);
+            EXPECT_LE(button->GetLabelFont()->MeasureText(button->mLabel) + button->mHeight, button->mWidth);
+        }
+    }
+}
+
+// The four mode signs show in one column, and Quit stands in the row of the text buttons under the
+// scene, clear of the scene's frame.
+TEST_F(GlintmoorAppLayout, TheMainMenusSignsHangInOneColumnAndQuitInTheRowBelowTheScene) {
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+    MainMenu& menu = *app.mMainMenu;
+    // The first column of a sign's picture with a pixel that is not see-through, on the screen.
+    const auto signLeft = [&](Widget* button, const char* picture) {
+        auto* image = dynamic_cast<MemoryImage*>(SkinImage(picture));
+        if (!image) return -1;
+        const uint32_t* pixels = image->GetPixels();
+        for (int x = 0; x < image->GetWidth(); ++x)
+            for (int y = 0; y < image->GetHeight(); ++y)
+                if ((pixels[size_t(y) * size_t(image->GetWidth()) + size_t(x)] >> 24) > 128) return button->mX + x;
+        return -1;
+    };
+    const int left = signLeft(menu.mAdventureButton, "IMAGE_MM_ADVENTURE");
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(signLeft(menu.mQuickPlayButton, "IMAGE_MM_SOLO"), left);
+    EXPECT_EQ(signLeft(menu.mDuelButton, "IMAGE_MM_DUEL"), left);
+    EXPECT_EQ(signLeft(menu.mChallengeButton, "IMAGE_MM_CHALLENGE"), left);
+
+    Image* scene = SkinImage("IMAGE_MM_BACKGROUND");
+    ASSERT_NE(scene, nullptr);
+    // The scene as the menu draws it, with the ring of its brass frame.
+    const Rect framed(15 - 5, 11 - 5, scene->GetWidth() + 10, scene->GetHeight() + 10);
+    const Rect quit = menu.mQuitButton->GetBounds();
+    EXPECT_TRUE(framed.Intersection(quit).Empty());
+    EXPECT_EQ(quit.mY + quit.mHeight / 2, menu.mDemoButton->mY + menu.mDemoButton->mHeight / 2);
+    EXPECT_TRUE(quit.Intersection(menu.mDemoButton->GetBounds()).Empty());
+    EXPECT_LE(quit.mY + quit.mHeight, 600);
+}
+
+}  // namespace
