@@ -204,4 +204,17 @@ public:
     std::string errors;
 };
 
+// A dialog the player meets, and the steps that lead to it in a started game.
+struct DialogOnTheWay {
+    const char* what;
+    int id;
+    std::function<void(FlowApp&)> steps;
+    // The game started, the steps taken and the dialog come to rest; null when it did not come.
+    GlintDialog* Open(FlowApp& app) const {
+        app.Start();
+        steps(app);
+        return app.AtRest(id);
+    }
+};
+
 }  // namespace ZuboTest

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <functional>
 
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
@@ -102,12 +101,7 @@ TEST_F(GlintmoorAppKeys, EscapeAnswersTheDialogsThatHoldTheBoard) {
 // menu, the name conflict of a new player's certificate (met by pressing Enter on the name) and
 // the level's introduction on the board.
 TEST_F(GlintmoorAppKeys, EnterAndSpaceAnswerTheCardsOfOneButton) {
-    struct Card {
-        const char* what;
-        int id;
-        std::function<void(FlowApp&)> open;
-    };
-    const Card cards[] = {
+    const ZuboTest::DialogOnTheWay cards[] = {
         {"Locked", GlintmoorApp::kLockedDialogId,
          [](FlowApp& app) {
              app.AtMainMenu();
@@ -127,14 +121,11 @@ TEST_F(GlintmoorAppKeys, EnterAndSpaceAnswerTheCardsOfOneButton) {
              app.ShowBoard(true);
          }},
     };
-    for (const Card& card : cards) {
+    for (const ZuboTest::DialogOnTheWay& card : cards) {
         for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE}) {
             SCOPED_TRACE(testing::Message() << card.what << ", key " << key);
             FlowApp app;
-            app.Start();
-            card.open(app);
-            if (HasFatalFailure()) return;
-            GlintDialog* dialog = app.AtRest(card.id);
+            GlintDialog* dialog = card.Open(app);
             ASSERT_NE(dialog, nullptr);
             ASSERT_EQ(app.Focus(), dialog);
             app.Press(key);

@@ -3,8 +3,6 @@
 // Quit button in the row below the scene.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -26,12 +24,7 @@ class GlintmoorAppLayout : public ZuboTest::BuiltGameFixture {};
 // Each button of the game's questions holds its label clear of its rounded ends (half the
 // button's height at each end).
 TEST_F(GlintmoorAppLayout, TheButtonsOfTheQuestionsHoldTheirLabels) {
-    struct Question {
-        const char* what;
-        int id;
-        std::function<void(FlowApp&)> ask;
-    };
-    const Question questions[] = {
+    const ZuboTest::DialogOnTheWay questions[] = {
         {"restart the adventure", GlintmoorApp::kRestartAdventureDialog,
          [](FlowApp& app) {
              app.mCurrentPlayer->mAdventuresCompleted = 1;
@@ -47,13 +40,10 @@ TEST_F(GlintmoorAppLayout, TheButtonsOfTheQuestionsHoldTheirLabels) {
              app.ClickCentre(app.mMainMenu->mQuitButton);
          }},
     };
-    for (const Question& question : questions) {
+    for (const ZuboTest::DialogOnTheWay& question : questions) {
         SCOPED_TRACE(question.what);
         FlowApp app;
-        app.Start();
-        question.ask(app);
-        if (HasFatalFailure()) return;
-        GlintDialog* dialog = app.AtRest(question.id);
+        GlintDialog* dialog = question.Open(app);
         ASSERT_NE(dialog, nullptr);
         for (DialogButton* button : {dialog->mYesButton, dialog->mNoButton}) {
             ASSERT_NE(button, nullptr);
