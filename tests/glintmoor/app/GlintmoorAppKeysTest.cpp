@@ -1,10 +1,10 @@
 // The keyboard as the player meets it in the running game: Escape answers every dialog, even while
-// the dialog's list or name field holds the keys; the keys come back to what had them when a help
-// screen closes; the main menu's shortcuts straight to a board are the developer's.
+// the dialog's list or name field holds the keys, and Enter or Space a card of one button; the keys
+// come back to what had them when a help screen closes; the main menu's shortcuts straight to a
+// board are the developer's.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-
 
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
