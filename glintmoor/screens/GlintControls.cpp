@@ -245,6 +245,7 @@ ListWidget* CreateGlintListWidget(int id, ListListener* listener) {
     list->SetColorAt(4, PackedColor(M(0xF45D02)));
     list->mDrawOutline = false;
     list->mLineHeight = M(16);
+    list->mWholeLineScroll = true;
     return list;
 }
 
@@ -274,6 +275,8 @@ void StyleNameEditWidget(EditWidget* field) {
 void PlaceFramedList(ListWidget* list, ScrollbarWidget* scrollbar, Widget* frame, int left, int top,
                      int width, int height) {
     constexpr int kScrollbarWidth = 16;
+    // No line is cut at the list's foot.
+    height = list->WholeLinesHeight(height);
     // The list first at its full width, so that the scroll bar knows its page.
     list->SetBounds(left, top, width, height);
     scrollbar->SetBoundsWithButtons(left + width - kScrollbarWidth, top, kScrollbarWidth, height);

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,6 +111,17 @@ public:
             SDL_PushEvent(&text);
         }
         PushKey(false, key);
+        Pump();
+    }
+    // A key pressed and released with the modifiers held (Shift, say), typing the text.
+    void PressTyping(SDL_Keycode key, uint16_t mod, const char* typed) {
+        PushKey(true, key, mod);
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = WindowId();
+        std::snprintf(text.text.text, sizeof text.text.text, "%s", typed);
+        SDL_PushEvent(&text);
+        PushKey(false, key, mod);
         Pump();
     }
     // A key pressed with Ctrl held: the control character it types comes with it.

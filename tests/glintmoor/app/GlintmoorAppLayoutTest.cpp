@@ -1,18 +1,30 @@
 // What the player sees stands clear of what is beside it, in the running game on the built content:
-// a question's buttons hold their labels, and the main menu's signs hang in one column with its
-// Quit button in the row below the scene.
+// a question's buttons hold their labels, the main menu's signs hang in one column with its Quit
+// button in the row below the scene, lists show whole lines, and the level editor's keyboard
+// reference leaves its property panels in view.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/LevelEditor.h"
+#include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/screens/AdventureScreen.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/PopupListWidget.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/ListWidget.h"
+#include "tovi/widgets/ScrollbarWidget.h"
 
 using namespace Tovi;
 using ZuboTest::FlowApp;
@@ -86,6 +98,56 @@ TEST_F(GlintmoorAppLayout, TheMainMenusSignsHangInOneColumnAndQuitInTheRowBelowT
     EXPECT_EQ(quit.mY + quit.mHeight / 2, menu.mDemoButton->mY + menu.mDemoButton->mHeight / 2);
     EXPECT_TRUE(quit.Intersection(menu.mDemoButton->GetBounds()).Empty());
     EXPECT_LE(quit.mY + quit.mHeight, 600);
+}
+
+// The list of replays shows whole lines: none is cut at its foot, and none at its head when its
+// bar is dragged between two lines.
+TEST_F(GlintmoorAppLayout, TheListOfReplaysShowsWholeLines) {
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Shot" + std::to_string(i) + ".zubo", "-"));
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+    app.ClickCentre(app.mMainMenu->mReplaysButton);
+    auto* replays = dynamic_cast<ReplayFileDialog*>(app.AtRest(ReplayFileDialog::kId));
+    ASSERT_NE(replays, nullptr);
+    ListWidget& list = *replays->mList;
+    ASSERT_GT(list.LineCount(), list.mPageSize);
+    EXPECT_EQ(list.mPageSize, std::floor(list.mPageSize));
+    replays->mScrollbar->SetScrollPos(3.6);
+    EXPECT_EQ(list.mPosition, 4);
+}
+
+// In the level editor the keyboard reference opens at the mouse, but never over the strip of
+// property panels along the editor's foot, however many panels are shown; its list shows whole
+// lines, none cut at its foot, and stays so when scrolled by its bar.
+TEST_F(GlintmoorAppLayout, TheEditorsKeyboardReferenceShowsWholeLinesAboveThePanels) {
+    FlowApp app;
+    app.Start();
+    app.AtBoard();
+    Board& board = *app.mBoard;
+    board.levelEditor->SetActive(true, true);
+    auto* editor = dynamic_cast<LevelEditorWidget*>(board.levelEditor);
+    ASSERT_NE(editor, nullptr);
+    for (int panels : {1, 3}) {
+        for (const Point& mouse : {Point(400, 540), Point(200, 200)}) {
+            SCOPED_TRACE(testing::Message() << panels << " panels, mouse at " << mouse.mX << "," << mouse.mY);
+            editor->SetPanelCount(panels);
+            app.PushMove(mouse.mX, mouse.mY);
+            app.Pump();
+            app.PressTyping(SDLK_SLASH, KMOD_LSHIFT, "?");
+            ASSERT_TRUE(editor->keyboardHelp && editor->keyboardHelp->IsShown());
+            PopupListWidget& help = *editor->keyboardHelp;
+            EXPECT_LE(help.mY + help.mHeight, editor->PanelsTop());
+            ListWidget& list = *help.mList;
+            ASSERT_GT(list.LineCount(), list.mPageSize);
+            EXPECT_EQ(list.mPageSize, std::floor(list.mPageSize));
+            help.mScrollBar->SetScrollPos(2.4);
+            EXPECT_EQ(list.mPosition, 2);
+            app.Press(SDLK_ESCAPE);
+            ASSERT_FALSE(help.IsShown());
+        }
+    }
 }
 
 }  // namespace
