@@ -82,7 +82,7 @@ TEST_F(GlintmoorAppPictures, TheBucketAndThePyramidArePictures) {
         SCOPED_TRACE(object->imageName);
         EXPECT_NE(object->image, nullptr);
     }
-    Keep(Painted(app), "board_bucket_pyramid");
+    Keep(Painted(app), "painted_board_pyramid");
 }
 
 // A stage's story page shows the scene of its stage (its landscape with the two speakers) wherever
@@ -115,7 +115,7 @@ TEST_F(GlintmoorAppPictures, AStoryPageIsASceneOfItsStage) {
             }
         EXPECT_EQ(same, count);
         EXPECT_LT(likeOther, count / 2);
-        Keep(page, "story_stage" + std::to_string(stage));
+        Keep(page, "painted_story_stage" + std::to_string(stage));
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(GlintmoorAppPictures, TheAdventureStatisticsLieOnAGroundThatFillsTheScree
             SCOPED_TRACE(testing::Message() << x << "," << y);
             EXPECT_EQ(At(screen, x, y), At(*ground, x, y));
         }
-    Keep(screen, "adventure_statistics");
+    Keep(screen, "painted_adventure_statistics");
 }
 
 }  // namespace
