@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "tools/levels/LevelBuilder.h"
 
@@ -15,5 +16,7 @@ inline size_t Mark(LevelBuilder& b) {
 // Makes every step-th peg or brick placed since the mark (the first included) a fixed orange;
 // returns how many became orange.
 int MakeOrange(LevelBuilder& b, size_t mark, int step = 1);
+// Makes the pegs and bricks placed since the mark whose centre the test accepts fixed oranges.
+int MakeOrangeWhere(LevelBuilder& b, size_t mark, const std::function<bool(float x, float y)>& test);
 
 }  // namespace Levels

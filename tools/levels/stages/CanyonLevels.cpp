@@ -28,34 +28,35 @@ namespace {
 
 using Tovi::Vector2;
 
-// A mesa: a gently rounded top from x0 to x1 at height top, its two sides ramps of curved brick
-// flaring out to the ground, boulders piled on top round a green.
-void Mesa(LevelBuilder& b, float x0, float x1, float top, int boulders, bool green) {
+// A mesa: a gently rounded top from x0 to x1 at height top, its two sides quarter turns of brick
+// flaring out to the ground, steep at the top and flatter at the foot, so that a ball rolling
+// down one is thrown out sideways. Boulders piled on top round a green.
+void Mesa(LevelBuilder& b, float x0, float x1, float top, float flare, int boulders) {
     const float half = (x1 - x0) / 2, mid = (x0 + x1) / 2;
     const float r = half * 3;
-    b.Brick(mid, top + r, r, 90, 2 * std::asin((half - 6) / r) / kDeg, 16);
-    // Each side: a quarter turn of brick from the top's edge down and out.
-    const float drop = std::fmin(150.0f, 496 - top - 8);
-    b.Brick(x0 - drop, top + 10, drop - 8, 280, 70, 16);
-    b.Brick(x1 + drop, top + 10, drop - 8, 260, 70, 16);
+    b.Brick(mid, top + r, r, 90, 2 * std::asin((half - 4) / r) / kDeg, 16);
+    // Each side's circle has its centre level with the top, out beyond the side.
+    b.Brick(x0 - flare, top + 8, flare - 16, 315, 74, 16);
+    b.Brick(x1 + flare, top + 8, flare - 16, 225, 74, 16);
+    b.PowerPeg(mid, top - 44);
     const size_t mark = Mark(b);
-    if (green) b.PowerPeg(mid, top - 40);
     for (int i = 0; i < boulders; ++i) {
-        const float x = mid + (float(i % 3) - 1) * 36 + (i / 3 % 2 ? 18.0f : 0.0f);
-        if (!(green && i == 1)) b.Peg(x, top - 40 - 30 * float(i / 3) + (i % 3 == 1 ? 0.0f : 12.0f));
+        const float x = mid + (i % 2 ? 1.0f : -1.0f) * (20 + 36 * float(i / 2));
+        b.Peg(x, top - 26 - (i < 2 ? 26.0f : 0.0f));
     }
     MakeOrange(b, mark, 2);
 }
 
 Oranges RedRocks(LevelBuilder& b) {
-    Mesa(b, 60, 190, 320, 6, true);
-    Mesa(b, 420, 580, 280, 6, true);
-    // A hoodoo between: a spire of stacked rocks with a cap.
-    for (float y = 470; y >= 330; y -= 26) b.Peg(300, y);
-    b.Brick(300, 330, 26, 90, 110, 12);
-    // Loose rocks in the sky lanes.
-    for (const Vector2& rock : {Vector2(110, 190), Vector2(220, 240), Vector2(420, 180), Vector2(560, 170),
-                                Vector2(350, 230)})
+    Mesa(b, 110, 220, 310, 84, 4);
+    Mesa(b, 420, 560, 262, 96, 6);
+    // A hoodoo between: a spire of stacked rocks under a cap.
+    for (float y = 476; y >= 356; y -= 24) b.Peg(318, y);
+    b.Brick(318, 356, 30, 90, 100, 12);
+    // Loose rocks in the sky lanes and at the mesas' feet.
+    for (const Vector2& rock : {Vector2(110, 190), Vector2(230, 230), Vector2(420, 170), Vector2(570, 160),
+                                Vector2(370, 250), Vector2(60, 470), Vector2(200, 470), Vector2(440, 470),
+                                Vector2(600, 460)})
         b.Peg(rock.x, rock.y);
     return In(22);
 }

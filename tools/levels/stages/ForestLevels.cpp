@@ -144,8 +144,9 @@ Oranges MossyPath(LevelBuilder& b) {
 
 Oranges OwlHollow(LevelBuilder& b) {
     const float cx = kMidX, cy = 318;
-    // The hollow's rim, open at the top.
-    BrickArc(b, cx, cy, 150, 118, 422, 9, 6, 16);
+    // The hollow's rim, open at the top and at the bottom.
+    BrickArc(b, cx, cy, 150, 118, 248, 4, 6, 16);
+    BrickArc(b, cx, cy, 150, 292, 422, 4, 6, 16);
     // The great trunk's sides.
     BarTrail(b, {{118, 150}, {108, 330}, {118, 496}}, 16, 8);
     BarTrail(b, {{532, 150}, {542, 330}, {532, 496}}, 16, 8);

@@ -30,46 +30,55 @@ namespace {
 using Tovi::Vector2;
 
 Oranges Ripples(LevelBuilder& b) {
-    const float cx = kMidX, cy = 384;
+    const float cx = kMidX, cy = 378;
     // The splash: a jet rising from the middle, its crown falling away to both sides.
-    b.PowerPeg(cx - 40, 236);
-    b.PowerPeg(cx + 40, 236);
-    for (float y = 340; y >= 250; y -= 30) b.Peg(cx, y);
-    b.Peg(cx - 72, 262);
-    b.Peg(cx + 72, 262);
-    // The rings, each broken where the jet rises and once more on each side; the innermost hides
-    // the oranges.
+    b.PowerPeg(cx - 40, 210);
+    b.PowerPeg(cx + 40, 210);
+    for (float y = 336; y >= 234; y -= 34) b.Peg(cx, y);
+    b.Peg(cx - 76, 236);
+    b.Peg(cx + 76, 236);
+    // The rings, each broken where the jet rises and here and there on the sides; the inner two
+    // hide behind the outer ones.
     size_t mark = Mark(b);
-    EllipsePegs(b, cx, cy, 66, 24, 110, 430, 36);
+    EllipsePegs(b, cx, cy, 62, 22, 0, 360, 36);
+    EllipsePegs(b, cx, cy, 146, 56, 104, 436, 37);
     MakeOrange(b, mark, 2);
-    EllipsePegs(b, cx, cy, 152, 60, 104, 200, 37);
-    EllipsePegs(b, cx, cy, 152, 60, 220, 320, 37);
-    EllipsePegs(b, cx, cy, 152, 60, 340, 436, 37);
-    EllipsePegs(b, cx, cy, 250, 98, 100, 166, 38);
-    EllipsePegs(b, cx, cy, 250, 98, 180, 260, 38);
-    EllipsePegs(b, cx, cy, 250, 98, 280, 360, 38);
-    EllipsePegs(b, cx, cy, 250, 98, 374, 440, 38);
-    return In(18);
+    EllipsePegs(b, cx, cy, 232, 90, 100, 200, 37);
+    EllipsePegs(b, cx, cy, 232, 90, 212, 328, 37);
+    EllipsePegs(b, cx, cy, 232, 90, 340, 440, 37);
+    mark = Mark(b);
+    EllipsePegs(b, cx, cy, 306, 118, 110, 250, 39);
+    EllipsePegs(b, cx, cy, 306, 118, 290, 430, 39);
+    MakeOrangeWhere(b, mark, [](float x, float y) { return y > 440 && std::fabs(x - kMidX) > 150; });
+    return Any(25);
 }
 
-// A lily pad: a ring of pegs with a notch towards the angle, a bud hidden inside.
-void LilyPad(LevelBuilder& b, float cx, float cy, float r, int pegs, float notch) {
-    const float step = 360.0f / float(pegs);
-    for (int i = 1; i < pegs; ++i) {
-        const Vector2 p = Polar(cx, cy, r, notch + step * float(i));
+// A lily pad: a ring of pegs, the ball's width apart, with a wider notch towards the angle, a bud
+// hidden inside; with a stem, its stem runs down into the water, a bud hidden at its foot.
+void LilyPad(LevelBuilder& b, float cx, float cy, float r, float notch, int stem = 0) {
+    const float open = 56, step = 2 * std::asin(17 / r) / kDeg;
+    const int pegs = int((360 - open) / step) + 1;
+    for (int i = 0; i < pegs; ++i) {
+        const Vector2 p = Polar(cx, cy, r, notch + open / 2 + (360 - open) * float(i) / float(pegs - 1));
         b.Peg(p.x, p.y);
     }
-    const size_t mark = Mark(b);
+    size_t mark = Mark(b);
     b.Peg(cx, cy);
     MakeOrange(b, mark);
+    if (!stem) return;
+    float y = cy + r + 24;
+    for (; y < 470; y += 24) b.Peg(cx + (y - cy) * 0.1f, y);
+    mark = Mark(b);
+    b.Peg(cx + (y - cy) * 0.1f, y);
+    if (stem > 1) MakeOrange(b, mark);
 }
 
 Oranges LilyPads(LevelBuilder& b) {
-    LilyPad(b, 112, 214, 46, 8, 70);
-    LilyPad(b, 540, 200, 46, 8, 110);
-    LilyPad(b, 98, 420, 46, 8, 20);
-    LilyPad(b, 552, 410, 46, 8, 160);
-    LilyPad(b, 325, 430, 50, 9, 90);
+    LilyPad(b, 100, 200, 46, 60, 2);
+    LilyPad(b, 550, 190, 46, 120, 1);
+    LilyPad(b, 196, 390, 44, 40, 1);
+    LilyPad(b, 456, 396, 44, 140, 2);
+    LilyPad(b, 325, 402, 40, 90);
     // Bobble's face: green eyes under their lids, and a wide smile.
     for (float side : {-1.0f, 1.0f}) {
         const float ex = kMidX + side * 42, ey = 250;
@@ -79,7 +88,7 @@ Oranges LilyPads(LevelBuilder& b) {
     ArcPegs(b, kMidX, 262, 84, 205, 335, 5);
     ArcPegs(b, kMidX, 262, 112, 190, 212, 2);
     ArcPegs(b, kMidX, 262, 112, 328, 350, 2);
-    return In(19);
+    return In(22);
 }
 
 // A reed bending as it rises from the water at (x, 490) to its top, a gap in its stem.
@@ -113,35 +122,38 @@ Oranges ReedMaze(LevelBuilder& b) {
     b.Peg(325, 232);
     b.Peg(290, 214);
     b.Peg(360, 214);
-    return In(20);
+    return Any(23);
 }
 
-// A stone's hops across the water: humps from landing to landing, each lower than the last, with
-// a splash hidden under every landing.
-void StoneHops(LevelBuilder& b, const std::vector<Vector2>& landings, float firstHeight, bool greenTop) {
-    float height = firstHeight;
-    for (size_t i = 1; i < landings.size(); ++i) {
-        const Vector2 a = landings[i - 1], z = landings[i];
-        const float h = height;
-        TrailPegs(b, [=](float t) {
-            const Vector2 p = a + (z - a) * t;
-            return Vector2(p.x, p.y - h * 4 * t * (1 - t));
-        }, 36);
-        if (greenTop && i == 1) {
-            const Vector2 top = a + (z - a) * 0.5f;
-            b.PowerPeg(top.x, top.y - h - 34);
-        }
+// A stone's hops across the water from x0: humps from landing to landing on the water at y, each
+// lower and shorter than the last, a fish hidden under each.
+void StoneHops(LevelBuilder& b, float x0, float y, const std::vector<float>& lengths, float firstHeight) {
+    float x = x0, h = firstHeight;
+    for (float length : lengths) {
+        const float a = x, hop = h;
+        TrailPegs(b, [=](float t) { return Vector2(a + length * t, y - hop * 4 * t * (1 - t)); }, 37);
         const size_t mark = Mark(b);
-        b.Peg(z.x, z.y + 34);
+        b.Peg(a + length / 2, y - 10);
+        if (hop > 60) b.Peg(a + length / 2, y - hop + 46);
         MakeOrange(b, mark);
-        height *= 0.7f;
+        x += length;
+        h *= 0.62f;
     }
 }
 
 Oranges SkippingStones(LevelBuilder& b) {
-    StoneHops(b, {{30, 190}, {210, 246}, {346, 282}, {446, 306}, {522, 322}, {582, 332}}, 62, true);
-    StoneHops(b, {{620, 330}, {470, 390}, {356, 424}, {268, 446}, {196, 460}, {136, 468}}, 56, true);
-    return In(19);
+    size_t mark = Mark(b);
+    StoneHops(b, 30, 430, {206, 160, 122, 92}, 190);
+    // The first landings, low by the near shore, are the hardest to reach.
+    MakeOrangeWhere(b, mark, [](float x, float y) { return y > 400 && x < 250; });
+    // Bobble's greens over the first two hops, where the new ball falls through them.
+    b.PowerPeg(133, 200);
+    b.PowerPeg(316, 270);
+    // A second stone, thrown from the far shore, hopping back on the water farther off.
+    StoneHops(b, 620, 300, {-120, -96}, 70);
+    // Splashes on the water.
+    for (float x : {236.0f, 396.0f, 518.0f}) b.Peg(x, 466);
+    return Any(25);
 }
 
 // A tree's crown of pegs over its trunk, rising from the water line at y.
@@ -167,19 +179,35 @@ void Pine(LevelBuilder& b, float x, float line, float flip) {
     LinePegs(b, x - 28, base, x + 28, base, 2);
 }
 
+// A mountain peak between the trees: two slopes meeting at the top, rising from the water line.
+void Peak(LevelBuilder& b, float x, float line, float flip) {
+    const float height = flip > 0 ? 120 : 96, ripple = flip > 0 ? 0 : 8;
+    PolylinePegs(b, {{x - 76, line - flip * 26}, {x + ripple, line - flip * height}, {x + 76, line - flip * 26}}, 37);
+}
+
 Oranges StillWater(LevelBuilder& b) {
     const float line = 312;
     b.PowerPeg(168, 122);
     b.PowerPeg(478, 130);
     RoundTree(b, 168, line, 1);
     Pine(b, 478, line, 1);
-    // The water line, broken into short rows.
-    for (float x0 : {40.0f, 250.0f, 368.0f, 560.0f}) LinePegs(b, x0, line, x0 + 36, line, 2);
+    Peak(b, 323, line, 1);
+    // The water line, the ball's width between its pegs, open in four places.
+    for (float x = 26; x < 630; x += 36) {
+        bool open = false;
+        for (float gap : {96.0f, 250.0f, 400.0f, 560.0f}) open = open || std::fabs(x - gap) < 24;
+        if (!open) b.Peg(x, line);
+    }
     size_t mark = Mark(b);
     RoundTree(b, 168, line, -1);
     Pine(b, 478, line, -1);
-    MakeOrange(b, mark, 3);
-    return In(20);
+    Peak(b, 323, line, -1);
+    MakeOrange(b, mark, 2);
+    MakeOrangeWhere(b, mark, [](float, float y) { return y > 400; });
+    // Reeds at both ends of the shore, leaning over their own reflections.
+    Reed(b, 44, 356, 10, 2);
+    Reed(b, 606, 340, -12, 2);
+    return Any(25);
 }
 
 }  // namespace
