@@ -86,7 +86,7 @@ void PineCone(LevelBuilder& b, float cx, float top, float length, float width) {
             b.Peg(cx + 18, y);
         }
     }
-    MakeOrange(b, mark, 2);
+    MakeOrange(b, mark, 3);
 }
 
 Oranges PineCones(LevelBuilder& b) {
@@ -95,21 +95,24 @@ Oranges PineCones(LevelBuilder& b) {
     BarTrail(b, {{628, 146}, {510, 166}, {388, 198}}, 14, 6);
     b.PowerPeg(54, 124);
     b.PowerPeg(596, 120);
-    for (float x : {110.0f, 200.0f, 450.0f, 540.0f}) b.Peg(x, x < 300 ? 132 + (x - 22) * 0.2f : 128 + (628 - x) * 0.2f);
-    PineCone(b, 96, 178, 210, 96);
-    PineCone(b, 226, 206, 150, 76);
-    PineCone(b, 426, 204, 170, 84);
-    PineCone(b, 560, 176, 230, 104);
+    for (float x : {96.0f, 160.0f, 224.0f}) b.Peg(x, 134 + (x - 22) * 0.2f);
+    for (float x : {426.0f, 490.0f, 554.0f}) b.Peg(x, 128 + (628 - x) * 0.22f);
+    PineCone(b, 96, 192, 200, 96);
+    PineCone(b, 222, 222, 150, 76);
+    PineCone(b, 430, 220, 160, 84);
+    PineCone(b, 560, 190, 220, 104);
     // Seeds fallen on the ground.
     for (const Vector2& seed : {Vector2(160, 470), Vector2(325, 300), Vector2(325, 420), Vector2(490, 470)})
         b.Peg(seed.x, seed.y);
-    return In(17);
+    return In(12);
 }
 
-// A mushroom: a cap of brick over a stem peg.
-void Mushroom(LevelBuilder& b, float x, float ground, float size) {
+// A mushroom: a round cap of brick over a stem peg, orange when it hides a goal.
+void Mushroom(LevelBuilder& b, float x, float ground, float size, bool orange = false) {
+    const size_t mark = Mark(b);
     b.Peg(x, ground - 12);
-    b.Brick(x, ground - 30 + size * 1.4f, size * 1.4f, 90, 80, 12);
+    if (orange) MakeOrange(b, mark);
+    b.Brick(x, ground - 26 + size, size, 90, 150, 16);
 }
 
 Oranges MossyPath(LevelBuilder& b) {
@@ -133,13 +136,13 @@ Oranges MossyPath(LevelBuilder& b) {
     Crown(b, 330, 200, 40);
     Crown(b, 590, 300, 36);
     Mushroom(b, 90, 330, 22);
-    Mushroom(b, 170, 420, 20);
-    Mushroom(b, 280, 480, 22);
+    Mushroom(b, 170, 420, 20, true);
+    Mushroom(b, 280, 480, 22, true);
     Mushroom(b, 60, 470, 18);
     for (const Vector2& moss : {Vector2(140, 290), Vector2(230, 360), Vector2(110, 390), Vector2(360, 420),
                                 Vector2(230, 460)})
         b.Peg(moss.x, moss.y);
-    return In(18);
+    return In(16);
 }
 
 Oranges OwlHollow(LevelBuilder& b) {
@@ -163,10 +166,13 @@ Oranges OwlHollow(LevelBuilder& b) {
     ArcPegs(b, cx, cy + 40, 112, 240, 300, 2);
     // Leaves outside the trunk, a green among them.
     b.PowerPeg(60, 180);
-    for (const Vector2& leaf : {Vector2(56, 270), Vector2(62, 420), Vector2(592, 200), Vector2(596, 300),
-                                Vector2(590, 420)})
+    for (const Vector2& leaf : {Vector2(56, 270), Vector2(62, 380), Vector2(592, 200), Vector2(596, 300),
+                                Vector2(590, 390)})
         b.Peg(leaf.x, leaf.y);
-    return In(18);
+    // Mushrooms at the trunk's feet, one hiding a goal.
+    Mushroom(b, 56, 488, 18, true);
+    Mushroom(b, 596, 488, 18);
+    return Any(20);
 }
 
 // A bough of the canopy: a cap of brick, leaves on it and a peg sheltered under it.
@@ -190,10 +196,10 @@ Oranges DeepWoods(LevelBuilder& b) {
     // Trunks down to the open floor, and mushrooms on it.
     Trunk(b, 172, 404, 2, 14);
     Trunk(b, 478, 404, 2, 14);
-    Mushroom(b, 325, 482, 18);
+    Mushroom(b, 325, 482, 18, true);
     Mushroom(b, 60, 486, 16);
     Mushroom(b, 590, 486, 16);
-    return In(int(hidden) + 8);
+    return In(int(hidden) + 12);
 }
 
 }  // namespace
