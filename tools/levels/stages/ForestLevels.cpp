@@ -20,6 +20,7 @@
 #include "tools/levels/pieces/BrickTrail.h"
 #include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PegTrail.h"
+#include "tools/levels/pieces/Shelter.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
@@ -107,12 +108,9 @@ Oranges PineCones(LevelBuilder& b) {
     return In(12);
 }
 
-// A mushroom: a round cap of brick over a stem peg, orange when it hides a goal.
+// A mushroom: a round cap of brick over a stem peg on the ground, orange when it hides a goal.
 void Mushroom(LevelBuilder& b, float x, float ground, float size, bool orange = false) {
-    const size_t mark = Mark(b);
-    b.Peg(x, ground - 12);
-    if (orange) MakeOrange(b, mark);
-    b.Brick(x, ground - 26 + size, size, 90, 150, 16);
+    ShelteredPeg(b, x, ground - 12, size, orange);
 }
 
 Oranges MossyPath(LevelBuilder& b) {
