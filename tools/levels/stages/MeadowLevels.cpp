@@ -18,6 +18,7 @@
 
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/Birds.h"
 #include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/pieces/SeedHead.h"
@@ -48,11 +49,7 @@ Oranges FirstSteps(LevelBuilder& b) {
             if (tip) MakeOrange(b, mark);
         }
     }
-    for (const Vector2& bird : {Vector2(105, 165), Vector2(548, 150)}) {
-        b.Peg(bird.x - 33, bird.y - 12);
-        b.Peg(bird.x, bird.y);
-        b.Peg(bird.x + 33, bird.y - 12);
-    }
+    BirdPegs(b, {Vector2(105, 165), Vector2(548, 150)});
     return In(10);
 }
 
@@ -121,7 +118,7 @@ Oranges HillAndDale(LevelBuilder& b) {
         b.Peg(x - 30, 470);
         b.Peg(x + 30, 470);
     }
-    return In(22);
+    return Any(20);
 }
 
 // A four-leaf clover: four round leaves on the diagonals round a green heart, lanes open between
