@@ -30,9 +30,10 @@ namespace {
 
 using Tovi::Vector2;
 
-// An alcove in the canyon floor: a rock sheltered under an overhang, a goal when orange.
-void Alcove(LevelBuilder& b, float x, bool orange) {
-    ShelteredPeg(b, x, 482, 20, orange, 200);
+// An alcove in the canyon floor: a rock sheltered under an overhang of the given size, a goal when
+// orange.
+void Alcove(LevelBuilder& b, float x, bool orange, float size = 20) {
+    ShelteredPeg(b, x, 482, size, orange, 200);
 }
 
 // A mesa: a gently rounded cap of brick from x0 to x1 at height top, cracked open in the middle,
@@ -102,11 +103,14 @@ Oranges EchoValley(LevelBuilder& b) {
         ArcPegs(b, cx, cy, r, 180 - 36, 180 + 36, n);
         ArcPegs(b, cx, cy, r, -36, 36, n);
     }
-    Alcove(b, 170, true);
-    Alcove(b, 480, true);
+    // Stones on the valley floor.
+    mark = Mark(b);
+    b.Peg(170, 482);
+    b.Peg(480, 482);
+    MakeOrange(b, mark);
     // Birds over the valley.
     BirdPegs(b, {Vector2(190, 170), Vector2(460, 176), Vector2(325, 214)});
-    return In(22);
+    return In(18);
 }
 
 // A cactus: a stem of stacked pegs with an arm to a side, raised clear of the stem.
@@ -152,7 +156,7 @@ Oranges DustyTrail(LevelBuilder& b) {
 // keystone; rocks piled on its top round a green, and a pile of rocks sheltered inside that only a
 // ball dropping through the crack (or bounced in from below) finds.
 void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
-    const float spring = top + r, crack = 16 / r / kDeg;
+    const float spring = top + r, crack = 14 / r / kDeg;
     BrickArc(b, cx, spring, r, 0, 90 - crack / 2, bricks / 2, 3, 18);
     BrickArc(b, cx, spring, r, 90 + crack / 2, 180, bricks / 2, 3, 18);
     for (float side : {-1.0f, 1.0f}) b.Bar(cx + side * (r + 9), spring + 4, cx + side * (r + 9), 494, 18);
@@ -170,13 +174,13 @@ void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
 
 Oranges Arches(LevelBuilder& b) {
     Arch(b, 122, 210, 76, 6);
-    Arch(b, 356, 262, 92, 6);
-    Arch(b, 556, 186, 60, 4);
+    Arch(b, 338, 262, 88, 6);
+    Arch(b, 550, 186, 58, 4);
     // Rocks in the sky, and stones on the ground between the arches.
-    for (const Vector2& p : {Vector2(240, 190), Vector2(460, 200), Vector2(40, 150), Vector2(240, 300),
-                             Vector2(470, 330), Vector2(470, 400), Vector2(470, 470), Vector2(238, 380)})
+    for (const Vector2& p : {Vector2(240, 190), Vector2(450, 180), Vector2(40, 150), Vector2(240, 300),
+                             Vector2(612, 150), Vector2(612, 470)})
         b.Peg(p.x, p.y);
-    BirdPegs(b, {Vector2(120, 120), Vector2(330, 170), Vector2(600, 110)});
+    BirdPegs(b, {Vector2(120, 136), Vector2(330, 176), Vector2(560, 124)});
     return Any(25);
 }
 
@@ -222,7 +226,9 @@ Oranges SunsetRidge(LevelBuilder& b) {
                              Vector2(270, 430), Vector2(380, 430)})
         b.Peg(p.x, p.y);
     MakeOrange(b, mark);
-    for (float x : {60.0f, 196.0f, 325.0f, 454.0f, 590.0f}) Alcove(b, x, true);
+    for (const Vector2& alcove : {Vector2(60, 18), Vector2(190, 24), Vector2(325, 16), Vector2(462, 22),
+                                  Vector2(592, 18)})
+        Alcove(b, alcove.x, true, alcove.y);
     // Birds going home.
     BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(470, 226), Vector2(180, 240), Vector2(60, 280),
                  Vector2(600, 270)});

@@ -153,13 +153,13 @@ Oranges OwlHollow(LevelBuilder& b) {
     BarTrail(b, {{532, 150}, {542, 330}, {532, 496}}, 16, 8);
     // The owl: eyes round hidden pupils, ear tufts, a beak, and a breast of feathers.
     size_t mark = Mark(b);
-    for (float side : {-1.0f, 1.0f}) b.Peg(cx + side * 52, cy - 24);
-    b.Peg(cx, cy + 22);
+    for (float side : {-1.0f, 1.0f}) b.Peg(cx + side * 62, cy - 24);
+    b.Peg(cx, cy + 24);
     MakeOrange(b, mark);
-    for (float side : {-1.0f, 1.0f}) RingPegs(b, cx + side * 52, cy - 24, 36, 6, 0, 90);
+    for (float side : {-1.0f, 1.0f}) RingPegs(b, cx + side * 62, cy - 24, 34, 6, 0, 90);
     b.PowerPeg(cx, 214);
-    b.Bar(cx - 80, 250, cx - 94, 226, 12);
-    b.Bar(cx + 80, 250, cx + 94, 226, 12);
+    b.Bar(cx - 96, 248, cx - 106, 230, 12);
+    b.Bar(cx + 96, 248, cx + 106, 230, 12);
     ArcPegs(b, cx, cy + 40, 72, 220, 320, 3);
     ArcPegs(b, cx, cy + 40, 112, 240, 300, 2);
     // Leaves outside the trunk, a green among them.

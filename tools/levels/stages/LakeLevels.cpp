@@ -78,7 +78,7 @@ Oranges LilyPads(LevelBuilder& b) {
     LilyPad(b, 550, 190, 46, 120, 1);
     LilyPad(b, 196, 390, 44, 40, 1);
     LilyPad(b, 456, 396, 44, 140, 2);
-    LilyPad(b, 325, 402, 40, 90);
+    LilyPad(b, 325, 440, 40, 90);
     // Bobble's face: green eyes under their lids, and a wide smile.
     for (float side : {-1.0f, 1.0f}) {
         const float ex = kMidX + side * 42, ey = 250;
@@ -103,6 +103,7 @@ void Reed(LevelBuilder& b, float x, float top, float lean, float gapAt) {
 }
 
 Oranges ReedMaze(LevelBuilder& b) {
+    const size_t reeds = Mark(b);
     Reed(b, 80, 250, 14, 0.45f);
     Reed(b, 160, 190, -10, 0.3f);
     Reed(b, 240, 280, 16, 0.6f);
@@ -111,6 +112,8 @@ Oranges ReedMaze(LevelBuilder& b) {
     Reed(b, 570, 240, -14, 0.5f);
     // The middle reed stays low, out of the launcher's way.
     Reed(b, 325, 330, 0, 2);
+    // A goal at the foot of the outer reeds, deep in the water.
+    MakeOrangeWhere(b, reeds, [](float x, float y) { return y > 480 && std::fabs(x - kMidX) > 200; });
     // Fish low in the lanes, hidden behind the reeds' tops; a dragonfly over them.
     size_t mark = Mark(b);
     for (const Vector2& fish : {Vector2(120, 430), Vector2(200, 380), Vector2(283, 450), Vector2(368, 420),
@@ -122,7 +125,7 @@ Oranges ReedMaze(LevelBuilder& b) {
     b.Peg(325, 232);
     b.Peg(290, 214);
     b.Peg(360, 214);
-    return Any(23);
+    return In(24);
 }
 
 // A stone's hops across the water from x0: humps from landing to landing on the water at y, each
