@@ -1,19 +1,24 @@
-// The canyon: Zib the star's stage. It brings in curved bricks and ramps: cliffs that throw the
-// ball back, slopes that roll it on, arches to shoot through. Zib's power is the Space Blast
-// (every peg within 100 pixels of the green one is hit at once), so the greens sit in the middle
-// of tight clusters of pegs, where one blast clears a whole rock.
+// The canyon: Zib the star's stage. It brings in curved bricks and ramps: caps and cliffs that
+// throw the ball back, slopes that roll it on, arches and alcoves that shelter what is inside.
+// Zib's power is the Space Blast (every peg within 100 pixels of the green one is hit at once), so
+// the greens sit in the middle of clusters of pegs (boulders, the shout, a tumbleweed, the sun),
+// where one blast clears the whole cluster.
 //
-//   1 Red Rocks     mesas of brick with rounded tops and flaring ramps for sides, boulders piled
-//                   on top, a hoodoo between. Land on a mesa and its ramp throws the ball out.
-//   2 Echo Valley   two curved cliffs face each other; a shout in the middle of the valley
-//                   sends its echoes out as arcs of pegs. Bank off a cliff and the ball comes back.
+//   1 Red Rocks     two mesas, their rounded caps cracked open over caves, their sides slopes of
+//                   brick, boulders piled on the caps round the greens; a hoodoo between. Land
+//                   on a mesa and its slope throws the ball out; drop through a crack for a cave.
+//   2 Echo Valley   two curved cliffs face each other; a shout in the middle of the valley sends
+//                   its echoes out as arcs of pegs, nests hidden behind the cliffs. Bank off a
+//                   cliff and the ball comes back.
 //   3 Dusty Trail   a trail switching back down the canyon wall, ramp under ramp, a curved wall
-//                   at each bend turning the ball onto the next; cacti beside it.
-//   4 Arches        three stone arches of curved bricks on pillars, a pile of rocks under each
-//                   with a green in its heart. Shoot through an arch into the pile.
-//   5 Sunset Ridge  the exam: a jagged ridge of bricks across the canyon, the sun half set behind
-//                   it, a dense disc of pegs round the greens; the valley below hides behind the
-//                   ridge, reached through its notches.
+//                   at each bend turning the ball onto the next; cacti and tumbleweeds beside
+//                   it, stones on the floor sheltered under the lowest ramp.
+//   4 Arches        three stone arches of curved bricks standing on the ground, a crack at each
+//                   keystone, a pile of rocks inside and a green on top. Drop through a crack.
+//   5 Sunset Ridge  the exam: the sun half set behind a jagged ridge of bricks, a disc of pegs
+//                   round the greens under its rim of bricks, canyon walls rising on both sides;
+//                   the valley behind the ridge, reached through its notches, and alcoves
+//                   under overhangs along its floor.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"

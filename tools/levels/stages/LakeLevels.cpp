@@ -1,21 +1,23 @@
-// The lake: Bobble the frog's stage. It brings in pegs hidden behind others: rings, pads and
-// reeds that stand between the launcher and what lies within, reached through their gaps or from
-// below. Bobble's power is the Multiball (a second ball springs up from the green peg), so the
-// greens sit high over a wide field of pegs for the new ball to fall through, or deep inside
-// what hides the others.
+// The lake: Bobble the frog's stage. It brings in pegs hidden behind others: rings, pads, stems,
+// reeds and a water line that stand between the launcher and what lies behind, reached through
+// their gaps or from below. Bobble's power is the Multiball (a second ball springs up from the
+// green peg), so the greens sit high over a wide field of pegs for the new ball to fall through.
 //
-//   1 Ripples          a splash and the rings it spreads on the water, broken where the splash
-//                      rises. The inner rings hide behind the outer ones: drop through the breaks.
+//   1 Ripples          a splash and the rings it spreads on the water, broken where the jet rises.
+//                      The inner rings hide behind the outer ones: drop through the breaks.
 //                      Greens on the splash's crown, over the rings.
-//   2 Lily Pads        round pads with a notch each and a bud hidden inside, Bobble's face in the
-//                      middle with green eyes. Aim into a pad through its notch.
+//   2 Lily Pads        round pads, each with a notch and a bud hidden inside, on long stems down
+//                      into the water; Bobble's face in the middle, his eyes the greens. Aim into
+//                      a pad through its notch, or down a stem.
 //   3 Reed Maze        bending reeds stand in the water, gaps in their stems; fish hide low in the
 //                      lanes between. Thread a lane, or slip through a gap into the next.
-//   4 Skipping Stones  two stones' paths hop across the lake, each hop lower than the last, a
-//                      splash hidden under each landing. A long shot skips along the hops.
-//   5 Still Water      the exam: a round tree and a pine on the shore, their rippled reflections
-//                      hidden under the water line. Greens on the tree tops: the new ball falls
-//                      through the tree into its reflection.
+//   4 Skipping Stones  a stone hops across the lake, each hop lower and shorter than the last, a
+//                      fish hidden under each hop; a second stone hops back far off. A long shot
+//                      skips along the hops; greens over the first two.
+//   5 Still Water      the exam: a round tree, a peak and a pine on the shore, their rippled
+//                      reflections hidden under a water line open in four places, reeds at its
+//                      ends. Greens on the tree tops: the new ball falls through a tree into its
+//                      reflection.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"

@@ -3,17 +3,20 @@
 // the Super Guide (the long aim guide for the next turns): its green pegs sit high and easy, so
 // that the long guide runs while the level asks for its most careful shots.
 //
-//   1 First Steps    a smiling sun, its rays wide apart. Straight shots at the face: the
-//                    oranges are its eyes and smile and the rays' tips. No green pegs.
-//   2 Daisy Chain    three daisies strung on a sagging chain, leaves of orange bricks (the level
-//                    that shows bricks first). A ball skips down a chain from daisy to daisy.
-//   3 Hill and Dale  a rolling far ridge over three near hills, flowers down in the dales. Bank
-//                    off a hill's flank into a dale; greens on the far ridge's crests.
-//   4 Clover Patch   three four-leaf clovers on their stems. Thread the gap between two leaves
-//                    into a clover's heart, where its green sits; open floor for the bucket.
-//   5 Sunny Side     the exam: a sunflower turned to the sun in the corner, oranges among its
-//                    seeds inside the ring of petals. Greens on the top petals: the long guide
-//                    then picks the seeds out between the petals.
+//   1 First Steps    a smiling sun, its rays wide apart, two birds. Straight shots at the face:
+//                    the oranges are its eyes and smile and a few rays' tips. No green pegs.
+//   2 Daisy Chain    three daisies strung on a sagging chain, its ends dangling, leaves of orange
+//                    brick (the level whose goal first speaks of bricks). A ball skips down a
+//                    chain from daisy to daisy. No green pegs yet.
+//   3 Hill and Dale  a rolling far ridge over a line of three hills, flowers down in the two dales.
+//                    Bank off a hill's flank into a dale; greens on the ridge's crests, where the
+//                    powers are first met.
+//   4 Clover Patch   two four-leaf clovers and a few small shamrocks. Thread the lane between two
+//                    leaves down into a clover's heart, where its green sits; open floor for the
+//                    bucket.
+//   5 Sunny Side     the exam: a sunflower and a young one turned to the sun in the corner,
+//                    oranges among the big one's seeds inside its ring of petals. Greens on the
+//                    top petals: the long guide then picks the seeds out between the petals.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
