@@ -45,12 +45,12 @@ Oranges Ripples(LevelBuilder& b) {
     EllipsePegs(b, cx, cy, 62, 22, 0, 360, 36);
     EllipsePegs(b, cx, cy, 146, 56, 104, 436, 37);
     MakeOrange(b, mark, 2);
-    EllipsePegs(b, cx, cy, 232, 90, 100, 200, 37);
-    EllipsePegs(b, cx, cy, 232, 90, 212, 328, 37);
-    EllipsePegs(b, cx, cy, 232, 90, 340, 440, 37);
+    EllipsePegs(b, cx, cy, 232, 90, 100, 200, 40);
+    EllipsePegs(b, cx, cy, 232, 90, 212, 328, 40);
+    EllipsePegs(b, cx, cy, 232, 90, 340, 440, 40);
     mark = Mark(b);
-    EllipsePegs(b, cx, cy, 306, 118, 110, 250, 39);
-    EllipsePegs(b, cx, cy, 306, 118, 290, 430, 39);
+    EllipsePegs(b, cx, cy, 306, 118, 110, 250, 44);
+    EllipsePegs(b, cx, cy, 306, 118, 290, 430, 44);
     MakeOrangeWhere(b, mark, [](float x, float y) { return y > 440 && std::fabs(x - kMidX) > 150; });
     return Any(25);
 }
