@@ -16,7 +16,6 @@
 
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/BlockOutlines.h"
-#include "tools/levels/pieces/PointFigure.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {

@@ -25,7 +25,7 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/BlockOutlines.h"
 #include "tools/levels/pieces/Goals.h"
-#include "tools/levels/pieces/PointFigure.h"
+#include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
@@ -37,8 +37,9 @@ using Tovi::Vector2;
 constexpr uint32_t kCloud = 0xB8C6E6;
 // Lantern gold.
 constexpr uint32_t kLantern = 0xE8C46A;
-// Bark, in the moonlight.
+// Bark and leaves, in the moonlight.
 constexpr uint32_t kBark = 0x7A6458;
+constexpr uint32_t kLeaf = 0x4E8062;
 
 // A star of five pegs round a middle one.
 void Star(LevelBuilder& b, float x, float y, float r, bool middle = true) {
@@ -73,7 +74,10 @@ Oranges FireflyDance(LevelBuilder& b) {
     // dance again.
     for (float side : {-1.0f, 1.0f}) {
         const float x = kMidX + side * 218;
-        BrickArc(b, x, 262, 84, 12, 168, 6, 3, 16);
+        // The crown: leaves that stay over the middle, twigs of bricks at either end.
+        BrickArc(b, x, 262, 84, 12, 60, 2, 3, 16);
+        b.Block(BandOutline(84, 16, 62, 118), kLeaf, nullptr, x, 262);
+        BrickArc(b, x, 262, 84, 120, 168, 2, 3, 16);
         b.Block(BeamOutline({x - side * 50, 306}, {x - side * 40, 494}, 18), kBark);
         struct Fly {
             float dx, y;
@@ -104,6 +108,8 @@ Oranges FireflyDance(LevelBuilder& b) {
         b.Peg(kMidX + side * 150, 170);
         b.Peg(kMidX + side * 290, 150);
         b.Peg(kMidX + side * 140, 470);
+        b.Peg(kMidX + side * 160, 240);
+        b.Peg(kMidX + side * 290, 430);
     }
     b.Peg(kMidX, 480);
     return Any(25);
@@ -113,11 +119,11 @@ Oranges StarlitPath(LevelBuilder& b) {
     // Clouds over the sky, hiding stars under them.
     b.Block(DomeOutline(96, 30), kCloud, nullptr, 140, 262);
     // The path: single stars winding from the top left to the bottom right.
-    PegsAlong(b, {{40, 150}, {150, 210}, {200, 300}, {320, 330}, {430, 300}, {520, 380}, {600, 470}}, 16);
+    PolylinePegs(b, {{40, 150}, {150, 210}, {200, 300}, {320, 330}, {430, 300}, {520, 380}, {600, 470}}, 47);
     // Three constellations: a ladle, a crown and a kite.
-    PegsAlong(b, {{430, 150}, {480, 170}, {530, 160}, {580, 185}, {575, 235}, {520, 245}, {515, 200}}, 7);
-    PegsAlong(b, {{60, 300}, {90, 350}, {60, 400}, {110, 430}, {150, 390}}, 5);
-    PegsAlong(b, {{250, 410}, {300, 440}, {380, 420}, {420, 470}}, 4);
+    PolylinePegs(b, {{430, 150}, {480, 170}, {530, 160}, {580, 185}, {575, 235}, {520, 245}, {515, 200}}, 52);
+    PolylinePegs(b, {{60, 300}, {90, 350}, {60, 400}, {110, 430}, {150, 390}}, 56);
+    PolylinePegs(b, {{250, 410}, {300, 440}, {380, 420}, {420, 470}}, 72);
     Star(b, 300, 230, 34);
     // Stars that shine on under the clouds.
     for (const Vector2& p : std::vector<Vector2>{{130, 306},
@@ -143,6 +149,9 @@ Oranges MidnightBloom(LevelBuilder& b) {
     BrickArc(b, cx, cy, 122, 8, 172, 6, 3, 18);
     for (int i = 0; i < 5; ++i)
         if (i != 2) b.Brick(cx, cy, 122, 198 + 36 * float(i), 26, 18);
+    // Under it two small petals, apart just enough to let the ball drain.
+    b.Brick(cx, cy, 122, 261, 10, 18);
+    b.Brick(cx, cy, 122, 279, 10, 18);
     // Two rings inside that turn half round and rest, the other way each.
     for (int ring = 0; ring < 2; ++ring) {
         const float r = ring == 0 ? 44 : 84;
@@ -244,7 +253,9 @@ Oranges ZuboDreams(LevelBuilder& b) {
         const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 40 : 92;
         star.emplace_back(kMidX + r * std::cos(a), 318 - r * std::sin(a));
     }
-    PegsAlong(b, star, 20, true);
+    star.push_back(star.front());
+    TrailPegs(
+        b, [&](float t) { return AlongPolyline(star, t); }, 31.5f, true);
     b.PowerPeg(kMidX, 318);
     return Any(25);
 }

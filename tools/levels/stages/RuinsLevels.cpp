@@ -27,7 +27,6 @@
 #include "tools/levels/pieces/BlockOutlines.h"
 #include "tools/levels/pieces/DriftingBlock.h"
 #include "tools/levels/pieces/Goals.h"
-#include "tools/levels/pieces/PointFigure.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
