@@ -461,7 +461,6 @@ public:
     void RestartDialogClosed(bool yes);
     void LeaveGameDialogClosed(bool yes);
     void EnterNameDialogClosed();
-    void NameErrorDialogClosed(int id);
     // With the options dialog open: apply its screen, cursor, 3D and colour-blind choices (when
     // asked), close it (sliding or at once) and let the board run again.
     void ApplyOptions(bool apply, bool slide) override;
@@ -473,7 +472,6 @@ public:
     void RenameUserDialogClosed(bool yes);
     ProfileMgr& GetProfileMgr() override { return mProfileMgr; }
     void SetLoadingStartCountdown(int ticks) override;
-    void FocusMainMenu() override;
     bool IsMainMenuShown() override { return mMainMenu != nullptr; }
     // Leaves the game for the main menu.
     virtual void LeaveGame();

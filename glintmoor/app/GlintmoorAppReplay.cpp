@@ -46,7 +46,6 @@ bool GlintmoorApp::ReplayReadFinished() {
 void GlintmoorApp::ResumeBoardAfterNotice() {
     if (!mBoard) return;
     mBoard->SetPaused(false);
-    if (mWidgetManager) mWidgetManager->GiveFocus(mBoard);
     // While replay files are viewed, a file that could not be played leads back to the list.
     if (mBoard->replayFileView) mBoard->OpenReplayFileDialog(false, -1, false);
 }

@@ -47,14 +47,12 @@ void ContinueDialog::SetBounds(int x, int y, int width, int height) {
 
 void ContinueDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    manager->AttachChild(mContinueButton);
-    manager->AttachChild(mRestartButton);
+    AttachDialogControls(this, manager, {mContinueButton, mRestartButton}, false);
 }
 
 void ContinueDialog::OnDetachedFromManager(WidgetManager* manager) {
     GlintDialog::OnDetachedFromManager(manager);
-    manager->DetachChild(mContinueButton);
-    manager->DetachChild(mRestartButton);
+    DetachDialogControls(manager, {mContinueButton, mRestartButton});
 }
 
 void ContinueDialog::OnButtonRelease(int buttonId) {

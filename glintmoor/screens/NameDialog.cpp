@@ -113,7 +113,7 @@ void NameDialog::Paint(Graphics* g) {
 
 void NameDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, {mModeBox, mSkillBox}, false);
+    AttachDialogControls(this, manager, {mModeBox, mSkillBox}, false);
 }
 
 void NameDialog::OnDetachedFromManager(WidgetManager* manager) {

@@ -121,7 +121,7 @@ int OptionsDialog::HeightForWidth(int width) {
 
 void OptionsDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, Controls(), false);
+    AttachDialogControls(this, manager, Controls(), false);
 }
 
 void OptionsDialog::OnDetachedFromManager(WidgetManager* manager) {
