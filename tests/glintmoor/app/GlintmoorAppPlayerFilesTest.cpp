@@ -385,21 +385,40 @@ TEST_F(GlintmoorAppPlayerFiles, TheSavesOfALevelsEndAreMadeWholeBeforeTheProgram
     EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
 }
 
-// A level whose object list holds an entry of none is refused with the load error; nothing of
-// it is used.
-TEST_F(GlintmoorAppPlayerFiles, ALevelWithAnObjectOfNoneIsALoadError) {
+// A level that cannot be read is refused with the load error, and nothing of it is used: one whose
+// object list holds an entry of none, and one whose version field no program wrote (a file of
+// another kind, a negative version) are damaged; only a version a later program could write is
+// too new.
+TEST_F(GlintmoorAppPlayerFiles, ADamagedOrNewerLevelIsALoadErrorThatSaysWhich) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an object of none",
+         std::string("\x35\0\0\0\x01\x02\0\0\0\x01\0\0\0\x01\0\0\0\xe0\0\0\0\0\0\0\0", 25),
+         "Invalid Save Game"},
+        {"a zip archive", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), "Invalid Save Game"},
+        {"a negative version", std::string("\xfe\xff\xff\xff\x01\0\0\0\0", 9), "Invalid Save Game"},
+        {"the next version", std::string("\x36\0\0\0\x01\0\0\0\0", 9), "Save game version is too new."},
+    };
     PlayerFilesApp app;
     app.Init();
-    user.Write("levels/broken.dat", std::string("\x35\0\0\0\x01\x02\0\0\0\x01\0\0\0\x01\0\0\0\xe0\0\0\0\0\0\0\0", 25));
     app.mGameMode = 0;
     app.ShowBoard(false);
     ASSERT_NE(app.mBoard, nullptr);
-    EXPECT_FALSE(app.mBoard->LoadLevel("levels/broken.dat"));
-    Dialog* error = app.GetDialog(GlintmoorApp::kLoadErrorDialog);
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->mHeader, "Load Error");
-    EXPECT_EQ(error->mLines, "Invalid Save Game");
-    EXPECT_TRUE(app.mBoard->objects.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.Write("levels/broken.dat", c.bytes);
+        EXPECT_FALSE(app.mBoard->LoadLevel("levels/broken.dat"));
+        Dialog* error = app.GetDialog(GlintmoorApp::kLoadErrorDialog);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->mHeader, "Load Error");
+        EXPECT_EQ(error->mLines, c.text);
+        EXPECT_TRUE(app.mBoard->objects.empty());
+        app.KillDialogById(GlintmoorApp::kLoadErrorDialog);
+    }
 }
 
 // A level whose file in the player's levels folder cannot be read (a FIFO, a device, a folder, a
