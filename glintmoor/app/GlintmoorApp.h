@@ -211,8 +211,12 @@ public:
     // Where the run goes after loading; the game's screens fill these in. A replay file named on
     // the command line or handed over plays in a board of its own (game mode 5).
     void PlayPendingReplay() override;
-    // The file through which a second copy hands its replay over.
+    // A new file through which a second copy hands its replay over: each copy writes one of its
+    // own ("replayfile-<time>-<process>.txt" in the player's folder), so that copies started in
+    // quick succession lose none.
     static std::string HandOverFile();
+    // The hand-over files present, the oldest first ("replayfile.txt" of an older copy among them).
+    static std::vector<std::string> HandOverFiles();
     // The computer plays by itself.
     void StartScreenSaverGame() override {
         mGameMode = 6;
