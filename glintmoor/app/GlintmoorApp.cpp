@@ -19,6 +19,7 @@
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/GameFileDialog.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
@@ -252,7 +253,7 @@ void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, boo
     } else if (keyH) {
         ShowHelpScreen(false, false);
     } else if (keyD || keyA) {
-        mGameMode = keyD ? 3 : 2;
+        mGameMode = keyD ? kDuelMode : kQuickPlayMode;
         MainMenu::SelectLevelScreenStage(*this);
         ShowBoard(true);
     } else if (!mCurrentPlayer && M(1) != 0) {
@@ -395,7 +396,7 @@ std::string GlintmoorApp::ChooseLevelFile() {
 
 void GlintmoorApp::StartAdventure() {
     if (mCurrentPlayer && mCurrentPlayer->IsAdventureFinished()) mCurrentPlayer->RestartAdventure();
-    mGameMode = 1;
+    mGameMode = kAdventureMode;
     mCurrentStage = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureStage), 0, 10) : 0;
     mCurrentLevel = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureLevel), 0, 5) : 0;
     if (mCurrentPlayer && mCurrentPlayer->mStoryDue && mCurrentLevel == 0)
@@ -435,7 +436,7 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
     if (mCurrentStage > player->mFurthestStage) {
         player->mFurthestStage = mCurrentStage;
         player->mFurthestLevel = 0;
-        if (mGameMode == 1) player->SetCharacter(mCurrentStage);
+        if (mGameMode == kAdventureMode) player->SetCharacter(mCurrentStage);
     }
     if (mCurrentStage >= mStageMgr.GetStageCount()) {
         mCurrentStage = 0;
@@ -464,7 +465,7 @@ bool GlintmoorApp::EnterAdventureAt(const std::string& levelName) {
     if (!level) return false;
     mCurrentStage = level->mStageNum;
     mCurrentLevel = level->mLevelNum;
-    mGameMode = 1;
+    mGameMode = kAdventureMode;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/ScreenSaverHelp.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/ContinueDialogHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -219,7 +220,7 @@ public:
     static std::vector<std::string> HandOverFiles();
     // The computer plays by itself.
     void StartScreenSaverGame() override {
-        mGameMode = 6;
+        mGameMode = kScreenSaverMode;
         ShowBoard(true);
     }
     void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
@@ -512,7 +513,7 @@ public:
     HelpScreen* mHelpScreen = nullptr;
     bool mHelpStartsGame = false;
     // No game mode until a game starts.
-    int mGameMode = 0;
+    int mGameMode = kLevelMode;
     int mCurrentStage = 0;
     int mCurrentLevel = 0;
     WidgetMover mWidgetMover;

@@ -4,6 +4,7 @@
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/PlayFieldImageMaker.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/EndLevelDialog.h"
@@ -37,11 +38,6 @@
 namespace Tovi {
 
 namespace {
-
-constexpr int kAdventureMode = 1;
-constexpr int kQuickPlayMode = 2;
-constexpr int kDuelMode = 3;
-constexpr int kChallengeMode = 4;
 
 const char* const kNameConflict = "Name Conflict";
 const char* const kNameConflictText =
@@ -243,7 +239,7 @@ bool GlintmoorApp::IsDuel() {
 }
 
 bool GlintmoorApp::ChallengeOpponent(int& skill, int& character) {
-    if (!mBoard || mBoard->gameMode != 4 || !mBoard->challenge) return false;
+    if (!mBoard || mBoard->gameMode != kChallengeMode || !mBoard->challenge) return false;
     const TrophyInfo::Opponent* opponent = mBoard->challenge->GetOpponent(0);
     if (!opponent) return false;
     skill = opponent->skill;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
@@ -158,7 +159,7 @@ bool ProfileMgr::FileNumberInUse(int32_t number) {
     probe.mFileNumber = number;
     ProgressFiles& files = GetProgressFiles();
     if (files.Exists(probe.GetFilePath())) return true;
-    for (int mode = 1; mode <= 4; ++mode)
+    for (int mode = kAdventureMode; mode <= kChallengeMode; ++mode)
         if (files.Exists(probe.GetSaveGamePath(mode)) ||
             files.Exists(probe.GetSaveGamePath(mode) + kResumedSuffix))
             return true;

@@ -10,6 +10,7 @@
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/Combobox.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -244,19 +245,23 @@ TEST_F(GlintmoorAppKeys, APopupOverADialogGivesTheKeysBackToTheDialog) {
     EXPECT_EQ(app.Focus(), app.mBoard);
 }
 
-// A Ctrl+click on Quick Play goes straight to a board only with the developer switch on; for a
-// player it is a click like any other, which leads to the level picker.
+// A Ctrl+click on Quick Play or Duel goes straight to a board of that mode only with the developer
+// switch on; for a player it is a click like any other, which leads to the level picker.
 TEST_F(GlintmoorAppKeys, TheMainMenusCtrlShortcutsNeedTheDeveloperSwitch) {
-    for (bool developer : {false, true}) {
-        SCOPED_TRACE(developer);
+    struct Case {
+        bool developer, duel;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.developer ? "developer" : "player") + (c.duel ? ", Duel" : ", Quick Play"));
         FlowApp app;
         app.Start();
-        app.mDebugKeysEnabled = developer;
+        app.mDebugKeysEnabled = c.developer;
         app.AtMainMenu();
-        Widget* quickPlay = app.mMainMenu->mQuickPlayButton;
-        app.CtrlClick(quickPlay->mX + quickPlay->mWidth / 2, quickPlay->mY + quickPlay->mHeight / 2);
-        EXPECT_EQ(app.mBoard != nullptr, developer);
-        EXPECT_EQ(app.mLevelScreen != nullptr, !developer);
+        Widget* button = c.duel ? app.mMainMenu->mDuelButton : app.mMainMenu->mQuickPlayButton;
+        app.CtrlClick(button->mX + button->mWidth / 2, button->mY + button->mHeight / 2);
+        EXPECT_EQ(app.mBoard != nullptr, c.developer);
+        EXPECT_EQ(app.mLevelScreen != nullptr, !c.developer);
+        EXPECT_EQ(app.mGameMode, c.duel ? kDuelMode : kQuickPlayMode);
     }
 }
 
