@@ -66,8 +66,8 @@ void ProfileMgr::Load() {
     const char* const what = "The list of players";
     const char* const outcome = "The players' own files stay where they are; players are added anew.";
     const char* const rebuilt =
-        "The players are listed again from their own files, each as \"Player\" and a number; "
-        "the list of players renames them.";
+        "The players are listed again from their own files, each as \"Player\" and a number, "
+        "and can be renamed in the list of players.";
     if (!GetProgressFiles().Read(kFileName, bytes, kProgressFileLimit, &error)) {
         // Not there: the list stays empty. There but not a list's file: kept aside, and the
         // players listed again from their files.
