@@ -1,9 +1,155 @@
+// The sky city: Blossom's Flower Power, and holes: teleports that carry the ball from a dark well
+// to a ring elsewhere, and bonus holes that take it for points.
+//
+// Flower Power lights the fifth of the orange pegs nearest the green, so the greens sit by the
+// oranges hardest to reach (behind walls, under clouds); what moves stays out of the launcher's
+// lanes.
+//
+// 1 Cloud Gate: two towers of cloud and the arch of a gate between them; a well under the arch
+//   carries the ball up over the left tower. Alone and gently: one teleport.
+// 2 Sky Bridges: three towers joined by arched bridges; a bonus hole waits under each bridge.
+// 3 Wind Mills: a bank of cloud over two windmills whose sails turn beneath it; wells on the cloud
+//   carry the ball down to the mills.
+// 4 Tower Tops: four spires, a well at each one's foot carrying the ball to the next one's top.
+// 5 Rainbow Road: a rainbow of three bands from cloud to cloud, a pot of gold (a bonus hole) at
+//   its foot, wells at its ends, a sun turning under it.
+#include <cmath>
+
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/DriftingGroup.h"
+#include "tools/levels/pieces/Outline.h"
+#include "tools/levels/pieces/TurningGroup.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// The wells' colours: a violet well in a lilac rim, and a teal one in a mint rim.
+constexpr uint32_t kVioletWell = 0x2A0E4A, kVioletRim = 0xC58CFF;
+constexpr uint32_t kTealWell = 0x0B3A44, kTealRim = 0x5FE3F0;
+constexpr int32_t kWellSize = 34;
+
+// A puff of cloud: a ring of pegs round one.
+void Puff(LevelBuilder& b, float x, float y, float r, int n) {
+    b.Peg(x, y);
+    RingPegs(b, x, y, r, n, 0, 90 + 180.0f / float(n));
+}
+
+Oranges CloudGate(LevelBuilder& b) {
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = kMidX + side * 190;
+        Puff(b, x, 440, 36, 6);
+        Puff(b, x + side * 20, 342, 36, 6);
+        Puff(b, x, 244, 36, 6);
+    }
+    // The gate's arch, a cloud on its crown.
+    BrickArc(b, kMidX, 340, 150, 18, 162, 7, 4, 16);
+    // The well under the arch carries the ball up over the left tower.
+    b.Teleport(kMidX, 450, 135, 130, kWellSize, kVioletWell, kVioletRim);
+    ArcPegs(b, kMidX, 450, 70, 200, 340, 4);
+    GridPegs(b, 265, 240, 3, 2, 60, 50, true);
+    b.PowerPeg(kMidX, 370);
+    return In(18);
+}
+
+Oranges SkyBridges(LevelBuilder& b) {
+    // Three towers, the middle one lowest.
+    const float towers[3][2] = {{95, 220}, {kMidX, 300}, {555, 220}};
+    for (const auto& t : towers) {
+        LinePegs(b, t[0] - 20, t[1] + 30, t[0] - 20, 470, int((470 - t[1]) / 36));
+        LinePegs(b, t[0] + 20, t[1] + 48, t[0] + 20, 470, int((470 - t[1]) / 36));
+        b.Bar(t[0] - 34, t[1] + 8, t[0], t[1] - 14, 12);
+        b.Bar(t[0], t[1] - 14, t[0] + 34, t[1] + 8, 12);
+    }
+    // The bridges, a balloon drifting under each, a bonus hole far below.
+    for (float side : {-1.0f, 1.0f}) {
+        const float mx = kMidX + side * 115;
+        BrickArc(b, mx, 420, 170, 60, 120, 5, 3, 14);
+        DriftingGroup balloon(b, Path{1, 14, 14, 900, side < 0 ? 0.0f : 0.5f, 0});
+        balloon.Peg(mx, 318);
+        balloon.Peg(mx - 26, 336);
+        balloon.Peg(mx + 26, 336);
+        balloon.Peg(mx, 364);
+        b.BonusHole(mx, 470, 40, 24, 25000);
+    }
+    GridPegs(b, 220, 160, 4, 1, 70, 40, false);
+    b.PowerPeg(kMidX - 115, 400);
+    b.PowerPeg(kMidX + 115, 400);
+    return In(18);
+}
+
+Oranges WindMills(LevelBuilder& b) {
+    // The bank of cloud: puffs of cloud bricks side by side from wall to wall.
+    for (int i = 0; i < 6; ++i) BrickArc(b, 68 + 102 * float(i), 250, 34, 0, 180, 4, 4, 14);
+    // Two mills under it, their sails turning; a well over the cloud carries the ball down to each.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = kMidX + side * 140;
+        TurningGroup sails(b, x, 345, side < 0 ? 700 : -700);
+        for (int k = 0; k < 4; ++k) sails.Spoke(16, 70, 45 + 90 * float(k), 16);
+        b.Bar(x - 26, 490, x - 14, 432, 12);
+        b.Bar(x + 26, 490, x + 14, 432, 12);
+        b.Teleport(kMidX + side * 250, 150, x, 276, kWellSize, side < 0 ? kVioletWell : kTealWell,
+                   side < 0 ? kVioletRim : kTealRim);
+        b.Peg(x, 298);
+    }
+    // Birds over the clouds.
+    GridPegs(b, 170, 150, 5, 1, 77, 40, false);
+    GridPegs(b, 130, 190, 6, 1, 78, 40, false);
+    LinePegs(b, kMidX, 300, kMidX, 470, 5);
+    b.PowerPeg(kMidX - 60, 440);
+    b.PowerPeg(kMidX + 60, 440);
+    return In(18);
+}
+
+Oranges TowerTops(LevelBuilder& b) {
+    // Four spires of stone bars, a bell swinging in each belfry.
+    const float spires[4][2] = {{90, 220}, {240, 260}, {410, 260}, {560, 220}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = spires[i][0], top = spires[i][1];
+        b.Bar(x, top, x - 46, 470, 12);
+        b.Bar(x, top, x + 46, 470, 12);
+        const float swing = 30 * kDeg;
+        const Path rope{7, 40, -40, 600, 0.25f * float(i), 2 * swing, 0, -swing};
+        b.Peg(x, top + 40, &rope);
+        b.Peg(x, top - 24);
+    }
+    // Wells between the spires, each to the top of another.
+    b.Teleport(165, 470, 560, 150, kWellSize, kVioletWell, kVioletRim);
+    b.Teleport(485, 470, 90, 150, kWellSize, kTealWell, kTealRim);
+    GridPegs(b, 240, 160, 3, 2, 85, 40, true);
+    ArcPegs(b, kMidX, 470, 60, 30, 150, 4);
+    b.PowerPeg(kMidX, 380);
+    return In(18);
+}
+
+Oranges RainbowRoad(LevelBuilder& b) {
+    // The rainbow: three bands of bricks from cloud to cloud.
+    for (int band = 0; band < 3; ++band) BrickArc(b, kMidX, 470, 190 + 34 * float(band), 14, 166, 8, 3, 16);
+    // The sun turning under it, the pot of gold at its foot.
+    TurningGroup sun(b, kMidX, 360, 1200);
+    sun.Peg(0, 0);
+    for (int k = 0; k < 6; ++k) sun.Spoke(20, 56, 90 + 60 * float(k), 12);
+    b.BonusHole(kMidX, 470, 44, 26, 50000);
+    // Clouds at its feet, a well in each carrying the ball over the other.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Teleport(kMidX + side * 250, 470, kMidX - side * 250, 150, kWellSize, side < 0 ? kVioletWell : kTealWell,
+                   side < 0 ? kVioletRim : kTealRim);
+        ArcPegs(b, kMidX + side * 250, 470, 48, 20, 160, 4);
+        ArcPegs(b, kMidX + side * 120, 130, 40, 200, 340, 3);
+    }
+    GridPegs(b, 200, 440, 2, 2, 40, 36, true);
+    GridPegs(b, 410, 440, 2, 2, 40, 36, true);
+    b.PowerPeg(kMidX, 290);
+    return In(18);
+}
+
+}  // namespace
 
 Oranges ComposeSkyCity(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 7, level);
+    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {CloudGate, SkyBridges, WindMills, TowerTops, RainbowRoad};
+    return kLevels[level](b);
 }
 
 }  // namespace Levels
