@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
 #include "tools/levels/pieces/Outline.h"
 #include "tools/levels/pieces/TurningGroup.h"
@@ -20,54 +21,64 @@ namespace {
 
 using Tovi::Vector2;
 
+// A gull in flight: three pegs in a shallow V.
+void Gull(LevelBuilder& b, Vector2 at) {
+    b.Peg(at.x - 32, at.y - 12);
+    b.Peg(at.x, at.y);
+    b.Peg(at.x + 32, at.y - 12);
+}
+
 Oranges Sandcastles(LevelBuilder& b) {
     // The towers: walls of sand, a crenellated top, a flag.
     for (float x : {155.0f, 495.0f}) {
-        LinePegs(b, x - 32, 290, x - 32, 410, 5);
-        LinePegs(b, x + 32, 290, x + 32, 410, 5);
-        b.Bar(x - 42, 262, x + 42, 262, 16);
-        for (float m : {-34.0f, 0.0f, 34.0f}) b.Bar(x + m - 9, 238, x + m + 9, 238, 14);
-        b.PowerPeg(x, 200);
+        LinePegs(b, x - 32, 296, x - 32, 410, 4);
+        LinePegs(b, x + 32, 296, x + 32, 410, 4);
+        b.Brick(x, 480, 212, 90, 24, 16);
+        b.Peg(x - 36, 236);
+        b.Peg(x + 36, 236);
+        b.PowerPeg(x, 212);
     }
     // The keep, its round window and its gate.
-    LinePegs(b, 262, 240, 262, 360, 5);
-    LinePegs(b, 388, 240, 388, 360, 5);
-    b.Bar(250, 212, 400, 212, 16);
-    for (float m : {-56.0f, -19.0f, 19.0f, 56.0f}) b.Bar(325 + m - 9, 188, 325 + m + 9, 188, 14);
+    LinePegs(b, 262, 246, 262, 366, 5);
+    LinePegs(b, 388, 246, 388, 366, 5);
+    b.Brick(325, 560, 344, 90, 26, 16);
+    for (float m : {-52.0f, 0.0f, 52.0f}) b.Peg(325 + m, 176 + std::fabs(m) * 0.1f);
     RingPegs(b, 325, 288, 30, 5);
-    BrickArc(b, 325, 420, 42, 0, 180, 5, 7);
+    CloseBrickArc(b, 325, 420, 42, 0, 180, 5, 16);
     // The curtain walls.
-    b.Bar(202, 330, 248, 330, 14);
-    b.Bar(402, 330, 448, 330, 14);
-    LinePegs(b, 225, 360, 225, 410, 2);
-    LinePegs(b, 425, 360, 425, 410, 2);
+    LinePegs(b, 225, 340, 225, 410, 3);
+    LinePegs(b, 425, 340, 425, 410, 3);
     // The portcullis bobs in the gate.
     DriftingGroup gate(b, Path{1, 8, 8, 420, 0, 0});
     gate.Bar(307, 406, 343, 406, 12);
+    // A kite over the beach, its tail trailing; a gull.
+    for (const auto& k : {Vector2(70, 135), Vector2(98, 107), Vector2(98, 163), Vector2(126, 135)}) b.Peg(k.x, k.y);
+    WavePegs(b, 110, 250, 195, 10, 1, 5, 0.5f);
+    Gull(b, Vector2(560, 150));
     // The crab scuttles along the sand.
-    DriftingGroup crab(b, Path{2, 110, 0, 1100, 0, 0});
-    for (float dx : {-24.0f, 0.0f, 24.0f}) crab.Peg(325 + dx, 474);
-    crab.Peg(325 - 44, 460);
-    crab.Peg(325 + 44, 460);
-    return In(20);
+    DriftingGroup crab(b, Path{2, 90, 0, 1100, 0, 0});
+    for (float dx : {-36.0f, 0.0f, 36.0f}) crab.Peg(325 + dx, 476);
+    crab.Peg(325 - 70, 460);
+    crab.Peg(325 + 70, 460);
+    return In(24);
 }
 
 Oranges TidePools(LevelBuilder& b) {
     // Three pools in the rocks, each a rim of stone over its water and a starfish drifting in it.
     const float pools[3][3] = {{160, 265, 58}, {490, 265, 58}, {325, 395, 50}};
     for (const auto& p : pools) {
-        BrickArc(b, p[0], p[1], p[2], 15, 165, 4, 7, 16);
+        CloseBrickArc(b, p[0], p[1], p[2], 15, 165, 5, 16);
         ArcPegs(b, p[0], p[1], p[2] + 8, 205, 335, 5);
         DriftingGroup star(b, Path{3, 10, 10, 640, p[0] < 300 ? 0.0f : 0.5f, 0});
-        star.Peg(p[0], p[1] - 12);
-        star.Peg(p[0] - 15, p[1] + 12);
-        star.Peg(p[0] + 15, p[1] + 12);
+        star.Peg(p[0], p[1] - 16);
+        star.Peg(p[0] - 20, p[1] + 14);
+        star.Peg(p[0] + 20, p[1] + 14);
     }
     // A big starfish on the rocks above.
-    b.Peg(325, 224);
+    b.Peg(325, 234);
     for (int arm = 0; arm < 5; ++arm) {
         const float a = (90 + 72 * float(arm)) * kDeg;
-        for (float r : {34.0f, 62.0f}) b.Peg(325 + r * std::cos(a), 224 - r * std::sin(a));
+        for (float r : {36.0f, 70.0f}) b.Peg(325 + r * std::cos(a), 234 - r * std::sin(a));
     }
     // Pebbles round the pools, and the greens on the rocks where the flippers are won early.
     for (float side : {-1.0f, 1.0f}) {
@@ -75,7 +86,7 @@ Oranges TidePools(LevelBuilder& b) {
         ArcPegs(b, 325 + side * 165, 265, 104, side < 0 ? 240 : 260, side < 0 ? 280 : 300, 2);
         b.PowerPeg(325 + side * 118, 176);
     }
-    return In(18);
+    return In(24);
 }
 
 Oranges Seashells(LevelBuilder& b) {
@@ -84,7 +95,8 @@ Oranges Seashells(LevelBuilder& b) {
     const float nx = 235, ny = 300;
     for (float a = 0; a <= 630; a += 30) {
         const float r = 30 + a / 360 * 50;
-        b.Brick(nx, ny, r, a, 23, 14);
+        // No brick at the bottom of a coil, where a ball would rock: it drops out there.
+        if (int(a) % 360 != 270) b.Brick(nx, ny, r, a, 30 - kCloseBrickGap / r / kDeg, 14);
         if (a >= 300 && int(a) % 60 == 0) {
             const float m = (a - 180) * kDeg, rm = 30 + (a - 180) / 360 * 50 + 38;
             b.Peg(nx + rm * std::cos(m), ny - rm * std::sin(m));
@@ -98,19 +110,20 @@ Oranges Seashells(LevelBuilder& b) {
         const float c = std::cos(a * kDeg), s = std::sin(a * kDeg);
         b.Bar(sx + 54 * c, sy - 54 * s, sx + 96 * c, sy - 96 * s, 14);
     }
-    BrickArc(b, sx, sy, 108, 28, 152, 6, 4, 14);
+    CloseBrickArc(b, sx, sy, 108, 28, 152, 7, 14);
     ArcPegs(b, sx, sy, 142, 40, 140, 5);
     DriftingGroup pearl(b, Path{1, 10, 10, 520, 0, 0});
     pearl.Peg(sx, sy - 74);
-    // Small cone shells washed up higher on the sand.
-    for (const auto& c : {Vector2(80, 140), Vector2(470, 150), Vector2(590, 240), Vector2(420, 280)}) {
+    // A periwinkle's little spiral, and small cone shells washed up higher on the sand.
+    SpiralPegs(b, 500, 210, 0, 62, 1.1f, 8, 200);
+    for (const auto& c : {Vector2(80, 140), Vector2(590, 140), Vector2(400, 300)}) {
         b.Peg(c.x, c.y);
         b.Peg(c.x - 17, c.y + 30);
         b.Peg(c.x + 17, c.y + 30);
     }
     b.PowerPeg(270, 135);
     b.PowerPeg(380, 200);
-    return In(18);
+    return In(22);
 }
 
 Oranges Boardwalk(LevelBuilder& b) {
@@ -118,14 +131,14 @@ Oranges Boardwalk(LevelBuilder& b) {
     // on it.
     for (float side : {-1.0f, 1.0f}) {
         for (int k = 0; k < 4; ++k) {
-            const float x0 = 329 + 60 * float(k), x1 = x0 + 52;
+            const float x0 = 327 + 60 * float(k), x1 = x0 + 56;
             b.Bar(kMidX + side * (x0 - kMidX), 250 + (x0 - kMidX) * 0.14f, kMidX + side * (x1 - kMidX),
                   250 + (x1 - kMidX) * 0.14f, 14);
         }
     }
     for (float x : {160.0f, 325.0f, 490.0f}) {
         const float y = 214 + std::fabs(x - kMidX) * 0.14f;
-        BrickArc(b, x, y, 40, 15, 165, 4, 6, 14);
+        CloseBrickArc(b, x, y, 40, 15, 165, 5, 14);
     }
     b.PowerPeg(160, 154);
     b.PowerPeg(490, 154);
@@ -139,28 +152,20 @@ Oranges Boardwalk(LevelBuilder& b) {
     for (float x : {207.0f, 325.0f, 443.0f}) LinePegs(b, x, 366, x, 430, 3);
     WavePegs(b, 160, 490, 462, 8, 2, 10);
     // Gulls above.
-    for (const auto& g : {Vector2(70, 150), Vector2(580, 150), Vector2(235, 150), Vector2(415, 150)}) {
-        b.Peg(g.x - 32, g.y - 12);
-        b.Peg(g.x, g.y);
-        b.Peg(g.x + 32, g.y - 12);
-    }
-    return In(18);
+    for (const auto& g : {Vector2(70, 150), Vector2(580, 150), Vector2(235, 150), Vector2(415, 150)}) Gull(b, g);
+    return Any(24);
 }
 
 Oranges HighTide(LevelBuilder& b) {
     // The lighthouse: striped tower, its lamp and beams.
     for (int i = 0; i < 4; ++i) {
-        const float y = 205 + 42 * float(i), half = 24 + 4 * float(i);
-        b.Bar(325 - half, y, 325 + half, y, 16);
-        if (i < 3) {
-            b.Peg(325 - half - 2, y + 21);
-            b.Peg(325 + half + 2, y + 21);
-        }
+        const float y = 205 + 40 * float(i), half = 28 + 6 * float(i);
+        b.Brick(325, y + 160, 160, 90, 2 * half / 160 / kDeg, 16);
     }
     b.PowerPeg(325, 168);
     LinePegs(b, 280, 160, 130, 118, 5);
     LinePegs(b, 370, 160, 520, 118, 5);
-    b.Bar(280, 350, 370, 350, 16);
+    b.Brick(325, 520, 160, 90, 34, 16);
     // The tide: rows of waves rising and falling, one after the other.
     for (int row = 0; row < 3; ++row) {
         const float y = 388 + 43 * float(row);
@@ -173,13 +178,9 @@ Oranges HighTide(LevelBuilder& b) {
         }
     }
     // Gulls over the sea.
-    for (const auto& g : {Vector2(110, 240), Vector2(540, 250), Vector2(170, 320), Vector2(480, 310)}) {
-        b.Peg(g.x - 32, g.y - 12);
-        b.Peg(g.x, g.y);
-        b.Peg(g.x + 32, g.y - 12);
-    }
+    for (const auto& g : {Vector2(110, 240), Vector2(540, 250), Vector2(170, 320), Vector2(480, 310)}) Gull(b, g);
     b.PowerPeg(90, 190);
-    return In(18);
+    return Any(28);
 }
 
 }  // namespace

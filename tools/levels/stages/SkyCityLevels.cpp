@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
 #include "tools/levels/pieces/Outline.h"
 #include "tools/levels/pieces/TurningGroup.h"
@@ -31,9 +32,8 @@ constexpr uint32_t kVioletWell = 0x2A0E4A, kVioletRim = 0xC58CFF;
 constexpr uint32_t kTealWell = 0x0B3A44, kTealRim = 0x5FE3F0;
 constexpr int32_t kWellSize = 34;
 
-// A puff of cloud: a ring of pegs round one.
+// A puff of cloud: a ring of pegs.
 void Puff(LevelBuilder& b, float x, float y, float r, int n) {
-    b.Peg(x, y);
     RingPegs(b, x, y, r, n, 0, 90 + 180.0f / float(n));
 }
 
@@ -45,13 +45,13 @@ Oranges CloudGate(LevelBuilder& b) {
         Puff(b, x, 244, 36, 6);
     }
     // The gate's arch, a cloud on its crown.
-    BrickArc(b, kMidX, 340, 150, 18, 162, 7, 4, 16);
+    CloseBrickArc(b, kMidX, 340, 150, 18, 162, 7, 16);
     // The well under the arch carries the ball up over the left tower.
     b.Teleport(kMidX, 450, 135, 130, kWellSize, kVioletWell, kVioletRim);
     ArcPegs(b, kMidX, 450, 70, 200, 340, 4);
     GridPegs(b, 265, 240, 3, 2, 60, 50, true);
     b.PowerPeg(kMidX, 370);
-    return In(18);
+    return Any(24);
 }
 
 Oranges SkyBridges(LevelBuilder& b) {
@@ -60,13 +60,13 @@ Oranges SkyBridges(LevelBuilder& b) {
     for (const auto& t : towers) {
         LinePegs(b, t[0] - 20, t[1] + 30, t[0] - 20, 470, int((470 - t[1]) / 36));
         LinePegs(b, t[0] + 20, t[1] + 48, t[0] + 20, 470, int((470 - t[1]) / 36));
-        b.Bar(t[0] - 34, t[1] + 8, t[0], t[1] - 14, 12);
-        b.Bar(t[0], t[1] - 14, t[0] + 34, t[1] + 8, 12);
+        b.Brick(t[0], t[1] + 30, 36, 90, 110, 14);
+        b.Peg(t[0], t[1] - 36);
     }
     // The bridges, a balloon drifting under each, a bonus hole far below.
     for (float side : {-1.0f, 1.0f}) {
         const float mx = kMidX + side * 115;
-        BrickArc(b, mx, 420, 170, 60, 120, 5, 3, 14);
+        CloseBrickArc(b, mx, 420, 170, 60, 120, 5, 14);
         DriftingGroup balloon(b, Path{1, 14, 14, 900, side < 0 ? 0.0f : 0.5f, 0});
         balloon.Peg(mx, 318);
         balloon.Peg(mx - 26, 336);
@@ -77,56 +77,63 @@ Oranges SkyBridges(LevelBuilder& b) {
     GridPegs(b, 220, 160, 4, 1, 70, 40, false);
     b.PowerPeg(kMidX - 115, 400);
     b.PowerPeg(kMidX + 115, 400);
-    return In(18);
+    return Any(32);
 }
 
 Oranges WindMills(LevelBuilder& b) {
-    // The bank of cloud: puffs of cloud bricks side by side from wall to wall.
-    for (int i = 0; i < 6; ++i) BrickArc(b, 68 + 102 * float(i), 250, 34, 0, 180, 4, 4, 14);
-    // Two mills under it, their sails turning; a well over the cloud carries the ball down to each.
     for (float side : {-1.0f, 1.0f}) {
         const float x = kMidX + side * 140;
-        TurningGroup sails(b, x, 345, side < 0 ? 700 : -700);
-        for (int k = 0; k < 4; ++k) sails.Spoke(16, 70, 45 + 90 * float(k), 16);
-        b.Bar(x - 26, 490, x - 14, 432, 12);
-        b.Bar(x + 26, 490, x + 14, 432, 12);
-        b.Teleport(kMidX + side * 250, 150, x, 276, kWellSize, side < 0 ? kVioletWell : kTealWell,
+        // A cloud, its mill turning in its shelter, a well on top carrying the ball down beside it.
+        CloseBrickArc(b, x, 285, 86, 8, 172, 7, 16);
+        TurningGroup sails(b, x, 300, side < 0 ? 700 : -700);
+        for (int k = 0; k < 4; ++k) sails.Spoke(15, 60, 45 + 90 * float(k), 16);
+        b.Bar(x - 30, 480, x - 16, 392, 12);
+        b.Bar(x + 30, 480, x + 16, 392, 12);
+        b.Teleport(x, 158, kMidX + side * 272, 330, kWellSize, side < 0 ? kVioletWell : kTealWell,
                    side < 0 ? kVioletRim : kTealRim);
-        b.Peg(x, 298);
+        b.Peg(kMidX + side * 272, 372);
+        b.PowerPeg(x + side * 60, 440);
     }
-    // Birds over the clouds.
-    GridPegs(b, 170, 150, 5, 1, 77, 40, false);
-    GridPegs(b, 130, 190, 6, 1, 78, 40, false);
-    LinePegs(b, kMidX, 300, kMidX, 470, 5);
-    b.PowerPeg(kMidX - 60, 440);
-    b.PowerPeg(kMidX + 60, 440);
-    return In(18);
+    // A tower of the city between the clouds, birds over them.
+    LinePegs(b, kMidX, 220, kMidX, 470, 7);
+    for (float side : {-1.0f, 1.0f}) {
+        LinePegs(b, kMidX + side * 40, 290, kMidX + side * 40, 470, 5);
+        b.Peg(kMidX + side * 290, 150);
+        b.Peg(kMidX + side * 250, 125);
+        b.Peg(kMidX + side * 210, 110);
+    }
+    return In(20);
 }
 
 Oranges TowerTops(LevelBuilder& b) {
-    // Four spires of stone bars, a bell swinging in each belfry.
-    const float spires[4][2] = {{90, 220}, {240, 260}, {410, 260}, {560, 220}};
+    // Four spires, a bell swinging low in each.
+    const float spires[4][2] = {{95, 190}, {238, 245}, {412, 245}, {555, 190}};
     for (int i = 0; i < 4; ++i) {
         const float x = spires[i][0], top = spires[i][1];
-        b.Bar(x, top, x - 46, 470, 12);
-        b.Bar(x, top, x + 46, 470, 12);
-        const float swing = 30 * kDeg;
+        if (i == 1 || i == 2)
+            b.PowerPeg(x, top);
+        else
+            b.Peg(x, top);
+        for (float side : {-1.0f, 1.0f})
+            OutlinePegs(b, {{x + side * 17, top + 31}, {x + side * 54, 446}}, 29);
+        const float swing = 18 * kDeg;
         const Path rope{7, 40, -40, 600, 0.25f * float(i), 2 * swing, 0, -swing};
-        b.Peg(x, top + 40, &rope);
-        b.Peg(x, top - 24);
+        b.Peg(x, top + 120, &rope);
     }
-    // Wells between the spires, each to the top of another.
-    b.Teleport(165, 470, 560, 150, kWellSize, kVioletWell, kVioletRim);
-    b.Teleport(485, 470, 90, 150, kWellSize, kTealWell, kTealRim);
-    GridPegs(b, 240, 160, 3, 2, 85, 40, true);
-    ArcPegs(b, kMidX, 470, 60, 30, 150, 4);
-    b.PowerPeg(kMidX, 380);
-    return In(18);
+    // Wells between the spires' feet, each carrying the ball over another spire's top.
+    b.Teleport(166, 480, 555, 150, kWellSize, kVioletWell, kVioletRim);
+    b.Teleport(484, 480, 95, 150, kWellSize, kTealWell, kTealRim);
+    b.Teleport(kMidX, 480, 412, 205, kWellSize, kVioletWell, kVioletRim);
+    // Stars between the spires' tops.
+    for (const auto& p : {Vector2(166, 160), Vector2(484, 160), Vector2(325, 190), Vector2(166, 260),
+                          Vector2(484, 260), Vector2(325, 300), Vector2(325, 380)})
+        b.Peg(p.x, p.y);
+    return Any(34);
 }
 
 Oranges RainbowRoad(LevelBuilder& b) {
     // The rainbow: three bands of bricks from cloud to cloud.
-    for (int band = 0; band < 3; ++band) BrickArc(b, kMidX, 470, 190 + 34 * float(band), 14, 166, 8, 3, 16);
+    for (int band = 0; band < 3; ++band) CloseBrickArc(b, kMidX, 470, 188 + 36 * float(band), 14, 166, 9, 16);
     // The sun turning under it, the pot of gold at its foot.
     TurningGroup sun(b, kMidX, 360, 1200);
     sun.Peg(0, 0);
@@ -142,7 +149,7 @@ Oranges RainbowRoad(LevelBuilder& b) {
     GridPegs(b, 200, 440, 2, 2, 40, 36, true);
     GridPegs(b, 410, 440, 2, 2, 40, 36, true);
     b.PowerPeg(kMidX, 290);
-    return In(18);
+    return Any(26);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
 #include "tools/levels/pieces/Outline.h"
 #include "tools/levels/pieces/TurningGroup.h"
@@ -27,6 +28,10 @@ using Tovi::Vector2;
 // A snowflake of spokes, tips and a ring of crystals between the spokes, turning about (x, y).
 void Snowflake(LevelBuilder& b, float x, float y, float size, int period) {
     TurningGroup flake(b, x, y, period);
+    if (size < 60) {
+        for (int arm = 0; arm < 6; ++arm) flake.Spoke(12, size, 90 + 60 * float(arm), 8);
+        return;
+    }
     flake.Peg(0, 0);
     for (int arm = 0; arm < 6; ++arm) {
         const float a = 90 + 60 * float(arm);
@@ -38,18 +43,27 @@ void Snowflake(LevelBuilder& b, float x, float y, float size, int period) {
 
 Oranges FirstFrost(LevelBuilder& b) {
     // The globe: a shell of glass bricks open underneath, on a stand.
-    BrickArc(b, kMidX, 300, 128, -40, 220, 9, 4, 16);
+    CloseBrickArc(b, kMidX, 300, 128, -40, 220, 9, 16);
     Snowflake(b, kMidX, 300, 96, -3000);
-    b.Bar(235, 450, 415, 450, 18);
-    b.Bar(255, 478, 395, 478, 14);
-    // Snow falling round it.
-    for (const auto& p : {Vector2(70, 140), Vector2(130, 200), Vector2(60, 260), Vector2(120, 330), Vector2(70, 400),
-                          Vector2(580, 140), Vector2(520, 200), Vector2(590, 260), Vector2(530, 330),
-                          Vector2(580, 400), Vector2(190, 140), Vector2(460, 140)})
-        b.Peg(p.x, p.y);
-    b.PowerPeg(200, 420);
-    b.PowerPeg(450, 420);
-    return In(18);
+    b.Brick(kMidX, 900, 440, 90, 24, 18);
+    b.Brick(kMidX, 900, 410, 90, 20, 14);
+    // Snow falling round it, and two young firs beside the stand.
+    for (float side : {-1.0f, 1.0f}) {
+        for (int i = 0; i < 9; ++i) {
+            const float x = kMidX + side * (200 + 36 * float(i % 3) + 18 * float(i / 3 % 2)), y = 130 + 44 * float(i / 3);
+            b.Peg(x, y);
+        }
+        const float t = kMidX + side * 225;
+        b.Peg(t, 350);
+        b.Peg(t - 18, 384);
+        b.Peg(t + 18, 384);
+        b.Peg(t - 36, 418);
+        b.Peg(t, 418);
+        b.Peg(t + 36, 418);
+    }
+    b.PowerPeg(kMidX - 120, 466);
+    b.PowerPeg(kMidX + 120, 466);
+    return Any(26);
 }
 
 // A wheel of pegs round a hub, turning about (x, y).
@@ -64,7 +78,7 @@ Oranges Snowdrifts(LevelBuilder& b) {
     const float drifts[3][3] = {{150, 430, 78}, {500, 430, 78}, {325, 330, 70}};
     for (int i = 0; i < 3; ++i) {
         const auto& d = drifts[i];
-        BrickArc(b, d[0], d[1], d[2], 0, 180, 6, 4, 16);
+        CloseBrickArc(b, d[0], d[1], d[2], 0, 180, 7, 16);
         Snowball(b, d[0], d[1] - 26, 30, 5, i == 1 ? -1300 : 1300);
     }
     // Flurries blowing across above them.
@@ -75,16 +89,17 @@ Oranges Snowdrifts(LevelBuilder& b) {
             b.Peg(x, y + 10 * std::sin(float(i) * 1.7f));
         }
     }
-    // Fence posts in the drifts.
-    for (float x : {255.0f, 395.0f}) b.Bar(x, 400, x, 460, 12);
+    // A snowman between the drifts.
+    b.Peg(kMidX, 470);
+    b.Peg(kMidX, 438);
     b.PowerPeg(325, 470);
     b.PowerPeg(40, 470);
-    return In(18);
+    return Any(24);
 }
 
 Oranges IcicleLane(LevelBuilder& b) {
     // The eave: a long, shallow arch of roof bricks, icicles hanging from it.
-    BrickArc(b, kMidX, 900, 700, 64, 116, 12, 0.5f, 18);
+    CloseBrickArc(b, kMidX, 900, 700, 64, 116, 13, 18);
     for (int i = 0; i < 11; ++i) {
         const float a = (66.5f + 47 * (float(i) + 0.5f) / 11) * kDeg;
         const float x = kMidX + 700 * std::cos(a), y = 900 - 700 * std::sin(a);
@@ -103,29 +118,23 @@ Oranges IcicleLane(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX, 440);
     b.PowerPeg(kMidX, 370);
-    return In(18);
+    return Any(24);
 }
 
 Oranges FrozenPond(LevelBuilder& b) {
-    // The pond: its far bank of ice bricks, its near bank of pegs.
-    const float cx = kMidX, cy = 330, rx = 210, ry = 110;
-    for (int i = 0; i < 9; ++i) {
-        const float a0 = (8 + 164 * float(i) / 9) * kDeg, a1 = (8 + 164 * float(i + 1) / 9 - 3.5f) * kDeg;
-        b.Bar(cx + rx * std::cos(a0), cy - ry * std::sin(a0), cx + rx * std::cos(a1), cy - ry * std::sin(a1), 14);
-    }
-    for (int i = 0; i < 9; ++i) {
-        const float a = (196 + 148 * float(i) / 8) * kDeg;
-        b.Peg(cx + (rx + 8) * std::cos(a), cy - (ry + 8) * std::sin(a));
-    }
+    // The pond: its far bank a long bow of ice bricks, its near bank of pegs.
+    const float cx = kMidX;
+    CloseBrickArc(b, cx, 560, 314, 51, 129, 11, 16);
+    ArcPegs(b, cx, 120, 300, 223, 317, 11);
     // Skaters weaving figure eights, two by two.
     for (float side : {-1.0f, 1.0f}) {
         for (int k = 0; k < 2; ++k) {
-            const Path eight{side < 0 ? 4 : -4, 70, 70, 1400, 0.12f * float(k), 0};
-            b.Peg(cx + side * 80, cy - 10, &eight);
+            const Path eight{side < 0 ? 4 : -4, 62, 40, 1400, 0.25f * float(k), 0};
+            b.Peg(cx + side * 80, 345, &eight);
         }
     }
-    // Pines on the banks.
-    for (const auto& t : {Vector2(70, 170), Vector2(580, 170), Vector2(110, 330), Vector2(540, 330)}) {
+    // Pines on the banks, a snowman on the far one.
+    for (const auto& t : {Vector2(70, 170), Vector2(580, 170), Vector2(95, 350), Vector2(555, 350)}) {
         b.Peg(t.x, t.y);
         b.Peg(t.x - 17, t.y + 32);
         b.Peg(t.x + 17, t.y + 32);
@@ -133,27 +142,29 @@ Oranges FrozenPond(LevelBuilder& b) {
         b.Peg(t.x, t.y + 64);
         b.Peg(t.x + 34, t.y + 64);
     }
+    b.Peg(cx, 208);
+    b.Peg(cx, 176);
     b.PowerPeg(cx, 470);
-    return In(18);
+    return Any(24);
 }
 
 Oranges Blizzard(LevelBuilder& b) {
-    // Storm clouds of snow bricks, a small flake whirling under each.
-    const float clouds[4][2] = {{150, 220}, {500, 220}, {250, 360}, {400, 360}};
-    for (int i = 0; i < 4; ++i) {
+    // Storm clouds of snow bricks, a flake whirling under each, each the other way.
+    const float clouds[5][3] = {{120, 230, 56}, {kMidX, 250, 62}, {530, 230, 56}, {215, 410, 50}, {435, 410, 50}};
+    for (int i = 0; i < 5; ++i) {
         const auto& c = clouds[i];
-        BrickArc(b, c[0], c[1], 52, 10, 170, 5, 4, 14);
-        TurningGroup flake(b, c[0], c[1], i % 2 ? 900 : -900);
-        for (int k = 0; k < 4; ++k) flake.Spoke(8, 34, 45 + 90 * float(k), 10);
+        CloseBrickArc(b, c[0], c[1], c[2], 12, 168, 5, 14);
+        Snowflake(b, c[0], c[1] + 4, c[2] - 26, i % 2 ? 800 : -800);
     }
-    // Wind streaks.
-    for (const auto& w : {Vector2(60, 130), Vector2(440, 130), Vector2(280, 250), Vector2(60, 430), Vector2(470, 440)}) {
-        b.Bar(w.x, w.y, w.x + 90, w.y + 24, 12);
+    // Gusts driving the snow across between the clouds.
+    WavePegs(b, 40, 610, 318, 12, 2.5f, 17, 0.25f);
+    for (float side : {-1.0f, 1.0f}) {
+        LinePegs(b, kMidX + side * 90, 150, kMidX + side * 190, 140, 3);
+        LinePegs(b, kMidX + side * 150, 480, kMidX + side * 300, 450, 4);
     }
-    GridPegs(b, 60, 300, 3, 2, 40, 40, true);
-    GridPegs(b, 520, 300, 3, 2, 40, 40, true);
-    b.PowerPeg(kMidX, 470);
-    return In(18);
+    b.PowerPeg(kMidX, 460);
+    b.PowerPeg(kMidX, 400);
+    return In(12);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
 #include "tools/levels/pieces/Outline.h"
 #include "tools/levels/pieces/TurningGroup.h"
@@ -39,67 +40,69 @@ Oranges WarmWelcome(LevelBuilder& b) {
         for (int i = 0; i < n; ++i) b.Peg(kMidX - half + 2 * half * (float(i) + 0.5f) / float(n), y);
     }
     // The crater's bumpers, and sparks flying up out of it.
-    b.Bumper(285, 250, kBumperRadius);
-    b.Bumper(kMidX, 236, kBumperRadius);
-    b.Bumper(365, 250, kBumperRadius);
+    b.Bumper(258, 252, kBumperRadius);
+    b.Bumper(kMidX, 205, kBumperRadius);
+    b.Bumper(392, 252, kBumperRadius);
     for (float side : {-1.0f, 1.0f}) {
         OutlinePegs(b, {{kMidX + side * 90, 215}, {kMidX + side * 230, 120}}, 36);
         b.PowerPeg(kMidX + side * 150, 290);
     }
-    return In(18);
+    return In(20);
 }
 
 Oranges LavaFlow(LevelBuilder& b) {
-    // The river's course, winding from the crater down the slope.
-    auto course = [](float t, float& x, float& y) {
-        x = 150 + 330 * t + 95 * std::sin(t * 2 * 3.14159265f);
-        y = 150 + 320 * t;
-    };
-    // The lava: pegs down the middle of the course; the banks: rock bricks either side.
-    for (int i = 0; i < 13; ++i) {
-        float x, y;
-        course(float(i) / 12, x, y);
-        b.Peg(x, y);
-    }
-    for (float side : {-1.0f, 1.0f}) {
-        for (int i = 0; i < 8; ++i) {
-            float x0, y0, x1, y1;
-            course(float(i) / 8 + 0.012f, x0, y0);
-            course(float(i + 1) / 8 - 0.012f, x1, y1);
-            const float len = std::hypot(x1 - x0, y1 - y0), nx = -(y1 - y0) / len, ny = (x1 - x0) / len;
-            b.Bar(x0 + side * 46 * nx, y0 + side * 46 * ny, x1 + side * 46 * nx, y1 + side * 46 * ny, 14);
+    // The river: a stream of lava pegs two wide, winding down in three reaches from the crater.
+    const std::vector<Vector2> course = {{120, 150}, {470, 215}, {180, 330}, {500, 450}};
+    for (size_t i = 0; i + 1 < course.size(); ++i) {
+        const Vector2 p = course[i], q = course[i + 1];
+        const float len = std::hypot(q.x - p.x, q.y - p.y), nx = -(q.y - p.y) / len, ny = (q.x - p.x) / len;
+        const int n = int(len / 38);
+        for (int k = 0; k <= n; ++k) {
+            const float f = (float(k) + 0.5f * float(i % 2)) / float(n);
+            if (f > 1) continue;
+            const float x = p.x + (q.x - p.x) * f, y = p.y + (q.y - p.y) * f;
+            b.Peg(x + 17 * nx, y + 17 * ny);
+            b.Peg(x - 17 * nx, y - 17 * ny);
         }
     }
-    // Boulders by the river, clear of where the banks roll a ball.
-    for (const auto& p : {Vector2(90, 300), Vector2(330, 175), Vector2(560, 250), Vector2(420, 470),
-                          Vector2(200, 420)})
+    // Rock banks on the outside of each bend, boulders of bumpers inside them.
+    CloseBrickArc(b, 470, 215, 52, -70, 70, 3, 16);
+    CloseBrickArc(b, 180, 330, 52, 110, 250, 3, 16);
+    for (const auto& p : {Vector2(560, 330), Vector2(90, 250), Vector2(250, 430), Vector2(430, 300)})
         b.Bumper(p.x, p.y, kBumperRadius);
-    // Cinders on the slopes either side of the river.
-    GridPegs(b, 420, 140, 5, 2, 40, 36, true);
-    GridPegs(b, 40, 380, 3, 3, 40, 36, true);
-    b.PowerPeg(150, 150);
-    b.PowerPeg(520, 330);
-    return In(18);
+    // Cinders on the slopes.
+    for (const auto& c : {Vector2(280, 140), Vector2(560, 140), Vector2(70, 420), Vector2(330, 470), Vector2(600, 430)}) {
+        b.Peg(c.x, c.y);
+        b.Peg(c.x + 36, c.y + 8);
+    }
+    b.PowerPeg(75, 160);
+    b.PowerPeg(555, 455);
+    return Any(26);
 }
 
 Oranges EmberSteps(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
-        for (int k = 0; k < 5; ++k) {
-            // A step, leaning gently towards the stair's foot, a line of pegs above it.
-            const float x0 = 40 + 56 * float(k), y0 = 170 + 56 * float(k);
-            b.Bar(kMidX + side * (x0 - kMidX), y0, kMidX + side * (x0 + 66 - kMidX), y0 + 8, 14);
-            if (k % 2 == 0) b.Bumper(kMidX + side * (x0 + 8 - kMidX), y0 - 30, 13);
-            b.Peg(kMidX + side * (x0 + 44 - kMidX), y0 - 26);
+        auto at = [&](float x) { return kMidX + side * (x - kMidX); };
+        for (int k = 0; k < 4; ++k) {
+            // A step, leaning gently towards the stair's foot: a line of embers on it, one glowing
+            // under it.
+            const float x0 = 36 + 58 * float(k), y0 = 170 + 64 * float(k);
+            b.Bar(at(x0), y0, at(x0 + 68), y0 + 8, 14);
+            for (float e : {10.0f, 46.0f}) b.Peg(at(x0 + e), y0 - 32 + e * 0.12f);
+            b.Peg(at(x0 + 30), y0 + 34);
         }
-        b.PowerPeg(kMidX + side * 250, 130);
+        // Bumpers at the stair's foot throw the ball back across the fire.
+        b.Bumper(at(282), 432, 14);
+        b.PowerPeg(kMidX + side * 270, 120);
     }
-    // The glow at the foot of the stairs.
-    for (int row = 0; row < 4; ++row) {
-        const int n = 4 - row;
-        for (int i = 0; i < n; ++i) b.Peg(kMidX + (float(i) - float(n - 1) / 2) * 38, 330 + 36 * float(row));
+    // The fire between the stairs: flames of embers rising from a bed of coals.
+    for (int row = 0; row < 5; ++row) {
+        const int n = row % 2 ? 1 : 2;
+        for (int i = 0; i < n; ++i) b.Peg(kMidX + (float(i) - float(n - 1) / 2) * 40, 236 + 36 * float(row));
     }
-    GridPegs(b, 250, 190, 3, 2, 75, 50, false);
-    return In(18);
+    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198)}) b.Peg(p.x, p.y);
+    ArcPegs(b, kMidX, 360, 130, 215, 325, 6);
+    return Any(30);
 }
 
 Oranges SmokeRings(LevelBuilder& b) {
@@ -108,7 +111,7 @@ Oranges SmokeRings(LevelBuilder& b) {
     const float rings[3][3] = {{300, 410, 40}, {400, 300, 54}, {235, 225, 56}};
     for (int i = 0; i < 3; ++i) {
         const auto& r = rings[i];
-        BrickArc(b, r[0], r[1], r[2], 90, 450, 6, 5, 14);
+        CloseBrickArc(b, r[0], r[1], r[2], 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 14);
         b.Bumper(r[0], r[1], 14);
         if (i == 1) {
             TurningGroup coal(b, r[0], r[1], 1100);
@@ -122,12 +125,12 @@ Oranges SmokeRings(LevelBuilder& b) {
     GridPegs(b, 60, 420, 3, 2, 42, 36, true);
     b.PowerPeg(120, 250);
     b.PowerPeg(520, 390);
-    return In(18);
+    return Any(36);
 }
 
 Oranges CraterRim(LevelBuilder& b) {
     // The hot core: a shell of bricks, a wheel of embers turning inside.
-    BrickArc(b, kMidX, 300, 62, 90, 450, 6, 5, 16);
+    CloseBrickArc(b, kMidX, 300, 62, 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 16);
     TurningGroup embers(b, kMidX, 300, -1000);
     embers.Peg(0, 0);
     for (int k = 0; k < 5; ++k) embers.Peg(36, 90 + 72 * float(k));
@@ -143,7 +146,7 @@ Oranges CraterRim(LevelBuilder& b) {
     GridPegs(b, 40, 380, 3, 3, 40, 36, true);
     GridPegs(b, 530, 380, 3, 3, 40, 36, true);
     b.PowerPeg(kMidX, 175);
-    return In(18);
+    return Any(36);
 }
 
 }  // namespace
