@@ -87,15 +87,18 @@ std::vector<std::string> RunOnWorkers(int count, int workers, const std::functio
         failed |= waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     }
     std::string thrown;
+    int unfinished = -1;
     for (int i = 0; i < count; ++i) {
         const Slot& slot = slots[i];
         results[size_t(i)].assign(slot.text, slot.length);
         if (slot.state == 2 && thrown.empty()) thrown = results[size_t(i)];
-        failed |= slot.state == 0;
+        if (slot.state == 0 && unfinished < 0) unfinished = i;
     }
     munmap(memory, bytes);
     if (!thrown.empty()) throw std::runtime_error(thrown);
-    if (failed) throw std::runtime_error("a worker process failed");
+    if (failed || unfinished >= 0)
+        throw std::runtime_error("a worker process failed" +
+                                 (unfinished >= 0 ? " (item " + std::to_string(unfinished) + " unfinished)" : std::string()));
     return results;
 }
 

@@ -24,6 +24,7 @@
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/Likeness.h"
 #include "tools/levels/ShotAudit.h"
+#include "tools/levels/Workers.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/platform/Paths.h"
 
@@ -375,6 +376,26 @@ TEST_F(LevelsTest, NoBumperAtTheFootOfASlope) {
         const bool second = c.bumperFirst ? b.Bar(x0, y0, x1, y1) : b.Bumper(c.x, c.y, 14);
         EXPECT_TRUE(first) << c.where;
         EXPECT_EQ(second, c.placed) << c.where;
+    }
+}
+
+// The level checks run on forked workers: each item's text comes back in its place however many
+// workers run, and a work that throws stops the run with its message.
+TEST_F(LevelsTest, WorkersHandBackEveryResultInItsPlace) {
+    auto square = [](int i) { return std::to_string(i * i); };
+    for (int workers : {1, 3}) {
+        const std::vector<std::string> results = Levels::RunOnWorkers(10, workers, square);
+        ASSERT_EQ(results.size(), 10u);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(results[size_t(i)], square(i)) << workers << " workers";
+        try {
+            Levels::RunOnWorkers(10, workers, [](int i) -> std::string {
+                if (i == 4) throw std::runtime_error("item 4 is wrong");
+                return {};
+            });
+            ADD_FAILURE() << "no error with " << workers << " workers";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "item 4 is wrong");
+        }
     }
 }
 
