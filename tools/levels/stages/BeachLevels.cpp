@@ -12,7 +12,6 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
-#include "tools/levels/pieces/Outline.h"
 #include "tools/levels/pieces/TurningGroup.h"
 #include "tools/levels/stages/StageLevels.h"
 
@@ -60,7 +59,7 @@ Oranges Sandcastles(LevelBuilder& b) {
     for (float dx : {-36.0f, 0.0f, 36.0f}) crab.Peg(325 + dx, 476);
     crab.Peg(325 - 70, 460);
     crab.Peg(325 + 70, 460);
-    return In(24);
+    return In(20);
 }
 
 Oranges TidePools(LevelBuilder& b) {
@@ -86,7 +85,7 @@ Oranges TidePools(LevelBuilder& b) {
         ArcPegs(b, 325 + side * 165, 265, 104, side < 0 ? 240 : 260, side < 0 ? 280 : 300, 2);
         b.PowerPeg(325 + side * 118, 176);
     }
-    return In(24);
+    return In(22);
 }
 
 Oranges Seashells(LevelBuilder& b) {
@@ -121,9 +120,9 @@ Oranges Seashells(LevelBuilder& b) {
         b.Peg(c.x - 17, c.y + 30);
         b.Peg(c.x + 17, c.y + 30);
     }
-    b.PowerPeg(270, 135);
+    b.PowerPeg(250, 152);
     b.PowerPeg(380, 200);
-    return In(22);
+    return In(20);
 }
 
 Oranges Boardwalk(LevelBuilder& b) {

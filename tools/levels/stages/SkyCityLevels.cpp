@@ -18,7 +18,7 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
-#include "tools/levels/pieces/Outline.h"
+#include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/pieces/TurningGroup.h"
 #include "tools/levels/stages/StageLevels.h"
 
@@ -75,9 +75,9 @@ Oranges SkyBridges(LevelBuilder& b) {
         b.BonusHole(mx, 470, 40, 24, 25000);
     }
     GridPegs(b, 220, 160, 4, 1, 70, 40, false);
-    b.PowerPeg(kMidX - 115, 400);
-    b.PowerPeg(kMidX + 115, 400);
-    return Any(32);
+    b.PowerPeg(kMidX - 115, 414);
+    b.PowerPeg(kMidX + 115, 414);
+    return Any(36);
 }
 
 Oranges WindMills(LevelBuilder& b) {
@@ -115,7 +115,7 @@ Oranges TowerTops(LevelBuilder& b) {
         else
             b.Peg(x, top);
         for (float side : {-1.0f, 1.0f})
-            OutlinePegs(b, {{x + side * 17, top + 31}, {x + side * 54, 446}}, 29);
+            PolylinePegs(b, {{x + side * 17, top + 31}, {x + side * 54, 446}}, 29);
         const float swing = 18 * kDeg;
         const Path rope{7, 40, -40, 600, 0.25f * float(i), 2 * swing, 0, -swing};
         b.Peg(x, top + 120, &rope);
@@ -128,7 +128,7 @@ Oranges TowerTops(LevelBuilder& b) {
     for (const auto& p : {Vector2(166, 160), Vector2(484, 160), Vector2(325, 190), Vector2(166, 260),
                           Vector2(484, 260), Vector2(325, 300), Vector2(325, 380)})
         b.Peg(p.x, p.y);
-    return Any(34);
+    return Any(36);
 }
 
 Oranges RainbowRoad(LevelBuilder& b) {
@@ -148,8 +148,9 @@ Oranges RainbowRoad(LevelBuilder& b) {
     }
     GridPegs(b, 200, 440, 2, 2, 40, 36, true);
     GridPegs(b, 410, 440, 2, 2, 40, 36, true);
-    b.PowerPeg(kMidX, 290);
-    return Any(26);
+    b.PowerPeg(250, 340);
+    b.PowerPeg(400, 340);
+    return Any(36);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
-#include "tools/levels/pieces/Outline.h"
 #include "tools/levels/pieces/TurningGroup.h"
 #include "tools/levels/stages/StageLevels.h"
 
@@ -63,7 +62,7 @@ Oranges FirstFrost(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX - 120, 466);
     b.PowerPeg(kMidX + 120, 466);
-    return Any(26);
+    return Any(20);
 }
 
 // A wheel of pegs round a hub, turning about (x, y).
@@ -92,7 +91,7 @@ Oranges Snowdrifts(LevelBuilder& b) {
     // A snowman between the drifts.
     b.Peg(kMidX, 470);
     b.Peg(kMidX, 438);
-    b.PowerPeg(325, 470);
+    b.PowerPeg(kMidX, 395);
     b.PowerPeg(40, 470);
     return Any(24);
 }
@@ -118,7 +117,7 @@ Oranges IcicleLane(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX, 440);
     b.PowerPeg(kMidX, 370);
-    return Any(24);
+    return Any(20);
 }
 
 Oranges FrozenPond(LevelBuilder& b) {
@@ -145,7 +144,7 @@ Oranges FrozenPond(LevelBuilder& b) {
     b.Peg(cx, 208);
     b.Peg(cx, 176);
     b.PowerPeg(cx, 470);
-    return Any(24);
+    return Any(26);
 }
 
 Oranges Blizzard(LevelBuilder& b) {
@@ -164,7 +163,7 @@ Oranges Blizzard(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX, 460);
     b.PowerPeg(kMidX, 400);
-    return In(12);
+    return In(13);
 }
 
 }  // namespace

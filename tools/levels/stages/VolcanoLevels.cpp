@@ -19,7 +19,8 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
-#include "tools/levels/pieces/Outline.h"
+#include "tools/levels/pieces/Goals.h"
+#include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/pieces/TurningGroup.h"
 #include "tools/levels/stages/StageLevels.h"
 
@@ -32,8 +33,8 @@ constexpr float kBumperRadius = 15;
 
 Oranges WarmWelcome(LevelBuilder& b) {
     // The cone: its flanks, and rows of pegs across it.
-    OutlinePegs(b, {{250, 284}, {100, 468}}, 34);
-    OutlinePegs(b, {{400, 284}, {550, 468}}, 34);
+    PolylinePegs(b, {{250, 284}, {100, 468}}, 34);
+    PolylinePegs(b, {{400, 284}, {550, 468}}, 34);
     for (int row = 0; row < 4; ++row) {
         const float y = 318 + 46 * float(row), half = 82 + 37 * float(row);
         const int n = 3 + row;
@@ -44,7 +45,7 @@ Oranges WarmWelcome(LevelBuilder& b) {
     b.Bumper(kMidX, 205, kBumperRadius);
     b.Bumper(392, 252, kBumperRadius);
     for (float side : {-1.0f, 1.0f}) {
-        OutlinePegs(b, {{kMidX + side * 90, 215}, {kMidX + side * 230, 120}}, 36);
+        PolylinePegs(b, {{kMidX + side * 90, 215}, {kMidX + side * 230, 120}}, 36);
         b.PowerPeg(kMidX + side * 150, 290);
     }
     return In(20);
@@ -75,9 +76,9 @@ Oranges LavaFlow(LevelBuilder& b) {
         b.Peg(c.x, c.y);
         b.Peg(c.x + 36, c.y + 8);
     }
-    b.PowerPeg(75, 160);
-    b.PowerPeg(555, 455);
-    return Any(26);
+    b.PowerPeg(556, 215);
+    b.PowerPeg(94, 330);
+    return Any(17);
 }
 
 Oranges EmberSteps(LevelBuilder& b) {
@@ -89,11 +90,13 @@ Oranges EmberSteps(LevelBuilder& b) {
             const float x0 = 36 + 58 * float(k), y0 = 170 + 64 * float(k);
             b.Bar(at(x0), y0, at(x0 + 68), y0 + 8, 14);
             for (float e : {10.0f, 46.0f}) b.Peg(at(x0 + e), y0 - 32 + e * 0.12f);
+            const size_t under = Mark(b);
             b.Peg(at(x0 + 30), y0 + 34);
+            MakeOrange(b, under);
         }
         // Bumpers at the stair's foot throw the ball back across the fire.
         b.Bumper(at(282), 432, 14);
-        b.PowerPeg(kMidX + side * 270, 120);
+        b.PowerPeg(at(30), 222);
     }
     // The fire between the stairs: flames of embers rising from a bed of coals.
     for (int row = 0; row < 5; ++row) {
@@ -102,51 +105,59 @@ Oranges EmberSteps(LevelBuilder& b) {
     }
     for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198)}) b.Peg(p.x, p.y);
     ArcPegs(b, kMidX, 360, 130, 215, 325, 6);
-    return Any(30);
+    return Any(25);
 }
 
 Oranges SmokeRings(LevelBuilder& b) {
-    // Rings of smoke rising from the vent, each with a hot bumper inside; a coal turns in the middle
-    // one.
-    const float rings[3][3] = {{300, 410, 40}, {400, 300, 54}, {235, 225, 56}};
+    // Rings of smoke rising from the vent, each with a hot bumper inside and coals turning round
+    // it.
+    const float rings[3][3] = {{290, 405, 50}, {420, 295, 54}, {230, 215, 56}};
     for (int i = 0; i < 3; ++i) {
         const auto& r = rings[i];
         CloseBrickArc(b, r[0], r[1], r[2], 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 14);
         b.Bumper(r[0], r[1], 14);
-        if (i == 1) {
-            TurningGroup coal(b, r[0], r[1], 1100);
-            for (int k = 0; k < 3; ++k) coal.Peg(32, 90 + 120 * float(k));
-        }
+        const size_t hot = Mark(b);
+        TurningGroup coal(b, r[0], r[1], i % 2 ? 1100 : -1100);
+        for (int k = 0; k < 2; ++k) coal.Peg(r[2] - 22, 90 + 180 * float(k));
+        MakeOrange(b, hot);
     }
-    // Wisps of smoke and ash round the rings.
-    WavePegs(b, 60, 200, 330, 14, 1, 4);
-    WavePegs(b, 470, 600, 420, 14, 1, 4);
-    WavePegs(b, 380, 600, 170, 12, 1.5f, 6);
+    // The vent, and wisps of smoke and ash drifting off the rings.
+    ArcPegs(b, kMidX, 430, 70, 220, 320, 4);
+    WavePegs(b, 50, 170, 330, 14, 1, 4);
+    WavePegs(b, 480, 610, 430, 14, 1, 4);
+    WavePegs(b, 360, 610, 160, 12, 1.5f, 7);
+    WavePegs(b, 40, 150, 140, 10, 1, 3);
     GridPegs(b, 60, 420, 3, 2, 42, 36, true);
-    b.PowerPeg(120, 250);
-    b.PowerPeg(520, 390);
-    return Any(36);
+    LinePegs(b, 520, 230, 600, 330, 3);
+    b.PowerPeg(160, 260);
+    b.PowerPeg(520, 370);
+    return Any(26);
 }
 
 Oranges CraterRim(LevelBuilder& b) {
-    // The hot core: a shell of bricks, a wheel of embers turning inside.
-    CloseBrickArc(b, kMidX, 300, 62, 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 16);
-    TurningGroup embers(b, kMidX, 300, -1000);
-    embers.Peg(0, 0);
+    // The hot core: a shell of bricks, a wheel of embers turning inside it, all glowing orange.
+    const float cy = 330;
+    CloseBrickArc(b, kMidX, cy, 62, 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 16);
+    const size_t core = Mark(b);
+    TurningGroup embers(b, kMidX, cy, -1000);
     for (int k = 0; k < 5; ++k) embers.Peg(36, 90 + 72 * float(k));
-    // The rim of bumpers round it, and lava spattered beyond.
-    for (int i = 0; i < 7; ++i) {
-        const float a = (195 + 150 * float(i) / 6) * kDeg;
-        b.Bumper(kMidX + 150 * std::cos(a), 300 - 150 * std::sin(a), 14);
+    MakeOrange(b, core);
+    b.PowerPeg(kMidX, cy);
+    // The crater's rim: bumpers standing over the core, throwing back what comes at it.
+    for (int i = 0; i < 5; ++i) {
+        const float a = (28 + 124 * float(i) / 4) * kDeg;
+        b.Bumper(kMidX + 128 * std::cos(a), cy - 128 * std::sin(a), 14);
     }
-    ArcPegs(b, kMidX, 300, 110, 20, 160, 6);
-    ArcPegs(b, kMidX, 300, 200, 15, 55, 3);
-    ArcPegs(b, kMidX, 300, 200, 125, 165, 3);
-    ArcPegs(b, kMidX, 300, 110, 200, 340, 5);
-    GridPegs(b, 40, 380, 3, 3, 40, 36, true);
-    GridPegs(b, 530, 380, 3, 3, 40, 36, true);
-    b.PowerPeg(kMidX, 175);
-    return Any(36);
+    // Lava spattered round the rim, and pools of it on the slopes below.
+    ArcPegs(b, kMidX, cy, 100, 200, 340, 5);
+    ArcPegs(b, kMidX, cy, 174, 10, 60, 3);
+    ArcPegs(b, kMidX, cy, 174, 120, 170, 3);
+    ArcPegs(b, kMidX, cy, 150, 205, 335, 7);
+    for (float side : {-1.0f, 1.0f}) {
+        GridPegs(b, kMidX + side * 240 - 40, 150, 3, 2, 40, 36, true);
+        GridPegs(b, kMidX + side * 250 - 40, 400, 3, 2, 40, 36, true);
+    }
+    return In(22);
 }
 
 }  // namespace
