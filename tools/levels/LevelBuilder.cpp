@@ -28,7 +28,7 @@ void AttachPath(PhysObj& object, const Path& path, float cx, float cy) {
     m.rotation = path.rotation;
     m.pathTurn = path.turn;
     m.MoveCentreTo(cx, cy);
-    object.SetMoverTick(0);
+    Footprint::PutOnPath(object, 0);
 }
 
 LevelBuilder::LevelBuilder(uint32_t seed) : rng(seed) {}
