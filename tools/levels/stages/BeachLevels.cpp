@@ -1,12 +1,21 @@
 // The beach: Pippa's Flippers, and the first objects that move on paths.
 //
 // Whatever moves lies behind or under something that stands still, so that the guide's first
-// contact is always true; the flippers want the bottom corners open, so the greens sit high where
-// an early hit gives flippers for the rest of the shot.
+// contact is always true; the flippers rise from the bottom corners and lift the ball back into
+// play, so those corners stay open and the greens sit high, where an early hit brings the flippers
+// up for the rest of the shot over a wide open floor.
 //
-// 1 Sandcastles: a castle of two towers and a keep; a crab scuttles along the sand beneath it and
-//   the gate's portcullis bobs. Alone and gently: two slow movers under a still castle. Greens:
-//   the flags on the towers.
+// 1 Sandcastles: a castle of two towers and a keep, a kite and a gull over it; a crab scuttles on
+//   the sand beneath it and the gate's portcullis bobs. Alone and gently: two slow movers under a
+//   still castle. Greens: the flags on the towers.
+// 2 Tide Pools: three pools in the rocks, each with a rim of stone over its water and a starfish
+//   drifting in it; a big starfish on the rocks above. Reach into the pools under their rims.
+// 3 Seashells: a nautilus of curved bricks winding out from a turning heart, a scallop fanned on
+//   its hinge with a pearl bobbing under its frill; the ball rolls round the coils.
+// 4 Boardwalk: a long boardwalk of planks rising to the middle, parasols on it, lanterns swinging
+//   on their chains beneath it over the posts and the sea. Clear the planks to reach the lanterns.
+// 5 High Tide: the exam. A lighthouse and its beams over three rows of waves rising and falling
+//   one after the other, gulls between.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"

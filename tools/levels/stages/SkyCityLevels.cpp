@@ -1,18 +1,22 @@
-// The sky city: Blossom's Flower Power, and holes: teleports that carry the ball from a dark well
-// to a ring elsewhere, and bonus holes that take it for points.
+// The sky city: Chip's Lucky Spin (the character the game gives this stage), and holes: teleports
+// that carry the ball from a dark well to a ring elsewhere, and bonus holes that take it for
+// points and end the shot.
 //
-// Flower Power lights the fifth of the orange pegs nearest the green, so the greens sit by the
-// oranges hardest to reach (behind walls, under clouds); what moves stays out of the launcher's
-// lanes.
+// The Lucky Spin may give any friend's power, most of which pay where the green lies among the
+// hard oranges (a blast, a bloom, a second ball), so the greens sit by what the picture hides:
+// under the arch and the bridges, beside the mills, on the spires, inside the rainbow. What moves
+// stays out of the launcher's lanes.
 //
 // 1 Cloud Gate: two towers of cloud and the arch of a gate between them; a well under the arch
 //   carries the ball up over the left tower. Alone and gently: one teleport.
-// 2 Sky Bridges: three towers joined by arched bridges; a bonus hole waits under each bridge.
-// 3 Wind Mills: a bank of cloud over two windmills whose sails turn beneath it; wells on the cloud
-//   carry the ball down to the mills.
-// 4 Tower Tops: four spires, a well at each one's foot carrying the ball to the next one's top.
-// 5 Rainbow Road: a rainbow of three bands from cloud to cloud, a pot of gold (a bonus hole) at
-//   its foot, wells at its ends, a sun turning under it.
+// 2 Sky Bridges: three towers joined by arched bridges, a balloon drifting under each, a bonus
+//   hole waiting far below.
+// 3 Wind Mills: two clouds, a windmill turning in the shelter of each; wells on the clouds carry
+//   the ball down beside the mills.
+// 4 Tower Tops: four spires with bells swinging inside; wells between their feet carry the ball
+//   over other spires' tops.
+// 5 Rainbow Road: the exam. A rainbow of three bands, a sun turning under it, the pot of gold (a
+//   bonus hole) at the middle of its foot, wells at its ends carrying the ball over the other.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"

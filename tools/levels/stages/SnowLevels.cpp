@@ -1,16 +1,20 @@
 // The snow: Wisp's Spooky Ball, and wheels and groups that turn as one.
 //
-// What turns stands in the shelter of something still (a globe, a dome, an eave, a bank), so the
-// guide's first contact is always true; the Spooky Ball comes back in at the top over where it
-// left, so the greens sit low under the pictures, where the ball falls out soon after and drops
+// What turns stands in the shelter of something still (a globe, a dome, an eave, a bank, a cloud),
+// so the guide's first contact is always true; the Spooky Ball comes back in at the top over where
+// it left, so the greens sit low under the pictures, where the ball falls out soon after and drops
 // through the picture a second time.
 //
-// 1 First Frost: a snow globe on its stand, a snowflake turning slowly inside. Alone and gently:
-//   one wheel, one shell round it.
-// 2 Snowdrifts: three drifts of snow bricks, a snowball rolling in each; flurries blow over them.
-// 3 Icicle Lane: a long eave hung with icicles over the lane, where two wheels of lamps turn.
-// 4 Frozen Pond: the pond's far bank of ice bricks over skaters weaving figure eights, pines round.
-// 5 Blizzard: storm clouds, wind streaks, and small flakes whirling under every cloud.
+// 1 First Frost: a snow globe on its stand, a snowflake of spokes and crystals turning slowly
+//   inside, snow falling on two young firs. Alone and gently: one wheel in one shell.
+// 2 Snowdrifts: three drifts of snow bricks, a snowball rolling inside each, flurries over them and
+//   a snowman between.
+// 3 Icicle Lane: a long eave hung with icicles over the lane, where two wheels of lamps turn; the
+//   roofs' ridges above it.
+// 4 Frozen Pond: a lens of ice, its far bank of bricks, skaters weaving figure eights two by two,
+//   pines and a snowman on the banks.
+// 5 Blizzard: the exam. Five storm clouds with a flake whirling under each, the other way from its
+//   neighbour, gusts driving the snow across between them.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"

@@ -1,19 +1,21 @@
-// The volcano: Ember's Fireball, and bumpers, pegs that never light but throw the ball back hard.
+// The volcano: Blossom's Flower Power (the character the game gives this stage), and bumpers,
+// round stones that never light but throw the ball back harder than it came.
 //
-// The Fireball burns through pegs from the next shot on, so the greens sit where they are easy to
-// hit, with long lines of pegs to burn through after them; bumpers stand clear of the feet of
-// slopes, and what moves stays sheltered from the launcher's lanes.
+// Flower Power lights the fifth of the orange pegs nearest the green, so the greens sit in among
+// the oranges a picture hides (under the steps, behind the banks, in the rings, in the core),
+// where they must be earned and pay most; bumpers stand clear of the feet of slopes, and what
+// moves stays sheltered from the launcher's lanes.
 //
-// 1 Warm Welcome: the mountain's cone in pegs, a crater of three bumpers at its top, sparks
-//   flying. Alone and gently: three bumpers, where every shot can reach them.
-// 2 Lava Flow: a river of pegs winding down between banks of rock bricks, boulders of bumpers
-//   along it, bubbles bobbing in the pool under the last rock.
-// 3 Ember Steps: two stairs of stone steps, lines of pegs on each step to burn through, a bumper
-//   at the back of every landing.
-// 4 Smoke Rings: rings of smoke bricks rising from the crater, a hot bumper in each, a coal
-//   turning in the last.
-// 5 Crater Rim: a rim of bumpers round the hot core: a shell of bricks with a wheel of embers
-//   turning inside, lava pegs spattered round.
+// 1 Warm Welcome: the mountain's cone in pegs, three bumpers round its crater, sparks flying up
+//   out of it. Alone and gently: three bumpers, where every shot can reach them.
+// 2 Lava Flow: a river of lava pegs winding down in three reaches, banks of rock bricks on the
+//   bends, boulders of bumpers along it; greens behind the banks.
+// 3 Ember Steps: two stairs of stone steps down to a fire, embers on every step and one glowing
+//   under it (orange); bumpers at the stairs' feet throw the ball back across the fire.
+// 4 Smoke Rings: rings of smoke bricks rising from the vent, each with a hot bumper inside and
+//   coals (orange) turning round it; wisps of ash drifting off.
+// 5 Crater Rim: the exam. The hot core, a shell of bricks with a wheel of embers turning inside,
+//   under a rim of bumpers that throws back what comes at it; lava spattered round.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
