@@ -60,8 +60,8 @@ Oranges Sandcastles(LevelBuilder& b) {
     DriftingGroup gate(b, Path{1, 8, 8, 420, 0, 0});
     gate.Bar(307, 406, 343, 406, 12);
     // A kite over the beach, its tail trailing; a gull.
-    for (const auto& k : {Vector2(70, 135), Vector2(98, 107), Vector2(98, 163), Vector2(126, 135)}) b.Peg(k.x, k.y);
-    WavePegs(b, 110, 250, 195, 10, 1, 5, 0.5f);
+    for (const auto& k : {Vector2(70, 147), Vector2(98, 119), Vector2(98, 175), Vector2(126, 147)}) b.Peg(k.x, k.y);
+    for (const auto& t : {Vector2(78, 210), Vector2(58, 242), Vector2(76, 274)}) b.Peg(t.x, t.y);
     Gull(b, Vector2(560, 150));
     // The crab scuttles along the sand.
     DriftingGroup crab(b, Path{2, 90, 0, 1100, 0, 0});
@@ -123,7 +123,7 @@ Oranges Seashells(LevelBuilder& b) {
     DriftingGroup pearl(b, Path{1, 10, 10, 520, 0, 0});
     pearl.Peg(sx, sy - 74);
     // A periwinkle's little spiral, and small cone shells washed up higher on the sand.
-    SpiralPegs(b, 500, 210, 0, 62, 1.1f, 8, 200);
+    SpiralPegs(b, 500, 210, 22, 64, 1.0f, 6, 200);
     for (const auto& c : {Vector2(80, 140), Vector2(590, 140), Vector2(400, 300)}) {
         b.Peg(c.x, c.y);
         b.Peg(c.x - 17, c.y + 30);
@@ -139,7 +139,7 @@ Oranges Boardwalk(LevelBuilder& b) {
     // on it.
     for (float side : {-1.0f, 1.0f}) {
         for (int k = 0; k < 4; ++k) {
-            const float x0 = 327 + 60 * float(k), x1 = x0 + 56;
+            const float x0 = 330 + 60 * float(k), x1 = x0 + 56;
             b.Bar(kMidX + side * (x0 - kMidX), 250 + (x0 - kMidX) * 0.14f, kMidX + side * (x1 - kMidX),
                   250 + (x1 - kMidX) * 0.14f, 14);
         }
