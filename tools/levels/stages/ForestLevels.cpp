@@ -1,18 +1,19 @@
-// The forest: Sahra the cat's stage. It brings in bricks: long pegs that stand as trunks, shed the
-// ball as scales and roofs, and carry it along as paths. Sahra's power is the Pyramid (a bumper
-// rises on the bucket for five turns and throws balls back up), so the greens sit high, where an
-// early shot finds them, over an open floor the Pyramid can work.
+// The forest: Sahra the cat's stage. It brings in bricks: long pegs that stand as trunks, wall in
+// cones and hollows, roof the woods and carry the ball along a path. Sahra's power is the Pyramid
+// (a bumper rises on the bucket for five turns and throws balls back up), so the greens sit high,
+// where an early shot finds them, over a floor the Pyramid can work: mushrooms there hide goals
+// under their caps that a ball thrown back up reaches.
 //
 //   1 Tall Timber  three tall trees with trunks of bricks and crowns of pegs, saplings between.
 //                  The bricks alone: hit a trunk, see it light. Open lanes between the trees.
-//   2 Pine Cones   three cones of brick scales hang from a bough; the ball tumbles down a cone's
-//                  scales from row to row. Greens on the bough.
-//   3 Mossy Path   stepping stones of brick wind down through the wood, mushrooms beside them. Land
-//                  on the first stones and the ball hops and rolls along the path.
-//   4 Owl Hollow   an owl peers out of a hollow in a great trunk: eyes of pegs round hidden pupils,
-//                  ear tufts of brick. Drop into the hollow through its open top.
-//   5 Deep Woods   the exam: a canopy of brick boughs and leaves over tall trunks, pegs hidden
-//                  under the boughs, an open floor with a few mushrooms for the Pyramid.
+//   2 Pine Cones   four cones of brick hang from two boughs, seeds hidden inside. Drop a ball in
+//                  at a cone's top and it rattles down through the seeds.
+//   3 Mossy Path   a path of bricks winds down through the wood, never level, trees over it and
+//                  mushrooms under it. Land on the path's head and the ball rolls all the way.
+//   4 Owl Hollow   an owl peers out of a hollow in a great trunk: eyes of pegs round hidden
+//                  pupils, a beak, ear tufts of brick. Drop into the hollow through its open top.
+//   5 Deep Woods   the exam: a canopy of brick boughs in three tiers, pegs hidden under each,
+//                  over an open floor with trunks and mushrooms for the Pyramid.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
@@ -20,6 +21,7 @@
 #include "tools/levels/pieces/BrickTrail.h"
 #include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PegTrail.h"
+#include "tools/levels/pieces/Shelter.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
@@ -54,6 +56,9 @@ Oranges TallTimber(LevelBuilder& b) {
     Trunk(b, 216, 420, 1, 14);
     Trunk(b, 436, 410, 1, 14);
     MakeOrange(b, mark, 2);
+    // Sahra's greens at the top of the two tallest crowns, where an early shot finds them.
+    b.PowerPeg(106, 128);
+    b.PowerPeg(546, 116);
     Crown(b, 106, 190, 62);
     Crown(b, 325, 262, 56);
     Crown(b, 546, 178, 62);
@@ -107,12 +112,9 @@ Oranges PineCones(LevelBuilder& b) {
     return In(12);
 }
 
-// A mushroom: a round cap of brick over a stem peg, orange when it hides a goal.
+// A mushroom: a round cap of brick over a stem peg on the ground, orange when it hides a goal.
 void Mushroom(LevelBuilder& b, float x, float ground, float size, bool orange = false) {
-    const size_t mark = Mark(b);
-    b.Peg(x, ground - 12);
-    if (orange) MakeOrange(b, mark);
-    b.Brick(x, ground - 26 + size, size, 90, 150, 16);
+    ShelteredPeg(b, x, ground - 12, size, orange);
 }
 
 Oranges MossyPath(LevelBuilder& b) {
@@ -127,6 +129,9 @@ Oranges MossyPath(LevelBuilder& b) {
     size_t mark = Mark(b);
     BarTrail(b, path, 14, 5);
     MakeOrange(b, mark, 3);
+    // Sahra's greens high at the path's head and in the tallest tree.
+    b.PowerPeg(60, 130);
+    b.PowerPeg(470, 160);
     // Moss on the stones' edges above the path, trees over it, mushrooms below it.
     for (int i = 1; i < 12; i += 2) {
         const Vector2 p = path[size_t(i)];
@@ -155,13 +160,13 @@ Oranges OwlHollow(LevelBuilder& b) {
     BarTrail(b, {{532, 150}, {542, 330}, {532, 496}}, 16, 8);
     // The owl: eyes round hidden pupils, ear tufts, a beak, and a breast of feathers.
     size_t mark = Mark(b);
-    for (float side : {-1.0f, 1.0f}) b.Peg(cx + side * 52, cy - 24);
-    b.Peg(cx, cy + 22);
+    for (float side : {-1.0f, 1.0f}) b.Peg(cx + side * 62, cy - 24);
+    b.Peg(cx, cy + 24);
     MakeOrange(b, mark);
-    for (float side : {-1.0f, 1.0f}) RingPegs(b, cx + side * 52, cy - 24, 36, 6, 0, 90);
+    for (float side : {-1.0f, 1.0f}) RingPegs(b, cx + side * 62, cy - 24, 34, 6, 0, 90);
     b.PowerPeg(cx, 214);
-    b.Bar(cx - 80, 250, cx - 94, 226, 12);
-    b.Bar(cx + 80, 250, cx + 94, 226, 12);
+    b.Bar(cx - 96, 248, cx - 106, 230, 12);
+    b.Bar(cx + 96, 248, cx + 106, 230, 12);
     ArcPegs(b, cx, cy + 40, 72, 220, 320, 3);
     ArcPegs(b, cx, cy + 40, 112, 240, 300, 2);
     // Leaves outside the trunk, a green among them.

@@ -1,21 +1,23 @@
-// The lake: Bobble the frog's stage. It brings in pegs hidden behind others: rings, pads and
-// reeds that stand between the launcher and what lies within, reached through their gaps or from
-// below. Bobble's power is the Multiball (a second ball springs up from the green peg), so the
-// greens sit high over a wide field of pegs for the new ball to fall through, or deep inside
-// what hides the others.
+// The lake: Bobble the frog's stage. It brings in pegs hidden behind others: rings, pads, stems,
+// reeds and a water line that stand between the launcher and what lies behind, reached through
+// their gaps or from below. Bobble's power is the Multiball (a second ball springs up from the
+// green peg), so the greens sit high over a wide field of pegs for the new ball to fall through.
 //
-//   1 Ripples          a splash and the rings it spreads on the water, broken where the splash
-//                      rises. The inner rings hide behind the outer ones: drop through the breaks.
+//   1 Ripples          a splash and the rings it spreads on the water, broken where the jet rises.
+//                      The inner rings hide behind the outer ones: drop through the breaks.
 //                      Greens on the splash's crown, over the rings.
-//   2 Lily Pads        round pads with a notch each and a bud hidden inside, Bobble's face in the
-//                      middle with green eyes. Aim into a pad through its notch.
+//   2 Lily Pads        round pads, each with a notch and a bud hidden inside, on long stems down
+//                      into the water; Bobble's face in the middle, his eyes the greens. Aim into
+//                      a pad through its notch, or down a stem.
 //   3 Reed Maze        bending reeds stand in the water, gaps in their stems; fish hide low in the
 //                      lanes between. Thread a lane, or slip through a gap into the next.
-//   4 Skipping Stones  two stones' paths hop across the lake, each hop lower than the last, a
-//                      splash hidden under each landing. A long shot skips along the hops.
-//   5 Still Water      the exam: a round tree and a pine on the shore, their rippled reflections
-//                      hidden under the water line. Greens on the tree tops: the new ball falls
-//                      through the tree into its reflection.
+//   4 Skipping Stones  a stone hops across the lake, each hop lower and shorter than the last, a
+//                      fish hidden under each hop; a second stone hops back far off. A long shot
+//                      skips along the hops; greens over the first two.
+//   5 Still Water      the exam: a round tree, a peak and a pine on the shore, their rippled
+//                      reflections hidden under a water line open in four places, reeds at its
+//                      ends. Greens on the tree tops: the new ball falls through a tree into its
+//                      reflection.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
@@ -43,12 +45,12 @@ Oranges Ripples(LevelBuilder& b) {
     EllipsePegs(b, cx, cy, 62, 22, 0, 360, 36);
     EllipsePegs(b, cx, cy, 146, 56, 104, 436, 37);
     MakeOrange(b, mark, 2);
-    EllipsePegs(b, cx, cy, 232, 90, 100, 200, 37);
-    EllipsePegs(b, cx, cy, 232, 90, 212, 328, 37);
-    EllipsePegs(b, cx, cy, 232, 90, 340, 440, 37);
+    EllipsePegs(b, cx, cy, 232, 90, 100, 200, 40);
+    EllipsePegs(b, cx, cy, 232, 90, 212, 328, 40);
+    EllipsePegs(b, cx, cy, 232, 90, 340, 440, 40);
     mark = Mark(b);
-    EllipsePegs(b, cx, cy, 306, 118, 110, 250, 39);
-    EllipsePegs(b, cx, cy, 306, 118, 290, 430, 39);
+    EllipsePegs(b, cx, cy, 306, 118, 110, 250, 44);
+    EllipsePegs(b, cx, cy, 306, 118, 290, 430, 44);
     MakeOrangeWhere(b, mark, [](float x, float y) { return y > 440 && std::fabs(x - kMidX) > 150; });
     return Any(25);
 }
@@ -78,7 +80,7 @@ Oranges LilyPads(LevelBuilder& b) {
     LilyPad(b, 550, 190, 46, 120, 1);
     LilyPad(b, 196, 390, 44, 40, 1);
     LilyPad(b, 456, 396, 44, 140, 2);
-    LilyPad(b, 325, 402, 40, 90);
+    LilyPad(b, 325, 440, 40, 90);
     // Bobble's face: green eyes under their lids, and a wide smile.
     for (float side : {-1.0f, 1.0f}) {
         const float ex = kMidX + side * 42, ey = 250;
@@ -103,6 +105,7 @@ void Reed(LevelBuilder& b, float x, float top, float lean, float gapAt) {
 }
 
 Oranges ReedMaze(LevelBuilder& b) {
+    const size_t reeds = Mark(b);
     Reed(b, 80, 250, 14, 0.45f);
     Reed(b, 160, 190, -10, 0.3f);
     Reed(b, 240, 280, 16, 0.6f);
@@ -111,6 +114,8 @@ Oranges ReedMaze(LevelBuilder& b) {
     Reed(b, 570, 240, -14, 0.5f);
     // The middle reed stays low, out of the launcher's way.
     Reed(b, 325, 330, 0, 2);
+    // A goal at the foot of the outer reeds, deep in the water.
+    MakeOrangeWhere(b, reeds, [](float x, float y) { return y > 480 && std::fabs(x - kMidX) > 200; });
     // Fish low in the lanes, hidden behind the reeds' tops; a dragonfly over them.
     size_t mark = Mark(b);
     for (const Vector2& fish : {Vector2(120, 430), Vector2(200, 380), Vector2(283, 450), Vector2(368, 420),
@@ -122,7 +127,7 @@ Oranges ReedMaze(LevelBuilder& b) {
     b.Peg(325, 232);
     b.Peg(290, 214);
     b.Peg(360, 214);
-    return Any(23);
+    return In(24);
 }
 
 // A stone's hops across the water from x0: humps from landing to landing on the water at y, each

@@ -3,21 +3,25 @@
 // the Super Guide (the long aim guide for the next turns): its green pegs sit high and easy, so
 // that the long guide runs while the level asks for its most careful shots.
 //
-//   1 First Steps    a smiling sun, its rays wide apart. Straight shots at the face: the
-//                    oranges are its eyes and smile and the rays' tips. No green pegs.
-//   2 Daisy Chain    three daisies strung on a sagging chain, leaves of orange bricks (the level
-//                    that shows bricks first). A ball skips down a chain from daisy to daisy.
-//   3 Hill and Dale  a rolling far ridge over three near hills, flowers down in the dales. Bank
-//                    off a hill's flank into a dale; greens on the far ridge's crests.
-//   4 Clover Patch   three four-leaf clovers on their stems. Thread the gap between two leaves
-//                    into a clover's heart, where its green sits; open floor for the bucket.
-//   5 Sunny Side     the exam: a sunflower turned to the sun in the corner, oranges among its
-//                    seeds inside the ring of petals. Greens on the top petals: the long guide
-//                    then picks the seeds out between the petals.
+//   1 First Steps    a smiling sun, its rays wide apart, two birds. Straight shots at the face:
+//                    the oranges are its eyes and smile and a few rays' tips. No green pegs.
+//   2 Daisy Chain    three daisies strung on a sagging chain, its ends dangling, leaves of orange
+//                    brick (the level whose goal first speaks of bricks). A ball skips down a
+//                    chain from daisy to daisy. No green pegs yet.
+//   3 Hill and Dale  a rolling far ridge over a line of three hills, flowers down in the two dales.
+//                    Bank off a hill's flank into a dale; greens on the ridge's crests, where the
+//                    powers are first met.
+//   4 Clover Patch   two four-leaf clovers and a few small shamrocks. Thread the lane between two
+//                    leaves down into a clover's heart, where its green sits; open floor for the
+//                    bucket.
+//   5 Sunny Side     the exam: a sunflower and a young one turned to the sun in the corner,
+//                    oranges among the big one's seeds inside its ring of petals. Greens on the
+//                    top petals: the long guide then picks the seeds out between the petals.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/Birds.h"
 #include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/pieces/SeedHead.h"
@@ -48,11 +52,7 @@ Oranges FirstSteps(LevelBuilder& b) {
             if (tip) MakeOrange(b, mark);
         }
     }
-    for (const Vector2& bird : {Vector2(105, 165), Vector2(548, 150)}) {
-        b.Peg(bird.x - 33, bird.y - 12);
-        b.Peg(bird.x, bird.y);
-        b.Peg(bird.x + 33, bird.y - 12);
-    }
+    BirdPegs(b, {Vector2(105, 165), Vector2(548, 150)});
     return In(10);
 }
 
@@ -121,7 +121,7 @@ Oranges HillAndDale(LevelBuilder& b) {
         b.Peg(x - 30, 470);
         b.Peg(x + 30, 470);
     }
-    return In(22);
+    return Any(20);
 }
 
 // A four-leaf clover: four round leaves on the diagonals round a green heart, lanes open between
