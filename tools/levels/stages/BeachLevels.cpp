@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/Birds.h"
 #include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/DriftingGroup.h"
 #include "tools/levels/pieces/TurningGroup.h"
@@ -28,13 +29,6 @@ namespace Levels {
 namespace {
 
 using Tovi::Vector2;
-
-// A gull in flight: three pegs in a shallow V.
-void Gull(LevelBuilder& b, Vector2 at) {
-    b.Peg(at.x - 32, at.y - 12);
-    b.Peg(at.x, at.y);
-    b.Peg(at.x + 32, at.y - 12);
-}
 
 Oranges Sandcastles(LevelBuilder& b) {
     // The towers: walls of sand, a crenellated top, a flag.
@@ -62,13 +56,13 @@ Oranges Sandcastles(LevelBuilder& b) {
     // A kite over the beach, its tail trailing; a gull.
     for (const auto& k : {Vector2(70, 147), Vector2(98, 119), Vector2(98, 175), Vector2(126, 147)}) b.Peg(k.x, k.y);
     for (const auto& t : {Vector2(78, 210), Vector2(58, 242), Vector2(76, 274)}) b.Peg(t.x, t.y);
-    Gull(b, Vector2(560, 150));
+    BirdPegs(b, {{560, 150}});
     // The crab scuttles along the sand.
     DriftingGroup crab(b, Path{2, 90, 0, 1100, 0, 0});
     for (float dx : {-36.0f, 0.0f, 36.0f}) crab.Peg(325 + dx, 476);
     crab.Peg(325 - 70, 460);
     crab.Peg(325 + 70, 460);
-    return In(20);
+    return In(18);
 }
 
 Oranges TidePools(LevelBuilder& b) {
@@ -160,7 +154,7 @@ Oranges Boardwalk(LevelBuilder& b) {
     for (float x : {207.0f, 325.0f, 443.0f}) LinePegs(b, x, 366, x, 430, 3);
     WavePegs(b, 160, 490, 462, 8, 2, 10);
     // Gulls above.
-    for (const auto& g : {Vector2(70, 150), Vector2(580, 150), Vector2(235, 150), Vector2(415, 150)}) Gull(b, g);
+    BirdPegs(b, {{70, 150}, {580, 150}, {235, 150}, {415, 150}});
     return Any(24);
 }
 
@@ -186,7 +180,7 @@ Oranges HighTide(LevelBuilder& b) {
         }
     }
     // Gulls over the sea.
-    for (const auto& g : {Vector2(110, 240), Vector2(540, 250), Vector2(170, 320), Vector2(480, 310)}) Gull(b, g);
+    BirdPegs(b, {{110, 240}, {540, 250}, {170, 320}, {480, 310}});
     b.PowerPeg(90, 190);
     return Any(28);
 }
