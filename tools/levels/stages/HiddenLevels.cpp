@@ -12,6 +12,7 @@
 //   curved bricks, a bow tie. Greens: his eyes.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "tools/levels/Shapes.h"
@@ -245,7 +246,7 @@ Oranges ComposeHidden(LevelBuilder& b, const std::string& name) {
     if (name == "gramble") return Gramble(b);
     if (name == "tufek") return Tufek(b);
     if (name == "horvicmallet") return Horvicmallet(b);
-    return ComposeLegacyNamedLevel(b, name);
+    throw std::runtime_error("no level is made for the name \"" + name + "\"");
 }
 
 }  // namespace Levels

@@ -185,9 +185,9 @@ Oranges MidnightBloom(LevelBuilder& b) {
         b.Peg(cx + side * 200, 440);
         b.Peg(cx + side * 180, 140);
         b.Peg(cx + side * 150, 470);
-        // Dew in the grass by the walls.
-        b.Peg(cx + side * 289, 468);
-        b.Peg(cx + side * 241, 488);
+        // A bush by each wall, dew over it.
+        b.Block(DomeOutline(80, 30), kLeaf, nullptr, cx + side * 262, 485);
+        b.Peg(cx + side * 262, 446);
     }
     return Any(25);
 }
