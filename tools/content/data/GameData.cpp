@@ -98,7 +98,7 @@ const StageText kStages[kStageCount] = {
     {"volcano",
      {{"Warm Welcome", "Bumpers never light up, but they throw the ball back harder than it came!", "Bumpers"},
       {"Lava Flow", nullptr, nullptr},
-      {"Ember Steps", "Flower Power lights the orange pegs nearest the green one. Hit a green hidden among them!",
+      {"Cinder Steps", "Flower Power lights the orange pegs nearest the green one. Hit a green hidden among them!",
        "Flower Power"},
       {"Smoke Rings", nullptr, nullptr},
       {"Crater Rim", nullptr, nullptr}},
