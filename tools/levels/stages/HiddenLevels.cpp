@@ -228,6 +228,11 @@ Oranges Horvicmallet(LevelBuilder& b) {
     ArcPegs(b, cx, cy + 36, 44, 240, 300, 3);
     b.Block({{0, 0}, {-36, -16}, {-36, 16}}, kTie, nullptr, cx - 3, 482);
     b.Block({{0, 0}, {36, -16}, {36, 16}}, kTie, nullptr, cx + 3, 482);
+    // His ears, and the wings of his collar either side of the tie.
+    for (float side : {-1.0f, 1.0f}) {
+        ArcPegs(b, cx + side * 166, cy - 4, 30, side < 0 ? 100 : -80, side < 0 ? 260 : 80, 3);
+        LinePegs(b, cx + side * 136, 430, cx + side * 64, 504, 3);
+    }
     // Sideburns, and pegs about the portrait's frame.
     for (float side : {-1.0f, 1.0f}) {
         b.Peg(cx + side * 110, cy - 6);
@@ -236,7 +241,7 @@ Oranges Horvicmallet(LevelBuilder& b) {
         b.Peg(cx + side * 260, 440);
         b.Peg(cx + side * 190, 160);
     }
-    return Any(25);
+    return Any(30);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ Oranges MidnightBloom(LevelBuilder& b) {
         b.Block(DomeOutline(80, 30), kLeaf, nullptr, cx + side * 262, 485);
         b.Peg(cx + side * 262, 446);
     }
-    return Any(25);
+    return Any(30);
 }
 
 Oranges ZuboDreams(LevelBuilder& b) {

@@ -65,8 +65,9 @@ Oranges OldSteps(LevelBuilder& b) {
                 b.Bar(inner + side * 11, y, outer - side * 4, y + 5, 12);
         }
     }
-    // The masonry inside, in courses, each stone off the one under it.
-    for (int course = 2; course <= 5; ++course) {
+    // The masonry inside, in courses, each stone off the one under it; under the landing the
+    // stones are gone, so that nothing hides there on the stage's first level.
+    for (int course = 3; course <= 5; ++course) {
         const float y = top + rise * float(course) - 20;
         const float half = landing + run * float(course - 1) - 24;
         const int stones = int(2 * half / 48) + 1;
@@ -159,7 +160,7 @@ Oranges BrokenColumns(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     // A fallen capital.
     b.Bumper(162, 446, 15);
-    return Any(25);
+    return Any(30);
 }
 
 // A flower of pegs: a ring of six petals round a heart.
