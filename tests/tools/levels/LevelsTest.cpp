@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,16 @@ TEST_F(LevelsTest, TheSameLevelIsMadeWithTheSameBytes) {
          {Levels::LevelEntry{"volcano_3", 6, 6, 2}, Levels::LevelEntry{"tufek"}}) {
         const std::string once = LevelFile::Write(Levels::MakeLevel(entry));
         EXPECT_EQ(LevelFile::Write(Levels::MakeLevel(entry)), once) << entry.name;
+    }
+}
+
+// A level that the tables name but no stage or hidden level makes stops the build, naming it.
+TEST_F(LevelsTest, ANameNoLevelIsMadeForIsAnError) {
+    try {
+        Levels::MakeLevel(Levels::LevelEntry{"ruins_9"});
+        ADD_FAILURE() << "a level was made";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "no level is made for the name \"ruins_9\"");
     }
 }
 
