@@ -8,8 +8,8 @@
 //   kick-out hole in the middle. Greens: between the pop bumpers.
 // tufek: a spiral galaxy. Two arms of stars and dust wind out from a core of bricks round a black
 //   hole that throws the ball out to the galaxy's rim. Greens: at the roots of the arms.
-// horvicmallet: a peg portrait of Horvic Mallet himself: top hat, monocle, a great moustache of
-//   curved bricks, a bow tie. Greens: his eyes.
+// horvicmallet: a peg portrait of Horvic Mallet himself: top hat, ears, monocle, a great
+//   moustache of curved bricks, a collar and a bow tie. Greens: his eyes.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
