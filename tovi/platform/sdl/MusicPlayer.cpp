@@ -5,6 +5,8 @@
 #include <cmath>
 #include <deque>
 
+#include <pthread.h>
+
 #include "tovi/platform/AudioDecoder.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/ModuleDecoder.h"
@@ -84,13 +86,28 @@ MusicPlayer::~MusicPlayer() {
 }
 
 void MusicPlayer::ThreadMain() {
+    pthread_setname_np(pthread_self(), "music decoder");  // as the system's tools list it
     std::unique_lock<std::mutex> lock(mThreadLock);
     while (!mQuit) {
+        mPumpWanted = false;
         lock.unlock();
         Pump();
         lock.lock();
-        mWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mQuit; });
+        // Each pump fills the channels' buffers: the next one comes when a quarter of a buffer
+        // has played (so three quarters are always at hand), or at once when a channel starts
+        // or moves. Waking for less would cost more than the decoding it does.
+        const auto quarter = std::chrono::milliseconds(mCapacity.load() * 1000 / 44100 / 4);
+        mWake.wait_for(lock, std::clamp(quarter, std::chrono::milliseconds(10), std::chrono::milliseconds(500)),
+                       [this] { return mQuit || mPumpWanted; });
     }
+}
+
+void MusicPlayer::WakeDecoder() {
+    {
+        std::lock_guard<std::mutex> guard(mThreadLock);
+        mPumpWanted = true;
+    }
+    mWake.notify_all();
 }
 
 uint32_t MusicPlayer::Add(std::shared_ptr<Channel> channel) {
@@ -152,9 +169,12 @@ bool MusicPlayer::Play(uint32_t handle, bool restart) {
         c->decoder->Rewind();
         ResetLocked(*c);
     }
-    std::lock_guard<std::mutex> guard(mStateLock);
-    if (c->state != kPlaying) c->applied = 0.0f;
-    c->state = kPlaying;
+    {
+        std::lock_guard<std::mutex> guard(mStateLock);
+        if (c->state != kPlaying) c->applied = 0.0f;
+        c->state = kPlaying;
+    }
+    WakeDecoder();
     return true;
 }
 
@@ -240,6 +260,7 @@ bool MusicPlayer::SetModuleOrder(uint32_t handle, int order) {
     std::lock_guard<std::mutex> decode(c->decodeLock);
     c->Module()->SetOrder(order);
     ResetLocked(*c);
+    WakeDecoder();
     return true;
 }
 
@@ -249,6 +270,7 @@ bool MusicPlayer::SetStreamBytePosition(uint32_t handle, uint64_t bytes) {
     std::lock_guard<std::mutex> decode(c->decodeLock);
     if (!c->decoder->SeekFrame(bytes / (uint64_t(c->decoder->Channels()) * 2))) return false;
     ResetLocked(*c);
+    WakeDecoder();
     return true;
 }
 
@@ -273,6 +295,7 @@ void MusicPlayer::SetOutputPaused(bool paused) {
 
 void MusicPlayer::SetBufferMs(uint32_t ms) {
     mCapacity = std::clamp<size_t>(size_t(ms) * 44100 / 1000, kDecodeFrames, kMaxCapacity);
+    WakeDecoder();
 }
 
 void MusicPlayer::Fill(Channel& c, size_t capacity) {
