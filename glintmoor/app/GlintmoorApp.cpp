@@ -949,6 +949,7 @@ void GlintmoorApp::LoadingThreadBody() {
         }
     }
     PreparePlayFieldImages();
+    PrepareMenuPictures();
     if (mLoadTimes) WriteLoadTimeCurve();
 }
 
