@@ -427,12 +427,7 @@ TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTh
 // milliseconds for the menu's large pictures), so its first frame is as quick as the others.
 TEST_F(GlintmoorAppPainting, TheMainMenusFramesFindItsPicturesReadyForDrawing) {
     PaintingApp app;
-    app.Init();
-    ASSERT_TRUE(app.errors.empty()) << app.errors.front();
-    app.LoadingThreadBody();
-    app.mLoadingFinished = true;
-    ASSERT_TRUE(app.TryUpdate());
-    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+    ASSERT_NO_FATAL_FAILURE(StartAs(app, "Painter"));
     app.DrawFrame();  // the loading screen, as the player saw it while the game loaded
     const auto unready = [&] {
         std::set<const MemoryImage*> pictures;
