@@ -170,15 +170,25 @@ bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
         }
         app.Step(rules.state == LogicMgr::kStateIntro ? "intro" : dialog ? "character dialog" : "to aim");
     }
-    // One orange peg left: aim at it and fire.
+    // One orange peg left: aim at it and fire. Where something stands in the way of a straight
+    // aim, the next shots aim a little to either side of it, until one takes it (or the balls run
+    // out, which ends the level too).
     board->debugMgr->SetLimitDigit(1);
     if (rules.orangePegs.empty()) return false;
-    const PointF centre = rules.orangePegs.begin()->Get()->Centre();
-    const int mx = board->field.mX + int(centre.mX), my = board->field.mY + int(centre.mY);
-    app.mWidgetManager->OnMouseMove(mx, my);
-    for (int i = 0; i < 200; ++i) app.Step("aiming");
-    app.mWidgetManager->OnMouseDown(mx, my, 1);
-    app.mWidgetManager->OnMouseUp(mx, my, 1);
+    int shots = 0;
+    bool shotLeftAim = false;  // the last shot has left the launcher
+    const auto fire = [&] {
+        const PointF centre = rules.orangePegs.begin()->Get()->Centre();
+        const int side = (shots + 1) / 2 * (shots % 2 ? 6 : -6);  // 0, 6, -6, 12, -12, ...
+        const int mx = board->field.mX + int(centre.mX) + side, my = board->field.mY + int(centre.mY);
+        app.mWidgetManager->OnMouseMove(mx, my);
+        for (int i = 0; i < 200; ++i) app.Step("aiming");
+        app.mWidgetManager->OnMouseDown(mx, my, 1);
+        app.mWidgetManager->OnMouseUp(mx, my, 1);
+        ++shots;
+        shotLeftAim = false;
+    };
+    fire();
     bool levelOver = false;
     int after = 0;
     for (int i = 0; i < 30000 && after < 400; ++i) {
@@ -187,6 +197,10 @@ bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
         if (levelOver) {
             phase = "level over";
             ++after;
+        } else if (rules.state != LogicMgr::kStateAiming) {
+            shotLeftAim = true;
+        } else if (shotLeftAim && rules.fireLock == 0 && !rules.orangePegs.empty() && shots < 20) {
+            fire();
         }
         app.Step(phase);
     }
