@@ -289,6 +289,9 @@ void ToviAppBase::Shutdown() {
         return;
     }
     if (mQuit) return;
+    // What another thread asked the player to read before the end (a damaged install that the
+    // loading found) is shown while the window still stands.
+    ShowForeignErrors();
     mLeaveInnerLoop = true;
     mQuit = true;
     BeforeShutdown();
@@ -302,6 +305,12 @@ void ToviAppBase::Shutdown() {
     RestoreDesktopMode();
     if (mSettingsLoaded) WriteSettings();
     ImageLib::UnloadJPEG2000Codec();
+}
+
+void ToviAppBase::RequestShutdown(int exitCode) {
+    int none = 0;
+    if (exitCode != 0) mExitCode.compare_exchange_strong(none, exitCode);
+    mShutdownRequested = true;
 }
 
 void ToviAppBase::Exit(int code) {

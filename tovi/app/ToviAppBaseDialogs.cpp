@@ -243,6 +243,8 @@ int ToviAppBase::MessageBoxNarrow(const std::string& text, const std::string& ca
         LogScreenSaverError(text);
         return MessageBox::kOk;
     }
+    // Nobody waits for an answer at an end that the system asked for.
+    if (mEndedBySystem) return MessageBox::Unshown(text, caption, ButtonSet(flags));
     if (CanAskInWindow()) return AskInWindow(text, caption, flags);
     BeforePopup();
     int answer = MessageBox::Show(text, caption, IconOf(flags), ButtonSet(flags),
@@ -268,7 +270,7 @@ void ToviAppBase::FatalErrorNarrow(const std::string& text) {
         return;
     }
     BeforePopup();
-    if (!mQuit) {
+    if (!mQuit && !mEndedBySystem) {
         std::string caption = GetStringProperty("FATAL_ERROR", "FATAL ERROR");
         // Standard error always hears of a fatal error, also when a box shows it.
         if (MessageBox::CanShow()) Log::Write(caption + ": " + text + "\n");

@@ -240,6 +240,7 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
             if (mInitialized && !mCrashed && mMainLoopRunning) PresentScreen(0);
             return 0;
         case Msg::EndSession:
+            mEndedBySystem = true;
             Shutdown();
             return 0;
         case Msg::SysChar:
