@@ -21,6 +21,11 @@
                                        the window's in each channel; exit 1
                                        with the count of differing pixels
                                        otherwise
+  x11_window.py shows WINDOW PNG X Y    the window shows the PNG's opaque
+                                       pixels with its top left corner at
+                                       (X, Y) of the window, every one within
+                                       2 in each channel; exit 1 with the
+                                       count of differing pixels otherwise
   x11_window.py same PNG PNG X0 Y0 X1 Y1 PERCENT
                                        the two pictures show the same in the
                                        rectangle: at most PERCENT of its
@@ -137,8 +142,9 @@ def click(window, x, y, modifier=None):
     x11.XCloseDisplay(display)
 
 
-def read_png(path):
-    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+def read_png(path, alpha=False):
+    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG; with alpha, of
+    (r, g, b, a) (a 255 for an RGB one)."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit(path + ": not a PNG")
@@ -175,7 +181,11 @@ def read_png(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        if alpha:
+            rows.append([tuple(line[x * step:x * step + 3]) + ((line[x * step + 3] if step == 4 else 255),)
+                         for x in range(width)])
+        else:
+            rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
         previous = line
     return width, height, rows
 
@@ -202,6 +212,27 @@ def matches(window, path):
     x11.XCloseDisplay(display)
     if differing:
         sys.exit("%d of %d pixels differ from the window" % (differing, width * height))
+
+
+def shows(window, path, left, top):
+    width, height, rows = read_png(path, alpha=True)
+    display = open_display()
+    image = x11.XGetImage(display, window, left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit("the window's picture could not be read")
+    differing = opaque = 0
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = rows[y][x]
+            if a != 255:
+                continue
+            opaque += 1
+            v = x11.XGetPixel(image, x, y)
+            if abs(((v >> 16) & 0xFF) - r) > 2 or abs(((v >> 8) & 0xFF) - g) > 2 or abs((v & 0xFF) - b) > 2:
+                differing += 1
+    x11.XCloseDisplay(display)
+    if differing:
+        sys.exit("%d of the picture's %d opaque pixels differ from the window's" % (differing, opaque))
 
 
 def same(first, second, x0, y0, x1, y1, percent):
@@ -285,6 +316,8 @@ elif len(sys.argv) == 9 and sys.argv[1] == "same":
     same(sys.argv[2], sys.argv[3], *(int(v) for v in sys.argv[4:8]), float(sys.argv[8]))
 elif len(sys.argv) == 4 and sys.argv[1] == "save":
     save(int(sys.argv[2], 0), sys.argv[3])
+elif len(sys.argv) == 6 and sys.argv[1] == "shows":
+    shows(int(sys.argv[2], 0), sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
 elif len(sys.argv) == 4 and sys.argv[1] == "matches":
     matches(int(sys.argv[2], 0), sys.argv[3])
 else:

@@ -130,6 +130,9 @@ void ToviAppBase::PublishMousePosition(int x, int y) {
 }
 
 void ToviAppBase::PublishDemoCursor(bool follow, int x, int y) {
+    // The recorded point is the widgets'; the cursor is drawn in the display's pixels.
+    if (mWidgetManager) mWidgetManager->UnmapMousePoint(x, y);
+    if (mDisplay) mDisplay->WindowToDisplayPoint(x, y);
     mCursorDemoX = x;
     mCursorDemoY = y;
     mCursorFollowsDemo = follow;
