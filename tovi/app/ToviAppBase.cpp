@@ -221,8 +221,6 @@ void ToviAppBase::Init() {
             mWindowed = false;
     }
     CreateMainWindow();
-    // A screen-saver run lets the monitor power down only when allowed to.
-    if (mScreenSaverMode) Window::AllowScreenSaver(mAllowMonitorPowerOff);
     if (mPlayingDemo) ReadDemoScreenMode();
 
     // Without sound the manager gets no window and stays silent; so it does

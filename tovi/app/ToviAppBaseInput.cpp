@@ -180,6 +180,8 @@ void ToviAppBase::CreateMainWindow() {
         mWidgetManager->InvalidateSubtree();
     }
     mEvents->SetTimer(uint32_t(std::max(mUpdateLength, 1)));
+    // Full screen keeps the desktop's saver away; a framed window lets it come.
+    ApplyDesktopSaver();
 }
 
 void ToviAppBase::DrainWindowMessages() {

@@ -9,6 +9,7 @@
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/sdl/SystemSaver.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -36,6 +37,15 @@ uint32_t ToviAppBase::SystemSaverDelayMs(int timeoutSeconds) {
     return timeoutSeconds - 2 < 1 ? 1000 : uint32_t(timeoutSeconds - 2) * 1000;
 }
 
+void ToviAppBase::ApplyDesktopSaver() {
+    const bool allowed =
+        mLoadingCompletionHandled && (mScreenSaverMode ? mAllowMonitorPowerOff : mWindowFramed);
+    if (int(allowed) == mDesktopSaverAllowed) return;
+    mDesktopSaverAllowed = int(allowed);
+    Window::AllowScreenSaver(allowed);
+    if (allowed && mMainWindow) SystemSaver::EndSuspension(mMainWindow->Native());
+}
+
 void ToviAppBase::SystemSaverCheck(uint32_t now) {
     if (mScreenSaverMode || !mWindowFramed) return;
     SystemSaver::State state;
@@ -53,9 +63,11 @@ void ToviAppBase::SystemSaverCheck(uint32_t now) {
     if (mSystemSaverRunning) {
         if ((known && state.running) || idle >= mSystemSaverDelay) return;
         mSystemSaverRunning = false;
+        TestNote("Resumed after the desktop's screen saver");
         if (mWidgetManager) mWidgetManager->InvalidateSubtree();
     } else if (idle > mSystemSaverDelay) {
         mSystemSaverRunning = true;
+        TestNote("Paused for the desktop's screen saver");
     }
 }
 

@@ -92,6 +92,8 @@ void ToviAppBase::HandleLoadingCompletion() {
     if (mLoadingError) std::rethrow_exception(std::exchange(mLoadingError, nullptr));
     // The loading's scratch blocks (every picture decoded) are free now.
     Platform::Process::ReturnFreeMemory();
+    // Left alone from now on, the game gives way to the desktop's screen saver.
+    ApplyDesktopSaver();
     OnLoadingFinished();
 }
 

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "TestApp.h"
+#include "../platform/sdl/ScopedVideo.h"
 #include "support/TempDir.h"
 #include "tovi/core/ScreenSaverFilter.h"
 #include "tovi/platform/Log.h"
@@ -199,4 +202,35 @@ TEST(ScreenSaverTest, TheLogMakesTheMissingPlayerFolderAndSaysOnceWhenItCannotBe
     EXPECT_NE(said.find("ScrError.txt': Not a directory"), std::string::npos) << said;
     EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
     SaveFailures::Clear();
+}
+
+// The desktop's saver (and the monitor's power-down) may come once loading has completed, in a
+// framed window; full screen keeps them away, and screen-saver mode lets the monitor power down
+// where it is allowed to.
+TEST(ScreenSaverTest, DesktopSaverAllowedOnceLoadedInAFramedWindowTable) {
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
+    const struct Case {
+        const char* name;
+        bool loaded, framed, saverMode, powerOff, allowed;
+    } cases[] = {
+        {"loading", false, true, false, true, false},
+        {"framed, loaded", true, true, false, true, true},
+        {"full screen", true, false, false, true, false},
+        {"screen saver, loading", false, false, true, true, false},
+        {"screen saver", true, false, true, true, true},
+        {"screen saver, no power-down", true, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock(1000);
+        TestApp app(clock);
+        app.mLoadingCompletionHandled = c.loaded;
+        app.mWindowFramed = c.framed;
+        app.mScreenSaverMode = c.saverMode;
+        app.mAllowMonitorPowerOff = c.powerOff;
+        // From the other answer, so that each case is told to the system.
+        if (c.allowed) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+        app.ApplyDesktopSaver();
+        EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, c.allowed) << c.name;
+    }
 }
