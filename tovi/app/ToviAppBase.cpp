@@ -298,6 +298,8 @@ void ToviAppBase::Shutdown() {
         SetSfxVolume(mSavedSfxVolume);
     }
     StopCursorThread();
+    // Nothing makes pictures ahead any more: no thread calls on the application as it goes.
+    if (mResourceManager) mResourceManager->StopPrefetch();
     if (mMusicInterface) mMusicInterface->HaltAllSongs();
     if (mMainWindow) mMainWindow->Hide();
     RestoreDesktopMode();
@@ -321,7 +323,11 @@ void ToviAppBase::Exit(int code) {
     std::fflush(stderr);
     // With the loading thread still running, the static finalisers of a
     // regular exit could pull objects from under it: end at once instead.
-    if (!mLoadingThread.joinable() && std::this_thread::get_id() == mMainThread) std::exit(code);
+    if (!mLoadingThread.joinable() && std::this_thread::get_id() == mMainThread) {
+        // Nor may the threads that make pictures ahead.
+        if (mResourceManager) mResourceManager->StopPrefetch();
+        std::exit(code);
+    }
     std::_Exit(code);
 }
 
