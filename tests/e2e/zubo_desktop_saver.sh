@@ -19,10 +19,13 @@ zubo_loaded
 what="the desktop's screen saver to start"
 await saver_is on
 grep -q "Paused for the desktop's screen saver" "$tmp/log" || { kill "$pid"; fail "the game did not pause for the saver"; }
+paused=$(updates)
 move 400 300
 what="the game to resume after the saver"
 await grep -q "Resumed after the desktop's screen saver" "$tmp/log"
 saver_is off || { kill "$pid"; fail "the saver is $(saver state) after the input"; }
-pause 1                # the game's time goes on
+# The game's time goes on (until, left alone again, it gives way to the saver once more).
+what="the game's updates to go on"
+await updates_reach $((paused + 50))
 zubo_close
 echo "PASS: the desktop's screen saver starts over the game left alone, and the game goes on after it"

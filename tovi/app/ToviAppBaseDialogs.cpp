@@ -193,7 +193,9 @@ void ToviAppBase::AfterPopup() {
 }
 
 bool ToviAppBase::CanAskInWindow() const {
-    return mMainLoopRunning && !mQuit && !mCrashed && std::this_thread::get_id() == mMainThread &&
+    // The window's dialogs are drawn with what the loading thread makes (and writes meanwhile).
+    const bool loaded = !mLoadingStarted || mLoadingCompletionHandled;
+    return loaded && mMainLoopRunning && !mQuit && !mCrashed && std::this_thread::get_id() == mMainThread &&
            mWidgetManager && mDisplay && mMainWindow && !mMinimized && MessageBox::CanShow() &&
            mDialogMap.find(kMessageBoxDialog) == mDialogMap.end();
 }

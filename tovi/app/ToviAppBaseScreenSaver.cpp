@@ -47,7 +47,15 @@ void ToviAppBase::ApplyDesktopSaver() {
 }
 
 void ToviAppBase::SystemSaverCheck(uint32_t now) {
-    if (mScreenSaverMode || !mWindowFramed) return;
+    // The game gives way only to a saver that may come (ApplyDesktopSaver): not in full screen,
+    // nor while loading, whose completion an update must handle before the saver may come.
+    if (mScreenSaverMode || !mWindowFramed || mDesktopSaverAllowed != 1) {
+        if (mSystemSaverRunning) {
+            mSystemSaverRunning = false;
+            if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+        }
+        return;
+    }
     SystemSaver::State state;
     bool known = SystemSaver::Query(state);
     if (now - mSaverSettingsTime > 10000) {

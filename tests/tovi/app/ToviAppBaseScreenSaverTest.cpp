@@ -146,6 +146,14 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
 
     ManualClock clock(20000);
     TestApp app(clock);
+    // While loading, the saver is kept away: nothing to pause for.
+    system.idleMs = 100000;
+    app.mLoadingCompletionHandled = false;
+    app.ApplyDesktopSaver();
+    app.SystemSaverCheck(20000);
+    EXPECT_FALSE(app.mSystemSaverRunning);
+    app.mLoadingCompletionHandled = true;
+    app.ApplyDesktopSaver();
     system.idleMs = 58000;  // not beyond the delay of 58 s
     app.SystemSaverCheck(20000);
     EXPECT_FALSE(app.mSystemSaverRunning);
@@ -162,11 +170,13 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
     EXPECT_FALSE(app.mSystemSaverRunning);
     EXPECT_TRUE(app.TryUpdate());
 
-    // Full screen and screen-saver mode never pause; an unknown system
-    // saver counts as off once the settings are read.
+    // Full screen and screen-saver mode never pause (and a switch to full screen ends a pause);
+    // an unknown system saver counts as off once the settings are read.
     system.idleMs = 100000;
     for (int mode = 0; mode < 3; ++mode) {
         TestApp other(clock);
+        other.ApplyDesktopSaver();
+        other.mSystemSaverRunning = mode == 0;
         other.mWindowFramed = mode != 0;
         other.mScreenSaverMode = mode == 1;
         known = mode != 2;
