@@ -42,6 +42,7 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
     mCustomCursors = CreateLabelledCheckbox(kCustomCursors, this, "Custom Cursors", 0);
     m3D = CreateLabelledCheckbox(k3D, this, "3D Acceleration", 0);
     mColorblind = CreateLabelledCheckbox(kColorblind, this, "Colorblind Mode", 0);
+    mSmoothScaling = CreateLabelledCheckbox(kSmoothScaling, this, "Smooth Scaling", 0);
     mHelpButton = CreateGlintButton(kHelp, this, "Help");
     mMainMenuButton = CreateGlintButton(kMainMenu, this, "Main Menu");
     mNewLevelButton = CreateGlintButton(kNewLevel, this, NewLevelLabel(host.GameMode()));
@@ -52,6 +53,7 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
         mFullscreen->SetTicked(!gToviApp->mWindowed, false);
         mCustomCursors->SetTicked(gToviApp->mCustomCursors, false);
         m3D->SetTicked(gToviApp->Is3DAccelerated(), false);
+        mSmoothScaling->SetTicked(gToviApp->mSmoothScaling, false);
     }
     if (PlayerInfo* player = host.CurrentPlayer()) mColorblind->SetTicked(player->mColorblindMode, false);
 
@@ -62,9 +64,10 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
         mHelpButton->mVisible = false;
     }
     mBoxWidth = M(182);
-    for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind})
+    for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind, mSmoothScaling})
         mBoxWidth = std::max(mBoxWidth, box->mWidth);
-    mExtraHeight = M(190);
+    // The boxes stand in two columns, the fifth in a row of its own.
+    mExtraHeight = M(190) + mSmoothScaling->mHeight;
     if (mMainMenuButton->mVisible) mExtraHeight += M(35);
     if (mHelpButton->mVisible) mExtraHeight += M(35);
 }
@@ -80,8 +83,8 @@ int OptionsDialog::MinimumWidth() {
 }
 
 std::vector<Widget*> OptionsDialog::Controls() {
-    return {mMusicSlider, mSoundSlider, mFullscreen,     mCustomCursors, m3D,
-            mColorblind,  mHelpButton,  mMainMenuButton, mNewLevelButton};
+    return {mMusicSlider, mSoundSlider, mFullscreen,     mCustomCursors,  m3D,
+            mColorblind,  mHelpButton,  mMainMenuButton, mNewLevelButton, mSmoothScaling};
 }
 
 void OptionsDialog::SetBounds(int x, int y, int width, int height) {
@@ -99,6 +102,8 @@ void OptionsDialog::SetBounds(int x, int y, int width, int height) {
                               mCustomCursors->mHeight);
     m3D->SetBounds(mFullscreen->mX + boxWidth + M(5), mFullscreen->mY, boxWidth, m3D->mHeight);
     mColorblind->SetBounds(m3D->mX, m3D->mY + m3D->mHeight + M(0), boxWidth, mColorblind->mHeight);
+    mSmoothScaling->SetBounds(mFullscreen->mX, mCustomCursors->mY + mCustomCursors->mHeight + M(0), boxWidth,
+                              mSmoothScaling->mHeight);
 
     DialogButton* done = mYesButton;
     if (!done) return;
@@ -153,7 +158,7 @@ void OptionsDialog::OnSliderMoved(int id, double value) {
 void OptionsDialog::OnCheckChanged(int id, bool checked) {
     if (IsSliding()) {
         // Nothing changes while the dialog slides: the box goes back.
-        for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind})
+        for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind, mSmoothScaling})
             if (box->mId == id) box->SetTicked(!checked, false);
         return;
     }

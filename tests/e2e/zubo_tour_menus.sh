@@ -22,8 +22,8 @@ keys ctrl+alt+d        # developer keys on: F11 shoots
 click 300 462          # Play
 pause 2
 click 328 577          # Options
-pause 1.5
-click 293 330          # Help, with its pages
+await_dialog OPTIONS
+press_reported Help    # Help, with its pages
 shoot 50_help_page1
 for page in 2 3 4 5 6 7 8; do
     click 466 574      # Next

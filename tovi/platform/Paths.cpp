@@ -71,7 +71,8 @@ fs::path Paths::ContentDir() {
     if (fs::path p = FromEnv("ZUBO_CONTENT_DIR"); !p.empty()) return p;
     fs::path beside = ProgramDir() / "data";
     if (Exists(beside)) return beside;
-    return ProgramDir().parent_path() / "share" / "zubo";
+    // Where an installation puts the content, from the program's folder.
+    return (ProgramDir() / ZUBO_INSTALLED_CONTENT).lexically_normal();
 }
 
 fs::path Paths::ConfigDir() {

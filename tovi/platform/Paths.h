@@ -21,8 +21,9 @@ public:
 
     // $ZUBO_USER_DIR, else $XDG_DATA_HOME/zubo, else ~/.local/share/zubo.
     static std::filesystem::path UserDir();
-    // $ZUBO_CONTENT_DIR, else the "data" folder beside the program, else the
-    // installed share folder.
+    // $ZUBO_CONTENT_DIR, else the "data" folder beside the program (a build),
+    // else the installed content folder ("../share/games/zubo" from the
+    // program's folder, as the install rules place them).
     static std::filesystem::path ContentDir();
     // $ZUBO_CONFIG_DIR, else $XDG_CONFIG_HOME/Ombrix/Zubo, else ~/.config/Ombrix/Zubo.
     static std::filesystem::path ConfigDir();
