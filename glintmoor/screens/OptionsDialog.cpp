@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/AppDialogHost.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -19,13 +20,9 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kReplayMode = 5;
-constexpr int kDemoMode = 6;
-constexpr int kDuelMode = 3;
-
 const char* NewLevelLabel(int gameMode) {
-    if (gameMode == 4) return "Restart Challenge";
-    if (gameMode == 1) return "Restart Level";
+    if (gameMode == kChallengeMode) return "Restart Challenge";
+    if (gameMode == kAdventureMode) return "Restart Level";
     return "New Level";
 }
 
@@ -59,7 +56,7 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
 
     mMainMenuButton->mVisible = mInGame;
     mNewLevelButton->mVisible = mInGame;
-    if (mInGame && (host.GameMode() == kReplayMode || host.GameMode() == kDemoMode)) {
+    if (mInGame && (host.GameMode() == kReplayMode || host.GameMode() == kScreenSaverMode)) {
         mNewLevelButton->mVisible = false;
         mHelpButton->mVisible = false;
     }
@@ -126,7 +123,7 @@ int OptionsDialog::HeightForWidth(int width) {
 
 void OptionsDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, Controls(), false);
+    AttachDialogControls(this, manager, Controls(), false);
 }
 
 void OptionsDialog::OnDetachedFromManager(WidgetManager* manager) {

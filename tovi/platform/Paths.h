@@ -29,10 +29,14 @@ public:
     static std::filesystem::path ConfigDir();
     // $XDG_RUNTIME_DIR, else the temporary folder.
     static std::filesystem::path RuntimeDir();
+    // Where a run leaves what its developers read and no player needs (the leak report), never
+    // the player's folder: $ZUBO_STATE_DIR, else $XDG_STATE_HOME/zubo, else ~/.local/state/zubo.
+    static std::filesystem::path StateDir();
 
     // Override the roots (tests, command line). An empty path restores the default.
     static void SetUserDir(const std::filesystem::path& dir);
     static void SetContentDir(const std::filesystem::path& dir);
+    static void SetStateDir(const std::filesystem::path& dir);
 
     // "\" to "/".
     static std::string ToSlashes(std::string_view path);
