@@ -16,16 +16,14 @@ saver_is() { [ "$(saver state)" = "$1" ]; }
 "$python" "$here/x11_saver.py" timeout 5 || fail "could not set the server's screen saver"
 zubo_start -testlog
 zubo_loaded
-what="the desktop's screen saver to start"
 await saver_is on
-grep -q "Paused for the desktop's screen saver" "$tmp/log" || { kill "$pid"; fail "the game did not pause for the saver"; }
+await grep -q "Paused for the desktop's screen saver" "$tmp/log"
 paused=$(updates)
 move 400 300
-what="the game to resume after the saver"
+# The game resumes once the server tells it that the saver has ended. (Read here, the server's
+# state may already be the next saver's on a slow machine: the saver comes again 5 s later.)
 await grep -q "Resumed after the desktop's screen saver" "$tmp/log"
-saver_is off || { kill "$pid"; fail "the saver is $(saver state) after the input"; }
 # The game's time goes on (until, left alone again, it gives way to the saver once more).
-what="the game's updates to go on"
 await updates_reach $((paused + 50))
 zubo_close
 echo "PASS: the desktop's screen saver starts over the game left alone, and the game goes on after it"
