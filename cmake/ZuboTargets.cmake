@@ -19,7 +19,7 @@ target_compile_definitions(zubo_options INTERFACE
   ZUBO_VERSION="${PROJECT_VERSION}"
   $<$<BOOL:${ZUBO_TRACK_ALLOCATIONS}>:TOVI_TRACK_ALLOCATIONS=1>
   # TOVI_ASSERT checks its invariants in debug and sanitizer builds.
-  $<$<OR:$<CONFIG:Debug>,$<BOOL:${ZUBO_SANITIZE}>>:TOVI_ASSERTS=1>)
+  $<$<OR:$<CONFIG:Debug>,$<BOOL:${ZUBO_SANITIZE}>,$<BOOL:${ZUBO_TSAN}>>:TOVI_ASSERTS=1>)
 if(ZUBO_SANITIZE OR ZUBO_FUZZ)
   target_compile_options(zubo_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
@@ -27,6 +27,10 @@ if(ZUBO_SANITIZE OR ZUBO_FUZZ)
     # maybe uninitialized (a known false positive of sanitizer builds).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(zubo_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ZUBO_TSAN)
+  target_compile_options(zubo_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zubo_options INTERFACE -fsanitize=thread)
 endif()
 
 # zubo_library(<name> <folder> [DEPS libs...] [EXCLUDE_DIRS subfolders...]

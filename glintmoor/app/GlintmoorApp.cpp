@@ -954,9 +954,9 @@ bool GlintmoorApp::LoadGroupStepwise(const std::string& group) {
     }
     if (mShutdownRequested || mQuit) return false;
     if (manager.HasError() || !ExtractResourcesByName(manager, group)) {
-        // Shown by the main thread at its next turn.
+        // A damaged install: the main thread shows the error as it ends the run, which fails.
         ShowResourceError(false);
-        mShutdownRequested = true;
+        RequestShutdown(kExitFatal);
         return false;
     }
     return true;

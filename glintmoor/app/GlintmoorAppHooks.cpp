@@ -9,8 +9,10 @@
 #include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/OptionsDialog.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/DDImage.h"
@@ -81,8 +83,14 @@ void GlintmoorApp::OnButtonRelease(int id) {
 }
 
 void GlintmoorApp::SwitchScreenMode(bool windowed, bool is3D, bool force) {
+    const bool wasWindowed = mWindowed;
     ToviApp::SwitchScreenMode(windowed, is3D, force);
     ShowWindowedButtonLook();
+    // The options dialog applies its Fullscreen box as it closes: a switch made while it is open
+    // (Alt+Enter, the window's own button) is shown in the box, so that closing keeps it. A box
+    // the player changed while the mode stayed is left as the player set it.
+    auto* options = dynamic_cast<OptionsDialog*>(GetDialog(kOptionsDialog));
+    if (options && mWindowed != wasWindowed) options->mFullscreen->SetTicked(!mWindowed, false);
 }
 
 void GlintmoorApp::ShowWindowedButtonLook() {

@@ -40,12 +40,14 @@ int main(int argc, char** argv) {
             Tovi::Platform::Paths::ProgramPath().string());
     }
     Tovi::Platform::CommandLine::Set(argc, argv);
+    int code = 0;
     {
         Tovi::GlintmoorApp app;
         app.Init();
         app.Start();
         app.Shutdown();
+        code = app.ExitCode();
     }
-    // Non-zero when the settings or the player's data could not be saved.
-    return Tovi::Platform::SaveFailures::ExitCode();
+    // Else non-zero when the settings or the player's data could not be saved.
+    return code != 0 ? code : Tovi::Platform::SaveFailures::ExitCode();
 }

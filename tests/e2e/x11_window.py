@@ -21,6 +21,11 @@
                                        the window's in each channel; exit 1
                                        with the count of differing pixels
                                        otherwise
+  x11_window.py shows WINDOW PNG X Y    the window shows the PNG's opaque
+                                       pixels with its top left corner at
+                                       (X, Y) of the window, every one within
+                                       2 in each channel; exit 1 with the
+                                       count of differing pixels otherwise
   x11_window.py same PNG PNG X0 Y0 X1 Y1 PERCENT
                                        the two pictures show the same in the
                                        rectangle: at most PERCENT of its
@@ -51,6 +56,31 @@ x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.
                           ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 x11.XGetPixel.restype = ctypes.c_ulong
 x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+
+
+class XImageHead(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+def rgb_reader(image):
+    """A function of (x, y) that gives the image's pixel as 8-bit (r, g, b), whatever the
+    server's depth: each channel's bits at the top of the byte (a 16-bit server's 5 and 6 bits
+    with zeros below them)."""
+    head = ctypes.cast(image, ctypes.POINTER(XImageHead)).contents
+    channels = []
+    for mask in (head.red_mask, head.green_mask, head.blue_mask):
+        shift = (mask & -mask).bit_length() - 1
+        bits = bin(mask).count("1")
+        channels.append((mask, shift, bits))
+
+    def read(x, y):
+        v = x11.XGetPixel(image, x, y)
+        return tuple((((v & m) >> shift) << (8 - bits)) & 0xFF for m, shift, bits in channels)
+    return read
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 
@@ -137,8 +167,9 @@ def click(window, x, y, modifier=None):
     x11.XCloseDisplay(display)
 
 
-def read_png(path):
-    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+def read_png(path, alpha=False):
+    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG; with alpha, of
+    (r, g, b, a) (a 255 for an RGB one)."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         sys.exit(path + ": not a PNG")
@@ -175,7 +206,11 @@ def read_png(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        if alpha:
+            rows.append([tuple(line[x * step:x * step + 3]) + ((line[x * step + 3] if step == 4 else 255),)
+                         for x in range(width)])
+        else:
+            rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
         previous = line
     return width, height, rows
 
@@ -190,18 +225,39 @@ def matches(window, path):
     image = x11.XGetImage(display, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
     if not image:
         sys.exit("the window's picture could not be read")
+    pixel = rgb_reader(image)
     differing = 0
     for y in range(height):
         row = rows[y]
         for x in range(width):
-            v = x11.XGetPixel(image, x, y)
-            r, g, b = (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF
+            r, g, b = pixel(x, y)
             pr, pg, pb = row[x]
             if abs(r - pr) > 2 or abs(g - pg) > 2 or abs(b - pb) > 2:
                 differing += 1
     x11.XCloseDisplay(display)
     if differing:
         sys.exit("%d of %d pixels differ from the window" % (differing, width * height))
+
+
+def shows(window, path, left, top):
+    width, height, rows = read_png(path, alpha=True)
+    display = open_display()
+    image = x11.XGetImage(display, window, left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit("the window's picture could not be read")
+    pixel = rgb_reader(image)
+    differing = opaque = 0
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = rows[y][x]
+            if a != 255:
+                continue
+            opaque += 1
+            if any(abs(p - q) > 2 for p, q in zip(pixel(x, y), (r, g, b))):
+                differing += 1
+    x11.XCloseDisplay(display)
+    if differing:
+        sys.exit("%d of the picture's %d opaque pixels differ from the window's" % (differing, opaque))
 
 
 def same(first, second, x0, y0, x1, y1, percent):
@@ -224,12 +280,12 @@ def save(window, path):
     image = x11.XGetImage(display, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
     if not image:
         sys.exit("the window's picture could not be read")
+    pixel = rgb_reader(image)
     raw = bytearray()
     for y in range(height):
         raw.append(0)
         for x in range(width):
-            v = x11.XGetPixel(image, x, y)
-            raw += bytes(((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF))
+            raw += bytes(pixel(x, y))
     x11.XCloseDisplay(display)
 
     def chunk(kind, body):
@@ -246,11 +302,11 @@ def peg(window, colour, x0, y0, x1, y1):
     image = x11.XGetImage(display, window, x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2)  # ZPixmap
     if not image:
         sys.exit("the window's picture could not be read")
+    pixel = rgb_reader(image)
     found = set()
     for y in range(y1 - y0):
         for x in range(x1 - x0):
-            v = x11.XGetPixel(image, x, y)
-            if all(abs(((v >> shift) & 0xFF) - c) <= 40 for shift, c in zip((16, 8, 0), want)):
+            if all(abs(p - c) <= 40 for p, c in zip(pixel(x, y), want)):
                 found.add((x, y))
     x11.XCloseDisplay(display)
     # Connected patches; text and long shapes of the colour are wider than a peg.
@@ -285,6 +341,8 @@ elif len(sys.argv) == 9 and sys.argv[1] == "same":
     same(sys.argv[2], sys.argv[3], *(int(v) for v in sys.argv[4:8]), float(sys.argv[8]))
 elif len(sys.argv) == 4 and sys.argv[1] == "save":
     save(int(sys.argv[2], 0), sys.argv[3])
+elif len(sys.argv) == 6 and sys.argv[1] == "shows":
+    shows(int(sys.argv[2], 0), sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
 elif len(sys.argv) == 4 and sys.argv[1] == "matches":
     matches(int(sys.argv[2], 0), sys.argv[3])
 else:

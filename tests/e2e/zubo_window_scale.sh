@@ -3,7 +3,8 @@
 # which frames the window, sizes it as asked and makes it full screen): a first start takes the largest
 # whole multiple of 800 x 600 that fits the screen; the window resized to another shape shows the
 # picture at its shape with black bars, read back from the X server; full screen (Alt+Enter) fits
-# it into the screen and comes back to the window's size; and at every size real buttons are
+# it into the screen and comes back to the window's size, also with the board's menu open, which
+# then keeps the window as it closes; and at every size real buttons are
 # clicked where the window shows them: Play, Options and its boxes, Quick Play and a level, a
 # shot, the board's menu, Main Menu, Quit. The screenshot key gives the game's 800 x 600 picture
 # at any size. The window's size and the smooth scaling chosen in Options come back at the next
@@ -62,6 +63,11 @@ bars_shown() {
         fail "the window of ${ww}x$wh does not show the picture at $vx,$vy ${vw}x$vh ($1)"
     }
     "$python" "$here/x11_window.py" save "$window" "$artifacts/$1.png"
+}
+# The board's menu (dialog 16) reported last at rest with its Fullscreen box (2) ticked or unticked ($1).
+menu_fullscreen_box() {
+    shown=$(sed -n 's/.*Checkbox 2 \([a-z]*\) of dialog 16 at .*/\1/p' "$tmp/log" | tail -n 1)
+    [ "$shown" = "$1" ] || { kill "$pid"; fail "the menu's Fullscreen box is ${shown:-not reported}, not $1"; }
 }
 # Gives the window the size w x h at the top left of the screen, and waits until the X server
 # has it so.
@@ -134,16 +140,21 @@ pause 1
 bars_shown "9_full_screen_$screen"
 sclick 40 560                  # the board's menu
 await_dialog MENU
-spress "Back To Game"
-pause 1.5
-# (The menu applies its Fullscreen box as it closes: the window comes back with it closed.)
+menu_fullscreen_box ticked
+# Alt+Enter with the menu open: the window comes back, the menu's Fullscreen box shows it, and
+# the menu, which applies its boxes as it closes, leaves the game in the window.
 keys alt+Return
 await window_shown "$title" "$((sw / 2))x$((sh * 9 / 10))"
 size_is $((sw / 2)) $((sh * 9 / 10))
 pause 1
+menu_fullscreen_box unticked
+spress "Back To Game"
+pause 1.5
+window_shown "$title" "${ww}x$wh" || { kill "$pid"; fail "closing the menu switched the window back to full screen"; }
 bars_shown "10_window_again_${ww}x$wh"
 sclick 40 560                  # the board's menu
-await_dialog MENU 2
+await_dialog MENU 3
+menu_fullscreen_box unticked
 # Leaving asks first since a shot was fired: the click at the scaled place fired it.
 spress "Main Menu"
 await_dialog "Leave Game?"

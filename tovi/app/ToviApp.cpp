@@ -195,6 +195,8 @@ void ToviApp::OpenUpdatePage() {
 }
 
 void ToviApp::TakeServerAnswer() {
+    // Its question is asked in the window, whose dialogs are drawn with what the loading makes.
+    if (mLoadingStarted && !mLoadingCompletionHandled) return;
     if (!mAnswerAwaited || mInternetManager->AnswerPending()) return;
     mAnswerAwaited = false;
     if (!mInternetManager->ParseServerAnswer()) {

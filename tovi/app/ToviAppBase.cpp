@@ -214,8 +214,6 @@ void ToviAppBase::Init() {
             mWindowed = false;
     }
     CreateMainWindow();
-    // A screen-saver run lets the monitor power down only when allowed to.
-    if (mScreenSaverMode) Window::AllowScreenSaver(mAllowMonitorPowerOff);
     if (mPlayingDemo) ReadDemoScreenMode();
 
     // Without sound the manager gets no window and stays silent; so it does
@@ -282,6 +280,9 @@ void ToviAppBase::Shutdown() {
         return;
     }
     if (mQuit) return;
+    // What another thread asked the player to read before the end (a damaged install that the
+    // loading found) is shown while the window still stands.
+    ShowForeignErrors();
     mLeaveInnerLoop = true;
     mQuit = true;
     BeforeShutdown();
@@ -290,11 +291,19 @@ void ToviAppBase::Shutdown() {
         SetSfxVolume(mSavedSfxVolume);
     }
     StopCursorThread();
+    // Nothing makes pictures ahead any more: no thread calls on the application as it goes.
+    if (mResourceManager) mResourceManager->StopPrefetch();
     if (mMusicInterface) mMusicInterface->HaltAllSongs();
     if (mMainWindow) mMainWindow->Hide();
     RestoreDesktopMode();
     if (mSettingsLoaded) WriteSettings();
     ImageLib::UnloadJPEG2000Codec();
+}
+
+void ToviAppBase::RequestShutdown(int exitCode) {
+    int none = 0;
+    if (exitCode != 0) mExitCode.compare_exchange_strong(none, exitCode);
+    mShutdownRequested = true;
 }
 
 void ToviAppBase::Exit(int code) {
@@ -307,7 +316,11 @@ void ToviAppBase::Exit(int code) {
     std::fflush(stderr);
     // With the loading thread still running, the static finalisers of a
     // regular exit could pull objects from under it: end at once instead.
-    if (!mLoadingThread.joinable() && std::this_thread::get_id() == mMainThread) std::exit(code);
+    if (!mLoadingThread.joinable() && std::this_thread::get_id() == mMainThread) {
+        // Nor may the threads that make pictures ahead.
+        if (mResourceManager) mResourceManager->StopPrefetch();
+        std::exit(code);
+    }
     std::_Exit(code);
 }
 

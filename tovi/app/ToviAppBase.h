@@ -169,7 +169,14 @@ public:
     // The application's own fields of a crash upload (name to value); the
     // framework adds none, so a host may rightly leave it as it is.
     virtual void AddReportFields(std::map<std::string, std::string>& fields);
+    // Ends the run: at once on the main thread, which first shows the fatal errors other threads
+    // handed to it; any other thread only asks for it (the main loop ends it at its next step).
     virtual void Shutdown();
+    // Asks for the end of the run (from any thread) with the program's exit code: a code that
+    // is not 0 says that the run failed, and the first one given stays.
+    void RequestShutdown(int exitCode);
+    // The exit code the run asked for (0 when none did).
+    int ExitCode() const { return mExitCode.load(); }
     virtual void ReadCommandLine();
     virtual void ParseCommandLine(const std::string& text);
     virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
@@ -343,6 +350,10 @@ public:
     // The idle time after which the system saver is taken to run, for its
     // timeout in seconds.
     static uint32_t SystemSaverDelayMs(int timeoutSeconds);
+    // Lets the desktop's screen saver (and the monitor's power-down) come or keeps it away, as
+    // the run stands: allowed once loading has completed, in a framed window (or, in
+    // screen-saver mode, where the monitor may power down).
+    void ApplyDesktopSaver();
 
     // Window procedure and queue.
     // The click code of a mouse button message; none for other messages.
@@ -615,6 +626,10 @@ public:
     std::atomic<bool> mQuit{false};
     bool mLeaveInnerLoop = false;
     std::atomic<bool> mShutdownRequested{false};
+    std::atomic<int> mExitCode{0};
+    // The system asked the program to end (a signal, the session's end): the end shows no box,
+    // whose answer nobody would give; its texts go to the log.
+    bool mEndedBySystem = false;
     bool mInitialized = false;
     bool mMainLoopRunning = false;
     bool mSettingsLoaded = false;
@@ -693,6 +708,8 @@ public:
     uint32_t mSaverSettingsTime = 0;
     bool mSystemSaverActive = true;
     uint32_t mSystemSaverDelay = 60000;
+    // What ApplyDesktopSaver told the system last: -1 nothing yet, else allowed (1) or not (0).
+    int mDesktopSaverAllowed = -1;
     // Messages posted to the windows, handed to the window procedure at the
     // next drain.
     std::vector<DeferredMessage> mPostedMessages;

@@ -303,6 +303,8 @@ bool ToviAppBase::ReadDemoBytes(const std::string& bytes, std::string& error) {
     mLastDemoRecordTime = 0;
     mDemoHeaderPending = false;
     mDemoMouseX = mDemoMouseY = 0;
+    // The program-drawn cursor shows the recorded mouse, not the real one.
+    PublishDemoCursor(true, 0, 0);
     mDemoBroken = false;
     error.clear();
     return true;
@@ -375,6 +377,7 @@ void ToviAppBase::ReplayDemoRecord() {
         if (mDemoPendingCommand == 0) {
             mDemoMouseX += b.ReadBits(6, true);
             mDemoMouseY += b.ReadBits(6, true);
+            PublishDemoCursor(true, mDemoMouseX, mDemoMouseY);
             if (wm) wm->OnMouseMove(mDemoMouseX, mDemoMouseY);
         } else {
             bool down = b.ReadBits(1, false) == 1;
@@ -388,6 +391,7 @@ void ToviAppBase::ReplayDemoRecord() {
         case DemoCommand::MousePosition:
             mDemoMouseX = b.ReadBits(12, true);
             mDemoMouseY = b.ReadBits(12, true);
+            PublishDemoCursor(true, mDemoMouseX, mDemoMouseY);
             if (wm) wm->OnMouseMove(mDemoMouseX, mDemoMouseY);
             return;
         case DemoCommand::Activate:

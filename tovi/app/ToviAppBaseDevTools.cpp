@@ -354,6 +354,12 @@ std::string ToviAppBase::ImageListHtml(const std::vector<MemoryImage*>& images, 
 }
 
 void ToviAppBase::DumpImages() {
+    // The loading thread and its picture threads draw into the images they make: the dump waits
+    // until they are done.
+    if (mLoadingStarted) {
+        std::unique_lock lock(mLoadingEndLock);
+        mLoadingEnd.wait(lock, [this] { return mLoadingFinished.load(); });
+    }
     DeleteDirectoryTree("_dump");
     if (Files::MakeDirectory("_dump")) {
         do {

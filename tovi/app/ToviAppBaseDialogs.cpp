@@ -185,7 +185,9 @@ void ToviAppBase::AfterPopup() {
 }
 
 bool ToviAppBase::CanAskInWindow() const {
-    return mMainLoopRunning && !mQuit && !mCrashed && std::this_thread::get_id() == mMainThread &&
+    // The window's dialogs are drawn with what the loading thread makes (and writes meanwhile).
+    const bool loaded = !mLoadingStarted || mLoadingCompletionHandled;
+    return loaded && mMainLoopRunning && !mQuit && !mCrashed && std::this_thread::get_id() == mMainThread &&
            mWidgetManager && mDisplay && mMainWindow && !mMinimized && MessageBox::CanShow() &&
            mDialogMap.find(kMessageBoxDialog) == mDialogMap.end();
 }
@@ -229,6 +231,8 @@ int ToviAppBase::MessageBoxNarrow(const std::string& text, const std::string& ca
         LogScreenSaverError(text);
         return MessageBox::kOk;
     }
+    // Nobody waits for an answer at an end that the system asked for.
+    if (mEndedBySystem) return MessageBox::Unshown(text, caption, ButtonSet(flags));
     if (CanAskInWindow()) return AskInWindow(text, caption, flags);
     BeforePopup();
     int answer = MessageBox::Show(text, caption, IconOf(flags), ButtonSet(flags),
@@ -254,7 +258,7 @@ void ToviAppBase::FatalErrorNarrow(const std::string& text) {
         return;
     }
     BeforePopup();
-    if (!mQuit) {
+    if (!mQuit && !mEndedBySystem) {
         std::string caption = GetStringProperty("FATAL_ERROR", "FATAL ERROR");
         // Standard error always hears of a fatal error, also when a box shows it.
         if (MessageBox::CanShow()) Log::Write(caption + ": " + text + "\n");

@@ -202,6 +202,8 @@ void ToviAppBase::CreateMainWindow() {
         mWidgetManager->InvalidateSubtree();
     }
     mEvents->SetTimer(uint32_t(std::max(mUpdateLength, 1)));
+    // Full screen keeps the desktop's saver away; a framed window lets it come.
+    ApplyDesktopSaver();
 }
 
 void ToviAppBase::DrainWindowMessages() {
@@ -262,6 +264,7 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
             if (mInitialized && !mCrashed && mMainLoopRunning) PresentScreen(0);
             return 0;
         case Msg::EndSession:
+            mEndedBySystem = true;
             Shutdown();
             return 0;
         case Msg::SysChar:

@@ -9,6 +9,7 @@
 #include "tovi/platform/Clock.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/sdl/SystemSaver.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -36,8 +37,25 @@ uint32_t ToviAppBase::SystemSaverDelayMs(int timeoutSeconds) {
     return timeoutSeconds - 2 < 1 ? 1000 : uint32_t(timeoutSeconds - 2) * 1000;
 }
 
+void ToviAppBase::ApplyDesktopSaver() {
+    const bool allowed =
+        mLoadingCompletionHandled && (mScreenSaverMode ? mAllowMonitorPowerOff : mWindowFramed);
+    if (int(allowed) == mDesktopSaverAllowed) return;
+    mDesktopSaverAllowed = int(allowed);
+    Window::AllowScreenSaver(allowed);
+    if (allowed && mMainWindow) SystemSaver::EndSuspension(mMainWindow->Native());
+}
+
 void ToviAppBase::SystemSaverCheck(uint32_t now) {
-    if (mScreenSaverMode || !mWindowFramed) return;
+    // The game gives way only to a saver that may come (ApplyDesktopSaver): not in full screen,
+    // nor while loading, whose completion an update must handle before the saver may come.
+    if (mScreenSaverMode || !mWindowFramed || mDesktopSaverAllowed != 1) {
+        if (mSystemSaverRunning) {
+            mSystemSaverRunning = false;
+            if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+        }
+        return;
+    }
     SystemSaver::State state;
     bool known = SystemSaver::Query(state);
     if (now - mSaverSettingsTime > 10000) {
@@ -53,9 +71,11 @@ void ToviAppBase::SystemSaverCheck(uint32_t now) {
     if (mSystemSaverRunning) {
         if ((known && state.running) || idle >= mSystemSaverDelay) return;
         mSystemSaverRunning = false;
+        TestNote("Resumed after the desktop's screen saver");
         if (mWidgetManager) mWidgetManager->InvalidateSubtree();
     } else if (idle > mSystemSaverDelay) {
         mSystemSaverRunning = true;
+        TestNote("Paused for the desktop's screen saver");
     }
 }
 

@@ -92,6 +92,8 @@ void ToviAppBase::HandleLoadingCompletion() {
     if (mLoadingError) std::rethrow_exception(std::exchange(mLoadingError, nullptr));
     // The loading's scratch blocks (every picture decoded) are free now.
     Platform::Process::ReturnFreeMemory();
+    // Left alone from now on, the game gives way to the desktop's screen saver.
+    ApplyDesktopSaver();
     OnLoadingFinished();
 }
 
@@ -130,6 +132,9 @@ void ToviAppBase::PublishMousePosition(int x, int y) {
 }
 
 void ToviAppBase::PublishDemoCursor(bool follow, int x, int y) {
+    // The recorded point is the widgets'; the cursor is drawn in the display's pixels.
+    if (mWidgetManager) mWidgetManager->UnmapMousePoint(x, y);
+    if (mDisplay) mDisplay->WindowToDisplayPoint(x, y);
     mCursorDemoX = x;
     mCursorDemoY = y;
     mCursorFollowsDemo = follow;

@@ -111,6 +111,10 @@ bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
             mDescription = adapter.description;
         }
 
+        // The device is tried where 3D would draw: on the graphics card when
+        // there is one (whose driver tells its memory), else on the display's
+        // own (software) renderer.
+        if (adapter.accelerated) mDD7->SetAccelerated(true);
         uint64_t total = 0;
         int32_t memoryResult = Platform::Device3D::AvailableVideoMemory(mDD7, total);
         if (memoryResult < 0) {
@@ -143,9 +147,6 @@ bool D3DTester::Init(Platform::Window* window, Platform::Display* display) {
         if (!IsSupportedCard(mDescription))
             Warn(FormatString("Unsupported video card: %s", mDescription.c_str()));
 
-        // The device is tried where 3D would draw: on the graphics card when
-        // there is one, else on the display's own (software) renderer.
-        if (adapter.accelerated) mDD7->SetAccelerated(true);
         TestDXResult(Platform::Device3D::CheckAvailable(mDD7), "QueryInterface IID_IDirect3D7");
         mD3D7 = true;
         mResultImage.Create(100, 100);

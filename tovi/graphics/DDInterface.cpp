@@ -173,6 +173,9 @@ int32_t DDInterface::InitLocked(Platform::Window* window, bool windowed) {
     ReleaseDisplay();
     // Without 3D the display draws in software and no GL driver is loaded.
     mDD = std::make_unique<Platform::Display>(window, mIs3D);
+    // Every surface is made in the format the window shows (16 bits on a 16-bit screen).
+    Platform::PixelFormat shown;
+    if (mConfig.formatFromWindow && mDD->WindowFormat(shown)) Platform::Display::SetFormat(shown);
     if (RunHardwareTest(window) && mD3DTester->mResultsAreNew && mHost) mHost->On3DTestFinished();
     mDD->SetAccelerated(mIs3D);
 

@@ -17,6 +17,9 @@ struct DisplayConfig {
     bool run3DTest = false;
     int32_t minVideoMemory = 6;
     int32_t recommendedVideoMemory = 14;
+    // The display draws in the format of the window it shows (where the
+    // window system tells it), not in the layer's format of the moment.
+    bool formatFromWindow = true;
     std::string settingsKey;
     // Scaled with filtering (smooth) rather than pixel by pixel (sharp).
     bool smoothScaling = false;

@@ -18,9 +18,15 @@ ImagePrefetch::ImagePrefetch(ImageRegistry& registry, std::vector<Job> jobs, int
 }
 
 ImagePrefetch::~ImagePrefetch() {
-    mStop = true;
-    for (std::thread& thread : mThreads) thread.join();
+    Stop();
     for (Font* font : mFonts) delete font;
+}
+
+void ImagePrefetch::Stop() {
+    mStop = true;
+    std::lock_guard lock(mStopLock);
+    for (std::thread& thread : mThreads)
+        if (thread.joinable()) thread.join();
 }
 
 Font* ImagePrefetch::TakeFont(const std::string& key) {

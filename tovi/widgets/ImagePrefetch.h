@@ -22,7 +22,8 @@ class ImageRegistry;
 // one being made). Only pictures that need nothing but their file belong here. Fonts too: a font
 // job's maker runs on one of the threads (it must touch nothing the loading thread uses), and the
 // loader takes the font under the job's key. Destroying the object stops taking new jobs, waits for
-// those under way, lets go of all the pictures and deletes the fonts nobody took.
+// those under way, lets go of all the pictures and deletes the fonts nobody took; Stop does the
+// first two before that, so that no thread calls on the image registry any more.
 class ImagePrefetch {
 public:
     struct Job {
@@ -40,6 +41,10 @@ public:
     ~ImagePrefetch();
     ImagePrefetch(const ImagePrefetch&) = delete;
     ImagePrefetch& operator=(const ImagePrefetch&) = delete;
+
+    // Takes no new jobs and waits for those under way; what was made stays for the loader. Any
+    // thread, any number of times (the destructor too).
+    void Stop();
 
     // The font of the job with the key, waiting while a thread makes it, or made now on the
     // calling thread when no thread has begun it; the caller owns it. Null when there is no such
@@ -62,6 +67,7 @@ private:
     std::condition_variable mFontMade;
     std::atomic<size_t> mNext{0};
     std::atomic<bool> mStop{false};
+    std::mutex mStopLock;  // one thread joins the workers
     std::vector<std::thread> mThreads;
 };
 

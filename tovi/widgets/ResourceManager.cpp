@@ -219,6 +219,10 @@ std::shared_ptr<ImagePrefetch> ResourceManager::PrefetchImages(const std::vector
     return prefetch;
 }
 
+void ResourceManager::StopPrefetch() {
+    if (const std::shared_ptr<ImagePrefetch> prefetch = mPrefetch.lock()) prefetch->Stop();
+}
+
 ImageRegistry* ResourceManager::Images() const {
     return mHost ? mHost->GetImageRegistry() : nullptr;
 }

@@ -172,6 +172,9 @@ public:
     // groups finds them made; null without an image registry or such entries. See ImagePrefetch.
     // While the object lives, the manager's loads take the fonts from it.
     std::shared_ptr<ImagePrefetch> PrefetchImages(const std::vector<std::string>& groups, int threads);
+    // Stops the threads of the prefetch that lives (ImagePrefetch::Stop): at the end of the run,
+    // before the image registry goes. Any thread.
+    void StopPrefetch();
 
     // True once two threads were inside the manager at the same time.
     bool OverlappingUseSeen() const { return mOverlapSeen.load(); }

@@ -53,6 +53,14 @@ void WidgetManager::MapMousePoint(int& x, int& y) const {
     y = int((int64_t(y) - s.mY) * d.mHeight / s.mHeight + d.mY);
 }
 
+void WidgetManager::UnmapMousePoint(int& x, int& y) const {
+    const Rect& s = mMouseSourceRect;
+    const Rect& d = mMouseDestRect;
+    if (s.mWidth <= 0 || s.mHeight <= 0 || d.mWidth <= 0 || d.mHeight <= 0) return;
+    x = int((int64_t(x) - d.mX) * s.mWidth / d.mWidth + s.mX);
+    y = int((int64_t(y) - d.mY) * s.mHeight / d.mHeight + s.mY);
+}
+
 int WidgetManager::CurrentDefaultFlags() const {
     return mAppActive ? mDefaultFlags : (mDefaultFlags | mInactiveFlagsAdd) & ~mInactiveFlagsRemove;
 }

@@ -36,6 +36,9 @@ public:
     void SetMouseMapping(const Rect& destination, const Rect& source);
     // Window point to manager coordinates; an empty source leaves it as it is.
     void MapMousePoint(int& x, int& y) const;
+    // Manager coordinates back to a window point (where the recorded mouse of a demo is drawn);
+    // an empty mapping leaves it as it is.
+    void UnmapMousePoint(int& x, int& y) const;
 
     // Per frame. Both updates return the manager's dirty flag.
     virtual bool RunUpdate();

@@ -69,7 +69,8 @@ TEST(ScreenModeTest, SharedImages) {
         // A second thread asks for the same new name meanwhile: it gets the
         // image only once it has loaded.
         std::thread other([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // Once the first request decodes the file.
+            while (decodes.load() == 0) std::this_thread::yield();
             bool otherNew = true;
             app.GetSharedImage(b, "images\\Ball.png", "", &otherNew);
             EXPECT_FALSE(otherNew);

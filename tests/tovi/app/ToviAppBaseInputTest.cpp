@@ -166,6 +166,10 @@ TEST(ToviAppBaseInputTest, MouseMappingTable) {
         wm.MapMousePoint(x, y);
         EXPECT_EQ(x, c.mappedX);
         EXPECT_EQ(y, c.mappedY);
+        // And back, as a demo's recorded mouse is drawn.
+        wm.UnmapMousePoint(x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
     }
 }
 

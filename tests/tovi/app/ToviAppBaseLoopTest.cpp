@@ -151,6 +151,7 @@ TEST(ToviAppBaseLoopTest, RefusedUpdateSleepsInsteadOfSpinning) {
         s.running = saverRunning;
         return true;
     });
+    app.ApplyDesktopSaver();  // loaded, in a framed window: the saver may come
     app.mSystemSaverRunning = true;
     clock.Advance(50);
     for (int i = 0; i < 10; ++i) app.LoopStep(nullptr);

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "TestApp.h"
+#include "../platform/sdl/ScopedVideo.h"
 #include "support/TempDir.h"
 #include "tovi/core/ScreenSaverFilter.h"
 #include "tovi/platform/Log.h"
@@ -143,6 +146,14 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
 
     ManualClock clock(20000);
     TestApp app(clock);
+    // While loading, the saver is kept away: nothing to pause for.
+    system.idleMs = 100000;
+    app.mLoadingCompletionHandled = false;
+    app.ApplyDesktopSaver();
+    app.SystemSaverCheck(20000);
+    EXPECT_FALSE(app.mSystemSaverRunning);
+    app.mLoadingCompletionHandled = true;
+    app.ApplyDesktopSaver();
     system.idleMs = 58000;  // not beyond the delay of 58 s
     app.SystemSaverCheck(20000);
     EXPECT_FALSE(app.mSystemSaverRunning);
@@ -159,11 +170,13 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
     EXPECT_FALSE(app.mSystemSaverRunning);
     EXPECT_TRUE(app.TryUpdate());
 
-    // Full screen and screen-saver mode never pause; an unknown system
-    // saver counts as off once the settings are read.
+    // Full screen and screen-saver mode never pause (and a switch to full screen ends a pause);
+    // an unknown system saver counts as off once the settings are read.
     system.idleMs = 100000;
     for (int mode = 0; mode < 3; ++mode) {
         TestApp other(clock);
+        other.ApplyDesktopSaver();
+        other.mSystemSaverRunning = mode == 0;
         other.mWindowFramed = mode != 0;
         other.mScreenSaverMode = mode == 1;
         known = mode != 2;
@@ -199,4 +212,35 @@ TEST(ScreenSaverTest, TheLogMakesTheMissingPlayerFolderAndSaysOnceWhenItCannotBe
     EXPECT_NE(said.find("ScrError.txt': Not a directory"), std::string::npos) << said;
     EXPECT_EQ(SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
     SaveFailures::Clear();
+}
+
+// The desktop's saver (and the monitor's power-down) may come once loading has completed, in a
+// framed window; full screen keeps them away, and screen-saver mode lets the monitor power down
+// where it is allowed to.
+TEST(ScreenSaverTest, DesktopSaverAllowedOnceLoadedInAFramedWindowTable) {
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
+    const struct Case {
+        const char* name;
+        bool loaded, framed, saverMode, powerOff, allowed;
+    } cases[] = {
+        {"loading", false, true, false, true, false},
+        {"framed, loaded", true, true, false, true, true},
+        {"full screen", true, false, false, true, false},
+        {"screen saver, loading", false, false, true, true, false},
+        {"screen saver", true, false, true, true, true},
+        {"screen saver, no power-down", true, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock(1000);
+        TestApp app(clock);
+        app.mLoadingCompletionHandled = c.loaded;
+        app.mWindowFramed = c.framed;
+        app.mScreenSaverMode = c.saverMode;
+        app.mAllowMonitorPowerOff = c.powerOff;
+        // From the other answer, so that each case is told to the system.
+        if (c.allowed) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+        app.ApplyDesktopSaver();
+        EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, c.allowed) << c.name;
+    }
 }

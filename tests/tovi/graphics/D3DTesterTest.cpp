@@ -123,6 +123,8 @@ TEST(D3DTesterTest, VideoMemoryDecidesFailureOrWarning) {
         {200ll << 20, 204, 300, "Not enough video memory.", "", 0},
         {Platform::Device3DCode::kNoHardware, 6, 14, "", "GetAvailableVidMem failed: DDERR_NODIRECTDRAWHW",
          5},
+        // A graphics driver that does not tell its memory.
+        {Platform::Device3DCode::kUnsupported, 6, 14, "", "GetAvailableVidMem failed: DDERR_UNSUPPORTED", 5},
     };
     for (const Case& c : cases) {
         ZuboTest::TempDir store;

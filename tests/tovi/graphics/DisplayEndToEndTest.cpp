@@ -8,6 +8,7 @@
 #include "DisplayFixture.h"
 #include "tovi/platform/sdl/Device3D.h"
 #include "tovi/platform/sdl/Display.h"
+#include "tovi/platform/sdl/VideoMemory.h"
 #include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
@@ -185,12 +186,19 @@ TEST(DisplayEndToEnd, DrawingWithout3DLoadsNoGLDriver) {
         ASSERT_TRUE(app.mDisplay->PresentFrame());
     }
     EXPECT_FALSE(GLDriverLoaded());
+    uint64_t memory = 0;
+    EXPECT_FALSE(Platform::VideoMemory::FromDriver(memory));  // no GL driver to ask
 
     app.mDisplay->mIs3D = true;
     ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
     EXPECT_TRUE(app.mDisplay->mIs3D);
     EXPECT_FALSE(SoftwareRenderer(app.mDisplay));
     ASSERT_TRUE(app.mDisplay->PresentFrame());
+    // The GL driver of the renderer (here Mesa's software rasteriser) tells its memory, in whole
+    // megabytes.
+    ASSERT_TRUE(Platform::VideoMemory::FromDriver(memory));
+    EXPECT_GT(memory, 0u);
+    EXPECT_EQ(memory % (uint64_t(1) << 20), 0u);
     Platform::Device3D::AdapterInfo again;
     ASSERT_EQ(Platform::Device3D::Identify(app.mDisplay->GetLayer(), again), 0);
     EXPECT_EQ(again.description, adapter.description);  // the stored test results still hold

@@ -82,6 +82,8 @@ public:
         config.auto3D = mAuto3D;
         config.run3DTest = mRun3DTest;
         config.settingsKey = mRegistryKey;
+        // The tests choose the display's format (ScopedDisplayFormat).
+        config.formatFromWindow = false;
         return config;
     }
     Tovi::DemoSync* GetDemoSync() override { return this; }

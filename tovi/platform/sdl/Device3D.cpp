@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "tovi/platform/sdl/Display.h"
+#include "tovi/platform/sdl/VideoMemory.h"
 #include "tovi/platform/sdl/Window.h"
 
 namespace Tovi::Platform {
@@ -19,9 +20,6 @@ namespace {
 
 std::mutex gFactoryLock;
 std::unique_ptr<Device3D::Factory> gFactory;
-// Megabytes of video memory reported for an accelerated renderer: the system
-// can't tell.
-constexpr uint32_t kVideoMemoryMegabytes = 256;
 
 bool TestFactory(Device3D::Factory& out) {
     std::lock_guard<std::mutex> lock(gFactoryLock);
@@ -456,7 +454,10 @@ int32_t Device3D::AvailableVideoMemory(Display* display, uint64_t& bytes) {
     if (r < 0) return r;
     // A renderer without acceleration has no video memory to speak of.
     if (!adapter.accelerated) return Device3DCode::kNoHardware;
-    bytes = uint64_t(kVideoMemoryMegabytes) << 20;
+    // The driver tells it through the GL context of the display's renderer, made now when it has
+    // none (an accelerated display's renderer is the GL one).
+    SDL_Renderer* renderer = display ? display->Renderer() : nullptr;
+    if (!renderer || !VideoMemory::FromDriver(bytes)) return Device3DCode::kUnsupported;
     return 0;
 }
 

@@ -19,6 +19,7 @@ constexpr int32_t kTextureCreateFailed = int32_t(0x887602D1u);
 constexpr int32_t kTextureLockFailed = int32_t(0x887602D3u);
 constexpr int32_t kTextureUnlockFailed = int32_t(0x887602D4u);
 constexpr int32_t kNotInScene = int32_t(0x88760357u);  // drawing outside a scene
+constexpr int32_t kUnsupported = int32_t(0x80004001u);  // the system can't tell
 }  // namespace Device3DCode
 
 // The layout of a texel: bits per texel and the four channel masks, or an
@@ -173,7 +174,9 @@ public:
     static int32_t CheckAvailable(Display* display);
     static std::unique_ptr<Device3D> Create(Display* display, int32_t width, int32_t height, int32_t& result);
     static int32_t Identify(Display* display, AdapterInfo& out);
-    // Total video memory in bytes.
+    // Total video memory in bytes, as the graphics driver tells it through
+    // the display's renderer (VideoMemory); kNoHardware without a graphics
+    // card, kUnsupported where the driver does not tell it.
     static int32_t AvailableVideoMemory(Display* display, uint64_t& bytes);
 
     virtual ~Device3D() = default;

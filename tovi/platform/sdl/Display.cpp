@@ -33,6 +33,28 @@ void Display::SetFormat(const PixelFormat& format) {
     gFormat = format;
 }
 
+bool Display::WindowFormat(PixelFormat& format) const {
+    if (!mWindow || Window::IsHeadlessDriver(SDL_GetCurrentVideoDriver())) return false;
+    switch (SDL_GetWindowPixelFormat(mWindow->Native())) {
+        case SDL_PIXELFORMAT_RGB565:
+            format = FormatR5G6B5();
+            return true;
+        case SDL_PIXELFORMAT_XRGB1555:
+            format = FormatX1R5G5B5();
+            return true;
+        case SDL_PIXELFORMAT_XRGB8888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            format = FormatX8R8G8B8();
+            return true;
+        case SDL_PIXELFORMAT_XBGR8888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            format = FormatX8B8G8R8();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Display::SetLostForTesting(bool lost) {
     gLost.store(lost);
 }

@@ -38,13 +38,19 @@ class Device3D;
 class Display {
 public:
     // The display format is a setting of the layer: every surface and every
-    // display has it. X8R8G8B8 unless a test chooses another.
+    // display has it. X8R8G8B8 unless the framework takes its window's format
+    // (WindowFormat) or a test chooses another.
     static PixelFormat FormatX8R8G8B8() { return {32, 0xFF0000, 0xFF00, 0xFF}; }
     static PixelFormat FormatR5G6B5() { return {16, 0xF800, 0x07E0, 0x001F}; }
     static PixelFormat FormatX1R5G5B5() { return {16, 0x7C00, 0x03E0, 0x001F}; }
     static PixelFormat FormatX8B8G8R8() { return {32, 0xFF, 0xFF00, 0xFF0000}; }
     static PixelFormat GetFormat();
     static void SetFormat(const PixelFormat& format);
+    // The format of the pictures the window shows, where the window system
+    // tells it and it is one of the four above; false without a window, in a
+    // headless driver's and for any other format (SDL converts those as it
+    // presents).
+    bool WindowFormat(PixelFormat& format) const;
 
     // Test hook: while set, every present reports a lost surface.
     static void SetLostForTesting(bool lost);

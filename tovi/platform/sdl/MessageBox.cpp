@@ -85,6 +85,39 @@ bool CanShowBoxes() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && !Window::IsHeadlessDriver(driver);
 }
+
+// The buttons of each set, first (default) to last (escape).
+struct Choice {
+    int answer;
+    const char* label;
+};
+
+const Choice* Choices(MessageBox::Buttons buttons, int& count) {
+    using B = MessageBox;
+    static const Choice kOkSet[] = {{B::kOk, "OK"}};
+    static const Choice kYesNoSet[] = {{B::kYes, "Yes"}, {B::kNo, "No"}};
+    static const Choice kOkCancelSet[] = {{B::kOk, "OK"}, {B::kCancel, "Cancel"}};
+    static const Choice kYesNoCancelSet[] = {{B::kYes, "Yes"}, {B::kNo, "No"}, {B::kCancel, "Cancel"}};
+    static const Choice kRetryCancelSet[] = {{B::kRetry, "Retry"}, {B::kCancel, "Cancel"}};
+    switch (buttons) {
+        case MessageBox::Buttons::Ok:
+            break;
+        case MessageBox::Buttons::YesNo:
+            count = 2;
+            return kYesNoSet;
+        case MessageBox::Buttons::OkCancel:
+            count = 2;
+            return kOkCancelSet;
+        case MessageBox::Buttons::YesNoCancel:
+            count = 3;
+            return kYesNoCancelSet;
+        case MessageBox::Buttons::RetryCancel:
+            count = 2;
+            return kRetryCancelSet;
+    }
+    count = 1;
+    return kOkSet;
+}
 }  // namespace
 
 bool MessageBox::CanShow() {
@@ -164,42 +197,15 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
     }
     if (handler) return handler(text, caption, icon, buttons);
 
-    // The buttons of each set, first (default) to last (escape).
-    struct Choice {
-        int answer;
-        const char* label;
-    };
-    static const Choice kOkSet[] = {{kOk, "OK"}};
-    static const Choice kYesNoSet[] = {{kYes, "Yes"}, {kNo, "No"}};
-    static const Choice kOkCancelSet[] = {{kOk, "OK"}, {kCancel, "Cancel"}};
-    static const Choice kYesNoCancelSet[] = {{kYes, "Yes"}, {kNo, "No"}, {kCancel, "Cancel"}};
-    static const Choice kRetryCancelSet[] = {{kRetry, "Retry"}, {kCancel, "Cancel"}};
-    const Choice* set = kOkSet;
-    int count = 1;
-    switch (buttons) {
-        case Buttons::Ok:
-            break;
-        case Buttons::YesNo:
-            set = kYesNoSet, count = 2;
-            break;
-        case Buttons::OkCancel:
-            set = kOkCancelSet, count = 2;
-            break;
-        case Buttons::YesNoCancel:
-            set = kYesNoCancelSet, count = 3;
-            break;
-        case Buttons::RetryCancel:
-            set = kRetryCancelSet, count = 2;
-            break;
-    }
+    int count = 0;
+    const Choice* set = Choices(buttons, count);
     const int safe = SafeAnswer(buttons);
-    std::string utf8Text = TextCodec::Cp1252ToUtf8(text);
-    std::string utf8Caption = TextCodec::Cp1252ToUtf8(caption);
     if (CanShowBoxes()) {
+        const std::string utf8Caption = TextCodec::Cp1252ToUtf8(caption);
         // The box is as wide as its longest line: the lines are made to fit the screen.
         SDL_DisplayMode screen{};
         const int width = SDL_GetDesktopDisplayMode(0, &screen) == 0 ? screen.w : 800;
-        utf8Text = TextCodec::Cp1252ToUtf8(Wrap(text, ColumnsFor(width)));
+        const std::string utf8Text = TextCodec::Cp1252ToUtf8(Wrap(text, ColumnsFor(width)));
         SDL_MessageBoxData data{};
         data.flags = icon == Icon::Error     ? SDL_MESSAGEBOX_ERROR
                      : icon == Icon::Warning ? SDL_MESSAGEBOX_WARNING
@@ -223,8 +229,15 @@ int MessageBox::Show(const std::string& text, const std::string& caption, Icon i
         Log::Write(ended ? std::string("The message box was closed: the program is asked to end\n")
                          : std::string("The message box could not be shown: ") + SDL_GetError() + "\n");
     }
+    return Unshown(text, caption, buttons);
+}
+
+int MessageBox::Unshown(const std::string& text, const std::string& caption, Buttons buttons) {
     // Nobody can answer: the safe answer, and the log says which it was.
-    std::string line = utf8Caption + ": " + utf8Text;
+    const int safe = SafeAnswer(buttons);
+    std::string line = TextCodec::Cp1252ToUtf8(caption) + ": " + TextCodec::Cp1252ToUtf8(text);
+    int count = 0;
+    const Choice* set = Choices(buttons, count);
     if (count > 1) {
         for (int i = 0; i < count; ++i)
             if (set[i].answer == safe) line += std::string(" [answered ") + set[i].label + "]";

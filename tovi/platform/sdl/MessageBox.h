@@ -38,6 +38,9 @@ public:
     static size_t ColumnsFor(int width);
     // The answer of a box that is closed or cannot be shown: the last button.
     static int SafeAnswer(Buttons buttons);
+    // A box that nobody is there to answer: the caption and text go to the log, with the safe
+    // answer given for a question, and the safe answer is returned.
+    static int Unshown(const std::string& text, const std::string& caption, Buttons buttons);
 
     // Tests: answers every box instead of showing it (null restores).
     using Handler =

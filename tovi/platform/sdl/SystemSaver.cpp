@@ -1,6 +1,7 @@
 #include "tovi/platform/sdl/SystemSaver.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
@@ -106,6 +107,21 @@ bool SystemSaver::QueryMonitor(MonitorLevel& level) {
             break;
     }
     return true;
+}
+
+void SystemSaver::EndSuspension(SDL_Window* window) {
+    if (!window || !OnX11()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    // The suspension came with version 1.1 of the extension.
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XScreenSaverQueryExtension(display, &event, &error) || !XScreenSaverQueryVersion(display, &major, &minor) ||
+        major * 100 + minor < 101)
+        return;
+    XScreenSaverSuspend(display, False);
+    XFlush(display);
 }
 
 void SystemSaver::SetHook(std::function<bool(State&)> hook) {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+struct SDL_Window;
+
 namespace Tovi::Platform {
 
 // What the desktop's own screen saver is doing, and whether the monitor is
@@ -29,6 +31,11 @@ public:
     // headless drivers, an X server without the extension) nothing is known
     // and the answer is false.
     static bool QueryMonitor(MonitorLevel& level);
+    // Ends what keeps the X server's saver away once the saver is allowed again
+    // (Window::AllowScreenSaver(true)), on the connection of the shown window: SDL 2.26 ends only
+    // its D-Bus inhibition, which it may never have begun, and leaves the X server's suspension
+    // of the saver in place. Nothing elsewhere. Main thread only.
+    static void EndSuspension(SDL_Window* window);
     // Test hook: answers both queries in place of the system while set.
     static void SetHook(std::function<bool(State&)> hook);
 };
