@@ -287,15 +287,18 @@ bool Board::HasGameToSave() {
     }
     PlayerInfo* profile = host->CurrentPlayer();
     if (!profile) return false;
+    // A shot fired is a game begun, whether or not its points are banked yet (a shot that is still
+    // ending, or one that lit nothing).
+    const bool fired = rules.shotStats[0].mShots > 0 || rules.shotStats[1].mShots > 0;
     switch (gameMode) {
         case 1:
-            return profile->mFurthestStage > 0 || profile->mFurthestLevel > 0 || rules.score[0] > 0;
+            return profile->mFurthestStage > 0 || profile->mFurthestLevel > 0 || rules.score[0] > 0 || fired;
         case 2:
-            return rules.score[0] > 0;
+            return rules.score[0] > 0 || fired;
         case 3:
-            return rules.score[0] > 0 || rules.score[1] > 0;
+            return rules.score[0] > 0 || rules.score[1] > 0 || fired;
         case 4:
-            return challengeLevelIndex > 0 || rules.score[0] > 0;
+            return challengeLevelIndex > 0 || rules.score[0] > 0 || fired;
         default:
             return false;
     }

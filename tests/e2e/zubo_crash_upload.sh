@@ -76,7 +76,7 @@ gap=$((($(date +%s%N) - gone) / 1000000))
 kill -TERM "$pid"
 ended "on SIGTERM"
 
-# A host that takes the connection and never answers.
+# A host that takes the connection and never answers; it notes each connection it holds.
 python3 -c '
 import socket, sys, time
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(4)
@@ -86,15 +86,19 @@ while True:
     s.settimeout(0.5)
     try:
         held.append(s.accept()[0])
+        open(sys.argv[1], "a").write("held\n")
     except OSError:
         pass
-' >"$tmp/port" &
+' "$tmp/held" >"$tmp/port" &
 server=$!
-until [ -s "$tmp/port" ]; do sleep 0.1; done
+pid=$server
+what="the host's port"
+await test -s "$tmp/port"
 report_mode "127.0.0.1:$(cat "$tmp/port")"
 send
 wait_for_window "Submitting Report" 240x64
-sleep 1
+what="the upload's connection, held by the host"
+await test -s "$tmp/held"
 click 120 47           # Abort
 ended "on Abort"
 echo "PASS: the report mode ended on Cancel, on SIGTERM after a waited retry, and on Abort"

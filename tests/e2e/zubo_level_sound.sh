@@ -35,21 +35,20 @@ zubo_start -testlog
 zubo_first_level
 start=$(written)
 await_dialog "Choose Character"
-pause 2                # the dialog waits for the player
+pause 2                # the dialog waits for the player: two seconds of its sound
 at_level=$(level "$start" "$(written)")
 press_reported Play    # the character offered
-pause 1.5
-orange_peg || { kill "$pid"; fail "no orange peg found"; }
-move $spot             # aim at an orange peg
-pause 0.5
-click $spot            # the first shot
-pause 12               # long enough for it to end
+await_closed "Choose Character"
+await_aim
+orange_peg || fail "no orange peg found"
+fire $spot             # the first shot, at an orange peg
+await_shot_end
 aiming=$(written)
 move 380 300
 pause 4                # the player aims: only the music sounds
 between=$(level "$aiming" "$(written)")
-click 380 300          # the second shot
-pause 4
+fire 380 300           # the second shot
+pause 4                # its sound
 zubo_shoot after_shots
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the shots"
 zubo_close
