@@ -118,9 +118,13 @@ mv "$tmp/user" "$tmp/user.recorded"
 rm -rf "$tmp/config" && mkdir -p "$tmp/config"
 zubo_start -play "-demofile=$demo" -testlog
 keys m                 # the playback's fast-forward to the end
-playback_over() { ! kill -0 "$pid" 2>/dev/null || grep -q "Demo playback stopped" "$tmp/log"; }
+# The playback ends by itself: its end is what the wait waits for, not a failure.
+player=$pid
+pid=""
+playback_over() { ! kill -0 "$player" 2>/dev/null || grep -q "Demo playback stopped" "$tmp/log"; }
 what="the playback to end"
 await playback_over
+pid=$player
 grep -q "Demo playback stopped" "$tmp/log" && fail "the playback went astray"
 wait "$pid"
 rc=$?

@@ -202,6 +202,61 @@ TEST(WidgetManagerTest, PoppingUnwindsRecordsOfDetachedModalWidgets) {
     s.manager.DetachChild(&second);
 }
 
+// The keys' loan as the player meets it: a widget laid over the others for a while (a popup list,
+// the help screen, a level's introduction) borrows the keys from the one that had them; when the
+// loan ends, by giving them back or by leaving, what the player types next goes to the widget the
+// rule names. Here back has the keys and panel (holding btn) borrows them; front is another widget.
+TEST(WidgetManagerTest, TheKeysGoWhereTheLoanRuleSaysWhenALoanEnds) {
+    using Step = std::function<void(Scene&)>;
+    const Step lend = [](Scene& s) { s.manager.LendFocus(&s.panel); };
+    const Step toFront = [](Scene& s) { s.manager.GiveFocus(&s.front); };
+    enum End { kGivesBack, kLeaves };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        End end;
+        const char* typist;
+        bool wentBack;  // what giving back answers
+    } cases[] = {
+        {"given back: the lender", {lend}, kGivesBack, "back", true},
+        {"a control inside the borrower had them: the lender",
+         {lend, [](Scene& s) { s.manager.GiveFocus(&s.btn); }}, kGivesBack, "back", true},
+        {"nobody had them: the lender", {lend, [](Scene& s) { s.manager.GiveFocus(nullptr); }}, kGivesBack, "back",
+         true},
+        {"given to another meanwhile: that one keeps them", {lend, toFront}, kGivesBack, "front", false},
+        {"the lender left meanwhile: the borrower keeps them",
+         {lend, [](Scene& s) { s.manager.DetachChild(&s.back); }}, kGivesBack, "panel", false},
+        {"given back before: a second time moves nothing",
+         {lend, [](Scene& s) { s.manager.ReturnFocus(&s.panel); }, [](Scene& s) { s.manager.GiveFocus(&s.panel); }},
+         kGivesBack, "panel", false},
+        {"lent again while it has them: still the first lender", {lend, lend}, kGivesBack, "back", true},
+        {"lent again by another: that one", {lend, toFront, lend}, kGivesBack, "front", true},
+        {"a loan within a loan, given back in turn: the first lender",
+         {lend, [](Scene& s) { s.manager.LendFocus(&s.front); },
+          [](Scene& s) { EXPECT_TRUE(s.manager.ReturnFocus(&s.front)); }},
+         kGivesBack, "back", true},
+        {"nothing lent: nothing moves", {toFront}, kGivesBack, "front", false},
+        {"the borrower leaves with them: the lender", {lend}, kLeaves, "back", false},
+        {"a control inside the leaving borrower had them: the lender",
+         {lend, [](Scene& s) { s.manager.GiveFocus(&s.btn); }}, kLeaves, "back", false},
+        {"the borrower leaves while another has them: that one keeps them", {lend, toFront}, kLeaves, "front",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.manager.GiveFocus(&s.back);
+        for (const Step& step : c.steps) step(s);
+        if (c.end == kGivesBack)
+            EXPECT_EQ(s.manager.ReturnFocus(&s.panel), c.wentBack);
+        else
+            s.manager.DetachChild(&s.panel);
+        s.Take();
+        s.manager.OnChar('k');
+        EXPECT_EQ(s.Take(), std::string(c.typist) + " char 107");
+    }
+}
+
 TEST(WidgetManagerTest, PaintPassPaintsDirtyTopLevelWidgetsBackToFrontWithOverlays) {
     Scene s;
     LogWidget late(s.log, "late", 0, 0, 10, 10);
