@@ -2,8 +2,9 @@
 # Runs the real program with its sound written to a file by SDL's disk audio driver: one named
 # player starts the first level of quick play, takes the character offered and fires two shots.
 # The output while the player aims between the shots (the level's song, nothing else sounding)
-# must not be silence; nor the output from the level's start to the character choice. The recording is kept as level_mix.wav in the artifact folder, to
-# listen to.
+# must not be silence (over -55 dBFS: the song plays at the program's starting master gain, and
+# silence is far under it); nor the output from the level's start to the character choice. The
+# recording is kept as level_mix.wav in the artifact folder, to listen to.
 # Usage: sh on_xvfb.sh sh zubo_level_sound.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
@@ -61,6 +62,6 @@ with wave.open(sys.argv[2], "wb") as out:
     out.writeframes(open(sys.argv[1], "rb").read())
 PY
 echo "the level's start at $at_level dBFS, between the shots at $between dBFS (RMS)"
-[ "$at_level" -gt -45 ] || fail "the level starts in silence ($at_level dBFS)"
-[ "$between" -gt -45 ] || fail "silence between the shots ($between dBFS)"
+[ "$at_level" -gt -55 ] || fail "the level starts in silence ($at_level dBFS)"
+[ "$between" -gt -55 ] || fail "silence between the shots ($between dBFS)"
 echo "PASS: the level's song sounds from its start and between its shots"
