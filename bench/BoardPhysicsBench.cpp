@@ -53,7 +53,10 @@ constexpr float kStepSeconds = 0.01f;
 // many steps in a row is taken away and the next one fired.
 constexpr float kStill = 0.01f;
 constexpr int kStillSteps = 300;
-const char* const kLevels[] = {"beach_4", "canyon_3", "ruins_5"};
+// The three scenes: the first adventure level of round pegs only, of bricks and blocks, and of
+// objects on paths.
+const ContentBoard::Kind kKinds[] = {ContentBoard::Kind::kPegsOnly, ContentBoard::Kind::kBricksAndBlocks,
+                                     ContentBoard::Kind::kMoving};
 
 float AimOf(int shot) {
     // Downwards, over the launcher's range, a different aim each shot.
@@ -82,8 +85,8 @@ struct BallCounts {
 
 class ToviSide : public ContentBoard {
 public:
-    explicit ToviSide(const std::string& level) {
-        loaded = Load(level, Tovi::LogicMgr::kStateAiming);
+    explicit ToviSide(Kind kind) : level(FirstLevelOf(kind)) {
+        loaded = !level.empty() && Load(level, Tovi::LogicMgr::kStateAiming);
         Tovi::LogicMgr& rules = *board->logicMgr;
         rules.balls[0] = 1000000;
         start = board->WriteState();
@@ -127,6 +130,7 @@ public:
         Follow();
     }
 
+    const std::string level;
     std::vector<uint8_t> start;
     bool loaded = false;
     bool wakeAll = false;
@@ -459,14 +463,13 @@ private:
     int step = 0;
 };
 
-// Arguments: the level (beach_4, canyon_3, ruins_5); 1 to wake every object before each step.
+// Arguments: the scene (0 pegs only, 1 bricks and blocks, 2 objects on paths; the level's name is
+// the label); 1 to wake every object before each step.
 void BM_BoardPhysicsStep(benchmark::State& state) {
-    const std::string level = kLevels[state.range(0)];
-    state.SetLabel(level + (state.range(1) ? " every object updated" : ""));
-    ToviSide tovi(level);
+    ToviSide tovi(kKinds[state.range(0)]);
+    state.SetLabel(tovi.level + (state.range(1) ? " every object updated" : ""));
     if (!tovi.loaded) {
-        state.SkipWithError(
-            ("cannot play " + level + " (build the content, or set ZUBO_CONTENT_DIR)").c_str());
+        state.SkipWithError("no level of this kind to play (build the content, or set ZUBO_CONTENT_DIR)");
         return;
     }
     Box2DSide peer(tovi);

@@ -13,13 +13,14 @@
 namespace {
 
 constexpr int kUpdatesPerCall = 1000;
-const char* const kLevels[] = {"beach_1", "canyon_3"};
+// A level with objects on paths, and a still one of bricks and blocks.
+const ContentBoard::Kind kKinds[] = {ContentBoard::Kind::kMoving, ContentBoard::Kind::kBricksAndBlocks};
 
 void BM_BoardUpdateNothingInPlay(benchmark::State& state) {
     ContentBoard content;
     Tovi::Board& board = *content.board;
-    const std::string level = kLevels[state.range(0)];
-    if (!content.Load(level, Tovi::LogicMgr::kStateLevelGoal)) {
+    const std::string level = content.FirstLevelOf(kKinds[state.range(0)]);
+    if (level.empty() || !content.Load(level, Tovi::LogicMgr::kStateLevelGoal)) {
         state.SkipWithError(("level " + level + " did not load").c_str());
         return;
     }
@@ -32,7 +33,7 @@ void BM_BoardUpdateNothingInPlay(benchmark::State& state) {
         for (int i = 0; i < kUpdatesPerCall; ++i) board.Update();
     }
     if (board.logicMgr->state != Tovi::LogicMgr::kStateLevelGoal) state.SkipWithError("the level goal ended");
-    state.SetLabel(level + ", 1000 updates a call");
+    state.SetLabel(level);
 }
 
 }  // namespace

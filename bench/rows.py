@@ -16,7 +16,8 @@ import subprocess
 import sys
 import tempfile
 
-# name: (benchmark, what, peer, how the value reads, goal). The value kinds: "speed" (the peer's
+# name: (benchmark, what, peer, how the value reads, goal); "{label}" in what stands for the
+# benchmark's label (the level a board benchmark picked by its kind). The value kinds: "speed" (the peer's
 # time over the program's, beside each side's time a call), "ratio" (the JPEG pair's
 # program-over-libjpeg time), "cpu" (processor time a call), "real" (wall time a call) and the
 # name of a counter.
@@ -40,12 +41,12 @@ ROWS = {
     "ball-physics": ("BM_BallThroughPegField/case:0", "ball physics: one ball through 300 round pegs (the ball's update, collision, move; still pegs asleep)", "Box2D 2.4 on the same scene", "speed", "at least 1.0"),
     "ball-physics-board": ("BM_BallThroughPegField/case:1", "the same with the update of every peg and wall, as the board's step runs it", "Box2D 2.4 on the same scene", "speed", "at least 1.0"),
     "ball-physics-awake": ("BM_BallThroughPegField/case:2", "the physics step with every peg and wall awake", "Box2D 2.4 on the same scene", "speed", "at least 1.0"),
-    "board-physics-beach_4": ("BM_BoardPhysicsStep/0/0", "the board's whole physics step, beach_4 played from its first aim", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
-    "board-physics-canyon_3": ("BM_BoardPhysicsStep/1/0", "the board's whole physics step, canyon_3", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
-    "board-physics-ruins_5": ("BM_BoardPhysicsStep/2/0", "the board's whole physics step, ruins_5", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-pegs": ("BM_BoardPhysicsStep/0/0", "the board's whole physics step, the first level of round pegs only ({label}) played from its first aim", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-bricks": ("BM_BoardPhysicsStep/1/0", "the board's whole physics step, the first level of bricks and blocks ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-moving": ("BM_BoardPhysicsStep/2/0", "the board's whole physics step, the first level with objects on paths ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
     "board-update": ("BM_BoardUpdateWith300Pegs", "one board update of a 300-peg level with a ball in play (logic step and paint)", "the 10 ms of an update", "cpu", "under 2 ms"),
-    "board-still-beach_1": ("BM_BoardUpdateNothingInPlay/0", "1000 board updates held by a dialog, beach_1 (the program's share of a still screen)", "10 s of updates", "cpu", ""),
-    "board-still-canyon_3": ("BM_BoardUpdateNothingInPlay/1", "1000 board updates held by a dialog, canyon_3", "10 s of updates", "cpu", ""),
+    "board-still-moving": ("BM_BoardUpdateNothingInPlay/0", "1000 board updates held by a dialog, the first level with objects on paths ({label}; the program's share of a still screen)", "10 s of updates", "cpu", ""),
+    "board-still-bricks": ("BM_BoardUpdateNothingInPlay/1", "1000 board updates held by a dialog, the first still level of bricks and blocks ({label})", "10 s of updates", "cpu", ""),
     "effects-200": ("BM_EffectsFrameWith200InSoftware", "a frame of 200 fever effects drawn in software", "the 10 ms of an update", "cpu", "under 2 ms"),
     "effects-1000": ("BM_EffectsFrameWith1000InSoftware", "a frame of the fever's thousand effects drawn in software", "the 10 ms of an update", "cpu", "under 8 ms"),
     "gun-guide": ("BM_GunGuide/0", "one aim guide simulated through 300 pegs", "the 10 ms of an update", "cpu", ""),
@@ -112,6 +113,7 @@ def main():
         got = runs.get(bench)
         if got and all(b["real_time"] == 0 for b in got):
             got = None  # skipped: no X server
+        what = what.replace("{label}", got[0].get("label", "") if got else "no level")
         if not got:
             print("| %s | `%s` | %s | not measured here | %s |" % (what, bench, peer, goal))
             continue

@@ -383,6 +383,10 @@ std::string GlintmoorApp::ChooseLevelFile() {
     request.patterns = {"*.dat"};
     request.extension = ".dat";
     request.registryPrefix = "LevelFile";
+    // Asked from the level editor, the dialog leaves the editor's property panels in view.
+    if (mBoard && mBoard->IsEditorActive())
+        if (auto* editor = dynamic_cast<LevelEditorWidget*>(mBoard->levelEditor))
+            request.bottom = editor->PanelsTop();
     return GameFileDialog::Ask(request);
 }
 

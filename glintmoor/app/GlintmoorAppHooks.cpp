@@ -97,6 +97,8 @@ void GlintmoorApp::ShowWindowedButtonLook() {
 Dialog* GlintmoorApp::MakeDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                  const std::string& footer, int buttonMode) {
     auto* dialog = TOVI_NEW GlintDialog(id, modal, header, lines, footer, buttonMode);
+    // The game's messages with one button are cards: Enter and Space take them as that button.
+    dialog->mAnswersEnter = buttonMode == 3;
     PositionDialog(dialog, 350, false, -1);
     return dialog;
 }

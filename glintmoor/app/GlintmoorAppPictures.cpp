@@ -119,14 +119,15 @@ void GlintmoorApp::PrepareNextPlayPicture() {
         }
         // Made while the dialog is shown, the copy would not be the one it draws.
         if (GetDialog(kCharacterDialogId)) continue;
+        const bool greyed = CharacterDialog::GreyedWhenDimmed(entry.darkened, IsDuel());
         if (asked.copyPixels) {
             // A copy kept from an earlier level is ready already: the step goes on.
-            if (KeptDimmedCopy(SkinImage(entry.darkened), IsDuel(), std::move(blocks.native), blocks.nativeCount)
+            if (KeptDimmedCopy(SkinImage(entry.darkened), greyed, std::move(blocks.native), blocks.nativeCount)
                     .second)
                 return;
             continue;
         }
-        std::shared_ptr<MemoryImage> copy = DimmedCopy(SkinImage(entry.darkened), IsDuel());
+        std::shared_ptr<MemoryImage> copy = DimmedCopy(SkinImage(entry.darkened), greyed);
         if (copy && copy->PrepareSoftwareBlits(std::move(blocks))) return;
     }
 }

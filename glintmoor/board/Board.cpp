@@ -807,11 +807,16 @@ void Board::ApplyTypedCode(int index) {
     if (!feedback.empty()) ShowFeedback(feedback);
 }
 
+bool Board::FeedbackShown() {
+    return feedbackTextId != 0 && floatingTextMgr->FindText(feedbackTextId) != nullptr;
+}
+
 void Board::ShowFeedback(const std::string& feedback) {
     if (!gun) return;
     // Yellow, its top under the launcher, still, for 110 steps.
     FloatingText& text =
         logicMgr->AddFloatingText(feedback, gun->pivotX, gun->pivotY + float(M(90)), kFontOverload24Grad2);
+    feedbackTextId = text.id;
     text.lifetime = M(100) + 10;
     text.colour = M(0xffff00);
     text.vAlign = -1;

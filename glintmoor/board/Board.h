@@ -239,6 +239,8 @@ public:
     void ApplyTypedCode(int index);
     // A word for the player under the launcher (a setting changed, a replay saved), for a second.
     void ShowFeedback(const std::string& feedback);
+    // Whether the last of those words is still on the board.
+    bool FeedbackShown();
     // Quick play and duel only: the hidden level of the name starts.
     void LoadHiddenLevel(const std::string& name, int index);
     // The hidden levels of the typed codes, by index.
@@ -273,6 +275,8 @@ public:
     int challengeLives = 1;
     int reserved = 0;
     int replayWaitSteps = 0;
+    // The floating text of the last ShowFeedback.
+    int32_t feedbackTextId = 0;
     bool musicPaused = false;
     bool bigBackgroundImage = false;
     bool blockingDialog = false;

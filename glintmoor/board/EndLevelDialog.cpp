@@ -278,8 +278,6 @@ void EndLevelDialog::ComputeTallies() {
     levelScore = rules.score[0];
     // The bonus for the try is kept only with a won level: a lost one's total leaves it out.
     tryBonus = rules.IsLevelWon() ? rules.GetAttemptBonus() : 0;
-    totalShown = board->interfaceMgr->adventureTotal;
-    totalTarget = WrapAdd(WrapAdd(totalShown, levelScore), tryBonus);
     const ShotStats& stats = rules.shotStats[0];
     feverPoints = stats.mBestFever;
     bestShot = stats.mBestShot;
@@ -295,7 +293,16 @@ void EndLevelDialog::ComputeTallies() {
         adventureBonus = profile->GetAdventureBonus();
         retries = profile->mRetries;
     }
-    if (!(board->gameMode == kAdventure && rules.IsLevelWon())) {
+    // Only a won adventure level adds to the adventure's total. The profile holds that total from
+    // the level's end on, so the count starts from it less what this level brought: a dialog shown
+    // again (a replay watched over it, a game saved at the level's end) counts from the same start
+    // and never adds the level twice. A lost level leaves the total as it stands.
+    const bool counted = board->gameMode == kAdventure && rules.IsLevelWon();
+    totalShown = board->interfaceMgr->adventureTotal;
+    if (counted && profile)
+        totalShown = WrapSub(WrapSub(WrapSub(profile->mAdventureTotal, levelScore), tryBonus), adventureBonus);
+    totalTarget = counted ? WrapAdd(WrapAdd(totalShown, levelScore), tryBonus) : totalShown;
+    if (!counted) {
         totalShown = totalTarget;
         levelScoreShown = levelScore;
         tryBonusShown = tryBonus;

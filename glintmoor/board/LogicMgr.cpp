@@ -215,7 +215,10 @@ void LogicMgr::UpdateFiring() {
     if (!gun) return;
     if (aimFollowRequest && !replaying) {
         aimFollowRequest = false;
-        if (!board->endLevelDialog->IsShown() && !board->blockingDialog) AimAtMouse(false);
+        if (!board->endLevelDialog->IsShown() && !board->blockingDialog) {
+            AimAtMouse(false);
+            FadeHintForTheAim();
+        }
     }
     const float before = gun->aim;
     if (gun->SetAimAngle(aimAngle, false) && gun->HasLoadedBall() && PowerCounter(kPowerFireball) > 0 &&
@@ -621,6 +624,13 @@ void LogicMgr::AimAtMouse(bool apply) {
     }
     SetAimAngle(best);
     if (apply) gun->SetAimAngle(aimAngle, false);
+}
+
+void LogicMgr::FadeHintForTheAim() {
+    FloatingText* text = hintTextId != 0 ? board->floatingTextMgr->FindText(hintTextId) : nullptr;
+    if (!text || text->lifetime == 0) return;
+    const int32_t fadeStart = text->lifetime - text->fadeOut;
+    if (text->age - text->fadeIn >= M(200) && text->age < fadeStart) text->age = fadeStart;
 }
 
 bool LogicMgr::OnMouseMove() {

@@ -287,6 +287,10 @@ public:
     // The current hint and the summary's second line go: one not shown yet at once, a shown one
     // is aged out.
     void RetireHintTexts();
+    // A hint of limited life (a tip, the level's goal, a turn banner) stands over the field where
+    // the guide leaves the launcher: once it has been up long enough to read, the player's aim with
+    // the mouse sends it into its fade-out.
+    void FadeHintForTheAim();
     // Takes the hint text off the board at once.
     void RemoveHintText() { RemoveText(hintTextId); }
     void SetFollowerBall(bool on);
@@ -315,6 +319,8 @@ public:
     void FlyOutSummary();
     // The badge or ribbon and "Click to Continue" when the level is over.
     void ShowLevelOver();
+    // What the replay panel's buttons do, once a replayed shot is over.
+    void ShowReplayFinished();
     int GetAttemptBonus() const;
     // The SpookyBall ball that came round from the bottom gets no Skill Shot.
     static bool& Wrapped(Ball& ball) { return ball.ruleFlag3; }

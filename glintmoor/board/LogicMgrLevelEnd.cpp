@@ -351,22 +351,30 @@ void LogicMgr::ShowLevelOver() {
     if (id >= 0) board->soundMgr->PlaySound(id, 0, 0, delay, 1, -1.0f);
 }
 
+void LogicMgr::ShowReplayFinished() {
+    FloatingText& text = AddFloatingText(
+        M("Instant Replay Finished!\nHit ^FF44FF^Done Button^oldclr^ to Return to Game.\n"
+          "Hit ^00FF00^Instant Replay Button^oldclr^ to Watch Again."),
+        float(M(325)), float(M(160)), kFontOverload16Outline);
+    text.vy = 0;
+    text.colour = M(0xffffff);
+    text.backing = true;
+    text.fadeIn = M(20);
+    text.lifetime = 0;
+    text.layer = 2;
+    hintTextId = text.id;
+}
+
 void LogicMgr::UpdateLevelOver() {
     const bool scoresShown = board->interfaceMgr->ScoresShown();
     if (replaying) {
         if (!board->replayFileView && stateSteps == M(140)) {
-            FloatingText& text = AddFloatingText(
-                M("Instant Replay Finished!\nHit ^FF44FF^Done Button^oldclr^ to Return to Game.\n"
-                  "Hit ^00FF00^Instant Replay Button^oldclr^ to Watch Again."),
-                float(M(325)), float(M(160)), kFontOverload16Outline);
-            text.vy = 0;
-            text.colour = M(0xffffff);
-            text.backing = true;
-            text.fadeIn = M(20);
-            text.lifetime = 0;
-            text.layer = 2;
-            hintTextId = text.id;
+            ShowReplayFinished();
             board->replayDialog->FlashDoneButton();
+        } else if (!board->replayFileView && stateSteps > M(140) && hintTextId == 0 && !board->FeedbackShown()) {
+            // The instructions stepped aside for the replay file dialog: they come back once it
+            // has closed and the board's word on it ("Replay Saved") has gone.
+            ShowReplayFinished();
         }
         // A replay file of one shot, watched to its end, leads back to the list of files once the
         // scores and the ribbon are done.

@@ -153,6 +153,7 @@ bool LevelEditorWidget::SaveLevel(const std::string& given) {
         if (!EqualsIgnoringCase(name, "editlevel.dat")) request.defaultName = name;
         request.extension = ".dat";
         request.registryPrefix = "LevelFile";
+        request.bottom = PanelsTop();
         path = GameFileDialog::Ask(request);
         if (path.empty()) return false;
     }
@@ -199,6 +200,7 @@ void LevelEditorWidget::LoadImageObject() {
     request.folder = "images/levels";
     request.patterns = {"*.*", "*.jpg", "*.gif", "*.png"};
     request.registryPrefix = "ImageFile";
+    request.bottom = PanelsTop();
     const std::string chosen = GameFileDialog::Ask(request);
     if (!chosen.empty()) MakeImageObject(PathFileName(chosen, true));
 }

@@ -177,12 +177,16 @@ void LevelEditorWidget::SetPanelCount(int n) {
     for (int i = 0; i < kPanels; ++i) {
         EditorWidget* panel = panels[i].get();
         if (i < panelCount && mManager && !panel->mParent) {
-            panel->SetBounds(mX, mY + mHeight - 50 * (i + 1), mWidth, 50);
+            panel->SetBounds(mX, mY + mHeight - kPanelHeight * (i + 1), mWidth, kPanelHeight);
             mManager->AttachChild(panel);
         } else if (i >= panelCount && panel->mParent) {
             panel->mParent->DetachChild(panel);
         }
     }
+}
+
+int LevelEditorWidget::PanelsTop() const {
+    return mY + mHeight - kPanelHeight * panelCount;
 }
 
 void LevelEditorWidget::OnZOrderChanged() {
@@ -260,6 +264,7 @@ void LevelEditorWidget::ShowKeyboardReference() {
     keyboardHelp->mMaxHeight = M(300);
     keyboardHelp->mTitle = "Keyboard Reference";
     panels[0]->FillKeyboardHelp(*keyboardHelp);
+    keyboardHelp->mBottomLimit = PanelsTop();
     if (mManager && board->host) {
         const Point mouse = board->host->MousePosition();
         keyboardHelp->ShowAt(mouse.mX, mouse.mY, 0);

@@ -35,6 +35,7 @@ public:
     static constexpr int kMirror = 12;
     static constexpr int kAutosaveKeep = 25;
     static constexpr int kPanels = 5;
+    static constexpr int kPanelHeight = 50;
     static constexpr const char* kEditLevel = "LevelEditor/editlevel.dat";
     static constexpr const char* kGlobalsFile = "LevelEditor/globals.dat";
     // Answers of Ask.
@@ -98,6 +99,9 @@ public:
 
     // Property panels.
     void SetPanelCount(int n);
+    // The top of the strip of shown property panels along the editor's foot: what the editor's
+    // dialogs and popups stay above.
+    int PanelsTop() const;
     void RefreshPanels();
     EditorWidget* RecentPanel();
     void OpenChooserAtObject(bool preview);

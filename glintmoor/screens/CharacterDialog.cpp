@@ -126,9 +126,12 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
             CreateSimpleImageButton(kEditName1 + player, this, SkinImage("IMAGE_DLG_EDITBUTTON"), 10, 10);
         AttachChild(mEditButtons[player]);
     }
-    mDimCharacters = host.DimmedCopy(SkinImage("IMAGE_CHR_CHARACTERS"), mDuel);
-    mDimShadows = host.DimmedCopy(SkinImage("IMAGE_CHR_CHARACTERSHADOWS"), mDuel);
-    mDimRandom = host.DimmedCopy(SkinImage("IMAGE_DLG_RANDOM"), mDuel);
+    const auto dimmed = [&](const char* picture) {
+        return host.DimmedCopy(SkinImage(picture), GreyedWhenDimmed(picture, mDuel));
+    };
+    mDimCharacters = dimmed("IMAGE_CHR_CHARACTERS");
+    mDimShadows = dimmed("IMAGE_CHR_CHARACTERSHADOWS");
+    mDimRandom = dimmed("IMAGE_DLG_RANDOM");
 
     if (!mDuel) {
         for (GlintCheckbox* box : mBoxes) box->mVisible = false;
@@ -161,6 +164,10 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
     }
     mSelectionChanged = false;
     LayoutNames();
+}
+
+bool CharacterDialog::GreyedWhenDimmed(const std::string& picture, bool duel) {
+    return duel && picture == "IMAGE_CHR_CHARACTERSHADOWS";
 }
 
 CharacterDialog::~CharacterDialog() {

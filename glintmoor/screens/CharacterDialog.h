@@ -33,6 +33,11 @@ public:
     explicit CharacterDialog(CharacterDialogHost& host);
     ~CharacterDialog() override;
 
+    // Whether the dimmed copy of a picture (the characters, their shadows, "Random") is greyed as
+    // well: in a duel the shadows of the locked characters are, while every entry that can be
+    // chosen keeps its colour.
+    static bool GreyedWhenDimmed(const std::string& picture, bool duel);
+
     // Selects entry index of a player's column (-1: none).
     void SelectCharacter(int player, int index);
     int Selected(int player) const;

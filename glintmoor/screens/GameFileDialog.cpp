@@ -101,6 +101,7 @@ std::string GameFileDialog::AskInWindow(const Request& request) {
     auto* dialog = TOVI_NEW GameFileDialog(request);
     const std::shared_ptr<std::string> answer = dialog->Answer();
     PositionDialog(dialog, M(420), true, -1);
+    if (request.bottom > 0) dialog->KeepAbove(request.bottom);
     app->AddDialogWithId(kId, dialog);
     dialog->WaitForClose(true);
     // The keys go back to where they went before the question.
@@ -244,6 +245,14 @@ void GameFileDialog::SetBounds(int x, int y, int width, int height) {
     const int top = ContentTop();
     PlaceFramedList(mList, mScrollbar, mFrame, ContentLeft() + M(10), top, ContentWidth() - M(15),
                     std::max(0, bottom - top));
+}
+
+void GameFileDialog::KeepAbove(int bottom) {
+    constexpr int kTop = 10;
+    if (mY + mHeight <= bottom) return;
+    // Higher up, and shorter when it must be: the list gives up lines, down to a few.
+    const int height = std::max(std::min(mHeight, bottom - kTop), mHeight - M(160));
+    SetBounds(mX, std::max(kTop, bottom - height), mWidth, height);
 }
 
 int GameFileDialog::HeightForWidth(int width) {

@@ -39,6 +39,9 @@ public:
         std::string extension;
         // The value prefix under which the system dialog remembers its folder and file.
         std::string registryPrefix;
+        // The lowest y the dialog in the window may reach, above what it must not cover (the level
+        // editor's property panels); 0 for the screen's own limit.
+        int bottom = 0;
     };
 
     // The chosen file's path, empty when none was chosen (cancelled, or no way to ask).
@@ -64,6 +67,8 @@ public:
     // The answer, kept past the dialog's deletion for the one who waits for it.
     std::shared_ptr<std::string> Answer() const { return mAnswer; }
 
+    // Moves the dialog up, and shortens it where it must, so that it ends at or above the y.
+    void KeepAbove(int bottom);
     void SetBounds(int x, int y, int width, int height) override;
     int HeightForWidth(int width) override;
     void Paint(Graphics* g) override;

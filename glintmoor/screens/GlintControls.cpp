@@ -245,6 +245,7 @@ ListWidget* CreateGlintListWidget(int id, ListListener* listener) {
     list->SetColorAt(4, PackedColor(M(0xF45D02)));
     list->mDrawOutline = false;
     list->mLineHeight = M(16);
+    list->mWholeLineScroll = true;
     return list;
 }
 
@@ -274,6 +275,8 @@ void StyleNameEditWidget(EditWidget* field) {
 void PlaceFramedList(ListWidget* list, ScrollbarWidget* scrollbar, Widget* frame, int left, int top,
                      int width, int height) {
     constexpr int kScrollbarWidth = 16;
+    // No line is cut at the list's foot.
+    height = list->WholeLinesHeight(height);
     // The list first at its full width, so that the scroll bar knows its page.
     list->SetBounds(left, top, width, height);
     scrollbar->SetBoundsWithButtons(left + width - kScrollbarWidth, top, kScrollbarWidth, height);
@@ -355,6 +358,27 @@ Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, cons
     return Rect(x, y, width, height);
 }
 
+namespace {
+
+// The width at which each of the dialog's buttons holds its label clear of the button's rounded
+// ends (half the button's height at each end); 0 without a labelled button.
+int WidthForButtonLabels(const GlintDialog& dialog) {
+    int widest = 0, count = 0;
+    for (const DialogButton* button : {dialog.mYesButton, dialog.mNoButton}) {
+        if (!button) continue;
+        ++count;
+        if (Font* font = button->GetLabelFont()) widest = std::max(widest, font->MeasureText(button->mLabel));
+    }
+    if (widest == 0) return 0;
+    const int button = widest + dialog.mButtonHeight;
+    const int row = count == 2 ? 2 * button + 2 * dialog.mButtonSideMargin + dialog.mButtonGap : button;
+    const Insets& b = dialog.mBoxInsets;
+    const Insets& t = dialog.mTextInsets;
+    return row + b.mLeft + b.mRight + t.mLeft + t.mRight;
+}
+
+}  // namespace
+
 void PositionDialog(GlintDialog* dialog, int width, bool centre, int top) {
     if (!dialog) return;
     if (Font* font = dialog->GetTitleFont()) {
@@ -363,6 +387,7 @@ void PositionDialog(GlintDialog* dialog, int width, bool centre, int top) {
         width = std::max(width,
                          font->MeasureText(dialog->mHeader) + b.mLeft + b.mRight + t.mLeft + t.mRight + 20);
     }
+    width = std::max(width, WidthForButtonLabels(*dialog));
     const int height = dialog->HeightForWidth(width);
     DialogPlacement where;
     if (gToviApp) {

@@ -200,6 +200,12 @@ bool GlintDialog::FieldTakesKey(int key) {
 }
 
 void GlintDialog::OnKeyPress(int key) {
+    const bool enter = key == int(Platform::VKey::Return) || key == int(Platform::VKey::Space);
+    if (enter && mAnswersEnter && mYesButton && !mNoButton) {
+        // Not while it slides in: the Enter that opened it, held on, does not answer it unread.
+        if (!IsSliding()) OnButtonRelease(mYesButton->mId);
+        return;
+    }
     if (key == int(Platform::VKey::Escape)) {
         if (mNoButton) {
             OnButtonRelease(mNoButton->mId);

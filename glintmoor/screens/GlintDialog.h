@@ -41,6 +41,8 @@ public:
     void Tick() override;
     void Paint(Graphics* g) override;
     void OnMouseDown(int x, int y, int clicks) override;
+    // Escape answers the dialog (its second button, else its first); Enter and Space answer a card
+    // (mAnswersEnter).
     void OnKeyPress(int key) override;
     // What the dialog's own text field lets through (its listener's key question): Escape answers
     // the dialog as Escape on the dialog does and goes no further; the field takes every other key.
@@ -61,6 +63,9 @@ public:
     // Set by the application on the new-player dialog it opens for a new player: a dialog opened
     // over it sits lower.
     bool mForNewPlayer = false;
+    // A card with one button and nothing else to answer: Enter and Space press that button too,
+    // once the card has come to rest.
+    bool mAnswersEnter = false;
 
 private:
     void ReplaceButton(DialogButton*& button);

@@ -268,10 +268,14 @@ void MainMenu::Tick() {
         Widget* child;
         int x, y;
     };
+    // Quit stands in the row of the text buttons under the scene, its middle on theirs: higher, it
+    // would lie over the scene frame's corner.
+    const int row = 554;
+    const int quitY = row + (mDemoButton->mHeight - mQuitButton->mHeight) / 2;
     const Place places[] = {
         {mAdventureButton, 588, 27},  {mQuickPlayButton, 577, 172}, {mDuelButton, 577, 314},
-        {mChallengeButton, 588, 456}, {mQuitButton, 7, 542},        {mDemoButton, 108, 554},
-        {mOptionsButton, 264, 554},   {mReplaysButton, 417, 554},   {mUserLink, 315, 170}};
+        {mChallengeButton, 588, 456}, {mQuitButton, 7, quitY},      {mDemoButton, 108, row},
+        {mOptionsButton, 264, row},   {mReplaysButton, 417, row},   {mUserLink, 315, 170}};
     for (const Place& place : places) place.child->MoveTo(place.x, place.y);
 
     if (mHost.DialogCount() == 0 && mPointerMoved) SetHoverItem(ItemUnderPointer());

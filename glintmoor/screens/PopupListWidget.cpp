@@ -37,6 +37,7 @@ PopupListWidget::PopupListWidget(int id, ListListener* owner)
     mList->SetColorAt(4, Color::ColorRGB(0, 0, 128));
     mList->mFillHilite = true;
     mList->mHandCursorOverLines = false;
+    mList->mWholeLineScroll = true;
     mList->mScrollBar = mScrollBar;
     mScrollBar->mVisible = false;
     const int title = M(16777215), background = M(4210848);
@@ -71,10 +72,16 @@ void PopupListWidget::ClearItems() {
 void PopupListWidget::ShowAt(int x, int y, int alignment) {
     WidgetManager* manager = gToviApp ? gToviApp->mWidgetManager : nullptr;
     if (IsShown() || !manager) return;
+    const int bottom = mBottomLimit > 0 ? mBottomLimit : manager->mHeight - kEdgeMargin;
     int w = std::clamp(mList->OptimalWidth() + 20, mMinWidth, std::max(mMinWidth, mMaxWidth));
+    const int title = mTitle.empty() ? 0 : mTitleHeight;
+    // The popup fits above its bottom limit; a list that does not show all its lines shows whole
+    // ones, none cut at its foot.
     int h = std::clamp(mList->OptimalHeight() + 4, mMinHeight, std::max(mMinHeight, mMaxHeight));
+    h = std::min(h, bottom - kEdgeMargin - title);
+    if (h < mList->OptimalHeight()) h = mList->WholeLinesHeight(h);
+    h += title;
     if (!mTitle.empty()) {
-        h += mTitleHeight;
         Font* font = TitleFont();
         const int titles = font ? font->MeasureText(mTitle) + font->MeasureText(mRightTitle) + 20 : 0;
         w = std::max(w, titles);
@@ -85,7 +92,7 @@ void PopupListWidget::ShowAt(int x, int y, int alignment) {
     if (alignment & 8) y -= h / 2;
     if (x + w > manager->mWidth - kEdgeMargin) x = manager->mWidth - w - kEdgeMargin;
     x = std::max(x, kEdgeMargin);
-    if (y + h > manager->mHeight - kEdgeMargin) y = manager->mHeight - h - kEdgeMargin;
+    if (y + h > bottom) y = bottom - h;
     y = std::max(y, kEdgeMargin);
     SetBounds(x, y, w, h);
     UpdateScrollbar();

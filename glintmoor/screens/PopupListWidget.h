@@ -49,6 +49,8 @@ public:
     ListListener* mOwner;
     std::vector<std::string> mValues;
     int mMinWidth = 100, mMinHeight = 20, mMaxWidth = 200, mMaxHeight = 200;
+    // The lowest y the popup may reach (0: the screen's foot, less its margin).
+    int mBottomLimit = 0;
     std::string mTitle, mRightTitle;
     // Not owned; null means the list's font.
     Font* mTitleFont;

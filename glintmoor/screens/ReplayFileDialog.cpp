@@ -73,7 +73,7 @@ ReplayFileDialog::ReplayFileDialog(ReplayFileDialogHost& dialogHost, Board* owne
         if (line >= 0) {
             mNameField->SetContent(ReplayFileList::UpperFirst(profile->mLastReplayName), true);
             mScrollbar->SetScrollPos(line - 1);
-            mList->SelectLine(line);
+            SelectLine(line);
         }
     }
     const bool fileView = board && board->mVisible && board->replayFileView && !saveMode;
@@ -143,11 +143,31 @@ void ReplayFileDialog::SelectMatchingLine(bool force) {
         }
     }
     if (at < 0) {
-        mList->SelectLine(-1);
+        SelectLine(-1);
         return;
     }
-    mList->SelectLine(found ? at : -1);
+    SelectLine(found ? at : -1);
     if (at < mList->mPosition || at >= mList->mPosition + mList->mPageSize) mScrollbar->SetScrollPos(at);
+}
+
+void ReplayFileDialog::SelectLine(int line) {
+    mList->SelectLine(line);
+    if (line >= 0 && line < mList->LineCount()) chosenName = mList->LineAt(line);
+}
+
+std::string ReplayFileDialog::ReplayToActOn() const {
+    if (!Name().empty() && ReplayExists(Name())) return Name();
+    if (!chosenName.empty() && ReplayExists(chosenName)) return chosenName;
+    return std::string();
+}
+
+void ReplayFileDialog::AskForAReplay(const std::string& button) {
+    if (saveMode && Name().empty() && button == mYesButton->mLabel)
+        ShowPrompt(kErrorPrompt, "Name the Replay", "Type a name for the replay, then press " + button + ".", 3,
+                   nullptr, nullptr);
+    else
+        ShowPrompt(kErrorPrompt, "Choose a Replay", "Click a replay in the list, then press " + button + ".", 3,
+                   nullptr, nullptr);
 }
 
 void ReplayFileDialog::CopySelectionToName() {
@@ -173,9 +193,13 @@ bool ReplayFileDialog::ReplayExists(const std::string& name) const {
 // ---- OK and its files ----
 
 bool ReplayFileDialog::Commit(bool overwriteConfirmed) {
+    const std::string name = Name();
+    if (name.empty() && mYesButton) {
+        AskForAReplay(mYesButton->mLabel);
+        return false;
+    }
     const std::string path = SelectedReplayPath();
     if (path.empty() || !board) return false;
-    const std::string name = Name();
     if (saveMode) {
         if (board->replayRing.empty()) return false;
         if (!overwriteConfirmed && ReplayExists(name)) {
@@ -240,7 +264,7 @@ bool ReplayFileDialog::RenameSelected() {
     if (WidgetManager* manager = mList->mManager) manager->GiveFocus(mList);
     auto* renamer = gToviApp ? dynamic_cast<EditDialog*>(gToviApp->GetDialog(kRenamePrompt)) : nullptr;
     if (!renamer) return true;
-    const std::string from = Name();
+    const std::string from = actOn;
     std::string to = renamer->GetText();
     if (from.empty() || to.empty() || EqualsIgnoringCase(from, to)) return true;
     to = ReplayFileList::UpperFirst(to);
@@ -268,15 +292,15 @@ bool ReplayFileDialog::RenameSelected() {
 }
 
 void ReplayFileDialog::DeleteSelected() {
-    const std::string path = SelectedReplayPath();
+    const std::string name = actOn;
+    const std::string path = mFiles.PathOf(name);
     if (path.empty()) return;
-    const std::string name = Name();
     if (ReplayExists(name)) GetProgressFiles().Erase(path);
     for (int line = 0; line < mList->LineCount(); ++line) {
         if (!EqualsIgnoringCase(mList->LineAt(line), name)) continue;
         const bool wasSelected = mList->mSelected == line;
         mList->DeleteLine(line);
-        if (wasSelected) mList->SelectLine(mList->LineCount() > 0 ? std::max(line - 1, 0) : -1);
+        if (wasSelected) SelectLine(mList->LineCount() > 0 ? std::max(line - 1, 0) : -1);
         break;
     }
     CopySelectionToName();
@@ -372,10 +396,16 @@ void ReplayFileDialog::OnZOrderChanged() {
 
 void ReplayFileDialog::OnButtonRelease(int id) {
     switch (id) {
+        // Rename and Delete act on the replay the name field names, else on the one chosen last in
+        // the list: a new name typed in the field leaves the list but keeps the player's choice, and
+        // Rename offers the typed name for it. With neither, the player is asked to choose one.
         case kRenameButton:
-            if (!Name().empty() && ReplayExists(Name())) {
+            actOn = ReplayToActOn();
+            if (actOn.empty()) {
+                AskForAReplay(mRenameButton->mLabel);
+            } else {
                 auto* renamer = TOVI_NEW EditDialog(kRenamePrompt, "Rename Replay", false);
-                renamer->SetText(Name());
+                renamer->SetText(Name().empty() || EqualsIgnoringCase(Name(), actOn) ? actOn : Name());
                 PositionDialog(renamer, 350, false, -1);
                 if (gToviApp) gToviApp->AddDialogWithId(kRenamePrompt, renamer);
                 PlacePrompt(renamer);
@@ -383,9 +413,12 @@ void ReplayFileDialog::OnButtonRelease(int id) {
             }
             break;
         case kDeleteButton:
-            if (!Name().empty() && ReplayExists(Name()))
-                ShowPrompt(kDeletePrompt, "Delete Replay?", "Are you sure you want to delete " + Name() + "?",
-                           1, "Delete", "Cancel");
+            actOn = ReplayToActOn();
+            if (actOn.empty())
+                AskForAReplay(mDeleteButton->mLabel);
+            else
+                ShowPrompt(kDeletePrompt, "Delete Replay?", "Are you sure you want to delete " + actOn + "?", 1,
+                           "Delete", "Cancel");
             break;
         case kYesButton:
             mResult = id;
@@ -405,7 +438,7 @@ void ReplayFileDialog::OnButtonRelease(int id) {
 }
 
 void ReplayFileDialog::OnLineClicked(int, int line, int clicks) {
-    mList->SelectLine(line);
+    SelectLine(line);
     CopySelectionToName();
     PlayAppSound(SkinSound("SOUND_BUTTON1"));
     if (clicks == 2) OnButtonRelease(kYesButton);

@@ -108,6 +108,14 @@ private:
                     const char* yesLabel, const char* noLabel);
     void RefreshScrollbar();
     void RememberName();
+    // Selects a line of the list (-1 none); a line selected is the player's choice until another.
+    void SelectLine(int line);
+    // The replay Rename and Delete act on: the one the name field names, else the one chosen last;
+    // empty when neither is a replay file.
+    std::string ReplayToActOn() const;
+    // A button that needs a replay (or, for Save, a name) was pressed without one: the player is
+    // told what to do first.
+    void AskForAReplay(const std::string& button);
 
     ReplayFileDialogHost& host;
     Board* board;
@@ -116,6 +124,8 @@ private:
     bool pendingAskSaveAll = false;
     int selection;
     std::string lastMatchedName;
+    // The replay of the list the player chose last, and the one Rename or Delete was pressed for.
+    std::string chosenName, actOn;
 };
 
 }  // namespace Tovi

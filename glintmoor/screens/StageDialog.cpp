@@ -21,6 +21,7 @@ namespace Tovi {
 StageDialog::StageDialog(Board* owner)
     : GlintDialog(kDialogId, false, LevelInfo::kDefaultIntroTitle, "", "Ok", 3), board(owner) {
     mHangingConnector = true;
+    mAnswersEnter = true;
     ReadLevelTexts();
     mWidth = M(400);
     FitHeight();

@@ -1,6 +1,7 @@
 #include "glintmoor/screens/StoryScreen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -10,9 +11,11 @@
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/ScreenPaint.h"
+#include "glintmoor/screens/StoryPageLayout.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/WidgetManager.h"
 
 namespace Tovi {
@@ -23,7 +26,7 @@ constexpr int kButtonY = 542, kButtonOffscreen = 100, kSlideUp = 15, kSlideRight
 constexpr int kFlashPeriod = 120, kFlashes = 1000;
 constexpr int kEdge = 20;
 constexpr uint32_t kEdgeColor = 0x000080, kTitleColor = 0xDDDDFF;
-constexpr uint32_t kText1Color = 0x88FFFF, kText2Color = 0x88FF88, kDividerColor = 0xFFFF00;
+constexpr uint32_t kText1Color = 0x88FFFF, kText2Color = 0x88FF88;
 
 int DelayAfter(char ch) {
     if (ch == '!' || ch == '?') return 20;
@@ -39,6 +42,12 @@ void DrawEdgesAndBox(Graphics* g, int width, int height) {
     g->FillRect(width - kEdge, 0, kEdge, height);
     if (Image* box = SkinImage("IMAGE_DLG_DIALOGBOX"))
         g->DrawNinePartImage(Rect(-2, -4, width + 4, height + 8), box);
+}
+
+// The screen's wooden frame around a picture of the whole page.
+void DrawFrame(Graphics* g) {
+    DrawScreenFrame(*g, SkinImage("IMAGE_SCREENFRAMELEFT"), SkinImage("IMAGE_SCREENFRAMETOP"),
+                    SkinImage("IMAGE_SCREENFRAMEBOTTOM"), SkinImage("IMAGE_SCREENFRAMERIGHT"));
 }
 
 }  // namespace
@@ -77,6 +86,9 @@ void StoryScreen::SetupPage() {
         mHost.LoadClosingPicture();
         mStoryPictureLoaded = true;
     }
+    mScene.reset(mClosingPage || mStageIndex < 0
+                     ? nullptr
+                     : mHost.LoadScreenImage(StoryPage::kScenePrefix + std::to_string(mStageIndex + 1)));
     mFinished = false;
     mRevealed = 0;
     mBoxFade = 0;
@@ -203,7 +215,7 @@ void StoryScreen::Paint(Graphics* g) {
         DrawButtonPlate(g);
         return;
     }
-    DrawEdgesAndBox(g, mWidth, mHeight);
+    DrawScene(g);
     DrawButtonPlate(g);
     if (!mStory) return;
     if (Font* title = SkinFont("FONT_OVERLOAD24OUTLINE")) {
@@ -211,25 +223,19 @@ void StoryScreen::Paint(Graphics* g) {
         g->SetColor(Color::ColorFromRGBAndAlpha(kTitleColor, 255));
         DrawCenteredLine(g, 45, StageNumberText("Stage %s Complete!", "Stage %d Complete!", mStageIndex));
     }
-    Image* first = SkinImage("IMAGE_CHR_CHARACTER1");
-    const int p = first ? first->GetWidth() : 0, w = mWidth;
-    const Point portraits[2] = {Point(70, 90), Point(w - p - 70, 320)};
-    const Rect boxes[2] = {Rect(20 + p + 70, 100, w - (20 + p + 70) - 50, 0),
-                           Rect(80, 330, w - p - 70 - 80 - 20, 0)};
+    // Each speaker's words in a box over them in the scene, the newest fading in.
+    Rect boxes[2];
     Image* textRect = SkinImage("IMAGE_DLG_TEXTRECT");
-    for (int box = 0; box < std::min(mBoxesShown, 2); ++box) {
+    for (int box = 0; box < 2; ++box) {
+        const StoryPage::Area& a = StoryPage::kSpeech[box];
+        boxes[box] = Rect(a.x + StoryPage::kSpeechPadding, a.y + StoryPage::kSpeechPadding,
+                          a.width - 2 * StoryPage::kSpeechPadding, 0);
+        if (box >= std::min(mBoxesShown, 2)) continue;
         const bool fading = mBoxFade != 0 && box == mBoxesShown - 1;
         const int alpha = fading ? mBoxFade * 255 / kFadeSteps : 255;
         g->SetTintImages(true);
-        g->SetColor(Color::ColorRGBA(0, 0, 0, int(alpha * 0.5)));
-        const Rect& r = boxes[box];
-        if (textRect) g->DrawNinePartImage(Rect(r.mX - 10, r.mY - 10, r.mWidth + 20, 190), textRect);
-        g->SetColor(Color::ColorRGBA(255, 255, 255, alpha));
-        DrawPortrait(g, mStageIndex + box, portraits[box].mX, portraits[box].mY);
-        if (box == 1) {
-            g->SetColor(Color::ColorFromRGBAndAlpha(kDividerColor, 255));
-            g->FillRect(90, 300, w - 180, 1);
-        }
+        g->SetColor(Color::ColorRGBA(0, 0, 0, int(alpha * 0.6)));
+        if (textRect) g->DrawNinePartImage(Rect(a.x, a.y, a.width, a.height), textRect);
         g->SetTintImages(false);
     }
     Font* font = SkinFont("FONT_PLAINOUTLINE");
@@ -241,6 +247,15 @@ void StoryScreen::Paint(Graphics* g) {
         g->SetColor(Color::ColorFromRGBAndAlpha(colors[text], 255));
         DrawSpeech(g, boxes[text], mStory->mStoryTexts[text]);
     }
+}
+
+void StoryScreen::DrawScene(Graphics* g) {
+    if (!mScene) {
+        DrawEdgesAndBox(g, mWidth, mHeight);
+        return;
+    }
+    g->DrawImage(mScene.get(), (mWidth - mScene->GetWidth()) / 2, mHeight - mScene->GetHeight());
+    DrawFrame(g);
 }
 
 // The Continue button's idle look is the plate behind it: without it the label would float bare.
@@ -255,18 +270,7 @@ void StoryScreen::DrawClosingPage(Graphics* g) {
     g->FillRect(0, 0, mWidth, mHeight);
     if (Image* picture = SkinImage("IMAGE_STORY_WIN"))
         g->DrawImage(picture, (mWidth - picture->GetWidth()) / 2, 0);
-    DrawScreenFrame(*g, SkinImage("IMAGE_SCREENFRAMELEFT"), SkinImage("IMAGE_SCREENFRAMETOP"),
-                    SkinImage("IMAGE_SCREENFRAMEBOTTOM"), SkinImage("IMAGE_SCREENFRAMERIGHT"));
-}
-
-void StoryScreen::DrawPortrait(Graphics* g, int index, int x, int y) {
-    if (index < 0 || index > 9) index = 0;
-    Image* portrait = SkinImage("IMAGE_CHR_CHARACTER" + std::to_string(index + 1));
-    if (!portrait) return;
-    g->DrawImage(portrait, x, y);
-    if (Image* frame = SkinImage("IMAGE_DLG_BLUEFRAME"))
-        g->DrawNinePartImage(Rect(x - 8, y - 8, portrait->GetWidth() + 16, portrait->GetHeight() + 16),
-                             frame);
+    DrawFrame(g);
 }
 
 void StoryScreen::DrawSpeech(Graphics* g, Rect rect, const std::vector<std::string>& lines) {

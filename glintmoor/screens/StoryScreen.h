@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,12 @@ namespace Tovi {
 
 class GlintButton;
 class Graphics;
+class MemoryImage;
 class ScreenHost;
 class StageInfo;
 
-// The story page after a finished adventure stage: the stage's character and the next one speak,
-// their words appearing letter by letter with pauses at punctuation; then a flashing Continue
+// The story page after a finished adventure stage: in a scene of the stage, its character and the
+// next one speak, their words appearing letter by letter with pauses at punctuation; then a flashing Continue
 // slides in and leads into the next stage. After the last stage a closing picture is shown and
 // Continue leads back to the main menu.
 class StoryScreen : public Widget, public ButtonListener {
@@ -66,12 +68,16 @@ private:
     char CharacterAt(int n, bool& lastInLine, bool& lastInText) const;
     void Finish();
     void DrawClosingPage(Graphics* g);
+    // The stage's scene (its landscape with the two speakers) in the screen's frame; a plain page
+    // without the scene's file.
+    void DrawScene(Graphics* g);
     void DrawButtonPlate(Graphics* g);
-    void DrawPortrait(Graphics* g, int index, int x, int y);
     void DrawSpeech(Graphics* g, Rect rect, const std::vector<std::string>& lines);
 
     ScreenHost& mHost;
     bool mStoryPictureLoaded = false;
+    // The scene of the page's stage, read when the page is set up.
+    std::unique_ptr<MemoryImage> mScene;
 };
 
 }  // namespace Tovi

@@ -74,32 +74,48 @@ Tile Measure(int w, int h, double labelWidth) {
 
 }  // namespace
 
-bool WriteGallery(const std::string& file, const ContentImageSink& sink,
-                  const std::vector<GalleryLine>& lines) {
+bool WriteGallery(const std::string& file, const ContentImageSink& sink, const std::vector<GalleryLine>& lines,
+                  const std::vector<GalleryLine>& pictures) {
+    // The tiles: the manifest's images in id order, so each group's images stand together, then
+    // the plain pictures by their files.
+    struct Entry {
+        std::string label, size;
+        cairo_surface_t* surface;  // owned
+        int cols = 1, rows = 1;
+        bool fallback = false;
+    };
+    std::vector<Entry> entries;
+    for (const auto& e : Tovi::kResourceTable) {
+        const auto* image = sink.Find(e.name);
+        if (!image) continue;
+        std::string size = std::to_string(image->width) + "x" + std::to_string(image->height);
+        if (image->entry.cols > 1 || image->entry.rows > 1)
+            size += "  " + std::to_string(image->entry.cols) + "x" + std::to_string(image->entry.rows) + " cells";
+        if (image->fallback) size += "  NOT PAINTED";
+        entries.push_back({image->entry.id, size, WithMask(sink, *image), image->entry.cols, image->entry.rows,
+                           image->fallback});
+    }
+    for (const auto& p : pictures) {
+        if (!p.sample) continue;
+        const int w = cairo_image_surface_get_width(p.sample), h = cairo_image_surface_get_height(p.sample);
+        entries.push_back({p.label, std::to_string(w) + "x" + std::to_string(h) + "  plain file",
+                           CopySurface(p.sample)});
+    }
     // A measuring pass for the labels and the layout, then the drawing pass.
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* pc = cairo_create(probe);
     cairo_select_font_face(pc, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(pc, 10);
-    std::vector<std::string> texts[2];
     std::vector<Tile> tiles;
     std::vector<std::pair<double, double>> pos;
     double x = kPad, y = kPad, rowH = 0;
-    // In id order, so each group's images stand together.
-    std::vector<const ContentImageSink::Image*> shown;
-    for (const auto& e : Tovi::kResourceTable)
-        if (const auto* image = sink.Find(e.name)) shown.push_back(image);
-    for (const auto* imagePtr : shown) {
-        const auto& image = *imagePtr;
-        std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
-        if (image.entry.cols > 1 || image.entry.rows > 1)
-            size +=
-                "  " + std::to_string(image.entry.cols) + "x" + std::to_string(image.entry.rows) + " cells";
-        if (image.fallback) size += "  NOT PAINTED";
+    for (const Entry& entry : entries) {
         cairo_text_extents_t a, b;
-        cairo_text_extents(pc, image.entry.id.c_str(), &a);
-        cairo_text_extents(pc, size.c_str(), &b);
-        Tile t = Measure(image.width, image.height, std::max(a.x_advance, b.x_advance));
+        cairo_text_extents(pc, entry.label.c_str(), &a);
+        cairo_text_extents(pc, entry.size.c_str(), &b);
+        const int width = cairo_image_surface_get_width(entry.surface);
+        const int height = cairo_image_surface_get_height(entry.surface);
+        Tile t = Measure(width, height, std::max(a.x_advance, b.x_advance));
         if (x + t.w > kSheetWidth - kPad && x > kPad) {
             x = kPad;
             y += rowH + kPad;
@@ -107,8 +123,6 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
         }
         pos.emplace_back(x, y);
         tiles.push_back(t);
-        texts[0].push_back(image.entry.id);
-        texts[1].push_back(size);
         x += t.w + kPad;
         rowH = std::max(rowH, t.h);
     }
@@ -125,42 +139,42 @@ bool WriteGallery(const std::string& file, const ContentImageSink& sink,
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 10);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto& image = *shown[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
         const Tile& t = tiles[i];
         auto [ix, iy] = pos[i];
-        double w = image.width * t.scale, h = image.height * t.scale;
+        const double w = cairo_image_surface_get_width(entry.surface) * t.scale;
+        const double h = cairo_image_surface_get_height(entry.surface) * t.scale;
         Checkerboard(cr, ix, iy, w, h);
-        cairo_surface_t* shown = WithMask(sink, image);
         cairo_save(cr);
         cairo_translate(cr, ix, iy);
         cairo_scale(cr, t.scale, t.scale);
-        cairo_set_source_surface(cr, shown, 0, 0);
+        cairo_set_source_surface(cr, entry.surface, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
         cairo_restore(cr);
-        cairo_surface_destroy(shown);
+        cairo_surface_destroy(entry.surface);
         // Cell lines, faint, so strips can be checked by eye.
-        if (image.entry.cols > 1 || image.entry.rows > 1) {
+        if (entry.cols > 1 || entry.rows > 1) {
             cairo_set_source_rgba(cr, 0, 1, 1, 0.35);
             cairo_set_line_width(cr, 1);
-            for (int c = 1; c < image.entry.cols; ++c) {
-                cairo_move_to(cr, ix + w * c / image.entry.cols + 0.5, iy);
-                cairo_line_to(cr, ix + w * c / image.entry.cols + 0.5, iy + h);
+            for (int c = 1; c < entry.cols; ++c) {
+                cairo_move_to(cr, ix + w * c / entry.cols + 0.5, iy);
+                cairo_line_to(cr, ix + w * c / entry.cols + 0.5, iy + h);
             }
-            for (int r = 1; r < image.entry.rows; ++r) {
-                cairo_move_to(cr, ix, iy + h * r / image.entry.rows + 0.5);
-                cairo_line_to(cr, ix + w, iy + h * r / image.entry.rows + 0.5);
+            for (int r = 1; r < entry.rows; ++r) {
+                cairo_move_to(cr, ix, iy + h * r / entry.rows + 0.5);
+                cairo_line_to(cr, ix + w, iy + h * r / entry.rows + 0.5);
             }
             cairo_stroke(cr);
         }
-        cairo_set_source_rgb(cr, image.fallback ? 1.0 : 0.92, image.fallback ? 0.4 : 0.92,
-                             image.fallback ? 0.4 : 0.92);
+        cairo_set_source_rgb(cr, entry.fallback ? 1.0 : 0.92, entry.fallback ? 0.4 : 0.92,
+                             entry.fallback ? 0.4 : 0.92);
         cairo_move_to(cr, ix, iy + h + 11);
-        cairo_show_text(cr, texts[0][i].c_str());
+        cairo_show_text(cr, entry.label.c_str());
         cairo_set_source_rgb(cr, 0.65, 0.7, 0.75);
         cairo_move_to(cr, ix, iy + h + 23);
-        cairo_show_text(cr, texts[1][i].c_str());
+        cairo_show_text(cr, entry.size.c_str());
     }
     y = linesTop;
     for (const auto& l : lines) {

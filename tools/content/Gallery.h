@@ -16,8 +16,9 @@ struct GalleryLine {
     cairo_surface_t* sample = nullptr;  // the rendered sample line (not owned)
 };
 
-// Writes the sheet; false (after printing why) when it cannot be written.
-bool WriteGallery(const std::string& file, const ContentImageSink& images,
-                  const std::vector<GalleryLine>& lines);
+// Writes the sheet: the manifest's images, then the plain pictures (labelled with their files), then
+// the lines; false (after printing why) when it cannot be written.
+bool WriteGallery(const std::string& file, const ContentImageSink& images, const std::vector<GalleryLine>& lines,
+                  const std::vector<GalleryLine>& pictures);
 
 }  // namespace Content

@@ -87,6 +87,13 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!gallery.empty()) ok = Content::WriteGallery(gallery, images, lines) && ok;
+    if (!gallery.empty()) {
+        std::vector<Content::GalleryLine> pictures;
+        Content::PaintPlainPictures([&](const std::string& file, cairo_surface_t* surface) {
+            pictures.push_back({file, Content::CopySurface(surface)});
+        });
+        ok = Content::WriteGallery(gallery, images, lines, pictures) && ok;
+        for (auto& p : pictures) cairo_surface_destroy(p.sample);
+    }
     return ok ? 0 : 1;
 }

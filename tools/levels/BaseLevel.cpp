@@ -1,5 +1,6 @@
 #include "tools/levels/BaseLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "glintmoor/playfield/Ball.h"
@@ -7,6 +8,7 @@
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Poly.h"
+#include "tools/content/data/BucketPictures.h"
 #include "tools/levels/LevelBuilder.h"
 
 namespace Levels {
@@ -34,6 +36,20 @@ void Off(PhysObj& object) {
     object.visible = false;
 }
 
+// The outline drawn as its picture of "images/levels", centred on the outline's bounding box.
+void Pictured(Tovi::Poly& outline, const char* image) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vector2& p : outline.points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    outline.imageName = image;
+    outline.imageDx = (x0 + x1) / 2;
+    outline.imageDy = (y0 + y1) / 2;
+}
+
 CountedRef<PhysObj> OnBucketPath(CountedRef<PhysObj> object, const std::string& id, int32_t subId = 0) {
     object->id = id;
     object->subId = subId;
@@ -48,24 +64,33 @@ std::vector<CountedRef<PhysObj>> MakeBaseLevel() {
     base.push_back(Wall(2));
     base.push_back(Wall(648));
 
+    namespace Bucket = Content::Bucket;
     const float cx = 325, y = kBucketY;
+    const auto at = [&](double dx, double dy) { return Vector2(cx + float(dx), y + float(dy)); };
     // The bucket: the hole that catches, a body that is only shown, two rims that only collide.
     auto* hole = TOVI_NEW Tovi::Hole();
     hole->SetSize(70, 14);
     hole->MoveTo(cx, y + 4);
     base.push_back(OnBucketPath(CountedRef<PhysObj>(hole), "freeball"));
-    CountedRef<PhysObj> body =
-        Outline({{cx - 50, y - 8}, {cx + 50, y - 8}, {cx + 40, y + 16}, {cx - 40, y + 16}}, 0x3A6FB0);
+    Tovi::Poly* bodyOutline = MakeOutline({at(-Bucket::kMouthHalfWidth, Bucket::kMouthY),
+                                           at(Bucket::kMouthHalfWidth, Bucket::kMouthY),
+                                           at(Bucket::kFloorHalfWidth, Bucket::kFloorY),
+                                           at(-Bucket::kFloorHalfWidth, Bucket::kFloorY)},
+                                          0x3A6FB0);
+    Pictured(*bodyOutline, Bucket::kBodyImage);
+    CountedRef<PhysObj> body(bodyOutline);
     // Drawn over the ball; the ball falls through it into the hole.
     body->foreground = true;
     body->collidable = false;
     base.push_back(OnBucketPath(body, "freeball"));
+    // The rims lie under the body's picture: they only collide.
     for (float side : {-1.0f, 1.0f}) {
         CountedRef<PhysObj> rim = Outline({{cx + side * 44, y - 8},
-                                           {cx + side * 52, y - 8},
+                                           {cx + side * float(Bucket::kRimHalfWidth), y - 8},
                                            {cx + side * 44, y + 14},
                                            {cx + side * 38, y + 14}},
                                           0x3A6FB0);
+        rim->visible = false;
         base.push_back(OnBucketPath(rim, "freeball"));
     }
     // The lid over the bucket while a pass-through power runs.
@@ -74,9 +99,13 @@ std::vector<CountedRef<PhysObj>> MakeBaseLevel() {
     Off(*cover);
     base.push_back(OnBucketPath(cover, "freeballcover"));
     // The pyramid on the bucket: shown (sub-id 1) and solid (sub-id 2).
-    const std::vector<Vector2> pyramid = {{cx - 46, y - 9}, {cx, y - 38}, {cx + 46, y - 9}};
+    const std::vector<Vector2> pyramid = {at(-Bucket::kPyramidHalfWidth, Bucket::kPyramidBaseY),
+                                          at(0, Bucket::kPyramidApexY),
+                                          at(Bucket::kPyramidHalfWidth, Bucket::kPyramidBaseY)};
     for (int32_t subId : {1, 2}) {
-        CountedRef<PhysObj> part = Outline(pyramid, 0xD07A30);
+        Tovi::Poly* outline = MakeOutline(pyramid, 0xD07A30);
+        if (subId == 1) Pictured(*outline, Bucket::kPyramidImage);
+        CountedRef<PhysObj> part(outline);
         Off(*part);
         base.push_back(OnBucketPath(part, "bumperhole", subId));
     }

@@ -1,6 +1,8 @@
 // The part of the play field that a level's own objects may use.
 #pragma once
 
+#include <cmath>
+
 namespace Levels {
 
 // The field is 650 by 560; the walls stand just inside its sides and the bucket runs along its
@@ -13,6 +15,18 @@ constexpr float kFieldBottom = 500;
 constexpr float kLauncherX = 325;
 constexpr float kLauncherY = 30;
 constexpr float kLauncherRoom = 118;
+// The launcher's range: from just below the horizontal on the left to just below it on the right.
+constexpr float kAimMargin = 0.12f;
+// Aim i of the given number spread evenly over the launcher's range (radians; the shot flies
+// along (cos, -sin)).
+inline float LaunchAim(int i, int aims) {
+    const float t = (float(i) + 0.5f) / float(aims);
+    return -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
+}
+// The same aim in degrees from straight down (negative: to the left).
+inline float AimFromDown(int i, int aims) {
+    return (LaunchAim(i, aims) + float(M_PI) / 2) * 180 / float(M_PI);
+}
 // The least room between two objects.
 constexpr float kGap = 3;
 constexpr float kPegRadius = 10;
@@ -20,6 +34,12 @@ constexpr float kPegRadius = 10;
 // it could rest on both.
 constexpr float kBallRadius = 6;
 constexpr float kNestMargin = 1;
+// Slopes a ball rolls down (degrees from the horizontal); a bumper keeps this much more than the
+// ball's reach from the line the ball's centre rolls along, and from as far again as the ball is
+// wide past the slope's lower end.
+constexpr float kLeastSlope = 2;
+constexpr float kSteepestSlope = 70;
+constexpr float kBumperMargin = 2;
 // Every level has at least this many pegs whose colour the rules deal.
 constexpr int kMinVariablePegs = 25;
 

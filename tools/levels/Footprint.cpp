@@ -41,11 +41,10 @@ bool Footprint::HoldsABallWith(const Footprint& other) const {
     if (!a.circle || !b.circle) return false;
     return HoldsABall(Tovi::Vector2(a.x, a.y), a.r, Tovi::Vector2(b.x, b.y), b.r);
 }
+
 namespace {
 
 using Tovi::Vector2;
-
-constexpr int kSamples = 24;
 
 Footprint::Frame FrameOf(Tovi::PhysObj& object) {
     Footprint::Frame f;
@@ -121,22 +120,64 @@ float OutlineDistance(const std::vector<Vector2>& outline, const Vector2& p) {
 
 }  // namespace
 
-Footprint Footprint::Of(Tovi::PhysObj& object) {
+float Footprint::Frame::Distance(float px, float py) const {
+    return circle ? std::hypot(x - px, y - py) - r : OutlineDistance(outline, Vector2(px, py));
+}
+
+bool Footprint::OnPath(const Tovi::PhysObj& object) {
+    return object.mover && object.mover->type != 0 && object.mover->period > 0;
+}
+
+Footprint Footprint::Of(Tovi::PhysObj& object, int pathSamples) {
     Footprint print;
     Tovi::Mover* mover = object.mover.Get();
-    if (!mover || mover->type == 0 || mover->period <= 0) {
+    print.solid = dynamic_cast<Tovi::Poly*>(&object) != nullptr;
+    auto* ball = dynamic_cast<Tovi::Ball*>(&object);
+    print.bumper = ball && !object.pegInfo && ball->bouncy > 1;
+    if (!OnPath(object)) {
         print.frames.push_back(FrameOf(object));
         return print;
     }
     print.period = mover->period + mover->pause1 + mover->pause2;
     const int32_t saved = object.moverTick;
-    for (int i = 0; i < kSamples; ++i) {
-        object.SetMoverTick(int32_t(int64_t(print.period) * i / kSamples));
+    const int samples = std::min(pathSamples, print.period);
+    for (int i = 0; i < samples; ++i) {
+        object.SetMoverTick(int32_t(int64_t(print.period) * i / samples));
         object.Update();  // brings the outline of a polygon along
         print.frames.push_back(FrameOf(object));
     }
     object.SetMoverTick(saved);
     return print;
+}
+
+bool Footprint::RollsABallInto(const Footprint& other) const {
+    if (!solid || !other.bumper || frames.size() != 1 || other.frames.size() != 1) return false;
+    const std::vector<Vector2>& outline = frames[0].outline;
+    const Frame& bumper = other.frames[0];
+    const Vector2 centre(bumper.x, bumper.y);
+    const float reach = bumper.r + kBallRadius + kBumperMargin;
+    const float least = std::sin(kLeastSlope * float(M_PI) / 180), steepest = std::sin(kSteepestSlope * float(M_PI) / 180);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vector2& a = outline[i];
+        const Vector2& b = outline[(i + 1) % outline.size()];
+        const Vector2 along = b - a;
+        const float length = along.Length();
+        if (length == 0) continue;
+        // The edge's outward normal: the side its middle is not inside.
+        Vector2 normal(along.y / length, -along.x / length);
+        const Vector2 middle = (a + b) * 0.5f;
+        if (InOutline(outline, middle.x + normal.x * 0.5f, middle.y + normal.y * 0.5f)) normal = normal * -1.0f;
+        // An upper edge, neither flat nor steep: the normal's sideways part is the slope's sine.
+        if (normal.y >= 0 || std::fabs(normal.x) < least || std::fabs(normal.x) > steepest) continue;
+        // The line the ball's centre rolls down, from its upper end to past its lower end.
+        Vector2 top = a + normal * kBallRadius, foot = b + normal * kBallRadius;
+        if (top.y > foot.y) std::swap(top, foot);
+        const Vector2 down = (foot - top) * (1 / length);
+        const Vector2 beyond = foot + down * (2 * kBallRadius);
+        // A bumper that the ball already touches at the slope's top sends it down and away.
+        if ((top - centre).Length() >= reach && SegmentDistance(centre, top, beyond) < reach) return true;
+    }
+    return false;
 }
 
 bool Footprint::FramesTouch(const Frame& a, const Frame& b, float gap) {
@@ -187,10 +228,7 @@ bool Footprint::Inside(float left, float top, float right, float bottom) const {
 
 float Footprint::Clearance(float px, float py) const {
     float best = 1e9f;
-    for (const Frame& f : frames) {
-        best = std::min(best, f.circle ? std::hypot(f.x - px, f.y - py) - f.r
-                                       : OutlineDistance(f.outline, Vector2(px, py)));
-    }
+    for (const Frame& f : frames) best = std::min(best, f.Distance(px, py));
     return best;
 }
 

@@ -47,6 +47,7 @@ bool LevelBuilder::Place(PhysObj* raw, bool peg) {
     for (const Footprint& other : prints) {
         if (print.Touches(other, kGap)) return false;
         if (print.HoldsABallWith(other)) return false;
+        if (!legacy && (print.RollsABallInto(other) || other.RollsABallInto(print))) return false;
     }
     objects.push_back(object);
     prints.push_back(std::move(print));

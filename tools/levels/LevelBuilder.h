@@ -1,6 +1,7 @@
 // Collects one level's objects, refusing any that would leave the usable field, crowd the
-// launcher or touch an object already placed, so that compositions may overlap freely and the
-// level still has every object clear of the others.
+// launcher, touch an object already placed, leave a nest where a ball rests between two round
+// things, or make a slope that rolls the ball into a bumper, so that compositions may overlap
+// freely and the level still has every object clear of the others.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,8 @@ public:
     // points are relative to the path's centre (cx, cy).
     bool Block(const std::vector<Tovi::Vector2>& points, uint32_t colour, const Path* path = nullptr,
                float cx = 0, float cy = 0);
-    // A round bumper that throws the ball back harder than it came.
+    // A round bumper that throws the ball back harder than it came; never where a slope rolls the
+    // ball into it (nor a slope placed so later), where a ball would rock between the two.
     bool Bumper(float x, float y, float radius);
     // A bonus hole that catches the ball for score points.
     bool BonusHole(float x, float y, int32_t w, int32_t h, int32_t score);
@@ -60,6 +62,12 @@ public:
 
     int PegCount() const { return pegCount; }
     std::vector<Tovi::CountedRef<Tovi::PhysObj>>& Objects() { return objects; }
+
+    // Set by the levels as first made (ComposeLegacyLevel, ComposeLegacyNamedLevel) before they
+    // place anything: such a level is spared the rules that came with the stages' own levels (no
+    // two levels alike, an honest guide, the 400-aim audit with no shot reaching the flight timer,
+    // no bumper at the foot of a slope). It goes with those compositions.
+    bool legacy = false;
 
 private:
     // Keeps the object when it fits; otherwise drops it.

@@ -1,6 +1,7 @@
 #include "tools/levels/LevelCheck.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "glintmoor/playfield/Ball.h"
@@ -13,6 +14,7 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Footprint.h"
+#include "tools/levels/LauncherLanes.h"
 #include "tools/levels/ShotAudit.h"
 
 namespace Levels {
@@ -23,7 +25,6 @@ using Tovi::PhysObj;
 
 // Aims from just below the horizontal on the left to just below it on the right.
 constexpr int kAims = 160;
-constexpr float kAimMargin = 0.12f;
 constexpr int kMaxSteps = 2500;
 constexpr int kMaxRounds = 8;
 constexpr float kLostY = 580;
@@ -35,6 +36,15 @@ std::set<PhysObj*>* gHits = nullptr;
 
 void RecordHit(PhysObj*, PhysObj* other) {
     if (gHits && other->pegInfo) gHits->insert(other);
+}
+
+// Aim i of the given number, as a designer reads it.
+std::string DescribeAim(int i, int aims) {
+    char text[64];
+    const float fromDown = AimFromDown(i, aims);
+    std::snprintf(text, sizeof text, "%.1f degrees %s of straight down", double(std::fabs(fromDown)),
+                  fromDown < 0 ? "left" : "right");
+    return text;
 }
 
 std::string Describe(PhysObj& object) {
@@ -79,9 +89,7 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
     for (int round = 0; round < kMaxRounds && !remaining.empty(); ++round) {
         hits.clear();
         for (int i = 0; i < kAims && !remaining.empty(); ++i) {
-            // Alternate sides so that both halves are tried early.
-            const float t = (float(i) + 0.5f) / kAims;
-            const float aim = -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
+            const float aim = LaunchAim(i, kAims);
             gun.SetAimAngle(aim, true);
             CountedRef<Tovi::Ball> ball(TOVI_NEW Tovi::Ball(0));
             ball->collidesWithBalls = false;
@@ -116,7 +124,7 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
 }
 
 std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
-                       const std::vector<CountedRef<PhysObj>>& base) {
+                       const std::vector<CountedRef<PhysObj>>& base, bool legacy) {
     // The rules deal the orange pegs among the pegs left variable, unless the level fixes its own.
     int variable = 0, fixedOranges = 0;
     for (const auto& object : level) {
@@ -143,11 +151,26 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
                 return "objects " + Describe(*level[i]) + " and " + Describe(*level[j]) + " overlap";
         }
     }
+    if (!legacy) {
+        const LauncherLanes lanes(level, base, kLaneAims);
+        for (const auto& object : level) {
+            const int aim = lanes.AimCrossedBy(*object);
+            if (aim < 0) continue;
+            return "an object on a path, " + Describe(*object) +
+                   " at its start, crosses the launcher's lanes: the shot aimed " + DescribeAim(aim, kLaneAims) +
+                   " meets it before anything that stands still, so the guide would lie";
+        }
+    }
     const std::vector<PhysObj*> left = UnreachablePegs(level, base);
     if (!left.empty()) {
         return std::to_string(left.size()) + " pegs no shot reaches, the first " + Describe(*left.front());
     }
-    return CheckShots(AuditShots(level, base));
+    ShotAuditOptions options;
+    options.aims = legacy ? kLegacyAuditAims : kAuditAims;
+    ShotAuditResult shots = AuditShots(level, base, options);
+    // The legacy levels are spared the flight timer.
+    if (legacy) shots.timerEnded = 0;
+    return CheckShots(shots);
 }
 
 std::string CheckShots(const ShotAuditResult& r) {
@@ -155,6 +178,13 @@ std::string CheckShots(const ShotAuditResult& r) {
     if (r.unended > 0) return std::to_string(r.unended) + of + " never end";
     if (r.deepSteps > 0 || r.silentPasses > 0) return "a ball passes into a peg";
     if (r.wedgedFast > 0) return "a wedged ball gains speed";
+    if (r.timerEnded > 0) {
+        char where[64];
+        std::snprintf(where, sizeof where, "(%.0f, %.0f)", double(r.timerX), double(r.timerY));
+        return std::to_string(r.timerEnded) + of + " go on without lighting a peg until the flight timer takes the ball "
+               "(rocking on a ledge or against a bumper, riding a block); the first aimed " +
+               DescribeAim(r.timerAim, r.shots) + ", its ball at " + where + " then";
+    }
     if (r.caught == 0) return "the bucket catches none" + of;
     if (r.rested * 100 > r.shots * kMostRestingPercent) return std::to_string(r.rested) + of + " come to rest";
     return {};

@@ -1,6 +1,7 @@
 // The level builder's checks of a finished level, on the objects as the game's reader gives them
 // back: enough pegs whose colour the rules deal, every object inside the usable field and clear of
-// the others, every peg reachable by some shot, and the shots fired at it sound (CheckShots).
+// the others, no object on a path in the launcher's lanes (LauncherLanes), every peg reachable by
+// some shot, and the shots fired at it sound (CheckShots).
 #pragma once
 
 #include <string>
@@ -12,13 +13,21 @@
 
 namespace Levels {
 
+// The shots of the audit, and of a legacy level's (LevelBuilder::legacy).
+constexpr int kAuditAims = 400;
+constexpr int kLegacyAuditAims = 60;
+// The launcher's lanes checked for objects on paths.
+constexpr int kLaneAims = 400;
+
 // What went wrong, or empty when the level passes. base is the shared base level (its walls
-// bound the shots).
+// bound the shots). A legacy level is spared the lanes and the flight timer, and shoots only
+// kLegacyAuditAims.
 std::string CheckLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
-                       const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base);
+                       const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base, bool legacy = false);
 
 // What is wrong with the shots fired at a level, or empty: a shot that never ends, a ball in a peg
-// or gaining speed while wedged, a bucket that catches nothing, or too many shots coming to rest.
+// or gaining speed while wedged, one that goes on until the rules' flight timer takes it, a bucket
+// that catches nothing, or too many shots coming to rest.
 std::string CheckShots(const ShotAuditResult& result);
 
 // Shoots from the launcher over the range of aims, with the game's own physics, again and again

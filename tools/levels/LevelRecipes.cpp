@@ -496,6 +496,7 @@ uint32_t NameSeed(const std::string& name) {
 }
 
 Oranges ComposeLegacyLevel(LevelBuilder& b, int stage, int level) {
+    b.legacy = true;
     Compose(b, kPlan[stage][level], stage, level);
     Oranges oranges = kOranges[stage][level];
     // The first stage's daisy gets its bricks now: a row of them under the flower, its goal
@@ -508,6 +509,7 @@ Oranges ComposeLegacyLevel(LevelBuilder& b, int stage, int level) {
 }
 
 Oranges ComposeLegacyNamedLevel(LevelBuilder& b, const std::string& name) {
+    b.legacy = true;
     const uint32_t seed = NameSeed(name);
     Compose(b, kCompositions[seed % kCompositionCount], int(seed / 7 % kStages),
             int(seed / 77 % kLevelsPerStage));

@@ -4,8 +4,12 @@
 //   levels OUTDIR                 the levels into OUTDIR/levels (after the content builder ran)
 //   levels OUTDIR --sheet FILE    also a contact sheet of every level's thumbnail
 //   levels OUTDIR --audit AIMS    also fires AIMS shots at each level and prints what they did
+//   levels OUTDIR --jobs N        checks the levels on N processes (by default one a usable
+//                                 processor); the results are the same for any N
 //
-// A level that fails a check stops the build with the level's name and the reason.
+// A level that fails a check stops the build with the level's name and the reason; so do two levels
+// that share too many objects (Likeness). Either way the builder prints which two levels share the
+// most.
 #include <cairo.h>
 
 #include <cmath>
@@ -18,14 +22,17 @@
 
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/content/ImageFile.h"
 #include "tools/levels/BaseLevel.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelRecipes.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/LevelSheet.h"
+#include "tools/levels/Likeness.h"
 #include "tools/levels/ShotAudit.h"
 #include "tools/levels/StageBackground.h"
+#include "tools/levels/Workers.h"
 #include "tovi/core/DataReaderException.h"
 
 namespace {
@@ -34,7 +41,7 @@ using Tovi::CountedRef;
 using Tovi::PhysObj;
 
 int Usage() {
-    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS]\n");
+    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS] [--jobs N]\n");
     return 2;
 }
 
@@ -110,17 +117,84 @@ void WriteBonusHoleImage(const std::string& outDir) {
     cairo_surface_destroy(surface);
 }
 
+// A level made and read back through the game's reader.
+struct Made {
+    std::string bytes;
+    std::vector<CountedRef<PhysObj>> objects;
+    bool legacy = false;
+};
+
+// Fails when two levels share more than the limit of their objects, naming each such pair; says
+// which two share the most either way. Pairs with a legacy level are spared.
+bool CheckLikeness(const std::vector<Levels::LevelEntry>& entries, const std::vector<Made>& levels) {
+    std::vector<Levels::Likeness> likeness;
+    for (const Made& level : levels) likeness.push_back(Levels::Likeness::Of(level.objects));
+    struct Most {
+        Levels::Likeness::Share share;
+        size_t a = 0, b = 0;
+        void Take(const Levels::Likeness::Share& s, size_t i, size_t j) {
+            if (s.shared * share.smaller > share.shared * s.smaller || share.smaller == 0) *this = {s, i, j};
+        }
+        std::string Text(const std::vector<Levels::LevelEntry>& names) const {
+            char text[200];
+            std::snprintf(text, sizeof text, "%.1f %% (%s and %s: %d of %d objects)", double(share.Percent()),
+                          names[a].name.c_str(), names[b].name.c_str(), share.shared, share.smaller);
+            return text;
+        }
+    } most, mostWithLegacy;
+    int pairs = 0, spared = 0;
+    bool fine = true;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        for (size_t j = i + 1; j < levels.size(); ++j) {
+            const Levels::Likeness::Share share = likeness[i].With(likeness[j]);
+            mostWithLegacy.Take(share, i, j);
+            if (levels[i].legacy || levels[j].legacy) {
+                ++spared;
+                continue;
+            }
+            ++pairs;
+            most.Take(share, i, j);
+            if (share.TooMuch()) {
+                std::fprintf(stderr, "levels: levels %s and %s share %.1f %% of their objects (%d of %d; at most %d %%)\n",
+                             entries[i].name.c_str(), entries[j].name.c_str(), double(share.Percent()), share.shared,
+                             share.smaller, Levels::kMostSharedPercent);
+                fine = false;
+            }
+        }
+    }
+    if (pairs > 0)
+        std::printf("levels: the most two levels share: %s, of %d pairs", most.Text(entries).c_str(), pairs);
+    else
+        std::printf("levels: the most two levels share: no two levels compared");
+    if (spared > 0)
+        std::printf("; counting the %d pairs with a legacy level, %s", spared, mostWithLegacy.Text(entries).c_str());
+    std::printf("\n");
+    return fine;
+}
+
+// What a worker hands back for a level: the audit's figures, then what is wrong with the level.
+std::string Pack(const Levels::ShotAuditResult& audit, const std::string& problem) {
+    return std::string(reinterpret_cast<const char*>(&audit), sizeof audit) + problem;
+}
+
+void Unpack(const std::string& packed, Levels::ShotAuditResult& audit, std::string& problem) {
+    std::memcpy(&audit, packed.data(), sizeof audit);
+    problem = packed.substr(sizeof audit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string outDir, sheetPath;
-    int auditAims = 0;
+    int auditAims = 0, jobs = Levels::UsableProcessors();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
             if (++i >= argc) return Usage();
             sheetPath = argv[i];
         } else if (std::strcmp(argv[i], "--audit") == 0) {
             if (++i >= argc || (auditAims = std::atoi(argv[i])) <= 0) return Usage();
+        } else if (std::strcmp(argv[i], "--jobs") == 0) {
+            if (++i >= argc || (jobs = std::atoi(argv[i])) <= 0) return Usage();
         } else if (argv[i][0] == '-' || !outDir.empty()) {
             return Usage();
         } else {
@@ -136,52 +210,82 @@ int main(int argc, char** argv) {
     }
     const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
     const std::string baseBytes = Tovi::LevelFile::Write(base);
-    Levels::LevelSheet sheet(int(entries.size()));
-    Levels::ShotAuditResult total;
     try {
+        std::vector<Made> levels;
         for (const Levels::LevelEntry& entry : entries) {
-            const std::string bytes = Tovi::LevelFile::Write(Levels::MakeLevel(entry));
-            std::vector<CountedRef<PhysObj>> level;
+            Levels::MadeLevel made = Levels::MakeLevel(entry);
+            Made& level = levels.emplace_back();
+            level.bytes = Tovi::LevelFile::Write(made.objects);
+            level.legacy = made.legacy;
             try {
-                Tovi::LevelFile::Read(bytes, level);
+                Tovi::LevelFile::Read(level.bytes, level.objects);
             } catch (const Tovi::DataReaderException& e) {
-                std::fprintf(stderr, "levels: level %s does not read back: %s\n", entry.name.c_str(),
-                             e.what());
+                std::fprintf(stderr, "levels: level %s does not read back: %s\n", entry.name.c_str(), e.what());
                 return 1;
             }
-            const std::string problem = Levels::CheckLevel(level, base);
-            if (!problem.empty()) {
-                std::fprintf(stderr, "levels: level %s: %s\n", entry.name.c_str(), problem.c_str());
-                return 1;
-            }
-            Content::WriteBytes(outDir + "/levels/" + entry.name + ".dat", bytes);
-            const uint32_t variant = Levels::NameSeed(entry.name);
+        }
+        if (!CheckLikeness(entries, levels)) return 1;
+        // Each level is checked (and audited, and its background painted) on a copy read from its
+        // bytes, with the object numbers counting on from the same place, so that what one level
+        // finds depends on that level alone and not on the workers.
+        const int32_t objectNumbers = Tovi::GetPlayFieldState().objectCounter;
+        const std::vector<std::string> results = Levels::RunOnWorkers(int(levels.size()), jobs, [&](int i) {
+            const Levels::LevelEntry& entry = entries[size_t(i)];
+            const Made& made = levels[size_t(i)];
+            Tovi::GetPlayFieldState().objectCounter = objectNumbers;
+            std::vector<CountedRef<PhysObj>> level, ownBase;
+            Tovi::LevelFile::Read(made.bytes, level);
+            Tovi::LevelFile::Read(baseBytes, ownBase);
+            Levels::ShotAuditResult audit;
+            const std::string problem = Levels::CheckLevel(level, ownBase, made.legacy);
+            if (!problem.empty()) return Pack(audit, problem);
             if (entry.theme >= 0) {
-                cairo_surface_t* back = Levels::PaintBackground(entry.theme, variant);
-                Content::WriteJpeg(outDir + "/levels/" + entry.name + ".jpg",
-                                   Content::UnpremultipliedPixels(back));
+                cairo_surface_t* back = Levels::PaintBackground(entry.theme, Levels::NameSeed(entry.name));
+                Content::WriteJpeg(outDir + "/levels/" + entry.name + ".jpg", Content::UnpremultipliedPixels(back));
                 cairo_surface_destroy(back);
             }
-            if (!sheetPath.empty()) sheet.Add(entry.name, entry.theme, variant, level);
             if (auditAims > 0) {
                 Levels::ShotAuditOptions options;
                 options.aims = auditAims;
-                const Levels::ShotAuditResult r = Levels::AuditShots(level, base, options);
-                std::printf("%-14s shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
-                            "silent %4d wedged %d\n",
-                            entry.name.c_str(), r.shots, r.unended, r.caught, r.rested, r.timerEnded,
-                            r.deepSteps, double(r.deepest), r.silentPasses, r.wedgedFast);
-                total.wedgedFast += r.wedgedFast;
-                total.shots += r.shots;
-                total.unended += r.unended;
-                total.caught += r.caught;
-                total.rested += r.rested;
-                total.timerEnded += r.timerEnded;
-                total.deepSteps += r.deepSteps;
-                total.deepest = std::max(total.deepest, r.deepest);
-                total.silentPasses += r.silentPasses;
-                total.steps += r.steps;
+                audit = Levels::AuditShots(level, ownBase, options);
             }
+            return Pack(audit, {});
+        });
+        bool fine = true;
+        Levels::ShotAuditResult total;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            Levels::ShotAuditResult r;
+            std::string problem;
+            Unpack(results[i], r, problem);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "levels: level %s: %s\n", entries[i].name.c_str(), problem.c_str());
+                fine = false;
+                continue;
+            }
+            if (auditAims == 0) continue;
+            std::printf("%-14s shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
+                        "silent %4d wedged %d\n",
+                        entries[i].name.c_str(), r.shots, r.unended, r.caught, r.rested, r.timerEnded, r.deepSteps,
+                        double(r.deepest), r.silentPasses, r.wedgedFast);
+            total.Add(r);
+        }
+        if (!fine) return 1;
+        Levels::LevelSheet sheet(int(entries.size()));
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const Levels::LevelEntry& entry = entries[i];
+            Content::WriteBytes(outDir + "/levels/" + entry.name + ".dat", levels[i].bytes);
+            if (!sheetPath.empty()) sheet.Add(entry.name, entry.theme, Levels::NameSeed(entry.name), levels[i].objects);
+        }
+        if (auditAims > 0) {
+            std::printf("all            shots %4d unended %3d caught %3d rested %4d (%.1f %%) timer %d deep %5d "
+                        "(%.1f px) silent %4d wedged %d steps %lld\n",
+                        total.shots, total.unended, total.caught, total.rested,
+                        100.0 * total.rested / std::max(total.shots, 1), total.timerEnded, total.deepSteps,
+                        double(total.deepest), total.silentPasses, total.wedgedFast, (long long)total.steps);
+        }
+        if (!sheetPath.empty() && !sheet.Save(sheetPath)) {
+            std::fprintf(stderr, "levels: cannot write %s\n", sheetPath.c_str());
+            return 1;
         }
         WriteBumperImage(outDir);
         WriteBonusHoleImage(outDir);
@@ -189,17 +293,6 @@ int main(int argc, char** argv) {
         Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "levels: %s\n", e.what());
-        return 1;
-    }
-    if (auditAims > 0) {
-        std::printf("all            shots %4d unended %3d caught %3d rested %4d (%.1f %%) timer %d deep %5d "
-                    "(%.1f px) silent %4d wedged %d steps %lld\n",
-                    total.shots, total.unended, total.caught, total.rested,
-                    100.0 * total.rested / std::max(total.shots, 1), total.timerEnded, total.deepSteps,
-                    double(total.deepest), total.silentPasses, total.wedgedFast, (long long)total.steps);
-    }
-    if (!sheetPath.empty() && !sheet.Save(sheetPath)) {
-        std::fprintf(stderr, "levels: cannot write %s\n", sheetPath.c_str());
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "tools/levels/ShotAudit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -19,7 +20,6 @@ using Tovi::Ball;
 using Tovi::CountedRef;
 using Tovi::PhysObj;
 
-constexpr float kAimMargin = 0.12f;
 // The board lets a ball go once its box is this far below the field (560 high).
 constexpr float kLostY = 570;
 // The rules take a ball whose stuck counter reaches this for a stuck one.
@@ -30,6 +30,24 @@ constexpr float kWedgeGain = 0.5f;
 constexpr int32_t kNoNewPegSteps = 1500;
 
 }  // namespace
+
+void ShotAuditResult::Add(const ShotAuditResult& o) {
+    shots += o.shots;
+    unended += o.unended;
+    caught += o.caught;
+    rested += o.rested;
+    if (timerEnded == 0 && o.timerEnded > 0) {
+        timerAim = o.timerAim;
+        timerX = o.timerX;
+        timerY = o.timerY;
+    }
+    timerEnded += o.timerEnded;
+    deepSteps += o.deepSteps;
+    deepest = std::max(deepest, o.deepest);
+    silentPasses += o.silentPasses;
+    wedgedFast += o.wedgedFast;
+    steps += o.steps;
+}
 
 ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
                            const std::vector<CountedRef<PhysObj>>& baseObjects, const ShotAuditOptions& options) {
@@ -66,9 +84,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
     mgr.AddObject(gun.Get());
     int32_t clock = options.firstClock;
     for (int i = 0; i < options.aims; ++i) {
-        const float t = (float(i) + 0.5f) / float(options.aims);
-        const float aim = -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
-        gun->SetAimAngle(aim, true);
+        gun->SetAimAngle(LaunchAim(i, options.aims), true);
         for (PhysObj* object : moving) object->SetMoverTick(clock);
         clock += options.clockStep;
         gun->LoadBall(TOVI_NEW Ball(0));
@@ -123,6 +139,11 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             if (ball->stuckTicks >= kStuckTicks || timedOut) {
                 rested |= !timedOut;
                 timerEnded |= timedOut;
+                if (timedOut && result.timerAim < 0) {
+                    result.timerAim = i;
+                    result.timerX = ball->x;
+                    result.timerY = ball->y;
+                }
                 lastNewPeg = step;
                 // The rules clear the pegs this shot lit; with none, they take the ball away.
                 if (lit.empty()) ended = true;

@@ -25,8 +25,11 @@ struct ShotAuditResult {
     // Shots whose ball came to rest at least once (the rules' stuck counter reached its limit).
     int rested = 0;
     // Shots whose ball went on moving without lighting a new peg until the rules' flight timer
-    // took it (rocking on a ledge, say).
+    // took it (rocking on a ledge, say); the first such shot's aim (its number among the aims) and
+    // where its ball was when the timer took it.
     int timerEnded = 0;
+    int timerAim = -1;
+    float timerX = 0, timerY = 0;
     // Steps that ended with the ball more than a pixel inside a peg that does not move, and the
     // deepest such overlap.
     int deepSteps = 0;
@@ -37,6 +40,9 @@ struct ShotAuditResult {
     // half a pixel per update or more (wedged, with the speed piling up).
     int wedgedFast = 0;
     int64_t steps = 0;
+
+    // Counts the other's shots in with these.
+    void Add(const ShotAuditResult& o);
 };
 
 struct ShotAuditOptions {

@@ -1,6 +1,7 @@
 #include "tovi/widgets/ListWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "tovi/graphics/Font.h"
@@ -181,8 +182,14 @@ void ListWidget::SetBounds(int x, int y, int width, int height) {
 
 void ListWidget::OnScrollMoved(int id, double value) {
     if (mNextList) mNextList->OnScrollMoved(id, value);
-    mPosition = value;
+    mPosition = mWholeLineScroll ? std::round(value) : value;
     Invalidate();
+}
+
+int ListWidget::WholeLinesHeight(int height) {
+    const int lh = EffectiveLineHeight();
+    if (lh <= 0 || height < 2 * kMargin + lh) return height;
+    return 2 * kMargin + (height - 2 * kMargin) / lh * lh;
 }
 
 void ListWidget::SetHilite(int line) {

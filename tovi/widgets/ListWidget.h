@@ -61,6 +61,10 @@ public:
 
     void OnScrollMoved(int id, double value) override;
 
+    // The largest height up to the given one at which the list shows only whole lines (the
+    // height itself when not even one line fits).
+    int WholeLinesHeight(int height);
+
     int mId;
     Font* mFont;
     ScrollbarWidget* mScrollBar = nullptr;
@@ -82,6 +86,8 @@ public:
     int mLineHeight;
     bool mFillHilite = false;
     bool mHandCursorOverLines = true;
+    // The list scrolls by whole lines: a scroll bar's value between two lines shows the nearer.
+    bool mWholeLineScroll = false;
 
 private:
     // The first column of the table this list belongs to.

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +113,17 @@ public:
         PushKey(false, key);
         Pump();
     }
+    // A key pressed and released with the modifiers held (Shift, say), typing the text.
+    void PressTyping(SDL_Keycode key, uint16_t mod, const char* typed) {
+        PushKey(true, key, mod);
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = WindowId();
+        std::snprintf(text.text.text, sizeof text.text.text, "%s", typed);
+        SDL_PushEvent(&text);
+        PushKey(false, key, mod);
+        Pump();
+    }
     // A key pressed with Ctrl held: the control character it types comes with it.
     void PressCtrl(SDL_Keycode key) {
         PushKey(true, SDLK_LCTRL, KMOD_LCTRL);
@@ -202,6 +214,19 @@ public:
 
     std::vector<int> tracks;
     std::string errors;
+};
+
+// A dialog the player meets, and the steps that lead to it in a started game.
+struct DialogOnTheWay {
+    const char* what;
+    int id;
+    std::function<void(FlowApp&)> steps;
+    // The game started, the steps taken and the dialog come to rest; null when it did not come.
+    GlintDialog* Open(FlowApp& app) const {
+        app.Start();
+        steps(app);
+        return app.AtRest(id);
+    }
 };
 
 }  // namespace ZuboTest

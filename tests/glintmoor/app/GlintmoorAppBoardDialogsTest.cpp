@@ -1,5 +1,6 @@
-// The board's dialogs as the player meets them in the running game: the instant replay over the
-// level's end, the replay panel's buttons, the character dialog's texts.
+// The board's dialogs and texts as the player meets them in the running game: the instant replay
+// over the level's end, the adventure's total, the tip over the guide, the replay panel's buttons,
+// the character dialog's texts.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +16,9 @@
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/FloatingText.h"
 #include "glintmoor/board/FloatingTextMgr.h"
+#include "glintmoor/board/InterfaceMgr.h"
+#include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/MainMenu.h"
@@ -41,6 +45,24 @@ protected:
         ASSERT_NE(app.AtRest(GlintmoorApp::kCharacterDialogId), nullptr);
         app.Press(SDLK_ESCAPE);
         ASSERT_TRUE(app.Shoot(400, 400));
+    }
+    // The adventure's first level, its introduction answered, with the total the player has
+    // gathered so far.
+    static void InTheAdventure(FlowApp& app, int total) {
+        app.mCurrentPlayer->mAdventureTotal = total;
+        app.mGameMode = 1;
+        app.SetCurrentLevel(0, 0);
+        app.ShowBoard(true);
+        ASSERT_NE(app.AtRest(GlintmoorApp::kStageDialogId), nullptr);
+        app.Press(SDLK_ESCAPE);
+    }
+    // The end-of-level dialog, come to rest with its count done.
+    static bool CountedOut(FlowApp& app) {
+        EndLevelDialog& end = *app.mBoard->endLevelDialog;
+        return app.RunUntil([&] {
+            return end.IsShown() && !end.IsSliding() && end.totalShown == end.totalTarget &&
+                   end.levelScoreShown == end.levelScore && end.tryBonusShown == end.tryBonus;
+        });
     }
     // Whether the widget is drawn and can be clicked where it stands on the screen.
     static bool OnScreen(FlowApp& app, Widget* widget) {
@@ -80,6 +102,95 @@ TEST_F(GlintmoorAppBoardDialogs, TheReplayOverTheLevelsEndHidesTheWholeDialog) {
     EXPECT_TRUE(end.mVisible);
     for (Widget* button : buttons)
         EXPECT_TRUE(OnScreen(app, button)) << static_cast<DialogButton*>(button)->mLabel;
+}
+
+// A won adventure level adds its points to the total once: the board's Total plate, the dialog's
+// count and the profile agree, and a replay watched over the level's end brings the dialog back
+// with the same total rather than counting the level again.
+TEST_F(GlintmoorAppBoardDialogs, AWonLevelAddsToTheAdventuresTotalOnceAfterAReplayToo) {
+    FlowApp app;
+    app.Start();
+    app.mDebugKeysEnabled = true;
+    InTheAdventure(app, 415310);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.Shoot(400, 400));
+    app.Press(SDLK_l);  // the level won
+    Board& board = *app.mBoard;
+    EndLevelDialog& end = *board.endLevelDialog;
+    ASSERT_TRUE(CountedOut(app));
+    const int total = app.mCurrentPlayer->mAdventureTotal;
+    ASSERT_EQ(total, 415310 + end.levelScore + end.tryBonus);
+    EXPECT_EQ(end.totalShown, total);
+    EXPECT_EQ(board.interfaceMgr->adventureTotal, total);
+
+    app.ClickCentre(board.replayButton);
+    ReplayDialog& panel = *board.replayDialog;
+    ASSERT_TRUE(app.RunUntil([&] { return panel.IsShown() && !panel.IsSliding(); }));
+    app.ClickCentre(panel.Button(ReplayDialog::kDone));
+    ASSERT_TRUE(CountedOut(app));
+    app.Updates(200);
+    EXPECT_EQ(app.mCurrentPlayer->mAdventureTotal, total);
+    EXPECT_EQ(end.totalShown, total);
+    EXPECT_EQ(board.interfaceMgr->adventureTotal, total);
+}
+
+// A lost adventure level keeps the total where it stood, on the board's plate as in the profile.
+TEST_F(GlintmoorAppBoardDialogs, ALostLevelLeavesTheAdventuresTotalAsItStood) {
+    FlowApp app;
+    app.Start();
+    InTheAdventure(app, 415310);
+    if (HasFatalFailure()) return;
+    Board& board = *app.mBoard;
+    LogicMgr& rules = *board.logicMgr;
+    // The last ball shot at an orange peg, until one ends the level (a ball won back plays again).
+    for (int shot = 0; shot < 5 && rules.state != LogicMgr::kStateLevelOver; ++shot) {
+        ASSERT_TRUE(app.RunUntil([&] { return rules.state == LogicMgr::kStateAiming; }));
+        rules.balls[0] = 0;
+        const PointF peg = (*rules.orangePegs.begin())->Centre();
+        ASSERT_TRUE(app.Shoot(int(peg.mX) + board.field.mX, int(peg.mY) + board.field.mY));
+    }
+    ASSERT_FALSE(rules.IsLevelWon());
+    EndLevelDialog& end = *board.endLevelDialog;
+    ASSERT_TRUE(CountedOut(app));
+    app.Updates(100);
+    ASSERT_EQ(end.title, "Try Again!");
+    EXPECT_GT(end.levelScore, 0);
+    EXPECT_EQ(app.mCurrentPlayer->mAdventureTotal, 415310);
+    EXPECT_EQ(board.interfaceMgr->adventureTotal, 415310);
+}
+
+// The tip a new player's first level opens with stands under the launcher, where the guide leaves
+// it: the player's first aim once it has been read sends it into its fade-out, an aim before that
+// leaves it up.
+TEST_F(GlintmoorAppBoardDialogs, TheTipOverTheGuideFadesOnceReadWhenThePlayerAims) {
+    FlowApp app;
+    app.Start();
+    InTheAdventure(app, 0);
+    if (HasFatalFailure()) return;
+    Board& board = *app.mBoard;
+    LogicMgr& rules = *board.logicMgr;
+    FloatingText* tip = nullptr;
+    ASSERT_TRUE(app.RunUntil([&] {
+        tip = rules.hintTextId != 0 ? board.floatingTextMgr->FindText(rules.hintTextId) : nullptr;
+        return rules.state == LogicMgr::kStateAiming && tip && tip->age > tip->fadeIn;
+    }));
+    ASSERT_NE(tip->lifetime, 0);
+    ASSERT_EQ(tip->x, board.gun->pivotX);
+    const int id = tip->id;
+    const auto aim = [&](int x) {
+        app.PushMove(x, 300);
+        app.Pump();
+        app.Updates(2);
+    };
+    aim(300);
+    ASSERT_EQ(board.floatingTextMgr->FindText(id), tip);
+    EXPECT_LT(tip->age, tip->lifetime - tip->fadeOut);
+    app.Updates(200);
+    ASSERT_EQ(board.floatingTextMgr->FindText(id), tip);
+    const int fadeOut = tip->fadeOut;
+    aim(500);
+    app.Updates(fadeOut + 2);
+    EXPECT_EQ(board.floatingTextMgr->FindText(id), nullptr);
 }
 
 // The replay panel's buttons hold their labels, and the whole panel stands inside the window, in
@@ -124,8 +235,9 @@ TEST_F(GlintmoorAppBoardDialogs, TheReplayPanelsButtonsHoldTheirLabelsInsideTheW
     }
 }
 
-// A shot saved from the replay panel: the game says so. In the list of replays a click in the name
-// field keeps the chosen replay, and Rename renames it.
+// A shot saved from the replay panel: the game says so, and then says again what the panel's
+// buttons do. In the list of replays a click in the name field keeps the chosen replay, and Rename
+// renames it.
 TEST_F(GlintmoorAppBoardDialogs, ASavedReplayIsSaidAndRenamedFromTheList) {
     FlowApp app;
     app.Start();
@@ -133,20 +245,23 @@ TEST_F(GlintmoorAppBoardDialogs, ASavedReplayIsSaidAndRenamedFromTheList) {
     if (HasFatalFailure()) return;
     Board& board = *app.mBoard;
     ReplayDialog& panel = *board.replayDialog;
-    app.ClickCentre(board.replayButton);
-    ASSERT_TRUE(app.RunUntil([&] { return !panel.IsSliding(); }));
-    app.ClickCentre(panel.Button(ReplayDialog::kSave));
-    GlintDialog* saving = app.AtRest(ReplayFileDialog::kId);
-    ASSERT_NE(saving, nullptr);
-    app.ClickCentre(saving->mYesButton);
-    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
     const auto said = [&](const std::string& words) {
         for (const FloatingText& text : board.floatingTextMgr->texts)
             for (const std::string& line : text.lines)
                 if (line == words) return true;
         return false;
     };
+    app.ClickCentre(board.replayButton);
+    ASSERT_TRUE(app.RunUntil([&] { return said("Instant Replay Finished!"); }));
+    app.ClickCentre(panel.Button(ReplayDialog::kSave));
+    GlintDialog* saving = app.AtRest(ReplayFileDialog::kId);
+    ASSERT_NE(saving, nullptr);
+    EXPECT_FALSE(said("Instant Replay Finished!"));
+    app.ClickCentre(saving->mYesButton);
+    EXPECT_EQ(app.GetDialog(ReplayFileDialog::kId), nullptr);
     EXPECT_TRUE(said("Replay Saved"));
+    ASSERT_TRUE(app.RunUntil([&] { return said("Instant Replay Finished!"); }));
+    EXPECT_FALSE(said("Replay Saved"));
 
     // The replays of the main menu: the saved one chosen, a click in the name field, Rename.
     app.ClickCentre(panel.Button(ReplayDialog::kDone));
@@ -162,12 +277,38 @@ TEST_F(GlintmoorAppBoardDialogs, ASavedReplayIsSaidAndRenamedFromTheList) {
     app.ClickCentre(replays->mNameField);
     EXPECT_EQ(replays->mList->mSelected, 0);
     EXPECT_EQ(replays->mNameField->mText, name);
+    // The name rubbed out and a new one typed: the list has no such line, and Rename offers the new
+    // name for the chosen replay.
+    const auto rubOut = [&] {
+        for (int i = 0; i <= ReplayFileDialog::kNameLength && !replays->Name().empty(); ++i)
+            app.Press(SDLK_BACKSPACE);
+    };
+    rubOut();
+    for (SDL_Keycode key : {SDLK_s, SDLK_h, SDLK_o, SDLK_t}) app.Press(key);
+    EXPECT_EQ(replays->mList->mSelected, -1);
     app.ClickCentre(replays->mRenameButton);
     auto* rename = dynamic_cast<EditDialog*>(app.AtRest(ReplayFileDialog::kRenamePrompt));
     ASSERT_NE(rename, nullptr);
-    for (SDL_Keycode key : {SDLK_s, SDLK_h, SDLK_o, SDLK_t}) app.Press(key);
+    EXPECT_EQ(rename->GetText(), "shot");
     app.ClickCentre(rename->mYesButton);
     EXPECT_EQ(replays->mList->LineAt(0), "Shot");
+
+    // Play, Rename and Delete with the name field emptied and nothing chosen: the player is told
+    // to choose a replay.
+    replays->mList->SelectLine(-1);
+    for (Widget* button : std::initializer_list<Widget*>{replays->mYesButton, replays->mRenameButton,
+                                                         replays->mDeleteButton}) {
+        SCOPED_TRACE(static_cast<DialogButton*>(button)->mLabel);
+        app.ClickCentre(replays->mNameField);
+        rubOut();
+        ASSERT_EQ(replays->Name(), "");
+        app.ClickCentre(button);
+        GlintDialog* told = app.AtRest(ReplayFileDialog::kErrorPrompt);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->mHeader, "Choose a Replay");
+        app.Press(SDLK_ESCAPE);
+        ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(ReplayFileDialog::kErrorPrompt) == nullptr; }));
+    }
 }
 
 // The character dialog names the character// The character dialog names the character under its picture and

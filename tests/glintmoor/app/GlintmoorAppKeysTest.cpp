@@ -1,6 +1,7 @@
 // The keyboard as the player meets it in the running game: Escape answers every dialog, even while
-// the dialog's list or name field holds the keys; the keys come back to what had them when a help
-// screen closes; the main menu's shortcuts straight to a board are the developer's.
+// the dialog's list or name field holds the keys, and Enter or Space a card of one button; the keys
+// come back to what had them when a help screen closes; the main menu's shortcuts straight to a
+// board are the developer's.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -94,6 +95,43 @@ TEST_F(GlintmoorAppKeys, EscapeAnswersTheDialogsThatHoldTheBoard) {
     }
     EXPECT_EQ(app.Focus(), app.mBoard);
     EXPECT_FALSE(app.mBoard->blockingDialog);
+}
+
+// A card with one button takes Enter and Space as that button: the "Locked" message of the main
+// menu, the name conflict of a new player's certificate (met by pressing Enter on the name) and
+// the level's introduction on the board.
+TEST_F(GlintmoorAppKeys, EnterAndSpaceAnswerTheCardsOfOneButton) {
+    const ZuboTest::DialogOnTheWay cards[] = {
+        {"Locked", GlintmoorApp::kLockedDialogId,
+         [](FlowApp& app) {
+             app.AtMainMenu();
+             app.ClickCentre(app.mMainMenu->mDuelButton);
+         }},
+        {"name conflict", GlintmoorApp::kEnterYourNameDialog,
+         [](FlowApp& app) {
+             app.AtMainMenu();
+             app.ShowNewUserDialog();
+             ASSERT_NE(app.AtRest(GlintmoorApp::kNewUserDialog), nullptr);
+             for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n, SDLK_RETURN}) app.Press(key);
+         }},
+        {"level introduction", GlintmoorApp::kStageDialogId,
+         [](FlowApp& app) {
+             app.mGameMode = 1;
+             app.SetCurrentLevel(0, 0);
+             app.ShowBoard(true);
+         }},
+    };
+    for (const ZuboTest::DialogOnTheWay& card : cards) {
+        for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE}) {
+            SCOPED_TRACE(testing::Message() << card.what << ", key " << key);
+            FlowApp app;
+            GlintDialog* dialog = card.Open(app);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(app.Focus(), dialog);
+            app.Press(key);
+            EXPECT_EQ(app.GetDialog(card.id), nullptr);
+        }
+    }
 }
 
 // Help from the in-game menu and back: the menu has the keys again, so that Space does not set the

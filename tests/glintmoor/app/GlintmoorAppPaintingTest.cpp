@@ -159,6 +159,19 @@ protected:
         return dialog->IsSliding() ? nullptr : dialog;
     }
 
+    // A duel's character dialog come to rest, for a player who has reached the stage; null when
+    // it did not come.
+    static CharacterDialog* DuelSelection(PaintingApp& app, int furthestStage) {
+        Start(app);
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
+        app.mCurrentPlayer->mShowDuelRules = false;
+        app.mCurrentPlayer->mFurthestStage = furthestStage;
+        app.mGameMode = 3;
+        app.SetCurrentLevel(0, 0);
+        app.ShowBoard(true);
+        return dynamic_cast<CharacterDialog*>(SettledDialog(app, GlintmoorApp::kCharacterDialogId, 3000));
+    }
+
     ZuboTest::TempDir user, config;
 };
 
@@ -454,8 +467,9 @@ TEST_F(GlintmoorAppPainting, ThePicturesOfPlayAreReadyBeforeTheirFirstFrame) {
     for (const Darkened& d : darkened) {
         ASSERT_NE(d.drawn, nullptr) << d.name;
         EXPECT_TRUE(ready(d.drawn.get())) << d.name;
-        EXPECT_EQ(app.DimmedCopy(SkinImage(d.name), dialog->mDuel), d.drawn) << d.name;
-        std::unique_ptr<MemoryImage> fresh(MakeDimmedCopy(SkinImage(d.name), dialog->mDuel));
+        const bool greyed = CharacterDialog::GreyedWhenDimmed(d.name, dialog->mDuel);
+        EXPECT_EQ(app.DimmedCopy(SkinImage(d.name), greyed), d.drawn) << d.name;
+        std::unique_ptr<MemoryImage> fresh(MakeDimmedCopy(SkinImage(d.name), greyed));
         const size_t n = size_t(fresh->GetWidth()) * size_t(fresh->GetHeight());
         ASSERT_EQ(d.drawn->GetWidth() * d.drawn->GetHeight(), fresh->GetWidth() * fresh->GetHeight());
         EXPECT_TRUE(std::equal(fresh->GetPixels(), fresh->GetPixels() + n, d.drawn->GetPixels())) << d.name;
@@ -662,21 +676,9 @@ TEST_F(GlintmoorAppPainting, HelpPicturesAreFramedClearOfTheRowsInOneBalancedCol
 // they stand clear of the players' character columns.
 TEST_F(GlintmoorAppPainting, TheDuelsOpponentBoxesLookAlikeWithTheirSockets) {
     PaintingApp app;
-    Start(app);
-    if (HasFatalFailure()) return;
-    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
-    app.mCurrentPlayer->mShowDuelRules = false;
-    app.mGameMode = 3;
-    app.SetCurrentLevel(0, 0);
-    app.ShowBoard(true);
-    ASSERT_TRUE(RunUntil(
-        app, [&] { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }, 3000));
-    auto* dialog = dynamic_cast<CharacterDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId));
+    CharacterDialog* dialog = DuelSelection(app, 0);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->mDuel);
-    RunUntil(
-        app, [&] { return !dialog->IsSliding(); }, 300);
-    ASSERT_FALSE(dialog->IsSliding());
     // Both unticked, so that both show the same face of the picture.
     GlintCheckbox* const boxes[] = {dialog->mBoxes[CharacterDialog::kFriendBox],
                                     dialog->mBoxes[CharacterDialog::kComputerBox]};
@@ -705,6 +707,42 @@ TEST_F(GlintmoorAppPainting, TheDuelsOpponentBoxesLookAlikeWithTheirSockets) {
             differing += !Near(pixel(at.mX + boxes[0]->mX + x, at.mY + boxes[0]->mY + y),
                                pixel(at.mX + boxes[1]->mX + x, at.mY + boxes[1]->mY + y));
     EXPECT_EQ(differing, 0);
+}
+
+// In "Two Player Selection" a character the player has reached keeps its colour, dimmed while it
+// is not chosen, and only a locked one is a grey shadow: in both columns.
+TEST_F(GlintmoorAppPainting, TheDuelsReachedCharactersKeepTheirColour) {
+    PaintingApp app;
+    CharacterDialog* dialog = DuelSelection(app, 2);  // characters 1 to 3 reached
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->mHeader, "Two Player Selection");
+    const std::vector<uint32_t> screen = RepaintAll(app);
+    const int width = app.mDisplay->mWidth;
+    // The share of a cell's pixels in clear colour (channels apart by more than 40).
+    const auto coloured = [&](const Rect& cell) {
+        int count = 0;
+        for (int y = cell.mY; y < cell.mY + cell.mHeight; ++y)
+            for (int x = cell.mX; x < cell.mX + cell.mWidth; ++x) {
+                const uint32_t p = screen[size_t(y) * size_t(width) + size_t(x)];
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                count += std::max({r, g, b}) - std::min({r, g, b}) > 40;
+            }
+        return double(count) / double(cell.mWidth * cell.mHeight);
+    };
+    for (int player = 0; player < 2; ++player) {
+        for (int i = 0; i < 10; ++i) {
+            const CharacterDialog::Entry& entry = dialog->mColumns[player][i];
+            if (entry.selected) continue;
+            SCOPED_TRACE(testing::Message() << "player " << player << ", character " << i);
+            Rect cell = entry.button->GetBounds();
+            cell.mX += dialog->mX;
+            cell.mY += dialog->mY;
+            if (i < 3)
+                EXPECT_GT(coloured(cell), 0.15);
+            else
+                EXPECT_LT(coloured(cell), 0.1);
+        }
+    }
 }
 
 // A certificate asked for from the players' roster hides the roster, which hangs higher than the

@@ -169,7 +169,8 @@ TEST_F(EndLevelDialogTest, AnAdventureWinCountsUpInStepsWithPausesAndALostLevelS
     LaterAdventureRun(profile, 5000);
     rules->levelAttempt = 2;
     rules->shotStats[0].mBestFever = 2000;
-    board->interfaceMgr->adventureTotal = 100;
+    // The level's end has added the level to the profile's total; the count starts below it.
+    profile.mAdventureTotal = 100 + 5000 + 50000;
     dialog->ShowResult(0, nullptr);
     EXPECT_EQ(dialog->tryBonus, 50000);
     EXPECT_EQ(dialog->shotPoints, 3000);
@@ -210,17 +211,18 @@ TEST_F(EndLevelDialogTest, AnAdventureWinCountsUpInStepsWithPausesAndALostLevelS
     EXPECT_EQ(dialog->levelScoreShown, 5000);
     EXPECT_EQ(dialog->feverPointsShown, 2000);
 
-    // A lost adventure level on the first try: its total has no bonus for the try, which is kept
-    // only with a win, and the in-game total is left at that.
+    // A lost adventure level on the first try adds nothing to the adventure's total: no bonus for
+    // the try, which is kept only with a win, and not the level's score either.
     board->gameMode = 1;
     rules->levelAttempt = 1;
+    profile.mAdventureTotal = 100;
     board->interfaceMgr->adventureTotal = 100;
     dialog->ShowResult(2, nullptr);
     EXPECT_EQ(dialog->title, "Try Again!");
     EXPECT_EQ(dialog->tryBonus, 0);
-    EXPECT_EQ(dialog->totalTarget, 100 + 5000);
+    EXPECT_EQ(dialog->totalTarget, 100);
     tick(60);
-    EXPECT_EQ(board->interfaceMgr->adventureTotal, 100 + 5000);
+    EXPECT_EQ(board->interfaceMgr->adventureTotal, 100);
 }
 
 // A saved game's numbers may be anything: the count wraps at 32 bits as the game's sums do, never

@@ -1,12 +1,15 @@
 // The aim guide against the shot it foretells. On every shipped level, on a real board with its
 // launcher registered as in play, the ball fired along many aims meets first what the guide's hit
-// marker shows, and follows the Super Guide's long path to its end.
+// marker shows, and follows the Super Guide's long path to its end. The level builder keeps
+// objects on paths out of the launcher's lanes, so the marker is true on each level, objects on
+// paths or not; the figures of each level are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Vector2.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tools/levels/LevelSet.h"
 #include "tovi/platform/Paths.h"
 
 #ifdef ZUBO_BUILT_LEVELS
@@ -53,6 +57,13 @@ struct Agreement {
     int pathsNearAll = 0;
     float worstHit = 0;
     float worstPath = 0;
+    // The aims with a hit marker whose first contact came before the bucket (or anything else of
+    // the base level on a path) was near, and those among them within 0.5 px of the marker: the
+    // level's own objects on paths or not.
+    int markedLevel = 0;
+    int hitsNearLevel = 0;
+    // The level's own objects on paths.
+    int onPaths = 0;
 
     void Add(const Agreement& o) {
         aims += o.aims;
@@ -65,6 +76,9 @@ struct Agreement {
         pathsNearAll += o.pathsNearAll;
         worstHit = std::max(worstHit, o.worstHit);
         worstPath = std::max(worstPath, o.worstPath);
+        markedLevel += o.markedLevel;
+        hitsNearLevel += o.hitsNearLevel;
+        onPaths += o.onPaths;
     }
 };
 
@@ -126,6 +140,7 @@ protected:
             return result;
         }
         const std::vector<uint8_t> start = board.WriteState();
+        for (Tovi::PhysObj* object : MovingObjects(board)) result.onPaths += !object->baseObj;
         Tovi::Gun& gun = *board.gun;
         const float limit = 83 * kPi / 180;
         for (int a = 0; a < aims; ++a) {
@@ -161,7 +176,7 @@ protected:
             constexpr size_t kNever = ~size_t(0);
             // The updates in which something on a path first came near and in which the ball first
             // met something, and how far from the marker that was.
-            size_t motionFrom = kNever, hitStep = kNever;
+            size_t motionFrom = kNever, baseMotionFrom = kNever, hitStep = kNever;
             float hitMiss = 1e9f, pathMiss = 0, pathMissAll = 0;
             for (size_t step = 0; step < path.size(); ++step) {
                 if (step > 0) {
@@ -175,8 +190,11 @@ protected:
                 const float half = (reach.x2 - reach.x1) / 2;
                 const Box ghost{path[step].first - half, path[step].second - half, path[step].first + half,
                                 path[step].second + half};
-                for (size_t k = 0; k < moving.size() && motionFrom == kNever; ++k)
-                    if (reach.Meets(BoxOf(*moving[k])) || ghost.Meets(seenByGuide[k])) motionFrom = step;
+                for (size_t k = 0; k < moving.size(); ++k) {
+                    if (!reach.Meets(BoxOf(*moving[k])) && !ghost.Meets(seenByGuide[k])) continue;
+                    motionFrom = std::min(motionFrom, step);
+                    if (moving[k]->baseObj) baseMotionFrom = std::min(baseMotionFrom, step);
+                }
                 const float off = std::hypot(ball->x - path[step].first, ball->y - path[step].second);
                 pathMissAll = std::max(pathMissAll, off);
                 if (motionFrom == kNever) pathMiss = std::max(pathMiss, off);
@@ -205,6 +223,10 @@ protected:
                     result.worstHit = std::max(result.worstHit, hitMiss);
                 }
                 result.hitsNearAll += hitMiss <= kHitNear;
+                if (baseMotionFrom > std::min(hitStep, size_t(firstHit))) {
+                    ++result.markedLevel;
+                    result.hitsNearLevel += hitMiss <= kHitNear;
+                }
             }
             result.pathsNear += pathMiss <= kPathNear;
             result.pathsWhole += motionFrom == kNever;
@@ -227,10 +249,21 @@ constexpr int kAimsPerLevel = 100;
 #endif
 
 TEST_F(GuideShotTest, TheFiredBallMeetsWhatTheGuideShowsAndFollowsTheLongGuide) {
+    // The levels of the legacy compositions are spared the mark of each level.
+    const std::set<std::string> legacy = Levels::LegacyLevels(std::filesystem::path(ZUBO_BUILT_LEVELS).parent_path());
+    Tovi::GetPlayFieldState().Reset();
     Agreement total;
     for (const std::string& level : ShippedLevels()) {
         SCOPED_TRACE(level);
-        total.Add(FireAlongGuides(level, kAimsPerLevel));
+        const Agreement a = FireAlongGuides(level, kAimsPerLevel);
+        std::printf("%-14s %3d aims, %3d with a hit marker, %3d met before the bucket came near: the first contact "
+                    "within %.1f px of the marker in %3d (%5.1f %%), objects on paths or not; %2d objects on paths%s\n",
+                    level.c_str(), a.aims, a.marked, a.markedLevel, kHitNear, a.hitsNearLevel,
+                    100.0 * a.hitsNearLevel / std::max(a.markedLevel, 1), a.onPaths, legacy.count(level) ? " (legacy)" : "");
+        if (!legacy.count(level)) {
+            EXPECT_GE(a.hitsNearLevel * 100, a.markedLevel * 99);
+        }
+        total.Add(a);
     }
     std::printf(
         "%d aims, %d with a hit marker: the first contact within %.1f px of it in %d of %d away from "
@@ -238,6 +271,9 @@ TEST_F(GuideShotTest, TheFiredBallMeetsWhatTheGuideShowsAndFollowsTheLongGuide) 
         "to its end); worst %.3f px, %.3f px\n",
         total.aims, total.marked, kHitNear, total.hitsNear, total.hitsCompared, total.hitsNearAll, kPathNear,
         total.pathsNear, total.pathsNearAll, total.pathsWhole, total.worstHit, total.worstPath);
+    std::printf("every level: the first contact within %.1f px of the marker in %d of %d aims met before the bucket "
+                "came near (%.1f %%)\n",
+                kHitNear, total.hitsNearLevel, total.markedLevel, 100.0 * total.hitsNearLevel / std::max(total.markedLevel, 1));
     EXPECT_GE(total.hitsNear * 100, total.hitsCompared * 99);
     EXPECT_GE(total.pathsNear * 100, total.aims * 99);
     // The comparisons stopped by objects on paths are the few.

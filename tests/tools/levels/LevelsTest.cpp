@@ -22,7 +22,9 @@
 #include "tools/levels/LevelBuilder.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelSet.h"
+#include "tools/levels/Likeness.h"
 #include "tools/levels/ShotAudit.h"
+#include "tools/levels/Workers.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/platform/Paths.h"
 
@@ -64,11 +66,15 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     ASSERT_GE(entries.size(), 59u);
     int hidden = 0;
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    // Each level with its likeness; those of the legacy levels aside.
+    std::vector<std::pair<std::string, Levels::Likeness>> likeness;
     for (const Levels::LevelEntry& entry : entries) {
         SCOPED_TRACE(entry.name);
         const std::filesystem::path file = kContent / "levels" / (entry.name + ".dat");
         const Objects level = ReadLevel(file);
-        EXPECT_EQ(Levels::CheckLevel(level, base), "");
+        const bool legacy = Levels::MakeLevel(entry).legacy;
+        EXPECT_EQ(Levels::CheckLevel(level, base, legacy), "");
+        if (!legacy) likeness.emplace_back(entry.name, Levels::Likeness::Of(level));
         // What the game reads, it writes back the same (as the editor saves a level).
         EXPECT_EQ(LevelFile::Write(level), FileBytes(file));
         // The game loads "levels/<name>" with the image loader picking the type; hidden levels get
@@ -78,6 +84,13 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     }
     EXPECT_EQ(hidden, 4);
     EXPECT_TRUE(std::filesystem::exists(kContent / "images/levels/bumper.png"));
+    for (size_t i = 0; i < likeness.size(); ++i) {
+        for (size_t j = i + 1; j < likeness.size(); ++j) {
+            const Levels::Likeness::Share share = likeness[i].second.With(likeness[j].second);
+            EXPECT_FALSE(share.TooMuch()) << likeness[i].first << " and " << likeness[j].first << " share "
+                                          << share.shared << " of " << share.smaller << " objects";
+        }
+    }
 }
 
 TEST_F(LevelsTest, TheBaseLevelHoldsWhatTheRulesLookUp) {
@@ -241,11 +254,156 @@ TEST_F(LevelsTest, TheBuilderLeavesNoNestForABall) {
     }
 }
 
+// Two levels, the second repeating some of the first's 30 pegs and 35 objects in all: the share is
+// of the smaller level's objects, an object's twin is of its kind and shape with its centre within
+// 3 px, and the limit lets a fifth pass and no more.
+TEST_F(LevelsTest, TwoLevelsShareAtMostAFifthOfTheirObjects) {
+    auto first = [](LevelBuilder& b, int from, int count, float dx, bool bumpers) {
+        for (int i = from; i < from + count; ++i) {
+            const float x = 45 + 40.0f * float(i % 15) + dx, y = 200 + 100.0f * float(i / 15);
+            ASSERT_TRUE(bumpers ? b.Bumper(x, y, Levels::kPegRadius) : b.Peg(x, y));
+        }
+    };
+    LevelBuilder one(1);
+    first(one, 0, 30, 0, false);
+    const Levels::Likeness oneLikeness = Levels::Likeness::Of(one.Objects());
+    struct Case {
+        const char* what;
+        int repeated;
+        float dx;
+        bool bumpers;
+        int shared;
+        bool tooMuch;
+    } cases[] = {
+        {"6 of the 30: a fifth", 6, 0, false, 6, false},
+        {"7 of the 30", 7, 0, false, 7, true},
+        {"7, moved by 2.5 px", 7, 2.5f, false, 7, true},
+        {"7, moved by 3.5 px", 7, 3.5f, false, 0, false},
+        {"7 bumpers of a peg's size", 7, 0, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        LevelBuilder two(2);
+        first(two, 10, c.repeated, c.dx, c.bumpers);
+        for (int i = 0; i < 35 - c.repeated; ++i) ASSERT_TRUE(two.Peg(45 + 40.0f * float(i % 15), 420 + 35.0f * float(i / 15)));
+        const Levels::Likeness twoLikeness = Levels::Likeness::Of(two.Objects());
+        for (const Levels::Likeness::Share& share : {oneLikeness.With(twoLikeness), twoLikeness.With(oneLikeness)}) {
+            EXPECT_EQ(share.shared, c.shared) << c.what;
+            EXPECT_EQ(share.smaller, 30) << c.what;
+            EXPECT_EQ(share.TooMuch(), c.tooMuch) << c.what;
+        }
+    }
+}
+
+// A block sliding on a path above a field of pegs crosses the launcher's lanes: the guide would
+// show the first contact where the block stood at the aim. Under a wide roof that every shot
+// meets first it passes; a legacy level is spared the check.
+TEST_F(LevelsTest, ObjectsOnPathsKeepOutOfTheLaunchersLanes) {
+    const Objects base = Levels::MakeBaseLevel();
+    struct Case {
+        const char* where;
+        float y;
+        bool shielded, legacy, passes;
+    } cases[] = {
+        {"in the open", 200, false, false, false},
+        {"under a wide roof", 450, true, false, true},
+        {"in the open, in a legacy level", 200, false, true, true},
+    };
+    for (const Case& c : cases) {
+        LevelBuilder b(1);
+        b.legacy = c.legacy;
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(b.Peg(40 + 34.0f * float(i % 17), 300 + 60.0f * float(i / 17)));
+        if (c.shielded) {
+            ASSERT_TRUE(b.Block({{-150, 10}, {0, -25}, {150, 10}}, 0x808080, nullptr, 325, 415));
+        }
+        const Levels::Path slide{2, 40, 0, 400, 0, 0};
+        ASSERT_TRUE(b.Block({{-12, -6}, {12, -6}, {12, 6}, {-12, 6}}, 0x808080, &slide, 325, c.y));
+        const std::string problem = Levels::CheckLevel(b.Objects(), base, c.legacy);
+        if (c.passes)
+            EXPECT_EQ(problem, "") << c.where;
+        else
+            EXPECT_NE(problem.find("an object on a path, at (365, 200) at its start, crosses the launcher's lanes"),
+                      std::string::npos)
+                << c.where << ": " << problem;
+    }
+}
+
+// A ball dropped onto a bar sloping down to a bumper rolls into it, is thrown back up the slope and
+// rolls down again, long after the flight timer would have taken it; without the bumper it rolls
+// off and leaves the field. The builder refuses the bumper at the slope's foot, and the slope once
+// the bumper stands; it takes a bumper clear of the foot, or at the slope's top, which a rolling
+// ball leaves behind; a legacy level is spared the rule.
+TEST_F(LevelsTest, NoBumperAtTheFootOfASlope) {
+    const float x0 = 220, y0 = 250, x1 = 400, y1 = 320;
+    for (const bool withBumper : {true, false}) {
+        LevelBuilder slope(1), bumper(1);
+        ASSERT_TRUE(slope.Bar(x0, y0, x1, y1));
+        ASSERT_TRUE(bumper.Bumper(420, 320, 14));
+        CollisionMgr mgr;
+        mgr.AddObject(slope.Objects()[0].Get());
+        if (withBumper) mgr.AddObject(bumper.Objects()[0].Get());
+        CountedRef<Ball> ball(TOVI_NEW Ball(0));
+        ball->PlaceAt(300, 250);
+        mgr.AddObject(ball.Get());
+        int bumps = 0;
+        for (int step = 0; step < 3000 && ball->y < 600; ++step) {
+            ball->Update();
+            mgr.Update(true);
+            if (!ball->movedThisStep) ball->ApplyVelocity();
+            for (const auto& contact : mgr.Contacts()) bumps += contact.second.Get() == bumper.Objects()[0].Get();
+        }
+        if (withBumper) {
+            EXPECT_LT(ball->y, y1);
+            EXPECT_GT(bumps, 5);
+        } else {
+            EXPECT_GT(ball->y, 560);
+        }
+    }
+    struct Case {
+        const char* where;
+        float x, y;
+        bool bumperFirst, legacy, placed;
+    } cases[] = {
+        {"at the slope's foot", 420, 320, false, false, false},
+        {"at the foot, the slope laid after it", 420, 320, true, false, false},
+        {"clear of the foot", 440, 330, false, false, true},
+        {"at the slope's top", 200, 225, false, false, true},
+        {"at the foot, in a legacy level", 420, 320, false, true, true},
+    };
+    for (const Case& c : cases) {
+        LevelBuilder b(1);
+        b.legacy = c.legacy;
+        const bool first = c.bumperFirst ? b.Bumper(c.x, c.y, 14) : b.Bar(x0, y0, x1, y1);
+        const bool second = c.bumperFirst ? b.Bar(x0, y0, x1, y1) : b.Bumper(c.x, c.y, 14);
+        EXPECT_TRUE(first) << c.where;
+        EXPECT_EQ(second, c.placed) << c.where;
+    }
+}
+
+// The level checks run on forked workers: each item's text comes back in its place however many
+// workers run, and a work that throws stops the run with its message.
+TEST_F(LevelsTest, WorkersHandBackEveryResultInItsPlace) {
+    auto square = [](int i) { return std::to_string(i * i); };
+    for (int workers : {1, 3}) {
+        const std::vector<std::string> results = Levels::RunOnWorkers(10, workers, square);
+        ASSERT_EQ(results.size(), 10u);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(results[size_t(i)], square(i)) << workers << " workers";
+        try {
+            Levels::RunOnWorkers(10, workers, [](int i) -> std::string {
+                if (i == 4) throw std::runtime_error("item 4 is wrong");
+                return {};
+            });
+            ADD_FAILURE() << "no error with " << workers << " workers";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "item 4 is wrong");
+        }
+    }
+}
+
 TEST_F(LevelsTest, TheSameLevelIsMadeWithTheSameBytes) {
     for (const Levels::LevelEntry& entry :
          {Levels::LevelEntry{"volcano_3", 6, 6, 2}, Levels::LevelEntry{"tufek"}}) {
-        const std::string once = LevelFile::Write(Levels::MakeLevel(entry));
-        EXPECT_EQ(LevelFile::Write(Levels::MakeLevel(entry)), once) << entry.name;
+        const std::string once = LevelFile::Write(Levels::MakeLevel(entry).objects);
+        EXPECT_EQ(LevelFile::Write(Levels::MakeLevel(entry).objects), once) << entry.name;
     }
 }
 
@@ -290,6 +448,9 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
              for (size_t i = 0; i < o.size(); ++i) o[i]->MoveTo(40 + 30.0f * float(i % 20), 300 + 60.0f * float(i / 20));
          },
          "come to rest"},
+        {"a long flat ledge under the pegs",
+         [](Objects& o) { o.emplace_back(Levels::MakeOutline({{-150, -8}, {150, -8}, {150, 8}, {-150, 8}}, 0x808080, 325, 415)); },
+         "go on without lighting a peg until the flight timer takes the ball"},
     };
     for (const Case& c : cases) {
         Objects level = row(30);

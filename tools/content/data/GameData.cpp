@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "glintmoor/screens/StoryPageLayout.h"
 #include "tools/content/ImageFile.h"
+#include "tools/content/data/BucketPictures.h"
 #include "tools/content/data/EditorConfig.h"
 #include "tools/content/images/GamePaint.h"
 #include "tools/content/images/ScreenPaint.h"
@@ -36,97 +38,100 @@ const StageText kStages[kStageCount] = {
        "The Bucket"},
       {"Clover Patch", nullptr, nullptr},
       {"Sunny Side", "Green pegs wake your character's power. Try one and see what happens.", "Powers"}},
-     {"Zubo is a sleepy valley where the pegs grow in neat little rows.",
-      "Pim the owl has offered to show you around. Let's go!"},
-     {"Pim hoots with joy: you have cleared the whole meadow.",
-      "Down by the water, someone is waiting to meet you."}},
+     {"Pim: Hoo-hoo! Every orange peg in the meadow is gone. I knew you could aim!",
+      "Follow the stream down to the lake. A friend of mine is waiting there."},
+     {"Bobble: Ribbit! I'm Bobble. My pegs float on the lake like lily pads.",
+      "Hit a green peg and my Multiball sends a second ball along with yours!"}},
     {"lake",
      {{"Ripples", nullptr, nullptr},
       {"Lily Pads", "Bobble's Multiball adds a second ball. Two balls, twice the fun!", "Bobble Says"},
       {"Reed Maze", nullptr, nullptr},
       {"Skipping Stones", "Long shots that skip from side to side light up many pegs at once.", nullptr},
       {"Still Water", nullptr, nullptr}},
-     {"Bobble the frog splashes up to greet you at the lake.",
-      "The pegs here float like lily pads. Mind the gaps!"},
-     {"The lake sparkles. Bobble croaks a happy song.",
-      "Beyond the water the trees grow tall and the pegs grow tricky."}},
+     {"Bobble: Splendid splashing! Not a single orange pad is left on the lake.",
+      "The trees grow tall past the shore. Sahra knows the way through."},
+     {"Sahra: Purr... welcome to my forest. The pegs here hide behind the trees.",
+      "Wake my Pyramid with a green peg and it bounces lost balls back up."}},
     {"forest",
      {{"Tall Timber", nullptr, nullptr},
       {"Pine Cones", nullptr, nullptr},
       {"Mossy Path", "Some pegs hide behind others. A gentle bank shot can reach them.", "Forest Wisdom"},
       {"Owl Hollow", nullptr, nullptr},
       {"Deep Woods", nullptr, nullptr}},
-     {"The forest is quiet and green. Sahra the cat peeks out from a hollow log.",
-      "She knows a trick or two about ramps and bounces."},
-     {"Sahra purrs: the forest pegs are all cleared.",
-      "The trail now climbs towards red rocks and warm wind."}},
+     {"Sahra: Not one orange peg hides in my forest any more. Well played!",
+      "The trail climbs to red rocks. Look up at night: a star fell there."},
+     {"Zib: Twinkle! I'm Zib, and I fell all the way down to this canyon.",
+      "My Space Blast lights up every peg around the green one you hit."}},
     {"canyon",
      {{"Red Rocks", nullptr, nullptr},
       {"Echo Valley", "Bricks are long, curved pegs. They count just like round ones.", "Bricks"},
       {"Dusty Trail", nullptr, nullptr},
       {"Arches", nullptr, nullptr},
       {"Sunset Ridge", nullptr, nullptr}},
-     {"A twinkling star drifts down the canyon. It is Zib, far from home!",
-      "Zib's Space Blast lights up every peg nearby."},
-     {"The canyon glows at dusk. Zib spins with delight.",
-      "Zib heard the sea is not far. Shall we follow the breeze?"}},
+     {"Zib: Boom! The canyon glows with every peg you lit. I feel at home now.",
+      "The wind smells of salt. Let's roll down to the sea!"},
+     {"Pippa: Arf arf! Hello from the beach! My pegs ride the waves back and forth.",
+      "Hit a green peg and my Flippers toss the ball right back into play."}},
     {"beach",
      {{"Sandcastles", nullptr, nullptr},
       {"Tide Pools", "Moving pegs glide along their paths. Time your shot well!", "On the Move"},
       {"Seashells", nullptr, nullptr},
       {"Boardwalk", nullptr, nullptr},
       {"High Tide", nullptr, nullptr}},
-     {"Pippa the seal is juggling a ball on the warm sand.", "Her Flippers send balls right back into play."},
-     {"Pippa claps her flippers. What a splash!", "A cold wind blows from the mountains. Time for a scarf."}},
+     {"Pippa: What a splash! The whole beach is clear, and I didn't drop a ball.",
+      "Wrap up warm: the mountains are next, and they are full of snow."},
+     {"Wisp: Boo... oh, sorry! I'm Wisp. The snow here hides wheels of pegs.",
+      "With my Spooky Ball, a ball that falls out comes back from the top."}},
     {"snow",
      {{"First Frost", nullptr, nullptr},
       {"Snowdrifts", nullptr, nullptr},
       {"Icicle Lane", "A ball that falls out of the field is gone... unless Wisp is with you.", "Spooky"},
       {"Frozen Pond", nullptr, nullptr},
       {"Blizzard", nullptr, nullptr}},
-     {"Wisp the little ghost floats among the snowflakes.",
-      "With Spooky Ball, a lost ball comes back from the top."},
-     {"The snow melts into a smile. Wisp giggles softly.",
-      "Far ahead, a mountain rumbles and puffs warm smoke."}},
+     {"Wisp: Hee hee! Every orange peg has melted away. You're braver than me!",
+      "Down the valley a mountain rumbles. A friend of mine is there already."},
+     {"Blossom: Hop, hop! I'm Blossom. Even the volcano's hot bumpers can't stop a bunny!",
+      "Hit a green peg and my Flower Power turns lit pegs into blooms worth bonus points."}},
     {"volcano",
      {{"Warm Welcome", nullptr, nullptr},
       {"Lava Flow", nullptr, nullptr},
       {"Ember Steps", "Ember's Fireball burns straight through pegs. Line them up!", "Hot Stuff"},
       {"Smoke Rings", nullptr, nullptr},
       {"Crater Rim", nullptr, nullptr}},
-     {"Ember the young dragon waves from a warm rock.", "The pegs here glow. Careful, they bounce hard!"},
-     {"The volcano settles down for a nap. Ember yawns a tiny flame.",
-      "Above the clouds, towers shine in the sunlight."}},
+     {"Blossom: Phew, what heat! You cleared the volcano from top to bottom.",
+      "Now climb above the smoke. There is a city in the clouds."},
+     {"Chip: Ta-da! Welcome to my sky city. Its holes carry the ball far away.",
+      "Spin my Lucky Spin wheel with a green peg: it can give any power at all."}},
     {"skycity",
      {{"Cloud Gate", nullptr, nullptr},
       {"Sky Bridges", nullptr, nullptr},
       {"Wind Mills", "Holes carry the ball from one place to another. Watch where it comes out!", "Holes"},
       {"Tower Tops", nullptr, nullptr},
       {"Rainbow Road", nullptr, nullptr}},
-     {"Blossom the bunny hops from cloud to cloud.",
-      "Her Flower Power makes lit pegs bloom into bonus points."},
-     {"The sky city cheers for you. Blossom tosses petals in the air.",
-      "A glittering cave waits below the clouds."}},
+     {"Chip: Lucky you... no, clever you! The sky city cheers for every peg you cleared.",
+      "Below the clouds there is a glittering cave. Someone fiery lives there."},
+     {"Ember: Hello! I'm Ember. In my cave the blocks drift and close the lanes.",
+      "Wake my Fireball with a green peg and it burns straight through the pegs."}},
     {"crystals",
      {{"Glimmer", nullptr, nullptr},
       {"Geodes", nullptr, nullptr},
       {"Prism Hall", nullptr, nullptr},
       {"Echo Chamber", "Nearly there! Every orange peg still counts, so take your time.", nullptr},
       {"Heart of Stone", nullptr, nullptr}},
-     {"Chip the hamster tips his tiny top hat in the crystal cave.",
-      "His Lucky Spin wheel could give you any power at all."},
-     {"The crystals ring like bells. Chip does a little dance.",
-      "Old stones lie ahead, full of forgotten puzzles."}},
+     {"Ember: Hot stuff! The crystals ring with every peg you burned away.",
+      "The old ruins lie ahead. Someone patient has waited there for ages."},
+     {"Shelby: Hello, young friend. The ruins hold a little of all you have learned.",
+      "Hit a green peg and my Zen Shot guides your next ball to a better path."}},
     {"ruins",
      {{"Old Steps", nullptr, nullptr},
       {"Broken Columns", nullptr, nullptr},
       {"Hidden Garden", nullptr, nullptr},
       {"Lost Library", nullptr, nullptr},
       {"Keystone", nullptr, nullptr}},
-     {"Shelby the turtle is resting among the ancient stones.",
-      "His Zen Shot gently guides the ball to a better path."},
-     {"Shelby smiles slowly. The ruins are calm again.",
-      "Night falls. One last garden glows under the stars."}},
+     {"Shelby: Slowly, surely, every stone is still again. Well done.",
+      "One garden is left, and it glows only at night. Everyone will be there."},
+     {"All your friends: Here we all are! This is the night garden, the last stage.",
+      "Each of us lends you a power. Let's light up Zubo together!"}},
     {"nightgarden",
      {{"Moonrise", nullptr, nullptr},
       {"Firefly Dance", nullptr, nullptr},
@@ -330,17 +335,28 @@ std::string TrophyConfig() {
     return out;
 }
 
+void PaintPlainPictures(const PictureWriter& write) {
+    const auto handOver = [&](const std::string& file, cairo_surface_t* surface) {
+        cairo_surface_flush(surface);
+        write(file, surface);
+        cairo_surface_destroy(surface);
+    };
+    // The figures are plain files beside the table, not manifest resources.
+    Game::PaintCharacterFigures(write);
+    handOver("levels/level1.png", Screen::PaintFirstLevelPicture());
+    handOver(std::string("images/levels/") + Bucket::kBodyImage + ".png", Bucket::PaintBody());
+    handOver(std::string("images/levels/") + Bucket::kPyramidImage + ".png", Bucket::PaintPyramid());
+    for (int stage = 0; stage < 10; ++stage)
+        handOver(Tovi::StoryPage::kScenePrefix + std::to_string(stage + 1) + ".jpg", Screen::PaintStoryScene(stage));
+}
+
 void WriteGameData(const std::string& outDir) {
     WriteBytes(outDir + "/levels/stages.cfg", StagesConfig());
     WriteBytes(outDir + "/levels/trophy.cfg", TrophyConfig());
     WriteBytes(outDir + "/characters/characters.cfg", Game::CharactersConfig());
     WriteBytes(outDir + "/LevelEditor/LevelEditor.cfg", LevelEditorConfig());
-    cairo_surface_t* level1 = Screen::PaintFirstLevelPicture();
-    WritePng(outDir + "/levels/level1.png", UnpremultipliedPixels(level1));
-    cairo_surface_destroy(level1);
-    // The figures are plain files beside the table, not manifest resources.
-    Game::PaintCharacterFigures([&](const std::string& file, cairo_surface_t* surface) {
-        WritePng(outDir + "/" + file, UnpremultipliedPixels(surface));
+    PaintPlainPictures([&](const std::string& file, cairo_surface_t* surface) {
+        WriteImageFile(outDir + "/" + file, UnpremultipliedPixels(surface));
     });
 }
 

@@ -2,6 +2,9 @@
 // characters' figures behind the launcher.
 #pragma once
 
+#include <cairo.h>
+
+#include <functional>
 #include <string>
 
 namespace Content {
@@ -16,8 +19,15 @@ std::string AdventureLevelName(int stage, int level);  // both 0-based
 std::string StagesConfig();
 std::string TrophyConfig();
 
+// The pictures the game reads as plain files rather than through the manifest, each handed to
+// write with its path in the content folder: the characters' figures, the adventure screen's ground
+// ("levels/level1.png"), the bucket's and the pyramid's pictures ("images/levels/...") and the
+// story pages' scenes ("images/story/stage<n>.jpg"). The surfaces are destroyed after the call.
+using PictureWriter = std::function<void(const std::string& file, cairo_surface_t* surface)>;
+void PaintPlainPictures(const PictureWriter& write);
+
 // Writes those two, "characters/characters.cfg", the level editor's "LevelEditor/LevelEditor.cfg"
-// and the figures' files into the content folder.
+// and the plain pictures into the content folder.
 // Throws std::runtime_error when a file cannot be written.
 void WriteGameData(const std::string& outDir);
 

@@ -16,18 +16,21 @@ constexpr int kRightX = 570;  // the sign column starts here
 struct Sign {
     const char* id;
     const char* title;
-    int x, y, w, h;
+    int x, y, w, h;  // the button's place on the screen and its picture's size
 };
-// Screen places of the four mode buttons and their signs.
+// Screen places of the four mode buttons. The two middle buttons stand further left than the
+// others: their pictures are wider by that much and transparent there, so that all four signs
+// hang in one column (kSignLeft, kSignWidth) below the post.
 const Sign kSigns[4] = {{"IMAGE_MM_ADVENTURE", "Adventure", 588, 27, 200, 130},
-                        {"IMAGE_MM_SOLO", "Quick Play", 577, 172, 212, 130},
-                        {"IMAGE_MM_DUEL", "Duel", 577, 314, 212, 130},
+                        {"IMAGE_MM_SOLO", "Quick Play", 577, 172, 211, 130},
+                        {"IMAGE_MM_DUEL", "Duel", 577, 314, 211, 130},
                         {"IMAGE_MM_CHALLENGE", "Challenge", 588, 456, 200, 130}};
+constexpr int kSignLeft = 588, kSignWidth = 200;
 
 // One title size for all four signs, so that no mode's name looks smaller than another's.
 double SignTitleSize(cairo_t* cr) {
     double size = 1e9;
-    for (const Sign& s : kSigns) size = std::min(size, ModeSignTitleSize(cr, s.w, s.h, s.title));
+    for (const Sign& s : kSigns) size = std::min(size, ModeSignTitleSize(cr, kSignWidth, s.h, s.title));
     return size;
 }
 
@@ -162,7 +165,8 @@ void PaintFrame(ImageSink& sink) {
     BrassBar(cr, kRightX + 8, 0, 6, 600, 2);
     BrassBar(cr, 800 - 14, 0, 6, 600, 2);
     for (const Sign& s : kSigns)
-        ModeSign(cr, s.x, s.y, s.w, s.h, s.title, static_cast<int>(&s - kSigns), false, SignTitleSize(cr));
+        ModeSign(cr, kSignLeft, s.y, kSignWidth, s.h, s.title, static_cast<int>(&s - kSigns), false,
+                 SignTitleSize(cr));
     // The shelf under the scene.
     BrassBar(cr, 12, 538, kRightX - 12, 5, 2);
     for (int x : {30, 250, 520}) Rivet(cr, x, 568, 3);
@@ -184,7 +188,7 @@ void PaintModeButtons(ImageSink& sink) {
     for (int i = 0; i < 4; ++i) {
         const Sign& s = kSigns[i];
         Picture pic(s.w, s.h);
-        ModeSign(pic.cr(), 0, 0, s.w, s.h, s.title, i, true, SignTitleSize(pic.cr()));
+        ModeSign(pic.cr(), kSignLeft - s.x, 0, kSignWidth, s.h, s.title, i, true, SignTitleSize(pic.cr()));
         pic.Emit(sink, s.id);
     }
 }
