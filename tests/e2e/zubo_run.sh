@@ -273,7 +273,7 @@ press_reported() {
 # rest with its Play button (the program logs it), however long the loading
 # takes on a busy machine.
 zubo_loaded() {
-    await_screen LoadingScreen
+    await_log "Screen at rest at .*: LoadingScreen$"
 }
 
 # From the loading screen of a program just started (with -testlog) with one player: Play, the
@@ -295,17 +295,19 @@ zubo_first_level() {
 # ---- The board's shots, from its reports: "Ready to aim: player 1 score 0 balls 10" (a click
 # fires), "Shot fired: player 1 shot 1", and the level's start and end.
 
-# The board's last report of its turns: aim, fired, started or over.
+# The board's last report of its turns: "Ready to aim: player N", "Shot fired: player N", "Level
+# started" or "Level over".
 turn_now() {
-    log_lines | sed -n 's/^\(zubo: \)\{0,1\}\(Ready to aim\|Shot fired\|Level started\|Level over\): .*/\2/p' |
+    log_lines | sed -n 's/^\(zubo: \)\{0,1\}\(Ready to aim: player [0-9]*\|Shot fired: player [0-9]*\|Level started\|Level over\)[: ].*/\2/p' |
         tail -n 1
 }
 turn_is() { [ "$(turn_now)" = "$1" ]; }
-turn_is_not() { [ "$(turn_now)" != "$1" ]; }
-# Waits until a click on the board fires a ball.
+shot_not_in_flight() { case $(turn_now) in "Shot fired"*) return 1 ;; esac; }
+# Waits until a click on the board fires the player's ball (the first player's: in a duel the
+# computer may have the turn).
 await_aim() {
-    what="the board ready to aim (now: $(turn_now))"
-    await turn_is "Ready to aim"
+    what="the board ready for the player to aim (now: $(turn_now))"
+    await turn_is "Ready to aim: player 1"
 }
 # Fires at ($1, $2): once the board is ready, the launcher is turned to the spot (the game's
 # half second for it), the click given and the shot's start reported.
@@ -313,16 +315,16 @@ fire() {
     await_aim
     move "$1" "$2"
     pause 0.5
-    fired=$(count "Shot fired: ")
+    fired=$(count "Shot fired: player 1 ")
     click "$1" "$2"
     what="the shot at $1,$2 to be fired"
-    await count_reach "Shot fired: " $((fired + 1))
+    await count_reach "Shot fired: player 1 " $((fired + 1))
 }
-# Waits until the shot fired last has ended: its score banked and the board ready to aim again,
-# or the level over.
+# Waits until the shot fired last has ended: its score banked and the board ready to aim again
+# (for either player), or the level over.
 await_shot_end() {
     what="the shot to end"
-    await turn_is_not "Shot fired"
+    await shot_not_in_flight
 }
 
 # The board's menu (its button in the bottom left corner), open.

@@ -69,8 +69,9 @@ click 400 277          # Hard
 shoot 55_duel_computer
 press_reported Play
 await_closed "Two Player Selection"
-fire 400 500           # the player's shot
-await_log "Shot fired: player 2 "
+fire 400 500           # the player's shot (the computer may have begun the duel)
+computer=$(count "Shot fired: player 2 ")
+await_log "Shot fired: player 2 " $((computer + 1))
 pause 1                # the computer's ball on its way
 zubo_shoot 56_duel_computer_turn
 await_shot_end
