@@ -101,4 +101,46 @@ void BM_PresentChangedPart(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentChangedPart)->ArgName("past_renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same frame in a window twice its size (1600 x 1200), the software renderer scaling it,
+// sharp or smooth: the whole frame changed, or a 120 x 80 part of it (sharp at a whole
+// multiple, only the part is drawn again; smooth, the whole picture is).
+void BM_PresentAtTwiceTheSize(benchmark::State& state) {
+    const bool smooth = state.range(0) != 0;
+    const bool part = state.range(1) != 0;
+    std::string error;
+    if (!Window::StartVideo(&error)) {
+        state.SkipWithError(("no video: " + error).c_str());
+        return;
+    }
+    Window window;
+    if (!window.Create("Present bench", {0, 0, 1600, 1200}, {}, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    window.Show();
+    Display display(&window, false);
+    display.SetMode(true, 800, 600);
+    int32_t result = 0;
+    auto frame = display.CreatePrimary(800, 600, result);
+    PixelRect all{0, 0, 800, 600};
+    display.Present(*frame, all, all, smooth);
+    uint32_t n = 0;
+    for (auto _ : state) {
+        ++n;
+        PixelRect changed{int32_t(n * 37 % 680), int32_t(n * 23 % 520), 120, 80};
+        Surface::LockInfo lock;
+        if (frame->Lock(lock) == 0) {
+            lock.bits[size_t(changed.y + 40) * size_t(lock.pitch) + size_t(changed.x + 60) * 4] = uint8_t(n);
+            frame->Unlock();
+        }
+        benchmark::DoNotOptimize(display.Present(*frame, all, all, smooth, part ? &changed : nullptr));
+    }
+}
+BENCHMARK(BM_PresentAtTwiceTheSize)
+    ->ArgNames({"smooth", "part"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

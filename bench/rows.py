@@ -59,6 +59,9 @@ ROWS = {
     "present-frame": ("BM_PresentChangedFrame/accelerated:0/fullscreen:0", "presenting a changed 800 x 600 frame, software renderer, windowed (on an X server)", "", "real", "under 2 ms"),
     "present-part": ("BM_PresentChangedPart/past_renderer:1", "presenting a changed 120 x 80 part past the renderer (on an X server)", "SDL's window copy (the next row)", "cpu", "under SDL's"),
     "present-part-sdl": ("BM_PresentChangedPart/past_renderer:0", "the same part through SDL's window copy, which waits for the server", "", "cpu", ""),
+    "present-twice": ("BM_PresentAtTwiceTheSize/smooth:0/part:0", "presenting a changed 800 x 600 frame in a window of 1600 x 1200, sharp (on an X server)", "", "real", "under 4 ms"),
+    "present-twice-smooth": ("BM_PresentAtTwiceTheSize/smooth:1/part:0", "the same, smooth", "", "real", "under 8 ms"),
+    "present-twice-part": ("BM_PresentAtTwiceTheSize/smooth:0/part:1", "a changed 120 x 80 part of it, sharp: only the part drawn again", "the whole frame (present-twice)", "real", "under the whole frame's"),
 }
 
 

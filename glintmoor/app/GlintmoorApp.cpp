@@ -1,6 +1,9 @@
 #include "glintmoor/app/GlintmoorApp.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -16,6 +19,7 @@
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/GameFileDialog.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
@@ -249,7 +253,7 @@ void GlintmoorApp::OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, boo
     } else if (keyH) {
         ShowHelpScreen(false, false);
     } else if (keyD || keyA) {
-        mGameMode = keyD ? 3 : 2;
+        mGameMode = keyD ? kDuelMode : kQuickPlayMode;
         MainMenu::SelectLevelScreenStage(*this);
         ShowBoard(true);
     } else if (!mCurrentPlayer && M(1) != 0) {
@@ -392,7 +396,7 @@ std::string GlintmoorApp::ChooseLevelFile() {
 
 void GlintmoorApp::StartAdventure() {
     if (mCurrentPlayer && mCurrentPlayer->IsAdventureFinished()) mCurrentPlayer->RestartAdventure();
-    mGameMode = 1;
+    mGameMode = kAdventureMode;
     mCurrentStage = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureStage), 0, 10) : 0;
     mCurrentLevel = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureLevel), 0, 5) : 0;
     if (mCurrentPlayer && mCurrentPlayer->mStoryDue && mCurrentLevel == 0)
@@ -432,7 +436,7 @@ void GlintmoorApp::StepAdventureLevel(int levels) {
     if (mCurrentStage > player->mFurthestStage) {
         player->mFurthestStage = mCurrentStage;
         player->mFurthestLevel = 0;
-        if (mGameMode == 1) player->SetCharacter(mCurrentStage);
+        if (mGameMode == kAdventureMode) player->SetCharacter(mCurrentStage);
     }
     if (mCurrentStage >= mStageMgr.GetStageCount()) {
         mCurrentStage = 0;
@@ -461,7 +465,7 @@ bool GlintmoorApp::EnterAdventureAt(const std::string& levelName) {
     if (!level) return false;
     mCurrentStage = level->mStageNum;
     mCurrentLevel = level->mLevelNum;
-    mGameMode = 1;
+    mGameMode = kAdventureMode;
     return true;
 }
 
@@ -837,7 +841,27 @@ void GlintmoorApp::FreeClosingPicture() {
 }
 
 std::string GlintmoorApp::HandOverFile() {
-    return (Platform::Paths::UserDir() / "replayfile.txt").string();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto stamp = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return (Platform::Paths::UserDir() / FormatString("replayfile-%020lld-%d.txt", static_cast<long long>(stamp),
+                                                      static_cast<int>(getpid())))
+        .string();
+}
+
+std::vector<std::string> GlintmoorApp::HandOverFiles() {
+    // The names order the files by their time of writing (zero-padded); the name of an older
+    // copy's single file sorts before them.
+    std::vector<std::string> names;
+    for (const Platform::Files::Entry& entry : Platform::Files::PlayerFiles(""))
+        if (entry.name == "replayfile.txt" ||
+            (entry.name.rfind("replayfile-", 0) == 0 && Platform::Files::MatchWildcard("*.txt", entry.name)))
+            names.push_back(entry.name);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return (a == "replayfile.txt") != (b == "replayfile.txt") ? a == "replayfile.txt" : a < b;
+    });
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back((Platform::Paths::UserDir() / name).string());
+    return paths;
 }
 
 void GlintmoorApp::HandleCommandLineParam(const std::string& name, const std::string& value) {
@@ -861,11 +885,14 @@ bool GlintmoorApp::HandleAlreadyRunning() {
 }
 
 void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
-    std::string name;
-    // One line: a file name of at most 7999 characters.
-    constexpr size_t kHandOverLimit = 8000;
-    if (Platform::Files::ReadFile(HandOverFile(), name, true, kHandOverLimit)) {
-        Platform::Files::Erase(HandOverFile());
+    // Each file handed over since the last notice, in the order they were written.
+    for (const std::string& file : HandOverFiles()) {
+        std::string name;
+        // One line: a file name of at most 7999 characters.
+        constexpr size_t kHandOverLimit = 8000;
+        const bool read = Platform::Files::ReadFile(file, name, true, kHandOverLimit);
+        Platform::Files::Erase(file);
+        if (!read) continue;
         const char* space = " \t\r\n";
         size_t first = name.find_first_not_of(space);
         name = first == std::string::npos ? std::string()

@@ -12,6 +12,7 @@
 #include "glintmoor/app/LoadTimeRecorder.h"
 #include "glintmoor/app/ScreenSaverHelp.h"
 #include "glintmoor/board/BoardHost.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/ContinueDialogHost.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/playfield/GameServices.h"
@@ -211,11 +212,15 @@ public:
     // Where the run goes after loading; the game's screens fill these in. A replay file named on
     // the command line or handed over plays in a board of its own (game mode 5).
     void PlayPendingReplay() override;
-    // The file through which a second copy hands its replay over.
+    // A new file through which a second copy hands its replay over: each copy writes one of its
+    // own ("replayfile-<time>-<process>.txt" in the player's folder), so that copies started in
+    // quick succession lose none.
     static std::string HandOverFile();
+    // The hand-over files present, the oldest first ("replayfile.txt" of an older copy among them).
+    static std::vector<std::string> HandOverFiles();
     // The computer plays by itself.
     void StartScreenSaverGame() override {
-        mGameMode = 6;
+        mGameMode = kScreenSaverMode;
         ShowBoard(true);
     }
     void OnPlayChosen(LoadingScreen& screen, bool ctrl, bool keyH, bool keyD, bool keyA) override;
@@ -461,7 +466,6 @@ public:
     void RestartDialogClosed(bool yes);
     void LeaveGameDialogClosed(bool yes);
     void EnterNameDialogClosed();
-    void NameErrorDialogClosed(int id);
     // With the options dialog open: apply its screen, cursor, 3D and colour-blind choices (when
     // asked), close it (sliding or at once) and let the board run again.
     void ApplyOptions(bool apply, bool slide) override;
@@ -473,7 +477,6 @@ public:
     void RenameUserDialogClosed(bool yes);
     ProfileMgr& GetProfileMgr() override { return mProfileMgr; }
     void SetLoadingStartCountdown(int ticks) override;
-    void FocusMainMenu() override;
     bool IsMainMenuShown() override { return mMainMenu != nullptr; }
     // Leaves the game for the main menu.
     virtual void LeaveGame();
@@ -510,7 +513,7 @@ public:
     HelpScreen* mHelpScreen = nullptr;
     bool mHelpStartsGame = false;
     // No game mode until a game starts.
-    int mGameMode = 0;
+    int mGameMode = kLevelMode;
     int mCurrentStage = 0;
     int mCurrentLevel = 0;
     WidgetMover mWidgetMover;

@@ -4,6 +4,7 @@
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/PlayFieldImageMaker.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/EndLevelDialog.h"
@@ -37,11 +38,6 @@
 namespace Tovi {
 
 namespace {
-
-constexpr int kAdventureMode = 1;
-constexpr int kQuickPlayMode = 2;
-constexpr int kDuelMode = 3;
-constexpr int kChallengeMode = 4;
 
 const char* const kNameConflict = "Name Conflict";
 const char* const kNameConflictText =
@@ -163,8 +159,6 @@ void GlintmoorApp::ShowOptionsDialog() {
     PositionDialog(dialog, std::max(inGame ? M(440) : M(440), dialog->MinimumWidth()), false, -1);
     AddDialogWithId(kOptionsDialog, dialog);
     dialog->SlideIn(1);
-    // Escape is Done.
-    if (mWidgetManager) mWidgetManager->GiveFocus(dialog);
 }
 
 void GlintmoorApp::ShowUserDialog() {
@@ -197,7 +191,6 @@ void GlintmoorApp::ShowRoster(bool shown) {
     if (!roster || roster->mVisible == shown) return;
     roster->mVisible = shown;
     roster->InvalidateFull();
-    if (shown && mWidgetManager) mWidgetManager->GiveFocus(roster->mList);
 }
 
 void GlintmoorApp::ShowRenameUserDialog(const std::string& name) {
@@ -246,7 +239,7 @@ bool GlintmoorApp::IsDuel() {
 }
 
 bool GlintmoorApp::ChallengeOpponent(int& skill, int& character) {
-    if (!mBoard || mBoard->gameMode != 4 || !mBoard->challenge) return false;
+    if (!mBoard || mBoard->gameMode != kChallengeMode || !mBoard->challenge) return false;
     const TrophyInfo::Opponent* opponent = mBoard->challenge->GetOpponent(0);
     if (!opponent) return false;
     skill = opponent->skill;
@@ -270,7 +263,6 @@ void GlintmoorApp::SetupPlayers(bool selectionChanged) {
 void GlintmoorApp::CharacterChoiceDone() {
     if (!mBoard) return;
     mBoard->blockingDialog = false;
-    if (mWidgetManager) mWidgetManager->GiveFocus(mBoard);
 }
 
 void GlintmoorApp::PlayVoice(int soundResourceId) {
@@ -307,7 +299,8 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
             break;
         case kEnterYourNameDialog:
         case kRenameConflictDialog:
-            NameErrorDialogClosed(dialogId);
+            // The name field below has the keys again.
+            CloseDialog(dialogId);
             break;
         case kDuelRulesDialog:
             CloseDialog(kDuelRulesDialog);
@@ -406,13 +399,6 @@ void GlintmoorApp::EnterNameDialogClosed() {
     CloseDialog(kEnterNameDialog);
 }
 
-void GlintmoorApp::NameErrorDialogClosed(int id) {
-    CloseDialog(id);
-    const int below = id == kEnterYourNameDialog ? kNewUserDialog : kRenameUserDialog;
-    auto* dialog = dynamic_cast<NewUserDialog*>(GetDialog(below));
-    if (dialog && mWidgetManager) mWidgetManager->GiveFocus(dialog->mNameField);
-}
-
 void GlintmoorApp::ApplyOptions(bool apply, bool slide) {
     auto* options = dynamic_cast<OptionsDialog*>(GetDialog(kOptionsDialog));
     if (!options) return;
@@ -420,6 +406,7 @@ void GlintmoorApp::ApplyOptions(bool apply, bool slide) {
         const bool colourBlind = options->mColorblind->IsTicked();
         SwitchScreenMode(!options->mFullscreen->IsTicked(), options->m3D->IsTicked(), false);
         SetCustomCursors(options->mCustomCursors->IsTicked());
+        SetSmoothScaling(options->mSmoothScaling->IsTicked());
         if (mCurrentPlayer) mCurrentPlayer->SetColorblindMode(colourBlind);
         if (SetColourBlindMode(colourBlind)) RebuildBoardBrickImages();
         ResetUpdateBacklog(false);
@@ -429,11 +416,6 @@ void GlintmoorApp::ApplyOptions(bool apply, bool slide) {
     else
         KillDialogById(kOptionsDialog);
     SetBoardPaused(false);
-    // The keys go back to the board, or to the main menu, once the options are gone.
-    if (mBoard && mWidgetManager)
-        mWidgetManager->GiveFocus(mBoard);
-    else
-        FocusMainMenu();
 }
 
 void GlintmoorApp::UserDialogClosed(bool yes) {
@@ -448,7 +430,6 @@ void GlintmoorApp::UserDialogClosed(bool yes) {
             RaiseMachineProgress();
         }
     }
-    FocusMainMenu();
     CloseDialog(kUserDialog);
 }
 
@@ -507,10 +488,7 @@ void GlintmoorApp::NewUserDialogClosed(bool yes) {
         CloseDialog(kUserDialog);
         CloseDialog(kNewUserDialog);
     }
-    if (mMainMenu) {
-        mMainMenu->RefreshProgress();
-        FocusMainMenu();
-    }
+    if (mMainMenu) mMainMenu->RefreshProgress();
 }
 
 void GlintmoorApp::RenameUserDialogClosed(bool yes) {
@@ -540,10 +518,6 @@ void GlintmoorApp::RenameUserDialogClosed(bool yes) {
 
 void GlintmoorApp::SetLoadingStartCountdown(int ticks) {
     if (mLoadingScreen) mLoadingScreen->mStartCountdown = ticks;
-}
-
-void GlintmoorApp::FocusMainMenu() {
-    if (mMainMenu && mWidgetManager) mWidgetManager->GiveFocus(mMainMenu);
 }
 
 void GlintmoorApp::LeaveGame() {

@@ -6,6 +6,7 @@
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/app/ResourceIds.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/GlintControls.h"
@@ -122,7 +123,7 @@ void GlintmoorApp::OnFocusGained() {
 void GlintmoorApp::OnFocusLost() {
     ToviApp::OnFocusLost();
     // The screen saver's computer plays on by itself.
-    if (!mBoard || mBoardFocusPaused || mGameMode == 6) return;
+    if (!mBoard || mBoardFocusPaused || mGameMode == kScreenSaverMode) return;
     mBoardFocusPaused = true;
     SetBoardPaused(true);
 }

@@ -52,7 +52,6 @@ void GlintmoorApp::PlayerNoticeClosed() {
     mNoticePausedBoard = false;
     if (!mBoard) return;
     SetBoardPaused(false);
-    if (mWidgetManager && !GetDialogCount()) mWidgetManager->GiveFocus(mBoard);
 }
 
 }  // namespace Tovi

@@ -7,6 +7,7 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/ReplayFile.h"
 #include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/ReplayFileDialog.h"
@@ -46,7 +47,6 @@ bool GlintmoorApp::ReplayReadFinished() {
 void GlintmoorApp::ResumeBoardAfterNotice() {
     if (!mBoard) return;
     mBoard->SetPaused(false);
-    if (mWidgetManager) mWidgetManager->GiveFocus(mBoard);
     // While replay files are viewed, a file that could not be played leads back to the list.
     if (mBoard->replayFileView) mBoard->OpenReplayFileDialog(false, -1, false);
 }
@@ -69,14 +69,14 @@ void GlintmoorApp::PlayPendingReplay() {
     mPendingReplayFile.clear();
     if (!mBoard) {
         if (mCurrentPlayer) SetColourBlindMode(mCurrentPlayer->mColorblindMode);
-        mGameMode = 5;
+        mGameMode = kReplayMode;
         mBoard = new Board(this);
         mBoard->SetBounds(0, 0, mWidth, mHeight);
         mWidgetManager->AttachChild(mBoard);
         mBoard->StartLevel();
-    } else if (mGameMode != 5) {
+    } else if (mGameMode != kReplayMode) {
         KeepBoardGame();
-        mGameMode = 5;
+        mGameMode = kReplayMode;
         mBoard->StartLevel();
     }
     Board& board = *mBoard;
@@ -134,7 +134,7 @@ void GlintmoorApp::ShowReplayBrowser() {
         RemoveScreen(mBoard);
         mBoard = nullptr;
     }
-    mGameMode = 5;
+    mGameMode = kReplayMode;
     // The board waits hidden behind the main menu until a replay is chosen.
     mBoard = new Board(this);
     mBoard->SetBounds(0, 0, mWidth, mHeight);

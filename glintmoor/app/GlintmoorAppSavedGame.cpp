@@ -3,6 +3,7 @@
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/ContinueDialog.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/core/AllocationTracker.h"
@@ -20,7 +21,6 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kAdventure = 1, kQuickPlay = 2, kDuel = 3, kChallenge = 4;
 // The continue offer's least width; it grows with its title.
 constexpr int kContinueDialogWidth = 375;
 
@@ -75,7 +75,7 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
     }
 
     switch (mGameMode) {
-        case kChallenge: {
+        case kChallengeMode: {
             const TrophyInfo* challenge =
                 mTrophiesLoaded ? mTrophyMgr.FindTrophy(header.challengeId) : nullptr;
             if (!challenge) return SavedGameChoice::None;
@@ -87,9 +87,9 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
             mCurrentChallengeId = header.challengeId;
             return SavedGameChoice::Offer;
         }
-        case kQuickPlay:
-        case kDuel: {
-            if (mGameMode == kDuel && !header.duel) return SavedGameChoice::None;
+        case kQuickPlayMode:
+        case kDuelMode: {
+            if (mGameMode == kDuelMode && !header.duel) return SavedGameChoice::None;
             const LevelInfo* level = mStageMgr.FindLevel(header.levelName);
             if (!level) return SavedGameChoice::None;
             mCurrentStage = level->mStageNum;
@@ -98,7 +98,7 @@ GlintmoorApp::SavedGameChoice GlintmoorApp::PrepareSavedGameOffer(bool offerRest
                    (header.duel ? DuelLines(header) : "Level: " + level->mTitle + "\n" + ScoreLine(header));
             return SavedGameChoice::Offer;
         }
-        case kAdventure: {
+        case kAdventureMode: {
             const LevelInfo* level = GetCurrentLevelInfo();
             if (!level || level->mName != header.levelName) return SavedGameChoice::None;
             if (!offerRestart || header.shots == 0) return SavedGameChoice::Resume;

@@ -21,6 +21,7 @@
 #include "glintmoor/board/TypedCodeMatcher.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
@@ -249,7 +250,7 @@ void Board::Update() {
         }
         if (pauseFade != before) Invalidate();
     }
-    if (screenSaverCountdown != 0 && gameMode == 6) {
+    if (screenSaverCountdown != 0 && gameMode == kScreenSaverMode) {
         --screenSaverCountdown;
         Invalidate();
         return;
@@ -772,7 +773,7 @@ void Board::ApplyTypedCode(int index) {
     std::string feedback;
     switch (index) {
         case 0:
-            if (rules.state == LogicMgr::kStateAiming && gameMode == 2) {
+            if (rules.state == LogicMgr::kStateAiming && gameMode == kQuickPlayMode) {
                 const int p = rules.currentPlayer;
                 const bool on = rules.heldPower[p] != LogicMgr::kPowerFlippers;
                 rules.heldPower[p] = on ? LogicMgr::kPowerFlippers : 0;
@@ -826,7 +827,7 @@ void Board::ShowFeedback(const std::string& feedback) {
 }
 
 void Board::LoadHiddenLevel(const std::string& name, int index) {
-    if (gameMode != 2 && gameMode != 3) return;
+    if (gameMode != kQuickPlayMode && gameMode != kDuelMode) return;
     levelPath = "levels/" + name + ".dat";
     hiddenLevel = true;
     hiddenLevelIndex = index;
@@ -889,7 +890,7 @@ void Board::SortDrawLayers() {
 
 void Board::Draw(Graphics& g) {
     if (IsEditorActive()) return;
-    if (screenSaverCountdown != 0 && gameMode == 6) {
+    if (screenSaverCountdown != 0 && gameMode == kScreenSaverMode) {
         DrawScreenSaverCountdown(g);
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "glintmoor/board/PhysObjList.h"
 #include "glintmoor/playfield/AwakeObjects.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/ShotStats.h"
 #include "tovi/core/CountedRef.h"
 #include "tovi/graphics/Rect.h"
@@ -257,7 +258,7 @@ public:
 
     std::vector<std::unique_ptr<TypedCodeMatcher>> typedCodes;
     BoardHost* host;
-    int gameMode = 0;
+    int gameMode = kLevelMode;
     CountedRef<Gun> gun;
     bool bigImagesShown = true;
     bool slowMotionOn = false;

@@ -8,6 +8,7 @@
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/LevelInfo.h"
@@ -26,7 +27,6 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kDuel = 3;
 // Match scores start again once either reaches this.
 constexpr int kMatchScoreLimit = 1000000000;
 
@@ -55,7 +55,7 @@ std::string Board::LevelName() const {
 }
 
 void Board::FinishLevel() {
-    if (gameMode == kDuel) RecordDuelGame();
+    if (gameMode == kDuelMode) RecordDuelGame();
     const int outcome = SetLevelOutcome();
     SubmitLevelScores();
     RecordClearedLevel();
@@ -63,7 +63,7 @@ void Board::FinishLevel() {
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile) {
         CommitLevelStats();
-        if (gameMode == 1 && logicMgr->IsLevelWon()) {
+        if (gameMode == kAdventureMode && logicMgr->IsLevelWon()) {
             profile->mAdventureTotal =
                 WrapAdd(WrapAdd(profile->mAdventureTotal, logicMgr->score[0]), logicMgr->GetAttemptBonus());
             profile->mChanged = true;
@@ -87,9 +87,9 @@ int Board::SetLevelOutcome() {
     const bool lastLevel = challenge && challengeLevelIndex >= levelCount - 1;
     if (challenge && challenge->mScoreReq > 0 && lastLevel) won = logicMgr->score[0] > challenge->mScoreReq;
     int kind = 1;
-    if (gameMode == 1) {
+    if (gameMode == kAdventureMode) {
         kind = won ? 0 : 2;
-    } else if (gameMode == 4 && challenge) {
+    } else if (gameMode == kChallengeMode && challenge) {
         if (!challenge->mScoreReset && !lastLevel) {
             kind = 4;
         } else if (won) {
@@ -134,7 +134,7 @@ void Board::RecordDuelGame() {
 }
 
 void Board::RecordChallengeResult(bool won) {
-    if (gameMode != 4 || !challenge) return;
+    if (gameMode != kChallengeMode || !challenge) return;
     PlayStats* stats = host->Statistics(false);
     if (!stats) return;
     PlayStats::ChallengeResults& results = stats->GetChallengeResults(challenge->mId);
@@ -146,7 +146,7 @@ void Board::RecordChallengeResult(bool won) {
 }
 
 void Board::SubmitLevelScores() {
-    if (CheatedWithoutHighScores() || gameMode == kDuel || logicMgr->clearAllGoal) return;
+    if (CheatedWithoutHighScores() || gameMode == kDuelMode || logicMgr->clearAllGoal) return;
     // Challenge levels with another orange count have no list of their own.
     if (logicMgr->orangeTarget != 25 && logicMgr->orangeTarget != 0) return;
     if (challenge && challenge->mLevels.size() >= 2 && !challenge->mScoreReset) return;
@@ -167,7 +167,7 @@ void Board::SubmitLevelScores() {
 }
 
 void Board::RecordClearedLevel() {
-    if (CheatedWithoutHighScores() || gameMode == kDuel || !logicMgr->allCleared) return;
+    if (CheatedWithoutHighScores() || gameMode == kDuelMode || !logicMgr->allCleared) return;
     const std::string name = LevelName();
     PlayerInfo* profile = host->CurrentPlayer();
     if (name.empty() || !profile) return;
@@ -192,7 +192,7 @@ void Board::UpdateChallengeProgress() {
 void Board::CommitLevelStats() {
     if (levelStatsCommitted) return;
     levelStatsCommitted = true;
-    if (gameMode == kDuel || (gameMode != 1 && gameMode != 2 && gameMode != 4)) return;
+    if (gameMode == kDuelMode || (gameMode != kAdventureMode && gameMode != kQuickPlayMode && gameMode != kChallengeMode)) return;
     if (logicMgr->shotStats[0].mShots <= 0) return;
     if (PlayerInfo* profile = host->CurrentPlayer()) profile->AddShotStats(logicMgr->shotStats[0]);
 }
@@ -207,7 +207,7 @@ void Board::FlushLevelOutcome() {
 
 void Board::ShowEndLevelDialog(int outcome, bool slide) {
     std::vector<HighScoreEntry>* list = nullptr;
-    if (gameMode == 0 || gameMode == 2) {
+    if (gameMode == kLevelMode || gameMode == kQuickPlayMode) {
         list = host->HighScores().GetScores(LevelName(), true);
     }
     endLevelDialog->ShowResult(outcome, list);
@@ -236,7 +236,7 @@ void Board::CenterEndLevelDialog() {
 }
 
 void Board::AttachEndLevelDialog() {
-    if (gameMode == kDuel) {
+    if (gameMode == kDuelMode) {
         PlayerInfo* profile = host->CurrentPlayer();
         if (profile && profile->mShowDuelRules) {
             profile->mShowDuelRules = false;

@@ -15,6 +15,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/playfield/Brick.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/ImageMgr.h"
@@ -82,7 +83,7 @@ void Board::StartLevel() {
     saveAllowed = true;
     aimAreaHover = false;
     PlayerInfo* profile = host->CurrentPlayer();
-    if (gameMode == 1 && profile) {
+    if (gameMode == kAdventureMode && profile) {
         profile->mLevelAttempts = WrapAdd(profile->mLevelAttempts, 1);
         if (profile->mLevelAttempts > 1) profile->mRetries = WrapAdd(profile->mRetries, 1);
         profile->mChanged = true;
@@ -109,12 +110,12 @@ void Board::PlayNextSong() {
 
 void Board::ChooseLevel() {
     switch (gameMode) {
-        case 5:
+        case kReplayMode:
             replayFileView = true;
             logicMgr->replaying = true;
             replayDialog->SetBrowseMode(true, false, true);
             return;
-        case 6: {
+        case kScreenSaverMode: {
             StageMgr* stages = &host->Stages();
             int highStage = host->ScreenSaverStage(), highLevel = host->ScreenSaverLevel();
             PlayerInfo* profile = host->CurrentPlayer();
@@ -130,14 +131,14 @@ void Board::ChooseLevel() {
             SetupPlayers(true);
             return;
         }
-        case 4: {
+        case kChallengeMode: {
             TrophyMgr* trophies = host->Trophies();
             challenge = trophies ? trophies->FindTrophy(host->CurrentChallengeId()) : nullptr;
             if (!challenge || challengeLevelIndex < 0 ||
                 size_t(challengeLevelIndex) >= challenge->mLevels.size()) {
                 challenge = nullptr;
-                host->SetGameMode(0);
-                gameMode = 0;
+                host->SetGameMode(kLevelMode);
+                gameMode = kLevelMode;
                 return;
             }
             logicMgr->duel = false;
@@ -170,7 +171,7 @@ void Board::ChooseLevel() {
             if (!info) return;
             if (!hiddenLevel) levelPath = LevelPathFor(info->mName);
             logicMgr->computerPlayer[0] = logicMgr->computerPlayer[1] = false;
-            logicMgr->duel = gameMode == 3;
+            logicMgr->duel = gameMode == kDuelMode;
             SetupPlayers(true);
             return;
         }
@@ -189,8 +190,8 @@ void Board::SetupPlayers(bool reroll) {
     for (int i = 0; i < 2; ++i) {
         int character = i == 0 ? profile->mCharacter : profile->mDuelOpponentCharacter;
         // Before the last stage the adventure plays with the stage's own character.
-        if (gameMode == 1 && profile->mFurthestStage < 10) character = host->CurrentStage();
-        if (gameMode == 4 && i == 1 && challenge) {
+        if (gameMode == kAdventureMode && profile->mFurthestStage < 10) character = host->CurrentStage();
+        if (gameMode == kChallengeMode && i == 1 && challenge) {
             const TrophyInfo::Opponent* opponent = challenge->GetOpponent(challengeLevelIndex);
             if (opponent && opponent->character >= 0) {
                 rules.duel = true;
@@ -202,7 +203,7 @@ void Board::SetupPlayers(bool reroll) {
                 rules.duel = false;
             }
         }
-        if (gameMode == 6) {
+        if (gameMode == kScreenSaverMode) {
             if (host->IsScreenSaverRun()) range = host->ScreenSaverStage();
             rules.duel = false;
             rules.computerPlayer[0] = true;
@@ -229,7 +230,7 @@ void Board::SetupPlayers(bool reroll) {
     rules.SetCharacters(characters[0], characters[1]);
     rules.playerName[0] = profile->mName;
     rules.playerName[1] = name2;
-    if (gameMode == 3) {
+    if (gameMode == kDuelMode) {
         if (!profile->mDuelPlayer1Name.empty()) rules.playerName[0] = profile->mDuelPlayer1Name;
         rules.computerPlayer[1] = profile->mDuelVsComputer;
         rules.computerSkill[1] = profile->mDuelVsComputer ? ComputerSkillFor(profile->mComputerSkill) : 0;
@@ -303,14 +304,14 @@ bool Board::LoadLevel(const std::string& levelFile) {
     }
     levelPath = path;
     host->LogForTests("Level loaded: " + LevelName());
-    UpdateWindowTitle(gameMode == 0 ? PathFileName(path, false) : std::string());
+    UpdateWindowTitle(gameMode == kLevelMode ? PathFileName(path, false) : std::string());
     // A level loaded in the level editor is begun once, as the editor leaves it, when it closes.
     if (!IsEditorActive()) BeginLevel();
     // The time the load took makes no catch-up updates.
     host->ClearUpdateBacklog();
     if (chosen) {
-        host->SetGameMode(0);
-        gameMode = 0;
+        host->SetGameMode(kLevelMode);
+        gameMode = kLevelMode;
     }
     PrepareBigImages();
     // The level's pictures first drawn at the end of the pegs' intro: made ready for drawing

@@ -15,6 +15,7 @@
 #include "glintmoor/board/SyncContainers.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/ProgressFiles.h"
@@ -142,7 +143,7 @@ void Board::Sync(SyncStream& stream, int32_t writeVersion) {
         stream.SyncInt32(gameMode);
         stream.SyncInt32(challengeId);
         if (reading) {
-            if (gameMode < 0 || gameMode > 6) throw DataReaderException();
+            if (gameMode < kLevelMode || gameMode > kScreenSaverMode) throw DataReaderException();
             challenge = nullptr;
             if (challengeId != 0) {
                 TrophyMgr* trophies = host->Trophies();
@@ -182,7 +183,7 @@ void Board::Sync(SyncStream& stream, int32_t writeVersion) {
             endLevelDialog->resultKind = outcome;
             ShowEndLevelDialog(outcome, true);
         }
-        if (gameMode != 6) {
+        if (gameMode != kScreenSaverMode) {
             bool shown = v < 53 || endLevelDialog->IsShown();
             if (v >= 53) {
                 stream.SyncBit(shown);
@@ -259,7 +260,7 @@ bool Board::LoadSavedGame(const uint8_t* bytes, size_t size) {
         return false;
     }
     interfaceMgr->SyncScores();
-    if (gameMode == 1 && logicMgr->shotStats[0].mShots == 0) {
+    if (gameMode == kAdventureMode && logicMgr->shotStats[0].mShots == 0) {
         levelAttempts = 1;
         gun->Reset();
         effectMgr->Clear();
@@ -283,7 +284,7 @@ bool Board::HasGameToSave() {
     const LogicMgr& rules = *logicMgr;
     if (rules.state == LogicMgr::kStateLevelOver) {
         const int outcome = endLevelDialog->ResultKind();
-        return gameMode == 4 && challenge && (outcome == 0 || outcome == 3 || outcome == 4 || outcome == 5);
+        return gameMode == kChallengeMode && challenge && (outcome == 0 || outcome == 3 || outcome == 4 || outcome == 5);
     }
     PlayerInfo* profile = host->CurrentPlayer();
     if (!profile) return false;
@@ -291,13 +292,13 @@ bool Board::HasGameToSave() {
     // ending, or one that lit nothing).
     const bool fired = rules.shotStats[0].mShots > 0 || rules.shotStats[1].mShots > 0;
     switch (gameMode) {
-        case 1:
+        case kAdventureMode:
             return profile->mFurthestStage > 0 || profile->mFurthestLevel > 0 || rules.score[0] > 0 || fired;
-        case 2:
+        case kQuickPlayMode:
             return rules.score[0] > 0 || fired;
-        case 3:
+        case kDuelMode:
             return rules.score[0] > 0 || rules.score[1] > 0 || fired;
-        case 4:
+        case kChallengeMode:
             return challengeLevelIndex > 0 || rules.score[0] > 0 || fired;
         default:
             return false;

@@ -12,6 +12,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/DataFileWalk.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
@@ -485,7 +486,7 @@ void CharacterMgr::Update(Board* board, bool force) {
     }
     lookAt = {x + float(board->field.mX), y + float(board->field.mY)};
     lookInside = false;
-    if (fromMouse) lookInside = board->gameMode == 6 && !virtualMouse ? true : IsLookInside();
+    if (fromMouse) lookInside = board->gameMode == kScreenSaverMode && !virtualMouse ? true : IsLookInside();
 }
 
 void CharacterMgr::ComputePupil(const CharacterRecord& record, const CharacterFrame& frame, int eye,
@@ -729,9 +730,9 @@ void CharacterMgr::DrawBoard(Graphics& g, Board* board) {
         if (board->blockingDialog) return;
         // During the intro only the computer's own game shows it, or an adventure level tried again
         // before the last stage.
-        const bool adventureRetry = board->gameMode == 1 && board->levelAttempts > 1 &&
+        const bool adventureRetry = board->gameMode == kAdventureMode && board->levelAttempts > 1 &&
                                     (!board->host || board->host->CurrentStage() != 10);
-        if (board->logicMgr && board->logicMgr->state == LogicMgr::kStateIntro && board->gameMode != 6 &&
+        if (board->logicMgr && board->logicMgr->state == LogicMgr::kStateIntro && board->gameMode != kScreenSaverMode &&
             !adventureRetry)
             return;
     }

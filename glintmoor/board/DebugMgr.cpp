@@ -14,6 +14,7 @@
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Mover.h"
@@ -294,7 +295,7 @@ void DebugMgr::ToggleMagicHat() {
 }
 
 void DebugMgr::StepLevel(int delta, bool moveProfile) {
-    if (board->gameMode == 4 && board->challenge) {
+    if (board->gameMode == kChallengeMode && board->challenge) {
         const int count = int(board->challenge->mLevels.size());
         board->challengeLevelIndex =
             std::clamp(board->challengeLevelIndex + delta, 0, std::max(count - 1, 0));
@@ -302,9 +303,9 @@ void DebugMgr::StepLevel(int delta, bool moveProfile) {
         return;
     }
     BoardHost& host = *board->host;
-    if (board->gameMode != 1) {
+    if (board->gameMode != kAdventureMode) {
         if (!host.EnterAdventureAt(PathFileName(board->levelPath, true))) return;
-        board->gameMode = 1;
+        board->gameMode = kAdventureMode;
     }
     host.StepAdventure(delta, moveProfile);
     board->StartLevel();

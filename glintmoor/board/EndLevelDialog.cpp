@@ -10,6 +10,7 @@
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/SoundMgr.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -31,9 +32,6 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kAdventure = 1;
-constexpr int kQuickPlay = 2;
-constexpr int kChallenge = 4;
 constexpr int kCursorPointer = 0;
 constexpr int kCursorHand = 1;
 constexpr int kNameBand = 15;
@@ -154,7 +152,7 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
     ticksShown = 0;
     progressCounter = M(1000);
 
-    showProgress = kind == 0 && mode == kAdventure;
+    showProgress = kind == 0 && mode == kAdventureMode;
     adventureFinished = false;
     progressBottom = 0;
     bodyText.clear();
@@ -170,8 +168,8 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
         plainDuel = challenge == nullptr;
         if (plainDuel) width = M(500);
     }
-    showTallies = mode == kAdventure || mode == kQuickPlay;
-    showHighScores = mode == kQuickPlay && list != nullptr;
+    showTallies = mode == kAdventureMode || mode == kQuickPlayMode;
+    showHighScores = mode == kQuickPlayMode && list != nullptr;
 
     resultKind = kind;
     PickHintText();
@@ -188,7 +186,7 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
     extraRowShown = false;
     bool firstOn = true, secondOn = true;
     // The way on glows in the adventure until the player takes it.
-    host.FlashDialogButton(mNoButton, mode == kAdventure ? M(1000) : 0, M(120), M(1) != 0);
+    host.FlashDialogButton(mNoButton, mode == kAdventureMode ? M(1000) : 0, M(120), M(1) != 0);
     const std::string t = rules.allCleared ? "Level Cleared!" : "Level Complete!";
     std::string first = "Main Menu", second;
     ComputeTallies();
@@ -206,7 +204,7 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
             break;
         case 2:
             title = "Try Again!";
-            if (mode == kChallenge && challenge) {
+            if (mode == kChallengeMode && challenge) {
                 if (challenge->mScoreReq > 0)
                     bodyText = "You failed to get " + FormatWithCommas(challenge->mScoreReq) + " points.\n\n";
                 else if (challenge->mClearLevel)
@@ -297,7 +295,7 @@ void EndLevelDialog::ComputeTallies() {
     // the level's end on, so the count starts from it less what this level brought: a dialog shown
     // again (a replay watched over it, a game saved at the level's end) counts from the same start
     // and never adds the level twice. A lost level leaves the total as it stands.
-    const bool counted = board->gameMode == kAdventure && rules.IsLevelWon();
+    const bool counted = board->gameMode == kAdventureMode && rules.IsLevelWon();
     totalShown = board->interfaceMgr->adventureTotal;
     if (counted && profile)
         totalShown = WrapSub(WrapSub(WrapSub(profile->mAdventureTotal, levelScore), tryBonus), adventureBonus);
@@ -380,7 +378,7 @@ void EndLevelDialog::PickHintText() {
     hintText.clear();
     hintCounter = -1;
     const int mode = board->gameMode;
-    if (mode != kAdventure && mode != kQuickPlay) return;
+    if (mode != kAdventureMode && mode != kQuickPlayMode) return;
     if (showHighScores || showProgress || adventureFinished) return;
     PlayerInfo* profile = board->host->CurrentPlayer();
     if (!profile) return;
@@ -576,7 +574,7 @@ void EndLevelDialog::OnButtonRelease(int buttonId) {
     }
     host.HaltMusic();
     PlayerInfo* profile = host.CurrentPlayer();
-    const bool inChallenge = board->gameMode == kChallenge && board->challenge;
+    const bool inChallenge = board->gameMode == kChallengeMode && board->challenge;
     switch (buttonId) {
         case kExtraButton:
             if (profile) {
@@ -610,7 +608,7 @@ void EndLevelDialog::OnButtonRelease(int buttonId) {
                 board->challengeLevelIndex = 0;
             } else if (inChallenge && resultKind == 4) {
                 ++board->challengeLevelIndex;
-            } else if (board->gameMode == kAdventure && profile && profile->mStoryDue && resultKind == 0) {
+            } else if (board->gameMode == kAdventureMode && profile && profile->mStoryDue && resultKind == 0) {
                 host.LeaveToStoryScreen();
                 FinishSlide();
                 return;
@@ -785,7 +783,7 @@ void EndLevelDialog::PaintTallies(Graphics* g, Font* big, Font* small) {
     };
     // The total's row stays, empty, once the closing totals show it.
     if (won) bigLine(completeTimer == 0 ? "Total Score:" : "", FormatWithCommas(totalShown));
-    bigLine(board->gameMode == kAdventure ? "Level Score:" : "Score:", FormatWithCommas(levelScoreShown));
+    bigLine(board->gameMode == kAdventureMode ? "Level Score:" : "Score:", FormatWithCommas(levelScoreShown));
     if (won && tryBonus > 0) {
         static const char* const kTries[] = {
             "Try Bonus:", "Win on 1st Try:", "Win on 2nd Try:", "Win on 3rd Try:"};

@@ -9,6 +9,7 @@
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/SyncValueVector.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
@@ -167,7 +168,7 @@ void InterfaceMgr::UpdateScores() {
 }
 
 void InterfaceMgr::FollowTopScore() {
-    if (topScore <= 0 || shownScore[0] <= topScore || board->gameMode == 6) return;
+    if (topScore <= 0 || shownScore[0] <= topScore || board->gameMode == kScreenSaverMode) return;
     topScore = shownScore[0];
     if (PlayerInfo* profile = Host()->CurrentPlayer()) topScoreName = profile->mName;
 }
@@ -805,9 +806,9 @@ void InterfaceMgr::DrawPanelNumber(Graphics& g, const std::string& text, bool le
 void InterfaceMgr::DrawPanels(Graphics& g) {
     if (board->logicMgr->duel) {
         DrawDuelPanel(g);
-    } else if (board->gameMode == 1) {
+    } else if (board->gameMode == kAdventureMode) {
         DrawAdventurePanel(g);
-    } else if (board->gameMode == 4) {
+    } else if (board->gameMode == kChallengeMode) {
         DrawChallengePanel(g);
     } else {
         DrawDefaultPanel(g);
@@ -816,7 +817,10 @@ void InterfaceMgr::DrawPanels(Graphics& g) {
 
 void InterfaceMgr::DrawDefaultPanel(Graphics& g) {
     const int mode = board->gameMode;
-    const char* title = mode == 2 ? "Quick" : mode == 0 ? "Dev" : mode == 6 ? "Demo" : nullptr;
+    const char* title = mode == kQuickPlayMode    ? "Quick"
+                        : mode == kLevelMode       ? "Dev"
+                        : mode == kScreenSaverMode ? "Demo"
+                                                   : nullptr;
     if (title) DrawPanelTitle(g, title, true);
     DrawPanelLabel(g, "Score", true, 0);
     DrawPanelNumber(g, panelNumbers[0].WithCommas(shownScore[0]), true);

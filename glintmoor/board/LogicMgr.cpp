@@ -19,6 +19,7 @@
 #include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
@@ -1266,9 +1267,9 @@ void LogicMgr::FinishIntro() {
     const BoardHost::Progress progress = board->host->PlayerProgress();
     if (progress.hasProfile) {
         const int mode = board->gameMode;
-        if (mode == 1 && progress.furthestStage < 10) {
+        if (mode == kAdventureMode && progress.furthestStage < 10) {
             board->ShowStageDialog(slide);
-        } else if (mode >= 1 && mode <= 4) {
+        } else if (mode >= kAdventureMode && mode <= kChallengeMode) {
             board->ShowCharacterDialog(slide);
         }
     }
@@ -1325,7 +1326,7 @@ bool LogicMgr::AimAssist() {
 }
 
 int LogicMgr::AimAssistThreshold() const {
-    if (board->gameMode != 1) return -1;
+    if (board->gameMode != kAdventureMode) return -1;
     const BoardHost::Progress progress = board->host->PlayerProgress();
     if (!progress.hasProfile || progress.completedAdventures >= 1) return -1;
     const int stage = progress.currentStage;
@@ -1716,12 +1717,12 @@ void LogicMgr::WriteLevelStats() {
     if (replaying) return;
     const bool cheated = board->IsCheated();
     PlayStats* store = board->host->Statistics(cheated);
-    if (!store || (board->gameMode != 1 && board->gameMode != 2)) return;
+    if (!store || (board->gameMode != kAdventureMode && board->gameMode != kQuickPlayMode)) return;
     const std::string name = PathFileName(board->levelPath, true);
     if (name.empty()) return;
     LevelStats& record = store->GetLevelStats(name);
     PlayerInfo* profile = board->host->CurrentPlayer();
-    if (profile && profile->mFurthestStage > 0 && !(board->gameMode == 1 && profile->mFurthestStage <= 9))
+    if (profile && profile->mFurthestStage > 0 && !(board->gameMode == kAdventureMode && profile->mFurthestStage <= 9))
         store->CountCharacter(profile->mCharacter);
     if (!IsGoalReached()) {
         store->CountFailure(powerKind[0]);

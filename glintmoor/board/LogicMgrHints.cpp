@@ -8,6 +8,7 @@
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/TextFontIds.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -25,7 +26,7 @@ int LogicMgr::PickTip(PlayerInfo& profile) {
     if (totalMissThisShot && profile.FlagTipShown(2)) return 2;
     if (balls[0] == 4 && profile.FlagTipShown(3)) return 3;
     // Near the end of the first level only the orange count is told.
-    if (board->gameMode == 1 && furthest == 0 && GoalPegsLeft() <= M(10))
+    if (board->gameMode == kAdventureMode && furthest == 0 && GoalPegsLeft() <= M(10))
         return profile.FlagTipShown(4) ? 4 : -1;
     if (powerCounters[kPowerGuide][0] > 1 && profile.FlagTipShown(5)) return 5;
     if (furthest < 10 && totalMissThisShot && profile.FlagTipShown(7)) return 7;
@@ -146,7 +147,7 @@ void LogicMgr::UpdateLevelGoal() {
 void LogicMgr::ShowLevelGoal() {
     RetireHintTexts();
     const BoardHost::Progress progress = board->host->PlayerProgress();
-    if ((board->gameMode == 1 || board->gameMode == 2) && progress.atFurthestLevel) {
+    if ((board->gameMode == kAdventureMode || board->gameMode == kQuickPlayMode) && progress.atFurthestLevel) {
         std::string goal;
         switch (progress.furthestLevelIndex) {
             case 0:

@@ -17,6 +17,7 @@
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Hole.h"
@@ -388,7 +389,7 @@ void LogicMgr::UpdateLevelOver() {
         }
         return;
     }
-    if (board->gameMode == 6) {
+    if (board->gameMode == kScreenSaverMode) {
         if (!scoresShown) stateSteps = 0;
         if (stateSteps > 100) {
             board->StartLevel();

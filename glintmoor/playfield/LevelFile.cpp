@@ -1,6 +1,7 @@
 #include "glintmoor/playfield/LevelFile.h"
 
 #include "glintmoor/playfield/ObjectSyncMode.h"
+#include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SyncObjectMembers.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/SyncStream.h"
@@ -29,8 +30,9 @@ void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& o
     stream.ReadFromMemory(bytes.data(), bytes.size());
     int32_t version = 0;
     stream.SyncInt32(version);
-    if (version > kVersion) throw DataReaderException("Save game version is too new.");
-    if (version < 1) throw DataReaderException();
+    // A version no later program could have written is damage, as is one below the first.
+    if (IsNewerVersion(version, kVersion)) throw DataReaderException("Save game version is too new.");
+    if (version < 1 || version > kVersion) throw DataReaderException();
     stream.SetVersion(version);
     bool levelForm = false;
     stream.SyncBoolByte(levelForm);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
@@ -170,13 +171,13 @@ void PlayerInfo::DeleteFiles() {
 
 std::string PlayerInfo::GetSaveGamePath(int mode) const {
     switch (mode) {
-        case 1:
+        case kAdventureMode:
             return FormatString("userdata/stage%d.sav", mFileNumber);
-        case 2:
+        case kQuickPlayMode:
             return FormatString("userdata/arcade%d.sav", mFileNumber);
-        case 3:
+        case kDuelMode:
             return FormatString("userdata/duel%d.sav", mFileNumber);
-        case 4:
+        case kChallengeMode:
             return FormatString("userdata/trophy%d.sav", mFileNumber);
         default:
             return std::string();
@@ -192,7 +193,7 @@ void PlayerInfo::DeleteSaveGame(int mode) {
 }
 
 void PlayerInfo::DeleteSaveGames() {
-    for (int mode : {1, 2, 4, 3}) DeleteSaveGame(mode);
+    for (int mode : {kAdventureMode, kQuickPlayMode, kChallengeMode, kDuelMode}) DeleteSaveGame(mode);
 }
 
 namespace {

@@ -55,8 +55,8 @@ public:
     std::string GetFilePath() const;
     // Erases the profile file and the saved games.
     void DeleteFiles();
-    // The saved-game file of a game mode (1 adventure, 2 quick play, 3 duel, 4 challenge); empty
-    // for any other mode.
+    // The saved-game file of a game mode (GameModes: adventure, quick play, duel, challenge);
+    // empty for any other mode.
     std::string GetSaveGamePath(int mode) const;
     void DeleteSaveGame(int mode);
     void DeleteSaveGames();

@@ -1,12 +1,17 @@
 #include "glintmoor/playfield/ProfileMgr.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
+#include "tovi/core/TextUtil.h"
+#include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 
 namespace Tovi {
@@ -60,27 +65,73 @@ void ProfileMgr::Load() {
     std::string bytes, error;
     const char* const what = "The list of players";
     const char* const outcome = "The players' own files stay where they are; players are added anew.";
+    const char* const rebuilt =
+        "The players are listed again from their own files, each as \"Player\" and a number, "
+        "and can be renamed in the list of players.";
     if (!GetProgressFiles().Read(kFileName, bytes, kProgressFileLimit, &error)) {
-        // Not there: the list stays empty. There but not a list's file: kept aside.
+        // Not there: the list stays empty. There but not a list's file: kept aside, and the
+        // players listed again from their files.
         if (error.empty()) return;
         Reset();
-        SetFileAside(kFileName, kUnreadableSuffix, what, outcome, mFileToSetAside, error);
+        SetFileAside(kFileName, kUnreadableSuffix, what, ListFromProfileFiles() ? rebuilt : outcome,
+                     mFileToSetAside, error);
         return;
     }
     // The version first: a later version's list is kept as it is, unread; only a number a later
     // version could write makes it one.
     const int32_t version = LeadingVersion(bytes);
-    if (bytes.size() >= 4 && version > kVersion) {
-        SetFileAside(kFileName, IsNewerVersion(version, kVersion) ? kNewerSuffix : kUnreadableSuffix, what,
-                     outcome, mFileToSetAside);
+    if (bytes.size() >= 4 && IsNewerVersion(version, kVersion)) {
+        SetFileAside(kFileName, kNewerSuffix, what, outcome, mFileToSetAside);
         return;
     }
-    if (!SyncFromBytes(*this, bytes)) {
+    if ((bytes.size() >= 4 && version > kVersion) || !SyncFromBytes(*this, bytes)) {
         Reset();
-        SetFileAside(kFileName, kUnreadableSuffix, what, outcome, mFileToSetAside);
+        SetFileAside(kFileName, kUnreadableSuffix, what, ListFromProfileFiles() ? rebuilt : outcome,
+                     mFileToSetAside);
         return;
     }
     KeepMostRecent();
+}
+
+bool ProfileMgr::ListFromProfileFiles() {
+    struct Found {
+        int32_t number;
+        int64_t written;
+    };
+    std::vector<Found> found;
+    for (const Platform::Files::Entry& entry : Platform::Files::PlayerFiles("userdata")) {
+        // "user<N>.dat" exactly as a profile names its file.
+        const std::string& name = entry.name;
+        if (name.size() < 9 || name.size() > 18 || name.rfind("user", 0) != 0 ||
+            name.compare(name.size() - 4, 4, ".dat") != 0)
+            continue;
+        const std::string digits = name.substr(4, name.size() - 8);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long long number = std::stoll(digits);
+        if (number < 1 || number > INT32_MAX || std::to_string(number) != digits) continue;
+        int64_t written = 0;
+        Platform::Files::ModificationTime("userdata/" + name, written);
+        found.push_back({int32_t(number), written});
+    }
+    // The least recently written first: the stamps follow.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.written != b.written ? a.written < b.written : a.number < b.number;
+    });
+    for (const Found& f : found) {
+        auto profile = std::make_unique<PlayerInfo>();
+        profile->mName = FormatString("Player %d", f.number);
+        // A player name holds at most 12 bytes.
+        if (profile->mName.size() > 12) profile->mName = std::to_string(f.number);
+        profile->mFileNumber = f.number;
+        profile->mLastUseStamp = mNextStamp++;
+        mNextFileNumber = std::max(mNextFileNumber, f.number + 1);
+        mProfiles.emplace(profile->mName, std::move(profile));
+    }
+    if (found.empty()) return false;
+    Platform::Log::Write(std::string(kFileName) + " could not be used; " + std::to_string(found.size()) +
+                         " players are listed again from their files\n");
+    KeepMostRecent();
+    return true;
 }
 
 void ProfileMgr::KeepMostRecent() {
@@ -108,7 +159,7 @@ bool ProfileMgr::FileNumberInUse(int32_t number) {
     probe.mFileNumber = number;
     ProgressFiles& files = GetProgressFiles();
     if (files.Exists(probe.GetFilePath())) return true;
-    for (int mode = 1; mode <= 4; ++mode)
+    for (int mode = kAdventureMode; mode <= kChallengeMode; ++mode)
         if (files.Exists(probe.GetSaveGamePath(mode)) ||
             files.Exists(probe.GetSaveGamePath(mode) + kResumedSuffix))
             return true;

@@ -46,8 +46,6 @@ public:
     // A new profile's certificate has been stamped: the loading screen, while it is still shown,
     // starts the game after that many ticks.
     virtual void SetLoadingStartCountdown(int ticks) = 0;
-    // The main menu, when there is one, takes the keyboard.
-    virtual void FocusMainMenu() = 0;
 };
 
 }  // namespace Tovi

@@ -49,7 +49,6 @@ void BoardGameOptions::Resume() {
     Board* board = *mBoardSlot;
     if (!board) return;
     board->SetPaused(false);
-    if (board->mManager) board->mManager->GiveFocus(board);
 }
 
 }  // namespace Tovi

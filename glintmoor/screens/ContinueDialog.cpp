@@ -1,5 +1,6 @@
 #include "glintmoor/screens/ContinueDialog.h"
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/ContinueDialogHost.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
@@ -16,7 +17,7 @@ ContinueDialog::ContinueDialog(ContinueDialogHost& host, const std::string& text
     mHangingConnector = true;
     mContinueButton = CreateGlintButton(kContinueButton, this, "Continue");
     mRestartButton =
-        CreateGlintButton(kRestartButton, this, host.GameMode() == 1 ? "Restart Level" : "New Game");
+        CreateGlintButton(kRestartButton, this, host.GameMode() == kAdventureMode ? "Restart Level" : "New Game");
 }
 
 ContinueDialog::~ContinueDialog() {
@@ -47,14 +48,12 @@ void ContinueDialog::SetBounds(int x, int y, int width, int height) {
 
 void ContinueDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    manager->AttachChild(mContinueButton);
-    manager->AttachChild(mRestartButton);
+    AttachDialogControls(this, manager, {mContinueButton, mRestartButton}, false);
 }
 
 void ContinueDialog::OnDetachedFromManager(WidgetManager* manager) {
     GlintDialog::OnDetachedFromManager(manager);
-    manager->DetachChild(mContinueButton);
-    manager->DetachChild(mRestartButton);
+    DetachDialogControls(manager, {mContinueButton, mRestartButton});
 }
 
 void ContinueDialog::OnButtonRelease(int buttonId) {

@@ -47,7 +47,7 @@ void EditDialog::Paint(Graphics* g) {
 
 void EditDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, {mField}, true);
+    AttachDialogControls(this, manager, {mField}, true);
 }
 
 void EditDialog::OnDetachedFromManager(WidgetManager* manager) {

@@ -32,10 +32,6 @@ namespace {
 
 constexpr int kYesAnswer = 6;
 
-bool Attached(WidgetManager* manager, Widget* widget) {
-    return manager && widget && widget->mManager == manager;
-}
-
 }  // namespace
 
 // ---- Asking ----
@@ -97,16 +93,13 @@ std::string GameFileDialog::AskInWindow(const Request& request) {
     ToviAppBase* app = gToviApp;
     WidgetManager* manager = app->mWidgetManager;
     if (!manager || !app->CanAskInWindow()) return std::string();
-    Widget* focus = manager->mFocusWidget;
     auto* dialog = TOVI_NEW GameFileDialog(request);
     const std::shared_ptr<std::string> answer = dialog->Answer();
     PositionDialog(dialog, M(420), true, -1);
     if (request.bottom > 0) dialog->KeepAbove(request.bottom);
     app->AddDialogWithId(kId, dialog);
+    // The keys go back to the widget that asked as it closes.
     dialog->WaitForClose(true);
-    // The keys go back to where they went before the question.
-    if (Attached(manager, focus) && (!manager->mFocusWidget || manager->mFocusWidget == dialog))
-        manager->GiveFocus(focus);
     return *answer;
 }
 
@@ -274,7 +267,7 @@ void GameFileDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
     // Saving types into the name field (Enter saves, Escape cancels); opening keeps the keys on
     // the dialog (Escape cancels).
-    AttachDialogControls(manager, Controls(), mNameField != nullptr);
+    AttachDialogControls(this, manager, Controls(), mNameField != nullptr);
     if (!mNameField) manager->GiveFocus(this);
 }
 

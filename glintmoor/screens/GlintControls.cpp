@@ -296,8 +296,12 @@ void DrawTextBoxFrame(Graphics* g, Widget* widget) {
     g->DrawNinePartImage(r, frame);
 }
 
-void AttachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls, bool focusFirst) {
-    for (Widget* control : controls) manager->AttachChild(control);
+void AttachDialogControls(Widget* dialog, WidgetManager* manager, const std::vector<Widget*>& controls,
+                          bool focusFirst) {
+    for (Widget* control : controls) {
+        control->mFocusOwner = dialog;
+        manager->AttachChild(control);
+    }
     if (focusFirst && !controls.empty()) manager->GiveFocus(controls.front());
 }
 

@@ -99,7 +99,9 @@ void DrawTextBoxFrame(Graphics* g, Widget* widget);
 // A dialog's controls that are the widget manager's own widgets, kept in front of the dialog: they
 // join the manager after it (the first of them taking the keyboard when asked), leave it with it,
 // are raised in their order in front of it, and go (off the manager first) when it goes.
-void AttachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls, bool focusFirst);
+// The dialog's controls, attached beside it, serve it for the keys (Widget::mFocusOwner).
+void AttachDialogControls(Widget* dialog, WidgetManager* manager, const std::vector<Widget*>& controls,
+                          bool focusFirst);
 void DetachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls);
 void RaiseDialogControls(Widget* dialog, const std::vector<Widget*>& controls);
 void DeleteDialogControls(const std::vector<Widget*>& controls);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
@@ -220,7 +221,7 @@ void LevelScreen::RebuildThumbnails() {
         mHost.EraseFile(path + ".png");
         mThumbnails->RemoveImage(path);
         slot.thumbnail = nullptr;
-        mHost.SetGameMode(2);
+        mHost.SetGameMode(kQuickPlayMode);
         mHost.MakeLevelThumbnail(mStageTab, i);
     }
     ShowStage();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -118,12 +119,27 @@ bool MainMenu::CtrlHeld() {
     return mManager && mManager->mKeyDown[Platform::VKey::Control];
 }
 
+int MainMenu::ModeOfButton(int id) {
+    switch (id) {
+        case kAdventure:
+            return kAdventureMode;
+        case kQuickPlay:
+            return kQuickPlayMode;
+        case kDuel:
+            return kDuelMode;
+        case kChallenge:
+            return kChallengeMode;
+        default:
+            return kLevelMode;
+    }
+}
+
 void MainMenu::OnButtonRelease(int id) {
     if (HandleCtrlClick(id)) return;
     mQuickStart = false;
     switch (id) {
         case kAdventure: {
-            mHost.SetGameMode(1);
+            mHost.SetGameMode(kAdventureMode);
             mHost.SetCurrentLevel(mAdventureStage, mAdventureLevel);
             PlayerInfo* player = mHost.CurrentPlayer();
             if (player && player->mAdventuresCompleted == 0 && mHost.AskContinueSavedGame(true)) return;
@@ -133,7 +149,7 @@ void MainMenu::OnButtonRelease(int id) {
         case kQuickPlay:
         case kDuel:
         case kChallenge:
-            mHost.SetGameMode(id + 1);
+            mHost.SetGameMode(ModeOfButton(id));
             if (id == kQuickPlay) mQuickStart = mQuickPlayButton->mRightReleased;
             if (id == kDuel) mQuickStart = mDuelButton->mRightReleased;
             if (mHost.AskContinueSavedGame(true)) return;
@@ -151,7 +167,7 @@ void MainMenu::OnButtonRelease(int id) {
                 ShowLockedMessage(kLockedDemo);
                 return;
             }
-            mHost.SetGameMode(6);
+            mHost.SetGameMode(kScreenSaverMode);
             mHost.ShowBoard(true);
             return;
         }
@@ -172,12 +188,12 @@ bool MainMenu::HandleCtrlClick(int id) {
     if (!CtrlHeld() || !mHost.DeveloperKeysOn()) return false;
     switch (id) {
         case kAdventure:
-            mHost.SetGameMode(0);
+            mHost.SetGameMode(kLevelMode);
             mHost.ShowBoard(true);
             return true;
         case kQuickPlay:
         case kDuel:
-            mHost.SetGameMode(id + 2);
+            mHost.SetGameMode(ModeOfButton(id));
             SelectLevelScreenStage();
             mHost.ShowBoard(true);
             return true;
@@ -200,7 +216,7 @@ void MainMenu::SelectLevelScreenStage(MainMenuHost& host) {
 void MainMenu::LaunchGameMode() {
     PlayerInfo* player = mHost.CurrentPlayer();
     switch (mHost.GameMode()) {
-        case 1:
+        case kAdventureMode:
             if (!player || player->mAdventuresCompleted <= 0) {
                 mHost.StartAdventure();
                 return;
@@ -208,13 +224,13 @@ void MainMenu::LaunchGameMode() {
             if (player->IsAdventureFinished()) player->RestartAdventure();
             mHost.ShowAdventureScreen();
             return;
-        case 3:
+        case kDuelMode:
             if (player && player->mFurthestStage < 1) {
                 ShowLockedMessage(kLockedDuel);
                 return;
             }
             [[fallthrough]];
-        case 2:
+        case kQuickPlayMode:
             if (mQuickStart && player) {
                 mHost.PickRandomReachedLevel();
                 mHost.ShowBoard(true);
@@ -222,7 +238,7 @@ void MainMenu::LaunchGameMode() {
             }
             mHost.ShowLevelScreen(false);
             return;
-        case 4:
+        case kChallengeMode:
             if (player && player->mAdventuresCompleted <= 0) {
                 ShowLockedMessage(kLockedChallenge);
                 return;

@@ -46,6 +46,8 @@ public:
     void ShowLockedMessage(const std::string& text);
     // The Ctrl shortcuts, with the developer switch on; true when the click was taken.
     bool HandleCtrlClick(int id);
+    // The game mode a mode's button starts (GameModes); the level mode for any other button.
+    static int ModeOfButton(int id);
     // The current stage := the stage the level picker showed last (0 when out
     // of range), the level 0; nothing without a profile.
     static void SelectLevelScreenStage(MainMenuHost& host);

@@ -1,5 +1,6 @@
 #include "glintmoor/screens/NameDialog.h"
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/AppDialogHost.h"
 #include "glintmoor/screens/Combobox.h"
@@ -113,7 +114,7 @@ void NameDialog::Paint(Graphics* g) {
 
 void NameDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, {mModeBox, mSkillBox}, false);
+    AttachDialogControls(this, manager, {mModeBox, mSkillBox}, false);
 }
 
 void NameDialog::OnDetachedFromManager(WidgetManager* manager) {
@@ -131,7 +132,7 @@ void NameDialog::OnButtonRelease(int id) {
     if (gToviApp) gToviApp->KillDialog(this);
     mBoard.Resume();
     if (id != kYesButton) return;
-    mBoard.SetBoardGameMode(0);
+    mBoard.SetBoardGameMode(kLevelMode);
     const int line = mModeBox->mSelected;
     if (line == kScreenSaverLine) {
         mBoard.SetBoardGameMode(kScreenSaverMode);

@@ -16,7 +16,6 @@ public:
     static constexpr int kId = 15;
     static constexpr int kModeLines = 7;
     static constexpr int kScreenSaverLine = 6;
-    static constexpr int kScreenSaverMode = 6;
     static const char* const kModeNames[kModeLines];
     static const char* const kSkillNames[3];
 

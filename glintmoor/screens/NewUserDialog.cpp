@@ -131,7 +131,7 @@ int NewUserDialog::HeightForWidth(int width) {
 
 void NewUserDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, {mNameField}, true);
+    AttachDialogControls(this, manager, {mNameField}, true);
 }
 
 void NewUserDialog::OnDetachedFromManager(WidgetManager* manager) {
@@ -183,7 +183,6 @@ void NewUserDialog::Tick() {
     if (gToviApp) gToviApp->KillDialogById(UserDialog::kId);
     mHost.SetLoadingStartCountdown(M(20));
     mHost.CloseDialog(mId);
-    mHost.FocusMainMenu();
 }
 
 void NewUserDialog::OnEditEntered(int, const std::string&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/AppDialogHost.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -19,13 +20,9 @@ namespace Tovi {
 
 namespace {
 
-constexpr int kReplayMode = 5;
-constexpr int kDemoMode = 6;
-constexpr int kDuelMode = 3;
-
 const char* NewLevelLabel(int gameMode) {
-    if (gameMode == 4) return "Restart Challenge";
-    if (gameMode == 1) return "Restart Level";
+    if (gameMode == kChallengeMode) return "Restart Challenge";
+    if (gameMode == kAdventureMode) return "Restart Level";
     return "New Level";
 }
 
@@ -42,6 +39,7 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
     mCustomCursors = CreateLabelledCheckbox(kCustomCursors, this, "Custom Cursors", 0);
     m3D = CreateLabelledCheckbox(k3D, this, "3D Acceleration", 0);
     mColorblind = CreateLabelledCheckbox(kColorblind, this, "Colorblind Mode", 0);
+    mSmoothScaling = CreateLabelledCheckbox(kSmoothScaling, this, "Smooth Scaling", 0);
     mHelpButton = CreateGlintButton(kHelp, this, "Help");
     mMainMenuButton = CreateGlintButton(kMainMenu, this, "Main Menu");
     mNewLevelButton = CreateGlintButton(kNewLevel, this, NewLevelLabel(host.GameMode()));
@@ -52,19 +50,21 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
         mFullscreen->SetTicked(!gToviApp->mWindowed, false);
         mCustomCursors->SetTicked(gToviApp->mCustomCursors, false);
         m3D->SetTicked(gToviApp->Is3DAccelerated(), false);
+        mSmoothScaling->SetTicked(gToviApp->mSmoothScaling, false);
     }
     if (PlayerInfo* player = host.CurrentPlayer()) mColorblind->SetTicked(player->mColorblindMode, false);
 
     mMainMenuButton->mVisible = mInGame;
     mNewLevelButton->mVisible = mInGame;
-    if (mInGame && (host.GameMode() == kReplayMode || host.GameMode() == kDemoMode)) {
+    if (mInGame && (host.GameMode() == kReplayMode || host.GameMode() == kScreenSaverMode)) {
         mNewLevelButton->mVisible = false;
         mHelpButton->mVisible = false;
     }
     mBoxWidth = M(182);
-    for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind})
+    for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind, mSmoothScaling})
         mBoxWidth = std::max(mBoxWidth, box->mWidth);
-    mExtraHeight = M(190);
+    // The boxes stand in two columns, the fifth in a row of its own.
+    mExtraHeight = M(190) + mSmoothScaling->mHeight;
     if (mMainMenuButton->mVisible) mExtraHeight += M(35);
     if (mHelpButton->mVisible) mExtraHeight += M(35);
 }
@@ -80,8 +80,8 @@ int OptionsDialog::MinimumWidth() {
 }
 
 std::vector<Widget*> OptionsDialog::Controls() {
-    return {mMusicSlider, mSoundSlider, mFullscreen,     mCustomCursors, m3D,
-            mColorblind,  mHelpButton,  mMainMenuButton, mNewLevelButton};
+    return {mMusicSlider, mSoundSlider, mFullscreen,     mCustomCursors,  m3D,
+            mColorblind,  mHelpButton,  mMainMenuButton, mNewLevelButton, mSmoothScaling};
 }
 
 void OptionsDialog::SetBounds(int x, int y, int width, int height) {
@@ -99,6 +99,8 @@ void OptionsDialog::SetBounds(int x, int y, int width, int height) {
                               mCustomCursors->mHeight);
     m3D->SetBounds(mFullscreen->mX + boxWidth + M(5), mFullscreen->mY, boxWidth, m3D->mHeight);
     mColorblind->SetBounds(m3D->mX, m3D->mY + m3D->mHeight + M(0), boxWidth, mColorblind->mHeight);
+    mSmoothScaling->SetBounds(mFullscreen->mX, mCustomCursors->mY + mCustomCursors->mHeight + M(0), boxWidth,
+                              mSmoothScaling->mHeight);
 
     DialogButton* done = mYesButton;
     if (!done) return;
@@ -121,7 +123,7 @@ int OptionsDialog::HeightForWidth(int width) {
 
 void OptionsDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, Controls(), false);
+    AttachDialogControls(this, manager, Controls(), false);
 }
 
 void OptionsDialog::OnDetachedFromManager(WidgetManager* manager) {
@@ -153,7 +155,7 @@ void OptionsDialog::OnSliderMoved(int id, double value) {
 void OptionsDialog::OnCheckChanged(int id, bool checked) {
     if (IsSliding()) {
         // Nothing changes while the dialog slides: the box goes back.
-        for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind})
+        for (GlintCheckbox* box : {mFullscreen, mCustomCursors, m3D, mColorblind, mSmoothScaling})
             if (box->mId == id) box->SetTicked(!checked, false);
         return;
     }

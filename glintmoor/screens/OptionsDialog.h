@@ -14,8 +14,9 @@ class GlintCheckbox;
 class GlintSlider;
 
 // The player's settings: music and sound volumes (applied while they move) and full screen,
-// custom cursors, 3D acceleration and the colour-blind look (applied by the application when the
-// dialog closes). In a game it is also the pause menu, with Help, Main Menu and New Level.
+// custom cursors, smooth scaling of the picture, 3D acceleration and the colour-blind look (applied
+// by the application when the dialog closes). In a game it is also the pause menu, with Help, Main Menu and
+// New Level.
 class OptionsDialog : public GlintDialog, public SliderListener, public CheckboxListener {
 public:
     static constexpr int kId = 16;
@@ -29,6 +30,7 @@ public:
         kHelp = 6,
         kMainMenu = 7,
         kNewLevel = 8,
+        kSmoothScaling = 9,
     };
     // The message dialogs it opens.
     static constexpr int kNoWindowedModeId = 3;
@@ -55,6 +57,7 @@ public:
     GlintCheckbox* mCustomCursors = nullptr;
     GlintCheckbox* m3D = nullptr;
     GlintCheckbox* mColorblind = nullptr;
+    GlintCheckbox* mSmoothScaling = nullptr;
     GlintButton* mHelpButton = nullptr;
     GlintButton* mMainMenuButton = nullptr;
     GlintButton* mNewLevelButton = nullptr;
@@ -64,7 +67,7 @@ public:
     int mBoxWidth = 0;
 
 private:
-    // The nine controls in their order.
+    // The ten controls in their order.
     std::vector<Widget*> Controls();
 
     AppDialogHost& mHost;

@@ -328,8 +328,6 @@ void ReplayFileDialog::PlacePrompt(GlintDialog* prompt) {
 
 void ReplayFileDialog::CloseFileDialog() {
     host.CloseDialog(kId);
-    if (board && board->mVisible && gToviApp && gToviApp->mWidgetManager)
-        gToviApp->mWidgetManager->GiveFocus(board);
     if (board) board->SetPaused(false);
 }
 
@@ -376,7 +374,7 @@ void ReplayFileDialog::Paint(Graphics* g) {
 
 void ReplayFileDialog::OnAttachedToManager(WidgetManager* manager) {
     GlintDialog::OnAttachedToManager(manager);
-    AttachDialogControls(manager, Controls(), false);
+    AttachDialogControls(this, manager, Controls(), false);
     // The name field has the keys in both modes (the list takes none): typing finds a line, Enter
     // is OK and Escape is Cancel.
     manager->GiveFocus(mNameField);

@@ -86,7 +86,6 @@ void StageDialog::OnChar(char ch) {
         BoardHost* host = board->host;
         host->KillDialog(kDialogId);
         host->StepAdventure(key == 'n' ? 1 : -1, false);
-        if (target->mManager) target->mManager->GiveFocus(target);
         target->blockingDialog = false;
         target->StartLevel();
     } else if (key == 'r') {
@@ -101,7 +100,6 @@ void StageDialog::OnButtonRelease(int buttonId) {
     GlintDialog::OnButtonRelease(buttonId);
     if (buttonId != kYesButton) return;
     target->blockingDialog = false;
-    if (target->mManager) target->mManager->GiveFocus(target);
 }
 
 }  // namespace Tovi

@@ -13,7 +13,8 @@
 # machine the release can come late enough for the server to type the key
 # again (a list's selection went three lines past the one asked for).
 # ZUBO_XVFB_ARGS adds options of the server's own (for example
-# "-extension MIT-SHM" for a server without shared memory).
+# "-extension MIT-SHM" for a server without shared memory); ZUBO_XVFB_SCREEN
+# sets the screen's size (1280x1024 by default).
 # Usage: sh on_xvfb.sh COMMAND [ARGS...]
 set -u
 dir=$(mktemp -d)
@@ -22,7 +23,7 @@ trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXI
 mkfifo "$dir/display"
 number=""
 for attempt in 1 2 3; do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r ${ZUBO_XVFB_ARGS:-} \
+    Xvfb -displayfd 3 -screen 0 "${ZUBO_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset -r ${ZUBO_XVFB_ARGS:-} \
         3>"$dir/display" 2>"$dir/server.log" &
     server=$!
     read -r number <"$dir/display" || number=""

@@ -32,7 +32,7 @@ shoot 03_options
 click 405 264          # Colorblind Mode ticked
 shoot 03_options_ticked
 click 405 264          # and unticked
-click 293 375          # Done
+press_reported Done
 await_closed OPTIONS
 shoot 04_after_options
 click 390 182          # "If this is not you": the players

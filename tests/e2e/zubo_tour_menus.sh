@@ -23,7 +23,7 @@ click 300 462          # Play
 await_screen MainMenu
 click 328 577          # Options
 await_open OPTIONS
-click 293 330          # Help, with its pages
+press_reported Help    # Help, with its pages
 await_screen HelpScreen
 shoot 50_help_page1
 for page in 2 3 4 5 6 7 8; do
@@ -32,7 +32,7 @@ for page in 2 3 4 5 6 7 8; do
 done
 click 770 575          # OK
 await_screen MainMenu
-click 293 375          # Done
+press_reported Done
 await_closed OPTIONS
 keys u                 # every stage open
 click 688 521          # Challenges

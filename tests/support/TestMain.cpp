@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     setenv("ZUBO_CHECK_SLEEPERS", "1", 0);
     // Static, so that it outlives the process-wide allocation tracker (made
     // later, at the first tracked allocation), whose report at exit goes to
-    // the player's folder in here.
+    // the state folder in here.
     static ZuboTest::TempDir home;
     const struct {
         const char* variable;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     } folders[] = {
         {"ZUBO_USER_DIR", "user"}, {"ZUBO_CONFIG_DIR", "config"},    {"ZUBO_CONTENT_DIR", "content"},
         {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "xdgconfig"}, {"XDG_RUNTIME_DIR", "run"},
-        {"HOME", "home"},
+        {"XDG_STATE_HOME", "state"}, {"HOME", "home"},
     };
     for (const auto& f : folders) {
         std::filesystem::path p = home / f.folder;

@@ -4,7 +4,8 @@
 //
 //   content OUTDIR                 the whole content folder
 //   content --gallery FILE.png     a contact sheet of every image and font (no content folder)
-// Both may be given together.
+//   content --icons DIR            the game's icon for the desktop, DIR/hicolor/NxN/apps/zubo.png
+// Any of them may be given together.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,30 +19,43 @@
 #include "tools/content/Manifest.h"
 #include "tools/content/data/GameData.h"
 #include "tools/content/fonts/FontBuilder.h"
+#include "tools/content/images/AppIcon.h"
 #include "tools/content/sounds/SoundBuilder.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: content [OUTDIR] [--gallery FILE.png]\n");
+    std::fprintf(stderr, "usage: content [OUTDIR] [--gallery FILE.png] [--icons DIR]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, gallery;
+    std::string outDir, gallery, icons;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gallery") == 0) {
             if (++i >= argc) return Usage();
             gallery = argv[i];
+        } else if (std::strcmp(argv[i], "--icons") == 0) {
+            if (++i >= argc) return Usage();
+            icons = argv[i];
         } else if (argv[i][0] == '-' || !outDir.empty()) {
             return Usage();
         } else {
             outDir = argv[i];
         }
     }
-    if (outDir.empty() && gallery.empty()) return Usage();
+    if (outDir.empty() && gallery.empty() && icons.empty()) return Usage();
+    if (!icons.empty()) {
+        try {
+            Content::WriteAppIcons(icons, "zubo");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "content: %s\n", e.what());
+            return 1;
+        }
+        if (outDir.empty() && gallery.empty()) return 0;
+    }
     int threads = static_cast<int>(std::max(1u, std::min(3u, std::thread::hardware_concurrency())));
 
     // Fonts and sounds on a thread of their own; the images' files are written by the sink's

@@ -439,6 +439,11 @@ void FixOranges(LevelBuilder& b, Oranges plan) {
     std::vector<Tovi::PhysObj*> pegs, oranges;
     for (const auto& object : b.Objects()) {
         if (!object->pegInfo || object->pegInfo->pegType == Tovi::PegInfo::kPowerUp) continue;
+        // An orange the composition fixed itself stays one and counts among the planned ones.
+        if (!object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal) {
+            oranges.push_back(object.Get());
+            continue;
+        }
         object->pegInfo->variable = false;
         object->SetPegType(Tovi::PegInfo::kNormal);
         const Tovi::PointF c = object->Centre();

@@ -73,7 +73,11 @@ void LevelSheet::Add(const std::string& name, int theme, uint32_t variant,
         const Footprint::Frame& f = print.frames.front();
         double r = 0.95, g = 0.95, b = 0.95;
         if (object->pegInfo) {
+            // The colours a level fixes itself; the rules deal the rest.
             r = 0.25, g = 0.55, b = 1.0;
+            if (!object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal)
+                r = 1.0, g = 0.55, b = 0.1;
+            if (object->pegInfo->pegType == Tovi::PegInfo::kPowerUp) r = 0.25, g = 0.85, b = 0.3;
         } else if (object->solidColor) {
             r = ((object->solidColor >> 16) & 255) / 255.0;
             g = ((object->solidColor >> 8) & 255) / 255.0;

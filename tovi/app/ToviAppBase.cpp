@@ -46,13 +46,6 @@ ToviAppBase* gToviAppForCrash = nullptr;
 
 static_assert(ToviAppBase::kExitSaveFailed == SaveFailures::kExitCode);
 
-namespace {
-
-// Room taken by a window caption, for the fit test of a windowed screen.
-constexpr int kCaptionEstimate = 24;
-
-}  // namespace
-
 ToviAppBase::ToviAppBase() {
     gToviApp = this;
     gImageRegistry = this;

@@ -117,6 +117,8 @@ public:
     virtual void LoadingThreadBody();
     virtual void SaveSettings();
     virtual void LoadSettings();
+    // Smooth or sharp scaling of the picture, shown at once.
+    void SetSmoothScaling(bool smooth);
     // Runs SaveSettings with its values stored at once: one write of the
     // settings file, none when nothing changed.
     void WriteSettings();
@@ -306,6 +308,22 @@ public:
     };
     static Placement PlaceWindow(int workLeft, int workTop, int workRight, int workBottom, int w, int h,
                                  int preferredX, int preferredY);
+    // Room taken by a window caption where the frame is not known yet.
+    static constexpr int kCaptionEstimate = 24;
+    // The client size of a framed window: the size kept from an earlier run
+    // while it fits the work area with its frame (frameWidth, frameHeight)
+    // and the placement's margins, else the largest whole multiple of the
+    // game's size that fits, the game's size at least.
+    struct WindowSize {
+        int width, height;
+    };
+    static WindowSize FramedWindowSize(int workWidth, int workHeight, int frameWidth, int frameHeight,
+                                       int gameWidth, int gameHeight, int keptWidth, int keptHeight);
+    // The window's size changed: a framed window's size is kept for the next
+    // run, and the mouse follows the picture to its new place.
+    void OnWindowResized();
+    // Window points inside the shown picture map onto the screen.
+    void UpdateMouseMapping();
 
     // Scheduler helpers.
     void ResetUpdateBacklog(bool relax);
@@ -337,6 +355,11 @@ public:
     void ClearKeyState();
     int ReinitDisplay();
 
+    // Settings of how this machine shows the game (the window's size, its
+    // scaling), under the registry key like the others but read and written
+    // straight in the store: a demo replays on whatever window its player has.
+    bool ReadDisplaySetting(const std::string& name, int32_t& value);
+    void WriteDisplaySetting(const std::string& name, int32_t value);
     // Settings under "SOFTWARE\" and the registry key.
     bool RegistryWrite(const std::string& name, uint32_t type, const void* data, uint32_t size);
     bool RegistryWriteString(const std::string& name, const std::string& text);
@@ -500,6 +523,11 @@ public:
     // Screen.
     int mWidth = 640, mHeight = 480;
     int mPreferredX = -1, mPreferredY = -1;
+    // The client size of the framed window (0 until chosen), kept between runs.
+    int mWindowWidth = 0, mWindowHeight = 0;
+    // The picture is scaled with filtering (smooth) where the window shows it
+    // at another size, rather than pixel by pixel (sharp).
+    bool mSmoothScaling = false;
     bool mWindowed = true;
     bool mWindowFramed = true;
     bool mDesktopModeSwitched = false;

@@ -40,14 +40,6 @@ MessageBox::Buttons ButtonSet(int flags) {
     }
 }
 
-// Whether widget is still in the tree below container (compared by address
-// only: it may have been deleted meanwhile).
-bool InTree(const WidgetContainer* container, const Widget* widget) {
-    for (const Widget* child : container->Children())
-        if (child == widget || InTree(child, widget)) return true;
-    return false;
-}
-
 MessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
         case MsgBoxFlag::IconError:
@@ -101,17 +93,15 @@ void ToviAppBase::AddDialogWithId(int id, Dialog* dialog) {
     }
     mDialogMap[id] = dialog;
     mDialogList.push_back(dialog);
-    // The keys go back to what had them before the dialog came when it closes (its own controls
-    // may take them as it is attached).
-    Widget* focusBefore = mWidgetManager ? mWidgetManager->mFocusWidget : nullptr;
+    // The keys the dialog and its controls take go back to what had them when it closes (its
+    // controls may take them as it is attached).
+    if (mWidgetManager) mWidgetManager->NoteFocusLoan(dialog);
     if (mWidgetManager) mWidgetManager->AttachChild(dialog);
     if (dialog->IsModalDialog()) {
         if (mWidgetManager) {
             mWidgetManager->PushModal(dialog);
-            mWidgetManager->mModalStack.back().mFocusWidget =
-                focusBefore && focusBefore->mManager == mWidgetManager ? focusBefore : nullptr;
-            // The keys go to the dialog (Escape answers it), unless one of its own controls in
-            // front of it took them as it was attached.
+            // The keys go to the dialog (Escape answers it), unless one of its own controls
+            // took them as it was attached.
             if (!mWidgetManager->mFocusWidget) mWidgetManager->GiveFocus(dialog);
         }
         OnModalOpened();
@@ -138,6 +128,8 @@ bool ToviAppBase::KillDialogEx(int id, bool removeWidget, bool deleteDialog) {
         OnModalClosed();
         if (mWidgetManager) mWidgetManager->PopModal(dialog);
     }
+    // A dialog that stays a while (sliding away) gives back the keys it took.
+    if (mWidgetManager) mWidgetManager->ReturnFocus(dialog);
     if (deleteDialog) SafeDeleteWidget(dialog);
     return true;
 }
@@ -221,18 +213,12 @@ int ToviAppBase::AskInWindow(const std::string& text, const std::string& caption
             first = MessageBox::kRetry;
             break;
     }
-    // The modal dialog takes the focus from the widget that asked.
-    Widget* focus = mWidgetManager->mFocusWidget;
+    // The question takes the keys; they go back to the widget that asked when it closes.
     Dialog* dialog = ShowDialog(kMessageBoxDialog, true, caption, text, mode == 3 ? Dialog::sOkLabel : "", mode);
     if (set == MessageBox::Buttons::RetryCancel && dialog->mYesButton)
         dialog->mYesButton->mLabel = GetStringProperty("DIALOG_BUTTON_RETRY", "RETRY");
     mWidgetManager->GiveFocus(dialog);
     int result = dialog->WaitForClose(true);
-    // The keys go back to where they went before the question (the dialog
-    // may still be sliding out with the focus).
-    Widget* now = mWidgetManager ? mWidgetManager->mFocusWidget : nullptr;
-    if (mWidgetManager && focus && focus != dialog && (!now || now == dialog) && InTree(mWidgetManager, focus))
-        mWidgetManager->GiveFocus(focus);
     if (result == Dialog::kYesButton) return first;
     if (result == Dialog::kNoButton) return second;
     return MessageBox::SafeAnswer(set);

@@ -43,6 +43,7 @@ DisplayConfig ToviAppBase::GetDisplayConfig() const {
     config.minVideoMemory = mMinVideoMemory;
     config.recommendedVideoMemory = mRecommendedVideoMemory;
     config.settingsKey = mRegistryKey;
+    config.smoothScaling = mSmoothScaling;
     return config;
 }
 
@@ -96,15 +97,24 @@ int ToviAppBase::ReinitDisplay() {
     mScreenHeight = mDisplay->mHeight;
     mScreenX = (mWidth - mScreenWidth) / 2;
     mScreenY = (mHeight - mScreenHeight) / 2;
-    if (mWidgetManager) {
-        // Window points inside the shown picture map onto the screen.
-        Rect shown = mDisplay->GetWindowPresentationRect();
-        mWidgetManager->SetMouseMapping({mScreenX, mScreenY, mScreenWidth, mScreenHeight},
-                                        {shown.mX, shown.mY, shown.mWidth, shown.mHeight});
-    }
+    UpdateMouseMapping();
     WriteDemoScreenMode();
     AfterDisplayInit();
     return 0;
+}
+
+void ToviAppBase::UpdateMouseMapping() {
+    if (!mWidgetManager || !mDisplay || !mDisplay->IsInitialized()) return;
+    Rect shown = mDisplay->GetWindowPresentationRect();
+    mWidgetManager->SetMouseMapping({mScreenX, mScreenY, mScreenWidth, mScreenHeight},
+                                    {shown.mX, shown.mY, shown.mWidth, shown.mHeight});
+}
+
+void ToviAppBase::SetSmoothScaling(bool smooth) {
+    if (smooth == mSmoothScaling) return;
+    mSmoothScaling = smooth;
+    if (mDisplay) mDisplay->mConfig.smoothScaling = smooth;
+    if (mWidgetManager) mWidgetManager->InvalidateSubtree();
 }
 
 void ToviAppBase::RecoverDisplay() {

@@ -95,6 +95,19 @@ ToviAppBase::Placement ToviAppBase::PlaceWindow(int workLeft, int workTop, int w
     return p;
 }
 
+ToviAppBase::WindowSize ToviAppBase::FramedWindowSize(int workWidth, int workHeight, int frameWidth,
+                                                      int frameHeight, int gameWidth, int gameHeight,
+                                                      int keptWidth, int keptHeight) {
+    // The placement keeps 4 pixels from each edge of the work area.
+    const int roomX = workWidth - frameWidth - 8, roomY = workHeight - frameHeight - 8;
+    if (keptWidth >= gameWidth / 2 && keptHeight >= gameHeight / 2 && keptWidth <= roomX &&
+        keptHeight <= roomY)
+        return {keptWidth, keptHeight};
+    if (gameWidth <= 0 || gameHeight <= 0) return {gameWidth, gameHeight};
+    const int times = std::max(1, std::min(roomX / gameWidth, roomY / gameHeight));
+    return {gameWidth * times, gameHeight * times};
+}
+
 void ToviAppBase::CreateMainWindow() {
     if (mMainWindow && mWidgetManager) mWidgetManager->mScreenImage = nullptr;
     bool fullScreen = !mPlayingDemo && (!mWindowed || mDesktopModeSwitched);
@@ -102,12 +115,21 @@ void ToviAppBase::CreateMainWindow() {
     Window::Style style;
     style.fullScreen = fullScreen;
     style.maximizeBox = mAllowMaximize;
+    // The player sizes the window as they like; the picture keeps its shape.
+    style.resizable = true;
+    style.minWidth = mWidth / 2;
+    style.minHeight = mHeight / 2;
     if (!fullScreen) {
         int top = 0, left = 0, bottom = 0, right = 0;
         if (mMainWindow) mMainWindow->FrameSize(top, left, bottom, right);
         Window::Rect work{0, 0, 1024, 768};
         Window::WorkArea(work);
-        int w = mWidth + left + right, h = mHeight + top + bottom;
+        WindowSize size =
+            FramedWindowSize(work.width, work.height, left + right, std::max(top + bottom, kCaptionEstimate),
+                             mWidth, mHeight, mWindowWidth, mWindowHeight);
+        mWindowWidth = client.width = size.width;
+        mWindowHeight = client.height = size.height;
+        int w = client.width + left + right, h = client.height + top + bottom;
         Placement p = PlaceWindow(work.x, work.y, work.x + work.width, work.y + work.height, w, h,
                                   mPreferredX, mPreferredY);
         client.x = p.x + left;
@@ -247,6 +269,11 @@ intptr_t ToviAppBase::AppWindowProc(const DeferredMessage& m) {
             return 0;
         case Msg::InstanceNotify:
             HandleInstanceNotify(m.wParam, m.lParam);
+            return 0;
+        case Msg::WindowPosChanged:
+            if (!main) return 0;
+            OnWindowResized();
+            if (mInitialized && !mCrashed && mMainLoopRunning) PresentScreen(0);
             return 0;
         case Msg::SysCommand:
             // The mouse moves that a monitor powering down or up causes do not end the saver.
@@ -474,6 +501,19 @@ void ToviAppBase::HandleTimer() {
     }
     mMouseInWindow = inside;
     ApplyCursor();
+}
+
+void ToviAppBase::OnWindowResized() {
+    if (!mMainWindow) return;
+    // A maximised window goes to full screen; its size is not the window's own.
+    if (mWindowFramed && !mMainWindow->IsMinimized() && !mMainWindow->IsMaximized()) {
+        Window::Rect client = mMainWindow->ClientRect();
+        if (client.width > 0 && client.height > 0) {
+            mWindowWidth = client.width;
+            mWindowHeight = client.height;
+        }
+    }
+    UpdateMouseMapping();
 }
 
 void ToviAppBase::SetMinimized(bool minimized) {

@@ -125,6 +125,28 @@ bool ToviAppBase::RegistryReadBoolean(const std::string& name, bool& value) {
     return true;
 }
 
+bool ToviAppBase::ReadDisplaySetting(const std::string& name, int32_t& value) {
+    std::string key, valueName;
+    if (!SplitValueName(name, key, valueName)) return false;
+    uint8_t bytes[4];
+    uint32_t size = 4, type = 0;
+    bool found = false;
+    UseSettingsStore([&](Settings& store) { found = store.Read(key, valueName, type, bytes, size); });
+    if (!found || type != Settings::kNumber || size != 4) return false;
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= uint32_t(bytes[i]) << (8 * i);
+    value = int32_t(u);
+    return true;
+}
+
+void ToviAppBase::WriteDisplaySetting(const std::string& name, int32_t value) {
+    std::string key, valueName;
+    if (!SplitValueName(name, key, valueName)) return;
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(uint32_t(value) >> (8 * i));
+    UseSettingsStore([&](Settings& store) { store.Write(key, valueName, Settings::kNumber, bytes, 4); });
+}
+
 void ToviAppBase::RegistryEraseValue(const std::string& name) {
     std::string key, value;
     if (SplitValueName(name, key, value)) UseSettingsStore([&](Settings& store) { store.Erase(key, value); });
@@ -173,6 +195,11 @@ void ToviAppBase::SaveSettings() {
     RegistryWriteInteger("ScreenMode", mWindowed ? 0 : 1);
     RegistryWriteInteger("PreferredX", mPreferredX);
     RegistryWriteInteger("PreferredY", mPreferredY);
+    if (mWindowWidth > 0 && mWindowHeight > 0) {
+        WriteDisplaySetting("WindowWidth", mWindowWidth);
+        WriteDisplaySetting("WindowHeight", mWindowHeight);
+    }
+    WriteDisplaySetting("SmoothScaling", mSmoothScaling ? 1 : 0);
     RegistryWriteInteger("CustomCursors", mCustomCursors ? 1 : 0);
     RegistryWriteInteger("InProgress", 0);
     RegistryWriteBoolean("WaitForVSync", mWaitForVSync);
@@ -189,6 +216,9 @@ void ToviAppBase::LoadSettings() {
     if (RegistryReadInteger("ScreenMode", n)) mWindowed = n == 0;
     RegistryReadInteger("PreferredX", mPreferredX);
     RegistryReadInteger("PreferredY", mPreferredY);
+    ReadDisplaySetting("WindowWidth", mWindowWidth);
+    ReadDisplaySetting("WindowHeight", mWindowHeight);
+    if (ReadDisplaySetting("SmoothScaling", n)) mSmoothScaling = n != 0;
     if (RegistryReadInteger("CustomCursors", n)) SetCustomCursors(n != 0);
     RegistryReadBoolean("WaitForVSync", mWaitForVSync);
     if (RegistryReadInteger("InProgress", n)) mLastRunEndedCleanly = n == 0;

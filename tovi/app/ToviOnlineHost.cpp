@@ -3,6 +3,7 @@
 #include "tovi/app/ToviAppBase.h"
 #include "tovi/core/Buffer.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tovi/platform/Files.h"
 
 namespace Tovi {
 
@@ -38,6 +39,15 @@ bool ToviOnlineHost::ReadFile(const std::string& name, std::string& bytes) {
 }
 bool ToviOnlineHost::WriteFile(const std::string& name, const std::string& bytes) {
     return mApp.WriteBytesToFile(name, bytes.data(), bytes.size());
+}
+std::vector<std::pair<std::string, uint64_t>> ToviOnlineHost::PlayerFiles(const std::string& folder) {
+    std::vector<std::pair<std::string, uint64_t>> files;
+    for (const Platform::Files::Entry& entry : Platform::Files::PlayerFiles(folder))
+        files.emplace_back(entry.name, entry.size);
+    return files;
+}
+bool ToviOnlineHost::EraseFile(const std::string& name) {
+    return mApp.EraseFile(name);
 }
 uint32_t ToviOnlineHost::RandomNumber() {
     return uint32_t(RandomInt());

@@ -21,6 +21,8 @@ public:
     bool FileExists(const std::string& name) override;
     bool ReadFile(const std::string& name, std::string& bytes) override;
     bool WriteFile(const std::string& name, const std::string& bytes) override;
+    std::vector<std::pair<std::string, uint64_t>> PlayerFiles(const std::string& folder) override;
+    bool EraseFile(const std::string& name) override;
     uint32_t RandomNumber() override;
     bool OpenUrl(const std::string& url) override;
 

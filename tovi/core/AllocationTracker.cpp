@@ -106,12 +106,12 @@ bool AllocationTracker::Report() {
     std::string text = ReportText(mTimeText());
     // Written outside the lock: the file and log layers take locks of their own.
     std::string error;
-    const char* const kName = "mem_leaks.txt";
-    if (!Platform::Files::WriteFile(kName, text, &error)) {
-        Platform::SaveFailures::Failed(Platform::Paths::ForWrite(kName).string(), error);
+    const std::string path = (Platform::Paths::StateDir() / "mem_leaks.txt").string();
+    if (!Platform::Files::WriteFile(path, text, &error)) {
+        Platform::SaveFailures::Failed(path, error);
         return false;
     }
-    Platform::SaveFailures::Succeeded(Platform::Paths::ForWrite(kName).string());
+    Platform::SaveFailures::Succeeded(path);
     Platform::Log::Write("\n" + text);
     return true;
 }

@@ -19,7 +19,8 @@ struct TrackTag {
 
 // Records the framework's blocks with the source file and line that
 // allocated them, and at exit lists those still held in "mem_leaks.txt" (in
-// the player's folder) and in the log.
+// the developers' state folder, Paths::StateDir, never the player's) and in
+// the log.
 //
 // The process-wide tracker records only in programs that link the
 // replacement of the global allocation functions, since only that

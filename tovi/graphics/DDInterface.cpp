@@ -330,7 +330,7 @@ bool DDInterface::PresentFrame(const Rect* rect) {
     if (device) {
         // The frame is the 3D device's target.
         step = mIsWindowed ? "Redraw Windowed" : "Redraw FullScreen Flip";
-        hr = mDD->PresentTarget(*device, src, dst, mIsWidescreen);
+        hr = mDD->PresentTarget(*device, src, dst, SmoothScaling());
         // The primary is not what the screen shows: no cursor stands on it.
         mHasOldCursorArea = false;
     } else if (mIsWindowed) {
@@ -409,7 +409,7 @@ int32_t DDInterface::ShowPrimary(const Platform::PixelRect* changed) {
     // Drawn on by the cursor thread since the last present: all of it is shown anew.
     if (mPrimaryDirty.exchange(false)) changed = nullptr;
     Platform::PixelRect all{0, 0, mPrimarySurface->Width(), mPrimarySurface->Height()};
-    return mDD->Present(*mPrimarySurface, all, all, mIsWidescreen, changed);
+    return mDD->Present(*mPrimarySurface, all, all, SmoothScaling(), changed);
 }
 
 Rect DDInterface::GetWindowPresentationRect() const {

@@ -129,6 +129,10 @@ public:
     Rect CursorSaveArea(int x, int y) const;
     Rect CursorImageRect(int x, int y) const;
 
+    // The picture is scaled with filtering where it is shown at another size:
+    // always in a widescreen full screen, elsewhere as the configuration says.
+    bool SmoothScaling() const { return mIsWidescreen || mConfig.smoothScaling; }
+
     // Milliseconds per refresh of the screen.
     int FramePeriod() const { return mRefreshRate > 0 ? 1000 / mRefreshRate : 0; }
 

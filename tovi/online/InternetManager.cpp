@@ -57,6 +57,52 @@ bool InternetManager::FileExists(const std::string& name) {
     return Platform::Files::Exists(name);
 }
 
+std::vector<std::pair<std::string, uint64_t>> InternetManager::AdFolderFiles() {
+    const std::string folder(kAdFolder, std::string(kAdFolder).size() - 1);
+    if (OnlineHost* host = OnlineHost::Get()) return host->PlayerFiles(folder);
+    std::vector<std::pair<std::string, uint64_t>> files;
+    for (const Platform::Files::Entry& entry : Platform::Files::PlayerFiles(folder))
+        files.emplace_back(entry.name, entry.size);
+    return files;
+}
+
+bool InternetManager::EraseFile(const std::string& name) {
+    if (OnlineHost* host = OnlineHost::Get()) return host->EraseFile(name);
+    return Platform::Files::Erase(name);
+}
+
+void InternetManager::PruneAdFolder() {
+    std::set<std::string> named;
+    for (const AdRecord& ad : mAds) named.insert(ad.files.begin(), ad.files.end());
+    mAdFolder.clear();
+    mAdFolderBytes = 0;
+    for (const auto& [name, size] : AdFolderFiles()) {
+        if (!named.count(name) && EraseFile(AdFilePath(name))) {
+            Platform::Log::Write("AdFile removed: " + name + "\n");
+            continue;
+        }
+        mAdFolder[name] = size;
+        mAdFolderBytes += size;
+    }
+}
+
+void InternetManager::StoreAdFile(const std::string& name, const std::string& bytes) {
+    const auto old = mAdFolder.find(name);
+    const uint64_t without = mAdFolderBytes - (old == mAdFolder.end() ? 0 : old->second);
+    if (without + bytes.size() > kMaxAdFolderBytes) {
+        Platform::Log::Write("Error on AdFile: " + name + " (the advertisement folder would pass " +
+                             Platform::Files::SizeText(kMaxAdFolderBytes) + ")\n");
+        return;
+    }
+    Platform::Log::Write("AdFile: " + name + "\n");
+    if (!WriteFile(AdFilePath(name), bytes)) {
+        Platform::Log::Write("Error on AdFile: " + name + " (not written)\n");
+        return;
+    }
+    mAdFolder[name] = bytes.size();
+    mAdFolderBytes = without + bytes.size();
+}
+
 bool InternetManager::IsSafeFileName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name[0] == '.') return false;
     for (char c : name) {
@@ -264,6 +310,7 @@ void InternetManager::ReadServerAnswer(const std::string& body) {
         ++lineNumber;
     }
     ApplyAdList();
+    PruneAdFolder();
     mAnswerParsed = true;
 }
 
@@ -280,11 +327,7 @@ void InternetManager::PumpDownloads() {
         std::string name = t.RelativeUrl();
         if (result == HTTPTransfer::kDone) {
             // Only names that passed the check were queued; checked again here.
-            if (IsSafeFileName(name)) {
-                Platform::Log::Write("AdFile: " + name + "\n");
-                if (!WriteFile(AdFilePath(name), t.GetContent()))
-                    Platform::Log::Write("Error on AdFile: " + name + " (not written)\n");
-            }
+            if (IsSafeFileName(name)) StoreAdFile(name, t.GetContent());
             t.Reset();
         } else if (result != HTTPTransfer::kIdle) {
             Platform::Log::Write("Error on AdFile: " + name + "\n");

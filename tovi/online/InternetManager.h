@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@ namespace Tovi {
 // Everything from the server is outside input. A file name must be a simple
 // name (letters, digits, '_', '-', '.', not starting with '.'); an
 // advertisement naming anything else is refused. Downloads are written whole
-// into the player's "ads" folder, with a size limit. Pages are never opened
+// into the player's "ads" folder, with a size limit for each file and for the
+// folder; once an answer is read, the folder keeps only the files its
+// advertisements name. Pages are never opened
 // from downloaded files: a popup is opened at its web address, and only
 // http(s) addresses are opened at all. Nothing is requested unless the
 // application asks (RequestAnswer), which it does only with a server host set.
@@ -28,6 +32,8 @@ public:
     static constexpr size_t kMaxAdFileBytes = 2u << 20;
     static constexpr size_t kMaxAds = 256;
     static constexpr size_t kMaxFilesPerAd = 16;
+    // What the advertisement folder may hold in all: a download that would pass it is refused.
+    static constexpr uint64_t kMaxAdFolderBytes = uint64_t(32) << 20;
 
     InternetManager();
     virtual ~InternetManager();
@@ -88,11 +94,22 @@ protected:
     std::vector<AdRecord> mAds, mPreviousAds;
     std::vector<std::string> mDownloadQueue;
     std::string mAnswerUrl;  // the web address the answer came from, base of the files
+    // The advertisement folder as listed when the answer was read and written since: the size of
+    // each file, and their sum.
+    std::map<std::string, uint64_t> mAdFolder;
+    uint64_t mAdFolderBytes = 0;
 
 private:
     bool ReadFile(const std::string& name, std::string& bytes);
     bool WriteFile(const std::string& name, const std::string& bytes);
     bool FileExists(const std::string& name);
+    std::vector<std::pair<std::string, uint64_t>> AdFolderFiles();
+    bool EraseFile(const std::string& name);
+    // Removes the files of the advertisement folder that no advertisement names, and notes what
+    // stays.
+    void PruneAdFolder();
+    // Writes a downloaded file unless the folder would pass its limit.
+    void StoreAdFile(const std::string& name, const std::string& bytes);
 };
 
 }  // namespace Tovi

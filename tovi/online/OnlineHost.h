@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tovi {
 
@@ -26,6 +28,10 @@ public:
     virtual bool ReadFile(const std::string& name, std::string& bytes) = 0;
     // A whole-or-nothing write into the player's folder.
     virtual bool WriteFile(const std::string& name, const std::string& bytes) = 0;
+    // The regular files of a folder of the player's folder, by name, with their sizes.
+    virtual std::vector<std::pair<std::string, uint64_t>> PlayerFiles(const std::string& folder) = 0;
+    // Deletes a file of the player's folder.
+    virtual bool EraseFile(const std::string& name) = 0;
     // The framework's random generator.
     virtual uint32_t RandomNumber() = 0;
     // Opens an http(s) address in the user's browser.

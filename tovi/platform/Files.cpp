@@ -361,6 +361,19 @@ std::vector<Files::Entry> Files::List(std::string_view pattern) {
     return entries;
 }
 
+std::vector<Files::Entry> Files::PlayerFiles(std::string_view folder) {
+    std::vector<Entry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(Paths::ForWrite(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        const std::string name = it->path().filename().string();
+        if (!it->is_regular_file(sec) || it->is_symlink(sec) || IsTemporaryName(name)) continue;
+        const uintmax_t size = it->file_size(sec);
+        if (!sec) entries.push_back({name, false, uint64_t(size)});
+    }
+    return entries;
+}
+
 void Files::SetFaultHook(std::function<bool(std::string_view step)> hook) {
     std::lock_guard<std::mutex> guard(gHookLock);
     gFaultHook = std::move(hook);

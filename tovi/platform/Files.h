@@ -16,6 +16,7 @@ public:
     struct Entry {
         std::string name;
         bool isDirectory = false;
+        uint64_t size = 0;  // PlayerFiles only
     };
 
     // Largest file ReadFile takes unless told otherwise: room above the largest content file.
@@ -73,6 +74,9 @@ public:
     // ignored, and a trailing ".*" also matches names without a dot. Entries of
     // both roots are merged, the player's first; "." and ".." are left out.
     static std::vector<Entry> List(std::string_view pattern);
+    // The regular files of a folder of the player's folder (never the content folder's), with
+    // their sizes; links are not followed, and the temporaries of safe writes are left out.
+    static std::vector<Entry> PlayerFiles(std::string_view folder);
     // The wildcard rule used by List.
     static bool MatchWildcard(std::string_view pattern, std::string_view name);
 

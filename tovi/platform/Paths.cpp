@@ -15,6 +15,7 @@ namespace {
 std::mutex gRootLock;
 fs::path gUserDir;
 fs::path gContentDir;
+fs::path gStateDir;
 
 fs::path FromEnv(const char* name) {
     const char* v = std::getenv(name);
@@ -71,7 +72,8 @@ fs::path Paths::ContentDir() {
     if (fs::path p = FromEnv("ZUBO_CONTENT_DIR"); !p.empty()) return p;
     fs::path beside = ProgramDir() / "data";
     if (Exists(beside)) return beside;
-    return ProgramDir().parent_path() / "share" / "zubo";
+    // Where an installation puts the content, from the program's folder.
+    return (ProgramDir() / ZUBO_INSTALLED_CONTENT).lexically_normal();
 }
 
 fs::path Paths::ConfigDir() {
@@ -83,6 +85,21 @@ fs::path Paths::ConfigDir() {
 fs::path Paths::RuntimeDir() {
     if (fs::path p = FromEnv("XDG_RUNTIME_DIR"); !p.empty()) return p;
     return fs::temp_directory_path();
+}
+
+fs::path Paths::StateDir() {
+    {
+        std::lock_guard<std::mutex> guard(gRootLock);
+        if (!gStateDir.empty()) return gStateDir;
+    }
+    if (fs::path p = FromEnv("ZUBO_STATE_DIR"); !p.empty()) return p;
+    if (fs::path p = FromEnv("XDG_STATE_HOME"); !p.empty()) return p / "zubo";
+    return Home() / ".local" / "state" / "zubo";
+}
+
+void Paths::SetStateDir(const fs::path& dir) {
+    std::lock_guard<std::mutex> guard(gRootLock);
+    gStateDir = dir;
 }
 
 void Paths::SetUserDir(const fs::path& dir) {

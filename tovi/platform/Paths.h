@@ -21,17 +21,22 @@ public:
 
     // $ZUBO_USER_DIR, else $XDG_DATA_HOME/zubo, else ~/.local/share/zubo.
     static std::filesystem::path UserDir();
-    // $ZUBO_CONTENT_DIR, else the "data" folder beside the program, else the
-    // installed share folder.
+    // $ZUBO_CONTENT_DIR, else the "data" folder beside the program (a build),
+    // else the installed content folder ("../share/games/zubo" from the
+    // program's folder, as the install rules place them).
     static std::filesystem::path ContentDir();
     // $ZUBO_CONFIG_DIR, else $XDG_CONFIG_HOME/Ombrix/Zubo, else ~/.config/Ombrix/Zubo.
     static std::filesystem::path ConfigDir();
     // $XDG_RUNTIME_DIR, else the temporary folder.
     static std::filesystem::path RuntimeDir();
+    // Where a run leaves what its developers read and no player needs (the leak report), never
+    // the player's folder: $ZUBO_STATE_DIR, else $XDG_STATE_HOME/zubo, else ~/.local/state/zubo.
+    static std::filesystem::path StateDir();
 
     // Override the roots (tests, command line). An empty path restores the default.
     static void SetUserDir(const std::filesystem::path& dir);
     static void SetContentDir(const std::filesystem::path& dir);
+    static void SetStateDir(const std::filesystem::path& dir);
 
     // "\" to "/".
     static std::string ToSlashes(std::string_view path);

@@ -26,6 +26,9 @@ inline constexpr uint32_t Close = 0x0010;
 inline constexpr uint32_t SysColorChange = 0x0015;
 inline constexpr uint32_t EndSession = 0x0016;
 inline constexpr uint32_t ActivateApp = 0x001C;
+// The window's size changed (lParam: the new client width and height). Handled
+// at once, never queued or recorded: it changes only how the picture is shown.
+inline constexpr uint32_t WindowPosChanged = 0x0047;
 inline constexpr uint32_t DisplayChange = 0x007E;
 inline constexpr uint32_t KeyDown = 0x0100;
 inline constexpr uint32_t KeyUp = 0x0101;

@@ -7,6 +7,8 @@
 #include <typeinfo>
 
 #include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/Checkbox.h"
+#include "tovi/widgets/CheckboxListener.h"
 #include "tovi/widgets/Dialog.h"
 #include "tovi/widgets/DialogButton.h"
 
@@ -21,14 +23,15 @@ std::string Place(const Widget& w) {
     return text;
 }
 
-// The shown buttons of the subtree.
-void CollectButtons(const WidgetContainer& parent, std::vector<const ButtonWidget*>& out) {
+// The shown buttons (or check boxes) of the subtree.
+template <typename Control>
+void CollectShown(const WidgetContainer& parent, std::vector<const Control*>& out) {
     for (const Widget* child : parent.Children()) {
         if (!child->mVisible) continue;
-        if (const auto* button = dynamic_cast<const ButtonWidget*>(child))
-            out.push_back(button);
+        if (const auto* control = dynamic_cast<const Control*>(child))
+            out.push_back(control);
         else
-            CollectButtons(*child, out);
+            CollectShown(*child, out);
     }
 }
 
@@ -49,6 +52,7 @@ DialogWatch::DialogWatch(int restUpdates) : mRestUpdates(restUpdates) {}
 
 std::string DialogWatch::Report(const Widget& widget, const WidgetContainer& manager, std::string& closing) {
     std::vector<const ButtonWidget*> buttons;
+    std::vector<const Checkbox*> boxes;
     std::string report, owner;
     if (const auto* dialog = dynamic_cast<const Dialog*>(&widget)) {
         owner = "dialog " + std::to_string(dialog->mId);
@@ -63,6 +67,11 @@ std::string DialogWatch::Report(const Widget& widget, const WidgetContainer& man
             const auto* b = dynamic_cast<const ButtonWidget*>(child);
             if (b && b->mVisible && b->mListener == dialog && b != dialog->mYesButton && b != dialog->mNoButton)
                 buttons.push_back(b);
+            // So may its check boxes.
+            const auto* box = dynamic_cast<const Checkbox*>(child);
+            if (box && box->mVisible && box->mListener &&
+                box->mListener == dynamic_cast<const CheckboxListener*>(dialog))
+                boxes.push_back(box);
         }
     } else if (!dynamic_cast<const ButtonWidget*>(&widget)) {
         owner = "screen";
@@ -71,12 +80,16 @@ std::string DialogWatch::Report(const Widget& widget, const WidgetContainer& man
     } else {
         return {};
     }
-    CollectButtons(widget, buttons);
+    CollectShown(widget, buttons);
+    CollectShown(widget, boxes);
     if (buttons.empty() && owner == "screen") return {};
     report += "\n";
     for (const ButtonWidget* b : buttons)
         report += "Button " + std::to_string(b->mId) + " \"" + b->mLabel + "\" of " + owner + " " +
                   Place(*b) + "\n";
+    for (const Checkbox* box : boxes)
+        report += "Checkbox " + std::to_string(box->mId) + (box->mTicked ? " ticked" : " unticked") + " of " +
+                  owner + " " + Place(*box) + "\n";
     return report;
 }
 

@@ -13,10 +13,12 @@ class WidgetContainer;
 // buttons, and reports each one once it has come to rest, that is once it and its shown buttons have
 // kept the same place, size and labels for a number of updates in a row (a dialog or a button that
 // slides in is reported where it stops). A report is a line for the dialog or screen and one for each
-// shown button (enabled or not; a dialog's own and those it listens to on the manager), in window
-// coordinates; a screen is named by its class:
+// shown button and check box (enabled or not; a dialog's own and those it listens to on the manager;
+// a check box by its id and whether it is ticked), in window coordinates; a screen is named by its
+// class:
 //   Dialog 10 "Level Complete!" at rest at 180,120 440x360
 //   Button 1001 "Next Level" of dialog 10 at 410,430 170x40
+//   Checkbox 2 unticked of dialog 16 at 72,200 182x30
 //   Screen at rest at 0,0 800x600: MainMenu
 //   Button 0 "Continue" of screen at 310,530 180x50
 // One that changes after its report is reported again once it rests again. One that leaves the

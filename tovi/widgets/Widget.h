@@ -131,6 +131,9 @@ public:
     bool mWantsFocus = false;
     Widget* mTabPrev = nullptr;
     Widget* mTabNext = nullptr;
+    // The widget this one serves without lying inside it (a dialog's control attached beside the
+    // dialog): keys it holds count as its owner's when the owner gives the keys back.
+    Widget* mFocusOwner = nullptr;
 };
 
 }  // namespace Tovi

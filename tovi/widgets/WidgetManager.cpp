@@ -560,16 +560,31 @@ void WidgetManager::GiveFocus(Widget* widget) {
     }
 }
 
-void WidgetManager::LendFocus(Widget* borrower) {
+bool WidgetManager::HoldsKeys(const Widget* holder) const {
+    if (!holder) return false;
+    for (const WidgetContainer* at = mFocusWidget; at;) {
+        if (at == holder) return true;
+        const auto* widget = dynamic_cast<const Widget*>(at);
+        at = widget && widget->mFocusOwner ? widget->mFocusOwner : at->mParent;
+    }
+    return false;
+}
+
+void WidgetManager::NoteFocusLoan(Widget* borrower) {
     if (!borrower) return;
-    Widget* lender = mFocusWidget == borrower ? nullptr : mFocusWidget;
+    Widget* lender = HoldsKeys(borrower) ? nullptr : mFocusWidget;
     auto loan = std::find_if(mFocusLoans.begin(), mFocusLoans.end(),
                              [&](const FocusLoan& l) { return l.mBorrower == borrower; });
     if (loan == mFocusLoans.end())
         mFocusLoans.push_back({borrower, lender});
     else if (lender)
         loan->mLender = lender;
-    GiveFocus(borrower);
+}
+
+void WidgetManager::LendFocus(Widget* borrower, Widget* keys) {
+    if (!borrower) return;
+    NoteFocusLoan(borrower);
+    GiveFocus(keys ? keys : borrower);
 }
 
 bool WidgetManager::ReturnFocus(Widget* borrower) {
@@ -578,14 +593,28 @@ bool WidgetManager::ReturnFocus(Widget* borrower) {
     if (loan == mFocusLoans.end()) return false;
     Widget* lender = loan->mLender;
     mFocusLoans.erase(loan);
-    // Keys given to another widget meanwhile stay there (those of a control inside the borrower go back).
-    bool keysWithBorrower = true;
-    if (mFocusWidget) {
-        const WidgetContainer* holder = mFocusWidget;
-        while (holder && holder != borrower) holder = holder->mParent;
-        keysWithBorrower = holder == borrower;
+    // What the borrower lent in turn is owed to its lender now.
+    for (FocusLoan& other : mFocusLoans)
+        if (other.mLender == borrower) other.mLender = lender;
+    return GiveKeysBack(borrower, lender);
+}
+
+bool WidgetManager::GiveKeysBack(Widget* borrower, Widget* lender) {
+    // Keys given to another widget meanwhile stay there.
+    if (mFocusWidget && !HoldsKeys(borrower)) return false;
+    // A borrower that stays a while (a dialog sliding away) gives them up all the same.
+    if (Widget* old = mFocusWidget) {
+        mFocusWidget = nullptr;
+        old->OnFocusLost();
     }
-    if (!lender || lender->mManager != this || !keysWithBorrower) return false;
+    if (!lender || lender->mManager != this) return false;
+    // A lender behind a modal widget gets them when that widget gives them back.
+    if (mBaseModal && (mBelowModalFlagsRemove & WIDGET_FOCUS) && IsBehindModal(lender, mBaseModal)) {
+        auto modalLoan = std::find_if(mFocusLoans.begin(), mFocusLoans.end(),
+                                      [&](const FocusLoan& l) { return l.mBorrower == mBaseModal; });
+        if (modalLoan != mFocusLoans.end() && !modalLoan->mLender) modalLoan->mLender = lender;
+        return false;
+    }
     GiveFocus(lender);
     return true;
 }
@@ -624,13 +653,13 @@ void WidgetManager::ForgetWidget(Widget* widget) {
 }
 
 void WidgetManager::ForgetDetachedWidget(Widget* widget) {
-    // A borrower that leaves with the keys (or with none given elsewhere) gives them back.
+    // A borrower that leaves with the keys (or with none given elsewhere) gives them back; what
+    // it lent is owed to its own lender, or to nobody.
     ReturnFocus(widget);
     for (FocusLoan& loan : mFocusLoans)
         if (loan.mLender == widget) loan.mLender = nullptr;
     for (ModalRecord& record : mModalStack) {
         if (record.mPreviousModal == widget) record.mPreviousModal = nullptr;
-        if (record.mFocusWidget == widget) record.mFocusWidget = nullptr;
     }
     // A widget detached while the paint pass runs must not be painted as an overlay.
     for (OverlayRequest& request : mOverlays)
@@ -670,7 +699,9 @@ void WidgetManager::PushModal(Widget* widget) {
 }
 
 void WidgetManager::PushModalWithFlags(Widget* widget, int flagsAdd, int flagsRemove) {
-    mModalStack.push_back({widget, mBaseModal, mFocusWidget, mBelowModalFlagsAdd, mBelowModalFlagsRemove});
+    // The keys it takes from what lies behind go back when it is popped.
+    NoteFocusLoan(widget);
+    mModalStack.push_back({widget, mBaseModal, mBelowModalFlagsAdd, mBelowModalFlagsRemove});
     SetModalState(widget, flagsAdd, flagsRemove);
 }
 
@@ -680,18 +711,8 @@ void WidgetManager::PopModal(Widget* widget) {
         const ModalRecord record = mModalStack.back();
         SetModalState(record.mPreviousModal, record.mBelowModalFlagsAdd, record.mBelowModalFlagsRemove);
         // A modal widget that stays attached a while (a dialog sliding away) gives the keys back,
-        // and so do the controls it brought in front of itself (its list, its text field).
-        Widget* modal = record.mModalWidget;
-        if (mFocusWidget && modal &&
-            (mFocusWidget == modal || (modal->mManager == this && !IsBehindModal(mFocusWidget, modal)))) {
-            Widget* old = mFocusWidget;
-            mFocusWidget = nullptr;
-            old->OnFocusLost();
-        }
-        if (!mFocusWidget) {
-            mFocusWidget = record.mFocusWidget;
-            if (mFocusWidget) mFocusWidget->OnFocusGained();
-        }
+        // and so do the controls that serve it (its list, its text field).
+        ReturnFocus(record.mModalWidget);
         mModalStack.pop_back();
         // A previous modal widget detached meanwhile: unwind the record below as well.
         if (record.mPreviousModal) break;

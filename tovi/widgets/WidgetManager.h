@@ -60,14 +60,24 @@ public:
 
     // Focus and activation.
     void GiveFocus(Widget* widget);
-    // Gives the keys to a widget that holds them for a while (a popup, a screen laid over the
-    // others), noting the widget that had them: they go back to it when the borrower gives them
-    // back (ReturnFocus) or leaves the tree while the keys are with it or with nobody.
-    void LendFocus(Widget* borrower);
-    // True when the keys went back to the widget that had them when the borrower took them: that
-    // widget is still in the tree, and the keys are with the borrower (or a widget inside it) or
-    // with nobody.
+    // The keys' way back. A widget that takes the keys for a while (a dialog, a popup, a screen
+    // laid over the others) borrows them from the widget that has them; when it gives them back
+    // (ReturnFocus, popping its modal state, leaving the tree) they go back to that widget if they
+    // are with the borrower or nobody: keys another widget took meanwhile stay there. A lender
+    // that left the tree hands its claim to its own lender; a lender behind a modal widget waits
+    // for that widget to give the keys back.
+    //
+    // Notes the loan without moving the keys: the lender is the widget that has them, unless
+    // that is the borrower's own (HoldsKeys), when an earlier loan's lender stands.
+    void NoteFocusLoan(Widget* borrower);
+    // Notes the loan and gives the keys to the borrower, or to a widget of its own.
+    void LendFocus(Widget* borrower, Widget* keys = nullptr);
+    // Ends the borrower's loan: true when the keys went back to the lender. The borrower gives up
+    // the keys it holds either way.
     bool ReturnFocus(Widget* borrower);
+    // True when the keys are with the holder, a widget inside it, or a widget serving it
+    // (Widget::mFocusOwner).
+    bool HoldsKeys(const Widget* holder) const;
     virtual void OnAppActivated();
     virtual void OnAppDeactivated();
 
@@ -131,8 +141,8 @@ public:
     int mBelowModalFlagsAdd = 0, mBelowModalFlagsRemove = 0;
     int mDefaultBelowModalAdd = 0, mDefaultBelowModalRemove = WIDGET_MOUSE | WIDGET_FOCUS;
     std::vector<ModalRecord> mModalStack;
-    // The widgets that lent the keys, by the widget that has them on loan (LendFocus); a lender
-    // that left the tree is none.
+    // The widgets that lent the keys, by the widget that has them on loan; a lender that left the
+    // tree is its own lender, or none.
     struct FocusLoan {
         Widget* mBorrower;
         Widget* mLender;
@@ -150,6 +160,8 @@ protected:
     bool mPaintedBackgroundOnly = false;
 
 private:
+    // Hands the keys back from a borrower to its lender (none: to nobody).
+    bool GiveKeysBack(Widget* borrower, Widget* lender);
     void Reorder(Widget* widget, Widget* other);
     // The root flags context as the paint walk has it on reaching the widget.
     FlagsContext ContextAt(const Widget* widget) const;

@@ -417,12 +417,14 @@ TEST_F(GlintmoorAppDialogs, OptionsApplyOnDoneAndAreReadBackFromTheSettings) {
         options->mFullscreen->SetTicked(true, true);
         options->mCustomCursors->SetTicked(true, true);
         options->mColorblind->SetTicked(true, true);
+        options->mSmoothScaling->SetTicked(true, true);
         options->OnSliderMoved(OptionsDialog::kMusicSlider, 0.25);
         EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.25);  // the volume at once
         EXPECT_TRUE(app.mWindowed);                    // the rest on Done
         options->OnButtonRelease(Dialog::kYesButton);
         EXPECT_FALSE(app.mWindowed);
         EXPECT_TRUE(app.mCustomCursors);
+        EXPECT_TRUE(app.mSmoothScaling);
         EXPECT_TRUE(app.mCurrentPlayer->mColorblindMode);
         EXPECT_TRUE(app.GetPlayFieldImages()->mColourBlindMode);
         app.SaveSettings();
@@ -432,6 +434,7 @@ TEST_F(GlintmoorAppDialogs, OptionsApplyOnDoneAndAreReadBackFromTheSettings) {
     app.mProfileMgr.Load();
     EXPECT_FALSE(app.mWindowed);
     EXPECT_TRUE(app.mCustomCursors);
+    EXPECT_TRUE(app.mSmoothScaling);
     EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.25);
     PlayerInfo* wren = app.mProfileMgr.SelectByName("Wren");
     ASSERT_NE(wren, nullptr);

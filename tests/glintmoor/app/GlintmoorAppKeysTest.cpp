@@ -1,6 +1,7 @@
 // The keyboard as the player meets it in the running game: Escape answers every dialog, even while
 // the dialog's list or name field holds the keys, and Enter or Space a card of one button; the keys
-// come back to what had them when a help screen closes; the main menu's shortcuts straight to a
+// come back to what had them when a help screen, a dialog or a popup closes, and stay with a
+// screen that took them while a dialog closed under it; the main menu's shortcuts straight to a
 // board are the developer's.
 #include <gtest/gtest.h>
 
@@ -9,11 +10,14 @@
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/screens/Combobox.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/screens/HelpScreen.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/NameDialog.h"
 #include "glintmoor/screens/NewUserDialog.h"
 #include "glintmoor/screens/OptionsDialog.h"
 #include "glintmoor/screens/UserDialog.h"
@@ -162,19 +166,102 @@ TEST_F(GlintmoorAppKeys, TheInGameMenuHasTheKeysAgainAfterTheHelp) {
     EXPECT_EQ(app.Focus(), &board);
 }
 
-// A Ctrl+click on Quick Play goes straight to a board only with the developer switch on; for a
-// player it is a click like any other, which leads to the level picker.
-TEST_F(GlintmoorAppKeys, TheMainMenusCtrlShortcutsNeedTheDeveloperSwitch) {
-    for (bool developer : {false, true}) {
-        SCOPED_TRACE(developer);
+// Help from the options over the main menu: the options close as the help slides in, and the help
+// keeps the keys (the menu under it hears none of them) until its OK gives them back to the menu.
+TEST_F(GlintmoorAppKeys, TheHelpKeepsTheKeysAsTheOptionsCloseUnderIt) {
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+    app.ClickCentre(app.mMainMenu->mOptionsButton);
+    auto* options = dynamic_cast<OptionsDialog*>(app.AtRest(OptionsDialog::kId));
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(app.Focus(), options);
+    app.ClickCentre(options->mHelpButton);
+    ASSERT_NE(app.mHelpScreen, nullptr);
+    EXPECT_EQ(app.GetDialog(OptionsDialog::kId), nullptr);
+    EXPECT_EQ(app.Focus(), app.mHelpScreen);
+    app.Updates(kSlideUpdates);
+    EXPECT_EQ(app.Focus(), app.mHelpScreen);
+    app.ClickCentre(app.mHelpScreen->mOkButton);
+    EXPECT_EQ(app.Focus(), app.mMainMenu);
+}
+
+// The dialogs over the board give the keys back to it as they close, each closed as a player
+// closes it: the in-game menu, a notice about the player's files, the developer's game options.
+TEST_F(GlintmoorAppKeys, TheDialogsOverTheBoardGiveItTheKeysBack) {
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void(FlowApp&)> open, close;
+    };
+    const Case cases[] = {
+        {"in-game menu", OptionsDialog::kId, [](FlowApp& app) { app.ClickCentre(app.mBoard->menuButton); },
+         [](FlowApp& app) { app.Press(SDLK_ESCAPE); }},
+        {"notice", GlintmoorApp::kPlayerNoticeDialog,
+         [](FlowApp& app) { app.TellPlayer("Progress Not Saved", "The disk is full."); },
+         [](FlowApp& app) { app.Press(SDLK_ESCAPE); }},
+        {"game options", NameDialog::kId, [](FlowApp& app) { app.PressCtrl(SDLK_n); },
+         [](FlowApp& app) { app.ClickCentre(app.GetDialog(NameDialog::kId)->mYesButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         FlowApp app;
         app.Start();
-        app.mDebugKeysEnabled = developer;
+        app.mDebugKeysEnabled = true;
+        app.AtBoard();
+        app.KillDialogById(GlintmoorApp::kCharacterDialogId);
+        ASSERT_EQ(app.Focus(), app.mBoard);
+        c.open(app);
+        GlintDialog* dialog = app.AtRest(c.id);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(app.mWidgetManager->HoldsKeys(dialog));
+        c.close(app);
+        EXPECT_EQ(app.GetDialog(c.id), nullptr);
+        EXPECT_EQ(app.Focus(), app.mBoard);
+        EXPECT_FALSE(app.mBoard->IsPaused());
+    }
+}
+
+// A popup over a dialog: the list of the game options' mode box has the keys while it is open,
+// Escape closes it and gives them back to the dialog, and the dialog's OK gives them to the board.
+TEST_F(GlintmoorAppKeys, APopupOverADialogGivesTheKeysBackToTheDialog) {
+    FlowApp app;
+    app.Start();
+    app.mDebugKeysEnabled = true;
+    app.AtBoard();
+    app.KillDialogById(GlintmoorApp::kCharacterDialogId);
+    app.PressCtrl(SDLK_n);
+    auto* options = dynamic_cast<NameDialog*>(app.AtRest(NameDialog::kId));
+    ASSERT_NE(options, nullptr);
+    app.ClickCentre(options->mModeBox);
+    Widget* popup = app.mWidgetManager->mPopup;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(app.Focus(), popup);
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.mWidgetManager->mPopup, nullptr);
+    EXPECT_EQ(app.Focus(), options);
+    app.ClickCentre(options->mYesButton);
+    EXPECT_EQ(app.GetDialog(NameDialog::kId), nullptr);
+    EXPECT_EQ(app.Focus(), app.mBoard);
+}
+
+// A Ctrl+click on Quick Play or Duel goes straight to a board of that mode only with the developer
+// switch on; for a player it is a click like any other, which leads to the level picker.
+TEST_F(GlintmoorAppKeys, TheMainMenusCtrlShortcutsNeedTheDeveloperSwitch) {
+    struct Case {
+        bool developer, duel;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.developer ? "developer" : "player") + (c.duel ? ", Duel" : ", Quick Play"));
+        FlowApp app;
+        app.Start();
+        app.mDebugKeysEnabled = c.developer;
         app.AtMainMenu();
-        Widget* quickPlay = app.mMainMenu->mQuickPlayButton;
-        app.CtrlClick(quickPlay->mX + quickPlay->mWidth / 2, quickPlay->mY + quickPlay->mHeight / 2);
-        EXPECT_EQ(app.mBoard != nullptr, developer);
-        EXPECT_EQ(app.mLevelScreen != nullptr, !developer);
+        Widget* button = c.duel ? app.mMainMenu->mDuelButton : app.mMainMenu->mQuickPlayButton;
+        app.CtrlClick(button->mX + button->mWidth / 2, button->mY + button->mHeight / 2);
+        EXPECT_EQ(app.mBoard != nullptr, c.developer);
+        EXPECT_EQ(app.mLevelScreen != nullptr, !c.developer);
+        EXPECT_EQ(app.mGameMode, c.duel ? kDuelMode : kQuickPlayMode);
     }
 }
 

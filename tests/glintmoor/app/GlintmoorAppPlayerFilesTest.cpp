@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayStats.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "glintmoor/playfield/SavedGameHeader.h"
 #include "support/SpecialFiles.h"
@@ -131,13 +133,15 @@ TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerTold
             app.CloseNotice();
             app.Run(100);
             EXPECT_EQ(app.Notice(), "") << "told once";
-            if (app.mCurrentPlayer) {
-                EXPECT_EQ(app.mCurrentPlayer->mFurthestStage, 0);
-            } else {
-                // Without the list a new player is made; Wren's file keeps its number.
-                app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Ada");
-                EXPECT_EQ(app.mCurrentPlayer->mFileNumber, 2);
+            if (std::string(c.file) == "userdata/users.dat") {
+                // The list is made again from Wren's file, whose progress stays Wren's.
+                ASSERT_NE(app.mCurrentPlayer, nullptr);
+                EXPECT_EQ(app.mCurrentPlayer->mName, "Player 1");
+                EXPECT_EQ(app.mCurrentPlayer->mFurthestStage, 3);
                 EXPECT_TRUE(app.mProfileMgr.Save());
+            } else {
+                ASSERT_NE(app.mCurrentPlayer, nullptr);
+                EXPECT_EQ(app.mCurrentPlayer->mFurthestStage, 0);
             }
         }
         // The run's progress went into a new file; the old one is as it was.
@@ -177,6 +181,53 @@ TEST_F(GlintmoorAppPlayerFiles, WhatIsNoPlayersFileIsKeptAsideWithItsReason) {
                       std::string::npos)
                 << notice;
         }
+    }
+}
+
+// A list of players that cannot be used (a FIFO, a device, a folder, a socket, an oversized or a
+// damaged file in its place) costs no player: each profile file on disk is listed again, named by
+// its number, with its progress, and the player is told so; the list is written anew beside the
+// one kept aside.
+TEST_F(GlintmoorAppPlayerFiles, ThePlayersAreListedAgainFromTheirFilesWhenTheListCannotBeUsed) {
+    std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> cases;
+    for (const ZuboTest::SpecialFileCase& c : ZuboTest::SpecialFileCases())
+        cases.emplace_back(c.name, [kind = c.kind](const std::filesystem::path& path) {
+            ZuboTest::MakeSpecialFile(kind, path, ProfileMgr::kMaxProfiles * 1024 * 1024);
+        });
+    cases.emplace_back("a damaged list", [this](const std::filesystem::path&) {
+        user.Write("userdata/users.dat", kWrenList.substr(0, 12));
+    });
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(user / "userdata");
+        for (const auto& [number, stage] : {std::pair{1, 3}, std::pair{4, 6}}) {
+            PlayerInfo saved;
+            saved.mFileNumber = number;
+            saved.mFurthestStage = stage;
+            ASSERT_TRUE(saved.Save());
+        }
+        make(user / "userdata/users.dat");
+        {
+            PlayerFilesApp app;
+            app.Init();
+            std::vector<std::string> listed;
+            for (const auto& [player, profile] : app.mProfileMgr.Profiles()) listed.push_back(player);
+            EXPECT_EQ(listed, (std::vector<std::string>{"Player 1", "Player 4"}));
+            PlayerInfo* fourth = app.mProfileMgr.SelectByName("Player 4");
+            ASSERT_NE(fourth, nullptr);
+            EXPECT_EQ(fourth->mFurthestStage, 6);
+            EXPECT_EQ(app.mProfileMgr.CreateProfile("Ada")->mFileNumber, 5);
+            app.Run(1);
+            EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
+                << app.Notice();
+            EXPECT_TRUE(app.mProfileMgr.Save());
+        }
+        EXPECT_TRUE(
+            std::filesystem::exists(std::filesystem::symlink_status(user / "userdata/users.dat.unreadable")));
+        ProfileMgr reread;
+        reread.Load();
+        EXPECT_EQ(reread.Profiles().size(), 3u);
+        EXPECT_NE(reread.Find("Player 1"), nullptr);
     }
 }
 
@@ -385,21 +436,40 @@ TEST_F(GlintmoorAppPlayerFiles, TheSavesOfALevelsEndAreMadeWholeBeforeTheProgram
     EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
 }
 
-// A level whose object list holds an entry of none is refused with the load error; nothing of
-// it is used.
-TEST_F(GlintmoorAppPlayerFiles, ALevelWithAnObjectOfNoneIsALoadError) {
+// A level that cannot be read is refused with the load error, and nothing of it is used: one whose
+// object list holds an entry of none, and one whose version field no program wrote (a file of
+// another kind, a negative version) are damaged; only a version a later program could write is
+// too new.
+TEST_F(GlintmoorAppPlayerFiles, ADamagedOrNewerLevelIsALoadErrorThatSaysWhich) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an object of none",
+         std::string("\x35\0\0\0\x01\x02\0\0\0\x01\0\0\0\x01\0\0\0\xe0\0\0\0\0\0\0\0", 25),
+         "Invalid Save Game"},
+        {"a zip archive", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), "Invalid Save Game"},
+        {"a negative version", std::string("\xfe\xff\xff\xff\x01\0\0\0\0", 9), "Invalid Save Game"},
+        {"the next version", std::string("\x36\0\0\0\x01\0\0\0\0", 9), "Save game version is too new."},
+    };
     PlayerFilesApp app;
     app.Init();
-    user.Write("levels/broken.dat", std::string("\x35\0\0\0\x01\x02\0\0\0\x01\0\0\0\x01\0\0\0\xe0\0\0\0\0\0\0\0", 25));
     app.mGameMode = 0;
     app.ShowBoard(false);
     ASSERT_NE(app.mBoard, nullptr);
-    EXPECT_FALSE(app.mBoard->LoadLevel("levels/broken.dat"));
-    Dialog* error = app.GetDialog(GlintmoorApp::kLoadErrorDialog);
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->mHeader, "Load Error");
-    EXPECT_EQ(error->mLines, "Invalid Save Game");
-    EXPECT_TRUE(app.mBoard->objects.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.Write("levels/broken.dat", c.bytes);
+        EXPECT_FALSE(app.mBoard->LoadLevel("levels/broken.dat"));
+        Dialog* error = app.GetDialog(GlintmoorApp::kLoadErrorDialog);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->mHeader, "Load Error");
+        EXPECT_EQ(error->mLines, c.text);
+        EXPECT_TRUE(app.mBoard->objects.empty());
+        app.KillDialogById(GlintmoorApp::kLoadErrorDialog);
+    }
 }
 
 // A level whose file in the player's levels folder cannot be read (a FIFO, a device, a folder, a

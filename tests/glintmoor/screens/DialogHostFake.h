@@ -39,7 +39,6 @@ public:
     void AskLeaveGame() override { Note("leave?"); }
     void ConfirmRestart(int y) override { Note("restart? " + std::to_string(y)); }
     void SetLoadingStartCountdown(int ticks) override { Note("countdown " + std::to_string(ticks)); }
-    void FocusMainMenu() override { Note("focus-menu"); }
 
     void Note(const std::string& what) { log += (log.empty() ? "" : ", ") + what; }
 

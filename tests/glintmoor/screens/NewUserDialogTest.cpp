@@ -81,7 +81,7 @@ TEST(NewUserDialogTest, TheStampComesDownAndTheDialogClosesItselfOnlyWithAPlayer
     host.current = &player;
     dialog.StartStamp();
     for (int i = 0; i < 74; ++i) dialog.Tick();
-    EXPECT_EQ(host.log, "countdown 20, close 8, focus-menu");
+    EXPECT_EQ(host.log, "countdown 20, close 8");
 }
 
 TEST(NewUserDialogTest, TheCertificateIsItsOwnPictureWithTheStampScaledOverIt) {

@@ -25,12 +25,12 @@ TEST(OptionsDialogTest, WhatShowsDependsOnTheGameAndItsMode) {
         const char* newLevelLabel;
         int extraHeight;
     } cases[] = {
-        {false, 1, true, false, false, "OPTIONS", "Done", "Restart Level", 225},
-        {true, 1, true, true, true, "MENU", "Back To Game", "Restart Level", 260},
-        {true, 4, true, true, true, "MENU", "Back To Game", "Restart Challenge", 260},
-        {true, 2, true, true, true, "MENU", "Back To Game", "New Level", 260},
-        {true, 5, false, true, false, "MENU", "Back To Game", "New Level", 225},
-        {true, 6, false, true, false, "MENU", "Back To Game", "New Level", 225},
+        {false, 1, true, false, false, "OPTIONS", "Done", "Restart Level", 245},
+        {true, 1, true, true, true, "MENU", "Back To Game", "Restart Level", 280},
+        {true, 4, true, true, true, "MENU", "Back To Game", "Restart Challenge", 280},
+        {true, 2, true, true, true, "MENU", "Back To Game", "New Level", 280},
+        {true, 5, false, true, false, "MENU", "Back To Game", "New Level", 245},
+        {true, 6, false, true, false, "MENU", "Back To Game", "New Level", 245},
     };
     ZuboTest::SkinBench bench;
     ZuboTest::DialogHostFake host;
@@ -47,6 +47,9 @@ TEST(OptionsDialogTest, WhatShowsDependsOnTheGameAndItsMode) {
         EXPECT_EQ(dialog.mNewLevelButton->mLabel, c.newLevelLabel);
         EXPECT_EQ(dialog.mExtraHeight, c.extraHeight);
         dialog.SetBounds(100, 50, 440, dialog.HeightForWidth(440));
+        // Smooth Scaling in a row of its own under Custom Cursors.
+        EXPECT_EQ(dialog.mSmoothScaling->mX, dialog.mCustomCursors->mX);
+        EXPECT_EQ(dialog.mSmoothScaling->mY, dialog.mCustomCursors->mY + dialog.mCustomCursors->mHeight);
         // Main Menu over Done, Help and New Level side by side over it.
         if (c.inGame) {
             EXPECT_EQ(dialog.mMainMenuButton->mY + dialog.mMainMenuButton->mHeight,
@@ -67,6 +70,7 @@ TEST(OptionsDialogTest, StartsFromTheSettingsAndHandsItsButtonsOver) {
     host.current = &player;
     bench.app.mWindowed = false;
     bench.app.mCustomCursors = true;
+    bench.app.mSmoothScaling = true;
     bench.app.mMusicVolume = 0.5;
     {
         OptionsDialog dialog(host, false);
@@ -74,6 +78,7 @@ TEST(OptionsDialogTest, StartsFromTheSettingsAndHandsItsButtonsOver) {
         EXPECT_TRUE(dialog.mCustomCursors->IsTicked());
         EXPECT_FALSE(dialog.m3D->IsTicked());
         EXPECT_TRUE(dialog.mColorblind->IsTicked());
+        EXPECT_TRUE(dialog.mSmoothScaling->IsTicked());
         EXPECT_DOUBLE_EQ(dialog.mMusicSlider->mValue, 0.5);
         dialog.OnButtonRelease(OptionsDialog::kHelp);
         EXPECT_EQ(host.log, "help 00, apply 11");  // outside a game Help applies and closes

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -217,6 +218,53 @@ TEST(ScreenModeTest, AFresh3DTestCallsItsHookAndVoidsTheStoredChoice) {
     }
     Platform::Settings().Erase("SOFTWARE\\Ombrix\\FreshTestRun\\Test3D", "Version");
     Platform::Settings().Erase("SOFTWARE\\Ombrix\\FreshTestRun", "Is3D");
+}
+
+// The framed window takes the size kept from the last run; resized, it shows
+// the picture fitted with bars, the mouse maps onto the picture where it now
+// is, and the new size and the scaling are kept for the next run.
+TEST(ScreenModeTest, TheWindowKeepsItsSizeAndTheMouseFollowsThePicture) {
+    class WindowApp : public DisplayTestApp {
+    public:
+        using DisplayTestApp::DrainWindowMessages;
+    };
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
+    const std::string key = "Ombrix\\WindowSizeTest";
+    {
+        WindowApp app;
+        app.mRegistryKey = key;
+        app.LoadSettings();
+        app.CreateMainWindow();
+        // SDL's window-less driver: a work area of 1024 x 768 takes the frame's own size.
+        EXPECT_EQ(app.mMainWindow->ClientRect().width, 800);
+        EXPECT_EQ(app.mMainWindow->ClientRect().height, 600);
+        SDL_SetWindowSize(app.mMainWindow->Native(), 1000, 500);
+        app.DrainWindowMessages();
+        EXPECT_EQ(app.mWindowWidth, 1000);
+        EXPECT_EQ(app.mWindowHeight, 500);
+        // The picture is 666 x 500 in the middle of the window.
+        int x = 167 + 333, y = 250;
+        app.mWidgetManager->MapMousePoint(x, y);
+        EXPECT_EQ(x, 400);
+        EXPECT_EQ(y, 300);
+        app.SetSmoothScaling(true);
+        EXPECT_TRUE(app.mDisplay->SmoothScaling());
+        app.SaveSettings();
+    }
+    {
+        DisplayTestApp app;
+        app.mRegistryKey = key;
+        app.LoadSettings();
+        EXPECT_TRUE(app.mSmoothScaling);
+        app.CreateMainWindow();
+        EXPECT_EQ(app.mMainWindow->ClientRect().width, 1000);
+        EXPECT_EQ(app.mMainWindow->ClientRect().height, 500);
+        EXPECT_TRUE(app.mDisplay->SmoothScaling());
+    }
+    Platform::Settings().Erase("SOFTWARE\\" + key, "WindowWidth");
+    Platform::Settings().Erase("SOFTWARE\\" + key, "WindowHeight");
+    Platform::Settings().Erase("SOFTWARE\\" + key, "SmoothScaling");
 }
 
 }  // namespace

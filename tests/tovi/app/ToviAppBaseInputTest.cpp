@@ -20,6 +20,7 @@ TEST(ToviAppBaseInputTest, QueueCoalescingTable) {
         {{Msg::Close, Msg::KeyDown, Msg::Char, Msg::Timer}, {Msg::Close}},
         {{Msg::SysColorChange, Msg::KeyDown, Msg::DisplayChange}, {Msg::SysColorChange, Msg::KeyDown}},
         {{Msg::Paint, Msg::SysChar, Msg::MouseMove}, {Msg::MouseMove}},  // handled at once
+        {{Msg::WindowPosChanged, Msg::MouseMove, Msg::WindowPosChanged}, {Msg::MouseMove}},
     };
     for (const Case& c : cases) {
         ManualClock clock(1000);
@@ -120,6 +121,32 @@ TEST(ToviAppBaseInputTest, WindowPlacementTable) {
         auto p = ToviAppBase::PlaceWindow(0, 0, 1024, 738, 646, 505, c.preferredX, c.preferredY);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
+    }
+}
+
+// A new framed window takes the largest whole multiple of the game's size
+// that fits the work area with its frame and margins; a size kept from an
+// earlier run wins while it fits and is not below half the game's size.
+TEST(ToviAppBaseInputTest, FramedWindowSizeTable) {
+    struct Case {
+        int workWidth, workHeight, frameHeight, keptWidth, keptHeight, width, height;
+    } cases[] = {
+        {2560, 1600, 24, 0, 0, 1600, 1200},        // the laptop of the issue
+        {1280, 800, 24, 0, 0, 800, 600},           // twice does not fit
+        {1920, 1040, 30, 0, 0, 800, 600},          // a full-HD screen with a panel
+        {3840, 2160, 30, 0, 0, 2400, 1800},        // three times
+        {1608, 1232, 24, 0, 0, 1600, 1200},        // exactly room for twice
+        {1608, 1231, 24, 0, 0, 800, 600},          // a pixel short
+        {640, 480, 24, 0, 0, 800, 600},            // never below the game's size
+        {2560, 1600, 24, 1000, 700, 1000, 700},    // kept
+        {2560, 1600, 24, 2560, 1600, 1600, 1200},  // kept, but too large now
+        {2560, 1600, 24, 399, 300, 1600, 1200},    // kept, but too small
+    };
+    for (const Case& c : cases) {
+        auto size = ToviAppBase::FramedWindowSize(c.workWidth, c.workHeight, 0, c.frameHeight, 800, 600,
+                                                  c.keptWidth, c.keptHeight);
+        EXPECT_EQ(size.width, c.width) << c.workWidth << "x" << c.workHeight << " kept " << c.keptWidth;
+        EXPECT_EQ(size.height, c.height) << c.workWidth << "x" << c.workHeight << " kept " << c.keptWidth;
     }
 }
 

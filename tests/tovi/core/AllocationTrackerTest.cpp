@@ -28,10 +28,15 @@ class AllocationTrackerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Tovi::Platform::Log::SetSink([this](std::string_view text) { log += text; });
+        Tovi::Platform::Paths::SetStateDir(state.Path());
     }
-    void TearDown() override { Tovi::Platform::Log::SetSink(nullptr); }
+    void TearDown() override {
+        Tovi::Platform::Paths::SetStateDir({});
+        Tovi::Platform::Log::SetSink(nullptr);
+    }
 
-    ZuboTest::ScopedRoots roots;  // outlives the trackers of the tests
+    ZuboTest::ScopedRoots roots;  // outlive the trackers of the tests
+    ZuboTest::TempDir state;
     std::string log;
     char blocks[16] = {};  // addresses in ascending order
 };
@@ -51,7 +56,8 @@ TEST_F(AllocationTrackerTest, ReportListsHeldBlocksByAddressToFileAndLog) {
                            "AppBase.cpp(10) : Leak 1 byte\n"
                            "Widget.cpp(20) : Leak 2 bytes\n" +
                            kSeparator + "Total Unfreed: 3 bytes (0KB)\n\n";
-    EXPECT_EQ(ReadBytes(roots.user / "mem_leaks.txt"), expected);
+    EXPECT_EQ(ReadBytes(state / "mem_leaks.txt"), expected);
+    EXPECT_FALSE(std::filesystem::exists(roots.user / "mem_leaks.txt")) << "a developer's file";
     EXPECT_EQ(log, "\n" + expected);
 }
 
@@ -77,7 +83,7 @@ TEST_F(AllocationTrackerTest, TotalsInWholeKilobytes) {
 
 TEST_F(AllocationTrackerTest, NoReportWhenNothingWasEverRecorded) {
     { AllocationTracker tracker; }
-    EXPECT_FALSE(std::filesystem::exists(roots.user / "mem_leaks.txt"));
+    EXPECT_FALSE(std::filesystem::exists(state / "mem_leaks.txt"));
     EXPECT_EQ(log, "");
 
     // Once anything was recorded, the report is written at the end even
@@ -88,7 +94,7 @@ TEST_F(AllocationTrackerTest, NoReportWhenNothingWasEverRecorded) {
         tracker.Add(&blocks[0], 8, "a.cpp", 1);
         tracker.Remove(&blocks[0]);
     }
-    EXPECT_EQ(ReadBytes(roots.user / "mem_leaks.txt"),
+    EXPECT_EQ(ReadBytes(state / "mem_leaks.txt"),
               std::string("Memory Leak Report for Thu Jan  1 00:00:00 1970\n\n") + kSeparator +
                   "Total Unfreed: 0 bytes (0KB)\n\n");
 }
@@ -176,20 +182,20 @@ TEST(ProcessAllocationTrackerTest, ThrowingNewNeverReturnsNull) {
     ::operator delete(zero);
 }
 
-TEST_F(AllocationTrackerTest, ReportMakesTheMissingPlayerFolderAndAFailedOneIsReported) {
+TEST_F(AllocationTrackerTest, ReportMakesTheMissingStateFolderAndAFailedOneIsReported) {
     Tovi::Platform::SaveFailures::Clear();
     ZuboTest::TempDir fresh;
-    Tovi::Platform::Paths::SetUserDir(fresh / "share/zubo");
+    Tovi::Platform::Paths::SetStateDir(fresh / "state/zubo");
     {
         AllocationTracker tracker;
         tracker.Add(&blocks[0], 8, "Board.cpp", 12);
         EXPECT_TRUE(tracker.Report());
     }
-    EXPECT_NE(ReadBytes(fresh / "share/zubo/mem_leaks.txt").find("Board.cpp(12) : Leak 8 bytes"),
+    EXPECT_NE(ReadBytes(fresh / "state/zubo/mem_leaks.txt").find("Board.cpp(12) : Leak 8 bytes"),
               std::string::npos);
 
     fresh.Write("blocked", "");
-    Tovi::Platform::Paths::SetUserDir(fresh / "blocked/zubo");
+    Tovi::Platform::Paths::SetStateDir(fresh / "blocked/zubo");
     AllocationTracker tracker;
     tracker.Add(&blocks[0], 8, "Board.cpp", 12);
     log.clear();
@@ -198,7 +204,6 @@ TEST_F(AllocationTrackerTest, ReportMakesTheMissingPlayerFolderAndAFailedOneIsRe
     EXPECT_NE(log.find("mem_leaks.txt': Not a directory"), std::string::npos) << log;
     EXPECT_EQ(Tovi::Platform::SaveFailures::ExitCode(), Tovi::Platform::SaveFailures::kExitCode);
     tracker.Remove(&blocks[0]);
-    Tovi::Platform::Paths::SetUserDir(roots.user.Path());
     Tovi::Platform::SaveFailures::Clear();
 }
 
@@ -208,7 +213,7 @@ TEST_F(AllocationTrackerTest, ProcessWideReportThatCannotBeSavedChangesTheExitCo
     EXPECT_EXIT(
         {
             Tovi::Platform::Log::SetSink(nullptr);
-            Tovi::Platform::Paths::SetUserDir(fresh / "blocked/zubo");
+            Tovi::Platform::Paths::SetStateDir(fresh / "blocked/zubo");
             AllocationTracker::Instance().Add(&blocks[0], 8, "Board.cpp", 12);
             std::exit(0);
         },

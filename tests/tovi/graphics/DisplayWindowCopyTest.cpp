@@ -57,6 +57,19 @@ std::vector<uint32_t> WindowPixels(Platform::Display& display, SDL_Window* windo
     return pixels;
 }
 
+// Paints the area in stripes of changing colours, so that a part shifted or
+// cut short by a pixel shows; seed carries the colours on from call to call.
+void PaintStripes(DDImage* back, const Rect& area, uint32_t& seed) {
+    Graphics graphics(back);
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y) {
+        seed = seed * 1103515245u + 12345u;
+        graphics.SetColor(Color::ColorRGBA(int(seed >> 24), int(seed >> 16 & 0xFF), int(seed >> 8 & 0xFF), 255));
+        graphics.FillRect(area.mX, y, area.mWidth, 1);
+        graphics.SetColor(Color::ColorRGBA(int(seed & 0xFF), 30, 200, 255));
+        graphics.FillRect(area.mX + (y * 7) % std::max(1, area.mWidth), y, 1, 1);
+    }
+}
+
 bool ServerSharesMemory(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -88,18 +101,7 @@ TEST(DisplayEndToEnd, PartsShowExactlyWhatTheWholeFrameShows) {
         Platform::Display& layer = *app.mDisplay->GetLayer();
         DDImage* back = app.mDisplay->GetBackBufferImage();
         uint32_t seed = 12345;
-        // A part of stripes of changing colours, so that a part shifted or
-        // cut short by a pixel shows.
-        auto paint = [&](const Rect& area) {
-            Graphics graphics(back);
-            for (int y = area.mY; y < area.mY + area.mHeight; ++y) {
-                seed = seed * 1103515245u + 12345u;
-                graphics.SetColor(Color::ColorRGBA(int(seed >> 24), int(seed >> 16 & 0xFF), int(seed >> 8 & 0xFF), 255));
-                graphics.FillRect(area.mX, y, area.mWidth, 1);
-                graphics.SetColor(Color::ColorRGBA(int(seed & 0xFF), 30, 200, 255));
-                graphics.FillRect(area.mX + (y * 7) % std::max(1, area.mWidth), y, 1, 1);
-            }
-        };
+        auto paint = [&](const Rect& area) { PaintStripes(back, area, seed); };
         paint(Rect(0, 0, 800, 600));
         ASSERT_TRUE(app.mDisplay->PresentFrame());
         const Rect kParts[] = {Rect(100, 80, 40, 30), Rect(0, 0, 1, 1),     Rect(760, 570, 40, 30),
@@ -128,6 +130,94 @@ TEST(DisplayEndToEnd, PartsShowExactlyWhatTheWholeFrameShows) {
         const bool past = format.format == Platform::Display::FormatX8R8G8B8() && ServerSharesMemory(native);
         // Seven parts in each round are not empty.
         EXPECT_EQ(layer.PartsSent(), past ? 14 : 0);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+}
+
+// A window of another size than the frame shows it fitted, with its shape
+// kept and black bars where the window's shape differs: sharp at a whole
+// multiple, every window pixel is the frame pixel under it, also after parts
+// of the frame were presented alone; smooth, the bars stay black and a large
+// patch of one colour keeps it. A point of the window maps back onto the
+// frame pixel shown there.
+TEST(DisplayEndToEnd, AWindowOfAnotherSizeShowsTheFrameFittedWithBars) {
+    if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const struct {
+        int width, height;
+        bool smooth;
+        Rect shown;
+    } kWindows[] = {
+        {1600, 1200, false, Rect(0, 0, 1600, 1200)},   // twice the frame
+        {1000, 600, false, Rect(100, 0, 800, 600)},    // bars left and right
+        {1600, 1300, false, Rect(0, 50, 1600, 1200)},  // bars above and below, twice the frame
+        {1280, 800, true, Rect(107, 0, 1066, 800)},    // smooth, bars left and right
+    };
+    for (const auto& w : kWindows) {
+        SCOPED_TRACE(testing::Message() << w.width << "x" << w.height << (w.smooth ? " smooth" : " sharp"));
+        DisplayApp app;
+        Platform::Window window;
+        std::string error;
+        ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
+        ASSERT_TRUE(window.Create("Scaled window test", {0, 0, w.width, w.height}, {}, &error)) << error;
+        window.Show();
+        DisplayConfig config;
+        config.width = 800;
+        config.height = 600;
+        config.smoothScaling = w.smooth;
+        ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
+        EXPECT_EQ(app.mDisplay->GetWindowPresentationRect(), w.shown);
+        // The middle of frame pixel (400, 150) as the window shows it.
+        int x = w.shown.mX + (400 * w.shown.mWidth + w.shown.mWidth / 2) / 800;
+        int y = w.shown.mY + (150 * w.shown.mHeight + w.shown.mHeight / 2) / 600;
+        app.mDisplay->WindowToDisplayPoint(x, y);
+        EXPECT_EQ(x, 400);
+        EXPECT_EQ(y, 150);
+
+        DDImage* back = app.mDisplay->GetBackBufferImage();
+        uint32_t seed = 777;
+        auto paint = [&](const Rect& area) { PaintStripes(back, area, seed); };
+        paint(Rect(0, 0, 800, 600));
+        Graphics(back).FillRect(300, 200, 200, 200);  // one colour, for the smooth picture
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+        if (!w.smooth) {
+            for (const Rect& part : {Rect(100, 80, 40, 30), Rect(0, 0, 1, 1), Rect(760, 570, 40, 30),
+                                     Rect(0, 599, 800, 1), Rect(799, 0, 1, 600)}) {
+                paint(part);
+                app.mDisplay->SetChangedArea(part);
+                ASSERT_TRUE(app.mDisplay->PresentFrame());
+            }
+        }
+        const std::vector<uint32_t> shown =
+            WindowPixels(*app.mDisplay->GetLayer(), window.Native(), w.width, w.height);
+        ASSERT_EQ(shown.size(), size_t(w.width) * size_t(w.height));
+        const Platform::Surface& frame = *app.mDisplay->mDrawSurface;
+        auto framePixel = [&](int fx, int fy) {
+            const uint8_t* row = frame.Bits() + size_t(fy) * size_t(frame.Pitch());
+            return reinterpret_cast<const uint32_t*>(row)[fx] & 0xFFFFFF;
+        };
+        const Rect& v = w.shown;
+        int mismatches = 0;
+        for (int wy = 0; wy < w.height; ++wy) {
+            for (int wx = 0; wx < w.width; ++wx) {
+                const bool inside = wx >= v.mX && wx < v.mX + v.mWidth && wy >= v.mY && wy < v.mY + v.mHeight;
+                uint32_t expected;
+                if (!inside)
+                    expected = 0;
+                else if (!w.smooth)
+                    expected = framePixel((wx - v.mX) * 800 / v.mWidth, (wy - v.mY) * 600 / v.mHeight);
+                else if (wx >= v.mX + v.mWidth * 3 / 8 + 2 && wx < v.mX + v.mWidth * 5 / 8 - 2 &&
+                         wy >= v.mY + v.mHeight / 3 + 2 && wy < v.mY + v.mHeight * 2 / 3 - 2)
+                    expected = framePixel(400, 300);  // inside the patch of one colour
+                else
+                    continue;
+                const uint32_t got = shown[size_t(wy) * size_t(w.width) + size_t(wx)];
+                if (got != expected && mismatches++ < 5)
+                    ADD_FAILURE() << "window pixel " << wx << "," << wy << " shows " << std::hex << got
+                                  << ", not " << expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
 }

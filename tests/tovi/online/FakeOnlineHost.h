@@ -47,6 +47,15 @@ public:
         files[name] = bytes;
         return true;
     }
+    std::vector<std::pair<std::string, uint64_t>> PlayerFiles(const std::string& folder) override {
+        std::vector<std::pair<std::string, uint64_t>> listed;
+        const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+        for (const auto& [name, bytes] : files)
+            if (name.compare(0, prefix.size(), prefix) == 0 && name.find('/', prefix.size()) == std::string::npos)
+                listed.emplace_back(name.substr(prefix.size()), bytes.size());
+        return listed;
+    }
+    bool EraseFile(const std::string& name) override { return files.erase(name) != 0; }
     uint32_t RandomNumber() override { return random; }
     bool OpenUrl(const std::string& url) override {
         opened.push_back(url);

@@ -382,6 +382,8 @@ public:
     bool FileExists(const std::string&) override { return false; }
     bool ReadFile(const std::string&, std::string&) override { return false; }
     bool WriteFile(const std::string&, const std::string&) override { return false; }
+    std::vector<std::pair<std::string, uint64_t>> PlayerFiles(const std::string&) override { return {}; }
+    bool EraseFile(const std::string&) override { return false; }
     uint32_t RandomNumber() override { return 0; }
     bool OpenUrl(const std::string&) override { return false; }
 };

@@ -5,6 +5,8 @@
 
 #include "ControlTestSupport.h"
 #include "tovi/widgets/ButtonWidget.h"
+#include "tovi/widgets/Checkbox.h"
+#include "tovi/widgets/CheckboxListener.h"
 #include "tovi/widgets/Dialog.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/DialogWatch.h"
@@ -102,6 +104,38 @@ TEST(DialogWatchTest, TheButtonsADialogListensToOnTheManagerAreInItsReport) {
                              "Button 2 \"Restart\" of dialog 22 at 250,180 120x30"}));
     bench.Detach(stranger);
     bench.Detach(restart);
+    bench.Detach(dialog);
+}
+
+// The check boxes a dialog listens to on the manager are in its report with their state; ticking one
+// changes the report, which comes again once the dialog rests.
+TEST(DialogWatchTest, TheCheckBoxesADialogListensToAreInItsReportTickedOrNot) {
+    class BoxDialog : public Dialog, public CheckboxListener {
+    public:
+        BoxDialog() : Dialog(nullptr, nullptr, 16, false, "OPTIONS", "", "Done", 3) {}
+    };
+    ScopedTestFonts fonts;
+    ControlBench bench;
+    BoxDialog dialog;
+    dialog.SetBounds(100, 50, 300, 200);
+    CheckboxListener other;
+    Checkbox smooth(nullptr, nullptr, 9, &dialog), stranger(nullptr, nullptr, 4, &other);
+    smooth.SetBounds(120, 100, 150, 20);
+    stranger.SetBounds(0, 0, 20, 20);
+    bench.Attach(dialog);
+    bench.Attach(smooth);
+    bench.Attach(stranger);
+    DialogWatch watch(2);
+    const Lines report = {"Dialog 16 \"OPTIONS\" at rest at 100,50 300x200",
+                          "Button 1000 \"Done\" of dialog 16 " + At(*dialog.mYesButton),
+                          "Checkbox 9 unticked of dialog 16 at 120,100 150x20"};
+    EXPECT_EQ(UpdateTimes(watch, bench.manager, 3), report);
+    smooth.SetTicked(true, false);
+    const Lines ticked = UpdateTimes(watch, bench.manager, 3);
+    ASSERT_EQ(ticked.size(), 3u);
+    EXPECT_EQ(ticked[2], "Checkbox 9 ticked of dialog 16 at 120,100 150x20");
+    bench.Detach(stranger);
+    bench.Detach(smooth);
     bench.Detach(dialog);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WidgetTestSupport.h"
 #include "tovi/graphics/MemoryImage.h"
 
@@ -202,10 +204,86 @@ TEST(WidgetManagerTest, PoppingUnwindsRecordsOfDetachedModalWidgets) {
     s.manager.DetachChild(&second);
 }
 
-// The keys' loan as the player meets it: a widget laid over the others for a while (a popup list,
-// the help screen, a level's introduction) borrows the keys from the one that had them; when the
-// loan ends, by giving them back or by leaving, what the player types next goes to the widget the
-// rule names. Here back has the keys and panel (holding btn) borrows them; front is another widget.
+// The keys' way back. back has the keys; a modal dialog (holding field, served by control, beside
+// it) borrows them and is popped: they go back to back when they are with the dialog, inside it,
+// with its control or with nobody, and stay with a widget that took them meanwhile. A popup the
+// dialog lent them to owes them to back once the dialog has gone; back, behind the dialog, waits
+// for the dialog to be popped.
+TEST(WidgetManagerTest, KeysGoBackToTheLenderUnlessAnotherWidgetTookThem) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Widget& dialog, Widget& field, Widget& control, Widget& popup)> meanwhile;
+        const char* keysWhilePopped;  // the widget with the keys once the dialog is popped
+        bool detachPopup;             // then the popup closes: the keys are back's
+    };
+    const Case cases[] = {
+        {"with the dialog", [](Scene&, Widget&, Widget&, Widget&, Widget&) {}, "back", false},
+        {"inside it", [](Scene& s, Widget&, Widget& field, Widget&, Widget&) { s.manager.GiveFocus(&field); },
+         "back", false},
+        {"with its control",
+         [](Scene& s, Widget&, Widget&, Widget& control, Widget&) { s.manager.GiveFocus(&control); }, "back", false},
+        {"with nobody", [](Scene& s, Widget&, Widget&, Widget&, Widget&) { s.manager.GiveFocus(nullptr); }, "back",
+         false},
+        {"taken by a widget in front",
+         [](Scene& s, Widget&, Widget&, Widget&, Widget& popup) {
+             s.manager.AttachChild(&popup);
+             s.manager.GiveFocus(&popup);
+         },
+         "popup", false},
+        {"lent on to a popup",
+         [](Scene& s, Widget&, Widget&, Widget&, Widget& popup) {
+             s.manager.AttachChild(&popup);
+             s.manager.LendFocus(&popup);
+         },
+         "popup", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        LogWidget dialog(s.log, "dialog", 100, 0, 60, 60), field(s.log, "field", 5, 5, 20, 20),
+            control(s.log, "control", 100, 70, 20, 20), popup(s.log, "popup", 0, 0, 10, 10);
+        dialog.AttachChild(&field);
+        control.mFocusOwner = &dialog;
+        s.manager.GiveFocus(&s.back);
+        s.manager.NoteFocusLoan(&dialog);
+        s.manager.AttachChild(&dialog);
+        s.manager.AttachChild(&control);
+        s.manager.PushModal(&dialog);
+        s.manager.GiveFocus(&dialog);
+        c.meanwhile(s, dialog, field, control, popup);
+        s.manager.PopModal(&dialog);
+        s.manager.DetachChild(&control);
+        s.manager.DetachChild(&dialog);
+        const auto* keys = dynamic_cast<LogWidget*>(s.manager.mFocusWidget);
+        EXPECT_EQ(keys ? keys->mName : "nobody", c.keysWhilePopped);
+        if (c.detachPopup) {
+            s.manager.DetachChild(&popup);
+            EXPECT_EQ(s.manager.mFocusWidget, &s.back);
+        }
+        if (popup.mManager) s.manager.DetachChild(&popup);
+    }
+
+    // back lends the keys to a popup kept in front of a dialog that comes next: when the popup
+    // closes with them, back, behind the dialog, gets them only as the dialog is popped.
+    Scene s;
+    LogWidget dialog(s.log, "dialog", 100, 0, 60, 60), popup(s.log, "popup", 0, 0, 10, 10);
+    popup.mPriority = 1;
+    s.manager.GiveFocus(&s.back);
+    s.manager.AttachChild(&popup);
+    s.manager.LendFocus(&popup);
+    s.manager.AttachChild(&dialog);
+    s.manager.PushModal(&dialog);
+    ASSERT_EQ(s.manager.mFocusWidget, &popup);
+    s.manager.DetachChild(&popup);
+    EXPECT_EQ(s.manager.mFocusWidget, nullptr);
+    s.manager.PopModal(&dialog);
+    EXPECT_EQ(s.manager.mFocusWidget, &s.back);
+    s.manager.DetachChild(&dialog);
+}
+
+// The keys' loan as the player meets it, beyond the way back above: what the player types next
+// goes to the widget the rule names when a loan ends after the loans changed hands. Here back has
+// the keys and panel (holding btn) borrows them; front is another widget.
 TEST(WidgetManagerTest, TheKeysGoWhereTheLoanRuleSaysWhenALoanEnds) {
     using Step = std::function<void(Scene&)>;
     const Step lend = [](Scene& s) { s.manager.LendFocus(&s.panel); };
@@ -215,17 +293,11 @@ TEST(WidgetManagerTest, TheKeysGoWhereTheLoanRuleSaysWhenALoanEnds) {
         const char* what;
         std::vector<Step> steps;
         End end;
-        const char* typist;
-        bool wentBack;  // what giving back answers
+        const char* typist;  // empty: nobody has the keys
+        bool wentBack;       // what giving back answers
     } cases[] = {
-        {"given back: the lender", {lend}, kGivesBack, "back", true},
-        {"a control inside the borrower had them: the lender",
-         {lend, [](Scene& s) { s.manager.GiveFocus(&s.btn); }}, kGivesBack, "back", true},
-        {"nobody had them: the lender", {lend, [](Scene& s) { s.manager.GiveFocus(nullptr); }}, kGivesBack, "back",
-         true},
-        {"given to another meanwhile: that one keeps them", {lend, toFront}, kGivesBack, "front", false},
-        {"the lender left meanwhile: the borrower keeps them",
-         {lend, [](Scene& s) { s.manager.DetachChild(&s.back); }}, kGivesBack, "panel", false},
+        {"the lender left meanwhile: nobody", {lend, [](Scene& s) { s.manager.DetachChild(&s.back); }}, kGivesBack,
+         "", false},
         {"given back before: a second time moves nothing",
          {lend, [](Scene& s) { s.manager.ReturnFocus(&s.panel); }, [](Scene& s) { s.manager.GiveFocus(&s.panel); }},
          kGivesBack, "panel", false},
@@ -253,7 +325,7 @@ TEST(WidgetManagerTest, TheKeysGoWhereTheLoanRuleSaysWhenALoanEnds) {
             s.manager.DetachChild(&s.panel);
         s.Take();
         s.manager.OnChar('k');
-        EXPECT_EQ(s.Take(), std::string(c.typist) + " char 107");
+        EXPECT_EQ(s.Take(), *c.typist ? std::string(c.typist) + " char 107" : "");
     }
 }
 

@@ -1,9 +1,255 @@
+// The canyon: Zib the star's stage. It brings in curved bricks and ramps: caps and cliffs that
+// throw the ball back, slopes that roll it on, arches and alcoves that shelter what is inside.
+// Zib's power is the Space Blast (every peg within 100 pixels of the green one is hit at once), so
+// the greens sit in the middle of clusters of pegs (boulders, the shout, a tumbleweed, the sun),
+// where one blast clears the whole cluster.
+//
+//   1 Red Rocks     two mesas, their rounded caps cracked open over caves, their sides slopes of
+//                   brick, boulders piled on the caps round the greens; a hoodoo between. Land
+//                   on a mesa and its slope throws the ball out; drop through a crack for a cave.
+//   2 Echo Valley   two curved cliffs face each other; a shout in the middle of the valley sends
+//                   its echoes out as arcs of pegs, nests hidden behind the cliffs. Bank off a
+//                   cliff and the ball comes back.
+//   3 Dusty Trail   a trail switching back down the canyon wall, ramp under ramp, a curved wall
+//                   at each bend turning the ball onto the next; cacti and tumbleweeds beside
+//                   it, stones on the floor sheltered under the lowest ramp.
+//   4 Arches        three stone arches of curved bricks standing on the ground, a crack at each
+//                   keystone, a pile of rocks inside and a green on top. Drop through a crack.
+//   5 Sunset Ridge  the exam: the sun half set behind a jagged ridge of bricks, a disc of pegs
+//                   round the greens under its rim of bricks, canyon walls rising on both sides;
+//                   the valley behind the ridge, reached through its notches, and alcoves
+//                   under overhangs along its floor.
+#include <cmath>
+
+#include "tools/levels/FieldLimits.h"
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/Birds.h"
+#include "tools/levels/pieces/BrickTrail.h"
+#include "tools/levels/pieces/Goals.h"
+#include "tools/levels/pieces/PegTrail.h"
+#include "tools/levels/pieces/Shelter.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// An alcove in the canyon floor: a rock sheltered under an overhang of the given size, a goal when
+// orange.
+void Alcove(LevelBuilder& b, float x, bool orange, float size = 20) {
+    ShelteredPeg(b, x, 482, size, orange, 200);
+}
+
+// A mesa: a gently rounded cap of brick from x0 to x1 at height top, cracked open in the middle,
+// its two sides straight slopes of brick down to the ground; inside, a cave with stones that only
+// a ball dropping through the crack finds. Boulders piled on one end of the cap round a green.
+void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pileSide) {
+    const float half = (x1 - x0) / 2, mid = (x0 + x1) / 2;
+    const float r = half * 3;
+    const float reach = std::asin((half - 4) / r) / kDeg, crack = 13 / r / kDeg;
+    b.Brick(mid, top + r, r, 90 + (reach + crack) / 2, reach - crack, 16);
+    b.Brick(mid, top + r, r, 90 - (reach + crack) / 2, reach - crack, 16);
+    size_t mark = Mark(b);
+    BarTrail(b, {{x0 - 2, top + 18}, {x0 - 2 - splay / 2, 386}, {x0 - 2 - splay, 494}}, 16, 5);
+    BarTrail(b, {{x1 + 2, top + 18}, {x1 + 2 + splay / 2, 386}, {x1 + 2 + splay, 494}}, 16, 5);
+    MakeOrange(b, mark, 2);
+    // The cave's stones, one on its floor.
+    mark = Mark(b);
+    b.Peg(mid - 20, top + 70);
+    b.Peg(mid + 22, top + 104);
+    b.Peg(mid, 480);
+    MakeOrange(b, mark);
+    // The boulders on the cap's end.
+    const float px = mid + pileSide * (half - 30);
+    b.PowerPeg(px, top - 34);
+    b.Peg(px - 36, top - 30);
+    b.Peg(px + 36, top - 30);
+    b.Peg(px - pileSide * 18, top - 64);
+}
+
+Oranges RedRocks(LevelBuilder& b) {
+    Mesa(b, 86, 206, 304, 30, -1);
+    Mesa(b, 414, 566, 256, 36, 1);
+    // A hoodoo between: a spire of stacked rocks under a cap.
+    for (float y = 476; y >= 380; y -= 24) b.Peg(312, y);
+    b.Brick(312, 382, 28, 90, 110, 14);
+    // Loose rocks in the sky lanes, a bird, and stones at the mesas' feet.
+    // Rocks stacked by the right wall.
+    for (float y = 452; y >= 428; y -= 24) b.Peg(622, y);
+    // Scree at the mesas' feet, vultures over them.
+    for (const Vector2& p : {Vector2(270, 480), Vector2(360, 480), Vector2(360, 440), Vector2(40, 300),
+                             Vector2(250, 250), Vector2(360, 300), Vector2(610, 250)})
+        b.Peg(p.x, p.y);
+    BirdPegs(b, {Vector2(150, 170), Vector2(300, 220), Vector2(520, 150)});
+    Alcove(b, 590, true);
+    return Any(22);
+}
+
+Oranges EchoValley(LevelBuilder& b) {
+    // The cliffs: tall curves of brick, hollow towards the valley.
+    size_t mark = Mark(b);
+    BrickArc(b, 330, 300, 296, 146, 214, 5, 3, 18);
+    BrickArc(b, 320, 300, 286, -36, 36, 5, 3, 18);
+    MakeOrange(b, mark, 2);
+    // Nests hidden behind the cliffs' tops and feet.
+    mark = Mark(b);
+    for (const Vector2& p : {Vector2(36, 160), Vector2(40, 450), Vector2(614, 150), Vector2(612, 460)})
+        b.Peg(p.x, p.y);
+    MakeOrange(b, mark);
+    b.Peg(60, 120);
+    b.Peg(594, 116);
+    // The shout, and its echoes running out to both cliffs.
+    const float cx = kMidX, cy = 322;
+    b.PowerPeg(cx, cy);
+    RingPegs(b, cx, cy, 36, 6, 0, 90);
+    for (float r : {80.0f, 120.0f, 160.0f, 200.0f}) {
+        const int n = int(r / 27);
+        ArcPegs(b, cx, cy, r, 180 - 36, 180 + 36, n);
+        ArcPegs(b, cx, cy, r, -36, 36, n);
+    }
+    // Stones on the valley floor.
+    mark = Mark(b);
+    b.Peg(170, 482);
+    b.Peg(480, 482);
+    MakeOrange(b, mark);
+    // Birds over the valley.
+    BirdPegs(b, {Vector2(190, 170), Vector2(460, 176), Vector2(325, 214)});
+    return In(18);
+}
+
+// A cactus: a stem of stacked pegs with an arm to a side, raised clear of the stem.
+void Cactus(LevelBuilder& b, float x, float ground, int height, float arm) {
+    for (int i = 0; i < height; ++i) b.Peg(x, ground - 12 - 25 * float(i));
+    const float side = arm > 0 ? 1.0f : -1.0f;
+    b.Peg(x + side * 36, ground - 12 - 25 * float(height / 2) - 10);
+    b.Peg(x + side * 36, ground - 12 - 25 * float(height / 2) - 35);
+}
+
+Oranges DustyTrail(LevelBuilder& b) {
+    // Three ramps, each tilting the other way, a curved wall at each bend; under the lowest, the
+    // canyon floor.
+    size_t mark = Mark(b);
+    BarTrail(b, {{40, 152}, {264, 180}, {486, 208}}, 14, 5);
+    BarTrail(b, {{506, 302}, {328, 316}, {150, 330}}, 14, 5);
+    BarTrail(b, {{112, 424}, {292, 436}, {472, 448}}, 14, 5);
+    MakeOrange(b, mark, 2);
+    // The bends: half turns of brick that catch the ball at a ramp's end and drop it on the next.
+    BrickArc(b, 520, 246, 58, -60, 70, 3, 3, 14);
+    BrickArc(b, 108, 356, 58, 120, 280, 3, 3, 14);
+    // Cacti beside the trail.
+    Cactus(b, 300, 290, 3, 26);
+    Cactus(b, 604, 470, 5, -26);
+    // Tumbleweeds between the ramps, Zib's green in the biggest.
+    b.PowerPeg(200, 250);
+    RingPegs(b, 200, 250, 38, 6, 0, 90);
+    RingPegs(b, 420, 258, 30, 5, 0, 90);
+    RingPegs(b, 300, 380, 30, 5, 0, 54);
+    // Stones on the floor, sheltered under the lowest ramp, and one in an alcove.
+    mark = Mark(b);
+    for (float x : {150.0f, 230.0f, 310.0f, 390.0f}) b.Peg(x, 484);
+    Alcove(b, 540, true);
+    MakeOrange(b, mark, 2);
+    // Vultures, and stones by the walls.
+    BirdPegs(b, {Vector2(160, 118), Vector2(520, 130)});
+    for (const Vector2& p : {Vector2(610, 210), Vector2(30, 260), Vector2(36, 470), Vector2(560, 380)})
+        b.Peg(p.x, p.y);
+    return Any(25);
+}
+
+// A natural arch: a half ring of curved bricks on two legs down to the ground, a crack open at its
+// keystone; rocks piled on its top round a green, and a pile of rocks sheltered inside that only a
+// ball dropping through the crack (or bounced in from below) finds.
+void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
+    const float spring = top + r, crack = 14 / r / kDeg;
+    BrickArc(b, cx, spring, r, 0, 90 - crack / 2, bricks / 2, 3, 18);
+    BrickArc(b, cx, spring, r, 90 + crack / 2, 180, bricks / 2, 3, 18);
+    for (float side : {-1.0f, 1.0f}) b.Bar(cx + side * (r + 9), spring + 4, cx + side * (r + 9), 494, 18);
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector2 p = Polar(cx, spring, r + 46, 90 + side * 24);
+        b.Peg(p.x, p.y);
+    }
+    const Vector2 g = Polar(cx, spring, r + 46, 90 + 54);
+    b.PowerPeg(g.x, g.y);
+    const float pile = spring + 30;
+    const size_t mark = Mark(b);
+    RingPegs(b, cx, pile, 36, 5, 0, 90);
+    MakeOrange(b, mark);
+}
+
+Oranges Arches(LevelBuilder& b) {
+    Arch(b, 122, 210, 76, 6);
+    Arch(b, 338, 262, 88, 6);
+    Arch(b, 550, 186, 58, 4);
+    // Rocks in the sky, and stones on the ground between the arches.
+    for (const Vector2& p : {Vector2(240, 190), Vector2(450, 180), Vector2(40, 150), Vector2(240, 300),
+                             Vector2(612, 150), Vector2(612, 470)})
+        b.Peg(p.x, p.y);
+    BirdPegs(b, {Vector2(120, 136), Vector2(330, 176), Vector2(560, 124)});
+    return Any(25);
+}
+
+// A jagged ridge line of bricks through the points; every other point is a notch, left open the
+// ball's width.
+void Ridge(LevelBuilder& b, const std::vector<Vector2>& points) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        const Vector2 a = points[i - 1], z = points[i];
+        // Peaks are joined; at a notch (the lower end) the bricks stop short, leaving the gap.
+        const bool notchAtA = a.y > z.y, notchAtZ = z.y > a.y;
+        const Vector2 d = z - a;
+        const Vector2 u = d * (1 / d.Length());
+        const Vector2 from = a + u * (notchAtA ? 16.0f : 10.0f), to = z - u * (notchAtZ ? 16.0f : 10.0f);
+        b.Bar(from.x, from.y, to.x, to.y, 14);
+    }
+}
+
+Oranges SunsetRidge(LevelBuilder& b) {
+    const float cx = kMidX, horizon = 352;
+    // The sun half set: a disc of pegs round Zib's greens, curved bricks along its rim.
+    b.PowerPeg(cx - 38, horizon - 40);
+    b.PowerPeg(cx + 38, horizon - 40);
+    for (float r : {76.0f, 112.0f}) {
+        const int n = int(r * float(M_PI) / 36);
+        ArcPegs(b, cx, horizon, r, 8, 172, n);
+    }
+    ArcPegs(b, cx, horizon, 36, 20, 160, 3);
+    b.Peg(cx, horizon - 30);
+    BrickArc(b, cx, horizon, 142, 10, 170, 6, 4, 14);
+    size_t mark = 0;
+    // The canyon's walls on both sides, rising above the ridge.
+    mark = Mark(b);
+    BrickArc(b, 330, 250, 300, 156, 192, 3, 3, 16);
+    BrickArc(b, 320, 250, 292, -14, 22, 3, 3, 16);
+    MakeOrange(b, mark, 2);
+    // The ridge in front of it, low under the sun, and the valley hidden behind it.
+    mark = Mark(b);
+    Ridge(b, {{18, 372}, {72, 332}, {124, 392}, {172, 350}, {214, 404}, {270, 384}, {325, 410}, {380, 384},
+              {436, 404}, {478, 350}, {526, 392}, {578, 336}, {632, 380}});
+    MakeOrange(b, mark, 3);
+    mark = Mark(b);
+    for (const Vector2& p : {Vector2(124, 440), Vector2(526, 440), Vector2(72, 400), Vector2(578, 402),
+                             Vector2(270, 430), Vector2(380, 430)})
+        b.Peg(p.x, p.y);
+    MakeOrange(b, mark);
+    for (const Vector2& alcove : {Vector2(60, 18), Vector2(190, 24), Vector2(325, 16), Vector2(462, 22),
+                                  Vector2(592, 18)})
+        Alcove(b, alcove.x, true, alcove.y);
+    // Birds going home.
+    BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(470, 226), Vector2(180, 240), Vector2(60, 280),
+                 Vector2(600, 270)});
+    return Any(25);
+}
+
+}  // namespace
 
 Oranges ComposeCanyon(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 3, level);
+    switch (level) {
+        case 0: return RedRocks(b);
+        case 1: return EchoValley(b);
+        case 2: return DustyTrail(b);
+        case 3: return Arches(b);
+        default: return SunsetRidge(b);
+    }
 }
 
 }  // namespace Levels

@@ -1,9 +1,222 @@
+// The forest: Sahra the cat's stage. It brings in bricks: long pegs that stand as trunks, wall in
+// cones and hollows, roof the woods and carry the ball along a path. Sahra's power is the Pyramid
+// (a bumper rises on the bucket for five turns and throws balls back up), so the greens sit high,
+// where an early shot finds them, over a floor the Pyramid can work: mushrooms there hide goals
+// under their caps that a ball thrown back up reaches.
+//
+//   1 Tall Timber  three tall trees with trunks of bricks and crowns of pegs, saplings between.
+//                  The bricks alone: hit a trunk, see it light. Open lanes between the trees.
+//   2 Pine Cones   four cones of brick hang from two boughs, seeds hidden inside. Drop a ball in
+//                  at a cone's top and it rattles down through the seeds.
+//   3 Mossy Path   a path of bricks winds down through the wood, never level, trees over it and
+//                  mushrooms under it. Land on the path's head and the ball rolls all the way.
+//   4 Owl Hollow   an owl peers out of a hollow in a great trunk: eyes of pegs round hidden
+//                  pupils, a beak, ear tufts of brick. Drop into the hollow through its open top.
+//   5 Deep Woods   the exam: a canopy of brick boughs in three tiers, pegs hidden under each,
+//                  over an open floor with trunks and mushrooms for the Pyramid.
+#include <cmath>
+
+#include "tools/levels/FieldLimits.h"
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/BrickTrail.h"
+#include "tools/levels/pieces/Goals.h"
+#include "tools/levels/pieces/PegTrail.h"
+#include "tools/levels/pieces/Shelter.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// A trunk of bricks standing from the ground up to top, in segments.
+void Trunk(LevelBuilder& b, float x, float top, int segments, float width) {
+    const float step = (496 - top) / float(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float y0 = top + step * float(i) + 3, y1 = top + step * float(i + 1) - 3;
+        b.Bar(x, y0, x, y1, width);
+    }
+}
+
+// A crown of leaves: a ring of pegs and a few inside.
+void Crown(LevelBuilder& b, float cx, float cy, float r) {
+    RingPegs(b, cx, cy, r, int(2 * float(M_PI) * r / 36), 0, 90);
+    if (r > 50) {
+        b.Peg(cx, cy);
+        b.Peg(cx - 34, cy + 12);
+        b.Peg(cx + 34, cy + 12);
+    }
+}
+
+Oranges TallTimber(LevelBuilder& b) {
+    size_t mark = Mark(b);
+    Trunk(b, 106, 262, 3, 18);
+    Trunk(b, 325, 330, 3, 18);
+    Trunk(b, 546, 250, 3, 18);
+    Trunk(b, 216, 420, 1, 14);
+    Trunk(b, 436, 410, 1, 14);
+    MakeOrange(b, mark, 2);
+    // Sahra's greens at the top of the two tallest crowns, where an early shot finds them.
+    b.PowerPeg(106, 128);
+    b.PowerPeg(546, 116);
+    Crown(b, 106, 190, 62);
+    Crown(b, 325, 262, 56);
+    Crown(b, 546, 178, 62);
+    Crown(b, 216, 380, 30);
+    Crown(b, 436, 370, 30);
+    return In(16);
+}
+
+// A pine cone hanging at (cx, top): its sides two arcs of brick scales meeting below, open at the
+// tip, seeds hidden inside in rows.
+void PineCone(LevelBuilder& b, float cx, float top, float length, float width) {
+    b.Peg(cx, top);
+    const float y0 = top + 30, mid = y0 + length / 2;
+    const float r = (length * length / 4 + width * width / 4) / width;
+    const float reach = std::asin(length / 2 / r) / kDeg;
+    for (float side : {-1.0f, 1.0f}) {
+        // The arc's centre lies across the cone from its side; the tip end stops short of the tip.
+        const float ox = cx - side * (r - width / 2);
+        const float a0 = side > 0 ? -reach + 10 : 180 - reach + 4;
+        const float a1 = side > 0 ? reach - 4 : 180 + reach - 10;
+        BrickArc(b, ox, mid, r, a0, a1, 3, 3, 12);
+    }
+    const size_t mark = Mark(b);
+    for (float y = y0 + 26; y < y0 + length - 40; y += 30) {
+        const int row = int((y - y0) / 30);
+        if (row % 2 == 0) {
+            b.Peg(cx, y);
+        } else {
+            b.Peg(cx - 18, y);
+            b.Peg(cx + 18, y);
+        }
+    }
+    MakeOrange(b, mark, 3);
+}
+
+Oranges PineCones(LevelBuilder& b) {
+    // Two boughs reaching in from the sides, needles on them, Sahra's greens near the trunks.
+    BarTrail(b, {{22, 150}, {140, 168}, {262, 200}}, 14, 6);
+    BarTrail(b, {{628, 146}, {510, 166}, {388, 198}}, 14, 6);
+    b.PowerPeg(54, 124);
+    b.PowerPeg(596, 120);
+    for (float x : {96.0f, 160.0f, 224.0f}) b.Peg(x, 134 + (x - 22) * 0.2f);
+    for (float x : {426.0f, 490.0f, 554.0f}) b.Peg(x, 128 + (628 - x) * 0.22f);
+    PineCone(b, 96, 192, 200, 96);
+    PineCone(b, 222, 222, 150, 76);
+    PineCone(b, 430, 220, 160, 84);
+    PineCone(b, 560, 190, 220, 104);
+    // Seeds fallen on the ground.
+    for (const Vector2& seed : {Vector2(160, 470), Vector2(325, 300), Vector2(325, 420), Vector2(490, 470)})
+        b.Peg(seed.x, seed.y);
+    return In(12);
+}
+
+// A mushroom: a round cap of brick over a stem peg on the ground, orange when it hides a goal.
+void Mushroom(LevelBuilder& b, float x, float ground, float size, bool orange = false) {
+    ShelteredPeg(b, x, ground - 12, size, orange);
+}
+
+Oranges MossyPath(LevelBuilder& b) {
+    // The path winds down from the top left to the bottom right, never level, so that a ball on it
+    // rolls all the way.
+    std::vector<Vector2> path;
+    for (int i = 0; i <= 12; ++i) {
+        const float t = float(i) / 12;
+        const float x = 30 + 570 * t;
+        path.emplace_back(x, 178 + 290 * t + 24 * std::sin(t * 3 * float(M_PI)));
+    }
+    size_t mark = Mark(b);
+    BarTrail(b, path, 14, 5);
+    MakeOrange(b, mark, 3);
+    // Sahra's greens high at the path's head and in the tallest tree.
+    b.PowerPeg(60, 130);
+    b.PowerPeg(470, 160);
+    // Moss on the stones' edges above the path, trees over it, mushrooms below it.
+    for (int i = 1; i < 12; i += 2) {
+        const Vector2 p = path[size_t(i)];
+        b.Peg(p.x, p.y - 44);
+    }
+    Crown(b, 470, 220, 52);
+    Crown(b, 330, 200, 40);
+    Crown(b, 590, 300, 36);
+    Mushroom(b, 90, 330, 22);
+    Mushroom(b, 170, 420, 20, true);
+    Mushroom(b, 280, 480, 22, true);
+    Mushroom(b, 60, 470, 18);
+    for (const Vector2& moss : {Vector2(140, 290), Vector2(230, 360), Vector2(110, 390), Vector2(360, 420),
+                                Vector2(230, 460)})
+        b.Peg(moss.x, moss.y);
+    return In(16);
+}
+
+Oranges OwlHollow(LevelBuilder& b) {
+    const float cx = kMidX, cy = 318;
+    // The hollow's rim, open at the top and at the bottom.
+    BrickArc(b, cx, cy, 150, 118, 248, 4, 6, 16);
+    BrickArc(b, cx, cy, 150, 292, 422, 4, 6, 16);
+    // The great trunk's sides.
+    BarTrail(b, {{118, 150}, {108, 330}, {118, 496}}, 16, 8);
+    BarTrail(b, {{532, 150}, {542, 330}, {532, 496}}, 16, 8);
+    // The owl: eyes round hidden pupils, ear tufts, a beak, and a breast of feathers.
+    size_t mark = Mark(b);
+    for (float side : {-1.0f, 1.0f}) b.Peg(cx + side * 62, cy - 24);
+    b.Peg(cx, cy + 24);
+    MakeOrange(b, mark);
+    for (float side : {-1.0f, 1.0f}) RingPegs(b, cx + side * 62, cy - 24, 34, 6, 0, 90);
+    b.PowerPeg(cx, 214);
+    b.Bar(cx - 96, 248, cx - 106, 230, 12);
+    b.Bar(cx + 96, 248, cx + 106, 230, 12);
+    ArcPegs(b, cx, cy + 40, 72, 220, 320, 3);
+    ArcPegs(b, cx, cy + 40, 112, 240, 300, 2);
+    // Leaves outside the trunk, a green among them.
+    b.PowerPeg(60, 180);
+    for (const Vector2& leaf : {Vector2(56, 270), Vector2(62, 380), Vector2(592, 200), Vector2(596, 300),
+                                Vector2(590, 390)})
+        b.Peg(leaf.x, leaf.y);
+    // Mushrooms at the trunk's feet, one hiding a goal.
+    Mushroom(b, 56, 488, 18, true);
+    Mushroom(b, 596, 488, 18);
+    return Any(20);
+}
+
+// A bough of the canopy: a cap of brick, leaves on it and a peg sheltered under it.
+void Bough(LevelBuilder& b, float cx, float cy, float half, size_t& hidden) {
+    const float r = half * 2.2f, reach = std::asin(half / r) / kDeg;
+    b.Brick(cx, cy + r, r, 90, 2 * reach, 14);
+    ArcPegs(b, cx, cy + r, r + 36, 90 - reach * 0.8f, 90 + reach * 0.8f, half > 56 ? 3 : 2);
+    const size_t mark = Mark(b);
+    b.Peg(cx, cy + 40);
+    hidden += size_t(MakeOrange(b, mark));
+}
+
+Oranges DeepWoods(LevelBuilder& b) {
+    b.PowerPeg(150, 134);
+    b.PowerPeg(500, 132);
+    size_t hidden = 0;
+    // Three tiers of boughs, each set between the gaps of the one above.
+    for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 214 : 184, 56, hidden);
+    for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 282, 60, hidden);
+    for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 350, 48, hidden);
+    // Trunks down to the open floor, and mushrooms on it.
+    Trunk(b, 172, 404, 2, 14);
+    Trunk(b, 478, 404, 2, 14);
+    Mushroom(b, 325, 482, 18, true);
+    Mushroom(b, 60, 486, 16);
+    Mushroom(b, 590, 486, 16);
+    return In(int(hidden) + 12);
+}
+
+}  // namespace
 
 Oranges ComposeForest(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 2, level);
+    switch (level) {
+        case 0: return TallTimber(b);
+        case 1: return PineCones(b);
+        case 2: return MossyPath(b);
+        case 3: return OwlHollow(b);
+        default: return DeepWoods(b);
+    }
 }
 
 }  // namespace Levels

@@ -11,7 +11,9 @@ namespace Levels {
 
 // How a level's orange pegs are chosen once its objects are placed (FixOranges).
 struct Oranges {
-    // 0: the rules deal them anew on every start.
+    // How many in all, those the level fixed itself (MakeOrange) among them, the rest chosen
+    // spread out over the field; 0: the rules deal them anew on every start (besides the level's
+    // own).
     int count = 0;
     // Fixed oranges may lie anywhere; otherwise only where every shot has some in reach (none low
     // down by the walls or at the bottom).

@@ -96,7 +96,8 @@ PixelRect Display::ViewRect(int32_t displayWidth, int32_t displayHeight) const {
     } else if (!mWindowed) {
         DesktopSize(ww, wh);
     }
-    if (mWindowed || displayWidth <= 0 || displayHeight <= 0 || ww <= 0 || wh <= 0)
+    // Without a window, framed: nothing scales the picture.
+    if ((mWindowed && !mWindow) || displayWidth <= 0 || displayHeight <= 0 || ww <= 0 || wh <= 0)
         return {0, 0, displayWidth, displayHeight};
     // The largest picture of the display's shape that fits, centred.
     int64_t w = ww, h = wh;
@@ -328,17 +329,22 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
         SDL_RenderPresent(mRenderer);
         return DisplayCode::kOk;
     }
-    // The same frame in the same place, one to one, changed in part: only
-    // that part is drawn again over the picture the window keeps.
+    // The same frame in the same place, one to one or sharp at a whole
+    // multiple, changed in part: only that part is drawn again over the
+    // picture the window keeps (each pixel of it lands where the whole frame
+    // would put it).
     Shown before = mShown;
     before.version = shown.version;
-    if (changed && mKeepsPicture && !mCapture && shown.source != 0 && before == shown && src.w == dst.w &&
-        src.h == dst.h) {
+    const int scale = src.w > 0 && src.h > 0 && dst.w % src.w == 0 ? dst.w / src.w : 0;
+    const bool whole = scale == 1 || (scale > 1 && !smooth);
+    if (changed && mKeepsPicture && !mCapture && shown.source != 0 && before == shown && whole &&
+        dst.h == src.h * scale) {
         SDL_Rect from{changed->x, changed->y, changed->width, changed->height};
         SDL_Rect inside;
         mShown = shown;
         if (!SDL_IntersectRect(&from, &src, &inside)) return DisplayCode::kOk;
-        SDL_Rect to{dst.x + inside.x - src.x, dst.y + inside.y - src.y, inside.w, inside.h};
+        SDL_Rect to{dst.x + (inside.x - src.x) * scale, dst.y + (inside.y - src.y) * scale, inside.w * scale,
+                    inside.h * scale};
         if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
         // The software renderer draws into the window's surface: only the
         // part drawn goes on to the window (a present sends the whole surface).

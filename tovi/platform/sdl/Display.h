@@ -18,8 +18,9 @@ class Device3D;
 // The screen of the main window. It makes the surfaces in the display format
 // and shows a surface in the window: the pixels are uploaded to a streaming
 // texture and drawn into the place that the framework computed, the rest of
-// the window black. Full screen is the desktop's own mode: the display of the
-// size the framework asks for is fitted into it, keeping its shape.
+// the window black. Full screen is the desktop's own mode. In a framed window
+// of any size, as in full screen, the display of the size the framework asks
+// for is fitted into the window, keeping its shape.
 //
 // Without a window (tests) the display presents nowhere and counts; so it
 // does in a window of a headless driver, unless a capture reads the frames.
@@ -61,9 +62,10 @@ public:
     // The monitor's refresh rate in Hz; 0 when unknown.
     int32_t MonitorFrequency() const;
 
-    // Framed: the window is the display. Full screen: the display of the
-    // given size fitted, centred and with its shape kept, into the window.
-    // In window coordinates.
+    // The display of the given size fitted, centred and with its shape kept,
+    // into the window (framed or full screen), black bars beside or above and
+    // below it where the window's shape differs. In window coordinates;
+    // without a window, framed, the display itself.
     PixelRect ViewRect(int32_t displayWidth, int32_t displayHeight) const;
     // Sets the mode the next presents show: framed or full screen, and the
     // size of the (emulated) display mode.

@@ -225,6 +225,9 @@ void Events::Translate(const SDL_Event& e, std::vector<DeferredMessage>& out) {
                 case SDL_WINDOWEVENT_MOVED:
                     Add(out, Msg::Move, 0, PackPoint(w.data1, w.data2));
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Add(out, Msg::WindowPosChanged, 0, PackPoint(w.data1, w.data2));
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
                     Add(out, Msg::Close, 0, 0);
                     break;

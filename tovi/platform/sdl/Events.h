@@ -12,9 +12,9 @@ namespace Tovi::Platform {
 // Turns the system's events into the framework's window messages, in the
 // order they happened, with the framework's message and key numbers:
 //  - focus gained/lost -> ActivateApp 1/0; minimised/restored/maximised ->
-//    Size; moved -> Move; close button -> Close; exposed -> Paint; display or
-//    renderer changes -> DisplayChange; a quit request (SIGTERM, SIGINT, end of
-//    session) -> EndSession;
+//    Size; moved -> Move; resized -> WindowPosChanged; close button -> Close;
+//    exposed -> Paint; display or renderer changes -> DisplayChange; a quit
+//    request (SIGTERM, SIGINT, end of session) -> EndSession;
 //  - keys -> KeyDown/KeyUp (auto-repeat included), or SysKeyDown/SysKeyUp
 //    while Alt is held, for Alt itself and for F10;
 //  - typed text -> Char, one Windows-1252 byte per character (characters with

@@ -67,8 +67,15 @@ bool Window::Create(const std::string& title, const Rect& client, const Style& s
         if (error) *error = SDL_GetError();
         return false;
     }
-    SDL_SetWindowResizable(mWindow, SDL_FALSE);
+    ApplyResizing(style);
     return true;
+}
+
+void Window::ApplyResizing(const Style& style) {
+    const bool resizable = style.resizable && !style.fullScreen;
+    SDL_SetWindowResizable(mWindow, resizable ? SDL_TRUE : SDL_FALSE);
+    if (resizable && style.minWidth > 0 && style.minHeight > 0)
+        SDL_SetWindowMinimumSize(mWindow, style.minWidth, style.minHeight);
 }
 
 void Window::Reconfigure(const Rect& client, const Style& style) {
@@ -78,7 +85,10 @@ void Window::Reconfigure(const Rect& client, const Style& style) {
         return;
     }
     SDL_SetWindowFullscreen(mWindow, 0);
+    // A maximised window would keep the size it was given then.
+    if (IsMaximized()) SDL_RestoreWindow(mWindow);
     SDL_SetWindowBordered(mWindow, SDL_TRUE);
+    ApplyResizing(style);
     SDL_SetWindowSize(mWindow, client.width, client.height);
     SDL_SetWindowPosition(mWindow, client.x, client.y);
 }
@@ -121,6 +131,9 @@ void Window::Minimize() {
 }
 bool Window::IsMinimized() const {
     return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
+}
+bool Window::IsMaximized() const {
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 void Window::SetTitle(const std::string& title) {
     if (mWindow) SDL_SetWindowTitle(mWindow, title.c_str());

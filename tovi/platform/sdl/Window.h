@@ -17,6 +17,9 @@ public:
     struct Style {
         bool fullScreen = false;
         bool maximizeBox = false;
+        // A framed window the player may resize, down to the minimum size.
+        bool resizable = false;
+        int minWidth = 0, minHeight = 0;
     };
 
     // Starts video and events; false (with SDL's reason) when no video can
@@ -59,6 +62,7 @@ public:
     void Restore();
     void Minimize();
     bool IsMinimized() const;
+    bool IsMaximized() const;
     void SetTitle(const std::string& title);
     void SetPosition(int x, int y);
     // The client rectangle on the desktop.
@@ -71,6 +75,8 @@ public:
     static void AllowScreenSaver(bool allow);
 
 private:
+    void ApplyResizing(const Style& style);
+
     SDL_Window* mWindow = nullptr;
 };
 

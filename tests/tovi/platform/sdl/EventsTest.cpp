@@ -119,6 +119,7 @@ TEST(EventsTest, TranslationTable) {
         {"close button", WindowEvent(SDL_WINDOWEVENT_CLOSE), 0, {{Msg::Close, 0}}},
         {"exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), 0, {{Msg::Paint, 0}}},
         {"moved", WindowEvent(SDL_WINDOWEVENT_MOVED, 30, 40), 0, {{Msg::Move, 0}}},
+        {"resized", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1600, 1200), 0, {{Msg::WindowPosChanged, 0}}},
     };
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -137,6 +138,10 @@ TEST(EventsTest, TranslationTable) {
             bool mouse = c.expected[i].message >= Msg::MouseMove && c.expected[i].message < Msg::MouseWheel;
             if (c.expected[i].message != Msg::Move && !mouse) {
                 EXPECT_EQ(out[i].wParam, c.expected[i].wParam) << c.name;
+            }
+            if (c.expected[i].message == Msg::Move || c.expected[i].message == Msg::WindowPosChanged) {
+                EXPECT_EQ(PointX(out[i].lParam), c.event.window.data1) << c.name;
+                EXPECT_EQ(PointY(out[i].lParam), c.event.window.data2) << c.name;
             }
         }
     }

@@ -1,0 +1,165 @@
+#!/bin/sh
+# The window scales, on a virtual screen of the size given (WxH) with a window manager (openbox,
+# which frames the window, sizes it as asked and makes it full screen): a first start takes the largest
+# whole multiple of 800 x 600 that fits the screen; the window resized to another shape shows the
+# picture at its shape with black bars, read back from the X server; full screen (Alt+Enter) fits
+# it into the screen and comes back to the window's size; and at every size real buttons are
+# clicked where the window shows them: Play, Options and its boxes, Quick Play and a level, a
+# shot, the board's menu, Main Menu, Quit. The screenshot key gives the game's 800 x 600 picture
+# at any size. The window's size and the smooth scaling chosen in Options come back at the next
+# start. Screenshots go to the artifact folder for people to look at.
+# Usage: ZUBO_XVFB_SCREEN=WxH sh on_xvfb.sh sh zubo_window_scale.sh <path of zubo> <artifact folder>
+set -u
+zubo=$1
+artifacts=$2
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+wm=""
+trap '[ -z "$wm" ] || kill "$wm"; rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software
+mkdir -p "$tmp/config" "$tmp/home" "$artifacts"
+zubo_one_player
+# The window manager, with its own default settings; the run goes on once it manages the screen.
+HOME="$tmp/home" openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm=$!
+wm_running() {
+    kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log"; echo "FAIL: the window manager ended"; exit 1; }
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+until wm_running; do sleep 0.1; done
+screen=$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+sw=${screen%x*}
+sh=${screen#*x}
+scale="$python $here/x11_scale.py"
+
+# The window's size (ww, wh) and where it shows the picture (vx, vy, vw, vh), as the game fits it.
+size_is() {
+    ww=$1
+    wh=$2
+    if [ $((ww * 600)) -gt $((wh * 800)) ]; then
+        vw=$((wh * 800 / 600)) vh=$wh
+    else
+        vw=$ww vh=$((ww * 600 / 800))
+    fi
+    vx=$(((ww - vw) / 2)) vy=$(((wh - vh) / 2))
+}
+# Clicks the middle of pixel (x, y) of the game's picture where the window shows it.
+sclick() { click $((vx + (2 * $1 + 1) * vw / 1600)) $((vy + (2 * $2 + 1) * vh / 1200)) ${3:-}; }
+smove() { move $((vx + (2 * $1 + 1) * vw / 1600)) $((vy + (2 * $2 + 1) * vh / 1200)); }
+# Clicks the middle of the button labelled $1 that the log reported last, where the window shows it.
+spress() {
+    set -- "$1" $(sed -n "s/.*Button [0-9]* \"$1\" of [a-z0-9 ]* at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p" \
+        "$tmp/log" | tail -n 1)
+    [ $# -eq 5 ] || { kill "$pid"; fail "no button \"$1\" was reported"; }
+    sclick $(($2 + $4 / 2)) $(($3 + $5 / 2))
+}
+# The window shows the picture where the game fits it, black around it.
+bars_shown() {
+    $scale bars "$window" "$ww" "$wh" "$vx" "$vy" "$vw" "$vh" || {
+        "$python" "$here/x11_window.py" save "$window" "$artifacts/$1.png"
+        kill "$pid"
+        fail "the window of ${ww}x$wh does not show the picture at $vx,$vy ${vw}x$vh ($1)"
+    }
+    "$python" "$here/x11_window.py" save "$window" "$artifacts/$1.png"
+}
+# Gives the window the size w x h at the top left of the screen, and waits until the X server
+# has it so.
+resize() {
+    $scale place "$window" 0 0 "$1" "$2" || { kill "$pid"; fail "could not size the window"; }
+    await window_shown "$title" "$1x$2"
+    size_is "$1" "$2"
+    pause 0.5
+}
+# The largest whole multiple of 800 x 600 that fits the screen (the window manager keeps no part
+# of it for a panel), a caption's height and the margins left.
+times=$(((sw - 8) / 800))
+[ $(((sh - 24 - 8) / 600)) -lt "$times" ] && times=$(((sh - 24 - 8) / 600))
+[ "$times" -ge 1 ] || times=1
+first="$((800 * times))x$((600 * times))"
+
+title=$("$zubo" -version)
+"$zubo" -testlog >"$tmp/log" 2>&1 &
+pid=$!
+wait_for_window "$title" "$first"
+size_is $((800 * times)) $((600 * times))
+zubo_loaded
+sclick 300 462                 # Play
+pause 1.5
+bars_shown "1_first_start_$first"
+keys ctrl+alt+d                # developer keys on: F11 shoots
+zubo_shoot "2_screenshot_$first"
+[ "$($scale pngsize "$artifacts/2_screenshot_$first.png")" = "800 600" ] || { kill "$pid"; fail "the screenshot is not 800 x 600"; }
+
+# A window wider than the picture's shape: bars left and right. Options, Smooth Scaling, Done.
+resize $((sw * 9 / 10)) $((sh * 3 / 4))
+bars_shown "3_wide_${ww}x$wh"
+spress Options
+await_dialog OPTIONS
+set -- $(sed -n 's/.*Checkbox 9 unticked of dialog 16 at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p' \
+    "$tmp/log" | tail -n 1)
+[ $# -eq 4 ] || { kill "$pid"; fail "Options shows no Smooth Scaling box (9)"; }
+sclick $(($1 + $3 / 2)) $(($2 + $4 / 2))  # Smooth Scaling
+await grep -q "Checkbox 9 ticked of dialog 16" "$tmp/log"
+zubo_shoot "4_options_smooth_scaling"
+spress Done
+pause 1.5
+bars_shown "5_wide_smooth_${ww}x$wh"
+
+# A window taller than the picture's shape: bars above and below. A level and a shot.
+resize $((sw / 2)) $((sh * 9 / 10))
+bars_shown "6_tall_${ww}x$wh"
+keys u                         # every stage open
+sclick 683 237                 # Quick Play
+pause 1.5
+sclick 140 170                 # the first level
+await grep -q "Level started: " "$tmp/log"
+await_dialog "Choose Character"  # a new player's first level
+pause 2                        # the dialog waits for the player
+spress Play
+pause 3
+smove 298 385                  # aim at an orange peg low on the left of the first level
+pause 0.5
+zubo_shoot "7_aiming_${ww}x$wh"
+sclick 298 385                 # fire
+pause 0.6
+zubo_shoot "8_shot_${ww}x$wh"
+pause 6                        # the shot
+
+# Full screen and back: the picture fitted into the screen, then the window as it was.
+keys alt+Return
+await window_shown "$title" "$screen"
+size_is "$sw" "$sh"
+pause 1
+bars_shown "9_full_screen_$screen"
+sclick 40 560                  # the board's menu
+await_dialog MENU
+spress "Back To Game"
+pause 1.5
+# (The menu applies its Fullscreen box as it closes: the window comes back with it closed.)
+keys alt+Return
+await window_shown "$title" "$((sw / 2))x$((sh * 9 / 10))"
+size_is $((sw / 2)) $((sh * 9 / 10))
+pause 1
+bars_shown "10_window_again_${ww}x$wh"
+sclick 40 560                  # the board's menu
+await_dialog MENU 2
+# Leaving asks first since a shot was fired: the click at the scaled place fired it.
+spress "Main Menu"
+await_dialog "Leave Game?"
+spress Leave
+pause 3
+spress Quit
+await_dialog "Quit Zubo?"
+spress YES
+await_end
+wait "$pid" || fail "exit code $? after Quit"
+
+# The next start: the window's last size, smooth scaling on.
+"$zubo" -testlog >"$tmp/log" 2>&1 &
+pid=$!
+wait_for_window "$title" "${ww}x$wh"
+zubo_loaded
+grep -q "^SmoothScaling=dword:1" "$tmp/config/LocalMachine.settings" || { kill "$pid"; fail "smooth scaling was not kept"; }
+zubo_close
+echo "PASS: the window scaled on a screen of $screen, and its buttons took the clicks at every size"
