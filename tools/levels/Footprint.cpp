@@ -146,8 +146,17 @@ Footprint Footprint::Of(Tovi::PhysObj& object, int pathSamples) {
         object.Update();  // brings the outline of a polygon along
         print.frames.push_back(FrameOf(object));
     }
-    object.SetMoverTick(saved);
+    PutOnPath(object, saved);
     return print;
+}
+
+void Footprint::PutOnPath(Tovi::PhysObj& object, int32_t tick) {
+    object.SetMoverTick(tick);
+    auto* poly = dynamic_cast<Tovi::Poly*>(&object);
+    if (!poly || !object.mover) return;
+    poly->rotation = poly->drawAngle = object.mover->angle;
+    poly->rotationStep = 0;
+    poly->RebuildEdges();
 }
 
 bool Footprint::RollsABallInto(const Footprint& other) const {

@@ -23,6 +23,9 @@ public:
 
     // Whether the object moves on a path.
     static bool OnPath(const Tovi::PhysObj& object);
+    // Puts an object where its path has it at the tick: a polygon also turned as its path turns it
+    // there, at rest, as the game's reader turns one (moving the tick alone leaves the turn behind).
+    static void PutOnPath(Tovi::PhysObj& object, int32_t tick);
     // Frames a moving object is sampled at over one cycle of its path, unless asked for more.
     static constexpr int kPathSamples = 24;
     // The object's footprint; a moving object is sampled at ticks spread evenly over one cycle of

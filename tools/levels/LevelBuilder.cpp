@@ -25,8 +25,10 @@ void AttachPath(PhysObj& object, const Path& path, float cx, float cy) {
     m.period = path.period;
     m.phase = path.phase;
     m.maxAngle = path.maxAngle;
+    m.rotation = path.rotation;
+    m.pathTurn = path.turn;
     m.MoveCentreTo(cx, cy);
-    object.SetMoverTick(0);
+    Footprint::PutOnPath(object, 0);
 }
 
 LevelBuilder::LevelBuilder(uint32_t seed) : rng(seed) {}
@@ -72,7 +74,7 @@ bool LevelBuilder::PowerPeg(float x, float y, const Path* path) {
     return true;
 }
 
-bool LevelBuilder::Brick(float cx, float cy, float radius, float angle, float span, float thickness) {
+Tovi::Brick* MakeBrick(float cx, float cy, float radius, float angle, float span, float thickness) {
     auto* brick = TOVI_NEW Tovi::Brick();
     brick->radius = radius;
     brick->spanAngle = span;
@@ -84,10 +86,10 @@ bool LevelBuilder::Brick(float cx, float cy, float radius, float angle, float sp
     brick->MoveTo(cx + mid * std::cos(a), cy - mid * std::sin(a));
     brick->BuildShape();
     brick->SetHasPegInfo(true);
-    return Place(brick, true);
+    return brick;
 }
 
-bool LevelBuilder::Bar(float x0, float y0, float x1, float y1, float thickness) {
+Tovi::Brick* MakeBar(float x0, float y0, float x1, float y1, float thickness) {
     auto* brick = TOVI_NEW Tovi::Brick();
     brick->brickType = 5;
     const float len = std::hypot(x1 - x0, y1 - y0);
@@ -98,7 +100,15 @@ bool LevelBuilder::Bar(float x0, float y0, float x1, float y1, float thickness) 
     brick->MoveTo((x0 + x1) / 2, (y0 + y1) / 2);
     brick->BuildShape();
     brick->SetHasPegInfo(true);
-    return Place(brick, true);
+    return brick;
+}
+
+bool LevelBuilder::Brick(float cx, float cy, float radius, float angle, float span, float thickness) {
+    return Place(MakeBrick(cx, cy, radius, angle, span, thickness), true);
+}
+
+bool LevelBuilder::Bar(float x0, float y0, float x1, float y1, float thickness) {
+    return Place(MakeBar(x0, y0, x1, y1, thickness), true);
 }
 
 Tovi::Poly* MakeOutline(const std::vector<Tovi::Vector2>& points, uint32_t colour, float cx, float cy) {

@@ -15,6 +15,10 @@
 #include "tovi/core/CountedRef.h"
 #include "tovi/core/MersenneTwister.h"
 
+namespace Tovi {
+class Brick;
+}
+
 namespace Levels {
 
 // A moving path as the level file keeps it ("mover_" keys).
@@ -25,6 +29,10 @@ struct Path {
     int32_t period = 0;
     float phase = 0;
     float maxAngle = 0;
+    // The turn (radians) added to the shape's angle on paths that turn it (a spin, a wheel).
+    float rotation = 0;
+    // The turn (radians, counter-clockwise) of the whole path about its centre.
+    float turn = 0;
 };
 
 class LevelBuilder {
@@ -60,6 +68,9 @@ public:
     // other way round. Nothing is placed unless both fit.
     bool Teleport(float x, float y, float outX, float outY, int32_t size, uint32_t fill, uint32_t rim);
 
+    // Keeps an object made elsewhere (a peg when it says so) when it fits; otherwise drops it.
+    bool Place(Tovi::PhysObj* object, bool peg);
+
     int PegCount() const { return pegCount; }
     std::vector<Tovi::CountedRef<Tovi::PhysObj>>& Objects() { return objects; }
 
@@ -70,8 +81,6 @@ public:
     bool legacy = false;
 
 private:
-    // Keeps the object when it fits; otherwise drops it.
-    bool Place(Tovi::PhysObj* object, bool peg);
 
     Tovi::MersenneTwister rng;
     std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
@@ -82,6 +91,10 @@ private:
 // A solid polygon of the points moved by (cx, cy), its pivot in their middle, in a packed RGB colour.
 Tovi::Poly* MakeOutline(const std::vector<Tovi::Vector2>& points, uint32_t colour, float cx = 0,
                         float cy = 0);
+
+// A curved brick peg and a straight one, as LevelBuilder::Brick and Bar lay them, not yet placed.
+Tovi::Brick* MakeBrick(float cx, float cy, float radius, float angle, float span, float thickness);
+Tovi::Brick* MakeBar(float x0, float y0, float x1, float y1, float thickness);
 
 // A moving path attached to an object centred at (cx, cy).
 void AttachPath(Tovi::PhysObj& object, const Path& path, float cx, float cy);

@@ -115,7 +115,7 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
         level[i]->collidable = savedCollidable[i];
         if (auto* hole = dynamic_cast<Tovi::Hole*>(level[i].Get())) hole->flashCountdown = savedFlash[i];
     }
-    for (PhysObj* object : moving) object->SetMoverTick(0);
+    for (PhysObj* object : moving) Footprint::PutOnPath(*object, 0);
     std::vector<PhysObj*> left;
     for (const auto& object : level) {
         if (remaining.count(object.Get())) left.push_back(object.Get());

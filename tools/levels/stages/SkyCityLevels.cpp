@@ -1,9 +1,167 @@
+// The sky city: Chip's Lucky Spin (the character the game gives this stage), and holes: teleports
+// that carry the ball from a dark well to a ring elsewhere, and bonus holes that take it for
+// points and end the shot.
+//
+// The Lucky Spin may give any friend's power, most of which pay where the green lies among the
+// hard oranges (a blast, a bloom, a second ball), so the greens sit by what the picture hides:
+// under the arch and the bridges, beside the mills, on the spires, inside the rainbow. What moves
+// stays out of the launcher's lanes.
+//
+// 1 Cloud Gate: two towers of cloud and the arch of a gate between them; a well under the arch
+//   carries the ball up over the left tower. Alone and gently: one teleport.
+// 2 Sky Bridges: three towers joined by arched bridges, a balloon drifting under each, a bonus
+//   hole waiting far below.
+// 3 Wind Mills: two clouds, a windmill turning in the shelter of each; wells on the clouds carry
+//   the ball down beside the mills.
+// 4 Tower Tops: four spires with bells swinging inside; wells between their feet carry the ball
+//   over other spires' tops.
+// 5 Rainbow Road: the exam. A rainbow of three bands, a sun turning under it, the pot of gold (a
+//   bonus hole) at the middle of its foot, wells at its ends carrying the ball over the other.
+#include <cmath>
+
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/CloseBricks.h"
+#include "tools/levels/pieces/DriftingGroup.h"
+#include "tools/levels/pieces/PegTrail.h"
+#include "tools/levels/pieces/TurningGroup.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// The wells' colours: a violet well in a lilac rim, and a teal one in a mint rim.
+constexpr uint32_t kVioletWell = 0x2A0E4A, kVioletRim = 0xC58CFF;
+constexpr uint32_t kTealWell = 0x0B3A44, kTealRim = 0x5FE3F0;
+constexpr int32_t kWellSize = 34;
+
+// A puff of cloud: a ring of pegs.
+void Puff(LevelBuilder& b, float x, float y, float r, int n) {
+    RingPegs(b, x, y, r, n, 0, 90 + 180.0f / float(n));
+}
+
+Oranges CloudGate(LevelBuilder& b) {
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = kMidX + side * 190;
+        Puff(b, x, 440, 36, 6);
+        Puff(b, x + side * 20, 342, 36, 6);
+        Puff(b, x, 244, 36, 6);
+    }
+    // The gate's arch, a cloud on its crown.
+    CloseBrickArc(b, kMidX, 340, 150, 18, 162, 7, 16);
+    // The well under the arch carries the ball up over the left tower.
+    b.Teleport(kMidX, 450, 135, 130, kWellSize, kVioletWell, kVioletRim);
+    ArcPegs(b, kMidX, 450, 70, 200, 340, 4);
+    GridPegs(b, 265, 240, 3, 2, 60, 50, true);
+    b.PowerPeg(kMidX, 370);
+    return Any(24);
+}
+
+Oranges SkyBridges(LevelBuilder& b) {
+    // Three towers, the middle one lowest.
+    const float towers[3][2] = {{95, 220}, {kMidX, 300}, {555, 220}};
+    for (const auto& t : towers) {
+        LinePegs(b, t[0] - 20, t[1] + 30, t[0] - 20, 470, int((470 - t[1]) / 36));
+        LinePegs(b, t[0] + 20, t[1] + 48, t[0] + 20, 470, int((470 - t[1]) / 36));
+        b.Brick(t[0], t[1] + 30, 36, 90, 110, 14);
+        b.Peg(t[0], t[1] - 36);
+    }
+    // The bridges, a balloon drifting under each, a bonus hole far below.
+    for (float side : {-1.0f, 1.0f}) {
+        const float mx = kMidX + side * 115;
+        CloseBrickArc(b, mx, 420, 170, 60, 120, 5, 14);
+        DriftingGroup balloon(b, Path{1, 14, 14, 900, side < 0 ? 0.0f : 0.5f, 0});
+        balloon.Peg(mx, 318);
+        balloon.Peg(mx - 26, 336);
+        balloon.Peg(mx + 26, 336);
+        balloon.Peg(mx, 364);
+        b.BonusHole(mx, 470, 40, 24, 25000);
+    }
+    GridPegs(b, 220, 160, 4, 1, 70, 40, false);
+    b.PowerPeg(kMidX - 115, 414);
+    b.PowerPeg(kMidX + 115, 414);
+    return Any(36);
+}
+
+Oranges WindMills(LevelBuilder& b) {
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = kMidX + side * 140;
+        // A cloud, its mill turning in its shelter, a well on top carrying the ball down beside it.
+        CloseBrickArc(b, x, 285, 86, 8, 172, 7, 16);
+        TurningGroup sails(b, x, 300, side < 0 ? 700 : -700);
+        for (int k = 0; k < 4; ++k) sails.Spoke(15, 60, 45 + 90 * float(k), 16);
+        b.Bar(x - 30, 480, x - 16, 392, 12);
+        b.Bar(x + 30, 480, x + 16, 392, 12);
+        b.Teleport(x, 158, kMidX + side * 272, 330, kWellSize, side < 0 ? kVioletWell : kTealWell,
+                   side < 0 ? kVioletRim : kTealRim);
+        b.Peg(kMidX + side * 272, 372);
+        b.PowerPeg(x + side * 60, 440);
+    }
+    // A tower of the city between the clouds, birds over them.
+    LinePegs(b, kMidX, 220, kMidX, 470, 7);
+    for (float side : {-1.0f, 1.0f}) {
+        LinePegs(b, kMidX + side * 40, 290, kMidX + side * 40, 470, 5);
+        b.Peg(kMidX + side * 290, 150);
+        b.Peg(kMidX + side * 250, 125);
+        b.Peg(kMidX + side * 210, 110);
+    }
+    return In(20);
+}
+
+Oranges TowerTops(LevelBuilder& b) {
+    // Four spires, a bell swinging low in each.
+    const float spires[4][2] = {{95, 190}, {238, 245}, {412, 245}, {555, 190}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = spires[i][0], top = spires[i][1];
+        if (i == 1 || i == 2)
+            b.PowerPeg(x, top);
+        else
+            b.Peg(x, top);
+        for (float side : {-1.0f, 1.0f})
+            PolylinePegs(b, {{x + side * 17, top + 31}, {x + side * 54, 446}}, 29);
+        const float swing = 18 * kDeg;
+        const Path rope{7, 40, -40, 600, 0.25f * float(i), 2 * swing, 0, -swing};
+        b.Peg(x, top + 120, &rope);
+    }
+    // Wells between the spires' feet, each carrying the ball over another spire's top.
+    b.Teleport(166, 480, 555, 150, kWellSize, kVioletWell, kVioletRim);
+    b.Teleport(484, 480, 95, 150, kWellSize, kTealWell, kTealRim);
+    b.Teleport(kMidX, 480, 412, 205, kWellSize, kVioletWell, kVioletRim);
+    // Stars between the spires' tops.
+    for (const auto& p : {Vector2(166, 160), Vector2(484, 160), Vector2(325, 190), Vector2(166, 260),
+                          Vector2(484, 260), Vector2(325, 300), Vector2(325, 380)})
+        b.Peg(p.x, p.y);
+    return Any(36);
+}
+
+Oranges RainbowRoad(LevelBuilder& b) {
+    // The rainbow: three bands of bricks from cloud to cloud.
+    for (int band = 0; band < 3; ++band) CloseBrickArc(b, kMidX, 470, 188 + 36 * float(band), 14, 166, 9, 16);
+    // The sun turning under it, the pot of gold at its foot.
+    TurningGroup sun(b, kMidX, 360, 1200);
+    sun.Peg(0, 0);
+    for (int k = 0; k < 6; ++k) sun.Spoke(20, 56, 90 + 60 * float(k), 12);
+    b.BonusHole(kMidX, 470, 44, 26, 50000);
+    // Clouds at its feet, a well in each carrying the ball over the other.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Teleport(kMidX + side * 250, 470, kMidX - side * 250, 150, kWellSize, side < 0 ? kVioletWell : kTealWell,
+                   side < 0 ? kVioletRim : kTealRim);
+        ArcPegs(b, kMidX + side * 250, 470, 48, 20, 160, 4);
+        ArcPegs(b, kMidX + side * 120, 130, 40, 200, 340, 3);
+    }
+    GridPegs(b, 200, 440, 2, 2, 40, 36, true);
+    GridPegs(b, 410, 440, 2, 2, 40, 36, true);
+    b.PowerPeg(250, 340);
+    b.PowerPeg(400, 340);
+    return Any(36);
+}
+
+}  // namespace
 
 Oranges ComposeSkyCity(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 7, level);
+    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {CloudGate, SkyBridges, WindMills, TowerTops, RainbowRoad};
+    return kLevels[level](b);
 }
 
 }  // namespace Levels

@@ -1,9 +1,172 @@
+// The volcano: Blossom's Flower Power (the character the game gives this stage), and bumpers,
+// round stones that never light but throw the ball back harder than it came.
+//
+// Flower Power lights the fifth of the orange pegs nearest the green, so the greens sit in among
+// the oranges a picture hides (under the steps, behind the banks, in the rings, in the core),
+// where they must be earned and pay most; bumpers stand clear of the feet of slopes, and what
+// moves stays sheltered from the launcher's lanes.
+//
+// 1 Warm Welcome: the mountain's cone in pegs, three bumpers round its crater, sparks flying up
+//   out of it. Alone and gently: three bumpers, where every shot can reach them.
+// 2 Lava Flow: a river of lava pegs winding down in three reaches, banks of rock bricks on the
+//   bends, boulders of bumpers along it; greens behind the banks.
+// 3 Ember Steps: two stairs of stone steps down to a fire, embers on every step and one glowing
+//   under it (orange); bumpers at the stairs' feet throw the ball back across the fire.
+// 4 Smoke Rings: rings of smoke bricks rising from the vent, each with a hot bumper inside and
+//   coals (orange) turning round it; wisps of ash drifting off.
+// 5 Crater Rim: the exam. The hot core, a shell of bricks with a wheel of embers turning inside,
+//   under a rim of bumpers that throws back what comes at it; lava spattered round.
+#include <cmath>
+
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/CloseBricks.h"
+#include "tools/levels/pieces/DriftingGroup.h"
+#include "tools/levels/pieces/Goals.h"
+#include "tools/levels/pieces/PegTrail.h"
+#include "tools/levels/pieces/TurningGroup.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+constexpr float kBumperRadius = 15;
+
+Oranges WarmWelcome(LevelBuilder& b) {
+    // The cone: its flanks, and rows of pegs across it.
+    PolylinePegs(b, {{250, 284}, {100, 468}}, 34);
+    PolylinePegs(b, {{400, 284}, {550, 468}}, 34);
+    for (int row = 0; row < 4; ++row) {
+        const float y = 318 + 46 * float(row), half = 82 + 37 * float(row);
+        const int n = 3 + row;
+        for (int i = 0; i < n; ++i) b.Peg(kMidX - half + 2 * half * (float(i) + 0.5f) / float(n), y);
+    }
+    // The crater's bumpers, and sparks flying up out of it.
+    b.Bumper(258, 252, kBumperRadius);
+    b.Bumper(kMidX, 205, kBumperRadius);
+    b.Bumper(392, 252, kBumperRadius);
+    for (float side : {-1.0f, 1.0f}) {
+        PolylinePegs(b, {{kMidX + side * 90, 215}, {kMidX + side * 230, 120}}, 36);
+        b.PowerPeg(kMidX + side * 150, 290);
+    }
+    return In(20);
+}
+
+Oranges LavaFlow(LevelBuilder& b) {
+    // The river: a stream of lava pegs two wide, winding down in three reaches from the crater.
+    const std::vector<Vector2> course = {{120, 150}, {470, 215}, {180, 330}, {500, 450}};
+    for (size_t i = 0; i + 1 < course.size(); ++i) {
+        const Vector2 p = course[i], q = course[i + 1];
+        const float len = std::hypot(q.x - p.x, q.y - p.y), nx = -(q.y - p.y) / len, ny = (q.x - p.x) / len;
+        const int n = int(len / 38);
+        for (int k = 0; k <= n; ++k) {
+            const float f = (float(k) + 0.5f * float(i % 2)) / float(n);
+            if (f > 1) continue;
+            const float x = p.x + (q.x - p.x) * f, y = p.y + (q.y - p.y) * f;
+            b.Peg(x + 17 * nx, y + 17 * ny);
+            b.Peg(x - 17 * nx, y - 17 * ny);
+        }
+    }
+    // Rock banks on the outside of each bend, boulders of bumpers inside them.
+    CloseBrickArc(b, 470, 215, 52, -70, 70, 3, 16);
+    CloseBrickArc(b, 180, 330, 52, 110, 250, 3, 16);
+    for (const auto& p : {Vector2(560, 330), Vector2(90, 250), Vector2(250, 430), Vector2(430, 300)})
+        b.Bumper(p.x, p.y, kBumperRadius);
+    // Cinders on the slopes.
+    for (const auto& c : {Vector2(280, 140), Vector2(560, 140), Vector2(70, 420), Vector2(330, 470), Vector2(600, 430)}) {
+        b.Peg(c.x, c.y);
+        b.Peg(c.x + 36, c.y + 8);
+    }
+    b.PowerPeg(556, 215);
+    b.PowerPeg(94, 330);
+    return Any(17);
+}
+
+Oranges EmberSteps(LevelBuilder& b) {
+    for (float side : {-1.0f, 1.0f}) {
+        auto at = [&](float x) { return kMidX + side * (x - kMidX); };
+        for (int k = 0; k < 4; ++k) {
+            // A step, leaning gently towards the stair's foot: a line of embers on it, one glowing
+            // under it.
+            const float x0 = 36 + 58 * float(k), y0 = 170 + 64 * float(k);
+            b.Bar(at(x0), y0, at(x0 + 68), y0 + 8, 14);
+            for (float e : {10.0f, 46.0f}) b.Peg(at(x0 + e), y0 - 32 + e * 0.12f);
+            const size_t under = Mark(b);
+            b.Peg(at(x0 + 30), y0 + 34);
+            MakeOrange(b, under);
+        }
+        // Bumpers at the stair's foot throw the ball back across the fire.
+        b.Bumper(at(282), 432, 14);
+        b.PowerPeg(at(30), 222);
+    }
+    // The fire between the stairs: flames of embers rising from a bed of coals.
+    for (int row = 0; row < 5; ++row) {
+        const int n = row % 2 ? 1 : 2;
+        for (int i = 0; i < n; ++i) b.Peg(kMidX + (float(i) - float(n - 1) / 2) * 40, 236 + 36 * float(row));
+    }
+    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198)}) b.Peg(p.x, p.y);
+    ArcPegs(b, kMidX, 360, 130, 215, 325, 6);
+    return Any(25);
+}
+
+Oranges SmokeRings(LevelBuilder& b) {
+    // Rings of smoke rising from the vent, each with a hot bumper inside and coals turning round
+    // it.
+    const float rings[3][3] = {{290, 405, 50}, {420, 295, 54}, {230, 215, 56}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& r = rings[i];
+        CloseBrickArc(b, r[0], r[1], r[2], 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 14);
+        b.Bumper(r[0], r[1], 14);
+        const size_t hot = Mark(b);
+        TurningGroup coal(b, r[0], r[1], i % 2 ? 1100 : -1100);
+        for (int k = 0; k < 2; ++k) coal.Peg(r[2] - 22, 90 + 180 * float(k));
+        MakeOrange(b, hot);
+    }
+    // The vent, and wisps of smoke and ash drifting off the rings.
+    ArcPegs(b, kMidX, 430, 70, 220, 320, 4);
+    WavePegs(b, 50, 170, 330, 14, 1, 4);
+    WavePegs(b, 480, 610, 430, 14, 1, 4);
+    WavePegs(b, 360, 610, 160, 12, 1.5f, 7);
+    WavePegs(b, 40, 150, 140, 10, 1, 3);
+    GridPegs(b, 60, 420, 3, 2, 42, 36, true);
+    LinePegs(b, 520, 230, 600, 330, 3);
+    b.PowerPeg(160, 260);
+    b.PowerPeg(520, 370);
+    return Any(26);
+}
+
+Oranges CraterRim(LevelBuilder& b) {
+    // The hot core: a shell of bricks, a wheel of embers turning inside it, all glowing orange.
+    const float cy = 330;
+    CloseBrickArc(b, kMidX, cy, 62, 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 16);
+    const size_t core = Mark(b);
+    TurningGroup embers(b, kMidX, cy, -1000);
+    for (int k = 0; k < 5; ++k) embers.Peg(36, 90 + 72 * float(k));
+    MakeOrange(b, core);
+    b.PowerPeg(kMidX, cy);
+    // The crater's rim: bumpers standing over the core, throwing back what comes at it.
+    for (int i = 0; i < 5; ++i) {
+        const float a = (28 + 124 * float(i) / 4) * kDeg;
+        b.Bumper(kMidX + 128 * std::cos(a), cy - 128 * std::sin(a), 14);
+    }
+    // Lava spattered round the rim, and pools of it on the slopes below.
+    ArcPegs(b, kMidX, cy, 100, 200, 340, 5);
+    ArcPegs(b, kMidX, cy, 174, 10, 60, 3);
+    ArcPegs(b, kMidX, cy, 174, 120, 170, 3);
+    ArcPegs(b, kMidX, cy, 150, 205, 335, 7);
+    for (float side : {-1.0f, 1.0f}) {
+        GridPegs(b, kMidX + side * 240 - 40, 150, 3, 2, 40, 36, true);
+        GridPegs(b, kMidX + side * 250 - 40, 400, 3, 2, 40, 36, true);
+    }
+    return In(22);
+}
+
+}  // namespace
 
 Oranges ComposeVolcano(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 6, level);
+    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {WarmWelcome, LavaFlow, EmberSteps, SmokeRings, CraterRim};
+    return kLevels[level](b);
 }
 
 }  // namespace Levels
