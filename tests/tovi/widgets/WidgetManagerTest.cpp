@@ -298,10 +298,15 @@ TEST(WidgetManagerTest, TheKeysGoWhereTheLoanRuleSaysWhenALoanEnds) {
     } cases[] = {
         {"the lender left meanwhile: nobody", {lend, [](Scene& s) { s.manager.DetachChild(&s.back); }}, kGivesBack,
          "", false},
+        {"the lender left and came back meanwhile: nobody, its claim went as it left",
+         {lend, [](Scene& s) { s.manager.DetachChild(&s.back); }, [](Scene& s) { s.manager.AttachChild(&s.back); }},
+         kGivesBack, "", false},
         {"given back before: a second time moves nothing",
          {lend, [](Scene& s) { s.manager.ReturnFocus(&s.panel); }, [](Scene& s) { s.manager.GiveFocus(&s.panel); }},
          kGivesBack, "panel", false},
         {"lent again while it has them: still the first lender", {lend, lend}, kGivesBack, "back", true},
+        {"lent again while a control inside it has them: still the first lender",
+         {lend, [](Scene& s) { s.manager.GiveFocus(&s.btn); }, lend}, kGivesBack, "back", true},
         {"lent again by another: that one", {lend, toFront, lend}, kGivesBack, "front", true},
         {"a loan within a loan, given back in turn: the first lender",
          {lend, [](Scene& s) { s.manager.LendFocus(&s.front); },
@@ -327,6 +332,24 @@ TEST(WidgetManagerTest, TheKeysGoWhereTheLoanRuleSaysWhenALoanEnds) {
         s.manager.OnChar('k');
         EXPECT_EQ(s.Take(), *c.typist ? std::string(c.typist) + " char 107" : "");
     }
+
+    // A lender behind a modal dialog waits for the dialog, but the dialog's own lender stands:
+    // front, kept in front of the dialog, had the keys as it came; panel gives back back's keys
+    // while the dialog is up, nobody holding them; the dialog popped gives them to front.
+    Scene s;
+    LogWidget dialog(s.log, "dialog", 100, 0, 60, 60);
+    s.front.mPriority = 1;
+    s.manager.RaiseWidget(&s.front);
+    s.manager.GiveFocus(&s.back);
+    s.manager.LendFocus(&s.panel);
+    s.manager.GiveFocus(&s.front);
+    s.manager.AttachChild(&dialog);
+    s.manager.PushModal(&dialog);
+    s.manager.GiveFocus(nullptr);
+    EXPECT_FALSE(s.manager.ReturnFocus(&s.panel));
+    s.manager.PopModal(&dialog);
+    EXPECT_EQ(s.manager.mFocusWidget, &s.front);
+    s.manager.DetachChild(&dialog);
 }
 
 TEST(WidgetManagerTest, PaintPassPaintsDirtyTopLevelWidgetsBackToFrontWithOverlays) {
