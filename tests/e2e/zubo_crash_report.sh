@@ -16,8 +16,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:handle_segv=0
 
 mkdir -p "$tmp/user"
 echo "an older report" >"$tmp/user/crash.txt"
-"$zubo" -record -crash >"$tmp/log" 2>&1
-rc=$?
+run_to_end "$zubo" -record -crash
 [ "$rc" -eq 139 ] || fail "exit code $rc, not the access violation's signal"
 
 report="$tmp/user/crash.txt"

@@ -68,6 +68,7 @@ click 82 100           # Retry
 # program's time): a slow machine only makes the gap longer.
 asked() { [ -n "$(find_window "Connection Failed" 320x120)" ]; }
 not_asked() { ! asked; }
+what="the question \"Connection Failed\" to go"
 await not_asked
 gone=$(date +%s%N)
 wait_for_window "Connection Failed" 320x120

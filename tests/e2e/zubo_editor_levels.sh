@@ -25,10 +25,6 @@ levels=$(dirname "$real")/data/levels
 zubo_one_player
 log=$tmp/log
 
-# Succeed once the log names level $1 as started, or as loaded, for the $2th time.
-started() { [ "$(grep -c "Level started: $1\$" "$log")" -ge "$2" ]; }
-loaded() { [ "$(grep -c "Level loaded: $1\$" "$log")" -ge "$2" ]; }
-
 zubo_start -testlog
 zubo_first_level       # meadow_1 from the level picker
 await_open "Choose Character"
@@ -60,7 +56,7 @@ await_closed "Save Level"
 keys ctrl+l
 await_open "Load Level"
 keys Down Down Return
-await loaded beach_1 1
+await_log "Level loaded: beach_1$"
 await_closed "Load Level"
 zubo_shoot editor_other_level
 
@@ -74,7 +70,7 @@ await_open "Load Level"
 keys $(for i in $(seq 0 "$line"); do echo Down; done)
 zubo_shoot load_dialog
 keys Return
-await loaded mine 1
+await_log "Level loaded: mine$"
 await_closed "Load Level"
 move 400 300
 zubo_shoot editor_mine
@@ -83,7 +79,7 @@ zubo_shoot editor_mine
     90 50 710 540 1 || fail "the level opened again does not look like the picker's level"
 
 keys ctrl+e            # the editor closes and the level begins, once
-await started mine 1
+await_log "Level started: mine$"
 await_log "Editor closed"
 [ "$(grep -c "Level started: mine\$" "$log")" -eq 1 ] || fail "the level opened in the editor began more than once"
 await_aim

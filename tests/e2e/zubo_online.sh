@@ -38,6 +38,7 @@ python3 -m http.server "$port" --bind 127.0.0.1 --directory "$tmp/site" >"$tmp/s
 server=$!
 await_server() { python3 -c "import urllib.request; urllib.request.urlopen('$site/online.txt')" 2>/dev/null; }
 pid=$server
+what="the test server to answer"
 await await_server
 
 # The server host, and an update check last done long ago.

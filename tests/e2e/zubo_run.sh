@@ -53,13 +53,26 @@ await() {
     what=""
 }
 
-# Waits for program $1 (by default $pid) to end.
+# Waits for program $1 (by default $pid) to end; the failure names it as $what, when set.
 await_end() {
     started=$(date +%s)
     while kill -0 "${1:-$pid}" 2>/dev/null; do
-        [ $(($(date +%s) - started)) -lt "$wait_limit" ] || fail "waited $wait_limit s for program ${1:-$pid} to end"
+        [ $(($(date +%s) - started)) -lt "$wait_limit" ] ||
+            fail "waited $wait_limit s for ${what:-program ${1:-$pid}} to end"
         sleep 0.1
     done
+    what=""
+}
+
+# Runs "$@", a program that ends by itself, its output in $log (by default $tmp/log), and waits
+# for its end; sets rc to its exit code.
+run_to_end() {
+    "$@" >"${log:-$tmp/log}" 2>&1 &
+    ran=$!
+    what="$(basename "$1")${2:+ $2}"
+    await_end "$ran"
+    wait "$ran"
+    rc=$?
 }
 
 # The program's own time (-testlog): the last count of updates its log (by default $log) gave

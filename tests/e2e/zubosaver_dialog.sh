@@ -11,7 +11,8 @@ trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
-"$saver" -install >"$tmp/log" 2>&1 || fail "-install failed"
+run_to_end "$saver" -install
+[ "$rc" -eq 0 ] || fail "-install failed"
 "$saver" >"$tmp/log" 2>&1 &
 pid=$!
 wait_for_window "Zubo ScreenSaver Setup" 562x174

@@ -23,10 +23,12 @@ pid=$!
 what="the game's own place in its settings"
 await grep -q "^Executable=sz:" "$tmp/config/LocalMachine.settings"
 kill "$pid"
+await_end
 wait "$pid"
 grep -q "^Executable=sz:$zubo$" "$tmp/config/LocalMachine.settings" || fail "the game did not register itself"
 
-"$saver" /s >"$tmp/log" 2>&1 || fail "the launcher failed"
+run_to_end "$saver" /s
+[ "$rc" -eq 0 ] || fail "the launcher failed"
 grep -q "^No User Profile" "$tmp/user/ScrError.txt" || fail "the game did not run as the screen saver"
 grep -q "SCRNSAVE.EXE=sz:/usr/bin/stars$" "$tmp/config/CurrentUser.settings" ||
     fail "the previous screen saver was not put back"
