@@ -63,17 +63,20 @@ ended "on Cancel"
 report_mode "127.0.0.1:$refused"
 send
 wait_for_window "Connection Failed" 320x120
+first=$window
+retried=$(date +%s%N)
 click 82 100           # Retry
-# The question goes, and comes back only after the wait (two seconds of the
-# program's time): a slow machine only makes the gap longer.
-asked() { [ -n "$(find_window "Connection Failed" 320x120)" ]; }
-not_asked() { ! asked; }
-what="the question \"Connection Failed\" to go"
-await not_asked
-gone=$(date +%s%N)
-wait_for_window "Connection Failed" 320x120
-gap=$((($(date +%s%N) - gone) / 1000000))
-[ "$gap" -ge 1000 ] || fail "Retry asked again after $gap ms, without a wait"
+# The question goes, and is asked again in a window of its own only after the wait (two
+# seconds): the new window is waited for, not the moment between the two, which a busy
+# machine can let pass unseen; a slow machine only makes the gap longer.
+asked_again() {
+    window=$(find_window "Connection Failed" 320x120)
+    [ -n "$window" ] && [ "$window" != "$first" ]
+}
+what="the question \"Connection Failed\" asked again"
+await asked_again
+gap=$((($(date +%s%N) - retried) / 1000000))
+[ "$gap" -ge 2000 ] || fail "Retry asked again after $gap ms, without a wait"
 kill -TERM "$pid"
 ended "on SIGTERM"
 
