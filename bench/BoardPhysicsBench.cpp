@@ -53,9 +53,9 @@ constexpr float kStepSeconds = 0.01f;
 // many steps in a row is taken away and the next one fired.
 constexpr float kStill = 0.01f;
 constexpr int kStillSteps = 300;
-// The three scenes: the first adventure level of round pegs only, of bricks and blocks, and of
+// The three scenes: the first adventure level of round pegs only, of bricks or blocks, and of
 // objects on paths.
-const ContentBoard::Kind kKinds[] = {ContentBoard::Kind::kPegsOnly, ContentBoard::Kind::kBricksAndBlocks,
+const ContentBoard::Kind kKinds[] = {ContentBoard::Kind::kPegsOnly, ContentBoard::Kind::kBricksOrBlocks,
                                      ContentBoard::Kind::kMoving};
 
 float AimOf(int shot) {
@@ -463,7 +463,7 @@ private:
     int step = 0;
 };
 
-// Arguments: the scene (0 pegs only, 1 bricks and blocks, 2 objects on paths; the level's name is
+// Arguments: the scene (0 pegs only, 1 bricks or blocks, 2 objects on paths; the level's name is
 // the label); 1 to wake every object before each step.
 void BM_BoardPhysicsStep(benchmark::State& state) {
     ToviSide tovi(kKinds[state.range(0)]);

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int kUpdatesPerCall = 1000;
-// A level with objects on paths, and a still one of bricks and blocks.
-const ContentBoard::Kind kKinds[] = {ContentBoard::Kind::kMoving, ContentBoard::Kind::kBricksAndBlocks};
+// A level with objects on paths, and a still one of bricks or blocks.
+const ContentBoard::Kind kKinds[] = {ContentBoard::Kind::kMoving, ContentBoard::Kind::kBricksOrBlocks};
 
 void BM_BoardUpdateNothingInPlay(benchmark::State& state) {
     ContentBoard content;

@@ -57,8 +57,9 @@ public:
     enum class Kind {
         // Round pegs only.
         kPegsOnly,
-        // Bricks and solid blocks among the pegs, nothing on a path.
-        kBricksAndBlocks,
+        // Bricks or solid blocks among the pegs (the levels of stages 1-8 have no still level with
+        // both), nothing on a path.
+        kBricksOrBlocks,
         // Objects on paths.
         kMoving,
     };
@@ -97,8 +98,8 @@ private:
         switch (kind) {
             case Kind::kPegsOnly:
                 return !moving && !bricks && !blocks && !other;
-            case Kind::kBricksAndBlocks:
-                return !moving && bricks && blocks;
+            case Kind::kBricksOrBlocks:
+                return !moving && (bricks || blocks);
             case Kind::kMoving:
                 return moving;
         }

@@ -1,11 +1,14 @@
 // The time of every frame of a level played headless in software on the built content: each
 // frame's update and paint (what the game's loop does between two presents), by phase, from the
-// main menu's, the board's first paint through the pegs' intro, the "Choose Character" dialog, aiming, a shot
-// that takes the last orange peg, the fever and the end-of-level dialog. Prints, per phase, the number of
-// frames, the 95th percentile and the largest in wall-clock time, then the 99th percentile and the largest in
-// processor time of the game's thread (update and paint: what the frame itself worked, which a loaded machine
-// does not lengthen as it does the wall-clock time; run it on a quiet core), the largest update's processor
-// time, then every frame over 8 ms with the effects live.
+// loading screen's (once loading has completed) and the main menu's after its Play button, the
+// board's first paint through the pegs' intro, the "Choose Character" dialog, aiming, a shot that
+// takes the last orange peg, the fever and the end-of-level dialog, to the main menu again. Prints,
+// per phase, the number of frames, the 95th percentile and the largest in wall-clock time, then the
+// 99th percentile and the largest in processor time of the game's thread (update and paint: what
+// the frame itself worked, which a loaded machine does not lengthen as it does the wall-clock time;
+// run it on a quiet core), the largest update's processor time; then the two rows of
+// docs/benchmarks.md (the frames of play; the main menu's first frame each time it is shown), then
+// every frame over 8 ms with the effects live.
 //
 // Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms); round n plays from random seed n.
 // ZUBO_FRAME_LIST=1 prints every frame; ZUBO_FRAME_HASH=1 prints with it the FNV-1a of each frame's back
@@ -29,7 +32,9 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "glintmoor/screens/LoadingScreen.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/core/MersenneTwister.h"
@@ -101,6 +106,20 @@ public:
         return hash;
     }
 
+    bool PlayShown() const {
+        return mLoadingScreen && mLoadingScreen->mPlayButton && mLoadingScreen->mPlayButton->mVisible &&
+               !mLoadingScreen->mPlayButton->mDisabled;
+    }
+
+    // The player's click on Play, in its middle.
+    void ClickPlay() {
+        const Point at = mLoadingScreen->mPlayButton->AbsolutePosition();
+        const int x = at.mX + mLoadingScreen->mPlayButton->mWidth / 2, y = at.mY + mLoadingScreen->mPlayButton->mHeight / 2;
+        mWidgetManager->OnMouseMove(x, y);
+        mWidgetManager->OnMouseDown(x, y, 1);
+        mWidgetManager->OnMouseUp(x, y, 1);
+    }
+
     std::vector<Frame> frames;
     const bool hashFrames = std::getenv("ZUBO_FRAME_HASH") != nullptr;
 };
@@ -122,8 +141,11 @@ bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
     app.mLoadingFinished = true;
     app.TryUpdate();
     app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Frames");
-    // From the main menu, as a player comes to a level.
-    app.ShowMainMenu();
+    // The loading screen until it offers Play, which the player takes; from the main menu, as a
+    // player comes to a level.
+    for (int i = 0; i < 3000 && !app.PlayShown(); ++i) app.Step("loading screen");
+    if (!app.PlayShown()) return false;
+    app.ClickPlay();
     for (int i = 0; i < 150; ++i) app.Step("main menu");
     app.mGameMode = 2;
     app.SetCurrentLevel(stage, level);
@@ -148,15 +170,25 @@ bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
         }
         app.Step(rules.state == LogicMgr::kStateIntro ? "intro" : dialog ? "character dialog" : "to aim");
     }
-    // One orange peg left: aim at it and fire.
+    // One orange peg left: aim at it and fire. Where something stands in the way of a straight
+    // aim, the next shots aim a little to either side of it, until one takes it (or the balls run
+    // out, which ends the level too).
     board->debugMgr->SetLimitDigit(1);
     if (rules.orangePegs.empty()) return false;
-    const PointF centre = rules.orangePegs.begin()->Get()->Centre();
-    const int mx = board->field.mX + int(centre.mX), my = board->field.mY + int(centre.mY);
-    app.mWidgetManager->OnMouseMove(mx, my);
-    for (int i = 0; i < 200; ++i) app.Step("aiming");
-    app.mWidgetManager->OnMouseDown(mx, my, 1);
-    app.mWidgetManager->OnMouseUp(mx, my, 1);
+    int shots = 0;
+    bool shotLeftAim = false;  // the last shot has left the launcher
+    const auto fire = [&] {
+        const PointF centre = rules.orangePegs.begin()->Get()->Centre();
+        const int side = (shots + 1) / 2 * (shots % 2 ? 6 : -6);  // 0, 6, -6, 12, -12, ...
+        const int mx = board->field.mX + int(centre.mX) + side, my = board->field.mY + int(centre.mY);
+        app.mWidgetManager->OnMouseMove(mx, my);
+        for (int i = 0; i < 200; ++i) app.Step("aiming");
+        app.mWidgetManager->OnMouseDown(mx, my, 1);
+        app.mWidgetManager->OnMouseUp(mx, my, 1);
+        ++shots;
+        shotLeftAim = false;
+    };
+    fire();
     bool levelOver = false;
     int after = 0;
     for (int i = 0; i < 30000 && after < 400; ++i) {
@@ -165,9 +197,16 @@ bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
         if (levelOver) {
             phase = "level over";
             ++after;
+        } else if (rules.state != LogicMgr::kStateAiming) {
+            shotLeftAim = true;
+        } else if (shotLeftAim && rules.fireLock == 0 && !rules.orangePegs.empty() && shots < 20) {
+            fire();
         }
         app.Step(phase);
     }
+    // Back to the main menu, as from the end-of-level dialog's button.
+    app.ShowMainMenu();
+    for (int i = 0; i < 150; ++i) app.Step("main menu again");
     out.insert(out.end(), app.frames.begin(), app.frames.end());
     return levelOver;
 }
@@ -218,7 +257,9 @@ int main(int argc, char** argv) {
     double largest = 0, largestCpu = 0;
     int over = 0;
     for (const Frame& f : frames) {
-        if (f.phase.find("not a frame") != std::string::npos || f.phase == "main menu") continue;
+        if (f.phase.find("not a frame") != std::string::npos || f.phase == "loading screen" ||
+            f.phase.rfind("main menu", 0) == 0)
+            continue;
         largest = std::max(largest, f.ms);
         largestCpu = std::max(largestCpu, f.cpuMs);
         over += f.ms > 8 ? 1 : 0;
@@ -237,6 +278,25 @@ int main(int argc, char** argv) {
                 "no frame over 8 ms |\n",
                 stage, level, rounds, largest, largestCpu, mostEffects["fever"], fever.empty() ? 0 : Percentile(fever, 0.99),
                 fever.empty() ? 0 : *std::max_element(fever.begin(), fever.end()), over, rounds, load.c_str());
+    // The row of the main menu: its first frame each time it is shown (after Play, and back from the
+    // level), and the largest of its other frames.
+    double firstCpu = 0, firstWall = 0, restCpu = 0;
+    int shown = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].phase.rfind("main menu", 0) != 0) continue;
+        if (i == 0 || frames[i - 1].phase != frames[i].phase) {
+            ++shown;
+            firstCpu = std::max(firstCpu, frames[i].cpuMs);
+            firstWall = std::max(firstWall, frames[i].ms);
+        } else {
+            restCpu = std::max(restCpu, frames[i].cpuMs);
+        }
+    }
+    std::printf("| the main menu's first frame, each time it is shown (after the loading screen's Play, and back from "
+                "the level; update and paint, software, headless) | `build/frame_times %d %d %d` | the 10 ms of an "
+                "update | largest %.1f ms of the game's own work, %.1f ms in wall time (%d showings); its other frames "
+                "at most %.1f ms of its own work (load %s) | at most 8 ms of its own work |\n",
+                stage, level, rounds, firstCpu, firstWall, shown, restCpu, load.c_str());
     const bool all = std::getenv("ZUBO_FRAME_LIST") != nullptr;
     for (size_t i = 0; i < frames.size(); ++i)
         if (all || (frames[i].ms > 8 && frames[i].phase.find("not a frame") == std::string::npos))

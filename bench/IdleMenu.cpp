@@ -9,6 +9,9 @@
 // it), "paused" plays the first level without a player (so no dialog opens)
 // and pauses it six seconds after it was shown, "editor" opens the level
 // editor over the first level (as "-editor" does) and leaves it untouched.
+// "options" opens the options dialog over the main menu. Every half second it
+// prints the song that plays ("music: music/2.mp3", or "music: none"), for the
+// yardstick that plays the same (bench/idle_cpu.sh).
 // With ZUBO_IDLE_EXIT_AT_MENU=1 the program goes the player's way instead
 // (bench/start_to_menu.sh): it waits on the loading screen until the Play
 // button is shown, clicks it as soon as a frame has shown it, and ends once the
@@ -34,6 +37,7 @@
 #include "tovi/graphics/ActiveFontLayer.h"
 #include "tovi/graphics/ImageFont.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/platform/CommandLine.h"
 
@@ -43,6 +47,7 @@ class MenuApp : public Tovi::GlintmoorApp {
 public:
     void UpdateApp() override {
         GlintmoorApp::UpdateApp();
+        if (mUpdateCount % 50 == 0) NoteMusic();
         if (mBoardShownAt != 0 && mBoard && !mBoard->IsPaused() && mUpdateCount - mBoardShownAt == 600)
             mBoard->SetPaused(true);
         if (mMenuShown || !mLoadingCompletionHandled) return;
@@ -62,6 +67,7 @@ public:
             return;
         }
         ShowMainMenu();
+        if (mScene == "options") ShowOptionsDialog();
     }
 
     bool DrawFrame() override {
@@ -129,6 +135,18 @@ private:
         std::fflush(stdout);
     }
 
+    // The song playing, when it changed.
+    void NoteMusic() {
+        std::string playing = "none";
+        for (int track = 0; mMusicInterface && track < kSongCount; ++track)
+            if (mMusicInterface->IsSongPlaying(track))
+                playing = track == 0 ? "music/odetojoy.ogg" : "music/" + std::to_string(track) + ".mp3";
+        if (playing == mMusic) return;
+        mMusic = playing;
+        std::printf("music: %s\n", playing.c_str());
+        std::fflush(stdout);
+    }
+
     static void Note(const char* what, const std::string& resident = {}) {
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
@@ -147,6 +165,7 @@ private:
     int mBoardShownAt = 0;
     bool mLoadingScreenShown = false;
     bool mPlayClicked = false;
+    std::string mMusic;
     const bool mExitAtMenu = std::getenv("ZUBO_IDLE_EXIT_AT_MENU") != nullptr;
 };
 

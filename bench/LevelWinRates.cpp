@@ -1,16 +1,19 @@
 // How hard each adventure level is: the computer player at its Normal skill plays every level of
 // the chosen stages from start to end, once per seed, as a new player meets it in the adventure
-// (the stage's own character and power, on the last stage each character in turn, the level the furthest one reached, so the green and
-// purple pegs come as the rules give them to that player), and the wins are counted.
+// (the stage's own character and power, on the last stage each character in turn, the level the
+// furthest one reached, so the green and purple pegs come as the rules give them to that player),
+// and the wins are counted.
 //
-//   level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL...]
+//   level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL|NAME...]
 //
 // DATADIR is the built content (build/data); RUNS seeds per level (default 20, seeds 1..RUNS);
 // stages by number from 1, or single levels as 6-4 (default all); a stage's line sums the levels
-// played of it. The same seeds give the same games on every run. With
-// --misses, each level's line is followed by the places of the orange pegs left at the ends of
-// its lost games, and how many games left each.
+// played of it. A level named (a hidden level, say "quandor") is played by a player who has been
+// through the whole adventure, each character in turn as on the last stage. The same seeds give
+// the same games on every run. With --misses, each level's line is followed by the places of the
+// orange pegs left at the ends of its lost games, and how many games left each.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,7 +69,8 @@ std::vector<Tovi::CountedRef<Tovi::PhysObj>> ReadLevel(const std::string& path) 
     return objects;
 }
 
-Game Play(const std::string& dataDir, int stage, int level, int character, int power, uint32_t seed) {
+Game Play(const std::string& dataDir, const std::string& name, int stage, int level, int character, int power,
+          uint32_t seed) {
     Tovi::GetPlayFieldState().Reset();
     Tovi::SeedRandom(seed);
     NewPlayerHost host;
@@ -86,7 +90,6 @@ Game Play(const std::string& dataDir, int stage, int level, int character, int p
             object->baseObj = true;
             board.AddObject(object.Get());
         }
-        const std::string name = std::string(kStageNames[stage]) + "_" + std::to_string(level + 1);
         for (auto& object : ReadLevel(dataDir + "/levels/" + name + ".dat")) board.AddObject(object.Get());
         Tovi::LogicMgr& rules = *board.logicMgr;
         rules.computerPlayer[0] = true;
@@ -115,7 +118,8 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL...]\n");
+        std::fprintf(stderr,
+                     "usage: level_win_rates [--misses] DATADIR [RUNS] [STAGE|STAGE-LEVEL|NAME...]\n");
         return 2;
     }
     // The game's file layer takes relative paths from its own content folder.
@@ -123,7 +127,12 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     // The levels to play of each stage chosen, in the order given.
     std::vector<std::pair<int, std::vector<int>>> stages;
+    std::vector<std::string> named;
     for (int i = 3; i < argc; ++i) {
+        if (std::isalpha(static_cast<unsigned char>(argv[i][0]))) {
+            named.push_back(argv[i]);
+            continue;
+        }
         char* end = nullptr;
         const long s = std::strtol(argv[i], &end, 10);
         const long l = *end == '-' ? std::strtol(end + 1, &end, 10) : 0;
@@ -138,7 +147,7 @@ int main(int argc, char** argv) {
         else
             levels.push_back(int(l - 1));
     }
-    if (stages.empty())
+    if (stages.empty() && named.empty())
         for (int s = 0; s < kStageCount; ++s) stages.push_back({s, {0, 1, 2, 3, 4}});
     const std::string root = dataDir + "/";
     Tovi::PhysObj::SetNoImageLoad(true);
@@ -152,35 +161,51 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_win_rates: %s\n", problem.c_str());
         return 1;
     }
+    // Plays the level RUNS times and prints its line; the number of games won.
+    auto playLevel = [&](const std::string& name, int stage, int level, const std::string& label,
+                         bool eachInTurn) {
+        int wins = 0, shots = 0, left = 0;
+        std::map<std::pair<int, int>, int> missed;
+        for (int run = 1; run <= runs; ++run) {
+            // The last stage (and a named level) is played with a character of the player's
+            // choice: each of them in turn.
+            const int character =
+                stage < characters.Count() && !eachInTurn ? stage : run % characters.Count();
+            const Tovi::CharacterRecord* record = characters.GetRecord(character);
+            const Game game =
+                Play(dataDir, name, stage, level, character, record ? record->power : 1, uint32_t(run));
+            wins += game.won;
+            shots += game.shots;
+            left += game.orangesLeft;
+            for (const Tovi::PointF& p : game.left) ++missed[{int(p.mX), int(p.mY)}];
+        }
+        std::printf("%-12s %-5s won %3d of %3d (%5.1f %%)  shots %4.1f  oranges left %4.1f\n", name.c_str(),
+                    label.c_str(), wins, runs, 100.0 * wins / runs, double(shots) / runs,
+                    double(left) / runs);
+        if (misses)
+            for (const auto& [place, count] : missed)
+                std::printf("    left at (%3d, %3d) in %d games\n", place.first, place.second, count);
+        std::fflush(stdout);
+        return wins;
+    };
     try {
         for (const auto& [stage, levels] : stages) {
             int stageWins = 0;
             for (int level : levels) {
-                int wins = 0, shots = 0, left = 0;
-                std::map<std::pair<int, int>, int> missed;
-                for (int run = 1; run <= runs; ++run) {
-                    // The last stage is played with a character of the player's choice: each of
-                    // them in turn.
-                    const int character = stage < characters.Count() ? stage : run % characters.Count();
-                    const Tovi::CharacterRecord* record = characters.GetRecord(character);
-                    const Game game =
-                        Play(dataDir, stage, level, character, record ? record->power : 1, uint32_t(run));
-                    wins += game.won;
-                    shots += game.shots;
-                    left += game.orangesLeft;
-                    for (const Tovi::PointF& p : game.left) ++missed[{int(p.mX), int(p.mY)}];
-                }
-                stageWins += wins;
-                std::printf("%-12s %d-%d  won %3d of %3d (%5.1f %%)  shots %4.1f  oranges left %4.1f\n",
-                            kStageNames[stage], stage + 1, level + 1, wins, runs, 100.0 * wins / runs,
-                            double(shots) / runs, double(left) / runs);
-                if (misses)
-                    for (const auto& [place, count] : missed)
-                        std::printf("    left at (%3d, %3d) in %d games\n", place.first, place.second, count);
-                std::fflush(stdout);
+                const std::string name = std::string(kStageNames[stage]) + "_" + std::to_string(level + 1);
+                stageWins += playLevel(name, stage, level,
+                                       std::to_string(stage + 1) + "-" + std::to_string(level + 1), false);
             }
             std::printf("%-12s stage %2d  won %5.1f %% of %d games\n", kStageNames[stage], stage + 1,
                         100.0 * stageWins / (runs * int(levels.size())), runs * int(levels.size()));
+            std::fflush(stdout);
+        }
+        if (!named.empty()) {
+            int namedWins = 0;
+            for (const std::string& name : named)
+                namedWins += playLevel(name, kStageCount - 1, kLevelsPerStage - 1, "", true);
+            std::printf("%-12s           won %5.1f %% of %d games\n", "named",
+                        100.0 * namedWins / (runs * int(named.size())), runs * int(named.size()));
             std::fflush(stdout);
         }
     } catch (const Tovi::DataReaderException& e) {

@@ -37,16 +37,20 @@ ROWS = {
     "surface16-tinted": ("BM_SurfaceModulatedBesidePixmanOverSolidMask/16", "tinted blit, 16-bit back buffer", "pixman OVER with a solid mask", "speed", "at least 0.8"),
     "surface16-stretch": ("BM_SurfaceStretchSmooth1_5BesidePixmanBilinear/16", "smooth stretch 1.5x, 16-bit back buffer", "pixman bilinear", "speed", "at least 0.8"),
     "surface16-rotate": ("BM_SurfaceRotate30BesidePixmanBilinear/16", "rotation by 30 degrees, 16-bit back buffer", "pixman bilinear", "speed", "at least 0.8"),
+    "png": ("BM_GamePngsBesideLibpng", "decoding the game's own pictures (every PNG of the built content, from memory)", "libpng's plain read into the same 32-bit pixels", "speed", "at least 0.9 (at most 1.1 times libpng's time)"),
     "jpeg": ("BM_JpegLoadFrameworkBesideLibjpeg", "loading a 1024 x 1024 JPEG", "bare libjpeg", "ratio", "at most 1.1 times libjpeg's time"),
     "ball-physics": ("BM_BallThroughPegField/case:0", "ball physics: one ball through 300 round pegs (the ball's update, collision, move; still pegs asleep)", "Box2D 2.4 on the same scene", "speed", "at least 1.0"),
     "ball-physics-board": ("BM_BallThroughPegField/case:1", "the same with the update of every peg and wall, as the board's step runs it", "Box2D 2.4 on the same scene", "speed", "at least 1.0"),
     "ball-physics-awake": ("BM_BallThroughPegField/case:2", "the physics step with every peg and wall awake", "Box2D 2.4 on the same scene", "speed", "at least 1.0"),
     "board-physics-pegs": ("BM_BoardPhysicsStep/0/0", "the board's whole physics step, the first level of round pegs only ({label}) played from its first aim", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
-    "board-physics-bricks": ("BM_BoardPhysicsStep/1/0", "the board's whole physics step, the first level of bricks and blocks ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-bricks": ("BM_BoardPhysicsStep/1/0", "the board's whole physics step, the first level of bricks or blocks ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
     "board-physics-moving": ("BM_BoardPhysicsStep/2/0", "the board's whole physics step, the first level with objects on paths ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-pegs-awake": ("BM_BoardPhysicsStep/0/1", "the board's whole physics step with no object asleep, every one updated each step ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-bricks-awake": ("BM_BoardPhysicsStep/1/1", "the board's whole physics step with no object asleep ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-moving-awake": ("BM_BoardPhysicsStep/2/1", "the board's whole physics step with no object asleep ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
     "board-update": ("BM_BoardUpdateWith300Pegs", "one board update of a 300-peg level with a ball in play (logic step and paint)", "the 10 ms of an update", "cpu", "under 2 ms"),
     "board-still-moving": ("BM_BoardUpdateNothingInPlay/0", "1000 board updates held by a dialog, the first level with objects on paths ({label}; the program's share of a still screen)", "10 s of updates", "cpu", ""),
-    "board-still-bricks": ("BM_BoardUpdateNothingInPlay/1", "1000 board updates held by a dialog, the first still level of bricks and blocks ({label})", "10 s of updates", "cpu", ""),
+    "board-still-bricks": ("BM_BoardUpdateNothingInPlay/1", "1000 board updates held by a dialog, the first still level of bricks or blocks ({label})", "10 s of updates", "cpu", ""),
     "effects-200": ("BM_EffectsFrameWith200InSoftware", "a frame of 200 fever effects drawn in software", "the 10 ms of an update", "cpu", "under 2 ms"),
     "effects-1000": ("BM_EffectsFrameWith1000InSoftware", "a frame of the fever's thousand effects drawn in software", "the 10 ms of an update", "cpu", "under 8 ms"),
     "gun-guide": ("BM_GunGuide/0", "one aim guide simulated through 300 pegs", "the 10 ms of an update", "cpu", ""),
@@ -87,6 +91,8 @@ def main():
     parser.add_argument("names", nargs="*")
     parser.add_argument("--bench", default=os.path.join(os.path.dirname(__file__), "..", "build", "bench", "zubo_bench"))
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--box2d-unclocked", action="store_true",
+                        help="Box2D's profiling clock read at no cost (bench/Box2DUnclocked.cpp preloaded)")
     args = parser.parse_args()
     rows = {n: r for n, r in ROWS.items() if not args.names or any(n.startswith(p) for p in args.names)}
     if not os.environ.get("DISPLAY"):
@@ -98,10 +104,13 @@ def main():
     cores = sorted(os.sched_getaffinity(0))
     pin = ",".join(map(str, cores)) if len(cores) < os.cpu_count() else ""
     load0 = load()
+    env = dict(os.environ)
+    if args.box2d_unclocked:
+        env["LD_PRELOAD"] = os.path.join(os.path.dirname(args.bench), "libbox2d_unclocked.so")
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run([args.bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=%d" % args.runs,
                         "--benchmark_format=json", "--benchmark_out=" + out.name, "--benchmark_out_format=json"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, env=env)
         results = json.load(open(out.name))["benchmarks"]
     load1 = load()
     runs = {}
@@ -133,6 +142,9 @@ def main():
         else:
             value = span([b[kind] for b in got])
         command = ("taskset -c %s " % pin if pin else "") + "bench/rows.py " + name
+        if args.box2d_unclocked and "Box2D" in peer:
+            command += " --box2d-unclocked"
+            peer += ", its profiling clock not read"
         print("| %s | `%s` | %s | %s (%d runs, load %s - %s) | %s |" %
               (what, command, peer or "none", value, len(got), load0, load1, goal or "none"))
 

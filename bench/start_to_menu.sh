@@ -61,10 +61,10 @@ load1=$(cut -d' ' -f1 /proc/loadavg)
 span() { sort -n | awk -v scale="$1" -v form="$2" 'NR == 1 { lo = $1 } { hi = $1 }
     END { a = sprintf(form, lo / scale); b = sprintf(form, hi / scale); print (a == b ? a : a " - " b) }'; }
 range() { span 1000 %.2f; }
-mb() { echo "$(span 1024 %.1f) MB"; }
+mb() { echo "$(span 1024 %.1f) MiB"; }  # VmRSS is in KiB
 [ -s "$tmp/program" ] || exit 1
 wait="$(cut -d' ' -f1 "$tmp/program" | range) s"
 fill="$(cut -d' ' -f2 "$tmp/program" | range) s"
 own="$(cut -d' ' -f3 "$tmp/program" | range) s"
-echo "| start to a main menu that takes a click, through Play (what the player waits for; headless, a new player) | \`bench/start_to_menu.sh\` | the loading screen's fill alone (first frame to Play): $fill | $wait; the program's own share $own ($rounds runs, load $load0 - $load1) | under 1.5 s |"
-echo "| resident memory at the main menu, headless (VmRSS) | \`bench/start_to_menu.sh\` | the pictures' pixels $(cut -d' ' -f7 "$tmp/program" | mb) and the software blits' tables made of them $(cut -d' ' -f8 "$tmp/program" | mb); of these the fonts' $(cut -d' ' -f9 "$tmp/program" | mb) and $(cut -d' ' -f10 "$tmp/program" | mb) | $(cut -d' ' -f6 "$tmp/program" | mb) ($rounds runs, load $load0 - $load1) | under 150 MB |"
+echo "| start to a main menu that takes a click, through Play (what the player waits for; headless, a new player) | \`bench/start_to_menu.sh\` | none (of the wait, the loading screen's fill, first frame to Play, is the least the game must show: $fill) | $wait; the program's own share $own ($rounds runs, load $load0 - $load1) | under 1.5 s |"
+echo "| resident memory at the main menu, headless (VmRSS) | \`bench/start_to_menu.sh\` | the pictures' pixels $(cut -d' ' -f7 "$tmp/program" | mb) and the software blits' tables made of them $(cut -d' ' -f8 "$tmp/program" | mb); of these the fonts' $(cut -d' ' -f9 "$tmp/program" | mb) and $(cut -d' ' -f10 "$tmp/program" | mb) | $(cut -d' ' -f6 "$tmp/program" | mb) ($rounds runs, load $load0 - $load1) | under 150 MiB |"

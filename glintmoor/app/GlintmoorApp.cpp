@@ -976,6 +976,7 @@ void GlintmoorApp::LoadingThreadBody() {
         }
     }
     PreparePlayFieldImages();
+    PrepareMenuPictures();
     if (mLoadTimes) WriteLoadTimeCurve();
 }
 

@@ -593,6 +593,9 @@ public:
     // dialog's included) one a step after it, in memory made ready on another thread.
     void PreparePlayPictures();
     void PrepareNextPlayPicture();
+    // At the end of the loading, on the loading thread: the main menu's pictures made ready for
+    // drawing, so that its first frame, after Play, builds no tables.
+    void PrepareMenuPictures();
     BlitBlockMaker mBlitBlocks;
     // The pictures whose blocks are asked for, in the order asked (places in the list of them); for
     // a darkened copy, the block of its pixels first, then that of its tables.

@@ -1,8 +1,9 @@
-// The pictures of play made ready for software drawing ahead of their first frame: a picture's
-// first blit builds its copy in the display's layout and its alpha runs, a few milliseconds for
-// the larger ones, which the frame that first shows it would otherwise pay.
+// The pictures of play and of the main menu made ready for software drawing ahead of their first
+// frame: a picture's first blit builds its copy in the display's layout and its alpha runs, a few
+// milliseconds for the larger ones, which the frame that first shows it would otherwise pay.
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/app/ResourceIds.h"
@@ -76,7 +77,26 @@ constexpr PlayPicture kPlayPictures[] = {
 // Those drawn in the level's first frames: made ready with the load.
 constexpr size_t kFirstFramePictures = 6;
 
+// The main menu's pictures, its buttons' included, all drawn by its first frame (the sun's glow
+// behind it is the loading screen's too, made ready by that screen's first frame).
+MemoryImage** const kMenuPictures[] = {
+    &IMAGE_MM_BACKGROUND, &IMAGE_MM_BLANKSUN,  &IMAGE_MM_FOREGROUND, &IMAGE_MM_HODAR, &IMAGE_MM_SPEECHBUBBLE,
+    &IMAGE_MM_TROPHIES,   &IMAGE_MM_LEFT,      &IMAGE_MM_TOP,        &IMAGE_MM_RIGHT, &IMAGE_MM_BOTTOM,
+    &IMAGE_MM_ADVENTURE,  &IMAGE_MM_SOLO,      &IMAGE_MM_DUEL,       &IMAGE_MM_CHALLENGE,
+    &IMAGE_DLG_BROWNBUTTON1, &IMAGE_DLG_PURPLEBUTTON,
+};
+
 }  // namespace
+
+void GlintmoorApp::PrepareMenuPictures() {
+    for (MemoryImage** picture : kMenuPictures) {
+        // One picture at a time under the display's lock, which a change of the display takes
+        // to release what this makes; the main thread meanwhile draws the loading screen only,
+        // none of these.
+        std::lock_guard<std::recursive_mutex> lock(GetDisplayLock());
+        if (*picture) (*picture)->PrepareSoftwareBlits();
+    }
+}
 
 void GlintmoorApp::PreparePlayPictures() {
     mBlitBlocks.Clear();

@@ -25,6 +25,10 @@ void AttachPath(PhysObj& object, const Path& path, float cx, float cy) {
     m.period = path.period;
     m.phase = path.phase;
     m.maxAngle = path.maxAngle;
+    m.pause1 = path.pause1;
+    m.phase1 = path.phase1;
+    m.pause2 = path.pause2;
+    m.phase2 = path.phase2;
     m.rotation = path.rotation;
     m.pathTurn = path.turn;
     m.MoveCentreTo(cx, cy);
@@ -33,15 +37,11 @@ void AttachPath(PhysObj& object, const Path& path, float cx, float cy) {
 
 LevelBuilder::LevelBuilder(uint32_t seed) : rng(seed) {}
 
-float LevelBuilder::Uniform(float a, float b) {
-    return a + (b - a) * float(double(rng.Next()) / 2147483648.0);
-}
-
 int LevelBuilder::Pick(int n) {
     return n <= 1 ? 0 : rng.Next() % n;
 }
 
-bool LevelBuilder::Place(PhysObj* raw, bool peg) {
+bool LevelBuilder::Place(PhysObj* raw) {
     CountedRef<PhysObj> object(raw);
     Footprint print = Footprint::Of(*object);
     if (!print.Inside(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom)) return false;
@@ -49,11 +49,10 @@ bool LevelBuilder::Place(PhysObj* raw, bool peg) {
     for (const Footprint& other : prints) {
         if (print.Touches(other, kGap)) return false;
         if (print.HoldsABallWith(other)) return false;
-        if (!legacy && (print.RollsABallInto(other) || other.RollsABallInto(print))) return false;
+        if (print.RollsABallInto(other) || other.RollsABallInto(print)) return false;
     }
     objects.push_back(object);
     prints.push_back(std::move(print));
-    if (peg) ++pegCount;
     return true;
 }
 
@@ -63,7 +62,7 @@ bool LevelBuilder::Peg(float x, float y, const Path* path) {
     ball->MoveTo(x, y);
     ball->SetHasPegInfo(true);
     if (path) AttachPath(*ball, *path, x, y);
-    return Place(ball, true);
+    return Place(ball);
 }
 
 bool LevelBuilder::PowerPeg(float x, float y, const Path* path) {
@@ -104,11 +103,11 @@ Tovi::Brick* MakeBar(float x0, float y0, float x1, float y1, float thickness) {
 }
 
 bool LevelBuilder::Brick(float cx, float cy, float radius, float angle, float span, float thickness) {
-    return Place(MakeBrick(cx, cy, radius, angle, span, thickness), true);
+    return Place(MakeBrick(cx, cy, radius, angle, span, thickness));
 }
 
 bool LevelBuilder::Bar(float x0, float y0, float x1, float y1, float thickness) {
-    return Place(MakeBar(x0, y0, x1, y1, thickness), true);
+    return Place(MakeBar(x0, y0, x1, y1, thickness));
 }
 
 Tovi::Poly* MakeOutline(const std::vector<Tovi::Vector2>& points, uint32_t colour, float cx, float cy) {
@@ -126,7 +125,7 @@ bool LevelBuilder::Block(const std::vector<Tovi::Vector2>& points, uint32_t colo
                          float cx, float cy) {
     Tovi::Poly* poly = MakeOutline(points, colour, cx, cy);
     if (path) AttachPath(*poly, *path, poly->pivotX, poly->pivotY);
-    return Place(poly, false);
+    return Place(poly);
 }
 
 bool LevelBuilder::Bumper(float x, float y, float radius) {
@@ -135,7 +134,7 @@ bool LevelBuilder::Bumper(float x, float y, float radius) {
     ball->MoveTo(x, y);
     ball->bouncy = 1.15f;
     ball->imageName = "bumper";
-    return Place(ball, false);
+    return Place(ball);
 }
 
 bool LevelBuilder::BonusHole(float x, float y, int32_t w, int32_t h, int32_t score) {
@@ -144,7 +143,7 @@ bool LevelBuilder::BonusHole(float x, float y, int32_t w, int32_t h, int32_t sco
     hole->MoveTo(x, y);
     hole->circular = true;
     hole->score = score;
-    return Place(hole, false);
+    return Place(hole);
 }
 
 bool LevelBuilder::Teleport(float x, float y, float outX, float outY, int32_t size, uint32_t fill,
@@ -165,8 +164,8 @@ bool LevelBuilder::Teleport(float x, float y, float outX, float outY, int32_t si
     // A moment out of sight while it travels.
     static_cast<Tovi::Hole&>(*entry).outDelay = 20;
     const size_t placed = objects.size();
-    if (!Place(way.Get(), false)) return false;
-    if (Place(entry.Get(), false)) return true;
+    if (!Place(way.Get())) return false;
+    if (Place(entry.Get())) return true;
     objects.erase(objects.begin() + long(placed), objects.end());
     prints.erase(prints.begin() + long(placed), prints.end());
     return false;

@@ -33,14 +33,19 @@ struct Path {
     float rotation = 0;
     // The turn (radians, counter-clockwise) of the whole path about its centre.
     float turn = 0;
+    // Two stops on the way: pause ticks at phase percent of the period each (no stops when
+    // pause1 is 0).
+    int32_t pause1 = 0;
+    int32_t phase1 = 0;
+    int32_t pause2 = 0;
+    int32_t phase2 = 0;
 };
 
 class LevelBuilder {
 public:
     explicit LevelBuilder(uint32_t seed);
 
-    // A random number in [a, b) and an integer in [0, n).
-    float Uniform(float a, float b);
+    // An integer in [0, n).
     int Pick(int n);
 
     // A round peg centred at (x, y); with a path, (x, y) is the path's centre.
@@ -68,24 +73,16 @@ public:
     // other way round. Nothing is placed unless both fit.
     bool Teleport(float x, float y, float outX, float outY, int32_t size, uint32_t fill, uint32_t rim);
 
-    // Keeps an object made elsewhere (a peg when it says so) when it fits; otherwise drops it.
-    bool Place(Tovi::PhysObj* object, bool peg);
+    // Keeps an object made elsewhere when it fits; otherwise drops it.
+    bool Place(Tovi::PhysObj* object);
 
-    int PegCount() const { return pegCount; }
     std::vector<Tovi::CountedRef<Tovi::PhysObj>>& Objects() { return objects; }
-
-    // Set by the levels as first made (ComposeLegacyLevel, ComposeLegacyNamedLevel) before they
-    // place anything: such a level is spared the rules that came with the stages' own levels (no
-    // two levels alike, an honest guide, the 400-aim audit with no shot reaching the flight timer,
-    // no bumper at the foot of a slope). It goes with those compositions.
-    bool legacy = false;
 
 private:
 
     Tovi::MersenneTwister rng;
     std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
     std::vector<Footprint> prints;
-    int pegCount = 0;
 };
 
 // A solid polygon of the points moved by (cx, cy), its pivot in their middle, in a packed RGB colour.

@@ -124,7 +124,7 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
 }
 
 std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
-                       const std::vector<CountedRef<PhysObj>>& base, bool legacy) {
+                       const std::vector<CountedRef<PhysObj>>& base) {
     // The rules deal the orange pegs among the pegs left variable, unless the level fixes its own.
     int variable = 0, fixedOranges = 0;
     for (const auto& object : level) {
@@ -151,26 +151,21 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
                 return "objects " + Describe(*level[i]) + " and " + Describe(*level[j]) + " overlap";
         }
     }
-    if (!legacy) {
-        const LauncherLanes lanes(level, base, kLaneAims);
-        for (const auto& object : level) {
-            const int aim = lanes.AimCrossedBy(*object);
-            if (aim < 0) continue;
-            return "an object on a path, " + Describe(*object) +
-                   " at its start, crosses the launcher's lanes: the shot aimed " + DescribeAim(aim, kLaneAims) +
-                   " meets it before anything that stands still, so the guide would lie";
-        }
+    const LauncherLanes lanes(level, base, kLaneAims);
+    for (const auto& object : level) {
+        const int aim = lanes.AimCrossedBy(*object);
+        if (aim < 0) continue;
+        return "an object on a path, " + Describe(*object) +
+               " at its start, crosses the launcher's lanes: the shot aimed " + DescribeAim(aim, kLaneAims) +
+               " meets it before anything that stands still, so the guide would lie";
     }
     const std::vector<PhysObj*> left = UnreachablePegs(level, base);
     if (!left.empty()) {
         return std::to_string(left.size()) + " pegs no shot reaches, the first " + Describe(*left.front());
     }
     ShotAuditOptions options;
-    options.aims = legacy ? kLegacyAuditAims : kAuditAims;
-    ShotAuditResult shots = AuditShots(level, base, options);
-    // The legacy levels are spared the flight timer.
-    if (legacy) shots.timerEnded = 0;
-    return CheckShots(shots);
+    options.aims = kAuditAims;
+    return CheckShots(AuditShots(level, base, options));
 }
 
 std::string CheckShots(const ShotAuditResult& r) {

@@ -13,17 +13,15 @@
 
 namespace Levels {
 
-// The shots of the audit, and of a legacy level's (LevelBuilder::legacy).
+// The shots of the audit.
 constexpr int kAuditAims = 400;
-constexpr int kLegacyAuditAims = 60;
 // The launcher's lanes checked for objects on paths.
 constexpr int kLaneAims = 400;
 
 // What went wrong, or empty when the level passes. base is the shared base level (its walls
-// bound the shots). A legacy level is spared the lanes and the flight timer, and shoots only
-// kLegacyAuditAims.
+// bound the shots).
 std::string CheckLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
-                       const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base, bool legacy = false);
+                       const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base);
 
 // What is wrong with the shots fired at a level, or empty: a shot that never ends, a ball in a peg
 // or gaining speed while wedged, one that goes on until the rules' flight timer takes it, a bucket

@@ -59,7 +59,7 @@ std::vector<LevelEntry> ListLevels(const std::string& contentDir, std::string& e
     return entries;
 }
 
-MadeLevel MakeLevel(const LevelEntry& entry) {
+std::vector<Tovi::CountedRef<Tovi::PhysObj>> MakeLevel(const LevelEntry& entry) {
     // Object numbers count from the start for every level, so that no level depends on the others.
     Tovi::GetPlayFieldState().Reset();
     Tovi::PhysObj::SetNoImageLoad(true);
@@ -68,15 +68,7 @@ MadeLevel MakeLevel(const LevelEntry& entry) {
         ComposeAdventureLevel(builder, entry.stage, entry.level);
     else
         ComposeNamedLevel(builder, entry.name);
-    return {builder.Objects(), builder.legacy};
-}
-
-std::set<std::string> LegacyLevels(const std::string& contentDir) {
-    std::string error;
-    std::set<std::string> names;
-    for (const LevelEntry& entry : ListLevels(contentDir, error))
-        if (MakeLevel(entry).legacy) names.insert(entry.name);
-    return names;
+    return builder.Objects();
 }
 
 }  // namespace Levels

@@ -2,7 +2,6 @@
 // how each is made.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,17 +27,7 @@ const std::vector<std::string>& HiddenLevelNames();
 // game's readers. Empty, with the reason in error, when a table cannot be read.
 std::vector<LevelEntry> ListLevels(const std::string& contentDir, std::string& error);
 
-struct MadeLevel {
-    std::vector<Tovi::CountedRef<Tovi::PhysObj>> objects;
-    // Made by the legacy compositions (LevelBuilder::legacy).
-    bool legacy = false;
-};
-
 // The level's objects, the same on every run.
-MadeLevel MakeLevel(const LevelEntry& entry);
-
-// The names of the levels the legacy compositions still make (MadeLevel::legacy), of those the
-// content folder's tables name.
-std::set<std::string> LegacyLevels(const std::string& contentDir);
+std::vector<Tovi::CountedRef<Tovi::PhysObj>> MakeLevel(const LevelEntry& entry);
 
 }  // namespace Levels

@@ -121,11 +121,10 @@ void WriteBonusHoleImage(const std::string& outDir) {
 struct Made {
     std::string bytes;
     std::vector<CountedRef<PhysObj>> objects;
-    bool legacy = false;
 };
 
 // Fails when two levels share more than the limit of their objects, naming each such pair; says
-// which two share the most either way. Pairs with a legacy level are spared.
+// which two share the most either way.
 bool CheckLikeness(const std::vector<Levels::LevelEntry>& entries, const std::vector<Made>& levels) {
     std::vector<Levels::Likeness> likeness;
     for (const Made& level : levels) likeness.push_back(Levels::Likeness::Of(level.objects));
@@ -141,17 +140,12 @@ bool CheckLikeness(const std::vector<Levels::LevelEntry>& entries, const std::ve
                           names[a].name.c_str(), names[b].name.c_str(), share.shared, share.smaller);
             return text;
         }
-    } most, mostWithLegacy;
-    int pairs = 0, spared = 0;
+    } most;
+    int pairs = 0;
     bool fine = true;
     for (size_t i = 0; i < levels.size(); ++i) {
         for (size_t j = i + 1; j < levels.size(); ++j) {
             const Levels::Likeness::Share share = likeness[i].With(likeness[j]);
-            mostWithLegacy.Take(share, i, j);
-            if (levels[i].legacy || levels[j].legacy) {
-                ++spared;
-                continue;
-            }
             ++pairs;
             most.Take(share, i, j);
             if (share.TooMuch()) {
@@ -163,12 +157,9 @@ bool CheckLikeness(const std::vector<Levels::LevelEntry>& entries, const std::ve
         }
     }
     if (pairs > 0)
-        std::printf("levels: the most two levels share: %s, of %d pairs", most.Text(entries).c_str(), pairs);
+        std::printf("levels: the most two levels share: %s, of %d pairs\n", most.Text(entries).c_str(), pairs);
     else
-        std::printf("levels: the most two levels share: no two levels compared");
-    if (spared > 0)
-        std::printf("; counting the %d pairs with a legacy level, %s", spared, mostWithLegacy.Text(entries).c_str());
-    std::printf("\n");
+        std::printf("levels: the most two levels share: no two levels compared\n");
     return fine;
 }
 
@@ -213,10 +204,8 @@ int main(int argc, char** argv) {
     try {
         std::vector<Made> levels;
         for (const Levels::LevelEntry& entry : entries) {
-            Levels::MadeLevel made = Levels::MakeLevel(entry);
             Made& level = levels.emplace_back();
-            level.bytes = Tovi::LevelFile::Write(made.objects);
-            level.legacy = made.legacy;
+            level.bytes = Tovi::LevelFile::Write(Levels::MakeLevel(entry));
             try {
                 Tovi::LevelFile::Read(level.bytes, level.objects);
             } catch (const Tovi::DataReaderException& e) {
@@ -237,7 +226,7 @@ int main(int argc, char** argv) {
             Tovi::LevelFile::Read(made.bytes, level);
             Tovi::LevelFile::Read(baseBytes, ownBase);
             Levels::ShotAuditResult audit;
-            const std::string problem = Levels::CheckLevel(level, ownBase, made.legacy);
+            const std::string problem = Levels::CheckLevel(level, ownBase);
             if (!problem.empty()) return Pack(audit, problem);
             if (entry.theme >= 0) {
                 cairo_surface_t* back = Levels::PaintBackground(entry.theme, Levels::NameSeed(entry.name));

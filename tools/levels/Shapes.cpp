@@ -59,27 +59,11 @@ void GridPegs(LevelBuilder& b, float x0, float y0, int cols, int rows, float dx,
     }
 }
 
-void CurvePegs(LevelBuilder& b, int n, const std::function<void(float, float&, float&)>& p) {
-    for (int i = 0; i < n; ++i) {
-        float x = 0, y = 0;
-        p(float(i) / float(n), x, y);
-        b.Peg(x, y);
-    }
-}
-
 void BrickArc(LevelBuilder& b, float cx, float cy, float r, float a0, float a1, int count, float gap,
               float thickness) {
     const float step = (a1 - a0) / float(count);
     const float span = std::fabs(step) - gap;
     for (int i = 0; i < count; ++i) b.Brick(cx, cy, r, a0 + step * (float(i) + 0.5f), span, thickness);
-}
-
-void SliderPegs(LevelBuilder& b, float x0, float x1, float y, int n, int type, int amplitude, int period) {
-    for (int i = 0; i < n; ++i) {
-        const float f = n > 1 ? float(i) / float(n - 1) : 0.5f;
-        const Path path{type, amplitude, amplitude, period, 0, 0};
-        b.Peg(x0 + (x1 - x0) * f, y, &path);
-    }
 }
 
 }  // namespace Levels

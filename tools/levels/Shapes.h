@@ -26,12 +26,8 @@ void WavePegs(LevelBuilder& b, float x0, float x1, float y, float amp, float cyc
 // A grid of pegs; odd rows shift by half a step when staggered; keep filters cells (col, row).
 void GridPegs(LevelBuilder& b, float x0, float y0, int cols, int rows, float dx, float dy, bool stagger,
               const std::function<bool(int, int)>& keep = {});
-// Pegs along a closed parametric curve p(t), t in [0, 1).
-void CurvePegs(LevelBuilder& b, int n, const std::function<void(float, float&, float&)>& p);
 // count curved bricks along the arc from a0 to a1 degrees, gap degrees apart.
 void BrickArc(LevelBuilder& b, float cx, float cy, float r, float a0, float a1, int count, float gap = 2,
               float thickness = 18);
-// Pegs riding a path each: a row sliding side to side (type 2) or bobbing (type 1).
-void SliderPegs(LevelBuilder& b, float x0, float x1, float y, int n, int type, int amplitude, int period);
 
 }  // namespace Levels

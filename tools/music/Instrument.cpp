@@ -315,8 +315,13 @@ Instrument Instrument::RoundBass() {
     i.fmRatio = 1.0f;
     i.fmIndex = 0.12f;
     i.fmDecay = 0.15f;
+    // A touch of square for its hollow low harmonics, through a low-pass a few hundred hertz over
+    // the note: unfiltered, its upper harmonics buzz.
     i.shape2 = Wave::kSquare;
     i.mix2 = 0.08f;
+    i.cutoff = 300.0f;
+    i.keyTrack = 1.0f;
+    i.resonance = 0.0f;
     i.amp = {0.006f, 0.8f, 0.55f, 0.12f};
     i.gain = 0.25f;
     i.reverb = 0.05f;

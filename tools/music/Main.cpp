@@ -56,32 +56,44 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     return std::fclose(out) == 0;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: music OUTDIR [--wav DIR] [--only FILE]...\n");
-    return 2;
+// The usage, on the given stream; answers the exit code given.
+int Usage(std::FILE* to, int code) {
+    std::fprintf(to,
+                 "usage: music OUTDIR [--wav DIR] [--only FILE]...\n"
+                 "Writes the game's tracks into OUTDIR. --wav DIR writes each as a WAV file into DIR as well;\n"
+                 "--only FILE makes only the tracks named (odetojoy.ogg, 1.mp3 .. 10.mp3).\n");
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
     // A track's buffers are tens of megabytes, made and freed over and over:
     // kept by the allocator instead of given back, they are not faulted in
     // anew each time (which took the larger part of the builder's time).
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    const std::filesystem::path outDir = argv[1];
+    std::filesystem::path outDir;
     std::string wavDir;
     std::vector<std::string> only;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--wav" && i + 1 < argc)
+        if (a == "--help" || a == "-h") return Usage(stdout, 0);
+        if (a == "--wav" && i + 1 < argc) {
             wavDir = argv[++i];
-        else if (a == "--only" && i + 1 < argc)
+        } else if (a == "--only" && i + 1 < argc) {
             only.push_back(argv[++i]);
-        else
-            return Usage();
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "music: %s: %s\n", a.c_str(),
+                         a == "--wav" || a == "--only" ? "a name must follow" : "no such option");
+            return Usage(stderr, 2);
+        } else if (outDir.empty()) {
+            outDir = a;
+        } else {
+            return Usage(stderr, 2);
+        }
     }
+    if (outDir.empty()) return Usage(stderr, 2);
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (!wavDir.empty()) std::filesystem::create_directories(wavDir, ec);

@@ -91,6 +91,17 @@ int64_t Sequencer::FrameOf(double step) const {
     return mSong.LeadInFrames() + int64_t(std::llround(step * mSong.FramesPerStep()));
 }
 
+bool Sequencer::RootRubs(int chord) const {
+    return mSong.sevenths && mHarmony.Note(chord + 6) - mHarmony.Note(chord) == 11;
+}
+
+int Sequencer::ChordDegree(int degree, int chord, int length) const {
+    const int nearest = Harmony::NearestChordDegree(degree, chord, false);
+    if (length < 4 || !RootRubs(chord) || ((nearest - chord) % 7 + 7) % 7 != 0) return nearest;
+    // The fifth under the root instead: after the root the chord's steadiest note.
+    return nearest - 3;
+}
+
 std::vector<Sequencer::Note> Sequencer::PadNotes() const {
     std::vector<Note> notes;
     const int spb = mSong.StepsPerBar();
@@ -364,8 +375,8 @@ std::vector<Sequencer::Note> Sequencer::Melody(const Song::Section& section) con
             } else {
                 degree = walk(previous);
             }
-            if (strong(step, length)) degree = Harmony::NearestChordDegree(degree, chord, false);
-            if (kind == 3 && i + 1 == rhythm.size()) {
+            if (strong(step, length)) degree = ChordDegree(degree, chord, length);
+            if (kind == 3 && i + 1 == rhythm.size() && !RootRubs(chord)) {
                 // The last note rests on the chord's root when it is near.
                 for (int d = degree - 3; d <= degree + 3; ++d)
                     if ((d - chord) % 7 == 0 && d >= low && d <= high) degree = d;
@@ -427,7 +438,7 @@ std::vector<Sequencer::Note> Sequencer::Varied(const Song::Section& section, std
         // The very last note keeps its rest on the root.
         if (i + 1 < melody.size() && slotShift[slot] != 0) {
             degree += slotShift[slot];
-            if (n.step % 4 == 0 || n.length >= 4) degree = Harmony::NearestChordDegree(degree, chord, false);
+            if (n.step % 4 == 0 || n.length >= 4) degree = ChordDegree(degree, chord, n.length);
         }
         n.pitch = mHarmony.Note(degree);
         const bool split = n.length >= 6 && i + 1 < melody.size() && Pick(rng, 3) != 0;
@@ -439,9 +450,9 @@ std::vector<Sequencer::Note> Sequencer::Varied(const Song::Section& section, std
             // A short passing note on the way, or, held for a beat or more, a note of the chord.
             int leading = degree + (next > degree ? 1 : next < degree ? -1 : 2);
             if (n.length - half >= 4) {
-                leading = Harmony::NearestChordDegree(leading, ChordIn(section, n.step + half), false);
+                leading = ChordDegree(leading, ChordIn(section, n.step + half), n.length - half);
                 if (leading == degree) leading += next >= degree ? 2 : -2;
-                leading = Harmony::NearestChordDegree(leading, ChordIn(section, n.step + half), false);
+                leading = ChordDegree(leading, ChordIn(section, n.step + half), n.length - half);
             }
             out.push_back({n.step + half, n.length - half, mHarmony.Note(leading), n.velocity * 0.9f});
         } else {

@@ -51,6 +51,13 @@ private:
     int Variation(const Song::Section& section, unsigned parts = 0) const;
     // The chord root (a degree) at a step of a section counted from its start.
     int ChordIn(const Song::Section& section, int step) const;
+    // Whether the pad's chord on a root holds a major seventh, a semitone under the root, which a
+    // tune resting on the root would rub against.
+    bool RootRubs(int chord) const;
+    // The note of the chord nearest to a degree for a note of the tune of a length (sixteenths):
+    // its root, third or fifth; but a note held for a beat or longer is not the root where that
+    // rubs (the fifth under it instead).
+    int ChordDegree(int degree, int chord, int length) const;
     int64_t FrameOf(double step) const;
     double Swung(int step) const;
     // A melody for a section, its steps counted from the section's start.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,7 @@ public:
     PaintingApp() { mRegistryKey = "Test\\Painting"; }
     ~PaintingApp() override { Shutdown(); }
     void FatalErrorNarrow(const std::string& text) override { errors.push_back(text); }
+    const std::set<MemoryImage*>& Pictures() const { return ImageSet(); }
     std::vector<std::string> errors;
 };
 
@@ -418,6 +420,31 @@ TEST_F(GlintmoorAppPainting, FontsAndTheLevelsPicturesAreReadyForDrawingBeforeTh
         EXPECT_TRUE(ready(object->image)) << object->imageName;
     }
     EXPECT_GE(pictures, 2);  // the backdrop and the level's shapes
+}
+
+// The main menu, shown after the loading screen's Play, draws its frames with every picture it had
+// from the loading ready for drawing: none of its frames builds a picture's tables (tens of
+// milliseconds for the menu's large pictures), so its first frame is as quick as the others.
+TEST_F(GlintmoorAppPainting, TheMainMenusFramesFindItsPicturesReadyForDrawing) {
+    PaintingApp app;
+    ASSERT_NO_FATAL_FAILURE(StartAs(app, "Painter"));
+    app.DrawFrame();  // the loading screen, as the player saw it while the game loaded
+    const auto unready = [&] {
+        std::set<const MemoryImage*> pictures;
+        for (const MemoryImage* picture : app.Pictures())
+            if (!picture->mNativeAlpha || !picture->mRLAlpha) pictures.insert(picture);
+        return pictures;
+    };
+    app.ShowMainMenu();
+    ASSERT_NE(app.mMainMenu, nullptr);
+    for (int frame = 0; frame < 40; ++frame) {
+        app.TryUpdate();
+        const auto before = unready();
+        app.DrawFrame();
+        const auto after = unready();
+        for (const MemoryImage* picture : before)
+            EXPECT_TRUE(after.count(picture)) << picture->mFileName << " made ready by frame " << frame;
+    }
 }
 
 // The pictures play draws beyond the level's own (the playfield's frame, the launcher's porthole,

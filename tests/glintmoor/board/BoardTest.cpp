@@ -416,7 +416,7 @@ TEST(BoardSleep, AGameIsTheSameBitForBitAsWithEveryObjectUpdated) {
         Tovi::GetPlayFieldState().Reset();
         return states;
     };
-    for (const char* level : {"beach_4", "canyon_3", "ruins_5"}) {
+    for (const char* level : {"beach_4", "canyon_3", "ruins_4"}) {
         SCOPED_TRACE(level);
         const auto sleeping = play(level, false);
         const auto everyObject = play(level, true);

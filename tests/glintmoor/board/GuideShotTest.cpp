@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/Vector2.h"
 #include "tovi/core/MersenneTwister.h"
-#include "tools/levels/LevelSet.h"
 #include "tovi/platform/Paths.h"
 
 #ifdef ZUBO_BUILT_LEVELS
@@ -249,20 +247,16 @@ constexpr int kAimsPerLevel = 100;
 #endif
 
 TEST_F(GuideShotTest, TheFiredBallMeetsWhatTheGuideShowsAndFollowsTheLongGuide) {
-    // The levels of the legacy compositions are spared the mark of each level.
-    const std::set<std::string> legacy = Levels::LegacyLevels(std::filesystem::path(ZUBO_BUILT_LEVELS).parent_path());
     Tovi::GetPlayFieldState().Reset();
     Agreement total;
     for (const std::string& level : ShippedLevels()) {
         SCOPED_TRACE(level);
         const Agreement a = FireAlongGuides(level, kAimsPerLevel);
         std::printf("%-14s %3d aims, %3d with a hit marker, %3d met before the bucket came near: the first contact "
-                    "within %.1f px of the marker in %3d (%5.1f %%), objects on paths or not; %2d objects on paths%s\n",
+                    "within %.1f px of the marker in %3d (%5.1f %%), objects on paths or not; %2d objects on paths\n",
                     level.c_str(), a.aims, a.marked, a.markedLevel, kHitNear, a.hitsNearLevel,
-                    100.0 * a.hitsNearLevel / std::max(a.markedLevel, 1), a.onPaths, legacy.count(level) ? " (legacy)" : "");
-        if (!legacy.count(level)) {
-            EXPECT_GE(a.hitsNearLevel * 100, a.markedLevel * 99);
-        }
+                    100.0 * a.hitsNearLevel / std::max(a.markedLevel, 1), a.onPaths);
+        EXPECT_GE(a.hitsNearLevel * 100, a.markedLevel * 99);
         total.Add(a);
     }
     std::printf(

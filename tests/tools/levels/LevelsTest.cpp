@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,15 +67,14 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     ASSERT_GE(entries.size(), 59u);
     int hidden = 0;
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
-    // Each level with its likeness; those of the legacy levels aside.
+    // Each level with its likeness.
     std::vector<std::pair<std::string, Levels::Likeness>> likeness;
     for (const Levels::LevelEntry& entry : entries) {
         SCOPED_TRACE(entry.name);
         const std::filesystem::path file = kContent / "levels" / (entry.name + ".dat");
         const Objects level = ReadLevel(file);
-        const bool legacy = Levels::MakeLevel(entry).legacy;
-        EXPECT_EQ(Levels::CheckLevel(level, base, legacy), "");
-        if (!legacy) likeness.emplace_back(entry.name, Levels::Likeness::Of(level));
+        EXPECT_EQ(Levels::CheckLevel(level, base), "");
+        likeness.emplace_back(entry.name, Levels::Likeness::Of(level));
         // What the game reads, it writes back the same (as the editor saves a level).
         EXPECT_EQ(LevelFile::Write(level), FileBytes(file));
         // The game loads "levels/<name>" with the image loader picking the type; hidden levels get
@@ -296,28 +296,26 @@ TEST_F(LevelsTest, TwoLevelsShareAtMostAFifthOfTheirObjects) {
 
 // A block sliding on a path above a field of pegs crosses the launcher's lanes: the guide would
 // show the first contact where the block stood at the aim. Under a wide roof that every shot
-// meets first it passes; a legacy level is spared the check.
+// meets first it passes.
 TEST_F(LevelsTest, ObjectsOnPathsKeepOutOfTheLaunchersLanes) {
     const Objects base = Levels::MakeBaseLevel();
     struct Case {
         const char* where;
         float y;
-        bool shielded, legacy, passes;
+        bool shielded, passes;
     } cases[] = {
-        {"in the open", 200, false, false, false},
-        {"under a wide roof", 450, true, false, true},
-        {"in the open, in a legacy level", 200, false, true, true},
+        {"in the open", 200, false, false},
+        {"under a wide roof", 450, true, true},
     };
     for (const Case& c : cases) {
         LevelBuilder b(1);
-        b.legacy = c.legacy;
         for (int i = 0; i < 30; ++i) ASSERT_TRUE(b.Peg(40 + 34.0f * float(i % 17), 300 + 60.0f * float(i / 17)));
         if (c.shielded) {
             ASSERT_TRUE(b.Block({{-150, 10}, {0, -25}, {150, 10}}, 0x808080, nullptr, 325, 415));
         }
         const Levels::Path slide{2, 40, 0, 400, 0, 0};
         ASSERT_TRUE(b.Block({{-12, -6}, {12, -6}, {12, 6}, {-12, 6}}, 0x808080, &slide, 325, c.y));
-        const std::string problem = Levels::CheckLevel(b.Objects(), base, c.legacy);
+        const std::string problem = Levels::CheckLevel(b.Objects(), base);
         if (c.passes)
             EXPECT_EQ(problem, "") << c.where;
         else
@@ -331,7 +329,7 @@ TEST_F(LevelsTest, ObjectsOnPathsKeepOutOfTheLaunchersLanes) {
 // rolls down again, long after the flight timer would have taken it; without the bumper it rolls
 // off and leaves the field. The builder refuses the bumper at the slope's foot, and the slope once
 // the bumper stands; it takes a bumper clear of the foot, or at the slope's top, which a rolling
-// ball leaves behind; a legacy level is spared the rule.
+// ball leaves behind.
 TEST_F(LevelsTest, NoBumperAtTheFootOfASlope) {
     const float x0 = 220, y0 = 250, x1 = 400, y1 = 320;
     for (const bool withBumper : {true, false}) {
@@ -361,17 +359,15 @@ TEST_F(LevelsTest, NoBumperAtTheFootOfASlope) {
     struct Case {
         const char* where;
         float x, y;
-        bool bumperFirst, legacy, placed;
+        bool bumperFirst, placed;
     } cases[] = {
-        {"at the slope's foot", 420, 320, false, false, false},
-        {"at the foot, the slope laid after it", 420, 320, true, false, false},
-        {"clear of the foot", 440, 330, false, false, true},
-        {"at the slope's top", 200, 225, false, false, true},
-        {"at the foot, in a legacy level", 420, 320, false, true, true},
+        {"at the slope's foot", 420, 320, false, false},
+        {"at the foot, the slope laid after it", 420, 320, true, false},
+        {"clear of the foot", 440, 330, false, true},
+        {"at the slope's top", 200, 225, false, true},
     };
     for (const Case& c : cases) {
         LevelBuilder b(1);
-        b.legacy = c.legacy;
         const bool first = c.bumperFirst ? b.Bumper(c.x, c.y, 14) : b.Bar(x0, y0, x1, y1);
         const bool second = c.bumperFirst ? b.Bar(x0, y0, x1, y1) : b.Bumper(c.x, c.y, 14);
         EXPECT_TRUE(first) << c.where;
@@ -402,8 +398,18 @@ TEST_F(LevelsTest, WorkersHandBackEveryResultInItsPlace) {
 TEST_F(LevelsTest, TheSameLevelIsMadeWithTheSameBytes) {
     for (const Levels::LevelEntry& entry :
          {Levels::LevelEntry{"volcano_3", 6, 6, 2}, Levels::LevelEntry{"tufek"}}) {
-        const std::string once = LevelFile::Write(Levels::MakeLevel(entry).objects);
-        EXPECT_EQ(LevelFile::Write(Levels::MakeLevel(entry).objects), once) << entry.name;
+        const std::string once = LevelFile::Write(Levels::MakeLevel(entry));
+        EXPECT_EQ(LevelFile::Write(Levels::MakeLevel(entry)), once) << entry.name;
+    }
+}
+
+// A level that the tables name but no stage or hidden level makes stops the build, naming it.
+TEST_F(LevelsTest, ANameNoLevelIsMadeForIsAnError) {
+    try {
+        Levels::MakeLevel(Levels::LevelEntry{"ruins_9"});
+        ADD_FAILURE() << "a level was made";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "no level is made for the name \"ruins_9\"");
     }
 }
 

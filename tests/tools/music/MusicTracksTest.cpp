@@ -11,6 +11,8 @@
 #include <map>
 #include <tuple>
 
+#include <sys/wait.h>
+
 #include "AudioTestSupport.h"
 #include "support/TempDir.h"
 #include "tools/meter/Loudness.h"
@@ -211,6 +213,44 @@ TEST_P(MusicTracks, HeldNotesBelongToTheirChords) {
     std::printf("%s: %d held notes, %d against their chord\n", song().file.c_str(), held, sour);
 }
 
+// No note of the tune that starts on a beat and is held for one or longer lies a semitone from a
+// note the pad sounds with it (a minor second or a major seventh, in any octave): a tune that rests
+// on a chord's root while the pad holds its major seventh rubs against it.
+TEST_P(MusicTracks, TheTuneHoldsNoNoteASemitoneFromThePad) {
+    const Tovi::Music::Sequencer sequencer(song());
+    const auto pad = sequencer.PadNotes();
+    int held = 0, rubbing = 0;
+    for (const auto& n : sequencer.LeadNotes()) {
+        if (n.step % 4 != 0 || n.length < 4) continue;
+        ++held;
+        for (const auto& p : pad) {
+            if (p.step >= n.step + n.length || p.step + p.length <= n.step) continue;
+            const int interval = ((n.pitch - p.pitch) % 12 + 12) % 12;
+            if (interval == 1 || interval == 11) {
+                ++rubbing;
+                ADD_FAILURE() << "note " << n.pitch << " at step " << n.step << " against the pad's " << p.pitch;
+                break;
+            }
+        }
+    }
+    std::printf("%s: %d of %d held notes on the beat a semitone from the pad\n", song().file.c_str(), rubbing,
+                held);
+}
+
+// The bass is round: a held note keeps next to none of its power over 2 kHz (an unfiltered
+// square wave mixed in buzzes there, a hundred times more).
+TEST_P(MusicTracks, TheBassHoldsItsNotesWithoutABuzz) {
+    const auto& bass = song().bass;
+    for (int note : {song().bassLow, song().bassLow + 12}) {
+        const auto mono = bass.Render(note, 44100, 0.95f, 1);
+        Tovi::Meter::Loudness::Signal held;
+        held.left.assign(mono.begin() + 11025, mono.begin() + 44100);  // past the attack
+        held.right = held.left;
+        const double high = 1.0 - Tovi::Meter::Loudness::LowShare(held, 2000.0);
+        EXPECT_LT(high, 1e-5) << "note " << note;
+    }
+}
+
 TEST_P(MusicTracks, DecodesToItsLengthAudibleUnclippedAndAsLoudAsTheOthers) {
     const Decoded& d = Decode(song().file);
     ASSERT_EQ(d.channels, 2) << song().file;
@@ -379,7 +419,9 @@ TEST(GameMix, EffectsSitOverTheMusicAndCloseToEachOther) {
         const double loud = Tovi::Meter::Loudness::MomentaryMax(signal);
         EXPECT_GE(loud - music, 3.0) << name;
         EXPECT_LE(loud - music, 10.0) << name;
-        EXPECT_LE(Tovi::Meter::Loudness::TruePeak(signal), -6.0) << name;
+        // Under the -6 dBTP ceiling by this meter's reading with room to spare: readers of the
+        // true peak differ by a few hundredths of a dB on a sharp sound.
+        EXPECT_LE(Tovi::Meter::Loudness::TruePeak(signal), -6.05) << name;
         // Nothing below hearing: no offset or rumble under 20 Hz.
         EXPECT_LT(Tovi::Meter::Loudness::LowShare(signal, 20.0), 0.01) << name;
         effects.push_back(loud);
@@ -597,6 +639,28 @@ TEST(MusicBuilder, ASecondRunWritesTheSameBytes) {
         const std::string again = ZuboTest::ReadBytes(dir / file);
         ASSERT_FALSE(again.empty()) << file;
         EXPECT_TRUE(again == ZuboTest::ReadBytes(kMusicDir / file)) << file;
+    }
+}
+
+// The builder's options: --help prints the usage and makes nothing; an unknown option, or one
+// without the name it needs, is refused with the usage, and nothing is made either.
+TEST(MusicBuilder, TakesItsOptionsAndRefusesOthers) {
+    ZuboTest::TempDir dir;
+    const std::string builder = std::string("\"") + ZUBO_MUSIC_BUILDER + "\"";
+    const std::string in = "cd \"" + dir.Path().string() + "\" && ";
+    const std::string out = (dir / "out.txt").string();
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {{"--help", 0}, {"-h", 0}, {"--bogus made", 2}, {"made --only", 2}, {"", 2}, {"made other", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const int status = std::system((in + builder + " " + c.arguments + " > out.txt 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_NE(ZuboTest::ReadBytes(out).find("usage: music OUTDIR"), std::string::npos);
+        fs::remove(out);
+        EXPECT_TRUE(fs::is_empty(dir.Path())) << "something was made";
     }
 }
 

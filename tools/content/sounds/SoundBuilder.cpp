@@ -18,6 +18,10 @@ constexpr double kRate = kSoundRate;
 
 // Every effect's true peak stays under -6 dBFS, so that a few at once and the music leave room.
 constexpr double kCeilingDb = -6.0;
+// Readers of the true peak differ by a few hundredths of a dB on a sharp sound (each rebuilds the
+// wave between the samples with a filter of its own): an effect ends this far under the ceiling
+// by this meter, so that it is under it by any.
+constexpr double kTruePeakRoomDb = 0.1;
 constexpr double kMostLimited = 6.0;
 
 // What an effect is, and so how loud it sounds (the loudness of its loudest 400 ms, in LUFS, as
@@ -249,7 +253,7 @@ public:
             gain = std::min(mostGain, gain * std::pow(10.0, (targetLufs - lufs) / 20.0));
         }
         out = Limited(gain, ceiling);
-        const double over = Tovi::Meter::Loudness::TruePeak(Played(out)) - kCeilingDb;
+        const double over = Tovi::Meter::Loudness::TruePeak(Played(out)) - (kCeilingDb - kTruePeakRoomDb);
         const double trim = over > 0 ? std::pow(10.0, -over / 20.0) : 1.0;
         std::vector<std::int16_t> pcm(out.size());
         for (std::size_t i = 0; i < out.size(); ++i)

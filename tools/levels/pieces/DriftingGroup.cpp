@@ -16,7 +16,7 @@ bool DriftingGroup::PowerPeg(float x, float y) {
 
 bool DriftingGroup::PlaceDrifting(Tovi::Brick* brick) {
     AttachPath(*brick, path, brick->X(), brick->Y());
-    return b.Place(brick, true);
+    return b.Place(brick);
 }
 
 bool DriftingGroup::Brick(float cx, float cy, float radius, float angle, float span, float thickness) {

@@ -46,7 +46,7 @@ bool TurningGroup::PowerPeg(float r, float deg) {
 bool TurningGroup::PlaceTurning(Tovi::Brick* brick) {
     const float dx = brick->X() - cx, dy = cy - brick->Y();
     AttachPath(*brick, PathAt(std::hypot(dx, dy), std::atan2(dy, dx), 13), cx, cy);
-    return b.Place(brick, true);
+    return b.Place(brick);
 }
 
 bool TurningGroup::Brick(float r, float deg, float span, float thickness) {

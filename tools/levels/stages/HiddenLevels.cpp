@@ -1,9 +1,257 @@
+// The hidden levels: four odd, playful layouts of their own, harder than the finale.
+//
+// quandor: a maze. Walls of stone round the edge, inner walls of bricks that break, a peg in
+//   every cell; the ball finds its way down through the passages, and the maze opens up as its
+//   walls go. Greens: in the two cells where the way in starts.
+// gramble: a pinball table. Pop bumpers in a triangle at the top, rollover lanes over them, the
+//   orbit's curved rails down the sides, drop targets, slingshots over the outlanes and a
+//   kick-out hole in the middle. Greens: between the pop bumpers.
+// tufek: a spiral galaxy. Two arms of stars and dust wind out from a core of bricks round a black
+//   hole that throws the ball out to the galaxy's rim. Greens: at the roots of the arms.
+// horvicmallet: a peg portrait of Horvic Mallet himself: top hat, ears, monocle, a great
+//   moustache of curved bricks, a collar and a bow tie. Greens: his eyes.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/BlockOutlines.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// Colours clear on the game's own deep blue.
+constexpr uint32_t kMazeStone = 0x8A94B8;
+constexpr uint32_t kChrome = 0xC8CCD8;
+constexpr uint32_t kHat = 0x2A2A36;
+constexpr uint32_t kTie = 0xC03048;
+constexpr uint32_t kMoustache = 0xA08468;
+constexpr uint32_t kVoid = 0x10061E;
+constexpr uint32_t kRim = 0xB890FF;
+constexpr uint32_t kDust = 0x5A4A7A;
+
+Oranges Quandor(LevelBuilder& b) {
+    // A maze of 7 by 4 cells, carved from a fixed seed: each cell joined to its neighbours by a
+    // depth-first walk, so that there is a way from any cell to any other.
+    constexpr int kCols = 7, kRows = 4;
+    constexpr float kLeft = 45, kTop = 170, kCell = 80;
+    std::vector<bool> seen(kCols * kRows, false);
+    // Open walls: right[c][r] between (c, r) and (c+1, r), down[c][r] between (c, r) and (c, r+1).
+    std::vector<bool> right(kCols * kRows, false), down(kCols * kRows, false);
+    std::vector<int> stack{3};
+    seen[3] = true;
+    while (!stack.empty()) {
+        const int cell = stack.back(), c = cell % kCols, r = cell / kCols;
+        int options[4], n = 0;
+        if (c > 0 && !seen[cell - 1]) options[n++] = cell - 1;
+        if (c + 1 < kCols && !seen[cell + 1]) options[n++] = cell + 1;
+        if (r > 0 && !seen[cell - kCols]) options[n++] = cell - kCols;
+        if (r + 1 < kRows && !seen[cell + kCols]) options[n++] = cell + kCols;
+        if (n == 0) {
+            stack.pop_back();
+            continue;
+        }
+        const int next = options[b.Pick(n)];
+        if (next == cell + 1) right[cell] = true;
+        if (next == cell - 1) right[next] = true;
+        if (next == cell + kCols) down[cell] = true;
+        if (next == cell - kCols) down[next] = true;
+        seen[next] = true;
+        stack.push_back(next);
+    }
+    // A few more openings, so that the maze has loops and more than one way down.
+    for (int k = 0; k < 5; ++k) right[size_t(b.Pick(kCols * kRows))] = true;
+    // The walls: horizontal ones tilted a little, so that nothing rests on them. The outer ones
+    // are stone; the way in is the top of the middle cell, the way out the bottom of the corners.
+    auto wall = [&](Vector2 p, Vector2 q, bool stone) {
+        const Vector2 d = (q - p) * (1.0f / (q - p).Length());
+        p = p + d * 7;
+        q = q - d * 7;
+        if (stone)
+            b.Block(BeamOutline(p, q, 10), kMazeStone);
+        else
+            b.Bar(p.x, p.y, q.x, q.y, 10);
+    };
+    for (int r = 0; r <= kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const int cell = r * kCols + c;
+            const bool outer = r == 0 || r == kRows;
+            if (r == 0 && c == 3) continue;
+            if (r == kRows && (c == 0 || c == kCols - 1 || c == 3)) continue;
+            if (!outer && down[size_t(cell - kCols)]) continue;
+            const float y = kTop + kCell * float(r), tilt = (c + r) % 2 ? 5.0f : -5.0f;
+            wall({kLeft + kCell * float(c), y - tilt}, {kLeft + kCell * float(c + 1), y + tilt}, outer);
+        }
+    }
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c <= kCols; ++c) {
+            const bool outer = c == 0 || c == kCols;
+            if (!outer && right[size_t(r * kCols + c - 1)]) continue;
+            const float x = kLeft + kCell * float(c);
+            wall({x, kTop + kCell * float(r)}, {x, kTop + kCell * float(r + 1)}, outer);
+        }
+    }
+    // A peg in every cell, the two beside the way in green; pegs along the top over the maze.
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const float x = kLeft + kCell * (float(c) + 0.5f),
+                        y = kTop + kCell * (float(r) + 0.5f) + (c % 2 ? 8.0f : -8.0f);
+            if (r == 0 && (c == 2 || c == 4))
+                b.PowerPeg(x, y);
+            else
+                b.Peg(x, y);
+        }
+    }
+    for (int c = 0; c < kCols; ++c) {
+        if (c == 3) continue;
+        b.Peg(kLeft + kCell * (float(c) + 0.5f), kTop - 36);
+    }
+    return Any(26);
+}
+
+Oranges Gramble(LevelBuilder& b) {
+    const float cx = kMidX;
+    // Pop bumpers in a triangle, greens between them.
+    b.Bumper(cx - 70, 246, 18);
+    b.Bumper(cx + 70, 246, 18);
+    b.Bumper(cx, 320, 18);
+    b.PowerPeg(cx - 34, 292);
+    b.PowerPeg(cx + 34, 292);
+    b.Peg(cx, 250);
+    // Rollover lanes over them: posts with pegs between.
+    for (int i = 0; i < 4; ++i) {
+        const float x = cx - 150 + 100 * float(i);
+        if (i == 1 || i == 2) continue;
+        b.Bar(x, 170, x, 210, 8);
+    }
+    for (float x : {-120.0f, -36.0f, 36.0f, 120.0f}) b.Peg(cx + x, 186);
+    // The orbit: chrome rails round the upper corners, and the lanes behind them.
+    b.Block(BandOutline(100, 12, 98, 172), kChrome, nullptr, 130, 290);
+    b.Block(BandOutline(100, 12, 8, 82), kChrome, nullptr, 520, 290);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Peg(kMidX + side * 292, 200);
+        b.Peg(kMidX + side * 236, 156);
+        // A second bank of targets inside the first.
+        LinePegs(b, kMidX + side * 240, 300, kMidX + side * 240, 368, 3);
+    }
+    // Targets over the kick-out hole.
+    ArcPegs(b, cx, 392, 62, 30, 150, 5);
+    // Drop targets: a row along each side.
+    for (int i = 0; i < 4; ++i) {
+        b.Peg(40, 300 + 34 * float(i));
+        b.Peg(610, 300 + 34 * float(i));
+    }
+    // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts.
+    b.BonusHole(cx, 392, 40, 24, 25000);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Block(BeamOutline({cx + side * 170, 400}, {cx + side * 120, 456}, 14), kChrome);
+        b.Bar(cx + side * 200, 396, cx + side * 200, 448, 10);
+        b.Peg(cx + side * 236, 420);
+        b.Peg(cx + side * 150, 360);
+        b.Peg(cx + side * 110, 400);
+        b.Peg(cx + side * 60, 450);
+        b.Peg(cx + side * 210, 210);
+        b.Peg(cx + side * 150, 170);
+        b.Peg(cx + side * 272, 470);
+        b.Peg(cx + side * 210, 476);
+    }
+    return Any(30);
+}
+
+Oranges Tufek(LevelBuilder& b) {
+    const float cx = kMidX, cy = 318, squash = 0.66f;
+    // The core: a ring of bricks round the black hole, which throws the ball out to the rim; the
+    // ring opens at its foot.
+    BrickArc(b, cx, cy, 40, -60, 240, 5, 8, 12);
+    b.Teleport(cx, cy, 600, 470, 30, kVoid, kRim);
+    // Two arms winding out from the core, a star every so far along each, a dust lane inside.
+    for (int arm = 0; arm < 2; ++arm) {
+        const float start = 90 + 180 * float(arm);
+        auto point = [&](float f, float inset) {
+            const float a = (start + f * 250) * kDeg, r = 70 + f * 230 - inset;
+            return Vector2(cx + r * std::cos(a), cy - r * std::sin(a) * squash);
+        };
+        Vector2 last = point(0, 0);
+        b.PowerPeg(last.x, last.y);
+        int stars = 0;
+        for (float f = 0; f <= 1; f += 0.002f) {
+            const Vector2 p = point(f, 0);
+            if ((p - last).Length() < 40) continue;
+            b.Peg(p.x, p.y);
+            if (++stars % 2 == 0) {
+                const Vector2 d = point(f - 0.03f, 30);
+                b.Peg(d.x, d.y);
+            }
+            last = p;
+        }
+    }
+    // Dark clouds of dust in the arms, and stars far out in the dark.
+    b.Block(DomeOutline(90, 26), kDust, nullptr, 190, 236);
+    b.Block(DomeOutline(90, 26), kDust, nullptr, 460, 410);
+    for (const Vector2& p :
+         std::vector<Vector2>{{40, 140}, {610, 140}, {40, 480}, {560, 160}, {90, 240}, {590, 300}})
+        b.Peg(p.x, p.y);
+    return Any(30);
+}
+
+Oranges Horvicmallet(LevelBuilder& b) {
+    const float cx = kMidX, cy = 340;
+    // His top hat.
+    b.Block({{-56, 0}, {56, 0}, {46, -64}, {-46, -64}}, kHat, nullptr, cx, 222);
+    b.Block(SlabOutline(150, 10), kHat, nullptr, cx, 232);
+    // His face: an oval of pegs, the hat's brim over its top.
+    for (int i = 0; i < 19; ++i) {
+        const float a = (130 + 280 * float(i) / 18) * kDeg;
+        b.Peg(cx + 144 * std::cos(a), cy - 108 * std::sin(a));
+    }
+    // His eyes, green, under bushy brows; a monocle of bricks round the right one, its chain hanging.
+    for (float side : {-1.0f, 1.0f}) {
+        b.PowerPeg(cx + side * 56, cy - 34);
+        b.Bar(cx + side * 34, cy - 62, cx + side * 80, cy - 68, 10);
+    }
+    BrickArc(b, cx + 56, cy - 34, 26, 106, 244, 2, 10, 10);
+    BrickArc(b, cx + 56, cy - 34, 26, -64, 74, 2, 10, 10);
+    LinePegs(b, cx + 100, cy - 10, cx + 118, cy + 60, 3);
+    // His nose.
+    b.Block({{0, -26}, {14, 12}, {-14, 12}}, kChrome, nullptr, cx, cy + 4);
+    // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Block(BandOutline(44, 12, 270 - side * 22 - 28, 270 - side * 22 + 28), kMoustache, nullptr,
+                cx + side * 52, cy - 8);
+        b.Brick(cx + side * 104, cy + 14, 20, side < 0 ? 150 : 30, 80, 10);
+    }
+    // His mouth, and the bow tie under his chin.
+    ArcPegs(b, cx, cy + 36, 44, 240, 300, 3);
+    b.Block({{0, 0}, {-36, -16}, {-36, 16}}, kTie, nullptr, cx - 3, 482);
+    b.Block({{0, 0}, {36, -16}, {36, 16}}, kTie, nullptr, cx + 3, 482);
+    // His ears, and the wings of his collar either side of the tie.
+    for (float side : {-1.0f, 1.0f}) {
+        ArcPegs(b, cx + side * 166, cy - 4, 30, side < 0 ? 100 : -80, side < 0 ? 260 : 80, 3);
+        LinePegs(b, cx + side * 136, 430, cx + side * 64, 504, 3);
+    }
+    // Sideburns, and pegs about the portrait's frame.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Peg(cx + side * 110, cy - 6);
+        b.Peg(cx + side * 260, 160);
+        b.Peg(cx + side * 270, 300);
+        b.Peg(cx + side * 260, 440);
+        b.Peg(cx + side * 190, 160);
+    }
+    return Any(30);
+}
+
+}  // namespace
 
 Oranges ComposeHidden(LevelBuilder& b, const std::string& name) {
-    return ComposeLegacyNamedLevel(b, name);
+    if (name == "quandor") return Quandor(b);
+    if (name == "gramble") return Gramble(b);
+    if (name == "tufek") return Tufek(b);
+    if (name == "horvicmallet") return Horvicmallet(b);
+    throw std::runtime_error("no level is made for the name \"" + name + "\"");
 }
 
 }  // namespace Levels

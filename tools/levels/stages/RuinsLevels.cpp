@@ -1,9 +1,297 @@
+// The ruins: Shelby and his Zen Shot. Every element met so far comes back, in pieces: pegs
+// hidden behind others, bricks, curved bricks, stone that stays put, things that move, bumpers,
+// holes that carry the ball, bonus holes, drifting blocks.
+//
+// 1 Old Steps: a stepped pyramid, stone risers and treads of bricks tilted outwards, its
+//   masonry of pegs inside and a few steps fallen away. Trick: land on the top landing and roll
+//   down from tread to tread, or break in where the steps are gone. Greens: on the landing.
+// 2 Broken Columns: stone columns on plinths, one broken, one toppled, a fallen architrave
+//   leaning on the broken one and a piece of another still in place over a porch, ivy and
+//   garlands of pegs, a fallen capital as a bumper. Trick: thread the gaps between the columns.
+//   Greens: low in the garlands.
+// 3 Hidden Garden: a walled garden of flowers; the wall keeps shots out, two gates in the upper
+//   corners carry the ball inside. Trick: shoot for a gate. Greens: beside the gates.
+// 4 Lost Library: shelves tilted to let the ball roll, one of stone, books of pegs over them,
+//   ladders drifting to and fro under the bottom shelves. Trick: roll along a shelf under the
+//   books. Greens: over the top shelves.
+// 5 Keystone: the exam. A great arch of stone on piers whose keystone is the one brick; it keeps
+//   the oranges under it, a ring turning there, until the keystone goes. A broken pediment
+//   shelters it, half arches stand at the sides, bumpers over them, a slab drifts over the bonus
+//   hole below. Greens: high on the arch's shoulders.
+//
+// Zen Shot lets the computer aim the next shot: it pays where the good shot is hard to see, so
+// the greens sit where a player reaches them early, and the next shot goes for what is hidden.
+#include <cmath>
+
+#include "tools/levels/Shapes.h"
+#include "tools/levels/pieces/BlockOutlines.h"
+#include "tools/levels/pieces/DriftingBlock.h"
+#include "tools/levels/pieces/Goals.h"
 #include "tools/levels/stages/StageLevels.h"
 
 namespace Levels {
+namespace {
+
+using Tovi::Vector2;
+
+// Dark sandstone, clear on the pale ruins.
+constexpr uint32_t kStone = 0x6F604C;
+// Stone that moves: darker still.
+constexpr uint32_t kMovingStone = 0x4A3F32;
+// The gates' hole and rim: moss green.
+constexpr uint32_t kGateWell = 0x1E3A1A;
+constexpr uint32_t kGateRim = 0x9AD27A;
+
+Oranges OldSteps(LevelBuilder& b) {
+    const float cx = kMidX, top = 204, rise = 46, run = 56, landing = 62;
+    // The landing on top, its two stone halves sloping off, the greens over it.
+    b.Block(BeamOutline({cx - 6, top - 4}, {cx - landing + 4, top}, 12), kStone);
+    b.Block(BeamOutline({cx + 6, top - 4}, {cx + landing - 4, top}, 12), kStone);
+    b.PowerPeg(cx - 34, 172);
+    b.PowerPeg(cx + 34, 172);
+    // Two flights of steps down from it: stone risers and treads of bricks that break, their outer
+    // ends a little lower so that the ball rolls on down; a few have fallen away.
+    for (float side : {-1.0f, 1.0f}) {
+        for (int step = 1; step <= 5; ++step) {
+            const float inner = cx + side * (landing + run * float(step - 1));
+            const float outer = inner + side * run;
+            const float y = top + rise * float(step);
+            const bool broken = (step == 3 && side < 0) || (step == 2 && side > 0);
+            if (!broken) b.Block(BeamOutline({inner, y - rise + 12}, {inner, y - 12}, 10), kStone);
+            if (step == 4 && side < 0) continue;
+            if (step == 1)
+                b.Block(BeamOutline({inner + side * 11, y}, {outer - side * 4, y + 5}, 12), kStone);
+            else
+                b.Bar(inner + side * 11, y, outer - side * 4, y + 5, 12);
+        }
+    }
+    // The masonry inside, in courses, each stone off the one under it; under the landing the
+    // stones are gone, so that nothing hides there on the stage's first level.
+    for (int course = 3; course <= 5; ++course) {
+        const float y = top + rise * float(course) - 20;
+        const float half = landing + run * float(course - 1) - 24;
+        const int stones = int(2 * half / 48) + 1;
+        const float first = cx - float(stones - 1) * 24;
+        for (int i = 0; i < stones; ++i)
+            if ((i * 5 + course * 3) % 7 != 3) b.Peg(first + 48 * float(i), y);
+    }
+    // Stones fallen to the foot of the steps.
+    b.Block(Turned(SlabOutline(36, 28), 18), kStone, nullptr, 48, 478);
+    b.Block(Turned(SlabOutline(32, 24), -28), kStone, nullptr, 604, 470);
+    for (const Vector2& p : std::vector<Vector2>{
+             {40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330}, {590, 330}, {100, 480}, {550, 486}})
+        b.Peg(p.x, p.y);
+    return Any(30);
+}
+
+// A column on a stone plinth at x: a stone shaft of the given height and a stone capital curving
+// over its top; broken, a tilted stone in place of the capital.
+void Column(LevelBuilder& b, float x, float height, bool broken) {
+    b.Block(SlabOutline(66, 18), kStone, nullptr, x, 488);
+    const float top = 476 - height;
+    b.Block(SlabOutline(24, height - 6), kStone, nullptr, x, 476 - height / 2 - 1);
+    if (broken)
+        b.Block(Turned(SlabOutline(34, 16), 24), kStone, nullptr, x - 4, top - 20);
+    else
+        b.Block(BandOutline(30, 14, 25, 155), kStone, nullptr, x, top + 24);
+}
+
+// A garland of n pegs slung from (x0, y0) to (x1, y1), sagging by sag; the peg green is green.
+void Garland(LevelBuilder& b, float x0, float y0, float x1, float y1, float sag, int n, int green = -1) {
+    for (int i = 0; i < n; ++i) {
+        const float f = (float(i) + 0.5f) / float(n);
+        const float x = x0 + (x1 - x0) * f, y = y0 + (y1 - y0) * f + 4 * sag * f * (1 - f);
+        if (i == green)
+            b.PowerPeg(x, y);
+        else
+            b.Peg(x, y);
+    }
+}
+
+Oranges BrokenColumns(LevelBuilder& b) {
+    const float xs[4] = {86, 236, 414, 564};
+    const float heights[4] = {250, 160, 240, 220};
+    Column(b, xs[0], heights[0], false);
+    Column(b, xs[1], heights[1], true);
+    // A fallen architrave leans from the first column's side down on the broken second.
+    b.Block(BeamOutline({136, 252}, {198, 280}, 14), kStone);
+    // The third still carries a broken piece of its architrave, a porch of ivy under it.
+    Column(b, xs[3], heights[3], false);
+    b.Block(SlabOutline(66, 18), kStone, nullptr, xs[2], 488);
+    b.Block(SlabOutline(24, heights[2] - 6), kStone, nullptr, xs[2], 476 - heights[2] / 2 - 1);
+    b.Block(BeamOutline({xs[2] - 30, 476 - heights[2] - 16}, {xs[2] + 96, 476 - heights[2] - 4}, 14), kStone);
+    Garland(b, xs[2] + 30, 262, xs[3] - 40, 282, 50, 3, 1);
+    // The toppled column: its drums lying across the floor.
+    b.Bar(296, 488, 336, 478, 22);
+    b.Bar(350, 474, 386, 462, 22);
+    // Garlands slung from capital to capital, sagging low.
+    Garland(b, 86 + 46, 236, 236 - 30, 296, 60, 3);
+    Garland(b, 236 + 30, 296, 414 - 30, 250, 110, 4, 1);
+    Garland(b, 26, 150, 86 - 50, 236, 10, 2);
+    // Ivy climbing the shafts, in tufts on either side.
+    for (int i = 0; i < 4; ++i) {
+        const float top = 476 - heights[i];
+        int k = 0;
+        for (float y = top + 50; y < 456; y += 40, ++k) {
+            const float side = (k + i) % 2 ? 1.0f : -1.0f;
+            if (i == 2 && side > 0) continue;
+            if (i == 3 && side < 0) continue;
+            b.Peg(xs[i] + side * 40, y);
+        }
+    }
+    // A long vine across the top, from the first capital to the last.
+    Garland(b, 130, 200, 520, 190, 70, 9);
+    // Loose stones in the air over the gaps, where the roof was, and on the architrave.
+    for (const Vector2& p : std::vector<Vector2>{{160, 160},
+                                                 {325, 166},
+                                                 {470, 176},
+                                                 {560, 170},
+                                                 {250, 220},
+                                                 {161, 340},
+                                                 {325, 420},
+                                                 {30, 300},
+                                                 {620, 320},
+                                                 {161, 400},
+                                                 {40, 450},
+                                                 {610, 450},
+                                                 {325, 300},
+                                                 {400, 196},
+                                                 {620, 220}})
+        b.Peg(p.x, p.y);
+    // A fallen capital.
+    b.Bumper(162, 446, 15);
+    return Any(30);
+}
+
+// A flower of pegs: a ring of six petals round a heart.
+void Flower(LevelBuilder& b, float x, float y) {
+    RingPegs(b, x, y, 34, 6, 0, 90);
+    b.Peg(x, y);
+}
+
+Oranges HiddenGarden(LevelBuilder& b) {
+    // The garden wall: a long top under a pitched coping, and two sides, open low at the corners.
+    b.Block(RidgedSlabOutline(340, 16, 16), kStone, nullptr, kMidX, 250);
+    for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(16, 136), kStone, nullptr, kMidX + side * 162, 334);
+    // Flowers inside.
+    Flower(b, 236, 350);
+    Flower(b, 414, 350);
+    Flower(b, 325, 420);
+    // The gates: holes in the upper corners that carry the ball into the garden.
+    b.Teleport(56, 190, 282, 288, 34, kGateWell, kGateRim);
+    b.Teleport(594, 190, 368, 288, 34, kGateWell, kGateRim);
+    b.PowerPeg(112, 150);
+    b.PowerPeg(538, 150);
+    // Ivy along the top of the wall, bushes and trees outside it.
+    WavePegs(b, 180, 470, 196, 6, 2, 8);
+    for (float side : {-1.0f, 1.0f}) {
+        RingPegs(b, kMidX + side * 250, 340, 34, 6, 0, 0);
+        b.Peg(kMidX + side * 250, 340);
+        b.Peg(kMidX + side * 215, 440);
+        b.Peg(kMidX + side * 270, 465);
+        b.Peg(kMidX + side * 195, 180);
+        b.Peg(kMidX + side * 250, 250);
+    }
+    return In(20);
+}
+
+Oranges LostLibrary(LevelBuilder& b) {
+    // Three shelves a side, the middle one of stone, the others of bricks that break, tilted to
+    // roll the ball towards the aisle or the wall in turn; the books stand in a row over each, just
+    // clear of it so that the ball rolls on under them.
+    for (int shelf = 0; shelf < 3; ++shelf) {
+        const float y = 214 + 100 * float(shelf);
+        for (float side : {-1.0f, 1.0f}) {
+            const bool outward = (shelf % 2 == 0);
+            const float inner = kMidX + side * 46, outer = kMidX + side * 292;
+            const float innerY = y + (outward ? 0 : 14), outerY = y + (outward ? 14 : 0);
+            if (shelf == 1 && side < 0)
+                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 246},
+                                    {outer, outerY}, 12),
+                        kStone);
+            else
+                b.Bar(inner, innerY, outer, outerY, 12);
+            for (int book = 0; book < 6; ++book) {
+                const float x = inner + side * (28 + 40 * float(book));
+                const float shelfTop = innerY + (outerY - innerY) * (x - inner) / (outer - inner) - 6;
+                const float foot = shelfTop - 26;
+                b.Peg(x, foot);
+                if ((book + shelf) % 3 != 1) b.Peg(x, foot - 23);
+            }
+        }
+    }
+    b.PowerPeg(kMidX - 84, 170);
+    b.PowerPeg(kMidX + 84, 170);
+    // A ladder drifting to and fro under each bottom shelf.
+    for (float side : {-1.0f, 1.0f})
+        DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462,
+                      {70, 260, 400, side < 0});
+    return Any(25);
+}
+
+Oranges Keystone(LevelBuilder& b) {
+    const float cx = kMidX, cy = 420;
+    // The arch: nine voussoirs of stone but for the keystone at the top, a brick that breaks; once
+    // it goes, the way in lies open.
+    for (int i = 0; i < 9; ++i) {
+        const float a = 10 + 20 * float(i);
+        if (i == 4)
+            b.Brick(cx, cy, 136, a, 18, 40);
+        else
+            b.Block(BandOutline(140, 28, a - 9, a + 9), kStone, nullptr, cx, cy);
+    }
+    // The piers it stands on, and what is left of the pediment over it, sheltering the keystone.
+    for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(30, 60), kStone, nullptr, cx + side * 154, 468);
+    b.Block({{-62, 10}, {0, -20}, {62, 10}}, kStone, nullptr, cx, 217);
+    // Under the arch the oranges it keeps: a ring of pegs turning round one, pegs along the
+    // arch's underside; a slab drifting over the bonus hole below.
+    const size_t kept = Mark(b);
+    RingPegs(b, cx, 372, 48, 6, 1600);
+    b.Peg(cx, 372);
+    MakeOrange(b, kept);
+    ArcPegs(b, cx, cy, 110, 48, 132, 5);
+    DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
+    b.BonusHole(cx, 490, 40, 18, 25000);
+    // The arch's shoulders, greens high on them, a bumper over each.
+    b.PowerPeg(cx - 120, 236);
+    b.PowerPeg(cx + 120, 236);
+    for (float side : {-1.0f, 1.0f}) {
+        b.Bumper(cx + side * 200, 176, 14);
+        ArcPegs(b, cx, cy, 206, side < 0 ? 118 : 12, side < 0 ? 168 : 62, 5);
+        // Half an arch of the old arcade on either side, a pier under it, rubble about.
+        const float ax = cx + side * 262, ay = 330;
+        b.Block(BandOutline(34, 16, side < 0 ? 0 : 90, side < 0 ? 90 : 180), kStone, nullptr, ax, ay);
+        b.Block(SlabOutline(22, 110), kStone, nullptr, ax + side * 42, ay + 62);
+        LinePegs(b, ax - side * 10, ay + 60, ax - side * 10, ay + 130, 3);
+        b.Peg(cx + side * 190, 160);
+        b.Peg(cx + side * 290, 240);
+        b.Peg(cx + side * 230, 280);
+        b.Peg(cx + side * 200, 470);
+        b.Peg(cx + side * 110, 170);
+        // Rubble heaped by the piers.
+        b.Peg(cx + side * 190, 430);
+        b.Peg(cx + side * 296, 470);
+        b.Peg(cx + side * 296, 150);
+    }
+    ArcPegs(b, cx, cy, 212, 76, 104, 3);
+    return Any(25);
+}
+
+}  // namespace
 
 Oranges ComposeRuins(LevelBuilder& b, int level) {
-    return ComposeLegacyLevel(b, 9, level);
+    switch (level) {
+        case 0:
+            return OldSteps(b);
+        case 1:
+            return BrokenColumns(b);
+        case 2:
+            return HiddenGarden(b);
+        case 3:
+            return LostLibrary(b);
+        default:
+            return Keystone(b);
+    }
 }
 
 }  // namespace Levels

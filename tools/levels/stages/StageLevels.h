@@ -41,12 +41,7 @@ Oranges ComposeSkyCity(LevelBuilder& b, int level);
 Oranges ComposeCrystals(LevelBuilder& b, int level);
 Oranges ComposeRuins(LevelBuilder& b, int level);
 Oranges ComposeNightGarden(LevelBuilder& b, int level);
-// A hidden level by its name.
+// A hidden level by its name (std::runtime_error for another name).
 Oranges ComposeHidden(LevelBuilder& b, const std::string& name);
-
-// The levels as first made, from a shared list of compositions; kept until each stage has its
-// own.
-Oranges ComposeLegacyLevel(LevelBuilder& b, int stage, int level);
-Oranges ComposeLegacyNamedLevel(LevelBuilder& b, const std::string& name);
 
 }  // namespace Levels

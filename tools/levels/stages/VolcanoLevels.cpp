@@ -10,7 +10,7 @@
 //   out of it. Alone and gently: three bumpers, where every shot can reach them.
 // 2 Lava Flow: a river of lava pegs winding down in three reaches, banks of rock bricks on the
 //   bends, boulders of bumpers along it; greens behind the banks.
-// 3 Ember Steps: two stairs of stone steps down to a fire, embers on every step and one glowing
+// 3 Cinder Steps: two stairs of stone steps down to a fire, embers on every step and one glowing
 //   under it (orange); bumpers at the stairs' feet throw the ball back across the fire.
 // 4 Smoke Rings: rings of smoke bricks rising from the vent, each with a hot bumper inside and
 //   coals (orange) turning round it; wisps of ash drifting off.
@@ -83,7 +83,7 @@ Oranges LavaFlow(LevelBuilder& b) {
     return Any(17);
 }
 
-Oranges EmberSteps(LevelBuilder& b) {
+Oranges CinderSteps(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         auto at = [&](float x) { return kMidX + side * (x - kMidX); };
         for (int k = 0; k < 4; ++k) {
@@ -165,7 +165,7 @@ Oranges CraterRim(LevelBuilder& b) {
 }  // namespace
 
 Oranges ComposeVolcano(LevelBuilder& b, int level) {
-    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {WarmWelcome, LavaFlow, EmberSteps, SmokeRings, CraterRim};
+    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {WarmWelcome, LavaFlow, CinderSteps, SmokeRings, CraterRim};
     return kLevels[level](b);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
+#include <vector>
+
+#include <pthread.h>
 
 #include "tovi/platform/AudioDecoder.h"
 #include "tovi/platform/Files.h"
@@ -14,6 +16,42 @@ namespace Tovi::Platform {
 namespace {
 constexpr size_t kDecodeFrames = 2048;
 constexpr size_t kMaxCapacity = 44100 * 10;
+
+// Interleaved samples in a circle of storage that only grows (a power of two long): the audio
+// callback takes from its front and the decoder adds at its back with no block allocated or freed
+// each time, as a deque would, and no allocator in the audio thread.
+class SampleRing {
+public:
+    size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    void clear() { mHead = mCount = 0; }
+    float operator[](size_t i) const { return mData[(mHead + i) & (mData.size() - 1)]; }
+    void Append(const float* in, size_t n) {
+        if (mCount + n > mData.size()) Grow(mCount + n);
+        const size_t mask = mData.size() - 1;
+        for (size_t i = 0; i < n; ++i) mData[(mHead + mCount + i) & mask] = in[i];
+        mCount += n;
+    }
+    void Drop(size_t n) {
+        n = std::min(n, mCount);
+        if (n == 0) return;
+        mHead = (mHead + n) & (mData.size() - 1);
+        mCount -= n;
+    }
+
+private:
+    void Grow(size_t need) {
+        size_t length = std::max<size_t>(mData.size(), 4096);
+        while (length < need) length *= 2;
+        std::vector<float> bigger(length);
+        for (size_t i = 0; i < mCount; ++i) bigger[i] = (*this)[i];
+        mData.swap(bigger);
+        mHead = 0;
+    }
+
+    std::vector<float> mData;
+    size_t mHead = 0, mCount = 0;
+};
 }  // namespace
 
 // The last moments of a channel that was stopped or paused, fading out on
@@ -32,7 +70,7 @@ struct MusicPlayer::Channel {
     float prevL = 0, prevR = 0;
     double t = 0;
     // Under the player's state lock:
-    std::deque<float> ring;  // interleaved stereo at 44100 Hz
+    SampleRing ring;  // interleaved stereo at 44100 Hz
     int state = kStopped;
     bool looping = false;
     bool ended = false;
@@ -84,13 +122,28 @@ MusicPlayer::~MusicPlayer() {
 }
 
 void MusicPlayer::ThreadMain() {
+    pthread_setname_np(pthread_self(), "music decoder");  // as the system's tools list it
     std::unique_lock<std::mutex> lock(mThreadLock);
     while (!mQuit) {
+        mPumpWanted = false;
         lock.unlock();
         Pump();
         lock.lock();
-        mWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mQuit; });
+        // Each pump fills the channels' buffers: the next one comes when a quarter of a buffer
+        // has played (so three quarters are always at hand), or at once when a channel starts
+        // or moves. Waking for less would cost more than the decoding it does.
+        const auto quarter = std::chrono::milliseconds(mCapacity.load() * 1000 / 44100 / 4);
+        mWake.wait_for(lock, std::clamp(quarter, std::chrono::milliseconds(10), std::chrono::milliseconds(500)),
+                       [this] { return mQuit || mPumpWanted; });
     }
+}
+
+void MusicPlayer::WakeDecoder() {
+    {
+        std::lock_guard<std::mutex> guard(mThreadLock);
+        mPumpWanted = true;
+    }
+    mWake.notify_all();
 }
 
 uint32_t MusicPlayer::Add(std::shared_ptr<Channel> channel) {
@@ -152,9 +205,12 @@ bool MusicPlayer::Play(uint32_t handle, bool restart) {
         c->decoder->Rewind();
         ResetLocked(*c);
     }
-    std::lock_guard<std::mutex> guard(mStateLock);
-    if (c->state != kPlaying) c->applied = 0.0f;
-    c->state = kPlaying;
+    {
+        std::lock_guard<std::mutex> guard(mStateLock);
+        if (c->state != kPlaying) c->applied = 0.0f;
+        c->state = kPlaying;
+    }
+    WakeDecoder();
     return true;
 }
 
@@ -178,7 +234,7 @@ void MusicPlayer::FadeOut(Channel& c, size_t frames) {
         tail.samples[i] = c.ring[i] * g;
         tail.samples[i + 1] = c.ring[i + 1] * g;
     }
-    c.ring.erase(c.ring.begin(), c.ring.begin() + long(n));
+    c.ring.Drop(n);
     mTails.push_back(std::move(tail));
 }
 
@@ -240,6 +296,7 @@ bool MusicPlayer::SetModuleOrder(uint32_t handle, int order) {
     std::lock_guard<std::mutex> decode(c->decodeLock);
     c->Module()->SetOrder(order);
     ResetLocked(*c);
+    WakeDecoder();
     return true;
 }
 
@@ -249,6 +306,7 @@ bool MusicPlayer::SetStreamBytePosition(uint32_t handle, uint64_t bytes) {
     std::lock_guard<std::mutex> decode(c->decodeLock);
     if (!c->decoder->SeekFrame(bytes / (uint64_t(c->decoder->Channels()) * 2))) return false;
     ResetLocked(*c);
+    WakeDecoder();
     return true;
 }
 
@@ -273,6 +331,7 @@ void MusicPlayer::SetOutputPaused(bool paused) {
 
 void MusicPlayer::SetBufferMs(uint32_t ms) {
     mCapacity = std::clamp<size_t>(size_t(ms) * 44100 / 1000, kDecodeFrames, kMaxCapacity);
+    WakeDecoder();
 }
 
 void MusicPlayer::Fill(Channel& c, size_t capacity) {
@@ -287,7 +346,7 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
             if (c.ended) return;
             room = capacity * 2 > c.ring.size() ? capacity * 2 - c.ring.size() : 0;
             size_t take = std::min(room, c.pending.size());
-            c.ring.insert(c.ring.end(), c.pending.begin(), c.pending.begin() + long(take));
+            c.ring.Append(c.pending.data(), take);
             c.pending.erase(c.pending.begin(), c.pending.begin() + long(take));
             room -= take;
             looping = c.looping;
@@ -301,7 +360,7 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
             c.pending.push_back(c.prevL);
             c.pending.push_back(c.prevR);
             std::lock_guard<std::mutex> guard(mStateLock);
-            c.ring.insert(c.ring.end(), c.pending.begin(), c.pending.end());
+            c.ring.Append(c.pending.data(), c.pending.size());
             c.pending.clear();
             c.ended = true;
             return;
@@ -349,7 +408,7 @@ void MusicPlayer::Mix(float* acc, size_t frames) {
             acc[i + 1] += c->ring[i + 1] * applied;
         }
         c->applied = applied;
-        c->ring.erase(c->ring.begin(), c->ring.begin() + long(n));
+        c->ring.Drop(n);
         if (c->ended && c->ring.empty()) c->state = kStopped;
     }
     for (Tail& tail : mTails) {

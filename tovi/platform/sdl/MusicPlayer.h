@@ -16,7 +16,8 @@ namespace Tovi::Platform {
 // Music on the audio engine: streams (WAV, Ogg Vorbis, MP3) and modules, each a
 // channel with a handle. A thread of the player decodes ahead into each
 // channel's buffer (converted to 44100 Hz stereo), so the audio callback only
-// copies. On an offline engine the decoding happens in the mix instead.
+// copies; it wakes when a quarter of the buffer has played, and when a channel
+// starts or moves. On an offline engine the decoding happens in the mix instead.
 //
 // Nothing starts or stops with a step: a channel that starts to sound rises
 // from silence over kFadeInFrames, a change of its gain moves at the same
@@ -73,6 +74,8 @@ private:
     void Fill(Channel& c, size_t capacity);
     void ResetLocked(Channel& c);
     void ThreadMain();
+    // Has the decoding thread pump now (a channel started or moved).
+    void WakeDecoder();
 
     std::shared_ptr<Audio> mEngine;
     mutable std::mutex mStateLock;  // channel map, rings and states
@@ -88,6 +91,7 @@ private:
     std::mutex mThreadLock;
     std::condition_variable mWake;
     bool mQuit = false;
+    bool mPumpWanted = false;
 };
 
 }  // namespace Tovi::Platform
