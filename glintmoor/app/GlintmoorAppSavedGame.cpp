@@ -159,6 +159,7 @@ void GlintmoorApp::KeepBoardGame() {
     if (!mBoard) return;
     const bool toSave = BoardHasGameToSave();
     const bool saved = toSave && mBoard->SaveGame();
+    TestNote(!toSave ? "Game left: nothing to keep" : saved ? "Game left: kept" : "Game left: not kept, the save failed");
     if (mHeldSavedGame.empty()) return;
     // The game resumed is in its new save, or it ended; a save that failed gets it back.
     const bool inPlace = mHeldSavedGame == mHeldSavedGamePath;

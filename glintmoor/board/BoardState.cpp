@@ -288,15 +288,18 @@ bool Board::HasGameToSave() {
     }
     PlayerInfo* profile = host->CurrentPlayer();
     if (!profile) return false;
+    // A shot fired is a game begun, whether or not its points are banked yet (a shot that is still
+    // ending, or one that lit nothing).
+    const bool fired = rules.shotStats[0].mShots > 0 || rules.shotStats[1].mShots > 0;
     switch (gameMode) {
         case kAdventureMode:
-            return profile->mFurthestStage > 0 || profile->mFurthestLevel > 0 || rules.score[0] > 0;
+            return profile->mFurthestStage > 0 || profile->mFurthestLevel > 0 || rules.score[0] > 0 || fired;
         case kQuickPlayMode:
-            return rules.score[0] > 0;
+            return rules.score[0] > 0 || fired;
         case kDuelMode:
-            return rules.score[0] > 0 || rules.score[1] > 0;
+            return rules.score[0] > 0 || rules.score[1] > 0 || fired;
         case kChallengeMode:
-            return challengeLevelIndex > 0 || rules.score[0] > 0;
+            return challengeLevelIndex > 0 || rules.score[0] > 0 || fired;
         default:
             return false;
     }

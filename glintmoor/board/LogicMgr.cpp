@@ -261,6 +261,9 @@ void LogicMgr::BeginShot(bool takeSnapshot) {
     mainBallHits.clear();
     board->HideCursorForShot();
     shotStats[currentPlayer].mShots = WrapAdd(shotStats[currentPlayer].mShots, 1);
+    if (!replaying)
+        board->host->LogForTests(
+            FormatString("Shot fired: player %d shot %d", currentPlayer + 1, shotStats[currentPlayer].mShots));
     for (const auto& peg : orangePegs) {
         if (peg->pegInfo && peg->pegInfo->animKind == PegInfo::kFlash) {
             peg->pegInfo->animKind = 0;
@@ -511,7 +514,12 @@ void LogicMgr::UpdateAim() {
         for (const auto& peg : orangePegs)
             if (!peg->pegInfo->lit) peg->pegInfo->SetAnimation(1);
     }
-    if (fireLock > 1 && ++fireLock >= 30) fireLock = 0;
+    if (fireLock > 1 && ++fireLock >= 30) {
+        fireLock = 0;
+        // The last shot's score is banked: a click fires the next ball.
+        board->host->LogForTests(FormatString("Ready to aim: player %d score %d balls %d", currentPlayer + 1,
+                                              score[currentPlayer], balls[currentPlayer]));
+    }
     StartComputerTurnIfDue();
 }
 

@@ -129,6 +129,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
         SetOrderMode(false);
         SetPanelCount(panelCount);
         if (prepare) PrepareForEditing();
+        if (board->host) board->host->LogForTests("Editor opened");
         return;
     }
     ResetEditState();
@@ -154,6 +155,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
         levelToBegin = false;
         board->BeginLevel();
     }
+    if (board->host) board->host->LogForTests("Editor closed");
 }
 
 void LevelEditorWidget::OnDetachedFromManager(WidgetManager* manager) {

@@ -26,7 +26,8 @@ for attempt in 1 2 3; do
     Xvfb -displayfd 3 -screen 0 "${ZUBO_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset -r ${ZUBO_XVFB_ARGS:-} \
         3>"$dir/display" 2>"$dir/server.log" &
     server=$!
-    read -r number <"$dir/display" || number=""
+    # A server that names no display within a minute counts as one that did not start.
+    number=$(timeout 60 head -n 1 "$dir/display" 2>/dev/null)
     if [ -n "$number" ]; then
         for i in $(seq 1 300); do
             xwininfo -root -display ":$number" >/dev/null 2>&1 && break 2

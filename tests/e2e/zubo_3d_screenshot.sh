@@ -25,22 +25,21 @@ ask_for_3d() {
 
 ask_for_3d
 zubo_start -testlog
-pause 1
+zubo_loaded            # the test ran as the display was made; its results are kept at the end
 zubo_close
 ask_for_3d
 zubo_start -testlog
-await grep -q "Frames are drawn through the 3D device" "$tmp/log"
+await_log "Frames are drawn through the 3D device"
 
-"$python" "$here/x11_window.py" keys "$window" ctrl+alt+d F10 shift+F3 F11 ||
-    { kill "$pid"; fail "could not send the keys"; }
+keys ctrl+alt+d F10 shift+F3 F11
 shot="$tmp/user/_screenshots/image1.png"
 await test -s "$shot"
 # F10 has stopped the updates: the window keeps the frame F11 saved once the
 # X server shows it.
 await "$python" "$here/x11_window.py" matches "$window" "$shot"
 
-"$python" "$here/x11_window.py" keys "$window" shift+F11 || { kill "$pid"; fail "could not send the keys"; }
+keys shift+F11
 await test -s "$tmp/user/_dump/imagelist.html"
-grep -q "800 x 600" "$tmp/user/_dump/imagelist.html" || { kill "$pid"; fail "the dump lists no frame"; }
+grep -q "800 x 600" "$tmp/user/_dump/imagelist.html" || fail "the dump lists no frame"
 zubo_close
 echo "PASS: in 3D, F11 saved the frame and Shift+F11 the image dump"

@@ -34,6 +34,7 @@ python3 -m http.server "$port" --bind 127.0.0.1 --directory "$tmp/site" >"$tmp/s
 server=$!
 await_server() { python3 -c "import urllib.request; urllib.request.urlopen('$site/online.txt')" 2>/dev/null; }
 pid=$server
+what="the test server to answer"
 await await_server
 
 # A file of an earlier answer, and the server host.
@@ -43,6 +44,7 @@ printf '[SOFTWARE\\Ombrix\\Zubo]\nServerHost=sz:127.0.0.1:%s\n' "$port" >>"$tmp/
 zubo_start -testlog
 # Every file named is reported, stored or refused.
 reported() { [ "$(grep -c "AdFile: big" "$tmp/log")" -ge 24 ]; }
+what="the 24 files named reported, stored or refused"
 await reported
 zubo_close
 

@@ -22,17 +22,18 @@ zubo_one_player
 zubo_start -testlog
 zubo_first_level
 zubo_shoot board_start
-[ ! -e "$tmp/user/levels/cached_thumbnails" ] || { kill "$pid"; fail "a thumbnail that came with the game was written again"; }
+[ ! -e "$tmp/user/levels/cached_thumbnails" ] || fail "a thumbnail that came with the game was written again"
+await_open "Choose Character"
+press_reported Play    # the character offered
+await_closed "Choose Character"
+await_aim
 move 420 300           # aim down and a little to the right
-pause 0.5
+pause 0.5              # the launcher turns to the pointer
 zubo_shoot board_aiming
-click 420 300          # fire
-pause 0.6
+fire 420 300
 zubo_shoot board_shot
-kill -0 "$pid" 2>/dev/null || fail "the program ended during the shot"
-cmp -s "$artifacts/board_aiming.png" "$artifacts/board_shot.png" && { kill "$pid"; fail "the click fired no shot"; }
-click 40 560           # the board's menu button: the options
-pause 1.5
+cmp -s "$artifacts/board_aiming.png" "$artifacts/board_shot.png" && fail "the picture did not change with the shot"
+board_menu             # the board's menu button: the options
 zubo_shoot board_options
 leave_to_menu          # Main Menu: the board goes
 zubo_shoot main_menu_after_board

@@ -16,29 +16,26 @@ saved="$tmp/user/userdata/arcade1.sav"
 
 zubo_start -testlog
 zubo_first_level
-await_dialog "Choose Character"
-pause 2                # the dialog waits for the player
+await_open "Choose Character"
 press_reported Play    # the character offered
-pause 3
+await_closed "Choose Character"
 for shot in 1 2; do
-    orange_peg || { kill "$pid"; fail "no orange peg found"; }
-    move $spot         # aim at an orange peg
-    pause 0.5
-    click $spot        # fire
-    pause 12           # the shot and the ball's way back
+    await_aim
+    orange_peg || fail "no orange peg found"
+    fire $spot         # at an orange peg
+    await_shot_end     # the shot and the ball's way back
 done
-click 40 560           # the board's menu
-pause 1.5
+board_menu
 leave_to_menu          # Main Menu: the game with its score is saved
-[ "$(rested "Leave Game?")" -ge 1 ] || { kill "$pid"; fail "no shot was fired"; }
+[ "$(rested "Leave Game?")" -ge 1 ] || fail "no shot was fired"
 await test -s "$saved"
 cp "$saved" "$tmp/left.sav"
 click 683 237          # Quick Play: the saved game is offered
 await_dialog "Continue Game?"
 press_reported Continue
 await test -s "$saved.resumed"
-[ ! -e "$saved" ] || { kill "$pid"; fail "the continued game is still offered"; }
-pause 1
+[ ! -e "$saved" ] || fail "the continued game is still offered"
+await_screen Board
 kill -KILL "$pid"
 wait "$pid"
 
@@ -46,12 +43,12 @@ log="$tmp/log2"
 zubo_start -testlog
 zubo_loaded
 click 300 462          # Play
-pause 1.5
+await_screen MainMenu
 click 683 237          # Quick Play: offered again
 await_dialog "Continue Game?"
 grep -q "A game left before its next save is offered again: userdata/arcade1.sav" "$log" ||
-    { kill "$pid"; fail "the game was not put back"; }
-cmp -s "$tmp/left.sav" "$saved" || { kill "$pid"; fail "the game came back changed"; }
+    fail "the game was not put back"
+cmp -s "$tmp/left.sav" "$saved" || fail "the game came back changed"
 press_reported Continue
 await test ! -e "$saved"
 await test -s "$saved.resumed"

@@ -6,17 +6,17 @@
 # Usage: sh zubo_crash_report.sh <path of zubo>
 set -u
 zubo=$1
+here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
 fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; cat "$tmp/user/crash.txt" 2>/dev/null; exit 1; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:handle_segv=0"
 
 mkdir -p "$tmp/user"
 echo "an older report" >"$tmp/user/crash.txt"
-"$zubo" -record -crash >"$tmp/log" 2>&1
-rc=$?
+run_to_end "$zubo" -record -crash
 [ "$rc" -eq 139 ] || fail "exit code $rc, not the access violation's signal"
 
 report="$tmp/user/crash.txt"
@@ -29,7 +29,8 @@ grep -q '^Build Num: ' "$report" || fail "no application lines"
 [ "$(tail -c 2 "$report" | head -c 1 | od -An -c | tr -d ' ')" != '\n' ] || fail "more than one line feed at the end"
 [ -s "$tmp/user/ombrix.dmo" ] || fail "the demo was not saved"
 
-# The report mode runs on after the crashed process ended; it says so, however
-# long a busy machine makes that take.
-until grep -q "Its report is in $report" "$tmp/log"; do sleep 0.1; done
+# The report mode runs on after the crashed process ended; it says so.
+pid=""
+what="the report mode to say where the report is"
+await grep -q "Its report is in $report" "$tmp/log"
 echo "ok"

@@ -63,20 +63,24 @@ ended "on Cancel"
 report_mode "127.0.0.1:$refused"
 send
 wait_for_window "Connection Failed" 320x120
+first=$window
+retried=$(date +%s%N)
 click 82 100           # Retry
-# The question goes, and comes back only after the wait (two seconds of the
-# program's time): a slow machine only makes the gap longer.
-asked() { [ -n "$(find_window "Connection Failed" 320x120)" ]; }
-not_asked() { ! asked; }
-await not_asked
-gone=$(date +%s%N)
-wait_for_window "Connection Failed" 320x120
-gap=$((($(date +%s%N) - gone) / 1000000))
-[ "$gap" -ge 1000 ] || fail "Retry asked again after $gap ms, without a wait"
+# The question goes, and is asked again in a window of its own only after the wait (two
+# seconds): the new window is waited for, not the moment between the two, which a busy
+# machine can let pass unseen; a slow machine only makes the gap longer.
+asked_again() {
+    window=$(find_window "Connection Failed" 320x120)
+    [ -n "$window" ] && [ "$window" != "$first" ]
+}
+what="the question \"Connection Failed\" asked again"
+await asked_again
+gap=$((($(date +%s%N) - retried) / 1000000))
+[ "$gap" -ge 2000 ] || fail "Retry asked again after $gap ms, without a wait"
 kill -TERM "$pid"
 ended "on SIGTERM"
 
-# A host that takes the connection and never answers.
+# A host that takes the connection and never answers; it notes each connection it holds.
 python3 -c '
 import socket, sys, time
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(4)
@@ -86,15 +90,19 @@ while True:
     s.settimeout(0.5)
     try:
         held.append(s.accept()[0])
+        open(sys.argv[1], "a").write("held\n")
     except OSError:
         pass
-' >"$tmp/port" &
+' "$tmp/held" >"$tmp/port" &
 server=$!
-until [ -s "$tmp/port" ]; do sleep 0.1; done
+pid=$server
+what="the host's port"
+await test -s "$tmp/port"
 report_mode "127.0.0.1:$(cat "$tmp/port")"
 send
 wait_for_window "Submitting Report" 240x64
-sleep 1
+what="the upload's connection, held by the host"
+await test -s "$tmp/held"
 click 120 47           # Abort
 ended "on Abort"
 echo "PASS: the report mode ended on Cancel, on SIGTERM after a waited retry, and on Abort"

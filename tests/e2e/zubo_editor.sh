@@ -19,32 +19,28 @@ mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
 # Fails unless the two pictures differ.
-differs() { cmp -s "$artifacts/$1.png" "$artifacts/$2.png" && { kill "$pid"; fail "$2 shows no change"; }; }
+differs() { cmp -s "$artifacts/$1.png" "$artifacts/$2.png" && fail "$2 shows no change"; }
 
+# The keys reach the game before F11 does: each picture shows what the keys before it changed.
 zubo_start -editor -testlog
 zubo_first_level       # the editor opens over the level
+await_log "Editor opened"
 move 400 300
 zubo_shoot editor_open
 keys g ctrl+a
-pause 0.5
 zubo_shoot editor_grid_panels
 differs editor_open editor_grid_panels
 keys u
-pause 0.5
 zubo_shoot editor_view_mode1
 differs editor_grid_panels editor_view_mode1
 keys u
-pause 0.5
 zubo_shoot editor_view_mode2
 differs editor_view_mode1 editor_view_mode2
 keys ctrl+d
-pause 0.5
 zubo_shoot editor_launcher_overlay
 differs editor_view_mode2 editor_launcher_overlay
 keys ctrl+d g
-pause 0.5
 click 205 354          # a peg of the first level: its fields fill in
-pause 0.5
 zubo_shoot editor_selected
 differs editor_launcher_overlay editor_selected
 zubo_close

@@ -21,20 +21,20 @@ same_overlay() { "$python" "$here/x11_window.py" same "$1" "$2" $overlay 0 2>/de
 
 zubo_start -testlog
 zubo_loaded
-pause 1
 keys ctrl+alt+d F3
 # The overlay's figure is renewed once a second: after a few, F11 saves the
 # frame with the figure of the last frame shown.
 pause 3
 keys F11
 shot="$tmp/user/_screenshots/image1.png"
+what="the picture (F11)"
 await test -s "$shot"
 # The window shows that frame's overlay within a second or two of the
 # program's own time.
 tries=0
 until "$python" "$here/x11_window.py" save "$window" "$tmp/now.png" && same_overlay "$tmp/now.png" "$shot"; do
     tries=$((tries + 1))
-    [ "$tries" -lt 10 ] || { kill "$pid"; fail "the window keeps an old figure in the overlay"; }
+    [ "$tries" -lt 10 ] || fail "the window keeps an old figure in the overlay"
     pause 0.2
 done
 zubo_close

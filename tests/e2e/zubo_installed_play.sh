@@ -19,20 +19,16 @@ touch "$(dirname "$zubo")/written" 2>/dev/null && fail "the installed programs' 
 
 zubo_start -testlog
 zubo_first_level       # the main menu, Quick Play and its first level
-await_dialog "Choose Character"
-pause 2                # the dialog waits for the player
+await_open "Choose Character"
 press_reported Play
-pause 3
-orange_peg || { kill "$pid"; fail "no orange peg found"; }
-move $spot             # aim at an orange peg
-pause 0.5
-click $spot            # fire
-pause 6
-kill -0 "$pid" 2>/dev/null || fail "the program ended during the shot"
-click 40 560           # the board's menu
-pause 1.5
+await_closed "Choose Character"
+await_aim
+orange_peg || fail "no orange peg found"
+fire $spot             # at an orange peg
+await_shot_end
+board_menu
 leave_to_menu
-[ "$(rested "Leave Game?")" -ge 1 ] || { kill "$pid"; fail "no shot was fired"; }
+[ "$(rested "Leave Game?")" -ge 1 ] || fail "leaving after a shot asked nothing"
 click 47 562           # Quit
 await_dialog "Quit Zubo?"
 press_reported YES

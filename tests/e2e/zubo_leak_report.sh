@@ -12,7 +12,7 @@ trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 export XDG_STATE_HOME="$tmp/state"
 zubo_start -testlog
-pause 1
+zubo_loaded            # the running copy in its loop, taking hand-overs
 
 mkdir -p "$tmp/runtime2"
 XDG_RUNTIME_DIR="$tmp/runtime2" XDG_STATE_HOME="$tmp/state2" "$zubo" "-replay=$tmp/game.zubo" >"$tmp/log2" 2>&1 &

@@ -2,8 +2,9 @@
 # Runs the real program with its sound written to a file by SDL's disk audio driver: one named
 # player starts the first level of quick play, takes the character offered and fires two shots.
 # The output while the player aims between the shots (the level's song, nothing else sounding)
-# must not be silence; nor the output from the level's start to the character choice. The recording is kept as level_mix.wav in the artifact folder, to
-# listen to.
+# must not be silence (over -55 dBFS: the song plays at the program's starting master gain, and
+# silence is far under it); nor the output from the level's start to the character choice. The
+# recording is kept as level_mix.wav in the artifact folder, to listen to.
 # Usage: sh on_xvfb.sh sh zubo_level_sound.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
@@ -35,21 +36,20 @@ zubo_start -testlog
 zubo_first_level
 start=$(written)
 await_dialog "Choose Character"
-pause 2                # the dialog waits for the player
+pause 2                # the dialog waits for the player: two seconds of its sound
 at_level=$(level "$start" "$(written)")
 press_reported Play    # the character offered
-pause 1.5
-orange_peg || { kill "$pid"; fail "no orange peg found"; }
-move $spot             # aim at an orange peg
-pause 0.5
-click $spot            # the first shot
-pause 12               # long enough for it to end
+await_closed "Choose Character"
+await_aim
+orange_peg || fail "no orange peg found"
+fire $spot             # the first shot, at an orange peg
+await_shot_end
 aiming=$(written)
 move 380 300
 pause 4                # the player aims: only the music sounds
 between=$(level "$aiming" "$(written)")
-click 380 300          # the second shot
-pause 4
+fire 380 300           # the second shot
+pause 4                # its sound
 zubo_shoot after_shots
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the shots"
 zubo_close
@@ -62,6 +62,6 @@ with wave.open(sys.argv[2], "wb") as out:
     out.writeframes(open(sys.argv[1], "rb").read())
 PY
 echo "the level's start at $at_level dBFS, between the shots at $between dBFS (RMS)"
-[ "$at_level" -gt -45 ] || fail "the level starts in silence ($at_level dBFS)"
-[ "$between" -gt -45 ] || fail "silence between the shots ($between dBFS)"
+[ "$at_level" -gt -55 ] || fail "the level starts in silence ($at_level dBFS)"
+[ "$between" -gt -55 ] || fail "silence between the shots ($between dBFS)"
 echo "PASS: the level's song sounds from its start and between its shots"

@@ -19,16 +19,16 @@ zubo_one_player
 zubo_start -testlog
 # Loading takes a few seconds on the software renderer, more on a busy machine.
 zubo_loaded
-"$python" "$here/x11_window.py" click "$window" 300 462 || { kill "$pid"; fail "could not click Play"; }
-pause 1
-"$python" "$here/x11_window.py" keys "$window" ctrl+alt+d F10 F11 || { kill "$pid"; fail "could not send the keys"; }
+click 300 462          # Play
+await_screen MainMenu
+keys ctrl+alt+d F10 F11
 shot="$tmp/user/_screenshots/image1.png"
 await test -s "$shot"
 cp "$shot" "$artifacts/main_menu.png"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the main menu"
 # The game's own close button in the top right corner ends the run as the window's does.
-"$python" "$here/x11_window.py" keys "$window" F10 || { kill "$pid"; fail "could not send the keys"; }
-"$python" "$here/x11_window.py" click "$window" 788 10 || { kill "$pid"; fail "could not click the close button"; }
+keys F10
+click 788 10
 await_end
 wait "$pid" || fail "exit code $? after the close button"
 grep -q "^InProgress=dword:0" "$tmp/config/LocalMachine.settings" || fail "settings not saved"

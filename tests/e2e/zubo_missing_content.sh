@@ -5,17 +5,17 @@
 # Usage: sh zubo_missing_content.sh <path of zubo>
 set -u
 zubo=$1
+here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
 fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Runs the program on the content folder $1 and expects exit code 1 and the text $2.
 expect_fatal() {
-    ZUBO_CONTENT_DIR="$1" "$zubo" >"$tmp/log" 2>&1
-    rc=$?
+    export ZUBO_CONTENT_DIR="$1"
+    run_to_end "$zubo"
     [ "$rc" -eq 1 ] || fail "content $1: exit code $rc"
     grep -q "FATAL ERROR: $2" "$tmp/log" || fail "content $1: no message \"$2\""
 }

@@ -38,6 +38,7 @@ python3 -m http.server "$port" --bind 127.0.0.1 --directory "$tmp/site" >"$tmp/s
 server=$!
 await_server() { python3 -c "import urllib.request; urllib.request.urlopen('$site/online.txt')" 2>/dev/null; }
 pid=$server
+what="the test server to answer"
 await await_server
 
 # The server host, and an update check last done long ago.
@@ -47,7 +48,7 @@ printf '[SOFTWARE\\Ombrix\\Zubo]\nServerHost=sz:127.0.0.1:%s\nLastVerCheckQueryT
 zubo_start -testlog
 await test -s "$tmp/user/ads/spring.png"
 await test -s "$tmp/user/ads/spring.html"
-cmp -s "$tmp/site/spring.png" "$tmp/user/ads/spring.png" || { kill "$pid"; fail "the picture came changed"; }
+cmp -s "$tmp/site/spring.png" "$tmp/user/ads/spring.png" || fail "the picture came changed"
 await_dialog "New Version"
 press_reported YES
 await_end
@@ -64,7 +65,7 @@ until opened "$site/spring.html"; do
     [ "$runs" -le 12 ] || fail "the popup advertisement never opened"
     zubo_start -testlog
     zubo_loaded
-    [ "$(rested "New Version")" -eq 0 ] || { kill "$pid"; fail "the update question came again"; }
+    [ "$(rested "New Version")" -eq 0 ] || fail "the update question came again"
     zubo_close
 done
 echo "PASS: the answer was read, its files downloaded, the update page and the popup opened"

@@ -27,48 +27,49 @@ log="$tmp/log"
 zubo_start -testlog
 zubo_loaded
 click 300 462          # Play
-pause 1.5
+await_screen MainMenu
 keys ctrl+alt+d        # developer keys on: F11 shoots
 shoot main_menu
 click 683 379          # Duel: locked for a new player
 await_dialog "Locked"
 shoot locked_card
 keys Return            # Enter answers the card: the menu takes the next click
-pause 1
+await_closed "Locked"
 click 683 379
 await_dialog "Locked" 2
 keys space
-pause 1
+await_closed "Locked"
 keys u                 # every stage open and the adventure finished once
 click 688 92           # Adventure: the statistics
+await_screen AdventureScreen
 shoot adventure_statistics
 click 400 545          # Restart
 await_dialog "Restart Adventure?"
 shoot restart_adventure
 press_reported CANCEL
-pause 1
+await_closed "Restart Adventure?"
 click 180 545          # Main Menu
-pause 1.5
+await_screen MainMenu
 keys s                 # a story page (after the last stage, the closing one)
+await_screen StoryScreen
 keys 1                 # the page after stage one, all of it shown
-pause 1
 shoot story_stage1
 keys 3                 # and after stage three
-pause 1
 shoot story_stage3
 keys s                 # back to the main menu
-pause 1.5
+await_screen MainMenu
 click 480 572          # Replays: Play with no replay chosen
 await_dialog "Show Replay"
 press_reported Play
 await_dialog "Choose a Replay"
 shoot replays_choose_a_replay
 press_reported Ok
-pause 1
+await_closed "Choose a Replay"
 keys Escape            # the list's Cancel
-pause 1.5
+await_closed "Show Replay"
+await_screen MainMenu
 click 683 379          # Duel, on the first level
-pause 1.5
+await_screen LevelScreen
 click 140 170
 await_dialog "Duel Rules"
 press_reported Continue
@@ -85,11 +86,14 @@ zubo_start -testlog
 zubo_loaded
 keys ctrl+alt+d
 click 300 462          # Play: no player yet, the certificate
+await_open "NEW USER"
 keys shift+t e s t e r
 keys Return            # the seal: the adventure's first level
 await_dialog "Welcome to Zubo"
 keys Return            # Enter answers the level's introduction
-pause 5
+await_closed "Welcome to Zubo"
+await_aim
+pause 5                # the tip comes over the guide
 shoot level_start_tip
 move 300 420           # the first aim: the tip goes, the guide shows
 pause 0.2
@@ -106,6 +110,7 @@ log="$tmp/log3"
 n=0
 zubo_start -editor -testlog
 zubo_first_level       # the editor opens over the level
+await_log "Editor opened"
 move 400 300
 keys ctrl+s
 await_dialog "Save Level"
@@ -113,12 +118,11 @@ shoot editor_save_level
 # The dialog rests above the property panel along the editor's foot (its top at 550).
 bottom=$(sed -n 's/.*Dialog [0-9]* "Save Level" at rest at [0-9]*,\([0-9]*\) [0-9]*x\([0-9]*\)$/\1 \2/p' "$log" |
     tail -n 1 | awk '{print $1 + $2}')
-[ -n "$bottom" ] && [ "$bottom" -le 550 ] || { kill "$pid"; fail "Save Level reaches y ${bottom:-?}, over the panels"; }
+[ -n "$bottom" ] && [ "$bottom" -le 550 ] || fail "Save Level reaches y ${bottom:-?}, over the panels"
 keys Escape
-pause 1.5
+await_closed "Save Level"
 move 400 540
 keys shift+slash       # the keyboard reference, opened low
-pause 1
 zubo_shoot editor_keyboard_reference
 keys Escape
 zubo_close

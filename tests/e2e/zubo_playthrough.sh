@@ -1,8 +1,8 @@
 #!/bin/sh
 # A play-through of the adventure's first stage, recorded as a demo and
 # played back.
-# The recorded run: a new player signs the certificate, opens the adventure,
-# starts it and passes the first level's introduction; the computer then plays
+# The recorded run: a new player signs the certificate, which starts the
+# adventure, and passes the first level's introduction; the computer then plays
 # (the developer keys' autoplay, at full speed) with sound on SDL's dummy
 # driver, and the script clicks what a player would: the board when a cleared
 # level waits for a click, "Next Level" or "Retry Level" at each end-of-level
@@ -82,15 +82,9 @@ next_report            # no player yet: the certificate
 case "$report" in *'"NEW USER"'*) ;; *) fail "no certificate: $report" ;; esac
 zubo_shoot p1_certificate
 keys T e s t e r
-keys Return            # the seal
-pause 4
-zubo_shoot p2_main_menu
-[ -s "$tmp/user/userdata/users.dat" ] || { kill "$pid"; fail "the new player was not saved"; }
-click 688 92           # Adventure
-pause 2
-zubo_shoot p3_adventure
-click 620 550          # Start
+keys Return            # the seal: a new player's adventure starts at once
 press_next Ok          # the first level's introduction
+[ -s "$tmp/user/userdata/users.dat" ] || fail "the new player was not saved"
 zubo_shoot p4_first_level
 keys ctrl+p            # the computer plays
 levels=0
@@ -113,7 +107,7 @@ zubo_shoot p6_next_stage_story
 next_report
 grep -q "Level started: .*" "$tmp/log" || fail "no level started"
 zubo_shoot p7_second_stage
-grep -i "error\|assert\|fault" "$tmp/log" && { kill "$pid"; fail "the program logged an error"; }
+grep -i "error\|assert\|fault" "$tmp/log" && fail "the program logged an error"
 zubo_close
 [ -s "$demo" ] || fail "no demo was written"
 grep "Level over:\|Level started:" "$tmp/log" >"$tmp/recorded"
@@ -124,9 +118,14 @@ mv "$tmp/user" "$tmp/user.recorded"
 rm -rf "$tmp/config" && mkdir -p "$tmp/config"
 zubo_start -play "-demofile=$demo" -testlog
 keys m                 # the playback's fast-forward to the end
-playback_over() { ! kill -0 "$pid" 2>/dev/null || grep -q "Demo playback stopped" "$tmp/log"; }
-until playback_over; do sleep 0.1; done
-grep -q "Demo playback stopped" "$tmp/log" && { kill "$pid"; fail "the playback went astray"; }
+# The playback ends by itself: its end is what the wait waits for, not a failure.
+player=$pid
+pid=""
+playback_over() { ! kill -0 "$player" 2>/dev/null || grep -q "Demo playback stopped" "$tmp/log"; }
+what="the playback to end"
+await playback_over
+pid=$player
+grep -q "Demo playback stopped" "$tmp/log" && fail "the playback went astray"
 wait "$pid"
 rc=$?
 [ "$rc" -eq 0 ] || fail "the playback ended with exit code $rc"

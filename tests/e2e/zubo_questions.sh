@@ -23,24 +23,28 @@ zubo_one_player
 
 zubo_start -editor -testlog
 zubo_first_level       # the editor opens over the level
+await_log "Editor opened"
 move 400 300
-orange_peg || { kill "$pid"; fail "no orange peg on the first level"; }
+orange_peg || fail "no orange peg on the first level"
 
 keys ctrl+n
-pause 1.5
+await_dialog "Clear Level?"
 zubo_shoot question_clear_level
 keys Escape
-pause 1.5
-kill -0 "$pid" 2>/dev/null || fail "the program ended on Escape"
-orange_peg || { kill "$pid"; fail "the level was cleared although the question was turned down"; }
+await_closed "Clear Level?"
+# A picture (F11) comes from a frame drawn after the answer was carried out: the window shows
+# that frame or a later one.
+zubo_shoot question_turned_down
+orange_peg || fail "the level was cleared although the question was turned down"
 
 keys ctrl+n
 await_dialog "Clear Level?" 2
 press_reported YES
-pause 1.5
-orange_peg && { kill "$pid"; fail "Yes did not clear the level"; }
+await_closed "Clear Level?"
+zubo_shoot level_cleared
+orange_peg && fail "Yes did not clear the level"
 
 keys ctrl+n
-pause 1.5
+await_dialog "Clear Level?" 3
 zubo_close             # the close button, with the question open
 echo "PASS: the questions were asked in the window and answered as the player chose"

@@ -22,44 +22,50 @@ mkdir -p "$replays"
 printf 'not a replay' >"$replays/broken.zubo"
 printf 'not a replay' >"$replays/Replay4.zubo"
 
+# The board's reports at rest so far (each change of its buttons brings one).
+boards() { count "Screen at rest at .*: Board$"; }
+
 zubo_start -testlog
 zubo_first_level
-pause 1
-click 560 498          # the character chosen
-pause 3
+await_open "Choose Character"
+press_reported Play    # the character chosen
+await_closed "Choose Character"
+await_aim
 zubo_shoot board
-move 420 300
-pause 0.5
-click 420 300          # fire
-pause 12               # the shot and the ball's way back
+fire 420 300
+await_shot_end         # the shot and the ball's way back
+done_shown=$(shown Done)
 click 760 565          # the replay button: the shot again
-pause 1.5
+await_button Done $((done_shown + 1))
 zubo_shoot replay_panel
 click 762 560          # Save
-pause 1.5
+await_open "Save Replay"
 zubo_shoot replay_save_dialog
 keys Return            # Save under the proposed name
-pause 1.5
-[ -s "$replays/Replay5.zubo" ] || { kill "$pid"; fail "the replay was not saved as Replay5.zubo"; }
+await_closed "Save Replay"
+[ -s "$replays/Replay5.zubo" ] || fail "the replay was not saved as Replay5.zubo"
+seen=$(boards)
 click 762 586          # Done: the game goes on
-pause 1
-click 40 560           # the board's menu button: the options
-pause 1.5
+what="the board without the replay panel"
+await count_reach "Screen at rest at .*: Board$" $((seen + 1))
+board_menu             # the board's menu button: the options
 leave_to_menu          # Main Menu
 click 480 577          # Replays: the files, the one saved last chosen
-pause 1.5
+await_open "Show Replay"
 zubo_shoot replay_show_dialog
 keys Return            # Play
-pause 2
+await_closed "Show Replay"
+await_screen Board
+pause 2                # the replay plays
 zubo_shoot replay_from_file
-kill -0 "$pid" 2>/dev/null || fail "the program ended playing the file"
 cmp -s "$artifacts/replay_show_dialog.png" "$artifacts/replay_from_file.png" &&
-    { kill "$pid"; fail "the saved replay did not play"; }
+    fail "the saved replay did not play"
 click 762 586          # Done: the next file to play
-pause 1.5
+await_dialog "Show Replay" 2
 zubo_shoot replay_next_file
 keys Escape            # Main Menu
-pause 2
+await_closed "Show Replay"
+await_screen MainMenu
 zubo_shoot main_menu_after_replay
 zubo_close
 echo "PASS: a replay was saved and played from its file"

@@ -12,13 +12,13 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 zubo_start -testlog
-pause 1
+zubo_loaded
 
 mkdir -p "$tmp/runtime2"
 XDG_RUNTIME_DIR="$tmp/runtime2" "$zubo" "-replay=$tmp/game one.zubo" >"$tmp/log2" 2>&1 &
 pid2=$!
 await_end "$pid2"
-wait "$pid2" || { kill "$pid"; fail "the second copy ended with $?"; }
+wait "$pid2" || fail "the second copy ended with $?"
 await test ! -e "$tmp/user/replayfile.txt"
 await grep -q "Replay handed over: $tmp/game one.zubo\$" "$tmp/log"
 zubo_close

@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 zubo_start -testlog
-pause 1
+zubo_loaded            # the running copy in its loop, taking hand-overs
 
 copies=""
 for n in $(seq 1 20); do
@@ -22,6 +22,7 @@ for copy in $copies; do
     wait "$copy" || { kill "$pid"; fail "a second copy ended with $?"; }
 done
 no_handover_left() { ! ls "$tmp/user" | grep -q '^replayfile'; }
+what="every hand-over file taken"
 await no_handover_left
 zubo_close
 for n in $(seq 1 20); do

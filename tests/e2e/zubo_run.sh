@@ -2,45 +2,103 @@
 # folder) and tmp (the run's folder, emptied at the end). The program runs on
 # the X server with its folders in tmp.
 
-fail() { echo "FAIL: $*"; grep -hv '^\(zubo: \)\{0,1\}Updates [0-9]*$' "$tmp"/log* 2>/dev/null; exit 1; }
+# A run waits for what the program reports, never for a length of time: every step that
+# depends on the game's state waits for the game's own report of it (its -testlog lines, its
+# files, its window). Every wait has a deadline, ZUBO_E2E_WAIT seconds (four minutes by
+# default), far beyond what a busy machine makes any step take: past it the run fails at once,
+# saying what it waited for, with the tail of the program's log and a picture of the window
+# (kept in ZUBO_TEST_ARTIFACTS/failed/, which the build's tests set to build/test-artifacts).
+wait_limit=${ZUBO_E2E_WAIT:-240}
+failures="${ZUBO_TEST_ARTIFACTS:-$(pwd)/test-artifacts}/failed"
 
-# A run waits for what the program reports, never for a wall-clock budget: a busy machine may
-# make any step slow. A run that hangs meets the test's own generous time limit instead
-# (tests/CMakeLists.txt), and says what it was waiting for once a minute.
+# The lines of the program's log (by default $tmp/log) without the count of updates.
+log_lines() { grep -v '^\(zubo: \)\{0,1\}Updates [0-9]*$' "${1:-${log:-$tmp/log}}" 2>/dev/null; }
 
-# Runs "$@" every tenth of a second until it succeeds; fails when program $pid ends first.
+# Fails the run: says why, keeps a picture of the window (of the whole screen before there is
+# one) as failed/SCRIPT.png, ends the program and shows the tail of each of its logs.
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ]; then
+        mkdir -p "$failures"
+        picture="$failures/$(basename "$0" .sh).png"
+        target=${window:-$(xwininfo -root 2>/dev/null | awk '/Window id:/ {print $4; exit}')}
+        [ -n "$target" ] && "${python:-python3}" "$here/x11_window.py" save "$target" "$picture" 2>/dev/null &&
+            echo "the window as it was: $picture"
+    fi
+    [ -z "${pid:-}" ] || kill "$pid" 2>/dev/null
+    for file in "$tmp"/log*; do
+        [ -s "$file" ] || continue
+        echo "--- the last lines of $(basename "$file") (after $(updates "$file") updates):"
+        log_lines "$file" | tail -n 60
+    done
+    exit 1
+}
+
+# Runs "$@" every tenth of a second until it succeeds; fails when program $pid (when set) ends
+# first or the deadline passes. The failure names what was waited for: $what when the caller set
+# it (the wait functions below do), else the command.
 await() {
-    waited=0
+    started=$(date +%s)
+    ticks=0
     until "$@"; do
-        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for: $*"
-        waited=$((waited + 1))
-        [ $((waited % 600)) -ne 0 ] || echo "still waiting for: $*" >&2
+        [ -z "${pid:-}" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for ${what:-$*}"
+        ticks=$((ticks + 1))
+        if [ $((ticks % 10)) -eq 0 ]; then
+            waited=$(($(date +%s) - started))
+            [ "$waited" -lt "$wait_limit" ] || fail "waited $waited s for ${what:-$*}"
+            [ $((ticks % 600)) -ne 0 ] || echo "still waiting for ${what:-$*}" >&2
+        fi
         sleep 0.1
     done
+    what=""
 }
 
-# Waits for program $1 (by default $pid) to end, however long it takes.
+# Waits for program $1 (by default $pid) to end; the failure names it as $what, when set.
 await_end() {
-    waited=0
+    started=$(date +%s)
     while kill -0 "${1:-$pid}" 2>/dev/null; do
-        waited=$((waited + 1))
-        [ $((waited % 600)) -ne 0 ] || echo "still waiting for program ${1:-$pid} to end" >&2
+        [ $(($(date +%s) - started)) -lt "$wait_limit" ] ||
+            fail "waited $wait_limit s for ${what:-program ${1:-$pid}} to end"
         sleep 0.1
     done
+    what=""
 }
 
-# The program's own time (-testlog): the last count of updates its log gave (100 a second).
+# Runs "$@", a program that ends by itself, its output in $log (by default $tmp/log), and waits
+# for its end; sets rc to its exit code.
+run_to_end() {
+    "$@" >"${log:-$tmp/log}" 2>&1 &
+    ran=$!
+    what="$(basename "$1")${2:+ $2}"
+    await_end "$ran"
+    wait "$ran"
+    rc=$?
+}
+
+# The program's own time (-testlog): the last count of updates its log (by default $log) gave
+# (100 a second).
 updates() {
-    n=$(sed -n 's/^\(zubo: \)\{0,1\}Updates \([0-9]*\)$/\2/p' "${log:-$tmp/log}" | tail -n 1)
+    n=$(sed -n 's/^\(zubo: \)\{0,1\}Updates \([0-9]*\)$/\2/p' "${1:-${log:-$tmp/log}}" 2>/dev/null | tail -n 1)
     echo "${n:-0}"
 }
-# Waits while the program (started with -testlog) runs $1 seconds of its own time, so that a
+# Lets the program (started with -testlog) run $1 seconds of its own time, to watch it play: a
 # slide or a shot that takes that long in the game has taken place however slow the machine.
+# No step may depend on it: what a step needs, it waits for.
 pause() {
     goal=$(awk -v now="$(updates)" -v s="$1" 'BEGIN { printf "%d", now + 25 + s * 100 }')
+    what="$1 s of the game's time (update $goal)"
     await updates_reach "$goal"
 }
 updates_reach() { [ "$(updates)" -ge "$1" ]; }
+
+# How many lines of the log match the basic regular expression $1.
+count() { log_lines | grep -c "^\(zubo: \)\{0,1\}$1"; }
+count_reach() { [ "$(count "$1")" -ge "$2" ]; }
+# Waits until the log has $2 lines (1 by default) that match $1.
+await_log() {
+    what="the log's line \"$1\" (${2:-1} of them)"
+    await count_reach "$1" "${2:-1}"
+}
 
 unset SDL_VIDEODRIVER
 # The system's Python drives the window (every click and key is a run of its
@@ -73,6 +131,7 @@ window_shown() {
     return 1
 }
 wait_for_window() {
+    what="the window \"$1\" ($2)"
     await window_shown "$1" "$2"
 }
 
@@ -81,6 +140,7 @@ wait_for_window() {
 # version ("Zubo 0.1.0", as -version says); sets pid and window.
 zubo_start() {
     title=$("$zubo" -version)
+    window=""
     "$zubo" "$@" >"${log:-$tmp/log}" 2>&1 &
     pid=$!
     wait_for_window "$title" 800x600
@@ -89,7 +149,7 @@ zubo_start() {
 # Asks the window to close, as a window manager's close button does, and
 # expects the program to end with the given exit code (0 by default).
 zubo_close() {
-    "$python" "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    "$python" "$here/close_window.py" "$window" || fail "could not send the close request"
     await_end
     wait "$pid"
     rc=$?
@@ -109,9 +169,9 @@ PY
 }
 
 # The window's input, for scripts that drive the program with the mouse and keys.
-click() { "$python" "$here/x11_window.py" click "$window" "$@" || { kill "$pid"; fail "could not click $*"; }; }
-keys() { "$python" "$here/x11_window.py" keys "$window" "$@" || { kill "$pid"; fail "could not send $*"; }; }
-move() { "$python" "$here/x11_window.py" move "$window" "$@" || { kill "$pid"; fail "could not move to $*"; }; }
+click() { "$python" "$here/x11_window.py" click "$window" "$@" || fail "could not click $*"; }
+keys() { "$python" "$here/x11_window.py" keys "$window" "$@" || fail "could not send $*"; }
+move() { "$python" "$here/x11_window.py" move "$window" "$@" || fail "could not move to $*"; }
 # Exit 0 while an orange peg shows on the field.
 # Pegs shimmer and flash as a level begins, so the field is looked at again for a
 # second of the game's own time before the answer is no; then the window as the X
@@ -136,62 +196,169 @@ zubo_shoot() {
     keys F11
     n=$((n + 1))
     shot="$tmp/user/_screenshots/image$n.png"
+    what="the picture $1 (F11)"
     await test -s "$shot"
     cp "$shot" "$artifacts/$1.png"
     kill -0 "$pid" 2>/dev/null || fail "the program ended on $1"
 }
 
-# Waits for a slide to settle, then shoots the window as zubo_shoot does.
+# Lets a slide settle for the picture's sake (the step before it waited for what it needs),
+# then shoots the window as zubo_shoot does.
 shoot() {
     pause 1.5
     zubo_shoot "$1"
+}
+
+# ---- The state of the screens and dialogs, from the reports of a program started with -testlog
+# (see DialogWatch: "Screen at rest at 0,0 800x600: MainMenu", "Screen closed: MainMenu",
+# "Dialog 10 "Level Complete!" at rest at ...", "Dialog 10 "Level Complete!" closed").
+
+# The screen on top: the one at rest that came to rest last and has not closed since (its
+# class: MainMenu, LevelScreen, Board, ...); empty before any.
+screen_now() {
+    log_lines | awk '
+        function drop(name,   i, j) {
+            for (i = n; i > 0; i--)
+                if (s[i] == name) { for (j = i; j < n; j++) s[j] = s[j + 1]; n--; return }
+        }
+        /^(zubo: )?Screen at rest at / { drop($NF); s[++n] = $NF }
+        /^(zubo: )?Screen closed: / { drop($NF) }
+        END { if (n) print s[n] }'
+}
+screen_is() { [ "$(screen_now)" = "$1" ]; }
+# Waits until screen $1 is the one on top, at rest.
+await_screen() {
+    what="the screen $1 at rest on top (now: $(screen_now))"
+    await screen_is "$1"
+}
+
+# Exit 0 while a dialog headed $1 is open: reported at rest and not closed since.
+dialog_open() {
+    log_lines | awk -v want="$1" '
+        /^(zubo: )?Dialog [0-9]* ".*" at rest at / {
+            line = $0; sub(/^(zubo: )?Dialog [0-9]* "/, "", line); sub(/" at rest at .*$/, "", line)
+            id = $0; sub(/^(zubo: )?Dialog /, "", id); sub(/ .*$/, "", id)
+            open[id] = line
+        }
+        /^(zubo: )?Dialog [0-9]* ".*" closed$/ {
+            id = $0; sub(/^(zubo: )?Dialog /, "", id); sub(/ .*$/, "", id)
+            delete open[id]
+        }
+        END { for (id in open) if (open[id] == want) found = 1; exit !found }'
+}
+dialog_closed() { ! dialog_open "$1"; }
+# Waits until a dialog headed $1 is open, at rest.
+await_open() {
+    what="a dialog \"$1\" at rest"
+    await dialog_open "$1"
+}
+# Waits until no dialog headed $1 is open (the one pressed has gone).
+await_closed() {
+    what="the dialog \"$1\" to close"
+    await dialog_closed "$1"
+}
+
+# How many times the log reported a dialog headed $1 at rest.
+rested() { count "Dialog [0-9]* \"$1\" at rest"; }
+rested_reach() { [ "$(rested "$1")" -ge "$2" ]; }
+# Waits until the dialog headed $1 has come to rest for the $2nd time (1 by default).
+await_dialog() {
+    what="the dialog \"$1\" at rest (time ${2:-1})"
+    await rested_reach "$1" "${2:-1}"
+}
+# How many times the log reported a button labelled $1 (of a dialog or a screen).
+shown() { count "Button [0-9]* \"$1\" of "; }
+# Waits until a button labelled $1 has been reported for the $2nd time (1 by default).
+await_button() {
+    what="the button \"$1\" at rest (time ${2:-1})"
+    await count_reach "Button [0-9]* \"$1\" of " "${2:-1}"
+}
+# Clicks the middle of the button labelled $1 that the log reported last ("Button 1000 "Ok" of
+# dialog 32 at 235,263 330x40"); fails when none was reported.
+press_reported() {
+    set -- "$1" $(sed -n "s/.*Button [0-9]* \"$1\" of [a-z0-9 ]* at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p" \
+        "${log:-$tmp/log}" | tail -n 1)
+    [ $# -eq 5 ] || fail "no button \"$1\" was reported"
+    click $(($2 + $4 / 2)) $(($3 + $5 / 2))
 }
 
 # Waits for the loading screen of a program started with -testlog to come to
 # rest with its Play button (the program logs it), however long the loading
 # takes on a busy machine.
 zubo_loaded() {
-    await grep -q "Screen at rest at" "${log:-$tmp/log}"
+    await_log "Screen at rest at .*: LoadingScreen$"
 }
 
 # From the loading screen of a program just started (with -testlog) with one player: Play, the
-# developer keys on (F11 shoots), every stage open, and the first level of
-# quick play started.
+# developer keys on (F11 shoots), every stage open, and the first level of quick play started,
+# the board at rest.
 zubo_first_level() {
     zubo_loaded
     click 300 462          # Play
-    pause 1.5
+    await_screen MainMenu
     keys ctrl+alt+d        # developer keys on: F11 shoots
     keys u                 # every stage open
     click 683 237          # Quick Play
-    pause 1.5
+    await_screen LevelScreen
     click 140 170          # the first level
-    await grep -q "Level started: " "${log:-$tmp/log}"
-    pause 2
+    await_log "Level started: "
+    await_screen Board
 }
 
-# How many times the log reported a dialog headed $1 at rest.
-rested() { grep -c "Dialog [0-9]* \"$1\" at rest" "${log:-$tmp/log}"; }
-rested_reach() { [ "$(rested "$1")" -ge "$2" ]; }
-# Waits until the dialog headed $1 has come to rest for the $2nd time (1 by default).
-await_dialog() { await rested_reach "$1" "${2:-1}"; }
-# Clicks the middle of the button labelled $1 that the log reported last ("Button 1000 "Ok" of
-# dialog 32 at 235,263 330x40"); fails when none was reported.
-press_reported() {
-    set -- "$1" $(sed -n "s/.*Button [0-9]* \"$1\" of [a-z0-9 ]* at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p" \
-        "${log:-$tmp/log}" | tail -n 1)
-    [ $# -eq 5 ] || { kill "$pid"; fail "no button \"$1\" was reported"; }
-    click $(($2 + $4 / 2)) $(($3 + $5 / 2))
+# ---- The board's shots, from its reports: "Ready to aim: player 1 score 0 balls 10" (a click
+# fires), "Shot fired: player 1 shot 1", and the level's start and end.
+
+# The board's last report of its turns: "Ready to aim: player N", "Shot fired: player N", "Level
+# started" or "Level over".
+turn_now() {
+    log_lines | sed -n 's/^\(zubo: \)\{0,1\}\(Ready to aim: player [0-9]*\|Shot fired: player [0-9]*\|Level started\|Level over\)[: ].*/\2/p' |
+        tail -n 1
+}
+turn_is() { [ "$(turn_now)" = "$1" ]; }
+shot_not_in_flight() { case $(turn_now) in "Shot fired"*) return 1 ;; esac; }
+# Waits until a click on the board fires the player's ball (the first player's: in a duel the
+# computer may have the turn).
+await_aim() {
+    what="the board ready for the player to aim (now: $(turn_now))"
+    await turn_is "Ready to aim: player 1"
+}
+# Fires at ($1, $2): once the board is ready, the launcher is turned to the spot (the game's
+# half second for it), the click given and the shot's start reported.
+fire() {
+    await_aim
+    move "$1" "$2"
+    pause 0.5
+    fired=$(count "Shot fired: player 1 ")
+    click "$1" "$2"
+    what="the shot at $1,$2 to be fired"
+    await count_reach "Shot fired: player 1 " $((fired + 1))
+}
+# Waits until the shot fired last has ended: its score banked and the board ready to aim again
+# (for either player), or the level over.
+await_shot_end() {
+    what="the shot to end"
+    await shot_not_in_flight
+}
+
+# The board's menu (its button in the bottom left corner), open.
+board_menu() {
+    click 40 560
+    await_open MENU
 }
 
 # The board's menu's Main Menu button (the menu open): leaving asks "Leave Game?" first once the
-# player has fired a shot, while the question is new; it is answered Leave.
+# player has fired a shot, while the question is new; it is answered Leave. Waits for the game
+# left (kept or not) and the main menu.
 leave_to_menu() {
     asked=$(rested "Leave Game?")
+    left=$(count "Game left: ")
     press_reported "Main Menu"
-    pause 2
+    what="\"Leave Game?\" or the game left"
+    await asked_or_left "$asked" "$left"
     if [ "$(rested "Leave Game?")" -gt "$asked" ]; then
         press_reported Leave
-        pause 2
+        await_log "Game left: " $((left + 1))
     fi
+    await_screen MainMenu
 }
+asked_or_left() { [ "$(rested "Leave Game?")" -gt "$1" ] || [ "$(count "Game left: ")" -gt "$2" ]; }

@@ -22,36 +22,40 @@ zubo_one_player
 zubo_start -testlog
 zubo_loaded
 click 300 462          # Play
-pause 1.5
+await_screen MainMenu
 keys ctrl+alt+d        # developer keys on: F11 shoots
 click 683 237          # Quick Play for the new player: the first level shown locked
+await_screen LevelScreen
 shoot level_new_player
 click 50 565           # Main Menu
-pause 1.5
+await_screen MainMenu
 keys u                 # every stage open and the adventure finished once
 click 688 92           # Adventure
+await_screen AdventureScreen
 shoot adventure
 click 180 545          # Main Menu
-pause 1.5
+await_screen MainMenu
 keys s                 # the story page due: after the last stage, the closing page
+await_screen StoryScreen
 shoot story_closing
 keys 3                 # the page after stage three, all of it shown
 pause 1
 shoot story_page
 keys s                 # back to the main menu
-pause 1.5
+await_screen MainMenu
 click 683 237          # Quick Play
-pause 1.5
+await_screen LevelScreen
 move 140 170           # the pointer on the first level
 shoot level_quickplay
 click 50 565           # Main Menu
-pause 1.5
+await_screen MainMenu
 click 683 379          # Duel
+await_screen LevelScreen
 shoot level_duel
 click 50 565
-pause 1.5
+await_screen MainMenu
 click 688 521          # Challenges
-pause 1.5
+await_screen TrophyScreen
 move 400 170
 shoot trophies
 for i in 1 2 3 4; do click 450 567; done   # Next, to the page of three-level runs
@@ -59,11 +63,12 @@ move 400 440
 keys shift+w           # every challenge of the page finished: their badges
 shoot trophies_finished
 click 50 565
-pause 1.5
+await_screen MainMenu
 click 300 570 ctrl     # Ctrl and Options: how to play
+await_screen HelpScreen
 shoot help
 click 760 560          # OK
-pause 1
+await_screen MainMenu
 shoot main_menu_after
 zubo_close
 [ ! -e "$tmp/user/levels/cached_thumbnails" ] || { echo "FAIL: the pickers wrote thumbnails of their own"; exit 1; }

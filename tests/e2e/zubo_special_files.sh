@@ -41,10 +41,10 @@ reason() {
 # lets the game run on and closes the message.
 refused() {
     await_dialog "$1" "$2"
-    grep -qF "'$4' $3" "$log" || { kill "$pid"; fail "no \"$3\" for $4"; }
-    pause 0.5
+    grep -qF "'$4' $3" "$log" || fail "no \"$3\" for $4"
+    pause 0.5              # the game's updates go on
     press_reported Ok
-    pause 1
+    await_closed "$1"
 }
 
 for kind in fifo zero folder oversized; do
@@ -59,16 +59,17 @@ for kind in fifo zero folder oversized; do
     "$zubo" "-replay=$replay" >"$tmp/log2-$kind" 2>&1 &
     pid2=$!
     await_end "$pid2"
-    wait "$pid2" || { kill "$pid"; fail "the second copy ended with $?"; }
+    wait "$pid2" || fail "the second copy ended with $?"
     refused "Replay Load Error" 2 "$(reason "$kind")" "$replay"
 
     # In the first level's place in the player's levels folder.
     level="$tmp/user/levels/meadow_1.dat"
     make_special "$kind" "$level" 2M
+    await_screen MainMenu
     keys ctrl+alt+d        # developer keys on
     keys u                 # every stage open
     click 683 237          # Quick Play
-    pause 1.5
+    await_screen LevelScreen
     click 140 170          # the first level
     refused "Load Error" 1 "$(reason "$kind")" "$level"
     rm -rf "$level"

@@ -24,14 +24,16 @@ zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots
 shoot 01_loading
 click 300 462          # Play
+await_screen MainMenu
 shoot 02_main_menu
 click 328 577          # Options
+await_open OPTIONS
 shoot 03_options
 click 405 264          # Colorblind Mode ticked
 shoot 03_options_ticked
 click 405 264          # and unticked
 press_reported Done
-pause 1
+await_closed OPTIONS
 shoot 04_after_options
 click 390 182          # "If this is not you": the players
 await_dialog "WHO ARE YOU?"
@@ -42,25 +44,28 @@ shoot 05_players_certificate
 press_reported CANCEL  # the certificate's: back to the players
 await_dialog "WHO ARE YOU?" 2
 press_reported CANCEL
-pause 1
+await_closed "WHO ARE YOU?"
 click 480 577          # Replays
+await_open "Show Replay"
 shoot 06_replays
 keys Escape
-pause 1
+await_closed "Show Replay"
 keys u                 # every stage open
 click 683 237          # Quick Play
-pause 1.5
+await_screen LevelScreen
 click 140 170          # the first level
-pause 3
+await_screen Board
+await_open "Choose Character"
 shoot 10_board_start
-click 492 503          # Play: the character chosen for the quick play
-pause 1
+press_reported Play    # the character chosen for the quick play
+await_closed "Choose Character"
+await_aim
 move 420 300           # aim down and a little to the right
 shoot 11_board_aiming
-click 420 300          # fire
-pause 0.6
+fire 420 300
+pause 0.6              # the ball on its way
 zubo_shoot 12_board_shot
-pause 5
+pause 5                # the shot plays on
 keys A                 # the extreme fever's letters
 pause 0.4
 zubo_shoot 13_fever_letters
@@ -72,26 +77,28 @@ pause 3
 keys ctrl+f            # the fever's bonus holes in the field
 shoot 15_fever_holes
 keys ctrl+f
-click 40 560           # the board's menu button: the options
+board_menu             # the board's menu button: the options
 shoot 16_board_options
 press_reported "Back To Game"
-pause 1
+await_closed MENU
 keys l                 # the level won
-pause 4
-shoot 17_level_won
-pause 6
+await_log "Level over: "
+pause 1
+zubo_shoot 17_level_won
+await_dialog "Level Complete!"
 shoot 18_level_end
+done_shown=$(shown Done)
 click 763 566          # the replay button: the last shot again, the level's end out of the way
-pause 1.5
+await_button Done $((done_shown + 1))
 shoot 18_level_end_replay
 press_reported Done    # the level's end comes back
-pause 1
+await_dialog "Level Complete!" 2
 shoot 18_level_end_again
 keys ctrl+c            # the character dialog, over the level's end
 await_dialog "Choose Character" 2
 shoot 19_character_dialog
 press_reported Play    # back to the level's end
-pause 1
+await_closed "Choose Character"
 keys ctrl+s            # the lucky spin wheel
 await_dialog "Lucky Spin!"
 shoot 20_lucky_spin

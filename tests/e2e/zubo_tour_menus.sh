@@ -20,22 +20,23 @@ zubo_start -testlog
 zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots
 click 300 462          # Play
-pause 2
+await_screen MainMenu
 click 328 577          # Options
-await_dialog OPTIONS
+await_open OPTIONS
 press_reported Help    # Help, with its pages
+await_screen HelpScreen
 shoot 50_help_page1
 for page in 2 3 4 5 6 7 8; do
     click 466 574      # Next
     shoot 50_help_page$page
 done
 click 770 575          # OK
-pause 1.5
-click 293 375          # Done
-pause 1
+await_screen MainMenu
+press_reported Done
+await_closed OPTIONS
 keys u                 # every stage open
 click 688 521          # Challenges
-pause 1.5
+await_screen TrophyScreen
 shoot 51_challenges
 click 454 567          # Next: a page of three challenges, two windows empty
 shoot 51_challenges_page2
@@ -44,33 +45,36 @@ for page in 3 4 5; do
 done
 shoot 51_challenges_page5   # challenges of three levels: their pictures' collages
 for page in 4 3 2 1; do
-    click 338 567      # Back
+    click 338 567      # Back (the pages change at once)
 done
-pause 0.5
 click 140 170          # the first challenge
+await_open "Choose Character"
 shoot 51_challenge_start
-click 480 495          # Play
-pause 3
+press_reported Play
+await_closed "Choose Character"
+await_aim
 shoot 52_challenge_level
-click 40 560           # the board's menu
-pause 1.5
+board_menu
 leave_to_menu          # Main Menu
 click 683 379          # Duel
-pause 1.5
+await_screen LevelScreen
 click 140 170          # the first level
+await_open "Duel Rules"
 shoot 53_duel_rules
 press_reported Continue
+await_open "Two Player Selection"
 shoot 54_duel_players
 click 400 213          # Play Computer
 click 400 277          # Hard
 shoot 55_duel_computer
-click 418 511          # Play
-pause 3
-move 400 500
-click 400 500          # the player's shot
-pause 9
+press_reported Play
+await_closed "Two Player Selection"
+fire 400 500           # the player's shot (the computer may have begun the duel)
+computer=$(count "Shot fired: player 2 ")
+await_log "Shot fired: player 2 " $((computer + 1))
+pause 1                # the computer's ball on its way
 zubo_shoot 56_duel_computer_turn
-pause 5
+await_shot_end
 zubo_shoot 57_duel_after_computer
 zubo_close
 echo "PASS: the help's pages, a challenge and a duel were shot"

@@ -21,26 +21,31 @@ zubo_start -testlog
 zubo_loaded
 keys ctrl+alt+d        # developer keys on: F11 shoots, b drops a ball
 click 300 462          # Play: no player yet, the certificate
+await_open "NEW USER"
 keys shift+t e s t e r
 shoot 30_certificate
 keys Return            # the seal: a new player starts the adventure
 await_dialog "Welcome to Zubo"
 shoot 31_stage_dialog
 press_reported Ok
-pause 2
+await_closed "Welcome to Zubo"
+await_aim
 keys space             # the pause
 shoot 32_paused
 keys space
 keys ctrl+s            # the lucky spin wheel
 await_dialog "Lucky Spin!"
 shoot 33_lucky_spin
-pause 6
-shoot 34_lucky_spin_prize
-click 400 560          # a shot straight down
-pause 8
-click 40 560           # the board's menu
+pause 6                # the wheel turns and stops on its prize
+zubo_shoot 34_lucky_spin_prize
+await_closed "Lucky Spin!"
+# A shot straight down; the board's menu opens while it is still ending, its points not banked:
+# the shot fired is a game to keep all the same.
+fire 400 560
+board_menu
 shoot 35_board_menu
-leave_to_menu          # Main Menu: the level is kept as a saved game
+leave_to_menu          # Main Menu: "Leave Game?", and the level is kept as a saved game
+grep -q "^\(zubo: \)\{0,1\}Game left: kept$" "$tmp/log" || fail "the game left was not kept"
 shoot 36_main_menu
 click 688 92           # Adventure: the saved game offered
 await_dialog "Continue Game?"
@@ -48,13 +53,16 @@ shoot 37_continue_question
 press_reported "Restart Level"
 await_dialog "Welcome to Zubo" 2
 press_reported Ok      # past the stage's introduction again
-pause 2
+await_closed "Welcome to Zubo"
+await_aim
 keys ctrl+1            # one orange peg left, on the right
-pause 0.5
-# A ball dropped onto it, found by its colour: the fever.
-orange_peg || { kill "$pid"; fail "no orange peg found"; }
+# The picture comes from a frame drawn after the key: the window shows the peg alone. A ball
+# dropped onto it, found by its colour: the fever.
+zubo_shoot 38_one_orange_left
+orange_peg || fail "no orange peg found"
 move ${spot% *} $((${spot#* } - 15))
 keys b
+await_log "Shot fired: " 2
 pause 0.3
 zubo_shoot 38_last_peg
 pause 1.5
@@ -67,11 +75,11 @@ await_dialog "Level C[a-z]*!"
 pause 3                # the score counted up
 zubo_shoot 42_level_end
 press_reported "Main Menu"
-pause 2
+await_screen MainMenu
 click 47 562           # Quit
 await_dialog "Quit Zubo?"
 shoot 43_quit_question
 press_reported NO
-pause 1
+await_closed "Quit Zubo?"
 zubo_close
 echo "PASS: the tour of a new player's adventure was shot"

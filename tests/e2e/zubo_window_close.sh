@@ -17,7 +17,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 zubo_start -record -testlog
-pause 1
+zubo_loaded
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 
 # A second copy hands over to the running one and ends with 0 at once.
@@ -40,7 +40,7 @@ log="$tmp/log3"
 zubo_start -testlog
 # The game tells the player in its own window once it runs; closed before its first update, it
 # could only say so in a message box at the end, which nobody here answers.
-pause 1
+zubo_loaded
 zubo_close 3
 [ "$(grep -c "Not saved: Unable to lock $tmp/blocked/config/LocalMachine.settings: Not a directory" "$tmp/log3")" -eq 1 ] ||
     fail "the failed settings save was not reported exactly once"
@@ -54,6 +54,7 @@ box_width() {
         awk -v box="\"$title\": ()" 'index($0, box) { split($(NF - 1), size, "x"); print size[1]; exit }'
 }
 box_shown() { [ -n "$(box_width)" ]; }
+box_gone() { ! box_shown; }
 for signal in TERM KILL; do
     log="$tmp/log-$signal"
     ZUBO_CONFIG_DIR="$tmp/config-$signal"
@@ -61,9 +62,10 @@ for signal in TERM KILL; do
     zubo_loaded
     mv "$ZUBO_CONFIG_DIR" "$ZUBO_CONFIG_DIR.gone"
     : >"$ZUBO_CONFIG_DIR"
-    "$python" "$here/close_window.py" "$window" || { kill "$pid"; fail "could not send the close request"; }
+    "$python" "$here/close_window.py" "$window" || fail "could not send the close request"
+    what="the message box"
     await box_shown
-    [ "$(box_width)" -le 640 ] || { kill "$pid"; fail "the message box is $(box_width) pixels wide"; }
+    [ "$(box_width)" -le 640 ] || fail "the message box is $(box_width) pixels wide"
     kill -"$signal" "$pid"
     await_end
     wait "$pid"
@@ -71,8 +73,10 @@ for signal in TERM KILL; do
     expected=3
     [ "$signal" = TERM ] || expected=137
     [ "$rc" -eq "$expected" ] || fail "exit code $rc after SIG$signal at the message box"
-    # The box goes with the program (a run that keeps it meets the test's time limit).
-    while box_shown; do sleep 0.1; done
+    # The box goes with the program.
+    pid=""
+    what="the message box to go with the program"
+    await box_gone
 done
 grep -q "Your progress could not be saved: " "$tmp/log-TERM" || fail "the message box's text was not logged"
 echo "PASS: window opened, ran, closed cleanly"

@@ -3,8 +3,7 @@
 # which frames the window, sizes it as asked and makes it full screen): a first start takes the largest
 # whole multiple of 800 x 600 that fits the screen; the window resized to another shape shows the
 # picture at its shape with black bars, read back from the X server; full screen (Alt+Enter) fits
-# it into the screen and comes back to the window's size, also with the board's menu open, which
-# then keeps the window as it closes; and at every size real buttons are
+# it into the screen and comes back to the window's size; and at every size real buttons are
 # clicked where the window shows them: Play, Options and its boxes, Quick Play and a level, a
 # shot, the board's menu, Main Menu, Quit. The screenshot key gives the game's 800 x 600 picture
 # at any size. The window's size and the smooth scaling chosen in Options come back at the next
@@ -28,7 +27,8 @@ wm_running() {
     kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log"; echo "FAIL: the window manager ended"; exit 1; }
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
-until wm_running; do sleep 0.1; done
+what="the window manager to manage the screen"
+await wm_running
 screen=$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 sw=${screen%x*}
 sh=${screen#*x}
@@ -55,27 +55,29 @@ spress() {
     [ $# -eq 5 ] || { kill "$pid"; fail "no button \"$1\" was reported"; }
     sclick $(($2 + $4 / 2)) $(($3 + $5 / 2))
 }
-# The window shows the picture where the game fits it, black around it.
+# Waits until the window shows the picture where the game fits it, black around it (the game
+# draws at a new size in the frames after the X server gave it), and keeps the window's picture.
+bars_ok() { $scale bars "$window" "$ww" "$wh" "$vx" "$vy" "$vw" "$vh" >/dev/null 2>&1; }
 bars_shown() {
-    $scale bars "$window" "$ww" "$wh" "$vx" "$vy" "$vw" "$vh" || {
-        "$python" "$here/x11_window.py" save "$window" "$artifacts/$1.png"
-        kill "$pid"
-        fail "the window of ${ww}x$wh does not show the picture at $vx,$vy ${vw}x$vh ($1)"
-    }
+    what="the window of ${ww}x$wh to show the picture at $vx,$vy ${vw}x$vh ($1)"
+    await bars_ok
     "$python" "$here/x11_window.py" save "$window" "$artifacts/$1.png"
 }
 # The board's menu (dialog 16) reported last at rest with its Fullscreen box (2) ticked or unticked ($1).
-menu_fullscreen_box() {
+menu_box_is() {
     shown=$(sed -n 's/.*Checkbox 2 \([a-z]*\) of dialog 16 at .*/\1/p' "$tmp/log" | tail -n 1)
-    [ "$shown" = "$1" ] || { kill "$pid"; fail "the menu's Fullscreen box is ${shown:-not reported}, not $1"; }
+    [ "$shown" = "$1" ]
+}
+menu_fullscreen_box() {
+    menu_box_is "$1" || { kill "$pid"; fail "the menu's Fullscreen box is ${shown:-not reported}, not $1"; }
 }
 # Gives the window the size w x h at the top left of the screen, and waits until the X server
 # has it so.
 resize() {
     $scale place "$window" 0 0 "$1" "$2" || { kill "$pid"; fail "could not size the window"; }
+    what="the window at ${1}x$2"
     await window_shown "$title" "$1x$2"
     size_is "$1" "$2"
-    pause 0.5
 }
 # The largest whole multiple of 800 x 600 that fits the screen (the window manager keeps no part
 # of it for a panel), a caption's height and the margins left.
@@ -91,7 +93,7 @@ wait_for_window "$title" "$first"
 size_is $((800 * times)) $((600 * times))
 zubo_loaded
 sclick 300 462                 # Play
-pause 1.5
+await_screen MainMenu
 bars_shown "1_first_start_$first"
 keys ctrl+alt+d                # developer keys on: F11 shoots
 zubo_shoot "2_screenshot_$first"
@@ -109,7 +111,7 @@ sclick $(($1 + $3 / 2)) $(($2 + $4 / 2))  # Smooth Scaling
 await grep -q "Checkbox 9 ticked of dialog 16" "$tmp/log"
 zubo_shoot "4_options_smooth_scaling"
 spress Done
-pause 1.5
+await_closed OPTIONS
 bars_shown "5_wide_smooth_${ww}x$wh"
 
 # A window taller than the picture's shape: bars above and below. A level and a shot.
@@ -117,49 +119,53 @@ resize $((sw / 2)) $((sh * 9 / 10))
 bars_shown "6_tall_${ww}x$wh"
 keys u                         # every stage open
 sclick 683 237                 # Quick Play
-pause 1.5
+await_screen LevelScreen
 sclick 140 170                 # the first level
-await grep -q "Level started: " "$tmp/log"
-await_dialog "Choose Character"  # a new player's first level
-pause 2                        # the dialog waits for the player
+await_log "Level started: "
+await_open "Choose Character"  # a new player's first level
 spress Play
-pause 3
+await_closed "Choose Character"
+await_aim
 smove 298 385                  # aim at an orange peg low on the left of the first level
-pause 0.5
+pause 0.5                      # the launcher turns to the pointer
 zubo_shoot "7_aiming_${ww}x$wh"
-sclick 298 385                 # fire
-pause 0.6
+sclick 298 385                 # fire: the click at the scaled place fires the ball
+await_log "Shot fired: player 1 shot 1"
+pause 0.6                      # the ball on its way
 zubo_shoot "8_shot_${ww}x$wh"
-pause 6                        # the shot
+await_shot_end
 
 # Full screen and back: the picture fitted into the screen, then the window as it was.
 keys alt+Return
+what="the window full screen at $screen"
 await window_shown "$title" "$screen"
 size_is "$sw" "$sh"
-pause 1
 bars_shown "9_full_screen_$screen"
 sclick 40 560                  # the board's menu
 await_dialog MENU
 menu_fullscreen_box ticked
-# Alt+Enter with the menu open: the window comes back, the menu's Fullscreen box shows it, and
-# the menu, which applies its boxes as it closes, leaves the game in the window.
+# Alt+Enter with the menu open: the window comes back, the menu (laid out again) shows it in its
+# Fullscreen box, and the menu, which applies its boxes as it closes, leaves the game in the window.
 keys alt+Return
+what="the window at $((sw / 2))x$((sh * 9 / 10)) again"
 await window_shown "$title" "$((sw / 2))x$((sh * 9 / 10))"
 size_is $((sw / 2)) $((sh * 9 / 10))
-pause 1
+await_dialog MENU 2
 menu_fullscreen_box unticked
 spress "Back To Game"
-pause 1.5
+await_closed MENU
+pause 1.5                      # time for a switch the closing menu might ask for
 window_shown "$title" "${ww}x$wh" || { kill "$pid"; fail "closing the menu switched the window back to full screen"; }
 bars_shown "10_window_again_${ww}x$wh"
 sclick 40 560                  # the board's menu
 await_dialog MENU 3
 menu_fullscreen_box unticked
-# Leaving asks first since a shot was fired: the click at the scaled place fired it.
+# Leaving asks first since a shot was fired.
 spress "Main Menu"
 await_dialog "Leave Game?"
 spress Leave
-pause 3
+await_log "Game left: kept"
+await_screen MainMenu
 spress Quit
 await_dialog "Quit Zubo?"
 spress YES

@@ -11,14 +11,14 @@ trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
-"$saver" -install >"$tmp/log" 2>&1 || fail "-install failed"
+run_to_end "$saver" -install
+[ "$rc" -eq 0 ] || fail "-install failed"
 "$saver" >"$tmp/log" 2>&1 &
 pid=$!
 wait_for_window "Zubo ScreenSaver Setup" 562x174
-sleep 0.5
+# The dialog takes the clicks in their order from its window's queue, once the window is shown.
 for point in "270 60" "270 99" "507 32"; do
-    "$python" "$here/x11_window.py" click "$window" $point || { kill "$pid"; fail "could not click at $point"; }
-    sleep 0.3
+    click $point
 done
 await_end
 settings=$(cat "$tmp/config/LocalMachine.settings")

@@ -6,12 +6,11 @@
 set -u
 zubo=$1
 saver=$2
+here=$(dirname "$0")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; cat "$tmp/log" 2>/dev/null; exit 1; }
+. "$here/zubo_run.sh"
 export SDL_AUDIODRIVER=dummy
-export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$tmp/config"
 printf '[Control Panel\\Desktop]\nSCRNSAVE.EXE=sz:/usr/bin/stars\n' >"$tmp/config/CurrentUser.settings"
 
@@ -21,15 +20,15 @@ grep -q "SCRNSAVE.EXE=sz:$saver" "$tmp/config/CurrentUser.settings" || fail "the
 # An ordinary start tells the launcher where the game is.
 "$zubo" >"$tmp/log" 2>&1 &
 pid=$!
-until grep -q "^Executable=sz:" "$tmp/config/LocalMachine.settings" 2>/dev/null; do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill "$pid" 2>/dev/null
+what="the game's own place in its settings"
+await grep -q "^Executable=sz:" "$tmp/config/LocalMachine.settings"
+kill "$pid"
+await_end
 wait "$pid"
 grep -q "^Executable=sz:$zubo$" "$tmp/config/LocalMachine.settings" || fail "the game did not register itself"
 
-"$saver" /s >"$tmp/log" 2>&1 || fail "the launcher failed"
+run_to_end "$saver" /s
+[ "$rc" -eq 0 ] || fail "the launcher failed"
 grep -q "^No User Profile" "$tmp/user/ScrError.txt" || fail "the game did not run as the screen saver"
 grep -q "SCRNSAVE.EXE=sz:/usr/bin/stars$" "$tmp/config/CurrentUser.settings" ||
     fail "the previous screen saver was not put back"

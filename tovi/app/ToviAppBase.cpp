@@ -220,6 +220,7 @@ void ToviAppBase::Init() {
     // when the system has no sound device.
     if (!mSoundManager)
         mSoundManager = TOVI_NEW DSoundManager(mNoSound ? 0 : mMainWindowHandle, mUseFmod, mDSoundLibrary);
+    mSoundManager->SetWaveOutVolume(SoundManager::kStartingWaveOutVolume);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mHiddenWindowHandle);
     SetMusicVolume(mMusicVolume);

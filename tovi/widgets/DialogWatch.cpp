@@ -1,6 +1,10 @@
 #include "tovi/widgets/DialogWatch.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "tovi/widgets/ButtonWidget.h"
 #include "tovi/widgets/Checkbox.h"
@@ -31,18 +35,30 @@ void CollectShown(const WidgetContainer& parent, std::vector<const Control*>& ou
     }
 }
 
+// The widget's class without its namespaces ("MainMenu").
+std::string ClassName(const Widget& w) {
+    const char* mangled = typeid(w).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    const size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
 }  // namespace
 
 DialogWatch::DialogWatch(int restUpdates) : mRestUpdates(restUpdates) {}
 
-std::string DialogWatch::Report(const Widget& widget, const WidgetContainer& manager) {
+std::string DialogWatch::Report(const Widget& widget, const WidgetContainer& manager, std::string& closing) {
     std::vector<const ButtonWidget*> buttons;
     std::vector<const Checkbox*> boxes;
     std::string report, owner;
     if (const auto* dialog = dynamic_cast<const Dialog*>(&widget)) {
         owner = "dialog " + std::to_string(dialog->mId);
-        report =
-            "Dialog " + std::to_string(dialog->mId) + " \"" + dialog->mHeader + "\" at rest " + Place(widget);
+        const std::string name = "Dialog " + std::to_string(dialog->mId) + " \"" + dialog->mHeader + "\"";
+        report = name + " at rest " + Place(widget);
+        closing = name + " closed";
         // The yes and no buttons stand on the manager in front of the dialog, and so may other
         // buttons the dialog listens to.
         for (const ButtonWidget* b : {dialog->mYesButton, dialog->mNoButton})
@@ -59,7 +75,8 @@ std::string DialogWatch::Report(const Widget& widget, const WidgetContainer& man
         }
     } else if (!dynamic_cast<const ButtonWidget*>(&widget)) {
         owner = "screen";
-        report = "Screen at rest " + Place(widget);
+        report = "Screen at rest " + Place(widget) + ": " + ClassName(widget);
+        closing = "Screen closed: " + ClassName(widget);
     } else {
         return {};
     }
@@ -81,20 +98,25 @@ std::vector<std::string> DialogWatch::Update(const WidgetContainer& manager) {
     std::vector<std::string> lines;
     for (const Widget* child : manager.Children()) {
         if (!child->mVisible) continue;
-        std::string report = Report(*child, manager);
+        std::string closing;
+        std::string report = Report(*child, manager, closing);
         if (report.empty()) continue;
         Watched w;
         if (auto seen = mWatched.find(child); seen != mWatched.end()) w = seen->second;
         if (report != w.report) {
-            w = Watched{std::move(report)};
+            // Moved or changed: reported again once it rests again, and closed as it was last named.
+            w = Watched{std::move(report), 0, false, std::move(w.closing)};
         } else if (!w.reported && ++w.still >= mRestUpdates) {
             w.reported = true;
+            w.closing = std::move(closing);
             size_t start = 0;
             for (size_t end; (end = w.report.find('\n', start)) != std::string::npos; start = end + 1)
                 lines.push_back(w.report.substr(start, end - start));
         }
         now[child] = std::move(w);
     }
+    for (const auto& [widget, w] : mWatched)
+        if (!w.closing.empty() && now.count(widget) == 0) lines.push_back(w.closing);
     mWatched = std::move(now);
     return lines;
 }

@@ -14,14 +14,18 @@ class WidgetContainer;
 // kept the same place, size and labels for a number of updates in a row (a dialog or a button that
 // slides in is reported where it stops). A report is a line for the dialog or screen and one for each
 // shown button and check box (enabled or not; a dialog's own and those it listens to on the manager;
-// a check box by its id and whether it is ticked), in window coordinates:
+// a check box by its id and whether it is ticked), in window coordinates; a screen is named by its
+// class:
 //   Dialog 10 "Level Complete!" at rest at 180,120 440x360
 //   Button 1001 "Next Level" of dialog 10 at 410,430 170x40
 //   Checkbox 2 unticked of dialog 16 at 72,200 182x30
-//   Screen at rest at 0,0 800x600
+//   Screen at rest at 0,0 800x600: MainMenu
 //   Button 0 "Continue" of screen at 310,530 180x50
-// One that changes after its report is reported again once it rests again; one that leaves the
-// manager or is hidden is forgotten, and reported anew when it comes back.
+// One that changes after its report is reported again once it rests again. One that leaves the
+// manager or is hidden after a report (slid out or not) is reported closed, and anew when it
+// comes back:
+//   Dialog 10 "Level Complete!" closed
+//   Screen closed: MainMenu
 class DialogWatch {
 public:
     explicit DialogWatch(int restUpdates = 20);
@@ -34,10 +38,12 @@ private:
         std::string report;
         int still = 0;
         bool reported = false;
+        // The line that says it closed, once it has been reported at rest.
+        std::string closing;
     };
-    // The report of a top-level widget of the manager; empty for one that is neither a dialog nor
-    // holds buttons.
-    static std::string Report(const Widget& widget, const WidgetContainer& manager);
+    // The report of a top-level widget of the manager, and the line that will say it closed;
+    // empty for one that is neither a dialog nor holds buttons.
+    static std::string Report(const Widget& widget, const WidgetContainer& manager, std::string& closing);
 
     int mRestUpdates;
     std::map<const Widget*, Watched> mWatched;

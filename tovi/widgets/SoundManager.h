@@ -24,8 +24,15 @@ public:
     virtual SoundInstance* NewInstance(int id) = 0;
     virtual void FreeAllSounds() = 0;
     virtual void FreeAllChannels() = 0;
+    // The program's own master gain over everything it plays (0 to 1), in place of the system's
+    // wave-out volume, which is never touched.
     virtual double WaveOutVolume() = 0;
     virtual void SetWaveOutVolume(double volume) = 0;
+    // The master gain the program starts with (-5 dB): room for the loudest moments of ordinary
+    // play at the starting music and sound volumes (the cannon, the first low hits of a shot that
+    // come 25 to 45 ms apart, the point boost and the music at once, each effect peaking at up to
+    // -6 dBFS), so that the output's limiter stays idle on them.
+    static constexpr double kStartingWaveOutVolume = 0.5623;
     virtual void Flush() = 0;
     virtual void SetWindow(uint32_t window, bool windowed) = 0;
     virtual void StopAll() = 0;

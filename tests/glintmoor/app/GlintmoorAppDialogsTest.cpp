@@ -332,21 +332,21 @@ TEST_F(GlintmoorAppDialogs, RenamingKeepsTheCurrentPlayerAndRefusesATakenName) {
 }
 
 TEST_F(GlintmoorAppDialogs, LeavingAsksOnlyWhileTheQuestionIsNew) {
+    // A shot fired is a game to keep even before its points are banked (no score yet); a board
+    // that may not save (a level from the editor, a replay's) keeps none.
     struct Case {
         bool gameToSave, firedShot;
         int count;
-        bool asks;
+        bool saveAllowed, asks;
     } cases[] = {
-        {true, true, 2, true},
-        {true, true, 3, false},
-        {true, false, 0, false},
-        {false, true, 0, false},
+        {true, true, 2, true, true},    {true, true, 3, true, false},  {true, false, 0, true, false},
+        {false, true, 0, true, true},   {false, true, 0, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gameToSave << c.firedShot << c.count);
+        SCOPED_TRACE(testing::Message() << c.gameToSave << c.firedShot << c.count << c.saveAllowed);
         DialogApp app;
         app.MakePlayers({"Wren"}, "Wren");
-        app.ShowGameBoard(c.gameToSave, c.firedShot);
+        app.ShowGameBoard(c.gameToSave, c.firedShot)->saveAllowed = c.saveAllowed;
         app.mCurrentPlayer->mLeaveNoticeCount = c.count;
         app.AskLeaveGame();
         EXPECT_EQ(app.Header(GlintmoorApp::kLeaveGameDialog), c.asks ? "Leave Game?" : "");

@@ -40,10 +40,12 @@
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/screens/AdventureScreen.h"
 #include "glintmoor/screens/CharacterDialog.h"
+#include "glintmoor/screens/ContinueDialog.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/MyReplayEdit.h"
 #include "glintmoor/screens/ReplayFileDialog.h"
 #include "glintmoor/screens/LevelScreen.h"
+#include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/TrophyScreen.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/playfield/TrophyInfo.h"
@@ -210,6 +212,38 @@ TEST_F(GamePaths, LeavingAGameAsksOnlyOnceAShotWasFiredAndTheGameIsKept) {
     EXPECT_NE(app->mMainMenu, nullptr);
     EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(wren.mLeaveNoticeCount, 1);
+}
+
+// A new player's first shot, left while it is still ending (its points not banked): the game is
+// kept as after the shot, with the question first, and offered again from the main menu.
+TEST_F(GamePaths, AGameLeftWhileItsFirstShotIsStillEndingIsKeptAndOffered) {
+    struct Case {
+        const char* mode;
+        int gameMode, challenge, menuButton;
+    } cases[] = {{"adventure", 1, 0, MainMenu::kAdventure},
+                 {"quick play", 2, 0, MainMenu::kQuickPlay},
+                 {"challenge", 4, 17, MainMenu::kChallenge}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PlayerInfo& wren = *app->mCurrentPlayer;
+        const std::filesystem::path saved = user.Path() / wren.GetSaveGamePath(c.gameMode);
+        app->mCurrentChallengeId = c.challenge;
+        Board* board = app->StartLevel(c.gameMode, 0, 0);
+        ASSERT_TRUE(ZuboTest::ShootAtAnOrangePeg(*app));
+        ASSERT_EQ(board->logicMgr->score[0], 0);
+
+        app->AskLeaveGame();
+        ASSERT_EQ(app->Header(GlintmoorApp::kLeaveGameDialog), "Leave Game?");
+        app->OnDialogButtonRelease(GlintmoorApp::kLeaveGameDialog, kYes);
+        EXPECT_EQ(app->mBoard, nullptr);
+        ASSERT_NE(app->mMainMenu, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(saved));
+
+        app->mMainMenu->OnButtonRelease(c.menuButton);
+        EXPECT_EQ(app->Header(ContinueDialog::kDialogId), "Continue Game?");
+        app->KillDialogById(ContinueDialog::kDialogId);
+        std::filesystem::remove(saved);
+    }
 }
 
 TEST_F(GamePaths, AMoveToggleShapeThatIsHitThrowsDebrisOnTheBoard) {

@@ -19,12 +19,15 @@
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/sdl/Audio.h"
 #include "tovi/widgets/MusicInterface.h"
+#include "tovi/widgets/SoundManager.h"
 
 using namespace Tovi;
 
 namespace {
 
 const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+// A song heard at the program's starting master gain: an output well over silence (RMS).
+const double kHeard = 300.0 * SoundManager::kStartingWaveOutVolume;
 
 class MusicApp : public GlintmoorApp {
 public:
@@ -44,7 +47,8 @@ public:
     }
 };
 
-// The application on the built content with its music on an offline audio engine, at full volume.
+// The application on the built content with its music on an offline audio engine; the master gain is
+// what the application starts with, and full again after the test.
 class MusicScope {
 public:
     MusicScope() {
@@ -56,6 +60,7 @@ public:
         Platform::Audio::SetMasterVolume(65535);
     }
     ~MusicScope() {
+        Platform::Audio::SetMasterVolume(65535);
         Platform::Audio::SetOfflineMode(false);
         Platform::CommandLine::Set(std::vector<std::string>{});
         Platform::Paths::SetUserDir({});
@@ -99,7 +104,7 @@ TEST(GlintmoorAppMusic, TheFeverThemeTakesOverWithoutCuttingTheLevelSong) {
         out.insert(out.end(), after.begin(), after.end());
 
         const double playing = Rms(out, before - 4410, before);
-        ASSERT_GT(playing, 300.0) << "the level's song is not heard";
+        ASSERT_GT(playing, kHeard) << "the level's song is not heard";
         // The theme begins with a breath of silence (50 ms). Over it the level's song still sounds
         // at first, and the output moves no more from frame to frame than the song did.
         EXPECT_GT(Rms(out, before, before + 882), 0.3 * playing);
@@ -136,12 +141,12 @@ TEST(GlintmoorAppMusic, ALevelPlaysItsSongFromItsStartAndAfterItsFirstShot) {
         }
         // The song's first two seconds (the output runs only as the test renders it).
         const auto loaded = Render(2 * 44100);
-        EXPECT_GT(Rms(loaded, 44100, 2 * 44100), 300.0) << "no song under the level";
+        EXPECT_GT(Rms(loaded, 44100, 2 * 44100), kHeard) << "no song under the level";
 
         ASSERT_TRUE(ZuboTest::FireAtAnOrangePeg(app));
         EXPECT_TRUE(app.mMusicInterface->IsSongPlaying(song));
         const auto shot = Render(2 * 44100);
-        EXPECT_GT(Rms(shot, 44100, 2 * 44100), 300.0) << "the song stopped with the shot";
+        EXPECT_GT(Rms(shot, 44100, 2 * 44100), kHeard) << "the song stopped with the shot";
     }
     GetPlayFieldState().Reset();
 }

@@ -34,9 +34,9 @@ inline bool RunUntil(Tovi::GlintmoorApp& app, const std::function<bool()>& done,
     return done();
 }
 
-// The player aims at the first orange peg of the shown board and clicks; true once the shot is
-// over and the rules wait for the next aim.
-inline bool FireAtAnOrangePeg(Tovi::GlintmoorApp& app) {
+// The player aims at the first orange peg of the shown board and clicks; true once the ball is in
+// play.
+inline bool ShootAtAnOrangePeg(Tovi::GlintmoorApp& app) {
     Tovi::Board& board = *app.mBoard;
     Tovi::LogicMgr& rules = *board.logicMgr;
     if (!RunUntil(app, [&] { return rules.state == Tovi::LogicMgr::kStateAiming && rules.fireLock == 0; }))
@@ -47,8 +47,13 @@ inline bool FireAtAnOrangePeg(Tovi::GlintmoorApp& app) {
     for (int i = 0; i < 50; ++i) app.UpdateApp();  // the launcher turns to the pointer
     app.mWidgetManager->OnMouseDown(x, y, 1);
     app.mWidgetManager->OnMouseUp(x, y, 1);
-    if (!RunUntil(app, [&] { return rules.state == Tovi::LogicMgr::kStateBallInPlay; })) return false;
-    return RunUntil(app, [&] { return rules.state == Tovi::LogicMgr::kStateAiming; });
+    return RunUntil(app, [&] { return rules.state == Tovi::LogicMgr::kStateBallInPlay; });
+}
+
+// As ShootAtAnOrangePeg; true once the shot is over and the rules wait for the next aim.
+inline bool FireAtAnOrangePeg(Tovi::GlintmoorApp& app) {
+    Tovi::LogicMgr& rules = *app.mBoard->logicMgr;
+    return ShootAtAnOrangePeg(app) && RunUntil(app, [&] { return rules.state == Tovi::LogicMgr::kStateAiming; });
 }
 
 }  // namespace ZuboTest

@@ -560,12 +560,13 @@ TEST(GameMix, TheLoudestPairOverTheLoudestTrackNeverReachesFullScale) {
     EXPECT_GT(peak, 26000);  // still loud: held, not pushed down
 }
 
-// A dense shot as the rules sound it: 20 peg hits 110 ms apart, the first
-// eleven semitones down and each further one a semitone higher, and the point
-// boost with one of them, over the loudest level song, at the volumes a new
-// player has. Started at points spread over the song, what the mixer sums stays
-// under its limiter's ceiling (-1 dBFS) in nearly every trial, so the limiter
-// seldom acts and the song does not duck under the shot.
+// A dense shot as the rules sound it: the cannon, then 20 peg hits, the first eleven semitones
+// down and each further one a semitone higher. The ball meets the first pegs low on the field
+// right after the cannon: the first three hits come 25 to 45 ms after the cannon and after each
+// other, the others 110 ms apart; the point boost sounds with one of them. Over the loudest level
+// song, at the volumes a new player starts with (music, sounds and the program's master gain),
+// started at points spread over the song, what the mixer sums stays under its limiter's ceiling
+// (-1 dBFS) in every trial: the limiter stays idle and the song does not duck under the shot.
 TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
     constexpr double kStartingVolume = 0.85;  // the settings' music and sound volumes at first
     ZuboTest::AudioScope scope;
@@ -574,17 +575,17 @@ TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
     Tovi::DSoundManager sound(scope.window, false, scope.dsound);
     ASSERT_TRUE(sound.LoadSoundInto(0, "sounds\\peghit"));
     ASSERT_TRUE(sound.LoadSoundInto(1, "sounds\\pointboost"));
+    ASSERT_TRUE(sound.LoadSoundInto(2, "sounds\\cannonshot"));
     Tovi::BassMusicInterface player(scope.window);
     ASSERT_TRUE(player.LoadSong(int(track), "music\\" + SongBook::All()[track].file));
     player.SetMusicVolume(kStartingVolume);
     sound.SetOverallVolume(kStartingVolume);
-    // The mixer at a quarter of the master volume: a sum that stays under the
-    // ceiling passes unchanged, so the output over the master gain is the sum
-    // before the limiter at the full master volume.
-    Tovi::Platform::Audio::SetMasterVolume(16384);
-    const double master = 16384.0 / 65535.0;
+    // The mixer at a quarter of the starting master gain: a sum that stays under the ceiling passes
+    // unchanged, so four times the output is the sum before the limiter at the starting gain.
+    Tovi::Platform::Audio::SetMasterVolume(uint32_t(Tovi::SoundManager::kStartingWaveOutVolume / 4 * 65535));
+    const double master = 0.25;
 
-    constexpr int kHits = 20, kTrials = 40;
+    constexpr int kHits = 20, kTrials = 40, kEarlyHits = 3;
     constexpr size_t kGap = 4851;  // 110 ms
     const int64_t frames = SongBook::All()[track].Frames();
     const int64_t span = frames - int64_t(kHits * kGap + 3 * 44100);
@@ -597,8 +598,12 @@ TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
             for (int16_t v : ZuboTest::AudioScope::Render(n)) peak = std::max(peak, std::abs(int(v)));
         };
         render(Tovi::Platform::MusicPlayer::kFadeInFrames + 4410);
+        ASSERT_TRUE(sound.NewInstance(2)->Play(false, true));
         const int boostAt = trial * 7 % kHits;
         for (int hit = 0; hit < kHits; ++hit) {
+            // 25 to 45 ms, in 5 ms steps, from trial to trial.
+            const size_t early = size_t(44100 * (25 + 5 * ((trial + 2 * hit) % 5)) / 1000);
+            render(hit < kEarlyHits ? early : kGap);
             if (hit == boostAt) {
                 ASSERT_TRUE(sound.NewInstance(1)->Play(false, true));
             }
@@ -606,9 +611,8 @@ TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
             ASSERT_NE(instance, nullptr);
             instance->ShiftPitch(hit + 1 - 12);
             ASSERT_TRUE(instance->Play(false, true));
-            render(kGap);
         }
-        render(44100 + 22050);  // every hit rung out
+        render(kGap + 44100 + 22050);  // every hit rung out
         player.HaltSong(int(track));
         ZuboTest::AudioScope::Render(Tovi::Platform::MusicPlayer::kStopFadeFrames);
         peaks.push_back(20.0 * std::log10(peak / master / 32768.0));
@@ -620,7 +624,7 @@ TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
         "dBFS, median %.1f\n",
         SongBook::All()[track].file.c_str(), int(under), kTrials, peaks.front(), peaks.back(),
         peaks[peaks.size() / 2]);
-    EXPECT_GE(double(under), 0.95 * kTrials);
+    EXPECT_EQ(under, kTrials);
 }
 
 // The builder is deterministic: a second run writes the same bytes as the

@@ -51,11 +51,17 @@ TEST(ScreenModeTest, SharedImages) {
     ScopedDisplayFormat scoped(Display::FormatX8R8G8B8());
     DisplayTestApp app;
     ASSERT_EQ(app.ReinitDisplay(), 0);
+    // The decoding of the first image waits until the second thread has asked for it, so that the
+    // question comes while the image is loading (and the decoder is this thread's).
     static std::atomic<int> decodes{0};
+    static std::atomic<bool> decoding{false}, asked{false};
     ToviAppBase::sImageFileDecoder = [](const std::string& name, std::vector<uint32_t>& pixels, int& w,
                                         int& h) {
         ++decodes;
         if (name.find("missing") != std::string::npos) return false;
+        decoding = true;
+        while (!asked) std::this_thread::yield();
+        // The question reaches the registry meanwhile, mostly: either way it gets the loaded image.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         w = 2;
         h = 1;
@@ -63,14 +69,15 @@ TEST(ScreenModeTest, SharedImages) {
         return true;
     };
     decodes = 0;
+    decoding = asked = false;
     {
         SharedImageHandle a, b, c, bad;
         bool isNew = false;
-        // A second thread asks for the same new name meanwhile: it gets the
-        // image only once it has loaded.
+        // A second thread asks for the same new name while it loads: it gets the image only once it
+        // has loaded.
         std::thread other([&] {
-            // Once the first request decodes the file.
-            while (decodes.load() == 0) std::this_thread::yield();
+            while (!decoding) std::this_thread::yield();
+            asked = true;
             bool otherNew = true;
             app.GetSharedImage(b, "images\\Ball.png", "", &otherNew);
             EXPECT_FALSE(otherNew);

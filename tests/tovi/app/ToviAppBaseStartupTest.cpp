@@ -25,6 +25,7 @@
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
+#include "tovi/platform/sdl/Audio.h"
 #include "tovi/platform/sdl/MessageBox.h"
 #include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/Settings.h"
@@ -335,6 +336,8 @@ TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
             EXPECT_EQ(dynamic_cast<Tovi::FModMusicInterface*>(app.mMusicInterface) != nullptr,
                       !noSound && useFmod);
             ASSERT_NE(app.mMusicInterface, nullptr);
+            // The program's own master gain starts with room over the loudest moments of play.
+            EXPECT_NEAR(app.GetMasterVolume(), Tovi::SoundManager::kStartingWaveOutVolume, 1e-4);
             std::unique_ptr<Tovi::Font> font(
                 Tovi::ControlFont::Make(&app, "DejaVu Sans", 10, 0, false, false, false));
             EXPECT_EQ(dynamic_cast<Tovi::SysFont*>(font.get()) != nullptr, !noSound) << noSound;
@@ -342,6 +345,7 @@ TEST_F(StartupTest, InitMakesSoundMusicAndControlFonts) {
             EXPECT_FALSE(Tovi::ImageLib::JPEG2000CodecLoaded());
         }
         Tovi::ControlFont::SetMaker(before);
+        Tovi::Platform::Audio::SetMasterVolume(65535);
     }
 }
 

@@ -488,6 +488,37 @@ TEST(SurfaceBlitterTest, FillsSaturateAndLinesWalk) {
     }
 }
 
+// A translucent fill rounds as its format says: on 16 bits the colour's part is rounded up from
+// half a unit and each channel of the pixel below keeps a unit's rounding; on 32 bits the colour's
+// part is rounded from just under half and the pixel below is truncated. Each row is a pixel where
+// a change of one unit in one of those roundings changes a channel.
+TEST(SurfaceBlitterTest, TranslucentFillsRoundAsTheirFormatSays) {
+    struct Case {
+        const char* format;
+        Platform::PixelFormat pixels;
+        uint32_t below;
+        Color colour;
+        uint32_t filled;
+    } cases[] = {
+        {"R5G6B5", Display::FormatR5G6B5(), 0xBD48, Color::ColorRGBA(38, 230, 96, 196), 0x46AA},
+        {"R5G6B5", Display::FormatR5G6B5(), 0x7059, Color::ColorRGBA(243, 208, 116, 69), 0x89F5},
+        {"X1R5G5B5", Display::FormatX1R5G5B5(), 0x2A20, Color::ColorRGBA(9, 208, 191, 232), 0x0B15},
+        {"X1R5G5B5", Display::FormatX1R5G5B5(), 0x619D, Color::ColorRGBA(124, 47, 231, 160), 0x48FB},
+        {"X1R5G5B5", Display::FormatX1R5G5B5(), 0x596B, Color::ColorRGBA(251, 141, 18, 59), 0x6168},
+        {"X8R8G8B8", Display::FormatX8R8G8B8(), 0x79D5EE, Color::ColorRGBA(100, 149, 191, 191), 0x69A5CB},
+        {"X8R8G8B8", Display::FormatX8R8G8B8(), 0x13A638, Color::ColorRGBA(194, 101, 92, 160), 0x807D4E},
+        {"X8R8G8B8", Display::FormatX8R8G8B8(), 0xF98F0D, Color::ColorRGBA(246, 210, 61, 197), 0xF6C231},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Target t(c.pixels, 3, 1, 0xFF000000);
+        for (int32_t x = 0; x < 3; ++x) t.image->GetSurface()->SetPixelAt(x, 0, c.below);
+        Rect middle(1, 0, 1, 1);
+        t.image->FillRect(&middle, &c.colour, DRAW_NORMAL);
+        EXPECT_EQ(t.Row(0), (std::vector<uint32_t>{c.below, c.filled, c.below})) << std::hex << c.below;
+    }
+}
+
 TEST(SurfaceBlitterTest, MirroredBlitStaysInsideItsRectangle) {
     Target t(Display::FormatR5G6B5(), 20, 1, 0xFF000000);
     const uint32_t P = 0xFFF80000, Q = 0xFF00FC00, R = 0xFF0000F8;

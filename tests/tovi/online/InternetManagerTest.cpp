@@ -131,6 +131,36 @@ TEST(InternetManager, ServerAnswerAndDownloadsLandUnderTheAdFolder) {
     EXPECT_FALSE(m.HasPopupAd(AdRecord::kPopup, true));  // no longer new
 }
 
+// The answer's lines are counted without the empty ones (nothing left once the carriage returns and
+// blanks at their ends are gone): the first line with something on it is the update flag, the
+// second the update page, the others ads, wherever the server put empty lines.
+TEST(InternetManager, EmptyLinesOfTheAnswerAreSkipped) {
+    struct Case {
+        const char* body;
+        bool update;
+        const char* url;
+        size_t ads;
+    } cases[] = {
+        {"\r\n\n1\r\n\r\n   \r\nhttp://h.example/update \r\n\npopup 300 200 | p.htm | 1 0\n", true,
+         "http://h.example/update", 1},
+        {"0\n \n\nhttp://h.example/u\n\n\nmore X Y | m.png | 0 0\n\npopup 1 1 | a.htm | 1 0", false,
+         "http://h.example/u", 2},
+        {"\n\r\n7\n", true, "", 0},
+        {"\r\n \n\n", true, "", 0},  // no flag: it keeps its default, and no page is offered
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        FakeOnlineHost host;
+        TestManager m;
+        m.RequestAnswer("http://h.example/online/answer.txt");
+        host.answers[m.mMainTransfer.Id()] = {0, c.body};
+        EXPECT_EQ(m.UpdateUrl(), c.url);
+        EXPECT_TRUE(m.AnswerParsed());
+        EXPECT_EQ(m.UpdateAvailable(), c.update);
+        EXPECT_EQ(m.Ads().size(), c.ads);
+    }
+}
+
 TEST(InternetManager, UpdateAddressMustBeAWebAddress) {
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "/update"}) {
         FakeOnlineHost host;

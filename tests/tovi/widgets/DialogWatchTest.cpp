@@ -57,16 +57,28 @@ TEST(DialogWatchTest, ADialogIsReportedOnceAtRestAndAgainWhereItStopsAfterAMove)
     EXPECT_EQ(moved[0], "Dialog 7 \"Level Done\" at rest at 100,90 300x200");
     EXPECT_EQ(moved[1], "Button 1000 \"Next\" of dialog 7 " + At(*dialog.mYesButton));
 
-    // Hidden or taken off, it is forgotten; back again, it is reported anew.
+    // Hidden or taken off, it is reported closed, once; back again, it is reported anew. One that
+    // slides away after its report is closed as it leaves.
+    const Lines closed = {"Dialog 7 \"Level Done\" closed"};
     dialog.mVisible = false;
+    EXPECT_EQ(watch.Update(bench.manager), closed);
     EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
     dialog.mVisible = true;
     EXPECT_EQ(UpdateTimes(watch, bench.manager, 4).size(), 2u);
+    dialog.SetBounds(100, 400, 300, 200);
+    EXPECT_TRUE(watch.Update(bench.manager).empty());
     bench.Detach(dialog);
+    EXPECT_EQ(watch.Update(bench.manager), closed);
     EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
     bench.Attach(dialog);
     EXPECT_EQ(UpdateTimes(watch, bench.manager, 4).size(), 2u);
     bench.Detach(dialog);
+
+    // One that leaves before it came to rest was never reported, nor is its going.
+    bench.Attach(dialog);
+    EXPECT_TRUE(UpdateTimes(watch, bench.manager, 2).empty());
+    bench.Detach(dialog);
+    EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
 }
 
 // A dialog may stand more buttons of its own on the manager, beside its yes and no: they are in its
@@ -127,11 +139,15 @@ TEST(DialogWatchTest, TheCheckBoxesADialogListensToAreInItsReportTickedOrNot) {
     bench.Detach(dialog);
 }
 
+// A screen of the application's own, reported by its class.
+class TitleScreen : public Widget {};
+
 TEST(DialogWatchTest, ScreensWithShownButtonsAreReportedWithTheirNestedButtons) {
     ScopedTestFonts fonts;
     ControlBench bench;
     ButtonListener listener;
-    Widget screen, panel, plain;
+    TitleScreen screen;
+    Widget panel, plain;
     screen.SetBounds(0, 0, 800, 600);
     panel.SetBounds(200, 400, 400, 100);
     ButtonWidget go(4, &listener), hidden(5, &listener), disabled(6, &listener);
@@ -151,16 +167,17 @@ TEST(DialogWatchTest, ScreensWithShownButtonsAreReportedWithTheirNestedButtons) 
 
     const Lines report = UpdateTimes(watch, bench.manager, 3);
     EXPECT_EQ(report,
-              (Lines{"Screen at rest at 0,0 800x600", "Button 4 \"Continue\" of screen at 210,420 150x36",
+              (Lines{"Screen at rest at 0,0 800x600: TitleScreen", "Button 4 \"Continue\" of screen at 210,420 150x36",
                      "Button 6 \"\" of screen at 400,420 100x30"}));
     // Enabling a button changes no place or label: no new report.
     disabled.SetDisabledState(false);
     EXPECT_TRUE(UpdateTimes(watch, bench.manager, 5).empty());
+    bench.Detach(screen);
+    EXPECT_EQ(watch.Update(bench.manager), Lines{"Screen closed: TitleScreen"});
     panel.DetachChild(&go);
     panel.DetachChild(&hidden);
     panel.DetachChild(&disabled);
     screen.DetachChild(&panel);
-    bench.Detach(screen);
     bench.Detach(plain);
 }
 

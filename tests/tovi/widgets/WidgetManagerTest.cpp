@@ -281,6 +281,77 @@ TEST(WidgetManagerTest, KeysGoBackToTheLenderUnlessAnotherWidgetTookThem) {
     s.manager.DetachChild(&dialog);
 }
 
+// The keys' loan as the player meets it, beyond the way back above: what the player types next
+// goes to the widget the rule names when a loan ends after the loans changed hands. Here back has
+// the keys and panel (holding btn) borrows them; front is another widget.
+TEST(WidgetManagerTest, TheKeysGoWhereTheLoanRuleSaysWhenALoanEnds) {
+    using Step = std::function<void(Scene&)>;
+    const Step lend = [](Scene& s) { s.manager.LendFocus(&s.panel); };
+    const Step toFront = [](Scene& s) { s.manager.GiveFocus(&s.front); };
+    enum End { kGivesBack, kLeaves };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        End end;
+        const char* typist;  // empty: nobody has the keys
+        bool wentBack;       // what giving back answers
+    } cases[] = {
+        {"the lender left meanwhile: nobody", {lend, [](Scene& s) { s.manager.DetachChild(&s.back); }}, kGivesBack,
+         "", false},
+        {"the lender left and came back meanwhile: nobody, its claim went as it left",
+         {lend, [](Scene& s) { s.manager.DetachChild(&s.back); }, [](Scene& s) { s.manager.AttachChild(&s.back); }},
+         kGivesBack, "", false},
+        {"given back before: a second time moves nothing",
+         {lend, [](Scene& s) { s.manager.ReturnFocus(&s.panel); }, [](Scene& s) { s.manager.GiveFocus(&s.panel); }},
+         kGivesBack, "panel", false},
+        {"lent again while it has them: still the first lender", {lend, lend}, kGivesBack, "back", true},
+        {"lent again while a control inside it has them: still the first lender",
+         {lend, [](Scene& s) { s.manager.GiveFocus(&s.btn); }, lend}, kGivesBack, "back", true},
+        {"lent again by another: that one", {lend, toFront, lend}, kGivesBack, "front", true},
+        {"a loan within a loan, given back in turn: the first lender",
+         {lend, [](Scene& s) { s.manager.LendFocus(&s.front); },
+          [](Scene& s) { EXPECT_TRUE(s.manager.ReturnFocus(&s.front)); }},
+         kGivesBack, "back", true},
+        {"nothing lent: nothing moves", {toFront}, kGivesBack, "front", false},
+        {"the borrower leaves with them: the lender", {lend}, kLeaves, "back", false},
+        {"a control inside the leaving borrower had them: the lender",
+         {lend, [](Scene& s) { s.manager.GiveFocus(&s.btn); }}, kLeaves, "back", false},
+        {"the borrower leaves while another has them: that one keeps them", {lend, toFront}, kLeaves, "front",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.manager.GiveFocus(&s.back);
+        for (const Step& step : c.steps) step(s);
+        if (c.end == kGivesBack)
+            EXPECT_EQ(s.manager.ReturnFocus(&s.panel), c.wentBack);
+        else
+            s.manager.DetachChild(&s.panel);
+        s.Take();
+        s.manager.OnChar('k');
+        EXPECT_EQ(s.Take(), *c.typist ? std::string(c.typist) + " char 107" : "");
+    }
+
+    // A lender behind a modal dialog waits for the dialog, but the dialog's own lender stands:
+    // front, kept in front of the dialog, had the keys as it came; panel gives back back's keys
+    // while the dialog is up, nobody holding them; the dialog popped gives them to front.
+    Scene s;
+    LogWidget dialog(s.log, "dialog", 100, 0, 60, 60);
+    s.front.mPriority = 1;
+    s.manager.RaiseWidget(&s.front);
+    s.manager.GiveFocus(&s.back);
+    s.manager.LendFocus(&s.panel);
+    s.manager.GiveFocus(&s.front);
+    s.manager.AttachChild(&dialog);
+    s.manager.PushModal(&dialog);
+    s.manager.GiveFocus(nullptr);
+    EXPECT_FALSE(s.manager.ReturnFocus(&s.panel));
+    s.manager.PopModal(&dialog);
+    EXPECT_EQ(s.manager.mFocusWidget, &s.front);
+    s.manager.DetachChild(&dialog);
+}
+
 TEST(WidgetManagerTest, PaintPassPaintsDirtyTopLevelWidgetsBackToFrontWithOverlays) {
     Scene s;
     LogWidget late(s.log, "late", 0, 0, 10, 10);

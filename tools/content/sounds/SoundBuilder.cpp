@@ -316,8 +316,9 @@ void PegHit(Track& t) {
     // edge, held for a moment and gone. The game plays the first hit of a shot an octave lower
     // (twice as long) and each further hit a semitone higher, a tenth of a second or so apart: a hit
     // is over before the next one comes, so the hits of a busy shot follow one another instead of
-    // ringing into each other. The third partial in phase with the first flattens the wave's top:
-    // more body for its peak.
+    // ringing into each other. (The first, low hits can come 25 to 45 ms apart and do ring into
+    // each other: the program's master gain leaves room for them.) The third partial in phase with
+    // the first flattens the wave's top: more body for its peak.
     const double f = Note(24);
     t.Noise(0, 0.008, Const(6500), 1.5, 0.25, {0.0003, 0.002, 0.003}, 9);
     t.Tone(0, 0.058, Const(f), 0.6, {0.0015, 0.08, 0.014}, Wave::Round);
