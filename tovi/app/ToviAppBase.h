@@ -818,11 +818,12 @@ protected:
     // and a message, or a paint within kPaintsInARow updates of the one
     // before (something moving), makes the loop wake every update again; a
     // lone paint (a caret's blink) does not. Nor does what moves behind a
-    // modal dialog while nothing in front of it changes: the loop then runs
-    // kBackgroundBatch updates a wake-up and paints once.
+    // modal dialog while nothing in front of it changes (the bucket behind
+    // the character choice): the player reads the dialog, and the board behind
+    // it is shown at the still pace, once a wake-up. Painted every few updates,
+    // it cost the waiting player more than the rest of the game did.
     static constexpr int kStillUpdates = 50;
     static constexpr int kStillBatch = 8;
-    static constexpr int kBackgroundBatch = 3;
     static constexpr int kPaintsInARow = 10;
     // The sleep can end when input arrives (or no input can come).
     virtual bool CanWaitForInput() const;
@@ -835,8 +836,6 @@ protected:
     int mLastBusyUpdate = 0;
     // The update count of the last paint.
     int mLastPaintUpdate = -kPaintsInARow;
-    // The update count of the last paint of only what moved behind a modal dialog.
-    int mLastBackgroundPaintUpdate = -kPaintsInARow;
     Platform::InputWait mInputWait;
 };
 

@@ -276,9 +276,7 @@ bool ToviAppBase::DrawFrame() {
 
     mInsidePaint = true;
     bool drawn = mWidgetManager && mWidgetManager->PaintDirty();
-    if (drawn && mWidgetManager->PaintedBackgroundOnly()) {
-        mLastBackgroundPaintUpdate = mUpdateCount;
-    } else if (drawn) {
+    if (drawn && !mWidgetManager->PaintedBackgroundOnly()) {
         if (mUpdateCount - mLastPaintUpdate < kPaintsInARow) mLastBusyUpdate = mUpdateCount;
         mLastPaintUpdate = mUpdateCount;
     }
@@ -370,8 +368,7 @@ int ToviAppBase::StillSleepExtension() const {
     if (mUpdateCount - mLastBusyUpdate < kStillUpdates || !mLoadingCompletionHandled || mPlayingDemo ||
         mRelaxCountdown > 0 || mSpeedFactor != 1.0 || mStepMode != StepMode::Run || !CanWaitForInput())
         return 0;
-    const int batch = mUpdateCount - mLastBackgroundPaintUpdate < kPaintsInARow ? kBackgroundBatch : kStillBatch;
-    return (batch - 1) * mUpdateLength;
+    return (kStillBatch - 1) * mUpdateLength;
 }
 
 void ToviAppBase::SafeDeleteWidget(Widget* widget) {

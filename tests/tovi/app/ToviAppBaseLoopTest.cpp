@@ -282,14 +282,14 @@ TEST(ToviAppBaseLoopTest, StillScreenSleepsSeveralUpdatesAtATimeAtTheSameUpdateR
     app.RunUntilSleeps(3);
     EXPECT_EQ(app.Trace(), "U U U U U U U U D S80 U U U U U U U U D S10 U D S10 ");
 
-    // Repaints of what moves in the background alone keep a still pace, three
-    // updates to a wake-up (the last paint before them was a while ago).
+    // Repaints of what moves in the background alone, one a wake-up, keep the
+    // still pace.
     app.widgets->dirty = false;
     app.RunUntilSleeps(60);
     app.widgets->dirty = app.widgets->background = true;
     app.trace.clear();
-    app.RunUntilSleeps(4);
-    EXPECT_EQ(app.Trace(), "U U U U U U U U D S30 U U U D S30 U U U D S30 U U U D S30 ");
+    app.RunUntilSleeps(3);
+    EXPECT_EQ(app.Trace(), "U U U U U U U U D S80 U U U U U U U U D S80 U U U U U U U U D S80 ");
     app.widgets->background = false;
 
     // So does a message; one arriving during a long sleep ends it at once and
