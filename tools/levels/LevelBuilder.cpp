@@ -67,8 +67,7 @@ bool LevelBuilder::Peg(float x, float y, const Path* path) {
 
 bool LevelBuilder::PowerPeg(float x, float y, const Path* path) {
     if (!Peg(x, y, path)) return false;
-    Tovi::PegInfo& info = *objects.back()->pegInfo;
-    info.variable = false;
+    objects.back()->pegInfo->variable = true;
     objects.back()->SetPegType(Tovi::PegInfo::kPowerUp);
     return true;
 }

@@ -50,8 +50,8 @@ public:
 
     // A round peg centred at (x, y); with a path, (x, y) is the path's centre.
     bool Peg(float x, float y, const Path* path = nullptr);
-    // A peg that is always green: the character's power starts from it. The rules count it among
-    // the green pegs they deal (two, one in a duel) and add only what is missing.
+    // A peg where the character's power pays: it joins the pegs the rules deal the colours among
+    // first (LeaveToTheDeal), as a green, an orange, the purple or a blue, whatever each try deals.
     bool PowerPeg(float x, float y, const Path* path = nullptr);
     // A curved brick peg: the band from radius to radius + thickness about (cx, cy), spanning
     // span degrees around the direction angle (degrees, counter-clockwise from the right).

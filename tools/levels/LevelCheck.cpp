@@ -125,14 +125,11 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
 
 std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
                        const std::vector<CountedRef<PhysObj>>& base) {
-    // The rules deal the orange pegs among the pegs left variable, unless the level fixes its own.
-    int variable = 0, fixedOranges = 0;
-    for (const auto& object : level) {
-        if (!object->pegInfo) continue;
-        variable += object->pegInfo->variable;
-        fixedOranges += !object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal;
-    }
-    if (fixedOranges == 0 && variable < kMinVariablePegs) {
+    // The rules deal the orange, purple and green pegs among the variable pegs on every start; a
+    // level may fix a few oranges of its own besides, never in their place.
+    int variable = 0;
+    for (const auto& object : level) variable += object->pegInfo && object->pegInfo->variable;
+    if (variable < kMinVariablePegs) {
         return "only " + std::to_string(variable) + " pegs whose colour the rules deal (at least " +
                std::to_string(kMinVariablePegs) + ")";
     }
@@ -176,8 +173,8 @@ std::string CheckShots(const ShotAuditResult& r) {
     if (r.timerEnded > 0) {
         char where[64];
         std::snprintf(where, sizeof where, "(%.0f, %.0f)", double(r.timerX), double(r.timerY));
-        return std::to_string(r.timerEnded) + of + " go on without lighting a peg until the flight timer takes the ball "
-               "(rocking on a ledge or against a bumper, riding a block); the first aimed " +
+        return std::to_string(r.timerEnded) + of + " run until the rules' stuck timer takes the ball (rocking on a "
+               "ledge or against a bumper, riding a block, carried round by teleports); the first aimed " +
                DescribeAim(r.timerAim, r.shots) + ", its ball at " + where + " then";
     }
     if (r.caught == 0) return "the bucket catches none" + of;

@@ -13,59 +13,68 @@
 namespace Levels {
 namespace {
 
-// Fixes the planned oranges. They are spread out over the field, the next always the peg
-// farthest from those chosen, from a first one near the top: In, only where every shot has some
-// in reach (none low down by the walls or at the bottom); Any, there too, which is much harder.
-// Every other peg is blue.
-void FixOranges(LevelBuilder& b, Oranges plan) {
-    if (plan.count == 0) return;
-    std::vector<Tovi::PhysObj*> pegs, oranges;
+// Leaves the level's colours to the rules' deal: the pegs the level chose (DealFirst, PowerPeg)
+// become variable first, then more spread out over the field, the next always the peg farthest
+// from those taken, from a first one near the top, until the plan's pool is full: In, only where
+// every shot has some in reach (none low down by the walls or at the bottom); Any, there too,
+// which is much harder. Every other peg is a fixed blue; a fixed orange the level keeps
+// (KeepOrange) stays one.
+void LeaveToTheDeal(LevelBuilder& b, Deal plan) {
+    std::vector<Tovi::PhysObj*> pegs, pool, bricks;
     for (const auto& object : b.Objects()) {
-        if (!object->pegInfo || object->pegInfo->pegType == Tovi::PegInfo::kPowerUp) continue;
-        // An orange the composition fixed itself stays one and counts among the planned ones.
-        if (!object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal) {
-            oranges.push_back(object.Get());
+        Tovi::PegInfo* info = object->pegInfo.Get();
+        if (!info) continue;
+        if (!info->variable && info->pegType == Tovi::PegInfo::kGoal) continue;
+        const bool chosen = info->variable && info->pegType != Tovi::PegInfo::kNormal;
+        info->variable = chosen;
+        object->SetPegType(Tovi::PegInfo::kNormal);
+        if (chosen) {
+            pool.push_back(object.Get());
             continue;
         }
-        object->pegInfo->variable = false;
-        object->SetPegType(Tovi::PegInfo::kNormal);
         const Tovi::PointF c = object->Centre();
         const bool outOfReach =
             !plan.anywhere && (c.mY > 420 || (std::fabs(c.mX - kMidX) > 230 && c.mY > 330));
         if (plan.bricksFirst && dynamic_cast<Tovi::Brick*>(object.Get()))
-            oranges.push_back(object.Get());
+            bricks.push_back(object.Get());
         else if (!outOfReach)
             pegs.push_back(object.Get());
     }
-    // Each next orange is the peg farthest from those chosen, from a first one near the top.
+    const size_t wanted = size_t(std::max(plan.pool, kMinVariablePegs));
+    for (Tovi::PhysObj* brick : bricks) {
+        if (pool.size() >= wanted) break;
+        pool.push_back(brick);
+        brick->pegInfo->variable = true;
+    }
+    // Each next peg is the one farthest from those taken, from a first one near the top.
     auto distance = [](const Tovi::PhysObj* a, const Tovi::PhysObj* c) {
         const Tovi::PointF p = a->Centre(), q = c->Centre();
         return std::hypot(p.mX - q.mX, p.mY - q.mY);
     };
-    if (oranges.empty() && !pegs.empty()) {
-        auto top =
-            std::min_element(pegs.begin(), pegs.end(), [&](const Tovi::PhysObj* a, const Tovi::PhysObj* c) {
-                return std::fabs(a->Centre().mX - kMidX) + a->Centre().mY <
-                       std::fabs(c->Centre().mX - kMidX) + c->Centre().mY;
-            });
-        oranges.push_back(*top);
-        pegs.erase(top);
+    auto take = [&](std::vector<Tovi::PhysObj*>::iterator it) {
+        (*it)->pegInfo->variable = true;
+        pool.push_back(*it);
+        pegs.erase(it);
+    };
+    if (pool.empty() && !pegs.empty()) {
+        take(std::min_element(pegs.begin(), pegs.end(), [&](const Tovi::PhysObj* a, const Tovi::PhysObj* c) {
+            return std::fabs(a->Centre().mX - kMidX) + a->Centre().mY <
+                   std::fabs(c->Centre().mX - kMidX) + c->Centre().mY;
+        }));
     }
-    while (int(oranges.size()) < plan.count && !pegs.empty()) {
+    while (pool.size() < wanted && !pegs.empty()) {
         auto farthest = pegs.begin();
         float best = -1;
         for (auto it = pegs.begin(); it != pegs.end(); ++it) {
             float nearest = 1e9f;
-            for (const Tovi::PhysObj* chosen : oranges) nearest = std::min(nearest, distance(*it, chosen));
+            for (const Tovi::PhysObj* chosen : pool) nearest = std::min(nearest, distance(*it, chosen));
             if (nearest > best) {
                 best = nearest;
                 farthest = it;
             }
         }
-        oranges.push_back(*farthest);
-        pegs.erase(farthest);
+        take(farthest);
     }
-    for (Tovi::PhysObj* peg : oranges) peg->SetPegType(Tovi::PegInfo::kGoal);
 }
 
 }  // namespace
@@ -77,15 +86,15 @@ uint32_t NameSeed(const std::string& name) {
 }
 
 void ComposeAdventureLevel(LevelBuilder& b, int stage, int level) {
-    using Stage = Oranges (*)(LevelBuilder&, int);
+    using Stage = Deal (*)(LevelBuilder&, int);
     static const Stage kStageLevels[kStages] = {ComposeMeadow,  ComposeLake,     ComposeForest,  ComposeCanyon,
                                                 ComposeBeach,   ComposeSnow,     ComposeVolcano, ComposeSkyCity,
                                                 ComposeCrystals, ComposeRuins,   ComposeNightGarden};
-    FixOranges(b, kStageLevels[stage](b, level));
+    LeaveToTheDeal(b, kStageLevels[stage](b, level));
 }
 
 void ComposeNamedLevel(LevelBuilder& b, const std::string& name) {
-    FixOranges(b, ComposeHidden(b, name));
+    LeaveToTheDeal(b, ComposeHidden(b, name));
 }
 
 }  // namespace Levels

@@ -3,7 +3,8 @@
 //
 //   levels OUTDIR                 the levels into OUTDIR/levels (after the content builder ran)
 //   levels OUTDIR --sheet FILE    also a contact sheet of every level's thumbnail
-//   levels OUTDIR --audit AIMS    also fires AIMS shots at each level and prints what they did
+//   levels OUTDIR --audit AIMS    also fires AIMS shots at each level through the game's board and
+//                                 rules and prints what they did, with the level's variable pegs
 //   levels OUTDIR --jobs N        checks the levels on N processes (by default one a usable
 //                                 processor); the results are the same for any N
 //
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "glintmoor/playfield/LevelFile.h"
+#include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/content/ImageFile.h"
@@ -252,10 +254,12 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (auditAims == 0) continue;
-            std::printf("%-14s shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
+            int variable = 0;
+            for (const auto& object : levels[i].objects) variable += object->pegInfo && object->pegInfo->variable;
+            std::printf("%-14s variable %3d shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
                         "silent %4d wedged %d\n",
-                        entries[i].name.c_str(), r.shots, r.unended, r.caught, r.rested, r.timerEnded, r.deepSteps,
-                        double(r.deepest), r.silentPasses, r.wedgedFast);
+                        entries[i].name.c_str(), variable, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
+                        r.deepSteps, double(r.deepest), r.silentPasses, r.wedgedFast);
             total.Add(r);
         }
         if (!fine) return 1;

@@ -1,9 +1,11 @@
-// Shots fired at a level the way the board plays them (every object's update, the launcher's, the
-// collision step, the velocity move), from the launcher registered as the board registers it and
-// with the bucket armed as the rules arm it, watched for what a player must never see: a shot that
-// does not end, a ball that rests on pegs, a ball deep inside a peg or through one without
-// touching it. The level builder keeps levels whose shots rest rarely and whose bucket catches;
-// the tests hold the shipped levels to the rest.
+// Shots fired at a level through the game's own board and rules: the level and the base level on
+// a board, the rules' level start dealing the pegs' colours, the launcher turned to each aim and
+// fired as a click fires it, and every update of the board until the rules end the shot. Holes
+// take the ball as they do in play (a teleport carries it to its way out, a bonus hole keeps it),
+// and the rules' own stuck checks end it. Watched for what a player must never see: a shot that
+// the rules' flight timer has to end, a shot that does not end, a ball that rests on pegs, a ball
+// deep inside a peg or through one without touching it. The level builder keeps levels whose shots
+// rest rarely and whose bucket catches; the tests hold the shipped levels to the rest.
 #pragma once
 
 #include <cstdint>
@@ -16,25 +18,24 @@ namespace Levels {
 
 struct ShotAuditResult {
     int shots = 0;
-    // Shots whose ball neither left the field nor was caught within the step limit, even with the
-    // pegs it lit cleared away each time it came to rest or lit no new peg for 15 s (as the rules
-    // clear a stuck ball's pegs, and take the ball when there are none).
+    // Shots the rules had not ended within the step limit.
     int unended = 0;
-    // Shots caught by the bucket.
+    // Shots whose ball the bucket caught.
     int caught = 0;
-    // Shots whose ball came to rest at least once (the rules' stuck counter reached its limit).
+    // Shots whose ball came to rest at least once (its stuck counter reached the rules' limit).
     int rested = 0;
-    // Shots whose ball went on moving without lighting a new peg until the rules' flight timer
-    // took it (rocking on a ledge, say); the first such shot's aim (its number among the aims) and
-    // where its ball was when the timer took it.
+    // Shots that ran until the rules' flight timer took them as stuck (15 s of flight, a new peg
+    // setting it back by 5 s): a ball rocking on a ledge, riding a block, carried round and round
+    // by teleports. The first such shot's aim (its number among the aims) and where its ball was
+    // when the timer ran out.
     int timerEnded = 0;
     int timerAim = -1;
     float timerX = 0, timerY = 0;
-    // Steps that ended with the ball more than a pixel inside a peg that does not move, and the
+    // Steps that ended with a ball more than a pixel inside a peg that does not move, and the
     // deepest such overlap.
     int deepSteps = 0;
     float deepest = 0;
-    // Steps in which the ball's centre lay inside a peg's disc that reported no contact.
+    // Steps in which a ball's centre lay inside a peg's disc that reported no contact.
     int silentPasses = 0;
     // Steps that ended 30 updates in which the ball stayed within a pixel while its speed grew by
     // half a pixel per update or more (wedged, with the speed piling up).
@@ -48,14 +49,17 @@ struct ShotAuditResult {
 struct ShotAuditOptions {
     // Aims spread evenly from just below the horizontal on the left to the right.
     int aims = 60;
-    int maxSteps = 6000;
-    // The bucket's path tick at the first shot, and how far it moves on between shots.
-    int32_t firstClock = 0;
-    int32_t clockStep = 97;
+    // The board updates a shot may take before it counts as never ending (the rules' timer ends
+    // every shot well within them).
+    int maxSteps = 12000;
+    // Seeds the game's random numbers before the first shot: the colours the rules deal, and so
+    // the shots, are the same on every run.
+    uint32_t seed = 1;
 };
 
-// Fires the aims at the level (as read back from its file) with the base level's walls and bucket.
-// The objects themselves are left as they are: the shots are fired at copies.
+// Fires the aims at the level with the base level (its walls, bucket and the rest the rules look
+// up). Each shot starts a fresh game of the level, its colours dealt anew; objects on paths run on
+// from shot to shot. The objects themselves are left as they are: the shots are fired at copies.
 ShotAuditResult AuditShots(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
                            const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base,
                            const ShotAuditOptions& options = {});

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "glintmoor/board/Board.h"
+#include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Hole.h"
@@ -27,7 +30,9 @@
 #include "tools/levels/ShotAudit.h"
 #include "tools/levels/Workers.h"
 #include "tovi/core/AllocationTracker.h"
+#include "tovi/core/MersenneTwister.h"
 #include "tovi/platform/Paths.h"
+#include "tests/support/QuietBoardHost.h"
 
 using namespace Tovi;
 using Levels::LevelBuilder;
@@ -90,6 +95,38 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
             EXPECT_FALSE(share.TooMuch()) << likeness[i].first << " and " << likeness[j].first << " share "
                                           << share.shared << " of " << share.smaller << " objects";
         }
+    }
+}
+
+// Every shipped level, started twice on a real board as the game starts it, gets its oranges
+// dealt anew by the rules: 25 each time, among at least 25 variable pegs, not in the same places.
+TEST_F(LevelsTest, TheRulesDealEveryShippedLevelAnewOnEachTry) {
+    std::string error;
+    const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
+    ASSERT_EQ(error, "");
+    SeedRandom(3);
+    for (const Levels::LevelEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        ZuboTest::QuietBoardHost host;
+        Board board(&host);
+        board.gameMode = 1;
+        for (auto& object : ReadLevel(kContent / "levels/_base.dat")) {
+            object->baseObj = true;
+            board.AddObject(object.Get());
+        }
+        int variable = 0;
+        for (auto& object : ReadLevel(kContent / "levels" / (entry.name + ".dat"))) {
+            variable += object->pegInfo && object->pegInfo->variable;
+            board.AddObject(object.Get());
+        }
+        EXPECT_GE(variable, Levels::kMinVariablePegs);
+        std::set<std::pair<float, float>> tries[2];
+        for (auto& oranges : tries) {
+            board.logicMgr->StartLevel(true, false, false);
+            for (const auto& peg : board.logicMgr->orangePegs) oranges.insert({peg->X(), peg->Y()});
+            EXPECT_EQ(oranges.size(), 25u);
+        }
+        EXPECT_NE(tries[0], tries[1]);
     }
 }
 
@@ -428,11 +465,13 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
         return objects;
     };
     EXPECT_EQ(Levels::CheckLevel(row(30), base), "");
-    // A level that fixes its own orange pegs leaves none for the rules to deal.
+    // A level may keep a few oranges fixed beside the pegs the rules deal, never instead of them.
     Objects fixed = row(30);
-    for (auto& peg : fixed) peg->pegInfo->variable = false;
+    fixed[0]->pegInfo->variable = false;
     fixed[0]->SetPegType(Tovi::PegInfo::kGoal);
     EXPECT_EQ(Levels::CheckLevel(fixed, base), "");
+    for (auto& peg : fixed) peg->pegInfo->variable = false;
+    EXPECT_EQ(Levels::CheckLevel(fixed, base).find("only 0 pegs whose colour the rules deal"), 0u);
 
     struct Case {
         const char* fault;
@@ -456,7 +495,15 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
          "come to rest"},
         {"a long flat ledge under the pegs",
          [](Objects& o) { o.emplace_back(Levels::MakeOutline({{-150, -8}, {150, -8}, {150, 8}, {-150, 8}}, 0x808080, 325, 415)); },
-         "go on without lighting a peg until the flight timer takes the ball"},
+         "run until the rules' stuck timer takes the ball"},
+        {"a teleport whose way out drops the ball back into it",
+         [](Objects& o) {
+             o.resize(26);
+             LevelBuilder builder(1);
+             ASSERT_TRUE(builder.Teleport(325, 470, 325, 420, 34, 0x202040, 0xA0A0FF));
+             for (auto& object : builder.Objects()) o.push_back(object);
+         },
+         "run until the rules' stuck timer takes the ball"},
     };
     for (const Case& c : cases) {
         Objects level = row(30);

@@ -1,5 +1,7 @@
-// The orange pegs a level fixes itself, where its picture wants them: the pegs and bricks placed
-// after a mark become oranges, which FixOranges keeps and counts among the planned ones.
+// The pegs a level wants among those the rules deal the oranges from, where its picture wants
+// them (eyes, a smile, the seeds of a flower): the pegs and bricks placed after a mark join the
+// variable pegs first, before LeaveToTheDeal spreads the rest of them over the field. A level
+// whose idea needs a peg to stay orange on every try (a keystone) keeps it fixed instead.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +15,13 @@ namespace Levels {
 inline size_t Mark(LevelBuilder& b) {
     return b.Objects().size();
 }
-// Makes every step-th peg or brick placed since the mark (the first included) a fixed orange;
-// returns how many became orange.
-int MakeOrange(LevelBuilder& b, size_t mark, int step = 1);
-// Makes the pegs and bricks placed since the mark whose centre the test accepts fixed oranges.
-int MakeOrangeWhere(LevelBuilder& b, size_t mark, const std::function<bool(float x, float y)>& test);
+// Puts every step-th peg or brick placed since the mark (the first included) among the pegs the
+// rules deal the colours from; returns how many.
+int DealFirst(LevelBuilder& b, size_t mark, int step = 1);
+// The same for the pegs and bricks placed since the mark whose centre the test accepts.
+int DealFirstWhere(LevelBuilder& b, size_t mark, const std::function<bool(float x, float y)>& test);
+// Makes every peg and brick placed since the mark a fixed orange, orange on every try and counted
+// among the rules' oranges; returns how many.
+int KeepOrange(LevelBuilder& b, size_t mark);
 
 }  // namespace Levels

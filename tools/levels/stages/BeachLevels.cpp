@@ -30,7 +30,7 @@ namespace {
 
 using Tovi::Vector2;
 
-Oranges Sandcastles(LevelBuilder& b) {
+Deal Sandcastles(LevelBuilder& b) {
     // The towers: walls of sand, a crenellated top, a flag.
     for (float x : {155.0f, 495.0f}) {
         LinePegs(b, x - 32, 296, x - 32, 410, 4);
@@ -62,10 +62,10 @@ Oranges Sandcastles(LevelBuilder& b) {
     for (float dx : {-36.0f, 0.0f, 36.0f}) crab.Peg(325 + dx, 476);
     crab.Peg(325 - 70, 460);
     crab.Peg(325 + 70, 460);
-    return In(18);
+    return In(43);
 }
 
-Oranges TidePools(LevelBuilder& b) {
+Deal TidePools(LevelBuilder& b) {
     // Three pools in the rocks, each a rim of stone over its water and a starfish drifting in it.
     const float pools[3][3] = {{160, 265, 58}, {490, 265, 58}, {325, 395, 50}};
     for (const auto& p : pools) {
@@ -88,10 +88,10 @@ Oranges TidePools(LevelBuilder& b) {
         ArcPegs(b, 325 + side * 165, 265, 104, side < 0 ? 240 : 260, side < 0 ? 280 : 300, 2);
         b.PowerPeg(325 + side * 118, 176);
     }
-    return In(22);
+    return In(47);
 }
 
-Oranges Seashells(LevelBuilder& b) {
+Deal Seashells(LevelBuilder& b) {
     // A nautilus: its wall of short curved bricks winds out from the heart, pegs mark its
     // chambers, and its heart turns inside the coil.
     const float nx = 235, ny = 300;
@@ -125,10 +125,10 @@ Oranges Seashells(LevelBuilder& b) {
     }
     b.PowerPeg(250, 152);
     b.PowerPeg(380, 200);
-    return In(20);
+    return In(45);
 }
 
-Oranges Boardwalk(LevelBuilder& b) {
+Deal Boardwalk(LevelBuilder& b) {
     // The boardwalk: a long row of planks laid close, rising to the middle, with parasols standing
     // on it.
     for (float side : {-1.0f, 1.0f}) {
@@ -155,10 +155,10 @@ Oranges Boardwalk(LevelBuilder& b) {
     WavePegs(b, 160, 490, 462, 8, 2, 10);
     // Gulls above.
     BirdPegs(b, {{70, 150}, {580, 150}, {235, 150}, {415, 150}});
-    return Any(24);
+    return Any(49);
 }
 
-Oranges HighTide(LevelBuilder& b) {
+Deal HighTide(LevelBuilder& b) {
     // The lighthouse: striped tower, its lamp and beams.
     for (int i = 0; i < 4; ++i) {
         const float y = 205 + 40 * float(i), half = 28 + 6 * float(i);
@@ -182,13 +182,13 @@ Oranges HighTide(LevelBuilder& b) {
     // Gulls over the sea.
     BirdPegs(b, {{110, 240}, {540, 250}, {170, 320}, {480, 310}});
     b.PowerPeg(90, 190);
-    return Any(28);
+    return Any(53);
 }
 
 }  // namespace
 
-Oranges ComposeBeach(LevelBuilder& b, int level) {
-    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {Sandcastles, TidePools, Seashells, Boardwalk, HighTide};
+Deal ComposeBeach(LevelBuilder& b, int level) {
+    static constexpr Deal (*kLevels[])(LevelBuilder&) = {Sandcastles, TidePools, Seashells, Boardwalk, HighTide};
     return kLevels[level](b);
 }
 

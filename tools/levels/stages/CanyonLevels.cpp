@@ -53,13 +53,13 @@ void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pil
     size_t mark = Mark(b);
     BarTrail(b, {{x0 - 2, top + 18}, {x0 - 2 - splay / 2, 386}, {x0 - 2 - splay, 494}}, 16, 5);
     BarTrail(b, {{x1 + 2, top + 18}, {x1 + 2 + splay / 2, 386}, {x1 + 2 + splay, 494}}, 16, 5);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     // The cave's stones, one on its floor.
     mark = Mark(b);
     b.Peg(mid - 20, top + 70);
     b.Peg(mid + 22, top + 104);
     b.Peg(mid, 480);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     // The boulders on the cap's end.
     const float px = mid + pileSide * (half - 30);
     b.PowerPeg(px, top - 34);
@@ -68,7 +68,7 @@ void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pil
     b.Peg(px - pileSide * 18, top - 64);
 }
 
-Oranges RedRocks(LevelBuilder& b) {
+Deal RedRocks(LevelBuilder& b) {
     Mesa(b, 86, 206, 304, 30, -1);
     Mesa(b, 414, 566, 256, 36, 1);
     // A hoodoo between: a spire of stacked rocks under a cap.
@@ -83,20 +83,20 @@ Oranges RedRocks(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     BirdPegs(b, {Vector2(150, 170), Vector2(300, 220), Vector2(520, 150)});
     Alcove(b, 590, true);
-    return Any(22);
+    return Any(47);
 }
 
-Oranges EchoValley(LevelBuilder& b) {
+Deal EchoValley(LevelBuilder& b) {
     // The cliffs: tall curves of brick, hollow towards the valley.
     size_t mark = Mark(b);
     BrickArc(b, 330, 300, 296, 146, 214, 5, 3, 18);
     BrickArc(b, 320, 300, 286, -36, 36, 5, 3, 18);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     // Nests hidden behind the cliffs' tops and feet.
     mark = Mark(b);
     for (const Vector2& p : {Vector2(36, 160), Vector2(40, 450), Vector2(614, 150), Vector2(612, 460)})
         b.Peg(p.x, p.y);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     b.Peg(60, 120);
     b.Peg(594, 116);
     // The shout, and its echoes running out to both cliffs.
@@ -112,10 +112,10 @@ Oranges EchoValley(LevelBuilder& b) {
     mark = Mark(b);
     b.Peg(170, 482);
     b.Peg(480, 482);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     // Birds over the valley.
     BirdPegs(b, {Vector2(190, 170), Vector2(460, 176), Vector2(325, 214)});
-    return In(18);
+    return In(43);
 }
 
 // A cactus: a stem of stacked pegs with an arm to a side, raised clear of the stem.
@@ -126,14 +126,14 @@ void Cactus(LevelBuilder& b, float x, float ground, int height, float arm) {
     b.Peg(x + side * 36, ground - 12 - 25 * float(height / 2) - 35);
 }
 
-Oranges DustyTrail(LevelBuilder& b) {
+Deal DustyTrail(LevelBuilder& b) {
     // Three ramps, each tilting the other way, a curved wall at each bend; under the lowest, the
     // canyon floor.
     size_t mark = Mark(b);
     BarTrail(b, {{40, 152}, {264, 180}, {486, 208}}, 14, 5);
     BarTrail(b, {{506, 302}, {328, 316}, {150, 330}}, 14, 5);
     BarTrail(b, {{112, 424}, {292, 436}, {472, 448}}, 14, 5);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     // The bends: half turns of brick that catch the ball at a ramp's end and drop it on the next.
     BrickArc(b, 520, 246, 58, -60, 70, 3, 3, 14);
     BrickArc(b, 108, 356, 58, 120, 280, 3, 3, 14);
@@ -149,12 +149,12 @@ Oranges DustyTrail(LevelBuilder& b) {
     mark = Mark(b);
     for (float x : {150.0f, 230.0f, 310.0f, 390.0f}) b.Peg(x, 484);
     Alcove(b, 540, true);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     // Vultures, and stones by the walls.
     BirdPegs(b, {Vector2(160, 118), Vector2(520, 130)});
     for (const Vector2& p : {Vector2(610, 210), Vector2(30, 260), Vector2(36, 470), Vector2(560, 380)})
         b.Peg(p.x, p.y);
-    return Any(25);
+    return Any(50);
 }
 
 // A natural arch: a half ring of curved bricks on two legs down to the ground, a crack open at its
@@ -174,10 +174,10 @@ void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
     const float pile = spring + 30;
     const size_t mark = Mark(b);
     RingPegs(b, cx, pile, 36, 5, 0, 90);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
 }
 
-Oranges Arches(LevelBuilder& b) {
+Deal Arches(LevelBuilder& b) {
     Arch(b, 122, 210, 76, 6);
     Arch(b, 338, 262, 88, 6);
     Arch(b, 550, 186, 58, 4);
@@ -186,7 +186,7 @@ Oranges Arches(LevelBuilder& b) {
                              Vector2(612, 150), Vector2(612, 470)})
         b.Peg(p.x, p.y);
     BirdPegs(b, {Vector2(120, 136), Vector2(330, 176), Vector2(560, 124)});
-    return Any(25);
+    return Any(50);
 }
 
 // A jagged ridge line of bricks through the points; every other point is a notch, left open the
@@ -203,7 +203,7 @@ void Ridge(LevelBuilder& b, const std::vector<Vector2>& points) {
     }
 }
 
-Oranges SunsetRidge(LevelBuilder& b) {
+Deal SunsetRidge(LevelBuilder& b) {
     const float cx = kMidX, horizon = 352;
     // The sun half set: a disc of pegs round Zib's greens, curved bricks along its rim.
     b.PowerPeg(cx - 38, horizon - 40);
@@ -220,29 +220,29 @@ Oranges SunsetRidge(LevelBuilder& b) {
     mark = Mark(b);
     BrickArc(b, 330, 250, 300, 156, 192, 3, 3, 16);
     BrickArc(b, 320, 250, 292, -14, 22, 3, 3, 16);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     // The ridge in front of it, low under the sun, and the valley hidden behind it.
     mark = Mark(b);
     Ridge(b, {{18, 372}, {72, 332}, {124, 392}, {172, 350}, {214, 404}, {270, 384}, {325, 410}, {380, 384},
               {436, 404}, {478, 350}, {526, 392}, {578, 336}, {632, 380}});
-    MakeOrange(b, mark, 3);
+    DealFirst(b, mark, 3);
     mark = Mark(b);
     for (const Vector2& p : {Vector2(124, 440), Vector2(526, 440), Vector2(72, 400), Vector2(578, 402),
                              Vector2(270, 430), Vector2(380, 430)})
         b.Peg(p.x, p.y);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     for (const Vector2& alcove : {Vector2(60, 18), Vector2(190, 24), Vector2(325, 16), Vector2(462, 22),
                                   Vector2(592, 18)})
         Alcove(b, alcove.x, true, alcove.y);
     // Birds going home.
     BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(470, 226), Vector2(180, 240), Vector2(60, 280),
                  Vector2(600, 270)});
-    return Any(25);
+    return Any(50);
 }
 
 }  // namespace
 
-Oranges ComposeCanyon(LevelBuilder& b, int level) {
+Deal ComposeCanyon(LevelBuilder& b, int level) {
     switch (level) {
         case 0: return RedRocks(b);
         case 1: return EchoValley(b);

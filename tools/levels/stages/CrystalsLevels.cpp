@@ -60,7 +60,7 @@ void BigGem(LevelBuilder& b, float x, float y, bool greenHeart) {
         b.Peg(x, y + 12);
 }
 
-Oranges Glimmer(LevelBuilder& b) {
+Deal Glimmer(LevelBuilder& b) {
     BigGem(b, 148, 190, true);
     BigGem(b, 502, 190, true);
     BigGem(b, 325, 300, false);
@@ -71,7 +71,7 @@ Oranges Glimmer(LevelBuilder& b) {
          std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
         b.Peg(p.x, p.y);
     DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
-    return Any(30);
+    return Any(55);
 }
 
 // A geode broken open: a rind of bricks round a lining of pegs and a crystal at its core; the
@@ -101,7 +101,7 @@ void Loose(LevelBuilder& b, float x, float y) {
     b.Peg(x + 18, y + 14);
 }
 
-Oranges Geodes(LevelBuilder& b) {
+Deal Geodes(LevelBuilder& b) {
     Geode(b, 118, 300, 135, true);
     Geode(b, 325, 340, 90, false);
     Geode(b, 532, 300, 45, true);
@@ -118,10 +118,10 @@ Oranges Geodes(LevelBuilder& b) {
         b.Peg(kMidX + side * 110, 236);
         b.Block(ShardOutline(24, 56, 14), kCrystal, nullptr, kMidX + side * 294, 470);
     }
-    return In(25);
+    return In(50);
 }
 
-Oranges PrismHall(LevelBuilder& b) {
+Deal PrismHall(LevelBuilder& b) {
     // The prism, point up, and the beam of white light coming in from the left.
     const Vector2 prism(232, 238);
     b.Block({{0, -66}, {66, 48}, {-66, 48}}, kCrystal, nullptr, prism.x, prism.y);
@@ -179,10 +179,10 @@ Oranges PrismHall(LevelBuilder& b) {
     }
     // The slab drifting across the floor of the hall under the prism.
     DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 272, 480, {70, 240, 400, true});
-    return Any(26);
+    return Any(51);
 }
 
-Oranges EchoChamber(LevelBuilder& b) {
+Deal EchoChamber(LevelBuilder& b) {
     const float cx = kMidX, cy = 318;
     // The chamber: a vault of rock with a narrow door at its top, walls of bricks below it, a
     // drain at the bottom.
@@ -216,7 +216,7 @@ Oranges EchoChamber(LevelBuilder& b) {
     // sends the ball back up to echo again.
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kSlab, cx, 468, {120, 220, 380, true});
     b.BonusHole(cx, 490, 40, 20, 10000);
-    return Any(30);
+    return Any(55);
 }
 
 // A point of the heart curve, size s, its middle at (cx, cy).
@@ -235,7 +235,7 @@ void PegHeart(LevelBuilder& b, int n, float s, float cx, float cy) {
     }
 }
 
-Oranges HeartOfStone(LevelBuilder& b) {
+Deal HeartOfStone(LevelBuilder& b) {
     const float cx = kMidX, cy = 300, s = 10.4f;
     // Its two halves in stone, open at the cleft (the way in) and at the tip, with narrow gaps
     // between the stones.
@@ -277,12 +277,12 @@ Oranges HeartOfStone(LevelBuilder& b) {
         b.Peg(kMidX + side * 255, 340);
         b.Peg(kMidX + side * 290, 380);
     }
-    return Any(20);
+    return Any(45);
 }
 
 }  // namespace
 
-Oranges ComposeCrystals(LevelBuilder& b, int level) {
+Deal ComposeCrystals(LevelBuilder& b, int level) {
     switch (level) {
         case 0:
             return Glimmer(b);

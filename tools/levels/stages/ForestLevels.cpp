@@ -48,14 +48,14 @@ void Crown(LevelBuilder& b, float cx, float cy, float r) {
     }
 }
 
-Oranges TallTimber(LevelBuilder& b) {
+Deal TallTimber(LevelBuilder& b) {
     size_t mark = Mark(b);
     Trunk(b, 106, 262, 3, 18);
     Trunk(b, 325, 330, 3, 18);
     Trunk(b, 546, 250, 3, 18);
     Trunk(b, 216, 420, 1, 14);
     Trunk(b, 436, 410, 1, 14);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     // Sahra's greens at the top of the two tallest crowns, where an early shot finds them.
     b.PowerPeg(106, 128);
     b.PowerPeg(546, 116);
@@ -64,7 +64,7 @@ Oranges TallTimber(LevelBuilder& b) {
     Crown(b, 546, 178, 62);
     Crown(b, 216, 380, 30);
     Crown(b, 436, 370, 30);
-    return In(16);
+    return In(41);
 }
 
 // A pine cone hanging at (cx, top): its sides two arcs of brick scales meeting below, open at the
@@ -91,10 +91,10 @@ void PineCone(LevelBuilder& b, float cx, float top, float length, float width) {
             b.Peg(cx + 18, y);
         }
     }
-    MakeOrange(b, mark, 3);
+    DealFirst(b, mark, 3);
 }
 
-Oranges PineCones(LevelBuilder& b) {
+Deal PineCones(LevelBuilder& b) {
     // Two boughs reaching in from the sides, needles on them, Sahra's greens near the trunks.
     BarTrail(b, {{22, 150}, {140, 168}, {262, 200}}, 14, 6);
     BarTrail(b, {{628, 146}, {510, 166}, {388, 198}}, 14, 6);
@@ -109,7 +109,7 @@ Oranges PineCones(LevelBuilder& b) {
     // Seeds fallen on the ground.
     for (const Vector2& seed : {Vector2(160, 470), Vector2(325, 300), Vector2(325, 420), Vector2(490, 470)})
         b.Peg(seed.x, seed.y);
-    return In(12);
+    return In(37);
 }
 
 // A mushroom: a round cap of brick over a stem peg on the ground, orange when it hides a goal.
@@ -117,7 +117,7 @@ void Mushroom(LevelBuilder& b, float x, float ground, float size, bool orange = 
     ShelteredPeg(b, x, ground - 12, size, orange);
 }
 
-Oranges MossyPath(LevelBuilder& b) {
+Deal MossyPath(LevelBuilder& b) {
     // The path winds down from the top left to the bottom right, never level, so that a ball on it
     // rolls all the way.
     std::vector<Vector2> path;
@@ -128,7 +128,7 @@ Oranges MossyPath(LevelBuilder& b) {
     }
     size_t mark = Mark(b);
     BarTrail(b, path, 14, 5);
-    MakeOrange(b, mark, 3);
+    DealFirst(b, mark, 3);
     // Sahra's greens high at the path's head and in the tallest tree.
     b.PowerPeg(60, 130);
     b.PowerPeg(470, 160);
@@ -147,10 +147,10 @@ Oranges MossyPath(LevelBuilder& b) {
     for (const Vector2& moss : {Vector2(140, 290), Vector2(230, 360), Vector2(110, 390), Vector2(360, 420),
                                 Vector2(230, 460)})
         b.Peg(moss.x, moss.y);
-    return In(16);
+    return In(41);
 }
 
-Oranges OwlHollow(LevelBuilder& b) {
+Deal OwlHollow(LevelBuilder& b) {
     const float cx = kMidX, cy = 318;
     // The hollow's rim, open at the top and at the bottom.
     BrickArc(b, cx, cy, 150, 118, 248, 4, 6, 16);
@@ -162,7 +162,7 @@ Oranges OwlHollow(LevelBuilder& b) {
     size_t mark = Mark(b);
     for (float side : {-1.0f, 1.0f}) b.Peg(cx + side * 62, cy - 24);
     b.Peg(cx, cy + 24);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     for (float side : {-1.0f, 1.0f}) RingPegs(b, cx + side * 62, cy - 24, 34, 6, 0, 90);
     b.PowerPeg(cx, 214);
     b.Bar(cx - 96, 248, cx - 106, 230, 12);
@@ -177,7 +177,7 @@ Oranges OwlHollow(LevelBuilder& b) {
     // Mushrooms at the trunk's feet, one hiding a goal.
     Mushroom(b, 56, 488, 18, true);
     Mushroom(b, 596, 488, 18);
-    return Any(20);
+    return Any(45);
 }
 
 // A bough of the canopy: a cap of brick, leaves on it and a peg sheltered under it.
@@ -187,10 +187,10 @@ void Bough(LevelBuilder& b, float cx, float cy, float half, size_t& hidden) {
     ArcPegs(b, cx, cy + r, r + 36, 90 - reach * 0.8f, 90 + reach * 0.8f, half > 56 ? 3 : 2);
     const size_t mark = Mark(b);
     b.Peg(cx, cy + 40);
-    hidden += size_t(MakeOrange(b, mark));
+    hidden += size_t(DealFirst(b, mark));
 }
 
-Oranges DeepWoods(LevelBuilder& b) {
+Deal DeepWoods(LevelBuilder& b) {
     b.PowerPeg(150, 134);
     b.PowerPeg(500, 132);
     size_t hidden = 0;
@@ -204,12 +204,12 @@ Oranges DeepWoods(LevelBuilder& b) {
     Mushroom(b, 325, 482, 18, true);
     Mushroom(b, 60, 486, 16);
     Mushroom(b, 590, 486, 16);
-    return In(int(hidden) + 12);
+    return In(int(hidden) + 37);
 }
 
 }  // namespace
 
-Oranges ComposeForest(LevelBuilder& b, int level) {
+Deal ComposeForest(LevelBuilder& b, int level) {
     switch (level) {
         case 0: return TallTimber(b);
         case 1: return PineCones(b);

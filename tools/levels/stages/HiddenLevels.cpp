@@ -34,7 +34,7 @@ constexpr uint32_t kVoid = 0x10061E;
 constexpr uint32_t kRim = 0xB890FF;
 constexpr uint32_t kDust = 0x5A4A7A;
 
-Oranges Quandor(LevelBuilder& b) {
+Deal Quandor(LevelBuilder& b) {
     // A maze of 7 by 4 cells, carved from a fixed seed: each cell joined to its neighbours by a
     // depth-first walk, so that there is a way from any cell to any other.
     constexpr int kCols = 7, kRows = 4;
@@ -63,19 +63,25 @@ Oranges Quandor(LevelBuilder& b) {
         seen[next] = true;
         stack.push_back(next);
     }
-    // A few more openings, so that the maze has loops and more than one way down.
-    for (int k = 0; k < 5; ++k) right[size_t(b.Pick(kCols * kRows))] = true;
+    // More openings, so that the maze has loops and more than one way down, and a ball finds its
+    // way out well before the rules would take it for stuck.
+    for (int k = 0; k < 9; ++k) right[size_t(b.Pick(kCols * kRows))] = true;
     // The walls: horizontal ones tilted a little, so that nothing rests on them. The outer ones
     // are stone; the way in is the top of the middle cell, the way out the bottom of the corners.
-    auto wall = [&](Vector2 p, Vector2 q, bool stone) {
+    // The roof's tilt turns from one wall to the next, so that a ball on it falls in at a joint;
+    // every floor under it leans one way across its row (the bottom's towards the nearest way
+    // out) and stops short at its lower end by more than the ball is wide, so that a ball rolls
+    // off and falls through, never rocking in a dip or a corner where two walls meet.
+    auto wall = [&](Vector2 p, Vector2 q, bool stone, float lowGap = 0) {
         const Vector2 d = (q - p) * (1.0f / (q - p).Length());
-        p = p + d * 7;
-        q = q - d * 7;
+        p = p + d * (7 + (p.y > q.y ? lowGap : 0));
+        q = q - d * (7 + (q.y > p.y ? lowGap : 0));
         if (stone)
             b.Block(BeamOutline(p, q, 10), kMazeStone);
         else
             b.Bar(p.x, p.y, q.x, q.y, 10);
     };
+    constexpr float kFloorGap = 12;
     for (int r = 0; r <= kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const int cell = r * kCols + c;
@@ -83,8 +89,13 @@ Oranges Quandor(LevelBuilder& b) {
             if (r == 0 && c == 3) continue;
             if (r == kRows && (c == 0 || c == kCols - 1 || c == 3)) continue;
             if (!outer && down[size_t(cell - kCols)]) continue;
-            const float y = kTop + kCell * float(r), tilt = (c + r) % 2 ? 5.0f : -5.0f;
-            wall({kLeft + kCell * float(c), y - tilt}, {kLeft + kCell * float(c + 1), y + tilt}, outer);
+            // Positive: the right end lies lower.
+            float tilt = r % 2 ? -8.0f : 8.0f;
+            if (r == 0) tilt = c % 2 ? 5.0f : -5.0f;
+            if (r == kRows) tilt = c < kCols / 2 ? -8.0f : 8.0f;
+            const float y = kTop + kCell * float(r);
+            wall({kLeft + kCell * float(c), y - tilt}, {kLeft + kCell * float(c + 1), y + tilt}, outer,
+                 r == 0 ? 0 : kFloorGap);
         }
     }
     for (int r = 0; r < kRows; ++r) {
@@ -110,10 +121,10 @@ Oranges Quandor(LevelBuilder& b) {
         if (c == 3) continue;
         b.Peg(kLeft + kCell * (float(c) + 0.5f), kTop - 36);
     }
-    return Any(26);
+    return Any(51);
 }
 
-Oranges Gramble(LevelBuilder& b) {
+Deal Gramble(LevelBuilder& b) {
     const float cx = kMidX;
     // Pop bumpers in a triangle, greens between them.
     b.Bumper(cx - 70, 246, 18);
@@ -159,10 +170,10 @@ Oranges Gramble(LevelBuilder& b) {
         b.Peg(cx + side * 272, 470);
         b.Peg(cx + side * 210, 476);
     }
-    return Any(30);
+    return Any(55);
 }
 
-Oranges Tufek(LevelBuilder& b) {
+Deal Tufek(LevelBuilder& b) {
     const float cx = kMidX, cy = 318, squash = 0.66f;
     // The core: a ring of bricks round the black hole, which throws the ball out to the rim; the
     // ring opens at its foot.
@@ -195,10 +206,10 @@ Oranges Tufek(LevelBuilder& b) {
     for (const Vector2& p :
          std::vector<Vector2>{{40, 140}, {610, 140}, {40, 480}, {560, 160}, {90, 240}, {590, 300}})
         b.Peg(p.x, p.y);
-    return Any(30);
+    return Any(55);
 }
 
-Oranges Horvicmallet(LevelBuilder& b) {
+Deal Horvicmallet(LevelBuilder& b) {
     const float cx = kMidX, cy = 340;
     // His top hat.
     b.Block({{-56, 0}, {56, 0}, {46, -64}, {-46, -64}}, kHat, nullptr, cx, 222);
@@ -241,12 +252,12 @@ Oranges Horvicmallet(LevelBuilder& b) {
         b.Peg(cx + side * 260, 440);
         b.Peg(cx + side * 190, 160);
     }
-    return Any(30);
+    return Any(55);
 }
 
 }  // namespace
 
-Oranges ComposeHidden(LevelBuilder& b, const std::string& name) {
+Deal ComposeHidden(LevelBuilder& b, const std::string& name) {
     if (name == "quandor") return Quandor(b);
     if (name == "gramble") return Gramble(b);
     if (name == "tufek") return Tufek(b);

@@ -31,7 +31,7 @@ namespace {
 
 using Tovi::Vector2;
 
-Oranges Ripples(LevelBuilder& b) {
+Deal Ripples(LevelBuilder& b) {
     const float cx = kMidX, cy = 378;
     // The splash: a jet rising from the middle, its crown falling away to both sides.
     b.PowerPeg(cx - 40, 210);
@@ -44,15 +44,15 @@ Oranges Ripples(LevelBuilder& b) {
     size_t mark = Mark(b);
     EllipsePegs(b, cx, cy, 62, 22, 0, 360, 36);
     EllipsePegs(b, cx, cy, 146, 56, 104, 436, 37);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     EllipsePegs(b, cx, cy, 232, 90, 100, 200, 40);
     EllipsePegs(b, cx, cy, 232, 90, 212, 328, 40);
     EllipsePegs(b, cx, cy, 232, 90, 340, 440, 40);
     mark = Mark(b);
     EllipsePegs(b, cx, cy, 306, 118, 110, 250, 44);
     EllipsePegs(b, cx, cy, 306, 118, 290, 430, 44);
-    MakeOrangeWhere(b, mark, [](float x, float y) { return y > 440 && std::fabs(x - kMidX) > 150; });
-    return Any(25);
+    DealFirstWhere(b, mark, [](float x, float y) { return y > 440 && std::fabs(x - kMidX) > 150; });
+    return Any(50);
 }
 
 // A lily pad: a ring of pegs, the ball's width apart, with a wider notch towards the angle, a bud
@@ -66,16 +66,16 @@ void LilyPad(LevelBuilder& b, float cx, float cy, float r, float notch, int stem
     }
     size_t mark = Mark(b);
     b.Peg(cx, cy);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     if (!stem) return;
     float y = cy + r + 24;
     for (; y < 470; y += 24) b.Peg(cx + (y - cy) * 0.1f, y);
     mark = Mark(b);
     b.Peg(cx + (y - cy) * 0.1f, y);
-    if (stem > 1) MakeOrange(b, mark);
+    if (stem > 1) DealFirst(b, mark);
 }
 
-Oranges LilyPads(LevelBuilder& b) {
+Deal LilyPads(LevelBuilder& b) {
     LilyPad(b, 100, 200, 46, 60, 2);
     LilyPad(b, 550, 190, 46, 120, 1);
     LilyPad(b, 196, 390, 44, 40, 1);
@@ -90,7 +90,7 @@ Oranges LilyPads(LevelBuilder& b) {
     ArcPegs(b, kMidX, 262, 84, 205, 335, 5);
     ArcPegs(b, kMidX, 262, 112, 190, 212, 2);
     ArcPegs(b, kMidX, 262, 112, 328, 350, 2);
-    return In(22);
+    return In(47);
 }
 
 // A reed bending as it rises from the water at (x, 490) to its top, a gap in its stem.
@@ -104,7 +104,7 @@ void Reed(LevelBuilder& b, float x, float top, float lean, float gapAt) {
     }
 }
 
-Oranges ReedMaze(LevelBuilder& b) {
+Deal ReedMaze(LevelBuilder& b) {
     const size_t reeds = Mark(b);
     Reed(b, 80, 250, 14, 0.45f);
     Reed(b, 160, 190, -10, 0.3f);
@@ -115,19 +115,19 @@ Oranges ReedMaze(LevelBuilder& b) {
     // The middle reed stays low, out of the launcher's way.
     Reed(b, 325, 330, 0, 2);
     // A goal at the foot of the outer reeds, deep in the water.
-    MakeOrangeWhere(b, reeds, [](float x, float y) { return y > 480 && std::fabs(x - kMidX) > 200; });
+    DealFirstWhere(b, reeds, [](float x, float y) { return y > 480 && std::fabs(x - kMidX) > 200; });
     // Fish low in the lanes, hidden behind the reeds' tops; a dragonfly over them.
     size_t mark = Mark(b);
     for (const Vector2& fish : {Vector2(120, 430), Vector2(200, 380), Vector2(283, 450), Vector2(368, 420),
                                 Vector2(450, 380), Vector2(530, 440), Vector2(612, 400)})
         b.Peg(fish.x, fish.y);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     b.PowerPeg(250, 196);
     b.PowerPeg(410, 190);
     b.Peg(325, 232);
     b.Peg(290, 214);
     b.Peg(360, 214);
-    return In(24);
+    return In(49);
 }
 
 // A stone's hops across the water from x0: humps from landing to landing on the water at y, each
@@ -140,17 +140,17 @@ void StoneHops(LevelBuilder& b, float x0, float y, const std::vector<float>& len
         const size_t mark = Mark(b);
         b.Peg(a + length / 2, y - 10);
         if (hop > 60) b.Peg(a + length / 2, y - hop + 46);
-        MakeOrange(b, mark);
+        DealFirst(b, mark);
         x += length;
         h *= 0.62f;
     }
 }
 
-Oranges SkippingStones(LevelBuilder& b) {
+Deal SkippingStones(LevelBuilder& b) {
     size_t mark = Mark(b);
     StoneHops(b, 30, 430, {206, 160, 122, 92}, 190);
     // The first landings, low by the near shore, are the hardest to reach.
-    MakeOrangeWhere(b, mark, [](float x, float y) { return y > 400 && x < 250; });
+    DealFirstWhere(b, mark, [](float x, float y) { return y > 400 && x < 250; });
     // Bobble's greens over the first two hops, where the new ball falls through them.
     b.PowerPeg(133, 200);
     b.PowerPeg(316, 270);
@@ -158,7 +158,7 @@ Oranges SkippingStones(LevelBuilder& b) {
     StoneHops(b, 620, 300, {-120, -96}, 70);
     // Splashes on the water.
     for (float x : {236.0f, 396.0f, 518.0f}) b.Peg(x, 466);
-    return Any(25);
+    return Any(50);
 }
 
 // A tree's crown of pegs over its trunk, rising from the water line at y.
@@ -190,7 +190,7 @@ void Peak(LevelBuilder& b, float x, float line, float flip) {
     PolylinePegs(b, {{x - 76, line - flip * 26}, {x + ripple, line - flip * height}, {x + 76, line - flip * 26}}, 37);
 }
 
-Oranges StillWater(LevelBuilder& b) {
+Deal StillWater(LevelBuilder& b) {
     const float line = 312;
     b.PowerPeg(168, 122);
     b.PowerPeg(478, 130);
@@ -207,17 +207,17 @@ Oranges StillWater(LevelBuilder& b) {
     RoundTree(b, 168, line, -1);
     Pine(b, 478, line, -1);
     Peak(b, 323, line, -1);
-    MakeOrange(b, mark, 2);
-    MakeOrangeWhere(b, mark, [](float, float y) { return y > 400; });
+    DealFirst(b, mark, 2);
+    DealFirstWhere(b, mark, [](float, float y) { return y > 400; });
     // Reeds at both ends of the shore, leaning over their own reflections.
     Reed(b, 44, 356, 10, 2);
     Reed(b, 606, 340, -12, 2);
-    return Any(25);
+    return Any(50);
 }
 
 }  // namespace
 
-Oranges ComposeLake(LevelBuilder& b, int level) {
+Deal ComposeLake(LevelBuilder& b, int level) {
     switch (level) {
         case 0: return Ripples(b);
         case 1: return LilyPads(b);

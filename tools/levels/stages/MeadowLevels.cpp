@@ -33,13 +33,13 @@ namespace {
 using Tovi::Vector2;
 
 // A sun with a face, its rays wide apart, and two birds.
-Oranges FirstSteps(LevelBuilder& b) {
+Deal FirstSteps(LevelBuilder& b) {
     const float cx = kMidX, cy = 300;
     size_t mark = Mark(b);
     b.Peg(cx - 34, cy - 24);
     b.Peg(cx + 34, cy - 24);
     ArcPegs(b, cx, cy - 12, 62, 200, 340, 5);
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     RingPegs(b, cx, cy, 100, 12, 0, 75);
     // Rays: every 45 degrees but the one at the launcher, the sideways and downward ones longest.
     for (float a : {0.0f, 45.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f}) {
@@ -49,11 +49,11 @@ Oranges FirstSteps(LevelBuilder& b) {
             const bool tip = longRay ? i == 2 : (a == 135 && i == 1);
             mark = Mark(b);
             b.Peg(p.x, p.y);
-            if (tip) MakeOrange(b, mark);
+            if (tip) DealFirst(b, mark);
         }
     }
     BirdPegs(b, {Vector2(105, 165), Vector2(548, 150)});
-    return In(10);
+    return In(35);
 }
 
 // A daisy: a heart peg and six petals.
@@ -79,7 +79,7 @@ void Leaf(LevelBuilder& b, const Vector2& at, float angle) {
     b.Brick(at.x, at.y, 24, angle, 70, 13);
 }
 
-Oranges DaisyChain(LevelBuilder& b) {
+Deal DaisyChain(LevelBuilder& b) {
     const Vector2 d1(100, 186), d2(325, 342), d3(552, 200);
     Daisy(b, d1, 90);
     Daisy(b, d2, 60);
@@ -95,10 +95,10 @@ Oranges DaisyChain(LevelBuilder& b) {
     Leaf(b, {95, 340}, 0);
     Leaf(b, {560, 360}, 180);
     Leaf(b, {345, 440}, 200);
-    return {19, false, true};
+    return {44, false, true};
 }
 
-Oranges HillAndDale(LevelBuilder& b) {
+Deal HillAndDale(LevelBuilder& b) {
     // The far ridge, rolling across the whole field; Pim's greens on two of its crests.
     b.PowerPeg(150, 198);
     b.PowerPeg(500, 186);
@@ -115,13 +115,13 @@ Oranges HillAndDale(LevelBuilder& b) {
         b.Peg(x - 26, 338);
         b.Peg(x + 26, 338);
     }
-    MakeOrange(b, mark);
+    DealFirst(b, mark);
     // A low row of bushes under the hills, open between.
     for (float x : {110.0f, 330.0f, 550.0f}) {
         b.Peg(x - 30, 470);
         b.Peg(x + 30, 470);
     }
-    return Any(20);
+    return Any(45);
 }
 
 // A four-leaf clover: four round leaves on the diagonals round a green heart, lanes open between
@@ -147,12 +147,12 @@ void Shamrock(LevelBuilder& b, float cx, float cy) {
     b.Peg(cx, cy + 44);
 }
 
-Oranges CloverPatch(LevelBuilder& b) {
+Deal CloverPatch(LevelBuilder& b) {
     FourLeafClover(b, 196, 252, 38, 7, 80, -30);
     FourLeafClover(b, 470, 318, 30, 5, 70, 30);
     for (const Vector2& s : {Vector2(560, 160), Vector2(80, 430), Vector2(330, 440), Vector2(600, 440)})
         Shamrock(b, s.x, s.y);
-    return In(21);
+    return In(46);
 }
 
 // A leaf: two arcs bulging apart between its two ends.
@@ -164,7 +164,7 @@ void Lens(LevelBuilder& b, const Vector2& from, const Vector2& to, float bulge) 
     }
 }
 
-Oranges SunnySide(LevelBuilder& b) {
+Deal SunnySide(LevelBuilder& b) {
     const float cx = 240, cy = 236;
     // The sun in the top right corner, and its rays.
     ArcPegs(b, 634, 100, 56, 192, 258, 3);
@@ -179,25 +179,25 @@ Oranges SunnySide(LevelBuilder& b) {
     }
     size_t mark = Mark(b);
     SeedHeadPegs(b, cx, cy, 9, 21);
-    MakeOrange(b, mark, 2);
+    DealFirst(b, mark, 2);
     RingPegs(b, cx, cy, 100, 14, 0, 45);
     // The stem down to the ground, its two leaves.
     TrailPegs(b, [=](float t) { return Vector2(cx + 4 + 24 * t * t, cy + 126 + (490 - cy - 126) * t); }, 25);
     mark = Mark(b);
     Lens(b, {cx - 30, 446}, {cx - 146, 404}, 24);
     Lens(b, {cx + 44, 414}, {cx + 160, 372}, 24);
-    MakeOrange(b, mark, 3);
+    DealFirst(b, mark, 3);
     // A young sunflower beside it, turned the same way.
     const float yx = 488, yy = 262;
     SeedHeadPegs(b, yx, yy, 3, 20);
     RingPegs(b, yx, yy, 62, 9, 0, 45);
     TrailPegs(b, [=](float t) { return Vector2(yx + 4 - 20 * t * t, yy + 88 + (490 - yy - 88) * t); }, 25);
-    return In(22);
+    return In(47);
 }
 
 }  // namespace
 
-Oranges ComposeMeadow(LevelBuilder& b, int level) {
+Deal ComposeMeadow(LevelBuilder& b, int level) {
     switch (level) {
         case 0: return FirstSteps(b);
         case 1: return DaisyChain(b);

@@ -24,6 +24,7 @@
 
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/BlockOutlines.h"
+#include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/stages/StageLevels.h"
@@ -47,10 +48,14 @@ void Star(LevelBuilder& b, float x, float y, float r, bool middle = true) {
     if (middle) b.Peg(x, y);
 }
 
-Oranges Moonrise(LevelBuilder& b) {
-    // The crescent: bricks along its outer edge, pegs along its inner edge, craters between.
+Deal Moonrise(LevelBuilder& b) {
+    // The crescent: bricks along its outer edge, laid close so that no ball sinks into a gap
+    // between two and rocks there, and broken open at its foot, so that a ball carried round the
+    // hollow falls out there instead of swinging to and fro in it; pegs along its inner edge,
+    // craters between.
     const Vector2 moon(280, 320), inner(338, 306);
-    BrickArc(b, moon.x, moon.y, 132, 58, 302, 10, 3, 18);
+    CloseBrickArc(b, moon.x, moon.y, 132, 58, 256, 8, 18);
+    CloseBrickArc(b, moon.x, moon.y, 132, 282, 302, 1, 18);
     ArcPegs(b, inner.x, inner.y, 112, 112, 248, 6);
     for (const Vector2& p : std::vector<Vector2>{{176, 300}, {190, 362}, {204, 240}, {222, 414}, {186, 196}})
         b.Peg(p.x, p.y);
@@ -66,10 +71,10 @@ Oranges Moonrise(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     // The hedge along the bottom.
     WavePegs(b, 40, 610, 478, 10, 3, 14);
-    return In(20);
+    return In(45);
 }
 
-Oranges FireflyDance(LevelBuilder& b) {
+Deal FireflyDance(LevelBuilder& b) {
     // Two old trees by the walls, their crowns arching over; fireflies dance under them, hover, and
     // dance again.
     for (float side : {-1.0f, 1.0f}) {
@@ -112,10 +117,10 @@ Oranges FireflyDance(LevelBuilder& b) {
         b.Peg(kMidX + side * 290, 430);
     }
     b.Peg(kMidX, 480);
-    return Any(25);
+    return Any(50);
 }
 
-Oranges StarlitPath(LevelBuilder& b) {
+Deal StarlitPath(LevelBuilder& b) {
     // Clouds over the sky, hiding stars under them.
     b.Block(DomeOutline(96, 30), kCloud, nullptr, 140, 262);
     // The path: single stars winding from the top left to the bottom right.
@@ -139,10 +144,10 @@ Oranges StarlitPath(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     b.PowerPeg(250, 175);
     b.PowerPeg(400, 220);
-    return Any(25);
+    return Any(50);
 }
 
-Oranges MidnightBloom(LevelBuilder& b) {
+Deal MidnightBloom(LevelBuilder& b) {
     const float cx = kMidX, cy = 290;
     // The bloom: its upper petals close together, its lower ones apart, so that the ball gets in
     // from the sides and below.
@@ -168,7 +173,7 @@ Oranges MidnightBloom(LevelBuilder& b) {
                 // The rings' pegs are oranges, every one.
                 const size_t at = Mark(b);
                 b.Peg(cx, cy, &path);
-                MakeOrange(b, at);
+                DealFirst(b, at);
             }
         }
     }
@@ -189,10 +194,10 @@ Oranges MidnightBloom(LevelBuilder& b) {
         b.Block(DomeOutline(80, 30), kLeaf, nullptr, cx + side * 262, 485);
         b.Peg(cx + side * 262, 446);
     }
-    return Any(30);
+    return Any(55);
 }
 
-Oranges ZuboDreams(LevelBuilder& b) {
+Deal ZuboDreams(LevelBuilder& b) {
     // The friends' emblems in a ring round the dream, in the order of the journey, from the meadow
     // at the upper left round the bottom to the ruins at the upper right.
     const auto at = [](int i) {
@@ -260,12 +265,12 @@ Oranges ZuboDreams(LevelBuilder& b) {
     TrailPegs(
         b, [&](float t) { return AlongPolyline(star, t); }, 31.5f, true);
     b.PowerPeg(kMidX, 318);
-    return Any(25);
+    return Any(50);
 }
 
 }  // namespace
 
-Oranges ComposeNightGarden(LevelBuilder& b, int level) {
+Deal ComposeNightGarden(LevelBuilder& b, int level) {
     switch (level) {
         case 0:
             return Moonrise(b);

@@ -42,7 +42,7 @@ constexpr uint32_t kMovingStone = 0x4A3F32;
 constexpr uint32_t kGateWell = 0x1E3A1A;
 constexpr uint32_t kGateRim = 0x9AD27A;
 
-Oranges OldSteps(LevelBuilder& b) {
+Deal OldSteps(LevelBuilder& b) {
     const float cx = kMidX, top = 204, rise = 46, run = 56, landing = 62;
     // The landing on top, its two stone halves sloping off, the greens over it.
     b.Block(BeamOutline({cx - 6, top - 4}, {cx - landing + 4, top}, 12), kStone);
@@ -81,7 +81,7 @@ Oranges OldSteps(LevelBuilder& b) {
     for (const Vector2& p : std::vector<Vector2>{
              {40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330}, {590, 330}, {100, 480}, {550, 486}})
         b.Peg(p.x, p.y);
-    return Any(30);
+    return Any(55);
 }
 
 // A column on a stone plinth at x: a stone shaft of the given height and a stone capital curving
@@ -108,7 +108,7 @@ void Garland(LevelBuilder& b, float x0, float y0, float x1, float y1, float sag,
     }
 }
 
-Oranges BrokenColumns(LevelBuilder& b) {
+Deal BrokenColumns(LevelBuilder& b) {
     const float xs[4] = {86, 236, 414, 564};
     const float heights[4] = {250, 160, 240, 220};
     Column(b, xs[0], heights[0], false);
@@ -160,7 +160,7 @@ Oranges BrokenColumns(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     // A fallen capital.
     b.Bumper(162, 446, 15);
-    return Any(30);
+    return Any(55);
 }
 
 // A flower of pegs: a ring of six petals round a heart.
@@ -169,7 +169,7 @@ void Flower(LevelBuilder& b, float x, float y) {
     b.Peg(x, y);
 }
 
-Oranges HiddenGarden(LevelBuilder& b) {
+Deal HiddenGarden(LevelBuilder& b) {
     // The garden wall: a long top under a pitched coping, and two sides, open low at the corners.
     b.Block(RidgedSlabOutline(340, 16, 16), kStone, nullptr, kMidX, 250);
     for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(16, 136), kStone, nullptr, kMidX + side * 162, 334);
@@ -192,21 +192,23 @@ Oranges HiddenGarden(LevelBuilder& b) {
         b.Peg(kMidX + side * 195, 180);
         b.Peg(kMidX + side * 250, 250);
     }
-    return In(20);
+    return In(45);
 }
 
-Oranges LostLibrary(LevelBuilder& b) {
-    // Three shelves a side, the middle one of stone, the others of bricks that break, tilted to
-    // roll the ball towards the aisle or the wall in turn; the books stand in a row over each, just
+Deal LostLibrary(LevelBuilder& b) {
+    // Three shelves a side, the middle one of stone, the others of bricks that break, tilted
+    // enough to roll the ball briskly towards the aisle or the wall in turn; the books stand in a row over each, just
     // clear of it so that the ball rolls on under them.
     for (int shelf = 0; shelf < 3; ++shelf) {
         const float y = 214 + 100 * float(shelf);
         for (float side : {-1.0f, 1.0f}) {
             const bool outward = (shelf % 2 == 0);
-            const float inner = kMidX + side * 46, outer = kMidX + side * 292;
-            const float innerY = y + (outward ? 0 : 14), outerY = y + (outward ? 14 : 0);
+            // The outer end stops short of the wall by more than the ball is wide: a ball rolled
+            // off it falls on down, never rocking wedged between the shelf's end and the wall.
+            const float inner = kMidX + side * 46, outer = kMidX + side * 280;
+            const float innerY = y + (outward ? 0 : 28), outerY = y + (outward ? 28 : 0);
             if (shelf == 1 && side < 0)
-                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 246},
+                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 234},
                                     {outer, outerY}, 12),
                         kStone);
             else
@@ -226,10 +228,10 @@ Oranges LostLibrary(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f})
         DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462,
                       {70, 260, 400, side < 0});
-    return Any(25);
+    return Any(50);
 }
 
-Oranges Keystone(LevelBuilder& b) {
+Deal Keystone(LevelBuilder& b) {
     const float cx = kMidX, cy = 420;
     // The arch: nine voussoirs of stone but for the keystone at the top, a brick that breaks; once
     // it goes, the way in lies open.
@@ -248,7 +250,7 @@ Oranges Keystone(LevelBuilder& b) {
     const size_t kept = Mark(b);
     RingPegs(b, cx, 372, 48, 6, 1600);
     b.Peg(cx, 372);
-    MakeOrange(b, kept);
+    DealFirst(b, kept);
     ArcPegs(b, cx, cy, 110, 48, 132, 5);
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
     b.BonusHole(cx, 490, 40, 18, 25000);
@@ -274,12 +276,12 @@ Oranges Keystone(LevelBuilder& b) {
         b.Peg(cx + side * 296, 150);
     }
     ArcPegs(b, cx, cy, 212, 76, 104, 3);
-    return Any(25);
+    return Any(50);
 }
 
 }  // namespace
 
-Oranges ComposeRuins(LevelBuilder& b, int level) {
+Deal ComposeRuins(LevelBuilder& b, int level) {
     switch (level) {
         case 0:
             return OldSteps(b);

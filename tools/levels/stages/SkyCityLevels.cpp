@@ -14,9 +14,9 @@
 // 3 Wind Mills: two clouds, a windmill turning in the shelter of each; wells on the clouds carry
 //   the ball down beside the mills.
 // 4 Tower Tops: four spires with bells swinging inside; wells between their feet carry the ball
-//   over other spires' tops.
+//   up beside the far outer spire.
 // 5 Rainbow Road: the exam. A rainbow of three bands, a sun turning under it, the pot of gold (a
-//   bonus hole) at the middle of its foot, wells at its ends carrying the ball over the other.
+//   bonus hole) at the middle of its foot, wells at its ends carrying the ball in under the arch.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
@@ -41,7 +41,7 @@ void Puff(LevelBuilder& b, float x, float y, float r, int n) {
     RingPegs(b, x, y, r, n, 0, 90 + 180.0f / float(n));
 }
 
-Oranges CloudGate(LevelBuilder& b) {
+Deal CloudGate(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         const float x = kMidX + side * 190;
         Puff(b, x, 440, 36, 6);
@@ -55,10 +55,10 @@ Oranges CloudGate(LevelBuilder& b) {
     ArcPegs(b, kMidX, 450, 70, 200, 340, 4);
     GridPegs(b, 265, 240, 3, 2, 60, 50, true);
     b.PowerPeg(kMidX, 370);
-    return Any(24);
+    return Any(49);
 }
 
-Oranges SkyBridges(LevelBuilder& b) {
+Deal SkyBridges(LevelBuilder& b) {
     // Three towers, the middle one lowest.
     const float towers[3][2] = {{95, 220}, {kMidX, 300}, {555, 220}};
     for (const auto& t : towers) {
@@ -81,10 +81,10 @@ Oranges SkyBridges(LevelBuilder& b) {
     GridPegs(b, 220, 160, 4, 1, 70, 40, false);
     b.PowerPeg(kMidX - 115, 414);
     b.PowerPeg(kMidX + 115, 414);
-    return Any(36);
+    return Any(61);
 }
 
-Oranges WindMills(LevelBuilder& b) {
+Deal WindMills(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         const float x = kMidX + side * 140;
         // A cloud, its mill turning in its shelter, a well on top carrying the ball down beside it.
@@ -106,10 +106,10 @@ Oranges WindMills(LevelBuilder& b) {
         b.Peg(kMidX + side * 250, 125);
         b.Peg(kMidX + side * 210, 110);
     }
-    return In(20);
+    return In(45);
 }
 
-Oranges TowerTops(LevelBuilder& b) {
+Deal TowerTops(LevelBuilder& b) {
     // Four spires, a bell swinging low in each.
     const float spires[4][2] = {{95, 190}, {238, 245}, {412, 245}, {555, 190}};
     for (int i = 0; i < 4; ++i) {
@@ -124,18 +124,19 @@ Oranges TowerTops(LevelBuilder& b) {
         const Path rope{7, 40, -40, 600, 0.25f * float(i), 2 * swing, 0, -swing};
         b.Peg(x, top + 120, &rope);
     }
-    // Wells between the spires' feet, each carrying the ball over another spire's top.
-    b.Teleport(166, 480, 555, 150, kWellSize, kVioletWell, kVioletRim);
-    b.Teleport(484, 480, 95, 150, kWellSize, kTealWell, kTealRim);
-    b.Teleport(kMidX, 480, 412, 205, kWellSize, kVioletWell, kVioletRim);
+    // Wells between the spires' feet, each carrying the ball up outside the far outer spire, to
+    // fall along the wall past its outer flank: never back down a slope into a well.
+    b.Teleport(166, 480, 600, 240, kWellSize, kVioletWell, kVioletRim);
+    b.Teleport(484, 480, 50, 240, kWellSize, kTealWell, kTealRim);
+    b.Teleport(kMidX, 480, 600, 330, kWellSize, kVioletWell, kVioletRim);
     // Stars between the spires' tops.
     for (const auto& p : {Vector2(166, 160), Vector2(484, 160), Vector2(325, 190), Vector2(166, 260),
                           Vector2(484, 260), Vector2(325, 300), Vector2(325, 380)})
         b.Peg(p.x, p.y);
-    return Any(36);
+    return Any(61);
 }
 
-Oranges RainbowRoad(LevelBuilder& b) {
+Deal RainbowRoad(LevelBuilder& b) {
     // The rainbow: three bands of bricks from cloud to cloud.
     for (int band = 0; band < 3; ++band) CloseBrickArc(b, kMidX, 470, 188 + 36 * float(band), 14, 166, 9, 16);
     // The sun turning under it, the pot of gold at its foot.
@@ -143,9 +144,10 @@ Oranges RainbowRoad(LevelBuilder& b) {
     sun.Peg(0, 0);
     for (int k = 0; k < 6; ++k) sun.Spoke(20, 56, 90 + 60 * float(k), 12);
     b.BonusHole(kMidX, 470, 44, 26, 50000);
-    // Clouds at its feet, a well in each carrying the ball over the other.
+    // Clouds at its feet, a well in each carrying the ball in under the far side of the arch, where
+    // it falls by the pot of gold and never rolls down the bands into a well again.
     for (float side : {-1.0f, 1.0f}) {
-        b.Teleport(kMidX + side * 250, 470, kMidX - side * 250, 150, kWellSize, side < 0 ? kVioletWell : kTealWell,
+        b.Teleport(kMidX + side * 250, 470, kMidX - side * 100, 400, kWellSize, side < 0 ? kVioletWell : kTealWell,
                    side < 0 ? kVioletRim : kTealRim);
         ArcPegs(b, kMidX + side * 250, 470, 48, 20, 160, 4);
         ArcPegs(b, kMidX + side * 120, 130, 40, 200, 340, 3);
@@ -154,13 +156,13 @@ Oranges RainbowRoad(LevelBuilder& b) {
     GridPegs(b, 410, 440, 2, 2, 40, 36, true);
     b.PowerPeg(250, 340);
     b.PowerPeg(400, 340);
-    return Any(36);
+    return Any(61);
 }
 
 }  // namespace
 
-Oranges ComposeSkyCity(LevelBuilder& b, int level) {
-    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {CloudGate, SkyBridges, WindMills, TowerTops, RainbowRoad};
+Deal ComposeSkyCity(LevelBuilder& b, int level) {
+    static constexpr Deal (*kLevels[])(LevelBuilder&) = {CloudGate, SkyBridges, WindMills, TowerTops, RainbowRoad};
     return kLevels[level](b);
 }
 

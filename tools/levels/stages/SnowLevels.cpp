@@ -44,7 +44,7 @@ void Snowflake(LevelBuilder& b, float x, float y, float size, int period) {
     }
 }
 
-Oranges FirstFrost(LevelBuilder& b) {
+Deal FirstFrost(LevelBuilder& b) {
     // The globe: a shell of glass bricks open underneath, on a stand.
     CloseBrickArc(b, kMidX, 300, 128, -40, 220, 9, 16);
     Snowflake(b, kMidX, 300, 96, -3000);
@@ -66,7 +66,7 @@ Oranges FirstFrost(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX - 120, 466);
     b.PowerPeg(kMidX + 120, 466);
-    return Any(20);
+    return Any(45);
 }
 
 // A wheel of pegs round a hub, turning about (x, y).
@@ -76,7 +76,7 @@ void Snowball(LevelBuilder& b, float x, float y, float r, int n, int period) {
     for (int i = 0; i < n; ++i) ball.Peg(r, 90 + 360 * float(i) / float(n));
 }
 
-Oranges Snowdrifts(LevelBuilder& b) {
+Deal Snowdrifts(LevelBuilder& b) {
     // Three drifts, each a dome of snow bricks with a snowball rolling inside.
     const float drifts[3][3] = {{150, 430, 78}, {500, 430, 78}, {325, 330, 70}};
     for (int i = 0; i < 3; ++i) {
@@ -97,10 +97,10 @@ Oranges Snowdrifts(LevelBuilder& b) {
     b.Peg(kMidX, 438);
     b.PowerPeg(kMidX, 395);
     b.PowerPeg(40, 470);
-    return Any(24);
+    return Any(49);
 }
 
-Oranges IcicleLane(LevelBuilder& b) {
+Deal IcicleLane(LevelBuilder& b) {
     // The eave: a long, shallow arch of roof bricks, icicles hanging from it.
     CloseBrickArc(b, kMidX, 900, 700, 64, 116, 13, 18);
     for (int i = 0; i < 11; ++i) {
@@ -121,10 +121,10 @@ Oranges IcicleLane(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX, 440);
     b.PowerPeg(kMidX, 370);
-    return Any(20);
+    return Any(45);
 }
 
-Oranges FrozenPond(LevelBuilder& b) {
+Deal FrozenPond(LevelBuilder& b) {
     // The pond: its far bank a long bow of ice bricks, its near bank of pegs.
     const float cx = kMidX;
     CloseBrickArc(b, cx, 560, 314, 51, 129, 11, 16);
@@ -148,10 +148,10 @@ Oranges FrozenPond(LevelBuilder& b) {
     b.Peg(cx, 208);
     b.Peg(cx, 176);
     b.PowerPeg(cx, 470);
-    return Any(26);
+    return Any(51);
 }
 
-Oranges Blizzard(LevelBuilder& b) {
+Deal Blizzard(LevelBuilder& b) {
     // Storm clouds of snow bricks, a flake whirling under each, each the other way.
     const float clouds[5][3] = {{120, 230, 56}, {kMidX, 250, 62}, {530, 230, 56}, {215, 410, 50}, {435, 410, 50}};
     for (int i = 0; i < 5; ++i) {
@@ -167,13 +167,13 @@ Oranges Blizzard(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX, 460);
     b.PowerPeg(kMidX, 400);
-    return In(13);
+    return In(38);
 }
 
 }  // namespace
 
-Oranges ComposeSnow(LevelBuilder& b, int level) {
-    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {FirstFrost, Snowdrifts, IcicleLane, FrozenPond, Blizzard};
+Deal ComposeSnow(LevelBuilder& b, int level) {
+    static constexpr Deal (*kLevels[])(LevelBuilder&) = {FirstFrost, Snowdrifts, IcicleLane, FrozenPond, Blizzard};
     return kLevels[level](b);
 }
 

@@ -1,6 +1,6 @@
 // The game's levels, a file a stage: each stage's five adventure levels, and the hidden levels.
-// A stage's function composes one of its levels into the builder and says how its orange pegs
-// are chosen.
+// A stage's function composes one of its levels into the builder and says which pegs the rules
+// deal its colours among.
 #pragma once
 
 #include <string>
@@ -9,39 +9,39 @@
 
 namespace Levels {
 
-// How a level's orange pegs are chosen once its objects are placed (FixOranges).
-struct Oranges {
-    // How many in all, those the level fixed itself (MakeOrange) among them, the rest chosen
-    // spread out over the field; 0: the rules deal them anew on every start (besides the level's
-    // own).
-    int count = 0;
-    // Fixed oranges may lie anywhere; otherwise only where every shot has some in reach (none low
-    // down by the walls or at the bottom).
+// Which pegs the rules deal a level's colours among (LeaveToTheDeal): on every start they choose
+// its 25 orange pegs, its purple one and its greens at random among them, so that no two tries
+// of a level are alike. The level's own choice (DealFirst) comes first, the rest spread out over
+// the field; every other peg stays blue. Fewer and easier pegs to deal among make an easier level.
+struct Deal {
+    // How many pegs in all the rules deal among (at least kMinVariablePegs).
+    int pool = 0;
+    // They may lie anywhere; otherwise only where every shot has some in reach (none low down by
+    // the walls or at the bottom).
     bool anywhere = false;
-    // The bricks are oranges before any peg is.
+    // The bricks join before any peg does.
     bool bricksFirst = false;
 };
-constexpr Oranges kRulesDeal{};
-constexpr Oranges In(int n) {
+constexpr Deal In(int n) {
     return {n, false, false};
 }
-constexpr Oranges Any(int n) {
+constexpr Deal Any(int n) {
     return {n, true, false};
 }
 
 // Level 0..4 of each stage.
-Oranges ComposeMeadow(LevelBuilder& b, int level);
-Oranges ComposeLake(LevelBuilder& b, int level);
-Oranges ComposeForest(LevelBuilder& b, int level);
-Oranges ComposeCanyon(LevelBuilder& b, int level);
-Oranges ComposeBeach(LevelBuilder& b, int level);
-Oranges ComposeSnow(LevelBuilder& b, int level);
-Oranges ComposeVolcano(LevelBuilder& b, int level);
-Oranges ComposeSkyCity(LevelBuilder& b, int level);
-Oranges ComposeCrystals(LevelBuilder& b, int level);
-Oranges ComposeRuins(LevelBuilder& b, int level);
-Oranges ComposeNightGarden(LevelBuilder& b, int level);
+Deal ComposeMeadow(LevelBuilder& b, int level);
+Deal ComposeLake(LevelBuilder& b, int level);
+Deal ComposeForest(LevelBuilder& b, int level);
+Deal ComposeCanyon(LevelBuilder& b, int level);
+Deal ComposeBeach(LevelBuilder& b, int level);
+Deal ComposeSnow(LevelBuilder& b, int level);
+Deal ComposeVolcano(LevelBuilder& b, int level);
+Deal ComposeSkyCity(LevelBuilder& b, int level);
+Deal ComposeCrystals(LevelBuilder& b, int level);
+Deal ComposeRuins(LevelBuilder& b, int level);
+Deal ComposeNightGarden(LevelBuilder& b, int level);
 // A hidden level by its name (std::runtime_error for another name).
-Oranges ComposeHidden(LevelBuilder& b, const std::string& name);
+Deal ComposeHidden(LevelBuilder& b, const std::string& name);
 
 }  // namespace Levels

@@ -33,7 +33,7 @@ using Tovi::Vector2;
 
 constexpr float kBumperRadius = 15;
 
-Oranges WarmWelcome(LevelBuilder& b) {
+Deal WarmWelcome(LevelBuilder& b) {
     // The cone: its flanks, and rows of pegs across it.
     PolylinePegs(b, {{250, 284}, {100, 468}}, 34);
     PolylinePegs(b, {{400, 284}, {550, 468}}, 34);
@@ -50,10 +50,10 @@ Oranges WarmWelcome(LevelBuilder& b) {
         PolylinePegs(b, {{kMidX + side * 90, 215}, {kMidX + side * 230, 120}}, 36);
         b.PowerPeg(kMidX + side * 150, 290);
     }
-    return In(20);
+    return In(45);
 }
 
-Oranges LavaFlow(LevelBuilder& b) {
+Deal LavaFlow(LevelBuilder& b) {
     // The river: a stream of lava pegs two wide, winding down in three reaches from the crater.
     const std::vector<Vector2> course = {{120, 150}, {470, 215}, {180, 330}, {500, 450}};
     for (size_t i = 0; i + 1 < course.size(); ++i) {
@@ -80,10 +80,10 @@ Oranges LavaFlow(LevelBuilder& b) {
     }
     b.PowerPeg(556, 215);
     b.PowerPeg(94, 330);
-    return Any(17);
+    return Any(42);
 }
 
-Oranges CinderSteps(LevelBuilder& b) {
+Deal CinderSteps(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         auto at = [&](float x) { return kMidX + side * (x - kMidX); };
         for (int k = 0; k < 4; ++k) {
@@ -94,7 +94,7 @@ Oranges CinderSteps(LevelBuilder& b) {
             for (float e : {10.0f, 46.0f}) b.Peg(at(x0 + e), y0 - 32 + e * 0.12f);
             const size_t under = Mark(b);
             b.Peg(at(x0 + 30), y0 + 34);
-            MakeOrange(b, under);
+            DealFirst(b, under);
         }
         // Bumpers at the stair's foot throw the ball back across the fire.
         b.Bumper(at(282), 432, 14);
@@ -107,10 +107,10 @@ Oranges CinderSteps(LevelBuilder& b) {
     }
     for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198)}) b.Peg(p.x, p.y);
     ArcPegs(b, kMidX, 360, 130, 215, 325, 6);
-    return Any(25);
+    return Any(50);
 }
 
-Oranges SmokeRings(LevelBuilder& b) {
+Deal SmokeRings(LevelBuilder& b) {
     // Rings of smoke rising from the vent, each with a hot bumper inside and coals turning round
     // it.
     const float rings[3][3] = {{290, 405, 50}, {420, 295, 54}, {230, 215, 56}};
@@ -121,7 +121,7 @@ Oranges SmokeRings(LevelBuilder& b) {
         const size_t hot = Mark(b);
         TurningGroup coal(b, r[0], r[1], i % 2 ? 1100 : -1100);
         for (int k = 0; k < 2; ++k) coal.Peg(r[2] - 22, 90 + 180 * float(k));
-        MakeOrange(b, hot);
+        DealFirst(b, hot);
     }
     // The vent, and wisps of smoke and ash drifting off the rings.
     ArcPegs(b, kMidX, 430, 70, 220, 320, 4);
@@ -133,17 +133,19 @@ Oranges SmokeRings(LevelBuilder& b) {
     LinePegs(b, 520, 230, 600, 330, 3);
     b.PowerPeg(160, 260);
     b.PowerPeg(520, 370);
-    return Any(26);
+    return Any(51);
 }
 
-Oranges CraterRim(LevelBuilder& b) {
+Deal CraterRim(LevelBuilder& b) {
     // The hot core: a shell of bricks, a wheel of embers turning inside it, all glowing orange.
+    // The shell opens at its foot: a ball let in by the bricks it broke falls out there, never
+    // rocking on the shell's floor under the turning embers.
     const float cy = 330;
-    CloseBrickArc(b, kMidX, cy, 62, 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 16);
+    CloseBrickArc(b, kMidX, cy, 62, -60, 240, 6, 16);
     const size_t core = Mark(b);
     TurningGroup embers(b, kMidX, cy, -1000);
     for (int k = 0; k < 5; ++k) embers.Peg(36, 90 + 72 * float(k));
-    MakeOrange(b, core);
+    DealFirst(b, core);
     b.PowerPeg(kMidX, cy);
     // The crater's rim: bumpers standing over the core, throwing back what comes at it.
     for (int i = 0; i < 5; ++i) {
@@ -159,13 +161,13 @@ Oranges CraterRim(LevelBuilder& b) {
         GridPegs(b, kMidX + side * 240 - 40, 150, 3, 2, 40, 36, true);
         GridPegs(b, kMidX + side * 250 - 40, 400, 3, 2, 40, 36, true);
     }
-    return In(22);
+    return In(47);
 }
 
 }  // namespace
 
-Oranges ComposeVolcano(LevelBuilder& b, int level) {
-    static constexpr Oranges (*kLevels[])(LevelBuilder&) = {WarmWelcome, LavaFlow, CinderSteps, SmokeRings, CraterRim};
+Deal ComposeVolcano(LevelBuilder& b, int level) {
+    static constexpr Deal (*kLevels[])(LevelBuilder&) = {WarmWelcome, LavaFlow, CinderSteps, SmokeRings, CraterRim};
     return kLevels[level](b);
 }
 
