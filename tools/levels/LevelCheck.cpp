@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "glintmoor/playfield/Ball.h"
@@ -55,8 +56,14 @@ std::string Describe(PhysObj& object) {
 
 }  // namespace
 
-std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& level,
-                                      const std::vector<CountedRef<PhysObj>>& base) {
+namespace {
+
+// Shoots from the launcher over the range of aims, with the game's own physics, round after round
+// (at most rounds) with the pegs hit so far cleared away, as a player clears a level. Gives the pegs
+// never hit, and how many aims of the first round hit each peg.
+std::vector<PhysObj*> ShootRounds(const std::vector<CountedRef<PhysObj>>& level,
+                                  const std::vector<CountedRef<PhysObj>>& base, int rounds,
+                                  std::map<const PhysObj*, int>* firstRoundHits) {
     Tovi::PlayFieldState& state = Tovi::GetPlayFieldState();
     const auto savedCallback = state.collisionCallback;
     Tovi::CollisionMgr mgr;
@@ -82,11 +89,11 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
     }
     Tovi::Gun gun;
     gun.MoveTo(kLauncherX, kLauncherY);
-    std::set<PhysObj*> hits;
-    gHits = &hits;
+    std::set<PhysObj*> hits, aimHits;
+    gHits = &aimHits;
     state.collisionCallback = RecordHit;
     int32_t clock = 0;
-    for (int round = 0; round < kMaxRounds && !remaining.empty(); ++round) {
+    for (int round = 0; round < rounds && !remaining.empty(); ++round) {
         hits.clear();
         for (int i = 0; i < kAims && !remaining.empty(); ++i) {
             const float aim = LaunchAim(i, kAims);
@@ -98,10 +105,15 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
             clock += 97;
             for (PhysObj* object : moving) object->SetMoverTick(clock);
             mgr.GatherNear(*ball);
+            aimHits.clear();
             for (int step = 0; step < kMaxSteps && ball->y < kLostY; ++step) {
                 for (PhysObj* object : moving) object->Update();
                 ball->Update();
                 mgr.StepBall(*ball, nullptr);
+            }
+            for (PhysObj* peg : aimHits) {
+                hits.insert(peg);
+                if (round == 0 && firstRoundHits) ++(*firstRoundHits)[peg];
             }
         }
         if (hits.empty()) break;
@@ -121,6 +133,20 @@ std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& le
         if (remaining.count(object.Get())) left.push_back(object.Get());
     }
     return left;
+}
+
+}  // namespace
+
+std::vector<PhysObj*> UnreachablePegs(const std::vector<CountedRef<PhysObj>>& level,
+                                      const std::vector<CountedRef<PhysObj>>& base) {
+    return ShootRounds(level, base, kMaxRounds, nullptr);
+}
+
+std::map<const PhysObj*, int> AimsReaching(const std::vector<CountedRef<PhysObj>>& level,
+                                           const std::vector<CountedRef<PhysObj>>& base) {
+    std::map<const PhysObj*, int> hits;
+    ShootRounds(level, base, 1, &hits);
+    return hits;
 }
 
 std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,

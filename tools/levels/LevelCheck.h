@@ -4,6 +4,7 @@
 // some shot, and the shots fired at it sound (CheckShots).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ std::string CheckShots(const ShotAuditResult& result);
 // with the pegs hit so far cleared away, as a player clears a level; the pegs never hit.
 std::vector<Tovi::PhysObj*> UnreachablePegs(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
                                             const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base);
+
+// How many of the same aims hit each peg of the level as it stands (pegs no aim hits are left out):
+// how easy a peg is to reach.
+std::map<const Tovi::PhysObj*, int> AimsReaching(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
+                                                 const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base);
 
 }  // namespace Levels

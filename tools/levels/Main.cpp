@@ -254,11 +254,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (auditAims == 0) continue;
-            int variable = 0;
-            for (const auto& object : levels[i].objects) variable += object->pegInfo && object->pegInfo->variable;
-            std::printf("%-14s variable %3d shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
+            int pegs = 0, variable = 0;
+            for (const auto& object : levels[i].objects) {
+                pegs += object->pegInfo != nullptr;
+                variable += object->pegInfo && object->pegInfo->variable;
+            }
+            std::printf("%-14s pegs %3d variable %3d shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
                         "silent %4d wedged %d\n",
-                        entries[i].name.c_str(), variable, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
+                        entries[i].name.c_str(), pegs, variable, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
                         r.deepSteps, double(r.deepest), r.silentPasses, r.wedgedFast);
             total.Add(r);
         }

@@ -358,13 +358,14 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
     std::vector<Shot> shots;
     bool summaryChecked = false, picture = false, flightPicture = false;
     // How far along the barrel the loaded ball shows at each value of the fire lock as a turn
-    // starts (-1: not at all).
-    std::map<int, std::vector<float>> loadedBall;
+    // starts (-1: not at all), a map a shot: within a shot the launcher keeps its aim, and how far
+    // the ball's pixels reach depends a little on the aim.
+    std::vector<std::map<int, std::vector<float>>> loadedBall;
     const auto lookAtLauncher = [&] {
         if (rules.state != LogicMgr::kStateAiming || !board.gun->loadedBall) return;
         float reach = -1;
         LoadedBallReach(board, reach);
-        loadedBall[rules.fireLock].push_back(reach);
+        loadedBall.back()[rules.fireLock].push_back(reach);
     };
     // The lucky spin's Score Tripler, won now: the next turn's shot counts three times.
     rules.ApplySpinPrize(LogicMgr::kSpinTripler);
@@ -378,6 +379,7 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         PhysObj* purple = PegOfType(board, PegInfo::kScore, 0, 0, false);
         ASSERT_NE(purple, nullptr) << "turn " << turn;
         Shot shot;
+        loadedBall.emplace_back();
         int before = rules.score[0];
         int state = rules.state;
         Shoot(board, *purple, [&] {
@@ -457,14 +459,21 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
     // The next ball is out of sight while the tube shoots it up and the lock counts to 25, then
     // slides forward along the barrel, 2 pixels a step, into its place at the muzzle.
     const Ball& ball = *board.gun->loadedBall;
-    ASSERT_FALSE(loadedBall[0].empty());
-    const float rest = loadedBall[0].back();
-    EXPECT_NEAR(rest, Distance(board.gun->pivotX, board.gun->pivotY, ball.x, ball.y) + ball.radius, 1.5f);
+    ASSERT_FALSE(loadedBall.back()[0].empty());
+    EXPECT_NEAR(loadedBall.back()[0].back(), Distance(board.gun->pivotX, board.gun->pivotY, ball.x, ball.y) + ball.radius,
+                1.5f);
     for (int lock = 1; lock <= 29; ++lock) {
         SCOPED_TRACE(testing::Message() << "fire lock " << lock);
-        ASSERT_FALSE(loadedBall[lock].empty());
-        for (float reach : loadedBall[lock])
-            EXPECT_NEAR(reach, lock <= 25 ? -1 : rest - float(60 - 2 * lock), 1.5f);
+        bool seen = false;
+        for (auto& shot : loadedBall) {
+            if (shot[0].empty()) continue;
+            const float rest = shot[0].back();
+            for (float reach : shot[lock]) {
+                EXPECT_NEAR(reach, lock <= 25 ? -1 : rest - float(60 - 2 * lock), 1.5f);
+                seen = true;
+            }
+        }
+        EXPECT_TRUE(seen);
     }
 
     // Every peg's points in the rules' font, top-anchored at the peg, still, fading out.

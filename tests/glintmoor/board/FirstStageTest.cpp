@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ std::vector<Tovi::CountedRef<Tovi::PhysObj>> ShippedLevel(const std::string& nam
 struct Outcome {
     int oranges = 0;
     int orangeBricks = 0;
+    // Where the oranges stand.
+    std::set<std::pair<float, float>> places;
     bool won = false;
 };
 
@@ -61,7 +64,10 @@ Outcome PlayFirstStageLevel(int level, uint32_t seed, bool play) {
         rules.computerSkill[0] = 0;
         rules.StartLevel(true, false, false);
         outcome.oranges = int(rules.orangePegs.size());
-        for (const auto& peg : rules.orangePegs) outcome.orangeBricks += dynamic_cast<Tovi::Brick*>(peg.Get()) != nullptr;
+        for (const auto& peg : rules.orangePegs) {
+            outcome.orangeBricks += dynamic_cast<Tovi::Brick*>(peg.Get()) != nullptr;
+            outcome.places.insert({peg->X(), peg->Y()});
+        }
         for (int step = 0; play && rules.state != LogicMgr::kStateLevelOver && step < 400000; ++step) board.Update();
         outcome.won = play && rules.state == LogicMgr::kStateLevelOver && rules.orangePegs.empty();
     }
@@ -70,20 +76,19 @@ Outcome PlayFirstStageLevel(int level, uint32_t seed, bool play) {
     return outcome;
 }
 
-TEST(FirstStage, ItsLevelsHaveFewOrangesRisingLevelByLevelAndTheSecondHasOrangeBricks) {
-    int previous = 0;
+TEST(FirstStage, ItsLevelsAreDealtAnewOnEachStartAndTheSecondHasOrangeBricks) {
     for (int level = 0; level < 5; ++level) {
         SCOPED_TRACE(level);
         const Outcome first = PlayFirstStageLevel(level, 3, false);
-        // Fewer than the 25 the rules deal elsewhere, the same on every start.
-        EXPECT_GE(first.oranges, 10);
-        EXPECT_LT(first.oranges, 25);
-        EXPECT_GE(first.oranges, previous);
-        EXPECT_EQ(PlayFirstStageLevel(level, 4, false).oranges, first.oranges);
-        previous = first.oranges;
-        // The second level's goal speaks of orange bricks.
+        const Outcome second = PlayFirstStageLevel(level, 4, false);
+        // The rules' 25, in other places on another start.
+        EXPECT_EQ(first.oranges, 25);
+        EXPECT_EQ(second.oranges, 25);
+        EXPECT_NE(first.places, second.places);
+        // The second level's goal speaks of orange bricks: its leaves are orange on every start.
         if (level == 1) {
             EXPECT_GE(first.orangeBricks, 1);
+            EXPECT_GE(second.orangeBricks, 1);
         }
     }
 }

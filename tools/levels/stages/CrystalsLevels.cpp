@@ -71,7 +71,7 @@ Deal Glimmer(LevelBuilder& b) {
          std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
         b.Peg(p.x, p.y);
     DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
-    return Any(55);
+    return Any(71);
 }
 
 // A geode broken open: a rind of bricks round a lining of pegs and a crystal at its core; the
@@ -118,7 +118,7 @@ Deal Geodes(LevelBuilder& b) {
         b.Peg(kMidX + side * 110, 236);
         b.Block(ShardOutline(24, 56, 14), kCrystal, nullptr, kMidX + side * 294, 470);
     }
-    return In(50);
+    return Any(43);
 }
 
 Deal PrismHall(LevelBuilder& b) {

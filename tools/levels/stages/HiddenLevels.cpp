@@ -157,7 +157,7 @@ Deal Gramble(LevelBuilder& b) {
         b.Peg(610, 300 + 34 * float(i));
     }
     // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts.
-    b.BonusHole(cx, 392, 40, 24, 25000);
+    b.BonusHole(cx, 392, 40, 24, 10000);
     for (float side : {-1.0f, 1.0f}) {
         b.Block(BeamOutline({cx + side * 170, 400}, {cx + side * 120, 456}, 14), kChrome);
         b.Bar(cx + side * 200, 396, cx + side * 200, 448, 10);
@@ -170,7 +170,7 @@ Deal Gramble(LevelBuilder& b) {
         b.Peg(cx + side * 272, 470);
         b.Peg(cx + side * 210, 476);
     }
-    return Any(55);
+    return Hidden(28);
 }
 
 Deal Tufek(LevelBuilder& b) {
@@ -252,7 +252,7 @@ Deal Horvicmallet(LevelBuilder& b) {
         b.Peg(cx + side * 260, 440);
         b.Peg(cx + side * 190, 160);
     }
-    return Any(55);
+    return Hidden(28);
 }
 
 }  // namespace

@@ -90,12 +90,16 @@ Deal DaisyChain(LevelBuilder& b) {
     ChainLink(b, d1, {40, 500}, -14);
     ChainLink(b, d3, {612, 500}, 14);
     ChainLink(b, d2, {300, 520}, 10);
+    // The leaves are orange on every try: the level's goal is the first to speak of orange
+    // bricks.
+    const size_t leaves = Mark(b);
     Leaf(b, {200, 300}, 250);
     Leaf(b, {440, 320}, 290);
     Leaf(b, {95, 340}, 0);
     Leaf(b, {560, 360}, 180);
     Leaf(b, {345, 440}, 200);
-    return {44, false, true};
+    KeepOrange(b, leaves);
+    return In(44);
 }
 
 Deal HillAndDale(LevelBuilder& b) {

@@ -117,7 +117,7 @@ Deal FireflyDance(LevelBuilder& b) {
         b.Peg(kMidX + side * 290, 430);
     }
     b.Peg(kMidX, 480);
-    return Any(50);
+    return Hidden(32);
 }
 
 Deal StarlitPath(LevelBuilder& b) {
@@ -144,7 +144,7 @@ Deal StarlitPath(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     b.PowerPeg(250, 175);
     b.PowerPeg(400, 220);
-    return Any(50);
+    return Any(30);
 }
 
 Deal MidnightBloom(LevelBuilder& b) {
@@ -170,10 +170,14 @@ Deal MidnightBloom(LevelBuilder& b) {
             if (ring == 0 && i % 3 == 0) {
                 b.PowerPeg(cx, cy, &path);
             } else {
-                // The rings' pegs are oranges, every one.
+                // The outer ring is orange on every try: the bloom's idea is a ring of oranges
+                // reached only from the sides and below. The inner one is dealt first.
                 const size_t at = Mark(b);
                 b.Peg(cx, cy, &path);
-                DealFirst(b, at);
+                if (ring == 1)
+                    KeepOrange(b, at);
+                else
+                    DealFirst(b, at);
             }
         }
     }
@@ -194,7 +198,7 @@ Deal MidnightBloom(LevelBuilder& b) {
         b.Block(DomeOutline(80, 30), kLeaf, nullptr, cx + side * 262, 485);
         b.Peg(cx + side * 262, 446);
     }
-    return Any(55);
+    return Hidden(26);
 }
 
 Deal ZuboDreams(LevelBuilder& b) {

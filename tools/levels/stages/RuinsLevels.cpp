@@ -81,7 +81,7 @@ Deal OldSteps(LevelBuilder& b) {
     for (const Vector2& p : std::vector<Vector2>{
              {40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330}, {590, 330}, {100, 480}, {550, 486}})
         b.Peg(p.x, p.y);
-    return Any(55);
+    return Hidden(30);
 }
 
 // A column on a stone plinth at x: a stone shaft of the given height and a stone capital curving
@@ -160,7 +160,7 @@ Deal BrokenColumns(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     // A fallen capital.
     b.Bumper(162, 446, 15);
-    return Any(55);
+    return Hidden(30);
 }
 
 // A flower of pegs: a ring of six petals round a heart.
@@ -192,7 +192,7 @@ Deal HiddenGarden(LevelBuilder& b) {
         b.Peg(kMidX + side * 195, 180);
         b.Peg(kMidX + side * 250, 250);
     }
-    return In(45);
+    return Any(53);
 }
 
 Deal LostLibrary(LevelBuilder& b) {
@@ -228,7 +228,7 @@ Deal LostLibrary(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f})
         DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462,
                       {70, 260, 400, side < 0});
-    return Any(50);
+    return Any(63);
 }
 
 Deal Keystone(LevelBuilder& b) {
@@ -245,12 +245,13 @@ Deal Keystone(LevelBuilder& b) {
     // The piers it stands on, and what is left of the pediment over it, sheltering the keystone.
     for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(30, 60), kStone, nullptr, cx + side * 154, 468);
     b.Block({{-62, 10}, {0, -20}, {62, 10}}, kStone, nullptr, cx, 217);
-    // Under the arch the oranges it keeps: a ring of pegs turning round one, pegs along the
-    // arch's underside; a slab drifting over the bonus hole below.
+    // Under the arch the oranges it keeps: a ring of pegs turning round one, orange on every try
+    // (the level is the keystone that holds them), pegs along the arch's underside; a slab
+    // drifting over the bonus hole below.
     const size_t kept = Mark(b);
     RingPegs(b, cx, 372, 48, 6, 1600);
     b.Peg(cx, 372);
-    DealFirst(b, kept);
+    KeepOrange(b, kept);
     ArcPegs(b, cx, cy, 110, 48, 132, 5);
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
     b.BonusHole(cx, 490, 40, 18, 25000);

@@ -167,7 +167,7 @@ Deal Blizzard(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX, 460);
     b.PowerPeg(kMidX, 400);
-    return In(38);
+    return In(28);
 }
 
 }  // namespace

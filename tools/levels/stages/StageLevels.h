@@ -19,14 +19,22 @@ struct Deal {
     // They may lie anywhere; otherwise only where every shot has some in reach (none low down by
     // the walls or at the bottom).
     bool anywhere = false;
-    // The bricks join before any peg does.
-    bool bricksFirst = false;
+    // How the rest of them are chosen: 0 spread out over the field; 1 the pegs the fewest shots
+    // reach, so that the oranges hide; -1 the pegs the most shots reach, so that they stand in
+    // the open.
+    int lean = 0;
 };
 constexpr Deal In(int n) {
-    return {n, false, false};
+    return {n, false, 0};
 }
 constexpr Deal Any(int n) {
-    return {n, true, false};
+    return {n, true, 0};
+}
+constexpr Deal Open(int n) {
+    return {n, true, -1};
+}
+constexpr Deal Hidden(int n) {
+    return {n, true, 1};
 }
 
 // Level 0..4 of each stage.
