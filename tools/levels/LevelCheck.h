@@ -25,8 +25,8 @@ std::string CheckLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level
                        const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base);
 
 // What is wrong with the shots fired at a level, or empty: a shot that never ends, a ball in a peg
-// or gaining speed while wedged, one that goes on until the rules' flight timer takes it, a bucket
-// that catches nothing, or too many shots coming to rest.
+// or gaining speed while wedged, one that runs until the rules' stuck timer takes it, a bucket that
+// catches nothing, or too many shots coming to rest.
 std::string CheckShots(const ShotAuditResult& result);
 
 // Shoots from the launcher over the range of aims, with the game's own physics, again and again

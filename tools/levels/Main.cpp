@@ -4,7 +4,8 @@
 //   levels OUTDIR                 the levels into OUTDIR/levels (after the content builder ran)
 //   levels OUTDIR --sheet FILE    also a contact sheet of every level's thumbnail
 //   levels OUTDIR --audit AIMS    also fires AIMS shots at each level through the game's board and
-//                                 rules and prints what they did, with the level's variable pegs
+//                                 rules and prints what they did, with the level's pegs, those whose
+//                                 colour the rules deal and the oranges it fixes
 //   levels OUTDIR --jobs N        checks the levels on N processes (by default one a usable
 //                                 processor); the results are the same for any N
 //
@@ -254,14 +255,16 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (auditAims == 0) continue;
-            int pegs = 0, variable = 0;
+            int pegs = 0, variable = 0, oranges = 0;
             for (const auto& object : levels[i].objects) {
-                pegs += object->pegInfo != nullptr;
-                variable += object->pegInfo && object->pegInfo->variable;
+                if (!object->pegInfo) continue;
+                ++pegs;
+                variable += object->pegInfo->variable;
+                oranges += !object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal;
             }
-            std::printf("%-14s pegs %3d variable %3d shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
+            std::printf("%-14s pegs %3d variable %3d fixed oranges %2d shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
                         "silent %4d wedged %d\n",
-                        entries[i].name.c_str(), pegs, variable, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
+                        entries[i].name.c_str(), pegs, variable, oranges, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
                         r.deepSteps, double(r.deepest), r.silentPasses, r.wedgedFast);
             total.Add(r);
         }

@@ -25,7 +25,7 @@ using Tovi::PhysObj;
 
 // The rules take a ball whose stuck counter reaches this for a stuck one.
 constexpr int32_t kStuckTicks = 50;
-// The flight timer's last step before it runs out (the rules then set it back to 500).
+// The stuck timer's last step before it runs out (the rules then set it back to 500).
 constexpr int32_t kTimerLastStep = 1499;
 constexpr size_t kWedgeWindow = 30;
 constexpr float kWedgeGain = 0.5f;

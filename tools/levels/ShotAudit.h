@@ -3,7 +3,7 @@
 // fired as a click fires it, and every update of the board until the rules end the shot. Holes
 // take the ball as they do in play (a teleport carries it to its way out, a bonus hole keeps it),
 // and the rules' own stuck checks end it. Watched for what a player must never see: a shot that
-// the rules' flight timer has to end, a shot that does not end, a ball that rests on pegs, a ball
+// the rules' stuck timer has to end, a shot that does not end, a ball that rests on pegs, a ball
 // deep inside a peg or through one without touching it. The level builder keeps levels whose shots
 // rest rarely and whose bucket catches; the tests hold the shipped levels to the rest.
 #pragma once
@@ -24,7 +24,7 @@ struct ShotAuditResult {
     int caught = 0;
     // Shots whose ball came to rest at least once (its stuck counter reached the rules' limit).
     int rested = 0;
-    // Shots that ran until the rules' flight timer took them as stuck (15 s of flight, a new peg
+    // Shots that ran until the rules' stuck timer took them as stuck (15 s of flight, a new peg
     // setting it back by 5 s): a ball rocking on a ledge, riding a block, carried round and round
     // by teleports. The first such shot's aim (its number among the aims) and where its ball was
     // when the timer ran out.

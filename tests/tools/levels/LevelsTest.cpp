@@ -243,10 +243,10 @@ TEST_F(LevelsTest, TheBucketCatchesBallsDroppedIntoIt) {
     EXPECT_EQ(caught, drops);
 }
 
-// Many shots at every shipped level, fired from the registered launcher: each ends, none sinks into
-// a peg or passes one untouched, none gains speed while wedged, the bucket catches, coming to rest
-// on the level is rare, and rarer still a ball that goes on moving (rocking on a ledge, riding a
-// drifting block) without lighting a peg until the flight timer takes it.
+// Many shots at every shipped level, fired through the game's board and rules: each ends, none sinks
+// into a peg or passes one untouched, none gains speed while wedged, the bucket catches, coming to
+// rest on the level is rare, and rarer still a ball that goes on moving (rocking on a ledge, riding a
+// drifting block, carried round by teleports) until the rules' stuck timer takes it.
 TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
     std::string error;
     const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);

@@ -7,8 +7,8 @@
 namespace Levels {
 
 // The peg at (x, y), the cap's inner edge size over it, spanning span degrees (the wider, the
-// lower the ball must come in); with orange, the peg is a fixed orange. Returns whether the peg was
-// placed.
+// lower the ball must come in); with orange, the peg is among those the rules deal the oranges
+// from first (DealFirst). Returns whether the peg was placed.
 bool ShelteredPeg(LevelBuilder& b, float x, float y, float size, bool orange = false, float span = 150);
 
 }  // namespace Levels

@@ -117,7 +117,7 @@ Deal FireflyDance(LevelBuilder& b) {
         b.Peg(kMidX + side * 290, 430);
     }
     b.Peg(kMidX, 480);
-    return Hidden(32);
+    return Hidden(28);
 }
 
 Deal StarlitPath(LevelBuilder& b) {
@@ -144,7 +144,7 @@ Deal StarlitPath(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     b.PowerPeg(250, 175);
     b.PowerPeg(400, 220);
-    return Any(30);
+    return Hidden(28);
 }
 
 Deal MidnightBloom(LevelBuilder& b) {
@@ -269,7 +269,7 @@ Deal ZuboDreams(LevelBuilder& b) {
     TrailPegs(
         b, [&](float t) { return AlongPolyline(star, t); }, 31.5f, true);
     b.PowerPeg(kMidX, 318);
-    return Any(50);
+    return Hidden(30);
 }
 
 }  // namespace

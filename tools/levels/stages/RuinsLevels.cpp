@@ -160,7 +160,7 @@ Deal BrokenColumns(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     // A fallen capital.
     b.Bumper(162, 446, 15);
-    return Hidden(30);
+    return Hidden(27);
 }
 
 // A flower of pegs: a ring of six petals round a heart.
@@ -192,7 +192,7 @@ Deal HiddenGarden(LevelBuilder& b) {
         b.Peg(kMidX + side * 195, 180);
         b.Peg(kMidX + side * 250, 250);
     }
-    return Any(53);
+    return Hidden(32);
 }
 
 Deal LostLibrary(LevelBuilder& b) {
@@ -228,7 +228,7 @@ Deal LostLibrary(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f})
         DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462,
                       {70, 260, 400, side < 0});
-    return Any(63);
+    return Hidden(36);
 }
 
 Deal Keystone(LevelBuilder& b) {
