@@ -156,6 +156,21 @@ zubo_close() {
     [ "$rc" -eq "${1:-0}" ] || fail "exit code $rc"
 }
 
+# Starts a window manager (openbox, with its own default settings: it frames the window, places
+# it, sizes it as asked and makes it full screen, as a desktop does) and waits until it manages
+# the screen; sets wm, which the caller's exit trap ends.
+start_window_manager() {
+    mkdir -p "$tmp/home"
+    HOME="$tmp/home" openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    wm=$!
+    what="the window manager to manage the screen"
+    await wm_running
+}
+wm_running() {
+    kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log"; echo "FAIL: the window manager ended"; exit 1; }
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
 # Writes the player list of one player "Tester" (list version 1, use stamp 1,
 # file number 1) into the player's folder.
 zubo_one_player() {
