@@ -135,11 +135,14 @@ wait_for_window() {
     await window_shown "$1" "$2"
 }
 
+# The window's title: the game's name and version, as -version prints them ("Zubo 0.1.0").
+zubo_title() { "$zubo" -version | awk '/^Product: / {p = $2} /^Version: / {v = $2} END {print p " " v}'; }
+
 # Starts the program with the given arguments, its output in $log (by default
 # $tmp/log), and waits for its 800x600 window named after the game and its
-# version ("Zubo 0.1.0", as -version says); sets pid and window.
+# version; sets pid and window.
 zubo_start() {
-    title=$("$zubo" -version)
+    title=$(zubo_title)
     window=""
     "$zubo" "$@" >"${log:-$tmp/log}" 2>&1 &
     pid=$!

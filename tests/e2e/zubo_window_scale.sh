@@ -78,7 +78,7 @@ times=$(((sw - 8) / 800))
 [ "$times" -ge 1 ] || times=1
 first="$((800 * times))x$((600 * times))"
 
-title=$("$zubo" -version)
+title=$(zubo_title)
 "$zubo" -testlog >"$tmp/log" 2>&1 &
 pid=$!
 wait_for_window "$title" "$first"
