@@ -168,11 +168,11 @@ bool CheckLikeness(const std::vector<Levels::LevelEntry>& entries, const std::ve
 
 // What a worker hands back for a level: the audit's figures, then what is wrong with the level.
 std::string Pack(const Levels::ShotAuditResult& audit, const std::string& problem) {
-    return std::string(reinterpret_cast<const char*>(&audit), sizeof audit) + problem;
+    return audit.Bytes() + problem;
 }
 
 void Unpack(const std::string& packed, Levels::ShotAuditResult& audit, std::string& problem) {
-    std::memcpy(&audit, packed.data(), sizeof audit);
+    audit = Levels::ShotAuditResult::FromBytes(packed);
     problem = packed.substr(sizeof audit);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "glintmoor/board/Board.h"
@@ -87,6 +88,16 @@ void ShotAuditResult::Add(const ShotAuditResult& o) {
     silentPasses += o.silentPasses;
     wedgedFast += o.wedgedFast;
     steps += o.steps;
+}
+
+std::string ShotAuditResult::Bytes() const {
+    return std::string(reinterpret_cast<const char*>(this), sizeof *this);
+}
+
+ShotAuditResult ShotAuditResult::FromBytes(const std::string& bytes) {
+    ShotAuditResult result;
+    std::memcpy(&result, bytes.data(), std::min(bytes.size(), sizeof result));
+    return result;
 }
 
 ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,

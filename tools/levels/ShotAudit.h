@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "glintmoor/playfield/PhysObj.h"
@@ -44,6 +45,9 @@ struct ShotAuditResult {
 
     // Counts the other's shots in with these.
     void Add(const ShotAuditResult& o);
+    // The figures as bytes, to hand from a worker process to the builder (Workers), and back.
+    std::string Bytes() const;
+    static ShotAuditResult FromBytes(const std::string& bytes);
 };
 
 struct ShotAuditOptions {

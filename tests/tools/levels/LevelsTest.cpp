@@ -72,13 +72,19 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     ASSERT_GE(entries.size(), 59u);
     int hidden = 0;
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    // The checks side by side on the builder's workers, each level on its own.
+    const std::vector<std::string> problems =
+        Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
+            return Levels::CheckLevel(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base);
+        });
     // Each level with its likeness.
     std::vector<std::pair<std::string, Levels::Likeness>> likeness;
-    for (const Levels::LevelEntry& entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Levels::LevelEntry& entry = entries[i];
         SCOPED_TRACE(entry.name);
         const std::filesystem::path file = kContent / "levels" / (entry.name + ".dat");
         const Objects level = ReadLevel(file);
-        EXPECT_EQ(Levels::CheckLevel(level, base), "");
+        EXPECT_EQ(problems[i], "");
         likeness.emplace_back(entry.name, Levels::Likeness::Of(level));
         // What the game reads, it writes back the same (as the editor saves a level).
         EXPECT_EQ(LevelFile::Write(level), FileBytes(file));
@@ -254,11 +260,17 @@ TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
     Levels::ShotAuditOptions options;
     options.aims = 150;
+    // Side by side on the builder's workers, each level on its own.
+    const std::vector<std::string> results =
+        Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
+            return Levels::AuditShots(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base,
+                                      options)
+                .Bytes();
+        });
     int shots = 0, rested = 0, timerEnded = 0;
-    for (const Levels::LevelEntry& entry : entries) {
-        SCOPED_TRACE(entry.name);
-        const Levels::ShotAuditResult r =
-            Levels::AuditShots(ReadLevel(kContent / "levels" / (entry.name + ".dat")), base, options);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        const Levels::ShotAuditResult r = Levels::ShotAuditResult::FromBytes(results[i]);
         EXPECT_EQ(r.unended, 0);
         EXPECT_EQ(r.deepSteps, 0) << r.deepest << " px deep";
         EXPECT_EQ(r.silentPasses, 0);
