@@ -9,10 +9,12 @@
 
 namespace Levels {
 
-// Which pegs the rules deal a level's colours among (LeaveToTheDeal): on every start they choose
-// its 25 orange pegs, its purple one and its greens at random among them, so that no two tries
-// of a level are alike. The level's own choice (DealFirst) comes first, the rest spread out over
-// the field; every other peg stays blue. Fewer and easier pegs to deal among make an easier level.
+// Which pegs the rules deal a level's oranges among (LeaveToTheDeal): on every start they choose
+// its 25 orange pegs at random among them, so that no two tries of a level are alike, and then its
+// purple peg and its greens among the blue ones left (the greens among those high on the field).
+// The level's own choice (DealFirst) comes first, then the rest; every other peg stays blue. Where
+// a recipe says its greens sit, it means the pegs where the character's power pays (PowerPeg):
+// they join the deal first, and the greens the rules deal land among the pegs of its picture.
 struct Deal {
     // How many pegs in all the rules deal among (at least kMinVariablePegs).
     int pool = 0;
