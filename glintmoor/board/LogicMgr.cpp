@@ -1540,7 +1540,7 @@ void LogicMgr::StartLevel(bool newGame, bool coinFlip, bool keepPegs) {
     SetFreeBallCoversActive(false);
     board->interfaceMgr->SyncScores();
     if (board->characterMgr) board->characterMgr->SelectCharacter(character[currentPlayer]);
-    if (!pegs.empty()) {
+    {
         if (!newGame && board->challengeLevelNumber != 1) {
             board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
         } else {
@@ -1600,7 +1600,6 @@ void LogicMgr::ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList, MersenneTw
 }
 
 void LogicMgr::StartIntro() {
-    if (pegs.empty()) return;
     SetState(kStateIntro);
     for (const auto& peg : pegs) peg->visible = false;
     freeBallTextId = summaryTextId = hintTextId = 0;
