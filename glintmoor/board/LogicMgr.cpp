@@ -1540,13 +1540,13 @@ void LogicMgr::StartLevel(bool newGame, bool coinFlip, bool keepPegs) {
     SetFreeBallCoversActive(false);
     board->interfaceMgr->SyncScores();
     if (board->characterMgr) board->characterMgr->SelectCharacter(character[currentPlayer]);
-    {
-        if (!newGame && board->challengeLevelNumber != 1) {
-            board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
-        } else {
-            board->interfaceMgr->SetTubeBalls(0);
-            board->interfaceMgr->DropBallsIn(balls[currentPlayer]);
-        }
+    // A level without pegs (one the editor made) is played as any other: its balls drop in and its
+    // intro, with nothing to show, leads to the aim.
+    if (!newGame && board->challengeLevelNumber != 1) {
+        board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
+    } else {
+        board->interfaceMgr->SetTubeBalls(0);
+        board->interfaceMgr->DropBallsIn(balls[currentPlayer]);
     }
     if (duel && coinFlip) HalveFeverHoles();
     StartIntro();

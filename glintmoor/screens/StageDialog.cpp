@@ -78,6 +78,7 @@ void StageDialog::Paint(Graphics* g) {
 }
 
 void StageDialog::OnChar(char ch) {
+    if (AnswerAsCard(ch)) return;
     // The introduction's shortcuts through the stages are the developer's.
     if (!board->host->DeveloperKeysOn()) return;
     const char key = char(std::tolower(static_cast<unsigned char>(ch)));

@@ -105,10 +105,10 @@ public:
         e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
-    // A key pressed and released; a letter also types itself.
+    // A key pressed and released; a letter or Space also types itself, as the keyboard does.
     void Press(SDL_Keycode key) {
         PushKey(true, key);
-        if (key >= 'a' && key <= 'z') {
+        if ((key >= 'a' && key <= 'z') || key == SDLK_SPACE) {
             SDL_Event text{};
             text.type = SDL_TEXTINPUT;
             text.text.windowID = WindowId();
