@@ -169,6 +169,32 @@ TEST_F(GlintmoorAppBoardDialogs, ALostLevelLeavesTheAdventuresTotalAsItStood) {
     EXPECT_EQ(board.interfaceMgr->adventureTotal, 415310);
 }
 
+// A new player's first level shows the adventure's total on its plate from the start, 0 as it is:
+// the plate's words stand as they do over any total, and only the number differs.
+TEST_F(GlintmoorAppBoardDialogs, TheTotalPlateShowsTheAdventuresTotalFromTheFirstLevelOn) {
+    FlowApp app;
+    app.Start();
+    InTheAdventure(app, 0);
+    if (HasFatalFailure()) return;
+    InterfaceMgr& display = *app.mBoard->interfaceMgr;
+    ASSERT_EQ(display.adventureTotal, 0);
+    // The plate on the right of the top: its words on the left, the number on the right.
+    const Rect words(490, 8, 95, 34), number(600, 8, 80, 34);
+    const auto pixels = [&](const Rect& area) {
+        MemoryImage& screen = app.Painted();
+        std::vector<uint32_t> part;
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+            for (int x = area.mX; x < area.mX + area.mWidth; ++x)
+                part.push_back(screen.GetPixels()[size_t(y) * size_t(screen.GetWidth()) + size_t(x)]);
+        return part;
+    };
+    app.KeepScreen("painted_adventure_total_at_start");
+    const std::vector<uint32_t> wordsAtZero = pixels(words), numberAtZero = pixels(number);
+    display.adventureTotal = 1;
+    EXPECT_EQ(pixels(words), wordsAtZero);
+    EXPECT_NE(pixels(number), numberAtZero);
+}
+
 // A level's high scores keep their computer players through the level's end, where the list is read
 // again from the file before the player's score goes in: the "New High Score!" list names the same
 // players, in the same order, as the Top Score plate and the list did as the level began.
