@@ -800,13 +800,14 @@ void GlintmoorApp::LeaveHelpScreen() {
         ShowBoard(true);
         return;
     }
-    // The keys go back to what had them when the help came; when that has gone, to the screen
-    // below.
-    if (!mWidgetManager->ReturnFocus(mHelpScreen)) {
-        for (Widget* screen : {static_cast<Widget*>(mMainMenu), static_cast<Widget*>(mBoard),
-                               static_cast<Widget*>(mLoadingScreen)}) {
-            if (screen) {
-                mWidgetManager->GiveFocus(screen);
+    // The keys go back to what had them when the help came, and stay with a widget that took
+    // them meanwhile. Left with nobody (what had them has gone, or waits behind a dialog that came
+    // meanwhile), they go to that dialog, else to the screen below.
+    if (!mWidgetManager->ReturnFocus(mHelpScreen) && !mWidgetManager->mFocusWidget) {
+        for (Widget* holder : {mWidgetManager->mBaseModal, static_cast<Widget*>(mMainMenu),
+                               static_cast<Widget*>(mBoard), static_cast<Widget*>(mLoadingScreen)}) {
+            if (holder) {
+                mWidgetManager->GiveFocus(holder);
                 break;
             }
         }

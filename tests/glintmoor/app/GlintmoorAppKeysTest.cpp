@@ -210,6 +210,32 @@ TEST_F(GlintmoorAppKeys, TheHelpKeepsTheKeysAsTheOptionsCloseUnderIt) {
     EXPECT_EQ(app.Focus(), app.mMainMenu);
 }
 
+// A notice that comes while the help is up waits under it; as the help leaves, the keys cannot go
+// back to the menu behind the notice, so they go to the notice (Escape answers it), and from the
+// notice to the menu as it closes.
+TEST_F(GlintmoorAppKeys, TheKeysGoToANoticeThatCameWhileTheHelpWasUp) {
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+    app.ShowHelpScreen(false, false);
+    ASSERT_NE(app.mHelpScreen, nullptr);
+    app.Updates(kSlideUpdates);
+    app.TellPlayer("Progress Not Saved", "The disk is full.");
+    GlintDialog* notice = app.AtRest(GlintmoorApp::kPlayerNoticeDialog);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(app.Focus(), app.mHelpScreen);
+    app.ClickCentre(app.mHelpScreen->mOkButton);
+    ASSERT_EQ(app.mHelpScreen, nullptr);
+    EXPECT_EQ(app.Focus(), notice);
+    app.Updates(kSlideUpdates);
+    app.KeepScreen("painted_notice_after_help");
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kPlayerNoticeDialog), nullptr);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kQuitDialog), nullptr);
+    app.Updates(kSlideUpdates * 3);
+    EXPECT_EQ(app.Focus(), app.mMainMenu);
+}
+
 // The dialogs over the board give the keys back to it as they close, each closed as a player
 // closes it: the in-game menu, a notice about the player's files, the developer's game options.
 TEST_F(GlintmoorAppKeys, TheDialogsOverTheBoardGiveItTheKeysBack) {
