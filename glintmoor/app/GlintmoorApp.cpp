@@ -122,6 +122,14 @@ GlintmoorApp::GlintmoorApp() {
     mSaveFailureMark = Platform::SaveFailures::Said();
     SetGameServices(this);
     LevelEditor::SetMaker(&LevelEditorWidget::MakeFor);
+    // Every button of the game speaks one style: each word capitalised, "OK" as it is written.
+    Dialog::sYesLabel = "Yes";
+    Dialog::sNoLabel = "No";
+    Dialog::sOkLabel = "OK";
+    Dialog::sCancelLabel = "Cancel";
+    SetStringProperty("DIALOG_BUTTON_OK", L"OK");
+    SetStringProperty("DIALOG_BUTTON_CANCEL", L"Cancel");
+    SetStringProperty("DIALOG_BUTTON_RETRY", L"Retry");
 }
 
 GlintmoorApp::~GlintmoorApp() {
@@ -377,7 +385,7 @@ void GlintmoorApp::RebuildBoardBrickImages() {
 
 void GlintmoorApp::ShowLoadError(const std::string& text) {
     Platform::Log::Write("Load Error: " + text + "\n");
-    PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
+    PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "OK", 3);
 }
 
 std::string GlintmoorApp::ChooseLevelFile() {
@@ -524,7 +532,7 @@ int GlintmoorApp::LevelCount() {
 
 void GlintmoorApp::ShowLockedDialog(const std::string& text) {
     // The factory places it as every message of the game.
-    auto* dialog = dynamic_cast<GlintDialog*>(ShowDialog(kLockedDialogId, true, "Locked", text, "Ok", 3));
+    auto* dialog = dynamic_cast<GlintDialog*>(ShowDialog(kLockedDialogId, true, "Locked", text, "OK", 3));
     if (!dialog) return;
     dialog->mHangingConnector = true;
     dialog->SlideIn(1);

@@ -184,7 +184,7 @@ void Board::SetupPlayers(bool reroll) {
     PlayerInfo* profile = host->CurrentPlayer();
     if (!profile) return;
     LogicMgr& rules = *logicMgr;
-    std::string name2 = profile->mDuelPlayer2Name.empty() ? "Player2" : profile->mDuelPlayer2Name;
+    std::string name2 = profile->mDuelPlayer2Name.empty() ? "Player 2" : profile->mDuelPlayer2Name;
     int range = profile->mFurthestStage;
     int characters[2] = {};
     for (int i = 0; i < 2; ++i) {

@@ -105,8 +105,8 @@ void LogicMgr::Reset(bool full, bool keepPegs) {
             computerPlayer[p] = false;
             computerSkill[p] = 0;
         }
-        playerName[0] = "Player1";
-        playerName[1] = "Player2";
+        playerName[0] = "Player 1";
+        playerName[1] = "Player 2";
         orangeTarget = 0;
     }
 }
@@ -332,9 +332,11 @@ void LogicMgr::EndShot() {
         // up as the pegs pop; a duel shot without an orange peg waits for its penalty instead.
         const bool penalty = duel && !orangeHitThisShot;
         const float y = float(M(150));
+        // The count starts from no peg ("650 x 0 Pegs"), never a bare "650 x Pegs".
+        std::string counted, unused;
+        SummaryLines(0, counted, unused);
         FloatingText& line1 =
-            AddStillText(penalty ? "No Orange" : FormatWithCommas(shotPegPoints) + " x Pegs\n", 330, y,
-                         kFontOverload16Outline);
+            AddStillText(penalty ? "No Orange" : counted, 330, y, kFontOverload16Outline);
         FloatingText& line2 =
             AddStillText(penalty ? "-25%" : "", 330, y + float(M(20)), kFontOverload24Outline);
         line1.fadeIn = M(20);

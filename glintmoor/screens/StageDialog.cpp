@@ -19,7 +19,7 @@
 namespace Tovi {
 
 StageDialog::StageDialog(Board* owner)
-    : GlintDialog(kDialogId, false, LevelInfo::kDefaultIntroTitle, "", "Ok", 3), board(owner) {
+    : GlintDialog(kDialogId, false, LevelInfo::kDefaultIntroTitle, "", "OK", 3), board(owner) {
     mHangingConnector = true;
     mAnswersEnter = true;
     ReadLevelTexts();
