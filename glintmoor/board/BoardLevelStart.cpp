@@ -98,7 +98,7 @@ void Board::StartLevel() {
     if (!levelPath.empty()) {
         LoadLevel(levelPath);
     } else {
-        Reset(false);
+        LoadEmptyLevel();
         BeginLevel();
     }
 }

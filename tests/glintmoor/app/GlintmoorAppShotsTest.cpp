@@ -356,7 +356,7 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         bool tripled = false;
     };
     std::vector<Shot> shots;
-    bool summaryChecked = false, picture = false, flightPicture = false;
+    bool summaryChecked = false, picture = false, flightPicture = false, startPicture = false;
     // How far along the barrel the loaded ball shows at each value of the fire lock as a turn
     // starts (-1: not at all).
     std::map<int, std::vector<float>> loadedBall;
@@ -386,6 +386,12 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
                 flightPicture = true;
             }
             const SeenText* counting = texts.ById(rules.pointsTextId);
+            const FloatingText* first = board.floatingTextMgr->FindText(rules.pointsTextId);
+            if (!startPicture && rules.state == LogicMgr::kStateShotSummary && counting &&
+                counting->wordings.size() == 1 && first && first->age >= first->fadeIn) {
+                SavePicture(board, "summary-from-none");
+                startPicture = true;
+            }
             if (!picture && rules.state == LogicMgr::kStateShotSummary && rules.pegsLitThisShot >= 3 &&
                 counting && int(counting->wordings.size()) == rules.pegsLitThisShot / 2 + 1) {
                 SavePicture(board, "summary-counting");
