@@ -778,7 +778,7 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
     }
     if (hasNormal) {
         stream.SyncInt8(normalDir);
-        if (reading) normalDir = std::clamp(normalDir, -1, 1);
+        if (reading) normalDir = ClampInt(normalDir, -1, 1);
     }
     if (hasPivot) {
         SyncFiniteFloat(stream, pivotX);

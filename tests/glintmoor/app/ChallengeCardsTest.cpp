@@ -30,13 +30,13 @@ namespace {
 
 // What a card says of one level of its run.
 enum class Place {
-    kAny,          // nothing
-    kRandom,       // a random level reached
-    kRandomHard,   // a random level reached, the easy ones left out
-    kPicked,       // the level the player chooses
-    kTitled,       // the level of the title
-    kStage,        // a level of the stage whose levels' names begin so
-    kLastLevel,    // the adventure's last level
+    kAny,         // nothing
+    kRandom,      // a random level reached
+    kRandomHard,  // a random level reached, the easy ones left out
+    kPicked,      // the level the player chooses
+    kTitled,      // the level of the title
+    kStage,       // a level of the stage whose levels' names begin so
+    kLastLevel,   // the adventure's last level
 };
 
 struct Level {
@@ -54,11 +54,11 @@ struct Card {
     const char* text;  // the card's description, word for word
     std::vector<Level> run;
     std::vector<Opponent> opponents = {};  // by level, the last one for the levels after
-    int oranges = 0;                  // 0: the card names no count
-    int balls = 0;                    // 0: the normal number
+    int oranges = 0;                       // 0: the card names no count
+    int balls = 0;                         // 0: the normal number
     int lives = 1;
-    int score = 0;  // the score to beat; 0: none
-    bool carries = false;  // the score carries over from level to level
+    int score = 0;          // the score to beat; 0: none
+    bool carries = false;   // the score carries over from level to level
     bool clearAll = false;  // every peg must go
 };
 
@@ -66,8 +66,12 @@ const Level kAny{Place::kAny};
 const Level kRandom{Place::kRandom};
 const Level kRandomHard{Place::kRandomHard};
 const Level kPicked{Place::kPicked};
-Level Titled(const char* title) { return {Place::kTitled, title}; }
-Level OfStage(const char* stage) { return {Place::kStage, stage}; }
+Level Titled(const char* title) {
+    return {Place::kTitled, title};
+}
+Level OfStage(const char* stage) {
+    return {Place::kStage, stage};
+}
 
 struct Page {
     const char* name;
@@ -77,11 +81,27 @@ struct Page {
 const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
         {"Warm Up",
-         {{"Neat and Tidy", "Clear every peg of the level, the blue ones too.", {kAny}, {}, 0, 0, 1, 0, false, true},
+         {{"Neat and Tidy",
+           "Clear every peg of the level, the blue ones too.",
+           {kAny},
+           {},
+           0,
+           0,
+           1,
+           0,
+           false,
+           true},
           {"Fifty Grand", "Score 50,000 points in one level.", {kAny}, {}, 0, 0, 1, 50000},
           {"Short Supply", "Clear the level with only five balls.", {kAny}, {}, 0, 5},
           {"Surprise Me", "Clear a level chosen at random.", {kRandom}},
-          {"Your Choice", "Pick any level you have reached and score 60,000.", {kPicked}, {}, 0, 0, 1, 60000}}},
+          {"Your Choice",
+           "Pick any level you have reached and score 60,000.",
+           {kPicked},
+           {},
+           0,
+           0,
+           1,
+           60000}}},
         {"Warm Up II",
          {{"Friendly Match", "Beat Pim in a duel.", {kAny}, {{"Pim", 0}}},
           {"Second Chance", "Clear two random levels with two lives.", {kRandom, kRandom}, {}, 0, 0, 2},
@@ -90,61 +110,164 @@ const std::vector<Page>& Pages() {
          {{"Lake Record", "Score 80,000 points on Lily Pads.", {Titled("Lily Pads")}, {}, 0, 0, 1, 80000},
           {"Forest Record", "Score 90,000 points on Mossy Path.", {Titled("Mossy Path")}, {}, 0, 0, 1, 90000},
           {"Canyon Record", "Score 100,000 points on Arches.", {Titled("Arches")}, {}, 0, 0, 1, 100000},
-          {"Beach Record", "Score 110,000 points on Tide Pools.", {Titled("Tide Pools")}, {}, 0, 0, 1, 110000},
-          {"Lucky Record", "Score 75,000 points on a random level, avoiding the easy ones.", {kRandomHard}, {}, 0,
-           0, 1, 75000}}},
+          {"Beach Record",
+           "Score 110,000 points on Tide Pools.",
+           {Titled("Tide Pools")},
+           {},
+           0,
+           0,
+           1,
+           110000},
+          {"Lucky Record",
+           "Score 75,000 points on a random level, avoiding the easy ones.",
+           {kRandomHard},
+           {},
+           0,
+           0,
+           1,
+           75000}}},
         {"Sharp Shooter II",
          {{"Picky Record", "Pick a level and score 120,000 points on it.", {kPicked}, {}, 0, 0, 1, 120000},
-          {"Keep It Up", "Score 150,000 points over two levels, the score carrying over.", {kAny, kAny}, {}, 0, 0, 1,
-           150000, true},
-          {"Fresh Start", "Clear a level, then score 60,000 on the next, starting again from nothing.",
-           {kAny, kAny}, {}, 0, 0, 1, 60000}}},
+          {"Keep It Up",
+           "Score 150,000 points over two levels, the score carrying over.",
+           {kAny, kAny},
+           {},
+           0,
+           0,
+           1,
+           150000,
+           true},
+          {"Fresh Start",
+           "Clear a level, then score 60,000 on the next, starting again from nothing.",
+           {kAny, kAny},
+           {},
+           0,
+           0,
+           1,
+           60000}}},
         {"Long Haul",
-         {{"Meadow Run", "Clear three meadow levels with 15 balls in all.",
-           {OfStage("meadow"), OfStage("meadow"), OfStage("meadow")}, {}, 0, 15},
-          {"Lake Run", "Clear three lake levels with 15 balls in all.",
-           {OfStage("lake"), OfStage("lake"), OfStage("lake")}, {}, 0, 15},
-          {"Random Run", "Clear three random levels with 20 balls in all.", {kRandom, kRandom, kRandom}, {}, 0, 20},
-          {"Wild Run", "Clear three random levels, easy ones left out, with three lives.",
-           {kRandomHard, kRandomHard, kRandomHard}, {}, 0, 0, 3},
-          {"Chosen Run", "Start on a level of your choice, then two random ones, with 18 balls in all.",
-           {kPicked, kRandom, kRandom}, {}, 0, 18}}},
+         {{"Meadow Run",
+           "Clear three meadow levels with 15 balls in all.",
+           {OfStage("meadow"), OfStage("meadow"), OfStage("meadow")},
+           {},
+           0,
+           15},
+          {"Lake Run",
+           "Clear three lake levels with 15 balls in all.",
+           {OfStage("lake"), OfStage("lake"), OfStage("lake")},
+           {},
+           0,
+           15},
+          {"Random Run",
+           "Clear three random levels with 20 balls in all.",
+           {kRandom, kRandom, kRandom},
+           {},
+           0,
+           20},
+          {"Wild Run",
+           "Clear three random levels, easy ones left out, with three lives.",
+           {kRandomHard, kRandomHard, kRandomHard},
+           {},
+           0,
+           0,
+           3},
+          {"Chosen Run",
+           "Start on a level of your choice, then two random ones, with 18 balls in all.",
+           {kPicked, kRandom, kRandom},
+           {},
+           0,
+           18}}},
         {"Long Haul II",
-         {{"Snow Trek", "Clear all five snow levels in a row with three lives.",
-           {OfStage("snow"), OfStage("snow"), OfStage("snow"), OfStage("snow"), OfStage("snow")}, {}, 0, 0, 3},
-          {"Hot Trek", "Clear three volcano levels with 20 balls in all: the first has only fifteen orange pegs.",
-           {OfStage("volcano"), OfStage("volcano"), OfStage("volcano")}, {}, 15, 20},
-          {"Clean Sweep", "Clear two levels completely with two lives.", {kAny, kAny}, {}, 0, 0, 2, 0, false,
+         {{"Snow Trek",
+           "Clear all five snow levels in a row with three lives.",
+           {OfStage("snow"), OfStage("snow"), OfStage("snow"), OfStage("snow"), OfStage("snow")},
+           {},
+           0,
+           0,
+           3},
+          {"Hot Trek",
+           "Clear three volcano levels with 20 balls in all: the first has only fifteen orange pegs.",
+           {OfStage("volcano"), OfStage("volcano"), OfStage("volcano")},
+           {},
+           15,
+           20},
+          {"Clean Sweep",
+           "Clear two levels completely with two lives.",
+           {kAny, kAny},
+           {},
+           0,
+           0,
+           2,
+           0,
+           false,
            true}}},
         {"Duels",
          {{"Frog Fight", "Beat Bobble on the lake.", {OfStage("lake")}, {{"Bobble", 0}}},
           {"Cat Fight", "Beat Sahra on hard.", {kAny}, {{"Sahra", 1}}},
           {"Star Fight", "Beat Zib on hard.", {kAny}, {{"Zib", 1}}},
           {"Mystery Guest", "Beat a random opponent on a random level.", {kRandom}, {{"Rand", 0}}},
-          {"Tag Team", "Beat Pippa, then Wisp and Ember on hard.", {kAny, kAny, kAny},
+          {"Tag Team",
+           "Beat Pippa, then Wisp and Ember on hard.",
+           {kAny, kAny, kAny},
            {{"Pippa", 0}, {"Wisp", 1}, {"Ember", 1}}}}},
         {"Duels II",
-         {{"Solo Break", "Beat Chip, then clear a level on your own, then beat Blossom.", {kAny, kAny, kAny},
+         {{"Solo Break",
+           "Beat Chip, then clear a level on your own, then beat Blossom.",
+           {kAny, kAny, kAny},
            {{"Chip", 0}, {"None", 0}, {"Blossom", 0}}},
           {"Master Turtle", "Beat Shelby on master.", {kAny}, {{"Shelby", 2}}},
           {"Home Ground", "Beat a random master on a level you pick.", {kPicked}, {{"Rand", 2}}}}},
         {"Master Class",
-         {{"Crystal Clear", "Clear Prism Hall completely with seven balls.", {Titled("Prism Hall")}, {}, 0, 7, 1, 0,
-           false, true},
-          {"Ruin Runner", "Score 250,000 over three ruins levels.",
-           {OfStage("ruins"), OfStage("ruins"), OfStage("ruins")}, {}, 0, 0, 1, 250000, true},
-          {"Night Owl", "Clear the night garden with one life.",
+         {{"Crystal Clear",
+           "Clear Prism Hall completely with seven balls.",
+           {Titled("Prism Hall")},
+           {},
+           0,
+           7,
+           1,
+           0,
+           false,
+           true},
+          {"Ruin Runner",
+           "Score 250,000 over three ruins levels.",
+           {OfStage("ruins"), OfStage("ruins"), OfStage("ruins")},
+           {},
+           0,
+           0,
+           1,
+           250000,
+           true},
+          {"Night Owl",
+           "Clear the night garden with one life.",
            {OfStage("nightgarden"), OfStage("nightgarden"), OfStage("nightgarden"), OfStage("nightgarden"),
             OfStage("nightgarden")}},
-          {"Thin Ice", "Clear five random levels, easy ones left out, with 30 balls.",
-           {kRandomHard, kRandomHard, kRandomHard, kRandomHard, kRandomHard}, {}, 0, 30},
+          {"Thin Ice",
+           "Clear five random levels, easy ones left out, with 30 balls.",
+           {kRandomHard, kRandomHard, kRandomHard, kRandomHard, kRandomHard},
+           {},
+           0,
+           30},
           {"Heavy Load", "Clear a level that has forty orange pegs.", {kAny}, {}, 40}}},
         {"Master Class II",
          {{"Grand Duel", "Beat three masters in a row.", {kAny, kAny, kAny}, {{"Rand", 2}}},
-          {"Perfect Pick", "Pick a level and clear it completely with five balls.", {kPicked}, {}, 0, 5, 1, 0, false,
+          {"Perfect Pick",
+           "Pick a level and clear it completely with five balls.",
+           {kPicked},
+           {},
+           0,
+           5,
+           1,
+           0,
+           false,
            true},
-          {"Zubo Legend", "Score 200,000 on the last level against Shelby on master.", {{Place::kLastLevel}},
-           {{"Shelby", 2}}, 0, 0, 1, 200000}}},
+          {"Zubo Legend",
+           "Score 200,000 on the last level against Shelby on master.",
+           {{Place::kLastLevel}},
+           {{"Shelby", 2}},
+           0,
+           0,
+           1,
+           200000}}},
     };
     return pages;
 }
@@ -325,7 +448,8 @@ TEST_F(ChallengeTable, EveryChallengeHasItsCardAbove) {
         const Page& cards = Pages()[size_t(p)];
         EXPECT_EQ(page.mLabel, cards.name);
         ASSERT_EQ(page.mTrophies.size(), cards.cards.size()) << page.mLabel;
-        for (size_t c = 0; c < page.mTrophies.size(); ++c) EXPECT_EQ(page.mTrophies[c]->mLabel, cards.cards[c].label);
+        for (size_t c = 0; c < page.mTrophies.size(); ++c)
+            EXPECT_EQ(page.mTrophies[c]->mLabel, cards.cards[c].label);
     }
 }
 

@@ -20,9 +20,10 @@ class StageCharacters : public ZuboTest::BuiltGameFixture {};
 
 // The characters' powers in the order of the character choice: the character of stage k has power k.
 constexpr int kPowers[] = {
-    LogicMgr::kPowerGuide,      LogicMgr::kPowerMultiball,  LogicMgr::kPowerPyramid, LogicMgr::kPowerSpaceBlast,
-    LogicMgr::kPowerFlippers,   LogicMgr::kPowerSpookyBall, LogicMgr::kPowerFlowerPower,
-    LogicMgr::kPowerLuckySpin,  LogicMgr::kPowerFireball,   LogicMgr::kPowerZenShot,
+    LogicMgr::kPowerGuide,       LogicMgr::kPowerMultiball, LogicMgr::kPowerPyramid,
+    LogicMgr::kPowerSpaceBlast,  LogicMgr::kPowerFlippers,  LogicMgr::kPowerSpookyBall,
+    LogicMgr::kPowerFlowerPower, LogicMgr::kPowerLuckySpin, LogicMgr::kPowerFireball,
+    LogicMgr::kPowerZenShot,
 };
 
 // Stage k plays character k; the last stage, past the ten characters, lets the player choose and
@@ -51,7 +52,8 @@ TEST_F(StageCharacters, EachStagePlaysItsOwnCharacterWithItsPower) {
         LogicMgr& rules = *app.mBoard->logicMgr;
         if (character == CharacterDialog::kRandom) {
             // The choice opens on the random character.
-            ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }));
+            ASSERT_TRUE(
+                app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kCharacterDialogId) != nullptr; }));
             auto* choice = dynamic_cast<CharacterDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId));
             ASSERT_NE(choice, nullptr);
             EXPECT_EQ(choice->Selected(0), CharacterDialog::kRandom);

@@ -348,8 +348,8 @@ TEST_F(GuideShotTest, BeyondALinkedHoleTheGuideShowsWhereTheBallGoes) {
             Tovi::Vector2 marker;
             for (const ZuboTest::DrawRecorder::Blit& blit : screen.blits) {
                 // A float blit has its corner a pixel up and left of its point; a turned one its centre.
-                const Tovi::Vector2 at =
-                    blit.image == pointImage ? Tovi::Vector2(blit.x + 1, blit.y + 1) : Tovi::Vector2(blit.x, blit.y);
+                const Tovi::Vector2 at = blit.image == pointImage ? Tovi::Vector2(blit.x + 1, blit.y + 1)
+                                                                  : Tovi::Vector2(blit.x, blit.y);
                 if (blit.image == hitImage) {
                     markerShown = true;
                     marker = at;
@@ -388,7 +388,8 @@ TEST_F(GuideShotTest, BeyondALinkedHoleTheGuideShowsWhereTheBallGoes) {
                 }
                 track.push_back(now);
                 for (const Tovi::PhysObj* object : moving)
-                    if (BoxOf(*ball).Meets(BoxOf(*object))) ballMet = std::min(ballMet, out + track.size() - 1);
+                    if (BoxOf(*ball).Meets(BoxOf(*object)))
+                        ballMet = std::min(ballMet, out + track.size() - 1);
                 if (ball->hitThisStep && contactMiss < 0 && markerShown) {
                     const Tovi::Vector2 v = velocity + Tovi::Vector2(0, Tovi::GetPlayFieldState().gravity);
                     const float t = std::clamp((marker - from).Dot(v) / v.Dot(v), 0.0f, 1.0f);
@@ -405,7 +406,8 @@ TEST_F(GuideShotTest, BeyondALinkedHoleTheGuideShowsWhereTheBallGoes) {
                 float off = 1e9f;
                 for (size_t k = 1; k < track.size(); ++k) {
                     const Tovi::Vector2 d = track[k] - track[k - 1];
-                    const float t = std::clamp((p - track[k - 1]).Dot(d) / std::max(d.Dot(d), 1e-6f), 0.0f, 1.0f);
+                    const float t =
+                        std::clamp((p - track[k - 1]).Dot(d) / std::max(d.Dot(d), 1e-6f), 0.0f, 1.0f);
                     off = std::min(off, (track[k - 1] + d * t - p).Length());
                 }
                 worstPoint = std::max(worstPoint, off);
@@ -415,13 +417,15 @@ TEST_F(GuideShotTest, BeyondALinkedHoleTheGuideShowsWhereTheBallGoes) {
                 ++markersBeyond;
                 worstMarker = std::max(worstMarker, contactMiss);
                 EXPECT_GE(contactMiss, 0) << "aim " << aim << ": the ball met nothing beyond the way out";
-                EXPECT_LE(contactMiss, kHitNear) << "aim " << aim << ": the marker at " << marker.x << ", " << marker.y;
+                EXPECT_LE(contactMiss, kHitNear)
+                    << "aim " << aim << ": the marker at " << marker.x << ", " << marker.y;
             }
         }
     }
-    std::printf("%d aims through a linked hole, %d guide points and %d markers beyond the way out compared; worst "
-                "point %.3f px, worst marker %.3f px\n",
-                throughHoles, pointsBeyond, markersBeyond, worstPoint, worstMarker);
+    std::printf(
+        "%d aims through a linked hole, %d guide points and %d markers beyond the way out compared; worst "
+        "point %.3f px, worst marker %.3f px\n",
+        throughHoles, pointsBeyond, markersBeyond, worstPoint, worstMarker);
     EXPECT_GT(markersBeyond, 0);
     EXPECT_GT(pointsBeyond, 0);
 }
