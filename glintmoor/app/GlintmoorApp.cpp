@@ -20,6 +20,7 @@
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/playfield/GameModes.h"
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/screens/GameFileDialog.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
@@ -405,8 +406,8 @@ std::string GlintmoorApp::ChooseLevelFile() {
 void GlintmoorApp::StartAdventure() {
     if (mCurrentPlayer && mCurrentPlayer->IsAdventureFinished()) mCurrentPlayer->RestartAdventure();
     mGameMode = kAdventureMode;
-    mCurrentStage = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureStage), 0, 10) : 0;
-    mCurrentLevel = mCurrentPlayer ? std::clamp(int(mCurrentPlayer->mAdventureLevel), 0, 5) : 0;
+    mCurrentStage = mCurrentPlayer ? ClampInt(int(mCurrentPlayer->mAdventureStage), 0, 10) : 0;
+    mCurrentLevel = mCurrentPlayer ? ClampInt(int(mCurrentPlayer->mAdventureLevel), 0, 5) : 0;
     if (mCurrentPlayer && mCurrentPlayer->mStoryDue && mCurrentLevel == 0)
         ShowStoryScreen();
     else
@@ -674,7 +675,7 @@ void GlintmoorApp::Init() {
         // While this thread loads the first groups and the loading thread the rest, in order.
         std::vector<std::string> groups = {"Init", "Load"};
         groups.insert(groups.end(), std::begin(kLoadingGroups), std::end(kLoadingGroups));
-        const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 2, 1, 3);
+        const int helpers = ClampInt(int(std::thread::hardware_concurrency()) - 2, 1, 3);
         mPrefetch = mResourceManager->PrefetchImages(groups, helpers);
     }
     for (const char* group : {"Init", "Load"}) {

@@ -215,7 +215,7 @@ void Board::SetupPlayers(bool reroll) {
             if (reroll && held >= 0 && held <= 9) {
                 character = held;
             } else {
-                const int n = std::clamp(range + 1, 1, 10);
+                const int n = ClampInt(range + 1, 1, 10);
                 int pick = 0;
                 for (int draw = 0; draw < (n == 1 ? 1 : 50); ++draw) {
                     pick = int(uint32_t(RandomInt()) % uint32_t(n));
@@ -443,7 +443,7 @@ MemoryImage* Board::MakeHiddenLevelBackground(int index) {
     }
     constexpr int kWidth = 646, kHeight = 543;
     std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-    const auto part = [](float v) { return uint32_t(std::clamp(int(v), 0, 255)); };
+    const auto part = [](float v) { return uint32_t(ClampInt(int(v), 0, 255)); };
     for (int y = 0; y < kHeight; ++y) {
         const float fy = float(y);
         const uint32_t colour = 0xFF000000u | part(ramp.r0 + fy * ramp.dr) << 16 |

@@ -525,7 +525,7 @@ void CharacterMgr::UpdateFigure(bool snap) {
     CharacterRecord* record = CurrentRecord();
     if (!record) return;
     const int count = int(record->frames.size());
-    record->currentFrame = std::clamp(record->currentFrame, 0, count - 1);
+    record->currentFrame = ClampInt(record->currentFrame, 0, count - 1);
     const CharacterFrame& frame = record->frames[size_t(record->currentFrame)];
     float left = 0, top = 0;
     FrameCorner(left, top);
@@ -554,7 +554,7 @@ void CharacterMgr::UpdateFigure(bool snap) {
     float line = float(int(left + float(frame.sourceRect.mWidth / 2)));
     if (!snap) line += float(record->turnedLeft ? record->turnLine : -record->turnLine);
     const bool towardsFirst = line > lookAt.x;
-    const int next = std::clamp(record->currentFrame + (towardsFirst ? -1 : 1), 0, count - 1);
+    const int next = ClampInt(record->currentFrame + (towardsFirst ? -1 : 1), 0, count - 1);
     if (next == record->currentFrame) return;
     record->currentFrame = next;
     record->turnedLeft = towardsFirst;
@@ -596,7 +596,7 @@ void CharacterMgr::StartCountFlash() {
 
 void CharacterMgr::UpdatePowerState(Board* board) {
     const LogicMgr& rules = *board->logicMgr;
-    const int player = std::clamp(int(rules.currentPlayer), 0, 1);
+    const int player = ClampInt(int(rules.currentPlayer), 0, 1);
     const int kind = rules.powerKind[player];
     const bool aiming = rules.state == LogicMgr::kStateAiming;
     auto counter = [&](int k) { return int(rules.powerCounters[k][player]); };
@@ -644,7 +644,7 @@ void CharacterMgr::UpdatePowerState(Board* board) {
 }
 
 void CharacterMgr::BuildShooterImage(int theme) {
-    shooterTheme = std::clamp(theme, 0, 9);
+    shooterTheme = ClampInt(theme, 0, 9);
     if (!shooterImage) {
         shooterImage = TOVI_NEW MemoryImage();
         shooterImage->SetSize(82, 102);
@@ -670,7 +670,7 @@ void CharacterMgr::DrawField(Graphics& fieldG, Graphics& g, Board* board) {
     if (!board || !board->logicMgr) return;
     UpdatePowerState(board);
     const LogicMgr& rules = *board->logicMgr;
-    int theme = shooterTheme, face = std::clamp(int(current), 0, 9);
+    int theme = shooterTheme, face = ClampInt(int(current), 0, 9);
     if (M(0) != 0)
         theme = face;
     else if (M(1) != 0)
@@ -796,9 +796,9 @@ std::string CharacterMgr::CounterText(int player) const {
 
 void CharacterMgr::DrawTop(Graphics&, Graphics& g, Board* board) {
     if (!drawnThisFrame || !board || !board->logicMgr) return;
-    const int player = std::clamp(int(board->logicMgr->currentPlayer), 0, 1);
+    const int player = ClampInt(int(board->logicMgr->currentPlayer), 0, 1);
     if (Image* banner = ServicesImage<"IMAGE_IP_POWERUPBANNER">()) {
-        const int row = std::clamp(int(current), 0, 9);
+        const int row = ClampInt(int(current), 0, 9);
         if (BannerLit())
             g.DrawImageCell(banner, M(343), M(1), 1, row);
         else

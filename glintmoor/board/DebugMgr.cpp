@@ -297,8 +297,7 @@ void DebugMgr::ToggleMagicHat() {
 void DebugMgr::StepLevel(int delta, bool moveProfile) {
     if (board->gameMode == kChallengeMode && board->challenge) {
         const int count = int(board->challenge->mLevels.size());
-        board->challengeLevelIndex =
-            std::clamp(board->challengeLevelIndex + delta, 0, std::max(count - 1, 0));
+        board->challengeLevelIndex = ClampInt(board->challengeLevelIndex + delta, 0, std::max(count - 1, 0));
         board->StartLevel();
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
@@ -11,7 +12,7 @@ namespace Tovi {
 
 DialogSlide::Step DialogSlide::Advance(int y, int target, int direction, int overshoot, bool fixedSpeed) {
     const int effective = target + (direction > 0 ? overshoot : 0);
-    int step = std::clamp(std::abs(y - effective) / std::max(1, int(M(5))), int(M(10)), int(M(40)));
+    int step = ClampInt(std::abs(y - effective) / std::max(1, int(M(5))), int(M(10)), int(M(40)));
     if (fixedSpeed) step = M(40);
     Step next;
     if (direction < 0) {

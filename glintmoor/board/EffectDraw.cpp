@@ -170,7 +170,7 @@ void Effect::DrawSparkle(Graphics& g) {
                                                 : "IMAGE_SPARKLE_GOAL");
     if (!image) return;
     int alpha = 255;
-    if (duration < age + 10) alpha = std::clamp(duration - age, 0, 10) * 255 / 10;
+    if (duration < age + 10) alpha = ClampInt(duration - age, 0, 10) * 255 / 10;
     const uint32_t rgb = iParamA == 1 ? Hue(int(M(5.0f) * float(age))) : 0xFFFFFF;
     Tint(g, Rgb(rgb, alpha), DRAW_ADDITIVE);
     const int cell = (age / 2) % std::max(1, image->mColumns);
@@ -418,7 +418,7 @@ void Effect::DrawPyramidRay(Graphics& g) {
     const float length = std::hypot(tx - x, ty - y) * LerpBySteps(age, M(5), M(0.2f), M(1.0f));
     const float m = Fade(age, duration, M(20), M(80));
     int red = M(136);
-    if (age > M(3000)) red = std::clamp(int(136 + M(6.0f) * float(age - 3000)), 0, 255);
+    if (age > M(3000)) red = ClampInt(int(136 + M(6.0f) * float(age - 3000)), 0, 255);
     Tint(g, Color::ColorRGBA(red, M(255), M(136), int(m * 255)), DRAW_ADDITIVE);
     const float h = float(image->GetHeight());
     SpriteTransform t;

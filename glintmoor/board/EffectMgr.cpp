@@ -43,7 +43,7 @@ EffectMgr::EffectMgr() = default;
 EffectMgr::~EffectMgr() = default;
 
 int EffectMgr::ClampLayer(int layer) {
-    return std::clamp(layer, Effect::kMinLayer, Effect::kMaxLayer);
+    return ClampInt(layer, Effect::kMinLayer, Effect::kMaxLayer);
 }
 
 Effect* EffectMgr::AddEffect(int kind, float x, float y, int layer) {

@@ -472,7 +472,7 @@ void InterfaceMgr::LoadTopScore() {
 void InterfaceMgr::BuildFrame() {
     const LevelInfo* level = Host()->Stages().FindLevel(PathFileName(board->levelPath, true));
     int newTheme = 0;
-    if (level) newTheme = level->mStageNum == 10 ? M(9) : std::clamp(level->mStageNum, 0, 9);
+    if (level) newTheme = level->mStageNum == 10 ? M(9) : ClampInt(level->mStageNum, 0, 9);
     if (M(0) != 0) newTheme = M(0);
     if (newTheme == theme) return;
     theme = newTheme;

@@ -900,7 +900,7 @@ bool LogicMgr::StepBalls() {
         } else if (fever || fastBall) {
             AddFeverTrail(ball);
         } else if (SlideWindow(*ball) > 0 && SlideHits(*ball) > 1 && M(1) != 0 && ball->movedThisStep) {
-            const int every = std::clamp(3 - SlideHits(*ball) / 4, 1, 3);
+            const int every = ClampInt(3 - SlideHits(*ball) / 4, 1, 3);
             if (stateSteps % every == 0)
                 board->effectMgr->AddEffect(6, ball->x, ball->y, ball->vx * M(0.5f), ball->vy * M(0.5f),
                                             M(0.5f) * gravity, M(25));
@@ -961,7 +961,7 @@ void LogicMgr::PopNextPeg() {
         r = q + popsSkipped;
     }
     if (r > 0) {
-        nextPopSteps = std::clamp(8 - r / 10, 1, 5);
+        nextPopSteps = ClampInt(8 - r / 10, 1, 5);
         if (state == kStateShotSummary) {
             const int done = pegsLitThisShot - r;
             if (done == 1) nextPopSteps += M(0);
@@ -1337,7 +1337,7 @@ int LogicMgr::AimAssistThreshold() const {
     // attempt: the early stages and the repeated tries help the most.
     static const int kThresholds[7][3] = {{5, 7, 8}, {4, 6, 7}, {3, 5, 6}, {2, 4, 5},
                                           {1, 3, 4}, {0, 2, 3}, {0, 1, 2}};
-    const int attempt = std::clamp(progress.levelAttempt - 1, 0, 2);
+    const int attempt = ClampInt(progress.levelAttempt - 1, 0, 2);
     int threshold = kThresholds[stage][attempt];
     if (stage == 0 && progress.currentLevel == 0) ++threshold;
     return threshold;

@@ -16,6 +16,7 @@
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -259,7 +260,7 @@ void LogicMgr::SpaceBlast(Ball* ball, PhysObj* peg) {
     ++spaceBlastDepth;
     const PointF c = peg->Centre();
     if (peg->pegInfo) peg->pegInfo->animTimer = 0;
-    board->effectMgr->AddSpaceBlast(c.mX, c.mY, std::clamp(M(30) * (spaceBlastDepth - 1), 0, 50));
+    board->effectMgr->AddSpaceBlast(c.mX, c.mY, ClampInt(M(30) * (spaceBlastDepth - 1), 0, 50));
     const float r = float(M(100));
     for (const auto& other : PegSnapshot(pegs)) {
         if (IsLitPeg(*other) || !other->visible) continue;

@@ -16,6 +16,7 @@
 #include "glintmoor/playfield/Brick.h"
 #include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/GameServices.h"
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -309,7 +310,7 @@ void LevelEditorWidget::StepViewScale(int direction) {
     if (viewScale < 1 || (viewScale == 1 && direction < 0)) step *= 0.25f;
     float scale = viewScale + step;
     if (scale < 0.25f) scale = 0.25f;
-    if (scale >= 0.9f) scale = std::floor(scale + 0.1f);
+    if (scale >= 0.9f) scale = FloorFloat(scale + 0.1f);
     viewScale = scale;
 }
 

@@ -73,7 +73,7 @@ void Ball::SetVelocity(float velocityX, float velocityY) {
 void Ball::SampleStuck() {
     ++stuckTicks;
     if (stuckTicks % 10 != 0) return;
-    const int32_t n = std::clamp(stuckTicks / 10, 1, 6);
+    const int32_t n = ClampInt(stuckTicks / 10, 1, 6);
     // Only five samples are kept; the sixth would never be compared.
     if (n <= 5) stuckSamples[n - 1] = Vector2(x, y);
     bool setBack = stuckSetBack;

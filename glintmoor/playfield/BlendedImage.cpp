@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TuningValues.h"
 #include "tovi/graphics/Graphics.h"
@@ -14,8 +15,7 @@ namespace {
 // The quarter (0..3) of a coordinate's fraction above its floor, so that negative positions
 // pick their quarter the same way as positive ones.
 int Quarter(float v) {
-    const int q = static_cast<int>((v - std::floor(v)) * 4);
-    return q < 0 ? 0 : (q > 3 ? 3 : q);
+    return ClampInt(static_cast<int>((v - FloorFloat(v)) * 4), 0, 3);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void BlendedImage::Draw(Graphics& g, float x, float y) {
     if (!mCopies[i][j]) BuildCopy(i, j);
     // The whole pixel is the floor, as the quarter is: truncating toward zero would jump a
     // pixel where x or y crosses 0.
-    g.DrawImage(mCopies[i][j].get(), static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    g.DrawImage(mCopies[i][j].get(), static_cast<int>(FloorFloat(x)), static_cast<int>(FloorFloat(y)));
 }
 
 }  // namespace Tovi

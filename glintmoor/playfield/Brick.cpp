@@ -70,7 +70,7 @@ MemoryImage* Brick::SlotImage(int32_t slot) const {
 
 void Brick::BuildShape() {
     ReleaseSlots();
-    const int32_t n = std::clamp(subdivisions, 0, kMaxSubdivisions);
+    const int32_t n = ClampInt(subdivisions, 0, kMaxSubdivisions);
     const bool innerCurved = brickType != 1 && brickType != 2 && brickType != 5;
     const bool outerCurved = brickType != 3 && brickType != 4 && brickType != 5;
     if (brickType == 5 && radius > kMaxBarRadius) radius = kMaxBarRadius;
@@ -580,7 +580,7 @@ void Brick::SetBrickRotation(float degrees) {
 }
 
 void Brick::SetSubdivisions(int32_t n) {
-    subdivisions = std::clamp(n, 0, kMaxSubdivisions);
+    subdivisions = ClampInt(n, 0, kMaxSubdivisions);
     RebuildJoined();
 }
 
@@ -630,7 +630,7 @@ void Brick::Sync(SyncStream& stream) {
     if (brickType > 5) throw DataReaderException();
     radius = std::clamp(radius, 10.0f, 10000.0f);
     thickness = std::clamp(thickness, 5.0f, 10000.0f);
-    subdivisions = std::clamp(subdivisions, 0, kMaxSubdivisions);
+    subdivisions = ClampInt(subdivisions, 0, kMaxSubdivisions);
     if (mode != kSyncTrial) BuildShape();
 }
 

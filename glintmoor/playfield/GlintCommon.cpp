@@ -223,6 +223,16 @@ float ClampFloat(float value, float low, float high) {
     return value;
 }
 
+int ClampInt(int value, int low, int high) {
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
+
+float FloorFloat(float value) {
+    return std::floor(value);
+}
+
 void CopyPixels(MemoryImage& source, const Rect& rect, MemoryImage& destination, int dx, int dy) {
     // Cut the rectangle to the source, then its moved copy to the destination.
     Rect from = rect.Intersection(Rect(0, 0, source.GetWidth(), source.GetHeight()));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tovi/core/CaseFoldLess.h"
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/Rect.h"
 
@@ -48,7 +49,6 @@ void UpdateWindowTitle(const std::string& levelName);
 
 // A positive remainder: b - fmod(-a, b) below 0 (so -b gives b), else fmod(a, b).
 float WrapFloat(float a, float b);
-// Low when below low, else high when above high, else the value (low is checked first).
 // Counters read from a file may be anything; sums wrap at 32 bits instead of overflowing.
 inline int32_t WrapAdd(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) + uint32_t(b));
@@ -57,7 +57,17 @@ inline int32_t WrapSub(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) - uint32_t(b));
 }
 
+// Low when below low, else high when above high, else the value (low is checked first, so a
+// range whose low lies above its high gives low for what is below it and high for the rest).
 float ClampFloat(float value, float low, float high);
+int ClampInt(int value, int low, int high);
+// The largest whole number not above the value.
+float FloorFloat(float value);
+// The one order of the game's names: ASCII letters as lower case, then unsigned bytes, a prefix
+// first. The sets and maps keyed by name order by it (CaseFoldLess).
+inline bool StringLessNoCase(const std::string& a, const std::string& b) {
+    return CaseFoldLess()(a, b);
+}
 
 // Copies the pixels of rect of source to (dx, dy) of destination unchanged (alpha included), cut
 // to both images; nothing outside either is read or written.

@@ -225,7 +225,7 @@ void Hole::Sync(SyncStream& stream) {
     } else if (reading) {
         vx = vy = 0;
     }
-    if (reading) SetSize(std::clamp(width, 1, 100000), std::clamp(height, 1, 100000));
+    if (reading) SetSize(ClampInt(width, 1, 100000), ClampInt(height, 1, 100000));
 }
 
 bool Hole::ExchangeProperty(const std::string& key, int mode) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/MathUtil.h"
@@ -263,7 +264,7 @@ void Mover::Sync(SyncStream& stream) {
         x = centreX;
         y = centreY;
     }
-    if (reading) period = std::clamp(period, 20, 65000);
+    if (reading) period = ClampInt(period, 20, 65000);
 }
 
 bool Mover::ExchangeProperty(const std::string& key, int mode) {

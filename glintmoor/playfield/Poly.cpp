@@ -503,6 +503,10 @@ void Poly::DrawImageFlash(Graphics& g, bool floatDraw) {
 
 void Poly::Draw(Graphics& g) {
     const int32_t view = GetPlayFieldState().shapeViewMode;
+    if (!image && view == 0 && (solidColor & 0xFFFFFF) != 0) {
+        DrawShaded(g);
+        return;
+    }
     if (!image || view == 2) {
         DrawShape(g, uint32_t(solidColor), uint32_t(outlineColor));
         return;
@@ -527,6 +531,19 @@ void Poly::Draw(Graphics& g) {
         }
     }
     if (view == 1) DrawShape(g, 0, 0xFFFFFF);
+}
+
+void Poly::DrawShaded(Graphics& g) {
+    EdgesForDrawing();
+    if (edges.size() < 3) {
+        DrawShape(g, uint32_t(solidColor), uint32_t(outlineColor));
+        return;
+    }
+    thread_local std::vector<Vector2> corners;
+    corners.clear();
+    for (const auto& edge : edges) corners.emplace_back(edge->startX, edge->startY);
+    if (!shade) shade.reset(TOVI_NEW ShadedShape());
+    shade->Draw(g, corners, pivotX, pivotY, uint32_t(solidColor));
 }
 
 PointF Poly::Centre() const {
@@ -778,7 +795,7 @@ void Poly::SyncPoly(SyncStream& stream, bool withPoints) {
     }
     if (hasNormal) {
         stream.SyncInt8(normalDir);
-        if (reading) normalDir = std::clamp(normalDir, -1, 1);
+        if (reading) normalDir = ClampInt(normalDir, -1, 1);
     }
     if (hasPivot) {
         SyncFiniteFloat(stream, pivotX);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
-
 #include <vector>
 
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/ShadedShape.h"
 #include "glintmoor/playfield/Vector2.h"
 
 namespace Tovi {
@@ -120,6 +121,8 @@ private:
     // The edges for drawing: as turned for the drawing fraction, else current.
     void EdgesForDrawing();
     void DrawImageFlash(Graphics& g, bool floatDraw);
+    // A solid outline of one colour, shaded as the pegs are (the plain view only).
+    void DrawShaded(Graphics& g);
 
     // The edges lie at the drawing angle rather than the rotation (set by SetDrawFraction); the
     // next EnsureEdgesCurrent turns them back.
@@ -128,6 +131,8 @@ private:
     // every update, and the collision code reads it only from polygons a ball comes near.
     float pendingVx = 0, pendingVy = 0;
     bool velocityPending = false;
+    // The shaded picture of a solid outline; a copy paints its own.
+    std::unique_ptr<ShadedShape> shade;
 };
 
 // A count, then that many (x, y) pairs; a count above kMaxListCount is refused.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "glintmoor/screens/GlintFrame.h"
 #include "glintmoor/screens/ListWheelEdit.h"
@@ -140,9 +141,7 @@ std::vector<std::string> GameFileDialog::ListFiles(const Request& request) {
     for (const std::string& pattern : request.patterns)
         for (const Platform::Files::Entry& entry : Platform::Files::List(request.folder + "/" + pattern))
             if (!entry.isDirectory && !Platform::Files::IsTemporaryName(entry.name)) names.push_back(entry.name);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return ToLowerCase(a) < ToLowerCase(b);
-    });
+    std::sort(names.begin(), names.end(), StringLessNoCase);
     names.erase(std::unique(names.begin(), names.end(),
                             [](const std::string& a, const std::string& b) { return EqualsIgnoringCase(a, b); }),
                 names.end());

@@ -179,8 +179,9 @@ void TrophyScreen::StartChallenge() {
     for (Slot& slot : mSlots) {
         if (!slot.challenge || !slot.button->mIsOver) continue;
         mHost.SetCurrentChallengeId(slot.challenge->mId);
+        // A run that begins on a level of the player's choice begins at the level picker.
         const auto& levels = slot.challenge->mLevels;
-        if (levels.size() == 1 && levels.front() == "pick")
+        if (!levels.empty() && EqualsIgnoringCase(levels.front(), "pick"))
             mHost.ShowLevelScreen(false);
         else
             mHost.ShowBoard(true);

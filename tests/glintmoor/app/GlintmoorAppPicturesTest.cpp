@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,10 @@
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/Poly.h"
+#include "glintmoor/playfield/StageInfo.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/StoryPageLayout.h"
 #include "glintmoor/screens/StoryScreen.h"
@@ -126,6 +130,74 @@ TEST_F(GlintmoorAppPictures, TheAdventureStatisticsLieOnAGroundThatFillsTheScree
             EXPECT_EQ(At(screen, x, y), At(*ground, x, y));
         }
     Keep(screen, "painted_adventure_statistics");
+}
+
+// The solid pieces among the pegs (the crystals' slabs and prisms, the ruins' slabs, the night
+// garden's domes) are shaded as the pegs are: lighter towards their top, with a darker rim, never
+// one flat colour. Each stage's first level is kept as a picture, and the first level of a stage
+// that has such pieces is checked.
+TEST_F(GlintmoorAppPictures, TheSolidPiecesAmongThePegsAreShaded) {
+    const auto luma = [](uint32_t c) {
+        return int(((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10;
+    };
+    int stagesWithPieces = 0;
+    FlowApp app;
+    app.Start();
+    app.mGameMode = 2;
+    for (int stage = 0; stage < app.mStageMgr.GetStageCount(); ++stage) {
+        bool checked = false;
+        for (int level = 0; level < app.mStageMgr.GetStage(stage)->GetLevelCount() && !checked; ++level) {
+            app.SetCurrentLevel(stage, level);
+            app.ShowBoard(true);
+            Board& board = *app.mBoard;
+            LogicMgr& rules = *board.logicMgr;
+            ASSERT_TRUE(ZuboTest::RunUntil(app, [&] { return rules.state == LogicMgr::kStateAiming; }));
+            app.Updates(ZuboTest::kSlideUpdates * 3);  // the dialogs gone
+            MemoryImage& screen = Painted(app);
+            const std::string name = app.GetCurrentLevelInfo()->mName;
+            if (level == 0) Keep(screen, "painted_first_level_" + name);
+            std::vector<Poly*> pieces;
+            for (const auto& object : board.objects) {
+                auto* poly = dynamic_cast<Poly*>(object.Get());
+                if (poly && !poly->pegInfo && !poly->image && poly->solidColor != 0 && poly->visible)
+                    pieces.push_back(poly);
+            }
+            if (pieces.empty()) continue;
+            checked = true;
+            ++stagesWithPieces;
+            if (level > 0) Keep(screen, "painted_pieces_" + name);
+            for (Poly* piece : pieces) {
+                SCOPED_TRACE(name + " piece at " + std::to_string(int(piece->pivotX)) + ", " +
+                             std::to_string(int(piece->pivotY)));
+                piece->EnsureEdgesCurrent();
+                // The pixels inside its outline, as the screen shows them.
+                const auto inside = [&](float x, float y) {
+                    bool in = false;
+                    for (const auto& edge : piece->edges) {
+                        const float x0 = edge->startX, y0 = edge->startY, x1 = edge->endX, y1 = edge->endY;
+                        if ((y0 > y) != (y1 > y) && x < x0 + (y - y0) * (x1 - x0) / (y1 - y0)) in = !in;
+                    }
+                    return in;
+                };
+                const int colour = luma(uint32_t(piece->solidColor));
+                int lightest = 0, darkest = 255, count = 0;
+                for (int y = int(piece->y1); y <= int(piece->y2); ++y)
+                    for (int x = int(piece->x1); x <= int(piece->x2); ++x) {
+                        if (!inside(float(x) + 0.5f, float(y) + 0.5f)) continue;
+                        const int sx = x + board.field.mX, sy = y + board.field.mY;
+                        if (sx < 0 || sy < 0 || sx >= screen.GetWidth() || sy >= screen.GetHeight()) continue;
+                        const int l = luma(At(screen, sx, sy));
+                        lightest = std::max(lightest, l);
+                        darkest = std::min(darkest, l);
+                        ++count;
+                    }
+                ASSERT_GT(count, 0);
+                EXPECT_GE(lightest - colour, 20) << "no highlight";
+                EXPECT_GE(colour - darkest, 20) << "no darker rim";
+            }
+        }
+    }
+    EXPECT_GE(stagesWithPieces, 3);
 }
 
 }  // namespace

@@ -59,6 +59,28 @@ TEST(GlintCommon, PureHelpersAnswerTheirTables) {
     EXPECT_EQ(ClampFloat(1.5f, 0, 1), 1.0f);
     EXPECT_EQ(ClampFloat(-1, 2, 0), 2.0f);
     EXPECT_EQ(ClampFloat(3, 2, 0), 0.0f);
+    const struct {
+        int value, low, high, clamped;
+    } clamps[] = {{5, 0, 9, 5}, {-1, 0, 9, 0}, {12, 0, 9, 9}, {-1, 2, 0, 2}, {1, 2, 0, 2}, {3, 2, 0, 0}};
+    for (const auto& c : clamps)
+        EXPECT_EQ(ClampInt(c.value, c.low, c.high), c.clamped)
+            << c.value << " in " << c.low << ", " << c.high;
+    for (const auto& [value, floor] :
+         {std::pair{2.5f, 2.0f}, {-2.5f, -3.0f}, {-3.0f, -3.0f}, {-0.25f, -1.0f}})
+        EXPECT_EQ(FloorFloat(value), floor) << value;
+}
+
+// Names order as lower-case unsigned bytes, a prefix first: the order of every name-keyed set.
+TEST(GlintCommon, NamesOrderWithoutRegardToCase) {
+    const struct {
+        const char *a, *b;
+        bool less;
+    } names[] = {{"apple", "Banana", true}, {"Banana", "apple", false},
+                 {"WREN", "wren", false},   {"wren", "WREN", false},
+                 {"Pim", "pim2", true},     {"pim2", "Pim", false},
+                 {"z", "\xE9", true},       {"[", "A", true},
+                 {"A", "[", false},         {"", "a", true}};
+    for (const auto& n : names) EXPECT_EQ(StringLessNoCase(n.a, n.b), n.less) << n.a << " < " << n.b;
 }
 
 namespace {

@@ -310,9 +310,8 @@ TEST(PolyTest, ShapeDrawingFillsTheOutline) {
     Graphics g(&canvas);
     CountedRef<Poly> l = Outline({{0, 0}, {0, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 0}, {0, 0}});
     l->MoveTo(5, 5);
-    l->solidColor = 0x00FF00;
-    l->outlineColor = 0;
-    l->Draw(g);
+    // The plain fill of the editor's views and the bricks; the game's view shades it.
+    l->DrawShape(g, 0xFF00FF00u, 0);
     const uint32_t* pixels = canvas.GetPixels();
     EXPECT_EQ(pixels[10 * 40 + 10], 0xFF00FF00u);
     EXPECT_EQ(pixels[20 * 40 + 20], 0xFF00FF00u);
