@@ -415,6 +415,16 @@ int32_t DDInterface::ShowPrimary(const Platform::PixelRect* changed) {
     return mDD->Present(*mPrimarySurface, all, all, SmoothScaling(), changed);
 }
 
+bool DDInterface::SmoothScaling() const {
+    if (mIsWidescreen) return true;
+    if (mConfig.scalingChosen) return mConfig.smoothScaling;
+    const Rect shown = GetWindowPresentationRect();
+    const Rect& drawn = mPresentationRect;
+    if (drawn.mWidth <= 0 || drawn.mHeight <= 0) return false;
+    const int32_t times = shown.mWidth / drawn.mWidth;
+    return times < 1 || shown.mWidth != times * drawn.mWidth || shown.mHeight != times * drawn.mHeight;
+}
+
 Rect DDInterface::GetWindowPresentationRect() const {
     if (!mDD || mDisplayWidth <= 0 || mDisplayHeight <= 0) return mPresentationRect;
     Platform::PixelRect view = mDD->ViewRect(mDisplayWidth, mDisplayHeight);

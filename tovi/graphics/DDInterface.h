@@ -130,8 +130,9 @@ public:
     Rect CursorImageRect(int x, int y) const;
 
     // The picture is scaled with filtering where it is shown at another size:
-    // always in a widescreen full screen, elsewhere as the configuration says.
-    bool SmoothScaling() const { return mIsWidescreen || mConfig.smoothScaling; }
+    // always in a widescreen full screen, elsewhere as the configuration
+    // chose, or else where the window does not show it at a whole multiple.
+    bool SmoothScaling() const;
 
     // Milliseconds per refresh of the screen.
     int FramePeriod() const { return mRefreshRate > 0 ? 1000 / mRefreshRate : 0; }

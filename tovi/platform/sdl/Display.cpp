@@ -21,6 +21,19 @@ int32_t gTestDesktopWidth = 1024;
 int32_t gTestDesktopHeight = 768;
 int32_t gTestRefresh = 60;
 
+// What a picture at `picture` leaves of an output of outW x outH: up to four
+// bars, above, below, left and right of it. Returns how many.
+int Bars(const SDL_Rect& picture, int outW, int outH, SDL_Rect bars[4]) {
+    int n = 0;
+    const int top = std::clamp(picture.y, 0, outH), bottom = std::clamp(picture.y + picture.h, top, outH);
+    const int left = std::clamp(picture.x, 0, outW), right = std::clamp(picture.x + picture.w, left, outW);
+    if (top > 0) bars[n++] = {0, 0, outW, top};
+    if (bottom < outH) bars[n++] = {0, bottom, outW, outH - bottom};
+    if (left > 0 && bottom > top) bars[n++] = {0, top, left, bottom - top};
+    if (right < outW && bottom > top) bars[n++] = {right, top, outW - right, bottom - top};
+    return n;
+}
+
 }  // namespace
 
 PixelFormat Display::GetFormat() {
@@ -178,6 +191,8 @@ void Display::SetAccelerated(bool accelerated) {
 
 void Display::DropRenderer() {
     mPresenter.reset();
+    mScaled = Shown{};
+    mScaledInto = nullptr;
     if (mTexture) SDL_DestroyTexture(mTexture);
     mTexture = nullptr;
     mShown = Shown{};
@@ -199,6 +214,8 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mShown = Shown{};
         return DisplayCode::kOk;
     }
+    int32_t scaled = DisplayCode::kOk;
+    if (smooth && ShowScaled(frame, srcRect, dstRect, changed, scaled)) return scaled;
 
     const PixelFormat& f = frame.Format();
     if (!mTexture || mTextureWidth != frame.Width() || mTextureHeight != frame.Height() ||
@@ -333,11 +350,100 @@ bool Display::SendPart(const Surface& frame, const PixelRect& srcRect, const Pix
     return true;
 }
 
+bool Display::Opaque(SDL_Texture* texture) {
+    SDL_BlendMode mode;
+    return SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
+bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
+                         const PixelRect* changed, int32_t& result) {
+    // The display's filter writes into the window's picture, which only a
+    // software renderer draws into; a picture of 32-bit pixels laid out as the
+    // frame's.
+    const PixelFormat& f = frame.Format();
+    if (!mKeepsPicture || f.bits != 32 || srcRect.x < 0 || srcRect.y < 0 || srcRect.width < 2 ||
+        srcRect.height < 2 || srcRect.x + srcRect.width > frame.Width() ||
+        srcRect.y + srcRect.height > frame.Height())
+        return false;
+    SDL_Window* window = mWindow->Native();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != f.redMask ||
+        surface->format->Gmask != f.greenMask || surface->format->Bmask != f.blueMask)
+        return false;
+    Shown shown = Place(nullptr, frame.Width(), frame.Height(), srcRect, dstRect, true);
+    // One to one, nothing is filtered: the renderer's copy (or a part past it) shows it.
+    if ((shown.w == shown.srcW && shown.h == shown.srcH) || shown.outW != surface->w ||
+        shown.outH != surface->h || shown.x < 0 || shown.y < 0 || shown.w <= 0 || shown.h <= 0 ||
+        shown.x + shown.w > surface->w || shown.y + shown.h > surface->h ||
+        !mScaler.SetSizes(shown.srcW, shown.srcH, shown.w, shown.h))
+        return false;
+    // Parts sent past the renderer and whatever the renderer has yet to draw
+    // go into the picture first.
+    Finish();
+    SDL_RenderFlush(mRenderer);
+    shown.texture = nullptr;
+    shown.source = frame.Id();
+    shown.version = frame.Version();
+    Shown before = mScaled;
+    before.version = shown.version;
+    // The window's picture holds this frame as it was, in the same place.
+    const bool same = mScaledInto == surface && mScaled.source != 0 && before == shown;
+    const bool unchanged = same && mScaled.version == shown.version && !changed;
+    // The renderer's picture is no longer what the window holds, and the
+    // texture is not kept up with the frame.
+    mShown = Shown{};
+    mScaled = Shown{};
+    mTextureSource = 0;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const uint8_t* src = frame.Bits() + size_t(srcRect.y) * size_t(frame.Pitch()) + size_t(srcRect.x) * 4;
+    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(shown.y) * size_t(surface->pitch) +
+                   size_t(shown.x) * 4;
+    SDL_Rect part{shown.x, shown.y, shown.w, shown.h};
+    const bool partial = same && changed;
+    if (partial) {
+        // Only what the change reaches, the filter's reach around it.
+        const PixelRect reach = mScaler.Reach({changed->x - srcRect.x, changed->y - srcRect.y, changed->width,
+                                               changed->height});
+        mScaler.Scale(src, frame.Pitch(), dst, surface->pitch, reach);
+        part = {shown.x + reach.x, shown.y + reach.y, reach.width, reach.height};
+    } else if (!unchanged) {
+        // The picture covers its part of the window: only the bars are cleared.
+        SDL_Rect bars[4];
+        const int n = Bars(part, surface->w, surface->h, bars);
+        if (n > 0) SDL_FillRects(surface, bars, n, SDL_MapRGB(surface->format, 0, 0, 0));
+        mScaler.Scale(src, frame.Pitch(), dst, surface->pitch, {0, 0, shown.w, shown.h});
+    }
+    if (mCapture) {
+        mCaptured.assign(size_t(surface->w) * size_t(surface->h), 0);
+        mCapturedWidth = surface->w;
+        mCapturedHeight = surface->h;
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), surface->w * 4);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    int sent = 0;
+    if (!partial)
+        sent = SDL_UpdateWindowSurface(window);
+    else if (part.w > 0 && part.h > 0)
+        sent = SDL_UpdateWindowSurfaceRects(window, &part, 1);
+    if (partial) ++mPartsScaled;
+    // A picture that did not reach the window is drawn whole next time.
+    if (sent == 0) {
+        mScaled = shown;
+        mScaledInto = surface;
+    }
+    result = DisplayCode::kOk;
+    return true;
+}
+
 int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
                              const PixelRect& dstRect, bool smooth, const PixelRect* changed) {
     // Parts sent past the renderer are on the screen before the renderer's
     // picture goes there.
     Finish();
+    // The renderer draws over what the display's own filter put there.
+    mScaled = Shown{};
+    mScaledInto = nullptr;
     SDL_SetRenderTarget(mRenderer, nullptr);
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -377,7 +483,14 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     }
     mShown = Shown{};
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
+    // A software renderer keeps its picture: where an opaque frame covers
+    // it, clearing first would only be drawn over.
+    SDL_Rect bars[4];
+    const int n = Bars(dst, outW, outH, bars);
+    if (!mKeepsPicture || !Opaque(texture))
+        SDL_RenderClear(mRenderer);
+    else if (n > 0)
+        SDL_RenderFillRects(mRenderer, bars, n);
     if (SDL_RenderCopy(mRenderer, texture, &src, &dst) != 0) return DisplayCode::kSurfaceLost;
     mShown = shown;
     if (mCapture && outW > 0 && outH > 0) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "tovi/platform/Surface.h"
+#include "tovi/platform/sdl/DisplayScaler.h"
 #include "tovi/platform/sdl/SharedImagePresenter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Tovi::Platform {
 
@@ -34,7 +36,9 @@ class Device3D;
 // through a shared picture of its own (SharedImagePresenter), with no wait
 // for the server; anything else (a whole frame, a scaled one, a capture, a 3D
 // target) is drawn by the renderer as before, once the server has done the
-// parts sent before it.
+// parts sent before it. With the software renderer a frame scaled smoothly
+// is filtered by the display itself (DisplayScaler) straight into the window's
+// picture, a frame changed in part only where the change reaches.
 class Display {
 public:
     // The display format is a setting of the layer: every surface and every
@@ -95,6 +99,9 @@ public:
     int32_t PresentCount() const { return mPresentCount; }
     // Parts of frames sent to the window past the renderer.
     int32_t PartsSent() const { return mPartsSent; }
+    // Parts of frames scaled smoothly and shown alone (the rest of the window
+    // kept as it was).
+    int32_t PartsScaled() const { return mPartsScaled; }
     // Whether parts may go past the renderer where they can (they may by
     // default); off, every present goes through the renderer.
     void SetPartsPastRenderer(bool allowed);
@@ -129,6 +136,13 @@ private:
     int32_t ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
                         const PixelRect& dstRect, bool smooth, const PixelRect* changed = nullptr);
     void DropRenderer();
+    // Shows the frame smoothly scaled by the display's own filter, only the
+    // part that a change reaches when the window shows the frame as it was;
+    // false: the renderer must show it.
+    bool ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
+                    const PixelRect* changed, int32_t& result);
+    // The texture's pixels replace what they are drawn over.
+    static bool Opaque(SDL_Texture* texture);
 
     Window* mWindow = nullptr;
     bool mAccelerated = true;
@@ -170,6 +184,13 @@ private:
     PixelFormat mTextureFormat;
     int32_t mPresentCount = 0;
     int32_t mPartsSent = 0;
+    DisplayScaler mScaler;
+    // What the display's own filter last put into the window's picture, and
+    // the picture (the window's surface) it went into; none once the renderer
+    // drew there.
+    Shown mScaled;
+    const void* mScaledInto = nullptr;
+    int32_t mPartsScaled = 0;
     bool mCapture = false;
     std::vector<uint32_t> mCaptured;
     int32_t mCapturedWidth = 0;

@@ -1,0 +1,153 @@
+#include "tovi/platform/sdl/DisplayScaler.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Tovi::Platform {
+
+std::vector<DisplayScaler::Step> DisplayScaler::Steps(int32_t from, int32_t to) {
+    std::vector<Step> steps(size_t(std::max(to, 0)));
+    for (int32_t i = 0; i < to; ++i) {
+        // The centre of output pixel i on the source, in 16.16, less half a pixel.
+        int64_t at = ((2 * int64_t(i) + 1) * from * 65536) / (2 * int64_t(to)) - 32768;
+        at = std::max<int64_t>(at, 0);
+        int32_t first = int32_t(at >> 16);
+        int32_t weight = int32_t((at & 0xFFFF) >> 8);
+        // Past the last pixel's centre: the last pixel alone, as the second of the last pair.
+        if (first >= from - 1) first = from - 2, weight = 256;
+        steps[size_t(i)] = {first, uint16_t(weight)};
+    }
+    return steps;
+}
+
+bool DisplayScaler::SetSizes(int32_t sw, int32_t sh, int32_t dw, int32_t dh) {
+    if (HasSizes(sw, sh, dw, dh) && sw >= 2) return true;
+    mSrcW = mSrcH = 0;
+    mColumns.clear();
+    mRows.clear();
+    if (sw < 2 || sh < 2 || dw <= 0 || dh <= 0) return false;
+    mSrcW = sw;
+    mSrcH = sh;
+    mColumns = Steps(sw, dw);
+    mRows = Steps(sh, dh);
+    mColumnWeights.resize(size_t(dw) * 8);
+    for (size_t x = 0; x < mColumns.size(); ++x)
+        for (size_t c = 0; c < 4; ++c) {
+            mColumnWeights[x * 8 + c] = uint16_t(256 - mColumns[x].weight);
+            mColumnWeights[x * 8 + 4 + c] = mColumns[x].weight;
+        }
+    for (auto& row : mFiltered) row.assign(size_t(dw) * 4, 0);
+    return true;
+}
+
+void DisplayScaler::Span(const std::vector<Step>& steps, int32_t first, int32_t end, int32_t& from, int32_t& to) {
+    // Output i samples steps[i].first and the one after it; first never falls as i grows.
+    auto lower = std::lower_bound(steps.begin(), steps.end(), first - 1,
+                                  [](const Step& s, int32_t v) { return s.first < v; });
+    auto upper = std::upper_bound(steps.begin(), steps.end(), end - 1,
+                                  [](int32_t v, const Step& s) { return v < s.first; });
+    from = int32_t(lower - steps.begin());
+    to = std::max(from, int32_t(upper - steps.begin()));
+}
+
+PixelRect DisplayScaler::Reach(const PixelRect& changed) const {
+    if (changed.width <= 0 || changed.height <= 0 || mColumns.empty()) return {};
+    int32_t x0, x1, y0, y1;
+    Span(mColumns, changed.x, changed.x + changed.width, x0, x1);
+    Span(mRows, changed.y, changed.y + changed.height, y0, y1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void DisplayScaler::FilterRow(const uint8_t* row, int32_t x0, int32_t x1, uint16_t* out) const {
+    const Step* columns = mColumns.data();
+    const uint16_t* weights = mColumnWeights.data();
+    int32_t x = x0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x < x1; ++x) {
+        // Both pixels at once, a channel a 16-bit lane: the first's four, then the second's.
+        const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + size_t(columns[x].first) * 4));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + size_t(x) * 8));
+        const __m128i p = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), w);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x - x0) * 4), _mm_add_epi16(p, _mm_srli_si128(p, 8)));
+    }
+#endif
+    for (; x < x1; ++x) {
+        const uint8_t* a = row + size_t(columns[x].first) * 4;
+        const uint32_t w = columns[x].weight;
+        for (int c = 0; c < 4; ++c) out[size_t(x - x0) * 4 + size_t(c)] = uint16_t(a[c] * (256 - w) + a[4 + c] * w);
+    }
+}
+
+namespace {
+
+// Two filtered rows blended into 8-bit channels: n channels, the second row weighing w (0 - 255) of 256.
+void BlendRows(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* out, size_t n) {
+    size_t i = 0;
+    const uint32_t wa = (256 - w) << 8, wb = w << 8;
+#if defined(__SSE2__)
+    const __m128i half = _mm_set1_epi16(128);
+    if (w == 0) {
+        for (; i + 16 <= n; i += 16) {
+            const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(lo, half), 8),
+                                              _mm_srli_epi16(_mm_add_epi16(hi, half), 8)));
+        }
+    } else {
+        const __m128i va = _mm_set1_epi16(int16_t(wa)), vb = _mm_set1_epi16(int16_t(wb));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i lo = _mm_add_epi16(
+                _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), va),
+                _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), vb));
+            const __m128i hi = _mm_add_epi16(
+                _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 8)), va),
+                _mm_mulhi_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 8)), vb));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(lo, half), 8),
+                                              _mm_srli_epi16(_mm_add_epi16(hi, half), 8)));
+        }
+    }
+#endif
+    // The same arithmetic, a channel at a time.
+    for (; i < n; ++i) {
+        const uint32_t v = w == 0 ? a[i] : ((a[i] * wa) >> 16) + ((b[i] * wb) >> 16);
+        out[i] = uint8_t((v + 128) >> 8);
+    }
+}
+
+}  // namespace
+
+void DisplayScaler::Scale(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
+                          const PixelRect& part) {
+    const int32_t x0 = std::max(part.x, 0), x1 = std::min(part.x + part.width, int32_t(mColumns.size()));
+    const int32_t y0 = std::max(part.y, 0), y1 = std::min(part.y + part.height, int32_t(mRows.size()));
+    if (x1 <= x0 || y1 <= y0) return;
+    // The two latest source rows filtered across the part: each is filtered once for all the
+    // output rows that sample it.
+    int32_t held[2] = {-1, -1};
+    auto filtered = [&](int32_t row, int32_t keep) -> const uint16_t* {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == row) return mFiltered[k].data();
+        const int k = held[0] == keep ? 1 : 0;
+        FilterRow(src + size_t(row) * size_t(srcPitch), x0, x1, mFiltered[k].data());
+        held[k] = row;
+        return mFiltered[k].data();
+    };
+    const size_t n = size_t(x1 - x0) * 4;
+    for (int32_t y = y0; y < y1; ++y) {
+        int32_t first = mRows[size_t(y)].first;
+        uint32_t w = mRows[size_t(y)].weight;
+        if (w == 256) ++first, w = 0;
+        const uint16_t* a = filtered(first, w ? first + 1 : -1);
+        const uint16_t* b = w ? filtered(first + 1, first) : a;
+        BlendRows(a, b, w, dst + size_t(y) * size_t(dstPitch) + size_t(x0) * 4, n);
+    }
+}
+
+}  // namespace Tovi::Platform
