@@ -109,6 +109,17 @@ void ShowScaled(DisplayApp& app, Platform::Window& window, int width, int height
     ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
 }
 
+// A large area said to change in which only a few pixels far apart do, in
+// other rows and columns: scaled, only the parts that differ are shown again.
+const Rect kDotted(50, 40, 600, 500);
+
+// Paints the area in stripes, or kDotted with three dots.
+void PaintStripesOrDots(DDImage* back, const Rect& area, uint32_t& seed) {
+    if (!(area == kDotted)) return PaintStripes(back, area, seed);
+    for (const Rect& dot : {Rect(60, 45, 1, 1), Rect(640, 535, 1, 1), Rect(300, 300, 2, 1)})
+        PaintStripes(back, dot, seed);
+}
+
 bool ServerSharesMemory(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -177,12 +188,13 @@ TEST(DisplayEndToEnd, SmoothPartsShowExactlyWhatTheWholeSmoothFrameShows) {
         Platform::Display& layer = *app.mDisplay->GetLayer();
         DDImage* back = app.mDisplay->GetBackBufferImage();
         uint32_t seed = 4242;
-        auto paint = [&](const Rect& area) { PaintStripes(back, area, seed); };
+        auto paint = [&](const Rect& area) { PaintStripesOrDots(back, area, seed); };
         paint(Rect(0, 0, 800, 600));
         ASSERT_TRUE(app.mDisplay->PresentFrame());
         const Rect kParts[] = {Rect(100, 80, 40, 30), Rect(0, 0, 1, 1),   Rect(760, 570, 40, 30),
                                Rect(120, 90, 300, 7), Rect(0, 0, 0, 0),   Rect(0, 599, 800, 1),
-                               Rect(799, 0, 1, 600),  Rect(333, 222, 1, 1), Rect(334, 223, 111, 99)};
+                               Rect(799, 0, 1, 600),  Rect(333, 222, 1, 1), Rect(334, 223, 111, 99),
+                               kDotted};
         PartsThenTheWhole(*app.mDisplay, window.Native(), w.width, w.height, paint, kParts);
         // Every part was shown alone, the empty one too.
         EXPECT_EQ(layer.PartsScaled(), int32_t(std::size(kParts)));
@@ -224,12 +236,12 @@ TEST(DisplayEndToEnd, AWindowOfAnotherSizeShowsTheFrameFittedWithBars) {
 
         DDImage* back = app.mDisplay->GetBackBufferImage();
         uint32_t seed = 777;
-        auto paint = [&](const Rect& area) { PaintStripes(back, area, seed); };
+        auto paint = [&](const Rect& area) { PaintStripesOrDots(back, area, seed); };
         paint(Rect(0, 0, 800, 600));
         Graphics(back).FillRect(300, 200, 200, 200);  // one colour, for the smooth picture
         ASSERT_TRUE(app.mDisplay->PresentFrame());
         if (!w.smooth) {
-            for (const Rect& part : {Rect(100, 80, 40, 30), Rect(0, 0, 1, 1), Rect(760, 570, 40, 30),
+            for (const Rect& part : {kDotted, Rect(100, 80, 40, 30), Rect(0, 0, 1, 1), Rect(760, 570, 40, 30),
                                      Rect(0, 599, 800, 1), Rect(799, 0, 1, 600)}) {
                 paint(part);
                 app.mDisplay->SetChangedArea(part);

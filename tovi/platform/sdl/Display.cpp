@@ -21,6 +21,15 @@ int32_t gTestDesktopWidth = 1024;
 int32_t gTestDesktopHeight = 768;
 int32_t gTestRefresh = 60;
 
+// The smallest rectangle holding both (an empty one holds nothing).
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int32_t x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // What a picture at `picture` leaves of an output of outW x outH: up to four
 // bars, above, below, left and right of it. Returns how many.
 int Bars(const SDL_Rect& picture, int outW, int outH, SDL_Rect bars[4]) {
@@ -201,7 +210,7 @@ void Display::DropRenderer() {
 }
 
 int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
-                         bool smooth, const PixelRect* changed) {
+                         bool smooth, const PixelRect* parts, size_t partCount) {
     if (gLost.load()) return DisplayCode::kSurfaceLost;
     if (!frame.HasStorage()) return DisplayCode::kInvalidParams;
     ++mPresentCount;
@@ -215,7 +224,11 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         return DisplayCode::kOk;
     }
     int32_t scaled = DisplayCode::kOk;
-    if (smooth && ShowScaled(frame, srcRect, dstRect, changed, scaled)) return scaled;
+    if (smooth && ShowScaled(frame, srcRect, dstRect, parts, partCount, scaled)) return scaled;
+    // Past the display's own filter, the parts' bounds are taken as the one part that changed.
+    PixelRect bounds{};
+    for (size_t i = 0; parts && i < partCount; ++i) bounds = Bounds(bounds, parts[i]);
+    const PixelRect* changed = parts ? &bounds : nullptr;
 
     const PixelFormat& f = frame.Format();
     if (!mTexture || mTextureWidth != frame.Width() || mTextureHeight != frame.Height() ||
@@ -254,8 +267,8 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureSource = frame.Id();
         mTextureVersion = frame.Version();
     }
-    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth,
-                       partial ? changed : nullptr);
+    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth, partial ? parts : nullptr,
+                       partCount);
 }
 
 int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
@@ -356,7 +369,7 @@ bool Display::Opaque(SDL_Texture* texture) {
 }
 
 bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
-                         const PixelRect* changed, int32_t& result) {
+                         const PixelRect* parts, size_t partCount, int32_t& result) {
     // The display's filter writes into the window's picture, which only a
     // software renderer draws into; a picture of 32-bit pixels laid out as the
     // frame's.
@@ -388,7 +401,7 @@ bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const P
     before.version = shown.version;
     // The window's picture holds this frame as it was, in the same place.
     const bool same = mScaledInto == surface && mScaled.source != 0 && before == shown;
-    const bool unchanged = same && mScaled.version == shown.version && !changed;
+    const bool unchanged = same && mScaled.version == shown.version && !parts;
     // The renderer's picture is no longer what the window holds, and the
     // texture is not kept up with the frame.
     mShown = Shown{};
@@ -398,18 +411,23 @@ bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const P
     const uint8_t* src = frame.Bits() + size_t(srcRect.y) * size_t(frame.Pitch()) + size_t(srcRect.x) * 4;
     uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(shown.y) * size_t(surface->pitch) +
                    size_t(shown.x) * 4;
-    SDL_Rect part{shown.x, shown.y, shown.w, shown.h};
-    const bool partial = same && changed;
+    const bool partial = same && parts;
+    std::vector<SDL_Rect>& sent = mSentRects;
+    sent.clear();
     if (partial) {
-        // Only what the change reaches, the filter's reach around it.
-        const PixelRect reach = mScaler.Reach({changed->x - srcRect.x, changed->y - srcRect.y, changed->width,
-                                               changed->height});
-        mScaler.Scale(src, frame.Pitch(), dst, surface->pitch, reach);
-        part = {shown.x + reach.x, shown.y + reach.y, reach.width, reach.height};
+        // Only what each change reaches, the filter's reach around it.
+        for (size_t i = 0; i < partCount; ++i) {
+            const PixelRect& changed = parts[i];
+            const PixelRect reach =
+                mScaler.Reach({changed.x - srcRect.x, changed.y - srcRect.y, changed.width, changed.height});
+            if (reach.width <= 0 || reach.height <= 0) continue;
+            mScaler.Scale(src, frame.Pitch(), dst, surface->pitch, reach);
+            sent.push_back({shown.x + reach.x, shown.y + reach.y, reach.width, reach.height});
+        }
     } else if (!unchanged) {
         // The picture covers its part of the window: only the bars are cleared.
         SDL_Rect bars[4];
-        const int n = Bars(part, surface->w, surface->h, bars);
+        const int n = Bars({shown.x, shown.y, shown.w, shown.h}, surface->w, surface->h, bars);
         if (n > 0) SDL_FillRects(surface, bars, n, SDL_MapRGB(surface->format, 0, 0, 0));
         mScaler.Scale(src, frame.Pitch(), dst, surface->pitch, {0, 0, shown.w, shown.h});
     }
@@ -421,14 +439,14 @@ bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const P
                           SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), surface->w * 4);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    int sent = 0;
+    int failed = 0;
     if (!partial)
-        sent = SDL_UpdateWindowSurface(window);
-    else if (part.w > 0 && part.h > 0)
-        sent = SDL_UpdateWindowSurfaceRects(window, &part, 1);
+        failed = SDL_UpdateWindowSurface(window);
+    else if (!sent.empty())
+        failed = SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size()));
     if (partial) ++mPartsScaled;
     // A picture that did not reach the window is drawn whole next time.
-    if (sent == 0) {
+    if (failed == 0) {
         mScaled = shown;
         mScaledInto = surface;
     }
@@ -437,7 +455,7 @@ bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const P
 }
 
 int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
-                             const PixelRect& dstRect, bool smooth, const PixelRect* changed) {
+                             const PixelRect& dstRect, bool smooth, const PixelRect* parts, size_t partCount) {
     // Parts sent past the renderer are on the screen before the renderer's
     // picture goes there.
     Finish();
@@ -465,18 +483,25 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     before.version = shown.version;
     const int scale = src.w > 0 && src.h > 0 && dst.w % src.w == 0 ? dst.w / src.w : 0;
     const bool whole = scale == 1 || (scale > 1 && !smooth);
-    if (changed && mKeepsPicture && !mCapture && shown.source != 0 && before == shown && whole &&
+    if (parts && mKeepsPicture && !mCapture && shown.source != 0 && before == shown && whole &&
         dst.h == src.h * scale) {
-        SDL_Rect from{changed->x, changed->y, changed->width, changed->height};
-        SDL_Rect inside;
         mShown = shown;
-        if (!SDL_IntersectRect(&from, &src, &inside)) return DisplayCode::kOk;
-        SDL_Rect to{dst.x + (inside.x - src.x) * scale, dst.y + (inside.y - src.y) * scale, inside.w * scale,
-                    inside.h * scale};
-        if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
+        std::vector<SDL_Rect>& sent = mSentRects;
+        sent.clear();
+        for (size_t i = 0; i < partCount; ++i) {
+            SDL_Rect from{parts[i].x, parts[i].y, parts[i].width, parts[i].height};
+            SDL_Rect inside;
+            if (!SDL_IntersectRect(&from, &src, &inside)) continue;
+            SDL_Rect to{dst.x + (inside.x - src.x) * scale, dst.y + (inside.y - src.y) * scale, inside.w * scale,
+                        inside.h * scale};
+            if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
+            sent.push_back(to);
+        }
+        if (sent.empty()) return DisplayCode::kOk;
         // The software renderer draws into the window's surface: only the
-        // part drawn goes on to the window (a present sends the whole surface).
-        if (SDL_RenderFlush(mRenderer) == 0 && SDL_UpdateWindowSurfaceRects(mWindow->Native(), &to, 1) == 0)
+        // parts drawn go on to the window (a present sends the whole surface).
+        if (SDL_RenderFlush(mRenderer) == 0 &&
+            SDL_UpdateWindowSurfaceRects(mWindow->Native(), sent.data(), int(sent.size())) == 0)
             return DisplayCode::kOk;
         SDL_RenderPresent(mRenderer);
         return DisplayCode::kOk;

@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace Tovi::Platform {
 
@@ -89,18 +90,19 @@ public:
     // Shows srcRect of the frame in dstRect of the display (display
     // coordinates), scaled with filtering when smooth, everything else black.
     // Main thread only.
-    // changed, when given: only that part of the frame differs from the one
-    // presented before (the rest is taken as it is).
+    // parts, when given: only these parts (partCount of them, frame
+    // coordinates) of the frame differ from the one presented before (the rest
+    // is taken as it is).
     int32_t Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
-                    const PixelRect* changed = nullptr);
+                    const PixelRect* parts = nullptr, size_t partCount = 1);
     // The same with the render target of a 3D device of this display.
     int32_t PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
                           bool smooth);
     int32_t PresentCount() const { return mPresentCount; }
     // Parts of frames sent to the window past the renderer.
     int32_t PartsSent() const { return mPartsSent; }
-    // Parts of frames scaled smoothly and shown alone (the rest of the window
-    // kept as it was).
+    // Frames scaled smoothly and shown in part (the rest of the window kept
+    // as it was).
     int32_t PartsScaled() const { return mPartsScaled; }
     // Whether parts may go past the renderer where they can (they may by
     // default); off, every present goes through the renderer.
@@ -134,13 +136,14 @@ private:
     bool ShowsNothing() const;
     // Draws srcRect of the texture into dstRect of the display and shows it.
     int32_t ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
-                        const PixelRect& dstRect, bool smooth, const PixelRect* changed = nullptr);
+                        const PixelRect& dstRect, bool smooth, const PixelRect* parts = nullptr,
+                        size_t partCount = 1);
     void DropRenderer();
     // Shows the frame smoothly scaled by the display's own filter, only the
     // part that a change reaches when the window shows the frame as it was;
     // false: the renderer must show it.
     bool ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
-                    const PixelRect* changed, int32_t& result);
+                    const PixelRect* parts, size_t partCount, int32_t& result);
     // The texture's pixels replace what they are drawn over.
     static bool Opaque(SDL_Texture* texture);
 
@@ -191,6 +194,8 @@ private:
     Shown mScaled;
     const void* mScaledInto = nullptr;
     int32_t mPartsScaled = 0;
+    // The window's rectangles a present sends.
+    std::vector<SDL_Rect> mSentRects;
     bool mCapture = false;
     std::vector<uint32_t> mCaptured;
     int32_t mCapturedWidth = 0;
