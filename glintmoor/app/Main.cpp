@@ -8,15 +8,17 @@
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "tovi/app/CrashReportMode.h"
+#include "tovi/app/ToviApp.h"
 #include "tovi/online/CrashReporter.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Paths.h"
 #include "tovi/platform/SaveFailures.h"
 
 int main(int argc, char** argv) {
+    // Answered before anything starts: no display, no player's folder, no lock.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-version") == 0) {
-            std::printf("Zubo %s\n", ZUBO_VERSION);
+            std::fputs(Tovi::ToviApp::VersionInfo("Zubo", ZUBO_VERSION).c_str(), stdout);
             return 0;
         }
     }

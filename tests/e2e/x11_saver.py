@@ -5,9 +5,13 @@
   x11_saver.py state             prints "on" while the saver covers the
                                  screen, "off" while it waits, "disabled"
                                  while a program keeps it away
+  x11_saver.py suspend           keeps the saver away, as a video player does
+                                 (the extension's suspension), until ended;
+                                 prints "suspended" once it holds
 """
 import ctypes
 import ctypes.util
+import signal
 import sys
 
 x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -27,6 +31,7 @@ class Info(ctypes.Structure):
 
 
 xss.XScreenSaverQueryInfo.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Info)]
+xss.XScreenSaverSuspend.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 display = x11.XOpenDisplay(None)
 if not display:
@@ -40,6 +45,14 @@ elif len(sys.argv) == 2 and sys.argv[1] == "state":
     if not xss.XScreenSaverQueryInfo(display, x11.XDefaultRootWindow(display), ctypes.byref(info)):
         sys.exit("the server has no screen-saver extension")
     print({0: "off", 1: "on", 3: "disabled"}.get(info.state, "unknown"))
+elif len(sys.argv) == 2 and sys.argv[1] == "suspend":
+    # The suspension lasts while this connection stays open.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    xss.XScreenSaverSuspend(display, 1)
+    x11.XSync(display, 0)
+    print("suspended", flush=True)
+    while True:
+        signal.pause()
 else:
     sys.exit(__doc__)
 x11.XCloseDisplay(display)

@@ -135,11 +135,14 @@ wait_for_window() {
     await window_shown "$1" "$2"
 }
 
+# The window's title: the game's name and version, as -version prints them ("Zubo 0.1.0").
+zubo_title() { "$zubo" -version | awk '/^Product: / {p = $2} /^Version: / {v = $2} END {print p " " v}'; }
+
 # Starts the program with the given arguments, its output in $log (by default
 # $tmp/log), and waits for its 800x600 window named after the game and its
-# version ("Zubo 0.1.0", as -version says); sets pid and window.
+# version; sets pid and window.
 zubo_start() {
-    title=$("$zubo" -version)
+    title=$(zubo_title)
     window=""
     "$zubo" "$@" >"${log:-$tmp/log}" 2>&1 &
     pid=$!
@@ -154,6 +157,21 @@ zubo_close() {
     wait "$pid"
     rc=$?
     [ "$rc" -eq "${1:-0}" ] || fail "exit code $rc"
+}
+
+# Starts a window manager (openbox, with its own default settings: it frames the window, places
+# it, sizes it as asked and makes it full screen, as a desktop does) and waits until it manages
+# the screen; sets wm, which the caller's exit trap ends.
+start_window_manager() {
+    mkdir -p "$tmp/home"
+    HOME="$tmp/home" openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    wm=$!
+    what="the window manager to manage the screen"
+    await wm_running
+}
+wm_running() {
+    kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log"; echo "FAIL: the window manager ended"; exit 1; }
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
 # Writes the player list of one player "Tester" (list version 1, use stamp 1,

@@ -22,15 +22,7 @@ trap '[ -z "$wm" ] || kill "$wm"; rm -rf "$tmp"' EXIT
 export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config" "$tmp/home" "$artifacts"
 zubo_one_player
-# The window manager, with its own default settings; the run goes on once it manages the screen.
-HOME="$tmp/home" openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-wm=$!
-wm_running() {
-    kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log"; echo "FAIL: the window manager ended"; exit 1; }
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
-}
-what="the window manager to manage the screen"
-await wm_running
+start_window_manager
 screen=$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 sw=${screen%x*}
 sh=${screen#*x}
@@ -95,7 +87,7 @@ times=$(((sw - 8) / 800))
 [ "$times" -ge 1 ] || times=1
 first="$((800 * times))x$((600 * times))"
 
-title=$("$zubo" -version)
+title=$(zubo_title)
 "$zubo" -testlog >"$tmp/log" 2>&1 &
 pid=$!
 wait_for_window "$title" "$first"

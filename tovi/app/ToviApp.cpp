@@ -57,6 +57,13 @@ std::string ToviApp::SignatureBuildText() {
     return ReadBuildField(kBuildTextSize);
 }
 
+std::string ToviApp::VersionInfo(const std::string& productName, const std::string& version) {
+    std::string build = BuildText();
+    return "Product: " + productName + "\nVersion: " + version + "\nBuild Num: " +
+           std::to_string(ParseBuildNumber(build.data(), build.size())) +
+           "\nBuild Date: " + ParseBuildDate(build.data(), build.size()) + "\n";
+}
+
 int32_t ToviApp::ParseBuildNumber(const char* text, size_t size) {
     if (size < 8) return 0;
     int32_t number = 0;
@@ -267,10 +274,8 @@ void ToviApp::HandleCommandLineParam(const std::string& name, const std::string&
         ToviAppBase::HandleCommandLineParam(name, value);
         return;
     }
-    Platform::MessageBox::Show(
-        "Product: " + mProductName + "\r\nVersion: " + mProductVersion +
-            "\r\nBuild Num: " + std::to_string(mBuildNum) + "\r\nBuild Date: " + mBuildDate,
-        "Version Info", Platform::MessageBox::Icon::Information, Platform::MessageBox::Buttons::Ok);
+    // Printed where it was asked for, on the terminal or to the script that runs the program.
+    std::fputs(VersionInfo(mProductName, mProductVersion).c_str(), stdout);
     Exit(0);
 }
 

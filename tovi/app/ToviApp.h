@@ -54,6 +54,9 @@ public:
     // a zero byte or the end of the field).
     static int32_t ParseBuildNumber(const char* text, size_t size);
     static std::string ParseBuildDate(const char* text, size_t size);
+    // What -version prints: the product, its version, and this program's
+    // build number and date, a line each.
+    static std::string VersionInfo(const std::string& productName, const std::string& version);
     // The build texts of this program (80 bytes each).
     static std::string BuildText();
     static std::string SignatureBuildText();

@@ -352,9 +352,6 @@ public:
     // The system screen saver watch of a framed window; now is the loop's
     // millisecond clock.
     void SystemSaverCheck(uint32_t now);
-    // The idle time after which the system saver is taken to run, for its
-    // timeout in seconds.
-    static uint32_t SystemSaverDelayMs(int timeoutSeconds);
     // Lets the desktop's screen saver (and the monitor's power-down) come or keeps it away, as
     // the run stands: allowed once loading has completed, in a framed window (or, in
     // screen-saver mode, where the monitor may power down).
@@ -714,7 +711,6 @@ public:
     bool mScreenSaverLogStarted = false;
     uint32_t mSaverSettingsTime = 0;
     bool mSystemSaverActive = true;
-    uint32_t mSystemSaverDelay = 60000;
     // What ApplyDesktopSaver told the system last: -1 nothing yet, else allowed (1) or not (0).
     int mDesktopSaverAllowed = -1;
     // Messages posted to the windows, handed to the window procedure at the

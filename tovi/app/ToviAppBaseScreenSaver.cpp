@@ -33,10 +33,6 @@ void ToviAppBase::LogScreenSaverError(const std::string& text) {
     if (!written) Log::Write(text + "\n");
 }
 
-uint32_t ToviAppBase::SystemSaverDelayMs(int timeoutSeconds) {
-    return timeoutSeconds - 2 < 1 ? 1000 : uint32_t(timeoutSeconds - 2) * 1000;
-}
-
 void ToviAppBase::ApplyDesktopSaver() {
     const bool allowed =
         mLoadingCompletionHandled && (mScreenSaverMode ? mAllowMonitorPowerOff : mWindowFramed);
@@ -61,22 +57,22 @@ void ToviAppBase::SystemSaverCheck(uint32_t now) {
     if (now - mSaverSettingsTime > 10000) {
         mSaverSettingsTime = now;
         mSystemSaverActive = known && state.active;
-        mSystemSaverDelay = SystemSaverDelayMs(known ? state.timeoutSeconds : 0);
-        if (!mSystemSaverActive) mSystemSaverRunning = false;
     }
     // The system knows of input that never reached this window.
     if (known) mLastInputTime = now - state.idleMs;
-    if (!mSystemSaverActive) return;
-    uint32_t idle = now - mLastInputTime;
-    if (mSystemSaverRunning) {
-        if ((known && state.running) || idle >= mSystemSaverDelay) return;
-        mSystemSaverRunning = false;
-        TestNote("Resumed after the desktop's screen saver");
-        if (mWidgetManager) mWidgetManager->InvalidateSubtree();
-    } else if (idle > mSystemSaverDelay) {
-        mSystemSaverRunning = true;
+    // The game pauses only while the server says its saver covers the screen. Idle time alone
+    // does not tell: another program (a video player) may hold the saver off while nobody touches
+    // the keys, and a game that paused for it would stay frozen. Where the system cannot tell,
+    // the saver counts as off.
+    const bool running = mSystemSaverActive && known && state.running;
+    if (running == mSystemSaverRunning) return;
+    mSystemSaverRunning = running;
+    if (running) {
         TestNote("Paused for the desktop's screen saver");
+        return;
     }
+    TestNote("Resumed after the desktop's screen saver");
+    if (mWidgetManager) mWidgetManager->InvalidateSubtree();
 }
 
 }  // namespace Tovi

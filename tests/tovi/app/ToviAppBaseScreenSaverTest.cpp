@@ -129,11 +129,6 @@ TEST(ScreenSaverTest, TheRunEndsOnInputAfterTheGracePeriodAndPopupsGoToTheLog) {
               "first HH:MM:SS 1000\nsecond HH:MM:SS 1250\n");
 }
 
-TEST(ScreenSaverTest, SystemSaverDelayTable) {
-    const int table[][2] = {{0, 1000}, {1, 1000}, {2, 1000}, {3, 1000}, {4, 2000}, {60, 58000}};
-    for (const auto& row : table) EXPECT_EQ(TestApp::SystemSaverDelayMs(row[0]), uint32_t(row[1])) << row[0];
-}
-
 TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
     SystemSaver::State system;
     bool known = true;
@@ -147,32 +142,36 @@ TEST(ScreenSaverTest, FramedWindowPausesWhileTheSystemSaverRuns) {
     ManualClock clock(20000);
     TestApp app(clock);
     // While loading, the saver is kept away: nothing to pause for.
-    system.idleMs = 100000;
+    system.running = true;
     app.mLoadingCompletionHandled = false;
     app.ApplyDesktopSaver();
     app.SystemSaverCheck(20000);
     EXPECT_FALSE(app.mSystemSaverRunning);
+    system.running = false;
     app.mLoadingCompletionHandled = true;
     app.ApplyDesktopSaver();
-    system.idleMs = 58000;  // not beyond the delay of 58 s
+    // Idle far beyond the saver's timeout, but the saver held off by another program (a video
+    // player): the game goes on.
+    system.idleMs = 600000;
     app.SystemSaverCheck(20000);
-    EXPECT_FALSE(app.mSystemSaverRunning);
-    system.idleMs = 58001;
     app.SystemSaverCheck(21000);
-    EXPECT_TRUE(app.mSystemSaverRunning);
-    EXPECT_FALSE(app.TryUpdate());
-    system.running = true;
-    system.idleMs = 0;  // the system saver still covers the screen
+    EXPECT_FALSE(app.mSystemSaverRunning);
+    EXPECT_TRUE(app.TryUpdate());
+    system.running = true;  // the saver covers the screen
     app.SystemSaverCheck(22000);
     EXPECT_TRUE(app.mSystemSaverRunning);
-    system.running = false;  // the user is back
+    EXPECT_FALSE(app.TryUpdate());
+    system.idleMs = 0;  // input that ended nothing: the saver still covers the screen
     app.SystemSaverCheck(23000);
+    EXPECT_TRUE(app.mSystemSaverRunning);
+    system.running = false;  // the user is back
+    app.SystemSaverCheck(24000);
     EXPECT_FALSE(app.mSystemSaverRunning);
     EXPECT_TRUE(app.TryUpdate());
 
     // Full screen and screen-saver mode never pause (and a switch to full screen ends a pause);
     // an unknown system saver counts as off once the settings are read.
-    system.idleMs = 100000;
+    system.running = true;
     for (int mode = 0; mode < 3; ++mode) {
         TestApp other(clock);
         other.ApplyDesktopSaver();
