@@ -224,7 +224,7 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         return DisplayCode::kOk;
     }
     int32_t scaled = DisplayCode::kOk;
-    if (smooth && ShowScaled(frame, srcRect, dstRect, parts, partCount, scaled)) return scaled;
+    if (ShowScaled(frame, srcRect, dstRect, smooth, parts, partCount, scaled)) return scaled;
     // Past the display's own filter, the parts' bounds are taken as the one part that changed.
     PixelRect bounds{};
     for (size_t i = 0; parts && i < partCount; ++i) bounds = Bounds(bounds, parts[i]);
@@ -255,11 +255,17 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureSource = 0;
         int result;
         if (partial) {
-            SDL_Rect area{changed->x, changed->y, changed->width, changed->height};
-            result = SDL_UpdateTexture(mTexture, &area,
-                                       frame.Bits() + size_t(changed->y) * size_t(frame.Pitch()) +
-                                           size_t(changed->x) * size_t(frame.Format().bits / 8),
-                                       frame.Pitch());
+            // Each part alone: their bounds may hold much that did not change.
+            result = 0;
+            for (size_t i = 0; i < partCount && result == 0; ++i) {
+                const PixelRect& part = parts[i];
+                if (part.width <= 0 || part.height <= 0) continue;
+                SDL_Rect area{part.x, part.y, part.width, part.height};
+                result = SDL_UpdateTexture(mTexture, &area,
+                                           frame.Bits() + size_t(part.y) * size_t(frame.Pitch()) +
+                                               size_t(part.x) * size_t(frame.Format().bits / 8),
+                                           frame.Pitch());
+            }
         } else {
             result = SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch());
         }
@@ -368,7 +374,7 @@ bool Display::Opaque(SDL_Texture* texture) {
     return SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
 }
 
-bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
+bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
                          const PixelRect* parts, size_t partCount, int32_t& result) {
     // The display's filter writes into the window's picture, which only a
     // software renderer draws into; a picture of 32-bit pixels laid out as the
@@ -383,12 +389,12 @@ bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const P
     if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != f.redMask ||
         surface->format->Gmask != f.greenMask || surface->format->Bmask != f.blueMask)
         return false;
-    Shown shown = Place(nullptr, frame.Width(), frame.Height(), srcRect, dstRect, true);
+    Shown shown = Place(nullptr, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
     // One to one, nothing is filtered: the renderer's copy (or a part past it) shows it.
     if ((shown.w == shown.srcW && shown.h == shown.srcH) || shown.outW != surface->w ||
         shown.outH != surface->h || shown.x < 0 || shown.y < 0 || shown.w <= 0 || shown.h <= 0 ||
         shown.x + shown.w > surface->w || shown.y + shown.h > surface->h ||
-        !mScaler.SetSizes(shown.srcW, shown.srcH, shown.w, shown.h))
+        !mScaler.SetSizes(shown.srcW, shown.srcH, shown.w, shown.h, smooth))
         return false;
     // Parts sent past the renderer and whatever the renderer has yet to draw
     // go into the picture first.

@@ -38,8 +38,9 @@ class Device3D;
 // for the server; anything else (a whole frame, a scaled one, a capture, a 3D
 // target) is drawn by the renderer as before, once the server has done the
 // parts sent before it. With the software renderer a frame scaled smoothly
-// is filtered by the display itself (DisplayScaler) straight into the window's
-// picture, a frame changed in part only where the change reaches.
+// (or sharp at a whole multiple) is scaled by the display itself
+// (DisplayScaler) straight into the window's picture, a frame changed in part
+// only where the change reaches.
 class Display {
 public:
     // The display format is a setting of the layer: every surface and every
@@ -101,8 +102,8 @@ public:
     int32_t PresentCount() const { return mPresentCount; }
     // Parts of frames sent to the window past the renderer.
     int32_t PartsSent() const { return mPartsSent; }
-    // Frames scaled smoothly and shown in part (the rest of the window kept
-    // as it was).
+    // Frames scaled by the display itself and shown in part (the rest of the
+    // window kept as it was).
     int32_t PartsScaled() const { return mPartsScaled; }
     // Whether parts may go past the renderer where they can (they may by
     // default); off, every present goes through the renderer.
@@ -139,10 +140,10 @@ private:
                         const PixelRect& dstRect, bool smooth, const PixelRect* parts = nullptr,
                         size_t partCount = 1);
     void DropRenderer();
-    // Shows the frame smoothly scaled by the display's own filter, only the
-    // part that a change reaches when the window shows the frame as it was;
-    // false: the renderer must show it.
-    bool ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
+    // Shows the frame scaled by the display itself (smooth, or sharp at a
+    // whole multiple), only what the parts reach when the window shows the
+    // frame as it was; false: the renderer must show it.
+    bool ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
                     const PixelRect* parts, size_t partCount, int32_t& result);
     // The texture's pixels replace what they are drawn over.
     static bool Opaque(SDL_Texture* texture);

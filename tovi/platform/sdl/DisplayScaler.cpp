@@ -1,6 +1,7 @@
 #include "tovi/platform/sdl/DisplayScaler.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,14 +24,23 @@ std::vector<DisplayScaler::Step> DisplayScaler::Steps(int32_t from, int32_t to) 
     return steps;
 }
 
-bool DisplayScaler::SetSizes(int32_t sw, int32_t sh, int32_t dw, int32_t dh) {
-    if (HasSizes(sw, sh, dw, dh) && sw >= 2) return true;
-    mSrcW = mSrcH = 0;
+bool DisplayScaler::SetSizes(int32_t sw, int32_t sh, int32_t dw, int32_t dh, bool smooth) {
+    if (sw == mSrcW && sh == mSrcH && dw == mDstW && dh == mDstH && smooth == mSmooth && sw >= 2) return true;
+    mSrcW = mSrcH = mDstW = mDstH = mTimes = 0;
     mColumns.clear();
     mRows.clear();
     if (sw < 2 || sh < 2 || dw <= 0 || dh <= 0) return false;
+    const int32_t times = dw / sw;
+    if (!smooth && (times < 2 || dw != times * sw || dh != times * sh)) return false;
     mSrcW = sw;
     mSrcH = sh;
+    mDstW = dw;
+    mDstH = dh;
+    mSmooth = smooth;
+    if (!smooth) {
+        mTimes = times;
+        return true;
+    }
     mColumns = Steps(sw, dw);
     mRows = Steps(sh, dh);
     mColumnWeights.resize(size_t(dw) * 8);
@@ -54,7 +64,13 @@ void DisplayScaler::Span(const std::vector<Step>& steps, int32_t first, int32_t 
 }
 
 PixelRect DisplayScaler::Reach(const PixelRect& changed) const {
-    if (changed.width <= 0 || changed.height <= 0 || mColumns.empty()) return {};
+    if (changed.width <= 0 || changed.height <= 0 || mSrcW == 0) return {};
+    if (!mSmooth) {
+        const int32_t x0 = std::clamp(changed.x, 0, mSrcW), x1 = std::clamp(changed.x + changed.width, x0, mSrcW);
+        const int32_t y0 = std::clamp(changed.y, 0, mSrcH), y1 = std::clamp(changed.y + changed.height, y0, mSrcH);
+        if (x1 <= x0 || y1 <= y0) return {};
+        return {x0 * mTimes, y0 * mTimes, (x1 - x0) * mTimes, (y1 - y0) * mTimes};
+    }
     int32_t x0, x1, y0, y1;
     Span(mColumns, changed.x, changed.x + changed.width, x0, x1);
     Span(mRows, changed.y, changed.y + changed.height, y0, y1);
@@ -123,11 +139,44 @@ void BlendRows(const uint16_t* a, const uint16_t* b, uint32_t w, uint8_t* out, s
 
 }  // namespace
 
+void DisplayScaler::Enlarge(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t x0,
+                            int32_t x1, int32_t y0, int32_t y1) const {
+    const size_t bytes = size_t(x1 - x0) * 4;
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* out = dst + size_t(y) * size_t(dstPitch);
+        // The rows of a square after its first are copies of it.
+        if (y > y0 && y % mTimes != 0) {
+            std::memcpy(out + size_t(x0) * 4, out - size_t(dstPitch) + size_t(x0) * 4, bytes);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const uint32_t*>(src + size_t(y / mTimes) * size_t(srcPitch));
+        auto* to = reinterpret_cast<uint32_t*>(out);
+        const int32_t k = mTimes;
+        int32_t x = x0;
+        for (; x < x1 && x % k != 0; ++x) to[x] = in[x / k];  // the end of a square cut by the part
+        if (k == 2) {
+#if defined(__SSE2__)
+            for (; x + 8 <= x1; x += 8) {
+                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x / 2));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_unpacklo_epi32(four, four));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), _mm_unpackhi_epi32(four, four));
+            }
+#endif
+            for (; x + 2 <= x1; x += 2) to[x] = to[x + 1] = in[x / 2];
+        } else {
+            for (; x + k <= x1; x += k)
+                for (int32_t i = 0; i < k; ++i) to[x + i] = in[x / k];
+        }
+        for (; x < x1; ++x) to[x] = in[x / k];
+    }
+}
+
 void DisplayScaler::Scale(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
                           const PixelRect& part) {
-    const int32_t x0 = std::max(part.x, 0), x1 = std::min(part.x + part.width, int32_t(mColumns.size()));
-    const int32_t y0 = std::max(part.y, 0), y1 = std::min(part.y + part.height, int32_t(mRows.size()));
+    const int32_t x0 = std::max(part.x, 0), x1 = std::min(part.x + part.width, mDstW);
+    const int32_t y0 = std::max(part.y, 0), y1 = std::min(part.y + part.height, mDstH);
     if (x1 <= x0 || y1 <= y0) return;
+    if (!mSmooth) return Enlarge(src, srcPitch, dst, dstPitch, x0, x1, y0, y1);
     // The two latest source rows filtered across the part: each is filtered once for all the
     // output rows that sample it.
     int32_t held[2] = {-1, -1};

@@ -16,14 +16,15 @@ namespace Tovi::Platform {
 // An output pixel (X, Y) samples the source at ((X + 0.5) * sw / dw - 0.5,
 // (Y + 0.5) * sh / dh - 0.5), its centre mapped onto the source's pixel
 // centres, the edges held at the outer pixels.
+//
+// Sharp, at a whole multiple k of the source's size only, each source pixel
+// becomes a square of k x k pixels alike.
 class DisplayScaler {
 public:
-    // Scaling from sw x sh to dw x dh; false (and nothing to scale) for a
-    // source under 2 x 2 or an empty output.
-    bool SetSizes(int32_t sw, int32_t sh, int32_t dw, int32_t dh);
-    bool HasSizes(int32_t sw, int32_t sh, int32_t dw, int32_t dh) const {
-        return sw == mSrcW && sh == mSrcH && dw == int32_t(mColumns.size()) && dh == int32_t(mRows.size());
-    }
+    // Scaling from sw x sh to dw x dh, smooth or sharp; false (and nothing to
+    // scale) for a source under 2 x 2, an empty output, or sharp at a size
+    // that is not a whole multiple (of at least 2) of the source's.
+    bool SetSizes(int32_t sw, int32_t sh, int32_t dw, int32_t dh, bool smooth = true);
     // The part of the output (in output coordinates) whose pixels a change of
     // the given part of the source (source coordinates) alters: the change
     // widened by the filter's reach. Empty when the change is.
@@ -44,7 +45,13 @@ private:
     // (each channel times 256, four 16-bit channels a pixel).
     void FilterRow(const uint8_t* row, int32_t x0, int32_t x1, uint16_t* out) const;
 
-    int32_t mSrcW = 0, mSrcH = 0;
+    // Sharp: each source pixel's square.
+    void Enlarge(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t x0, int32_t x1,
+                 int32_t y0, int32_t y1) const;
+
+    int32_t mSrcW = 0, mSrcH = 0, mDstW = 0, mDstH = 0;
+    bool mSmooth = true;
+    int32_t mTimes = 0;  // sharp: the multiple
     std::vector<Step> mColumns, mRows;
     // Each column's two weights, four times each, as the filter multiplies them.
     std::vector<uint16_t> mColumnWeights;

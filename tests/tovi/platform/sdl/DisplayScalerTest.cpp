@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "tovi/platform/sdl/DisplayScaler.h"
@@ -33,19 +34,24 @@ int Differences(const Picture& a, const Picture& b) {
 }
 
 // A picture scaled whole, then changed part after part with only what each change reaches
-// scaled again, equals the changed picture scaled whole: at enlargements by whole and other
-// factors, a reduction, and an odd size; parts at the edges, of one pixel and empty.
+// scaled again, equals the changed picture scaled whole: smooth at enlargements by whole and
+// other factors, a reduction and an odd size, sharp at whole multiples; parts at the edges, of
+// one pixel and empty.
 TEST(DisplayScaler, PartsScaledAloneGiveWhatTheWholeGives) {
     const struct {
         int32_t sw, sh, dw, dh;
-    } kSizes[] = {{80, 60, 100, 75}, {80, 60, 160, 120}, {80, 60, 213, 160}, {80, 60, 64, 48}, {81, 61, 173, 97}};
+        bool smooth;
+    } kSizes[] = {{80, 60, 100, 75, true},  {80, 60, 160, 120, true},  {80, 60, 213, 160, true},
+                  {80, 60, 64, 48, true},   {81, 61, 173, 97, true},   {80, 60, 160, 120, false},
+                  {81, 61, 243, 183, false}};
     for (const auto& size : kSizes) {
-        SCOPED_TRACE(testing::Message() << size.sw << "x" << size.sh << " to " << size.dw << "x" << size.dh);
+        SCOPED_TRACE(testing::Message() << size.sw << "x" << size.sh << " to " << size.dw << "x" << size.dh
+                                        << (size.smooth ? " smooth" : " sharp"));
         Picture source(size.sw, size.sh), parts(size.dw, size.dh), whole(size.dw, size.dh);
         uint32_t seed = 99;
         Scribble(source, {0, 0, size.sw, size.sh}, seed);
         DisplayScaler scaler;
-        ASSERT_TRUE(scaler.SetSizes(size.sw, size.sh, size.dw, size.dh));
+        ASSERT_TRUE(scaler.SetSizes(size.sw, size.sh, size.dw, size.dh, size.smooth));
         scaler.Scale(source.Bytes(), source.Pitch(), parts.Bytes(), parts.Pitch(), {0, 0, size.dw, size.dh});
         const PixelRect kChanges[] = {{10, 8, 5, 4},  {0, 0, 1, 1},   {size.sw - 3, size.sh - 2, 3, 2},
                                       {30, 20, 0, 0}, {0, size.sh - 1, size.sw, 1},
@@ -83,6 +89,24 @@ TEST(DisplayScaler, BlendsNeighboursByTheirDistance) {
     }
     for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(out.at(0, y), out.at(0, 1));
     EXPECT_FALSE(scaler.SetSizes(1, 2, 8, 4));  // nothing to filter between
+}
+
+// Sharp, each source pixel becomes a square of pixels alike, only at whole multiples.
+TEST(DisplayScaler, SharpMakesSquaresAtWholeMultiples) {
+    Picture source(5, 3), out(15, 9);
+    uint32_t seed = 7;
+    Scribble(source, {0, 0, 5, 3}, seed);
+    DisplayScaler scaler;
+    ASSERT_TRUE(scaler.SetSizes(5, 3, 15, 9, false));
+    scaler.Scale(source.Bytes(), source.Pitch(), out.Bytes(), out.Pitch(), {0, 0, 15, 9});
+    int mismatches = 0;
+    for (int32_t y = 0; y < 9; ++y)
+        for (int32_t x = 0; x < 15; ++x) mismatches += out.at(x, y) != source.at(x / 3, y / 3);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(scaler.Reach({1, 2, 2, 1}).x, 3);
+    EXPECT_EQ(scaler.Reach({1, 2, 2, 1}).width, 6);
+    for (const auto& size : {std::pair{16, 9}, std::pair{15, 6}, std::pair{5, 3}})
+        EXPECT_FALSE(scaler.SetSizes(5, 3, size.first, size.second, false)) << size.first << "x" << size.second;
 }
 
 }  // namespace
