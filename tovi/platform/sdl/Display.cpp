@@ -376,9 +376,8 @@ bool Display::Opaque(SDL_Texture* texture) {
 
 bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
                          const PixelRect* parts, size_t partCount, int32_t& result) {
-    // The display's filter writes into the window's picture, which only a
-    // software renderer draws into; a picture of 32-bit pixels laid out as the
-    // frame's.
+    // The display scales into the window's picture, which only a software
+    // renderer draws into; a picture of 32-bit pixels laid out as the frame's.
     const PixelFormat& f = frame.Format();
     if (!mKeepsPicture || f.bits != 32 || srcRect.x < 0 || srcRect.y < 0 || srcRect.width < 2 ||
         srcRect.height < 2 || srcRect.x + srcRect.width > frame.Width() ||
@@ -390,7 +389,9 @@ bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const P
         surface->format->Gmask != f.greenMask || surface->format->Bmask != f.blueMask)
         return false;
     Shown shown = Place(nullptr, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
-    // One to one, nothing is filtered: the renderer's copy (or a part past it) shows it.
+    // One to one, nothing is scaled: the renderer's copy (or a part past it)
+    // shows it; so does the renderer a sharp picture at another than a whole
+    // multiple.
     if ((shown.w == shown.srcW && shown.h == shown.srcH) || shown.outW != surface->w ||
         shown.outH != surface->h || shown.x < 0 || shown.y < 0 || shown.w <= 0 || shown.h <= 0 ||
         shown.x + shown.w > surface->w || shown.y + shown.h > surface->h ||
@@ -465,7 +466,7 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     // Parts sent past the renderer are on the screen before the renderer's
     // picture goes there.
     Finish();
-    // The renderer draws over what the display's own filter put there.
+    // The renderer draws over what the display scaled there.
     mScaled = Shown{};
     mScaledInto = nullptr;
     SDL_SetRenderTarget(mRenderer, nullptr);
