@@ -122,6 +122,14 @@ GlintmoorApp::GlintmoorApp() {
     mSaveFailureMark = Platform::SaveFailures::Said();
     SetGameServices(this);
     LevelEditor::SetMaker(&LevelEditorWidget::MakeFor);
+    // Every button of the game speaks one style: each word capitalised, "OK" as it is written.
+    Dialog::sYesLabel = "Yes";
+    Dialog::sNoLabel = "No";
+    Dialog::sOkLabel = "OK";
+    Dialog::sCancelLabel = "Cancel";
+    SetStringProperty("DIALOG_BUTTON_OK", L"OK");
+    SetStringProperty("DIALOG_BUTTON_CANCEL", L"Cancel");
+    SetStringProperty("DIALOG_BUTTON_RETRY", L"Retry");
 }
 
 GlintmoorApp::~GlintmoorApp() {
@@ -377,7 +385,7 @@ void GlintmoorApp::RebuildBoardBrickImages() {
 
 void GlintmoorApp::ShowLoadError(const std::string& text) {
     Platform::Log::Write("Load Error: " + text + "\n");
-    PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "Ok", 3);
+    PopUpDialog(kLoadErrorDialog, true, "Load Error", text, "OK", 3);
 }
 
 std::string GlintmoorApp::ChooseLevelFile() {
@@ -524,7 +532,7 @@ int GlintmoorApp::LevelCount() {
 
 void GlintmoorApp::ShowLockedDialog(const std::string& text) {
     // The factory places it as every message of the game.
-    auto* dialog = dynamic_cast<GlintDialog*>(ShowDialog(kLockedDialogId, true, "Locked", text, "Ok", 3));
+    auto* dialog = dynamic_cast<GlintDialog*>(ShowDialog(kLockedDialogId, true, "Locked", text, "OK", 3));
     if (!dialog) return;
     dialog->mHangingConnector = true;
     dialog->SlideIn(1);
@@ -800,13 +808,14 @@ void GlintmoorApp::LeaveHelpScreen() {
         ShowBoard(true);
         return;
     }
-    // The keys go back to what had them when the help came; when that has gone, to the screen
-    // below.
-    if (!mWidgetManager->ReturnFocus(mHelpScreen)) {
-        for (Widget* screen : {static_cast<Widget*>(mMainMenu), static_cast<Widget*>(mBoard),
-                               static_cast<Widget*>(mLoadingScreen)}) {
-            if (screen) {
-                mWidgetManager->GiveFocus(screen);
+    // The keys go back to what had them when the help came, and stay with a widget that took
+    // them meanwhile. Left with nobody (what had them has gone, or waits behind a dialog that came
+    // meanwhile), they go to that dialog, else to the screen below.
+    if (!mWidgetManager->ReturnFocus(mHelpScreen) && !mWidgetManager->mFocusWidget) {
+        for (Widget* holder : {mWidgetManager->mBaseModal, static_cast<Widget*>(mMainMenu),
+                               static_cast<Widget*>(mBoard), static_cast<Widget*>(mLoadingScreen)}) {
+            if (holder) {
+                mWidgetManager->GiveFocus(holder);
                 break;
             }
         }

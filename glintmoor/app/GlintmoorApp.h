@@ -446,7 +446,7 @@ public:
     // The character dialog (id 1) over the board, and what it asks of the board's game.
     void ShowCharacterDialog(int y, bool slide) override;
     bool ShowDuelRulesDialog(const std::string& lines, int width, bool slide) override;
-    void EscapeHoldingDialog() override;
+    void KeyToHoldingDialog(char key) override;
     bool IsDuel() override;
     bool ChallengeOpponent(int& skill, int& character) override;
     bool AwaitingCharacters() override;

@@ -224,11 +224,14 @@ bool GlintmoorApp::ShowDuelRulesDialog(const std::string& lines, int width, bool
     return true;
 }
 
-void GlintmoorApp::EscapeHoldingDialog() {
+void GlintmoorApp::KeyToHoldingDialog(char key) {
     // The duel rules come before the players' choice; the stage's introduction stands alone.
     for (int id : {int(kDuelRulesDialog), int(kCharacterDialogId), int(kStageDialogId)}) {
         if (Dialog* dialog = GetDialog(id)) {
-            dialog->OnKeyPress(int(Platform::VKey::Escape));
+            if (key == 27)
+                dialog->OnKeyPress(int(Platform::VKey::Escape));
+            else
+                dialog->OnChar(key);
             return;
         }
     }

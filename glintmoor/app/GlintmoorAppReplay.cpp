@@ -26,7 +26,7 @@ void GlintmoorApp::ShowReplayLoadError() {
 void GlintmoorApp::ShowReplayFileError(const std::string& reason) {
     std::string text = "There was an error loading the replay.";
     if (!reason.empty()) text += "\n\n" + reason + ".";
-    PopUpDialog(kReplayLoadErrorDialog, true, "Replay Load Error", text, "Ok", 3);
+    PopUpDialog(kReplayLoadErrorDialog, true, "Replay Load Error", text, "OK", 3);
 }
 
 bool GlintmoorApp::ReplayReadFinished() {

@@ -697,7 +697,7 @@ void Board::OnMouseWheel(int notches) {
 
 void Board::OnKeyPress(int key) {
     if (debugMgr->KeyDown(key)) return;
-    if (blockingDialog && key == 27) host->EscapeHoldingDialog();  // Escape
+    if (blockingDialog && key == 27) host->KeyToHoldingDialog(27);  // Escape
     if (blockingDialog || IsPaused()) return;
     if (key == 13) {
         const Point mouse = host->MousePosition();
@@ -722,7 +722,10 @@ void Board::OnChar(char ch) {
         return;
     }
     blockingDialog = wasBlocking;
-    if (blockingDialog) return;
+    if (blockingDialog) {
+        if (ch == '\r' || ch == ' ') host->KeyToHoldingDialog(ch);
+        return;
+    }
     if (IsPaused() && ch != ' ') return;
     for (size_t i = 0; i < typedCodes.size(); ++i)
         if (typedCodes[i]->Feed(ch)) ApplyTypedCode(int(i));

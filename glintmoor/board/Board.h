@@ -103,6 +103,13 @@ public:
     // read. An empty path asks for the file ("Load Level"): nothing happens when none is chosen,
     // and a level chosen so is played outside the game's modes (game mode 0).
     bool LoadLevel(const std::string& path);
+    // The shared objects of the base level and the level's picture under a level of that name (a
+    // name starting with '_' stands alone, an empty one has no picture); false (and an empty board)
+    // when the base level cannot be read.
+    bool AddBaseLevel(const std::string& name);
+    // A level of no objects of its own on the base level, without a name: what the level editor
+    // leaves when it clears the level.
+    bool LoadEmptyLevel();
     bool ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysObj>>& into, bool isBase);
     void PrepareBigImages();
     // Writes the level's thumbnail into the player's folder when neither that folder nor the

@@ -128,9 +128,10 @@ public:
     // Whether a dialog of the id is shown; closes the dialog of the id.
     virtual bool IsDialogShown(int id) = 0;
     virtual void KillDialog(int id) = 0;
-    // Escape on the board while a dialog holds it (the stage's introduction, the duel rules, the
-    // players' choice): that dialog answers it as Escape on it does.
-    virtual void EscapeHoldingDialog() = 0;
+    // Escape (27), Enter ('\r') or Space typed on the board while a dialog holds it (the stage's
+    // introduction, the duel rules, the players' choice): that dialog answers it as it answers the
+    // key typed on it (Escape any of them; Enter and Space a card).
+    virtual void KeyToHoldingDialog(char key) = 0;
     // Pauses or resumes every song of the music.
     virtual void PauseMusic(bool paused) = 0;
     // Hides the mouse cursor (until the application shows it again).

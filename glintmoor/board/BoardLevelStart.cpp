@@ -98,7 +98,7 @@ void Board::StartLevel() {
     if (!levelPath.empty()) {
         LoadLevel(levelPath);
     } else {
-        Reset(false);
+        LoadEmptyLevel();
         BeginLevel();
     }
 }
@@ -184,7 +184,7 @@ void Board::SetupPlayers(bool reroll) {
     PlayerInfo* profile = host->CurrentPlayer();
     if (!profile) return;
     LogicMgr& rules = *logicMgr;
-    std::string name2 = profile->mDuelPlayer2Name.empty() ? "Player2" : profile->mDuelPlayer2Name;
+    std::string name2 = profile->mDuelPlayer2Name.empty() ? "Player 2" : profile->mDuelPlayer2Name;
     int range = profile->mFurthestStage;
     int characters[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -258,46 +258,12 @@ bool Board::LoadLevel(const std::string& levelFile) {
     if (GetPlayFieldState().editorOpen && levelEditor) levelEditor->AutoSave(false);
     Reset(false);
     levelPath.clear();
-    std::vector<CountedRef<PhysObj>> levelObjects, baseObjects;
+    std::vector<CountedRef<PhysObj>> levelObjects;
     if (!ReadLevelFile(path, levelObjects, false)) {
         Reset(true);
         return false;
     }
-    const std::string name = PathFileName(path, true);
-    underscoreLevel = !name.empty() && name[0] == '_';
-    if (!underscoreLevel && !ReadLevelFile(kBaseLevelPath, baseObjects, true)) {
-        Reset(true);
-        return false;
-    }
-    for (auto& object : baseObjects) {
-        object->baseObj = true;
-        AddObject(object.Get());
-    }
-    if (!underscoreLevel) {
-        ImageMgr* cache = GetImageMgr();
-        const std::string pictureName = "levels/" + name;
-        bool cached = false;
-        MemoryImage* picture = cache ? cache->GetImage(pictureName, &cached, true) : nullptr;
-        if (!picture && hiddenLevel && cache) {
-            picture = MakeHiddenLevelBackground(hiddenLevelIndex);
-            cache->SetImage(pictureName, picture, true);
-        }
-        if (picture) {
-            const int w = picture->GetWidth(), h = picture->GetHeight();
-            const bool fieldSized = w == 646 && h == 543;
-            const float cx = fieldSized ? float(M(325)) : float(400 - 75);
-            const float cy = fieldSized ? float(M(284)) : float(300 - 40);
-            CountedRef<Poly> backdrop(
-                Poly::PolyFromRect(cx - float(w - 1) / 2, cy - float(h - 1) / 2, float(w), float(h)));
-            backdrop->imageName = pictureName;
-            backdrop->image = picture;
-            backdrop->imageFromCache = cached;
-            backdrop->collidable = false;
-            backdrop->background = true;
-            backdrop->baseObj = true;
-            AddObject(backdrop.Get());
-        }
-    }
+    if (!AddBaseLevel(PathFileName(path, true))) return false;
     for (auto& object : levelObjects) {
         object->baseObj = false;
         AddObject(object.Get());
@@ -319,6 +285,49 @@ bool Board::LoadLevel(const std::string& levelFile) {
     for (const auto& object : objects)
         if (auto* picture = dynamic_cast<MemoryImage*>(object->image)) picture->PrepareSoftwareBlits();
     return true;
+}
+
+bool Board::AddBaseLevel(const std::string& name) {
+    underscoreLevel = !name.empty() && name[0] == '_';
+    std::vector<CountedRef<PhysObj>> baseObjects;
+    if (!underscoreLevel && !ReadLevelFile(kBaseLevelPath, baseObjects, true)) {
+        Reset(true);
+        return false;
+    }
+    for (auto& object : baseObjects) {
+        object->baseObj = true;
+        AddObject(object.Get());
+    }
+    if (underscoreLevel || name.empty()) return true;
+    ImageMgr* cache = GetImageMgr();
+    const std::string pictureName = "levels/" + name;
+    bool cached = false;
+    MemoryImage* picture = cache ? cache->GetImage(pictureName, &cached, true) : nullptr;
+    if (!picture && hiddenLevel && cache) {
+        picture = MakeHiddenLevelBackground(hiddenLevelIndex);
+        cache->SetImage(pictureName, picture, true);
+    }
+    if (picture) {
+        const int w = picture->GetWidth(), h = picture->GetHeight();
+        const bool fieldSized = w == 646 && h == 543;
+        const float cx = fieldSized ? float(M(325)) : float(400 - 75);
+        const float cy = fieldSized ? float(M(284)) : float(300 - 40);
+        CountedRef<Poly> backdrop(
+            Poly::PolyFromRect(cx - float(w - 1) / 2, cy - float(h - 1) / 2, float(w), float(h)));
+        backdrop->imageName = pictureName;
+        backdrop->image = picture;
+        backdrop->imageFromCache = cached;
+        backdrop->collidable = false;
+        backdrop->background = true;
+        backdrop->baseObj = true;
+        AddObject(backdrop.Get());
+    }
+    return true;
+}
+
+bool Board::LoadEmptyLevel() {
+    Reset(false);
+    return AddBaseLevel(std::string());
 }
 
 bool Board::ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysObj>>& into, bool isBase) {

@@ -835,11 +835,10 @@ void InterfaceMgr::DrawAdventurePanel(Graphics& g) {
     DrawPanelTitle(g, "Stage", true);
     DrawPanelLabel(g, panelLabels[0].Format("%d-%d", stageNumber, levelNumber), true, M(12));
     DrawPanelNumber(g, panelNumbers[0].WithCommas(shownScore[0]), true);
-    if (adventureTotal > 0) {
-        DrawPanelTitle(g, "Total", false);
-        DrawPanelLabel(g, "Score", false, 0);
-        DrawPanelNumber(g, panelNumbers[1].WithCommas(adventureTotal), false);
-    }
+    // The total shows from the adventure's first level on, 0 as it is then.
+    DrawPanelTitle(g, "Total", false);
+    DrawPanelLabel(g, "Score", false, 0);
+    DrawPanelNumber(g, panelNumbers[1].WithCommas(adventureTotal), false);
 }
 
 void InterfaceMgr::DrawChallengeTitle(Graphics& g) {

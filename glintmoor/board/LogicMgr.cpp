@@ -105,8 +105,8 @@ void LogicMgr::Reset(bool full, bool keepPegs) {
             computerPlayer[p] = false;
             computerSkill[p] = 0;
         }
-        playerName[0] = "Player1";
-        playerName[1] = "Player2";
+        playerName[0] = "Player 1";
+        playerName[1] = "Player 2";
         orangeTarget = 0;
     }
 }
@@ -332,9 +332,11 @@ void LogicMgr::EndShot() {
         // up as the pegs pop; a duel shot without an orange peg waits for its penalty instead.
         const bool penalty = duel && !orangeHitThisShot;
         const float y = float(M(150));
+        // The count starts from no peg ("650 x 0 Pegs"), never a bare "650 x Pegs".
+        std::string counted, unused;
+        SummaryLines(0, counted, unused);
         FloatingText& line1 =
-            AddStillText(penalty ? "No Orange" : FormatWithCommas(shotPegPoints) + " x Pegs\n", 330, y,
-                         kFontOverload16Outline);
+            AddStillText(penalty ? "No Orange" : counted, 330, y, kFontOverload16Outline);
         FloatingText& line2 =
             AddStillText(penalty ? "-25%" : "", 330, y + float(M(20)), kFontOverload24Outline);
         line1.fadeIn = M(20);
@@ -1540,13 +1542,13 @@ void LogicMgr::StartLevel(bool newGame, bool coinFlip, bool keepPegs) {
     SetFreeBallCoversActive(false);
     board->interfaceMgr->SyncScores();
     if (board->characterMgr) board->characterMgr->SelectCharacter(character[currentPlayer]);
-    if (!pegs.empty()) {
-        if (!newGame && board->challengeLevelNumber != 1) {
-            board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
-        } else {
-            board->interfaceMgr->SetTubeBalls(0);
-            board->interfaceMgr->DropBallsIn(balls[currentPlayer]);
-        }
+    // A level without pegs (one the editor made) is played as any other: its balls drop in and its
+    // intro, with nothing to show, leads to the aim.
+    if (!newGame && board->challengeLevelNumber != 1) {
+        board->interfaceMgr->SetTubeBalls(balls[currentPlayer]);
+    } else {
+        board->interfaceMgr->SetTubeBalls(0);
+        board->interfaceMgr->DropBallsIn(balls[currentPlayer]);
     }
     if (duel && coinFlip) HalveFeverHoles();
     StartIntro();
@@ -1600,7 +1602,6 @@ void LogicMgr::ShufflePegs(std::vector<CountedRef<PhysObj>>& pegList, MersenneTw
 }
 
 void LogicMgr::StartIntro() {
-    if (pegs.empty()) return;
     SetState(kStateIntro);
     for (const auto& peg : pegs) peg->visible = false;
     freeBallTextId = summaryTextId = hintTextId = 0;

@@ -472,7 +472,9 @@ void LevelEditorWidget::ClearLevel() {
     lastSaveTime = NowMs();
     changed = false;
     ResetEditState();
-    board->Reset(false);
+    // The cleared level stands on the base level as any level does, and has no file yet.
+    board->LoadEmptyLevel();
+    autosaveName.clear();
     levelToBegin = true;
 }
 

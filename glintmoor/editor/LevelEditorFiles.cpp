@@ -171,6 +171,8 @@ bool LevelEditorWidget::SaveLevel(const std::string& given) {
         ReportError("Could not save the level to " + path + ".", "Save Level");
         return false;
     }
+    // The level last written is the one handed over to the game (Alt+E plays it).
+    if (!EqualsIgnoringCase(path, kEditLevel)) WriteFile(kEditLevel, bytes);
     if (asked) {
         board->levelPath = path;
         UpdateWindowTitle(PathFileName(path));

@@ -134,11 +134,8 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
     }
     ResetEditState();
     AutoSave(false);
-    if (!autosaveName.empty() && !PlayingDemo()) {
-        std::string bytes;
-        if (GetProgressFiles().Read(autosaveName, bytes) && GetProgressFiles().Write(kEditLevel, bytes))
-            board->levelPath = kEditLevel;
-    }
+    // What was autosaved went to the hand-over file too: the game goes on with that level.
+    if (!autosaveName.empty() && !PlayingDemo()) board->levelPath = kEditLevel;
     for (Ball* ball : board->balls) ball->stuckTicks = 0;
     state.CloseEditor();
     SetFeverPhase(board->logicMgr && board->logicMgr->fever);

@@ -136,9 +136,13 @@ void HighScoreMgr::FillDefaults(List& list, const std::string& key) {
     bool adventure = key == kAdventureKey;
     int32_t score = adventure ? 20000000 : 150000;
     int32_t step = adventure ? 1000000 : 5000;
+    // The names are drawn from a seed of the key alone (its letters in either case), so a list
+    // filled again (after a reload, or in another run) shows the same names.
+    uint32_t seed = 2166136261u;
+    for (char c : key) seed = (seed ^ CaseFoldLess::Fold(c)) * 16777619u;
     for (size_t i = 0; i < kListSize; ++i) {
-        mNameSeed = mNameSeed * 1103515245u + 12345u;
-        list.emplace_back(ComputerName(int((mNameSeed >> 16) % unsigned(kComputerNames))), score);
+        seed = seed * 1103515245u + 12345u;
+        list.emplace_back(ComputerName(int((seed >> 16) % unsigned(kComputerNames))), score);
         // The second entry stands two steps below the first.
         score -= i == 0 ? 2 * step : step;
     }

@@ -49,7 +49,9 @@ public:
     // index (or -1).
     bool SubmitScore(const std::string& key, const std::string& name, int32_t score, bool insert,
                      bool reloadFirst, int* position = nullptr);
-    // Replaces the list with ten computer entries.
+    // Replaces the list with ten computer entries, their names drawn by a plain generator seeded
+    // from the key (not the game's random source: drawing them must not move a recorded run's
+    // random numbers); the same key always gets the same names.
     void FillDefaults(List& list, const std::string& key);
 
     // The names the computer entries draw from.
@@ -57,9 +59,6 @@ public:
 
 private:
     std::map<std::string, List, CaseFoldLess> mLists;
-    // The plain generator of the computer names (not the game's random source: drawing them must
-    // not move a recorded run's random numbers).
-    uint32_t mNameSeed = 1;
 };
 
 }  // namespace Tovi

@@ -199,13 +199,25 @@ bool GlintDialog::FieldTakesKey(int key) {
     return false;
 }
 
+bool GlintDialog::IsCard() const {
+    return mAnswersEnter && mYesButton && !mNoButton;
+}
+
+bool GlintDialog::AnswerAsCard(char ch) {
+    if ((ch != '\r' && ch != ' ') || !IsCard()) return false;
+    // Not while it slides in: the Enter that opened it, held on, does not answer it unread.
+    if (!IsSliding()) OnButtonRelease(mYesButton->mId);
+    return true;
+}
+
+void GlintDialog::OnChar(char ch) {
+    if (!AnswerAsCard(ch)) Dialog::OnChar(ch);
+}
+
 void GlintDialog::OnKeyPress(int key) {
+    // A card answers these keys with the characters they type.
     const bool enter = key == int(Platform::VKey::Return) || key == int(Platform::VKey::Space);
-    if (enter && mAnswersEnter && mYesButton && !mNoButton) {
-        // Not while it slides in: the Enter that opened it, held on, does not answer it unread.
-        if (!IsSliding()) OnButtonRelease(mYesButton->mId);
-        return;
-    }
+    if (enter && IsCard()) return;
     if (key == int(Platform::VKey::Escape)) {
         if (mNoButton) {
             OnButtonRelease(mNoButton->mId);

@@ -41,9 +41,11 @@ public:
     void Tick() override;
     void Paint(Graphics* g) override;
     void OnMouseDown(int x, int y, int clicks) override;
-    // Escape answers the dialog (its second button, else its first); Enter and Space answer a card
-    // (mAnswersEnter).
+    // Escape answers the dialog (its second button, else its first). Enter and Space answer a card
+    // (mAnswersEnter) with the character they type: a press answered on the key would leave that
+    // character to whatever has the keys once the card is gone (Space pauses the board).
     void OnKeyPress(int key) override;
+    void OnChar(char ch) override;
     // What the dialog's own text field lets through (its listener's key question): Escape answers
     // the dialog as Escape on the dialog does and goes no further; the field takes every other key.
     bool FieldTakesKey(int key);
@@ -67,7 +69,13 @@ public:
     // once the card has come to rest.
     bool mAnswersEnter = false;
 
+protected:
+    // Whether the character is Enter's or Space's on a card; it then answers the card (once the
+    // card has come to rest).
+    bool AnswerAsCard(char ch);
+
 private:
+    bool IsCard() const;
     void ReplaceButton(DialogButton*& button);
     void SpringChain();
     void StepSlide();

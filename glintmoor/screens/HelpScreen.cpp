@@ -61,7 +61,7 @@ const HelpScreen::Page HelpScreen::kPageTexts[kPages] = {
       {"In duel mode, you must hit at least one peg for your freeball to count.",
        "Otherwise the ball goes to your opponent."}}},
     {"Game Modes",
-     {"There are a four game modes in Zubo.", nullptr},
+     {"There are four game modes in Zubo.", nullptr},
      {{"Adventure mode allows you to train with all the zubo masters.",
        "Each stage brings a new friend and a new power."},
       {"Quick Play mode lets you select an individual level to play.",

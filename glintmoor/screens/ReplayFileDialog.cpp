@@ -312,7 +312,7 @@ void ReplayFileDialog::DeleteSelected() {
 
 void ReplayFileDialog::ShowPrompt(int id, const std::string& header, const std::string& text, int buttonMode,
                                   const char* yesLabel, const char* noLabel) {
-    GlintDialog* prompt = host.PopUpDialog(id, true, header, text, buttonMode == 3 ? "Ok" : "", buttonMode);
+    GlintDialog* prompt = host.PopUpDialog(id, true, header, text, buttonMode == 3 ? "OK" : "", buttonMode);
     if (!prompt) return;
     SetLabels(prompt, yesLabel, noLabel);
     PlacePrompt(prompt);

@@ -19,7 +19,7 @@
 namespace Tovi {
 
 StageDialog::StageDialog(Board* owner)
-    : GlintDialog(kDialogId, false, LevelInfo::kDefaultIntroTitle, "", "Ok", 3), board(owner) {
+    : GlintDialog(kDialogId, false, LevelInfo::kDefaultIntroTitle, "", "OK", 3), board(owner) {
     mHangingConnector = true;
     mAnswersEnter = true;
     ReadLevelTexts();
@@ -78,6 +78,7 @@ void StageDialog::Paint(Graphics* g) {
 }
 
 void StageDialog::OnChar(char ch) {
+    if (AnswerAsCard(ch)) return;
     // The introduction's shortcuts through the stages are the developer's.
     if (!board->host->DeveloperKeysOn()) return;
     const char key = char(std::tolower(static_cast<unsigned char>(ch)));

@@ -8,7 +8,7 @@ class Board;
 
 // The stage introduction at the start of an adventure level that has a text in the stage table:
 // the stage character's portrait beside the text, the level's dialog title ("Zubo Wisdom" when it
-// has none) and an "Ok" that lets the level begin. Not modal: the board goes on behind it. The
+// has none) and an "OK" that lets the level begin. Not modal: the board goes on behind it. The
 // keys 'n' and 'm' step the adventure a level forward or back, and 'r' reads the stage table again.
 class StageDialog : public GlintDialog {
 public:

@@ -31,7 +31,7 @@ leave_to_menu
 [ "$(rested "Leave Game?")" -ge 1 ] || fail "leaving after a shot asked nothing"
 click 47 562           # Quit
 await_dialog "Quit Zubo?"
-press_reported YES
+press_reported Yes
 await_end
 wait "$pid"
 rc=$?

@@ -50,7 +50,7 @@ await test -s "$tmp/user/ads/spring.png"
 await test -s "$tmp/user/ads/spring.html"
 cmp -s "$tmp/site/spring.png" "$tmp/user/ads/spring.png" || fail "the picture came changed"
 await_dialog "New Version"
-press_reported YES
+press_reported Yes
 await_end
 wait "$pid" || fail "exit code $? after the update page opened"
 opened "$site/update.html" || fail "the update page was not opened"

@@ -46,7 +46,7 @@ shoot adventure_statistics
 click 400 545          # Restart
 await_dialog "Restart Adventure?"
 shoot restart_adventure
-press_reported CANCEL
+press_reported Cancel
 await_closed "Restart Adventure?"
 click 180 545          # Main Menu
 await_screen MainMenu
@@ -63,7 +63,7 @@ await_dialog "Show Replay"
 press_reported Play
 await_dialog "Choose a Replay"
 shoot replays_choose_a_replay
-press_reported Ok
+press_reported OK
 await_closed "Choose a Replay"
 keys Escape            # the list's Cancel
 await_closed "Show Replay"

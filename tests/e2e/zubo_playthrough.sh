@@ -83,7 +83,7 @@ case "$report" in *'"NEW USER"'*) ;; *) fail "no certificate: $report" ;; esac
 zubo_shoot p1_certificate
 keys T e s t e r
 keys Return            # the seal: a new player's adventure starts at once
-press_next Ok          # the first level's introduction
+press_next OK          # the first level's introduction
 [ -s "$tmp/user/userdata/users.dat" ] || fail "the new player was not saved"
 zubo_shoot p4_first_level
 keys ctrl+p            # the computer plays
@@ -99,7 +99,7 @@ while :; do
     elif press "Next Stage"; then
         break
     else
-        press Ok || :  # a level's introduction
+        press OK || :  # a level's introduction
     fi
 done
 press_next Continue    # the story page that introduces the next stage

@@ -39,7 +39,7 @@ orange_peg || fail "the level was cleared although the question was turned down"
 
 keys ctrl+n
 await_dialog "Clear Level?" 2
-press_reported YES
+press_reported Yes
 await_closed "Clear Level?"
 zubo_shoot level_cleared
 orange_peg && fail "Yes did not clear the level"

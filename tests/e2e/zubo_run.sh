@@ -291,7 +291,7 @@ await_button() {
     what="the button \"$1\" at rest (time ${2:-1})"
     await count_reach "Button [0-9]* \"$1\" of " "${2:-1}"
 }
-# Clicks the middle of the button labelled $1 that the log reported last ("Button 1000 "Ok" of
+# Clicks the middle of the button labelled $1 that the log reported last ("Button 1000 "OK" of
 # dialog 32 at 235,263 330x40"); fails when none was reported.
 press_reported() {
     set -- "$1" $(sed -n "s/.*Button [0-9]* \"$1\" of [a-z0-9 ]* at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p" \

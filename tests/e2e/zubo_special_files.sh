@@ -4,7 +4,7 @@
 # program as a replay on the command line, then handed over to it by a second copy, then put in
 # the player's levels folder in the place of the first level, which is then started from the
 # level picker. Each time the game says why it cannot be read, in the "Replay Load Error" or the
-# "Load Error" message, and goes on: its updates go on, the message's Ok closes it, and the run
+# "Load Error" message, and goes on: its updates go on, the message's OK closes it, and the run
 # ends cleanly.
 # Usage: sh on_xvfb.sh sh zubo_special_files.sh <path of zubo>
 set -u
@@ -43,7 +43,7 @@ refused() {
     await_dialog "$1" "$2"
     grep -qF "'$4' $3" "$log" || fail "no \"$3\" for $4"
     pause 0.5              # the game's updates go on
-    press_reported Ok
+    press_reported OK
     await_closed "$1"
 }
 

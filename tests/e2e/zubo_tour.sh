@@ -41,9 +41,9 @@ shoot 05_players
 press_reported "Create New User"
 await_dialog "NEW USER"
 shoot 05_players_certificate
-press_reported CANCEL  # the certificate's: back to the players
+press_reported Cancel  # the certificate's: back to the players
 await_dialog "WHO ARE YOU?" 2
-press_reported CANCEL
+press_reported Cancel
 await_closed "WHO ARE YOU?"
 click 480 577          # Replays
 await_open "Show Replay"

@@ -27,7 +27,7 @@ shoot 30_certificate
 keys Return            # the seal: a new player starts the adventure
 await_dialog "Welcome to Zubo"
 shoot 31_stage_dialog
-press_reported Ok
+press_reported OK
 await_closed "Welcome to Zubo"
 await_aim
 keys space             # the pause
@@ -52,7 +52,7 @@ await_dialog "Continue Game?"
 shoot 37_continue_question
 press_reported "Restart Level"
 await_dialog "Welcome to Zubo" 2
-press_reported Ok      # past the stage's introduction again
+press_reported OK      # past the stage's introduction again
 await_closed "Welcome to Zubo"
 await_aim
 keys ctrl+1            # one orange peg left, on the right
@@ -79,7 +79,7 @@ await_screen MainMenu
 click 47 562           # Quit
 await_dialog "Quit Zubo?"
 shoot 43_quit_question
-press_reported NO
+press_reported No
 await_closed "Quit Zubo?"
 zubo_close
 echo "PASS: the tour of a new player's adventure was shot"

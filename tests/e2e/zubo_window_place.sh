@@ -50,7 +50,7 @@ click 300 462                  # Play
 await_screen MainMenu
 press_reported Quit
 await_open "Quit Zubo?"
-press_reported YES
+press_reported Yes
 await_end
 wait "$pid" || fail "exit code $? after Quit"
 comes_back_at "$first" 2_second_start

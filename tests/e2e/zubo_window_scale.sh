@@ -177,7 +177,7 @@ await_log "Game left: kept"
 await_screen MainMenu
 spress Quit
 await_dialog "Quit Zubo?"
-spress YES
+spress Yes
 await_end
 wait "$pid" || fail "exit code $? after Quit"
 

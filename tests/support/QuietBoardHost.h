@@ -56,7 +56,7 @@ public:
     Progress PlayerProgress() override { return {}; }
     bool IsDialogShown(int) override { return false; }
     void KillDialog(int) override {}
-    void EscapeHoldingDialog() override {}
+    void KeyToHoldingDialog(char) override {}
     void PauseMusic(bool) override {}
     void HideCursor() override {}
     bool MouseInsideWindow() override { return false; }

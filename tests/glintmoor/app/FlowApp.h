@@ -9,7 +9,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@
 #include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/playfield/LevelInfo.h"
 #include "glintmoor/playfield/StageInfo.h"
+#include "tovi/graphics/ImageLib/Image.h"
+#include "tovi/graphics/ImageLib/ImageFiles.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/MusicInterface.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -100,10 +105,10 @@ public:
         e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
-    // A key pressed and released; a letter also types itself.
+    // A key pressed and released; a letter or Space also types itself, as the keyboard does.
     void Press(SDL_Keycode key) {
         PushKey(true, key);
-        if (key >= 'a' && key <= 'z') {
+        if ((key >= 'a' && key <= 'z') || key == SDLK_SPACE) {
             SDL_Event text{};
             text.type = SDL_TEXTINPUT;
             text.text.windowID = WindowId();
@@ -200,6 +205,25 @@ public:
                    (rules.state == LogicMgr::kStateAiming || rules.state == LogicMgr::kStateLevelOver);
         });
     }
+
+    // ---- What the player sees ----
+    // The whole screen painted afresh, as the display would show it.
+    MemoryImage& Painted() {
+        for (Widget* widget : mWidgetManager->Children()) widget->InvalidateFull();
+        mWidgetManager->PaintDirty();
+        return *dynamic_cast<MemoryImage*>(mWidgetManager->mScreenImage);
+    }
+    // Keeps a picture as test-artifacts/player_faults/<name>.png, to look at.
+    static void Keep(MemoryImage& screen, const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::path(ZUBO_TEST_ARTIFACTS) / "player_faults";
+        std::filesystem::create_directories(folder);
+        std::unique_ptr<ImageLib::Image> copy = ImageLib::Image::Create(screen.GetWidth(), screen.GetHeight());
+        ASSERT_NE(copy, nullptr);
+        for (size_t i = 0; i < copy->PixelCount(); ++i) copy->GetBits()[i] = screen.GetPixels()[i] | 0xFF000000u;
+        EXPECT_TRUE(ImageLib::SavePNGFile((folder / (name + ".png")).string(), *copy));
+    }
+    // The screen as it stands now, kept under the name.
+    void KeepScreen(const std::string& name) { Keep(Painted(), name); }
 
     // The first adventure level after (stage 0, level 0) whose introduction the stage table gives.
     const LevelInfo* FirstLevelWithIntroduction() {

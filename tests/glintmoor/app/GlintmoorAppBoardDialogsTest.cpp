@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "BuiltGameFixture.h"
@@ -18,6 +19,7 @@
 #include "glintmoor/board/FloatingTextMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/playfield/Gun.h"
+#include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/EditDialog.h"
@@ -55,6 +57,19 @@ protected:
         app.ShowBoard(true);
         ASSERT_NE(app.AtRest(GlintmoorApp::kStageDialogId), nullptr);
         app.Press(SDLK_ESCAPE);
+    }
+    // The last ball shot at an orange peg, until one ends the level (a ball won back plays again);
+    // with a score given, the player has that score before each shot.
+    static void ShootTheLastBall(FlowApp& app, int score = -1) {
+        Board& board = *app.mBoard;
+        LogicMgr& rules = *board.logicMgr;
+        for (int shot = 0; shot < 5 && rules.state != LogicMgr::kStateLevelOver; ++shot) {
+            ASSERT_TRUE(app.RunUntil([&] { return rules.state == LogicMgr::kStateAiming; }));
+            rules.balls[0] = 0;
+            if (score >= 0) rules.score[0] = score;
+            const PointF peg = (*rules.orangePegs.begin())->Centre();
+            ASSERT_TRUE(app.Shoot(int(peg.mX) + board.field.mX, int(peg.mY) + board.field.mY));
+        }
     }
     // The end-of-level dialog, come to rest with its count done.
     static bool CountedOut(FlowApp& app) {
@@ -142,13 +157,8 @@ TEST_F(GlintmoorAppBoardDialogs, ALostLevelLeavesTheAdventuresTotalAsItStood) {
     if (HasFatalFailure()) return;
     Board& board = *app.mBoard;
     LogicMgr& rules = *board.logicMgr;
-    // The last ball shot at an orange peg, until one ends the level (a ball won back plays again).
-    for (int shot = 0; shot < 5 && rules.state != LogicMgr::kStateLevelOver; ++shot) {
-        ASSERT_TRUE(app.RunUntil([&] { return rules.state == LogicMgr::kStateAiming; }));
-        rules.balls[0] = 0;
-        const PointF peg = (*rules.orangePegs.begin())->Centre();
-        ASSERT_TRUE(app.Shoot(int(peg.mX) + board.field.mX, int(peg.mY) + board.field.mY));
-    }
+    ShootTheLastBall(app);
+    if (HasFatalFailure()) return;
     ASSERT_FALSE(rules.IsLevelWon());
     EndLevelDialog& end = *board.endLevelDialog;
     ASSERT_TRUE(CountedOut(app));
@@ -157,6 +167,62 @@ TEST_F(GlintmoorAppBoardDialogs, ALostLevelLeavesTheAdventuresTotalAsItStood) {
     EXPECT_GT(end.levelScore, 0);
     EXPECT_EQ(app.mCurrentPlayer->mAdventureTotal, 415310);
     EXPECT_EQ(board.interfaceMgr->adventureTotal, 415310);
+}
+
+// A new player's first level shows the adventure's total on its plate from the start, 0 as it is:
+// the plate's words stand as they do over any total, and only the number differs.
+TEST_F(GlintmoorAppBoardDialogs, TheTotalPlateShowsTheAdventuresTotalFromTheFirstLevelOn) {
+    FlowApp app;
+    app.Start();
+    InTheAdventure(app, 0);
+    if (HasFatalFailure()) return;
+    InterfaceMgr& display = *app.mBoard->interfaceMgr;
+    ASSERT_EQ(display.adventureTotal, 0);
+    // The plate on the right of the top: its words on the left, the number on the right.
+    const Rect words(490, 8, 95, 34), number(600, 8, 80, 34);
+    const auto pixels = [&](const Rect& area) {
+        MemoryImage& screen = app.Painted();
+        std::vector<uint32_t> part;
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+            for (int x = area.mX; x < area.mX + area.mWidth; ++x)
+                part.push_back(screen.GetPixels()[size_t(y) * size_t(screen.GetWidth()) + size_t(x)]);
+        return part;
+    };
+    app.KeepScreen("painted_adventure_total_at_start");
+    const std::vector<uint32_t> wordsAtZero = pixels(words), numberAtZero = pixels(number);
+    display.adventureTotal = 1;
+    EXPECT_EQ(pixels(words), wordsAtZero);
+    EXPECT_NE(pixels(number), numberAtZero);
+}
+
+// A level's high scores keep their computer players through the level's end, where the list is read
+// again from the file before the player's score goes in: the "New High Score!" list names the same
+// players, in the same order, as the Top Score plate and the list did as the level began.
+TEST_F(GlintmoorAppBoardDialogs, TheHighScoreListKeepsItsNamesThroughTheLevelsEnd) {
+    FlowApp app;
+    app.Start();
+    AfterAShot(app);
+    if (HasFatalFailure()) return;
+    Board& board = *app.mBoard;
+    const auto names = [](const std::vector<HighScoreEntry>& list) {
+        std::vector<std::string> computer;
+        for (const HighScoreEntry& entry : list)
+            if (!entry.mIsPlayer) computer.push_back(entry.mName);
+        return computer;
+    };
+    const HighScoreMgr::List* atStart = app.mHighScoreMgr.GetScores(board.LevelName());
+    ASSERT_NE(atStart, nullptr);
+    std::vector<std::string> expected = names(*atStart);
+    ASSERT_EQ(board.interfaceMgr->topScoreName, expected.front());
+    expected.pop_back();  // the player's score pushes the last one out
+    ShootTheLastBall(app, 200000);  // a score that tops the list
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(CountedOut(app));
+    const std::vector<HighScoreEntry>* shown = board.endLevelDialog->highScores;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->front().mIsPlayer);
+    EXPECT_EQ(names(*shown), expected);
+    app.KeepScreen("painted_level_end_high_scores");
 }
 
 // The tip a new player's first level opens with stands under the launcher, where the guide leaves

@@ -306,7 +306,10 @@ TEST_F(EditorInTheGame, EachKeyOfTheTableRunsItsCommand) {
         {"Ctrl+N", "c", SDLK_n, nullptr, none,
          [](F& f) {
              EXPECT_EQ(f.app->asked, std::vector<std::string>{"Do you want to clear the level?"});
-             EXPECT_EQ(f.Count(), 0);
+             // The level's own objects go; the base level's stay under it.
+             const std::vector<PhysObj*> left = f.Objects();
+             EXPECT_FALSE(left.empty());
+             EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](PhysObj* obj) { return obj->baseObj; }));
          }},
         {"Ctrl+O", "c", SDLK_o, nullptr,
          [](F& f) {

@@ -420,7 +420,7 @@ TEST_F(GlintmoorAppFlow, EscapeAnswersTheDialogs) {
 
     // Placed by the game's dialog factory, as its other messages.
     const std::string lockedText = "You'll need to complete Adventure Mode before this option becomes available.";
-    const Rect placed = app.ShowDialog(40, true, "Locked", lockedText, "Ok", 3)->GetBounds();
+    const Rect placed = app.ShowDialog(40, true, "Locked", lockedText, "OK", 3)->GetBounds();
     app.KillDialogById(40);
     app.ShowLockedDialog(lockedText);
     auto* locked = dynamic_cast<GlintDialog*>(app.GetDialog(GlintmoorApp::kLockedDialogId));

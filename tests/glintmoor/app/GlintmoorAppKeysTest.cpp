@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
@@ -102,9 +104,18 @@ TEST_F(GlintmoorAppKeys, EscapeAnswersTheDialogsThatHoldTheBoard) {
 }
 
 // A card with one button takes Enter and Space as that button: the "Locked" message of the main
-// menu, the name conflict of a new player's certificate (met by pressing Enter on the name) and
-// the level's introduction on the board.
+// menu, the name conflict of a new player's certificate (met by pressing Enter on the name), and on
+// the board the level's introduction, the tips of the next levels and a duel's rules. The key, and
+// the character it types, stay the card's: the board behind it neither pauses (Space) nor fires
+// (Enter).
 TEST_F(GlintmoorAppKeys, EnterAndSpaceAnswerTheCardsOfOneButton) {
+    const auto adventureLevel = [](int level) {
+        return [level](FlowApp& app) {
+            app.mGameMode = 1;
+            app.SetCurrentLevel(0, level);
+            app.ShowBoard(true);
+        };
+    };
     const ZuboTest::DialogOnTheWay cards[] = {
         {"Locked", GlintmoorApp::kLockedDialogId,
          [](FlowApp& app) {
@@ -118,9 +129,12 @@ TEST_F(GlintmoorAppKeys, EnterAndSpaceAnswerTheCardsOfOneButton) {
              ASSERT_NE(app.AtRest(GlintmoorApp::kNewUserDialog), nullptr);
              for (SDL_Keycode key : {SDLK_w, SDLK_r, SDLK_e, SDLK_n, SDLK_RETURN}) app.Press(key);
          }},
-        {"level introduction", GlintmoorApp::kStageDialogId,
+        {"level introduction", GlintmoorApp::kStageDialogId, adventureLevel(0)},
+        {"tip of 1-2", GlintmoorApp::kStageDialogId, adventureLevel(1)},
+        {"tip of 1-3", GlintmoorApp::kStageDialogId, adventureLevel(2)},
+        {"duel rules", GlintmoorApp::kDuelRulesDialog,
          [](FlowApp& app) {
-             app.mGameMode = 1;
+             app.mGameMode = kDuelMode;
              app.SetCurrentLevel(0, 0);
              app.ShowBoard(true);
          }},
@@ -131,9 +145,19 @@ TEST_F(GlintmoorAppKeys, EnterAndSpaceAnswerTheCardsOfOneButton) {
             FlowApp app;
             GlintDialog* dialog = card.Open(app);
             ASSERT_NE(dialog, nullptr);
-            ASSERT_EQ(app.Focus(), dialog);
+            // The card has the keys, or holds the board that has them.
+            ASSERT_TRUE(app.Focus() == dialog || (app.mBoard && app.Focus() == app.mBoard));
+            if (key == SDLK_SPACE && app.mBoard && card.what == std::string("tip of 1-2"))
+                app.KeepScreen("painted_tip_card_before_space");
             app.Press(key);
             EXPECT_EQ(app.GetDialog(card.id), nullptr);
+            if (!app.mBoard) continue;
+            app.Updates(kSlideUpdates * 3);
+            EXPECT_EQ(app.Focus(), app.mBoard);
+            EXPECT_FALSE(app.mBoard->IsPaused());
+            EXPECT_EQ(app.mBoard->logicMgr->shotStats[0].mShots, 0);
+            if (key == SDLK_SPACE && card.what == std::string("tip of 1-2"))
+                app.KeepScreen("painted_tip_card_after_space");
         }
     }
 }
@@ -183,6 +207,32 @@ TEST_F(GlintmoorAppKeys, TheHelpKeepsTheKeysAsTheOptionsCloseUnderIt) {
     app.Updates(kSlideUpdates);
     EXPECT_EQ(app.Focus(), app.mHelpScreen);
     app.ClickCentre(app.mHelpScreen->mOkButton);
+    EXPECT_EQ(app.Focus(), app.mMainMenu);
+}
+
+// A notice that comes while the help is up waits under it; as the help leaves, the keys cannot go
+// back to the menu behind the notice, so they go to the notice (Escape answers it), and from the
+// notice to the menu as it closes.
+TEST_F(GlintmoorAppKeys, TheKeysGoToANoticeThatCameWhileTheHelpWasUp) {
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+    app.ShowHelpScreen(false, false);
+    ASSERT_NE(app.mHelpScreen, nullptr);
+    app.Updates(kSlideUpdates);
+    app.TellPlayer("Progress Not Saved", "The disk is full.");
+    GlintDialog* notice = app.AtRest(GlintmoorApp::kPlayerNoticeDialog);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(app.Focus(), app.mHelpScreen);
+    app.ClickCentre(app.mHelpScreen->mOkButton);
+    ASSERT_EQ(app.mHelpScreen, nullptr);
+    EXPECT_EQ(app.Focus(), notice);
+    app.Updates(kSlideUpdates);
+    app.KeepScreen("painted_notice_after_help");
+    app.Press(SDLK_ESCAPE);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kPlayerNoticeDialog), nullptr);
+    EXPECT_EQ(app.GetDialog(GlintmoorApp::kQuitDialog), nullptr);
+    app.Updates(kSlideUpdates * 3);
     EXPECT_EQ(app.Focus(), app.mMainMenu);
 }
 

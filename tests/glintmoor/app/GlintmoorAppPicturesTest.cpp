@@ -20,8 +20,6 @@
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/StoryPageLayout.h"
 #include "glintmoor/screens/StoryScreen.h"
-#include "tovi/graphics/ImageLib/Image.h"
-#include "tovi/graphics/ImageLib/ImageFiles.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/widgets/WidgetManager.h"
 
@@ -32,23 +30,10 @@ namespace {
 
 class GlintmoorAppPictures : public ZuboTest::BuiltGameFixture {
 protected:
-    // The whole screen painted afresh, as the display would show it.
-    static MemoryImage& Painted(FlowApp& app) {
-        for (Widget* widget : app.mWidgetManager->Children()) widget->InvalidateFull();
-        app.mWidgetManager->PaintDirty();
-        return *dynamic_cast<MemoryImage*>(app.mWidgetManager->mScreenImage);
-    }
+    static MemoryImage& Painted(FlowApp& app) { return app.Painted(); }
+    static void Keep(MemoryImage& screen, const std::string& name) { FlowApp::Keep(screen, name); }
     static uint32_t At(MemoryImage& image, int x, int y) {
         return image.GetPixels()[size_t(y) * size_t(image.GetWidth()) + size_t(x)] & 0xFFFFFF;
-    }
-    // Keeps the screen as test-artifacts/player_faults/<name>.png.
-    static void Keep(MemoryImage& screen, const std::string& name) {
-        const std::filesystem::path folder = std::filesystem::path(ZUBO_TEST_ARTIFACTS) / "player_faults";
-        std::filesystem::create_directories(folder);
-        std::unique_ptr<ImageLib::Image> copy = ImageLib::Image::Create(screen.GetWidth(), screen.GetHeight());
-        ASSERT_NE(copy, nullptr);
-        for (size_t i = 0; i < copy->PixelCount(); ++i) copy->GetBits()[i] = screen.GetPixels()[i] | 0xFF000000u;
-        EXPECT_TRUE(ImageLib::SavePNGFile((folder / (name + ".png")).string(), *copy));
     }
     // A picture of the content folder, read as the game reads it.
     static std::unique_ptr<MemoryImage> ContentPicture(FlowApp& app, const std::string& path) {

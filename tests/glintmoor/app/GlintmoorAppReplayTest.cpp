@@ -398,7 +398,7 @@ TEST(GlintmoorAppReplay, AShotThatCannotBePlayedLeadsBackToTheListUnpaused) {
     ASSERT_NE(app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog), nullptr);
     EXPECT_EQ(board->pauseCount, 1);
 
-    // Ok lifts the message's pause; the list that opens again holds its own until it closes.
+    // OK lifts the message's pause; the list that opens again holds its own until it closes.
     app.OnDialogButtonRelease(GlintmoorApp::kReplayLoadErrorDialog, Dialog::kYesButton);
     EXPECT_EQ(app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog), nullptr);
     files = dynamic_cast<ReplayFileDialog*>(app.GetDialog(ReplayFileDialog::kId));

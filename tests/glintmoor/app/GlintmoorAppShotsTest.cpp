@@ -356,7 +356,7 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         bool tripled = false;
     };
     std::vector<Shot> shots;
-    bool summaryChecked = false, picture = false, flightPicture = false;
+    bool summaryChecked = false, picture = false, flightPicture = false, startPicture = false;
     // How far along the barrel the loaded ball shows at each value of the fire lock as a turn
     // starts (-1: not at all).
     std::map<int, std::vector<float>> loadedBall;
@@ -386,6 +386,12 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
                 flightPicture = true;
             }
             const SeenText* counting = texts.ById(rules.pointsTextId);
+            const FloatingText* first = board.floatingTextMgr->FindText(rules.pointsTextId);
+            if (!startPicture && rules.state == LogicMgr::kStateShotSummary && counting &&
+                counting->wordings.size() == 1 && first && first->age >= first->fadeIn) {
+                SavePicture(board, "summary-from-none");
+                startPicture = true;
+            }
             if (!picture && rules.state == LogicMgr::kStateShotSummary && rules.pegsLitThisShot >= 3 &&
                 counting && int(counting->wordings.size()) == rules.pegsLitThisShot / 2 + 1) {
                 SavePicture(board, "summary-counting");
@@ -426,11 +432,11 @@ TEST_F(ShotsOnAShippedLevel, PegHitsShowTheirPointsAndTheSummaryCountsUpAndFlies
         EXPECT_EQ(line2->first.font, kFontOverload24Outline);
         EXPECT_EQ(line1->first.y, 150.0f);
         EXPECT_EQ(line2->first.y, 170.0f);
-        // Line 1 counts the pegs one by one; line 2, empty at first, counts the score up to what
-        // is posted.
+        // Line 1 counts the pegs one by one from none (never a bare "x Pegs"); line 2, empty at
+        // first, counts the score up to what is posted.
         ASSERT_EQ(int(line1->wordings.size()), shot.pegs + 1);
         const std::string points = line1->wordings.front().substr(0, line1->wordings.front().find(" x "));
-        EXPECT_EQ(line1->wordings.front(), points + " x Pegs\n");
+        EXPECT_EQ(line1->wordings.front(), points + " x 0 Pegs");
         for (int k = 1; k <= shot.pegs; ++k)
             EXPECT_EQ(line1->wordings[size_t(k)],
                       points + " x " + std::to_string(k) + (k == 1 ? " Peg" : " Pegs"));

@@ -118,7 +118,7 @@ TEST_F(GlintmoorAppStartup, AScreenSaverRunWithoutPlayersLogsItAndEndsBeforeTheL
 TEST_F(GlintmoorAppStartup, TheFrameworksDialogsAreTheGamesOwn) {
     StartupApp app;
     app.Init();
-    Dialog* dialog = app.ShowDialog(40, true, "Header", "Some lines.", "Ok", 3);
+    Dialog* dialog = app.ShowDialog(40, true, "Header", "Some lines.", "OK", 3);
     auto* glint = dynamic_cast<GlintDialog*>(dialog);
     ASSERT_NE(glint, nullptr);
     EXPECT_GE(glint->mWidth, 350);
@@ -133,7 +133,7 @@ TEST_F(GlintmoorAppStartup, TheMainMenuPlaysTrackTwoAndClosesTheOtherScreensDial
     app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
     ASSERT_NE(app.mCurrentPlayer, nullptr);
     for (int id : {GlintmoorApp::kCharacterDialogId, GlintmoorApp::kStageDialogId, 40})
-        app.ShowDialog(id, false, "Header", "Lines", "Ok", 3);
+        app.ShowDialog(id, false, "Header", "Lines", "OK", 3);
     app.log.clear();
     app.ShowMainMenu();
     EXPECT_EQ(app.log, (std::vector<std::string>{"halt all", "start 2 at 0 looping"}));

@@ -102,7 +102,7 @@ public:
     Progress PlayerProgress() override { return progress; }
     bool IsDialogShown(int id) override { return id == shownDialog; }
     void KillDialog(int id) override { killed.push_back(id); }
-    void EscapeHoldingDialog() override {}
+    void KeyToHoldingDialog(char) override {}
     void PauseMusic(bool paused) override { musicPauses.push_back(paused); }
     // The songs playing, as the application's music interface would have them.
     void PlayMusic(int track, bool) override { songs = {track}; }

@@ -192,7 +192,7 @@ TEST_F(InterfaceMgrTest, PanelsOfEachMode) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Score", "12,345", "Top Score"}));
 
     board->gameMode = 1;
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Stage", "2-3", "12,345"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Stage", "2-3", "12,345", "Total", "Score", "0"}));
     display->adventureTotal = 900;
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Stage", "2-3", "12,345", "Total", "Score", "900"}));
 

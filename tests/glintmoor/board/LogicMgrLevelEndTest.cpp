@@ -196,7 +196,7 @@ TEST_F(LevelEndTest, ScoreTripledWaitsAndTriplesOnItsStep75) {
     rules->duel = true;
     rules->tripleActive = true;
     rules->shotScore = 1000;
-    rules->pointsTextId = rules->AddFloatingText("1,000 x Pegs", 330, 150).id;
+    rules->pointsTextId = rules->AddFloatingText("1,000 x 0 Pegs", 330, 150).id;
     EXPECT_FALSE(rules->UpdateScoreTripled());
     EXPECT_EQ(rules->shotScore, 1000);
 

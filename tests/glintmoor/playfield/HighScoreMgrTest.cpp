@@ -57,6 +57,23 @@ TEST_F(HighScoreMgrTest, NewListsHoldTenComputerEntries) {
     EXPECT_EQ(mgr.GetScores("Level1", true), level);
 }
 
+// A key's computer entries get the same names each time its list is filled: after a reload that
+// empties the lists, in another run, under another letter case; another key draws its own.
+TEST_F(HighScoreMgrTest, AKeysComputerNamesAreTheSameEachTimeItsListIsFilled) {
+    const auto names = [](const HighScoreMgr::List& list) {
+        std::vector<std::string> all;
+        for (const HighScoreEntry& e : list) all.push_back(e.mName);
+        return all;
+    };
+    const std::vector<std::string> first = names(*mgr.GetScores("snow_1"));
+    mgr.GetScores("snow_2");
+    EXPECT_FALSE(mgr.Load());  // no file: every list emptied
+    EXPECT_EQ(names(*mgr.GetScores("snow_1")), first);
+    HighScoreMgr other;
+    EXPECT_EQ(names(*other.GetScores("SNOW_1")), first);
+    EXPECT_NE(names(*other.GetScores("snow_2")), first);
+}
+
 TEST_F(HighScoreMgrTest, SubmittingToAFullList) {
     const struct {
         const char* what;
