@@ -84,6 +84,27 @@ void DisplayScaler::FilterRow(const uint8_t* row, int32_t x0, int32_t x1, uint16
     int32_t x = x0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    if (mDstW == 2 * mSrcW) {
+        // Twice the width: inside the edges, output 2i weighs source i - 1 a quarter and i three
+        // quarters, output 2i + 1 source i three quarters and i + 1 a quarter (the steps' own
+        // weights, 64 and 192). Four outputs at a time from an even one; the rest as below.
+        const int32_t end = std::min(x1, mDstW - 2);
+        for (; x < x1 && (x < 2 || x % 2 != 0); ++x) FilterPixel(row, x, x0, out);
+        for (; x + 4 <= end; x += 4) {
+            const int32_t i = x / 2;
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + size_t(i - 1) * 4));
+            const __m128i mid = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + size_t(i) * 4));
+            const __m128i before = _mm_unpacklo_epi8(wide, zero);  // i - 1, i
+            const __m128i after = _mm_unpackhi_epi8(wide, zero);   // i + 1, i + 2
+            const __m128i centre = _mm_unpacklo_epi8(mid, zero);   // i, i + 1
+            const __m128i three = _mm_mullo_epi16(centre, _mm_set1_epi16(192));
+            const __m128i even = _mm_add_epi16(_mm_slli_epi16(before, 6), three);  // outputs x, x + 2
+            const __m128i odd = _mm_add_epi16(three, _mm_slli_epi16(after, 6));    // outputs x + 1, x + 3
+            uint16_t* to = out + size_t(x - x0) * 4;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi64(even, odd));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi64(even, odd));
+        }
+    }
     for (; x < x1; ++x) {
         // Both pixels at once, a channel a 16-bit lane: the first's four, then the second's.
         const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + size_t(columns[x].first) * 4));
@@ -92,11 +113,13 @@ void DisplayScaler::FilterRow(const uint8_t* row, int32_t x0, int32_t x1, uint16
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x - x0) * 4), _mm_add_epi16(p, _mm_srli_si128(p, 8)));
     }
 #endif
-    for (; x < x1; ++x) {
-        const uint8_t* a = row + size_t(columns[x].first) * 4;
-        const uint32_t w = columns[x].weight;
-        for (int c = 0; c < 4; ++c) out[size_t(x - x0) * 4 + size_t(c)] = uint16_t(a[c] * (256 - w) + a[4 + c] * w);
-    }
+    for (; x < x1; ++x) FilterPixel(row, x, x0, out);
+}
+
+void DisplayScaler::FilterPixel(const uint8_t* row, int32_t x, int32_t x0, uint16_t* out) const {
+    const uint8_t* a = row + size_t(mColumns[size_t(x)].first) * 4;
+    const uint32_t w = mColumns[size_t(x)].weight;
+    for (int c = 0; c < 4; ++c) out[size_t(x - x0) * 4 + size_t(c)] = uint16_t(a[c] * (256 - w) + a[4 + c] * w);
 }
 
 namespace {

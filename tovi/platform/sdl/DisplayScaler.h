@@ -44,6 +44,8 @@ private:
     // Row y of the source filtered across the columns [x0, x1) of the output
     // (each channel times 256, four 16-bit channels a pixel).
     void FilterRow(const uint8_t* row, int32_t x0, int32_t x1, uint16_t* out) const;
+    // The same for output column x alone.
+    void FilterPixel(const uint8_t* row, int32_t x, int32_t x0, uint16_t* out) const;
 
     // Sharp: each source pixel's square.
     void Enlarge(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t x0, int32_t x1,
