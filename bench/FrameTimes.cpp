@@ -13,6 +13,9 @@
 // Usage: frame_times [stage level] [rounds]   (goal: no frame over 8 ms); round n plays from random seed n.
 // ZUBO_FRAME_LIST=1 prints every frame; ZUBO_FRAME_HASH=1 prints with it the FNV-1a of each frame's back
 // buffer's colours (two programs that draw the same pixels print the same hashes).
+// ZUBO_FRAME_ON_X=1 shows every frame in a window on the X server of $DISPLAY (of the size a first start
+// takes there: 1600 x 1200 on a screen of 2560 x 1600), so that each frame's time holds its present;
+// ZUBO_FRAME_SCALING=sharp or smooth sets the scaling as the player would choose it in Options.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -124,6 +127,9 @@ public:
     const bool hashFrames = std::getenv("ZUBO_FRAME_HASH") != nullptr;
 };
 
+// How the frames were made and shown, for the rows.
+std::string gHow = "update and paint, software, headless";
+
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     if (values.empty()) return 0;
@@ -134,6 +140,12 @@ bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
     FrameApp app;
     app.Init();
     if (app.mShutdownRequested) return false;
+    if (const char* scaling = std::getenv("ZUBO_FRAME_SCALING")) app.SetSmoothScaling(std::string(scaling) == "smooth");
+    if (std::getenv("ZUBO_FRAME_ON_X") && app.mDisplay) {
+        const Rect shown = app.mDisplay->GetWindowPresentationRect();
+        gHow = "update, paint and present, software, in a window of " + std::to_string(shown.mWidth) + " x " +
+               std::to_string(shown.mHeight) + (app.ShowsSmoothScaling() ? ", smooth" : ", sharp") + ", on an X server";
+    }
     // The random stream (which the game seeds from the clock) from a given seed: every run of a round
     // plays and draws the same.
     SeedRandom(seed);
@@ -215,7 +227,8 @@ bool PlayOnce(int stage, int level, uint32_t seed, std::vector<Frame>& out) {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const bool onX = std::getenv("ZUBO_FRAME_ON_X") != nullptr;
+    setenv("SDL_VIDEODRIVER", onX ? "x11" : "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int stage = argc > 2 ? std::atoi(argv[1]) : 0, level = argc > 2 ? std::atoi(argv[2]) : 0;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : argc == 2 ? std::atoi(argv[1]) : 3;
@@ -272,11 +285,11 @@ int main(int argc, char** argv) {
     }
     const auto& fever = cpuByPhase["fever"];
     std::printf("| every frame of a level played from its first frame through the fever to the end-of-level "
-                "dialog (update and paint, software, headless) | `build/frame_times %d %d %d` | the 10 ms of an "
+                "dialog (%s) | `build/frame_times %d %d %d` | the 10 ms of an "
                 "update | largest %.1f ms, of the game's own work %.1f ms; the fever's with up to %d effects: "
                 "99th percentile %.1f ms of its own work, largest %.1f; %d frames over 8 ms (%d rounds, load %s) | "
                 "no frame over 8 ms |\n",
-                stage, level, rounds, largest, largestCpu, mostEffects["fever"], fever.empty() ? 0 : Percentile(fever, 0.99),
+                gHow.c_str(), stage, level, rounds, largest, largestCpu, mostEffects["fever"], fever.empty() ? 0 : Percentile(fever, 0.99),
                 fever.empty() ? 0 : *std::max_element(fever.begin(), fever.end()), over, rounds, load.c_str());
     // The row of the main menu: its first frame each time it is shown (after Play, and back from the
     // level), and the largest of its other frames.
@@ -293,10 +306,10 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("| the main menu's first frame, each time it is shown (after the loading screen's Play, and back from "
-                "the level; update and paint, software, headless) | `build/frame_times %d %d %d` | the 10 ms of an "
+                "the level; %s) | `build/frame_times %d %d %d` | the 10 ms of an "
                 "update | largest %.1f ms of the game's own work, %.1f ms in wall time (%d showings); its other frames "
                 "at most %.1f ms of its own work (load %s) | at most 8 ms of its own work |\n",
-                stage, level, rounds, firstCpu, firstWall, shown, restCpu, load.c_str());
+                gHow.c_str(), stage, level, rounds, firstCpu, firstWall, shown, restCpu, load.c_str());
     const bool all = std::getenv("ZUBO_FRAME_LIST") != nullptr;
     for (size_t i = 0; i < frames.size(); ++i)
         if (all || (frames[i].ms > 8 && frames[i].phase.find("not a frame") == std::string::npos))

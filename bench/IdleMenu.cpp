@@ -9,7 +9,11 @@
 // it), "paused" plays the first level without a player (so no dialog opens)
 // and pauses it six seconds after it was shown, "editor" opens the level
 // editor over the first level (as "-editor" does) and leaves it untouched.
-// "options" opens the options dialog over the main menu. Every half second it
+// "options" opens the options dialog over the main menu. "aim" goes on from "character": it takes
+// Play in the dialog once it has come to rest and leaves the player aiming at the first shot, the
+// pointer sweeping to and fro across the field (a sweep in four seconds, a step each update, as a
+// player turns the launcher) and never firing. ZUBO_IDLE_SCALING=sharp or smooth sets the scaling as the player would choose it
+// in Options (bench/aim_cpu.sh). Every half second it
 // prints the song that plays ("music: music/2.mp3", or "music: none"), for the
 // yardstick that plays the same (bench/idle_cpu.sh).
 // With ZUBO_IDLE_EXIT_AT_MENU=1 the program goes the player's way instead
@@ -32,6 +36,7 @@
 #include "glintmoor/app/ResourceTable.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/GlintDialog.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "tovi/graphics/ActiveFontLayer.h"
@@ -50,15 +55,26 @@ public:
         if (mUpdateCount % 50 == 0) NoteMusic();
         if (mBoardShownAt != 0 && mBoard && !mBoard->IsPaused() && mUpdateCount - mBoardShownAt == 600)
             mBoard->SetPaused(true);
+        if (mScene == "aim" && !mAiming) {
+            auto* dialog = dynamic_cast<Tovi::GlintDialog*>(GetDialog(kCharacterDialogId));
+            if (dialog && !dialog->IsSliding()) {
+                dialog->OnButtonRelease(Tovi::Dialog::kYesButton);
+                mAiming = true;
+            }
+        } else if (mAiming && mWidgetManager && GetDialogCount() == 0) {
+            const int step = int(mUpdateCount % 800), along = step < 400 ? step : 800 - step;
+            mWidgetManager->OnMouseMove(200 + along, 380);
+        }
         if (mMenuShown || !mLoadingCompletionHandled) return;
         mMenuShown = true;
+        if (const char* scaling = std::getenv("ZUBO_IDLE_SCALING")) SetSmoothScaling(std::string(scaling) == "smooth");
         if (!mCurrentPlayer && mScene != "newplayer" && mScene != "paused" && mScene != "editor")
             mCurrentPlayer = mProfileMgr.CreateProfile("Idle");
         if (mExitAtMenu) {
             Note("loaded");
             return;  // the player's way: through the loading screen's Play button
         }
-        if (mScene == "character" || mScene == "paused" || mScene == "editor") {
+        if (mScene == "character" || mScene == "aim" || mScene == "paused" || mScene == "editor") {
             mGameMode = 2;
             mOpenEditor = mScene == "editor";
             SetCurrentLevel(0, 0);
@@ -162,6 +178,7 @@ private:
 
     const std::string mScene = Scene();
     bool mMenuShown = false;
+    bool mAiming = false;
     int mBoardShownAt = 0;
     bool mLoadingScreenShown = false;
     bool mPlayClicked = false;

@@ -18,7 +18,8 @@ import tempfile
 
 # name: (benchmark, what, peer, how the value reads, goal); "{label}" in what stands for the
 # benchmark's label (the level a board benchmark picked by its kind). The value kinds: "speed" (the peer's
-# time over the program's, beside each side's time a call), "ratio" (the JPEG pair's
+# time over the program's, beside each side's time a call), "speed-wall" (the same with each side's
+# wall time a call beside), "ratio" (the JPEG pair's
 # program-over-libjpeg time), "cpu" (processor time a call), "real" (wall time a call) and the
 # name of a counter.
 ROWS = {
@@ -63,9 +64,10 @@ ROWS = {
     "present-frame": ("BM_PresentChangedFrame/accelerated:0/fullscreen:0", "presenting a changed 800 x 600 frame, software renderer, windowed (on an X server)", "", "real", "under 2 ms"),
     "present-part": ("BM_PresentChangedPart/past_renderer:1", "presenting a changed 120 x 80 part past the renderer (on an X server)", "SDL's window copy (the next row)", "cpu", "under SDL's"),
     "present-part-sdl": ("BM_PresentChangedPart/past_renderer:0", "the same part through SDL's window copy, which waits for the server", "", "cpu", ""),
-    "present-twice": ("BM_PresentAtTwiceTheSize/smooth:0/part:0", "presenting a changed 800 x 600 frame in a window of 1600 x 1200, sharp (on an X server)", "", "real", "under 4 ms"),
-    "present-twice-smooth": ("BM_PresentAtTwiceTheSize/smooth:1/part:0", "the same, smooth", "", "real", "under 8 ms"),
+    "present-twice": ("BM_PresentScaledBesideSdl/smooth:0", "presenting a changed 800 x 600 frame in a window of 1600 x 1200, sharp, the program's thread (on an X server)", "SDL's software renderer scaling the same frame", "speed-wall", "at least 1.0"),
+    "present-twice-smooth": ("BM_PresentScaledBesideSdl/smooth:1", "the same, smooth", "SDL's software renderer scaling the same frame", "speed-wall", "at least 1.0"),
     "present-twice-part": ("BM_PresentAtTwiceTheSize/smooth:0/part:1", "a changed 120 x 80 part of it, sharp: only the part drawn again", "the whole frame (present-twice)", "real", "under the whole frame's"),
+    "present-twice-smooth-part": ("BM_PresentAtTwiceTheSize/smooth:1/part:1", "a changed 120 x 80 part of it, smooth: only what the part reaches drawn again", "the whole frame (present-twice-smooth)", "real", "under the whole frame's"),
 }
 
 
@@ -133,6 +135,10 @@ def main():
         if kind == "speed":
             value = "%s (%s us beside %s us)" % (span([b["speed"] for b in got]), span([b["tovi_us"] for b in got]),
                                                  span([b["peer_us"] for b in got]))
+        elif kind == "speed-wall":
+            value = "%s (%s us beside %s us of processor time; %s us beside %s us in wall time, the wait for the server's copy with it)" % (
+                span([b["speed"] for b in got]), span([b["tovi_us"] for b in got]), span([b["peer_us"] for b in got]),
+                span([b["tovi_wall_us"] for b in got]), span([b["peer_wall_us"] for b in got]))
         elif kind == "ratio":
             value = "%s (%s ms beside %s ms)" % (span([b["ratio"] for b in got]), span([b["tovi_ms"] for b in got]),
                                                  span([b["libjpeg_ms"] for b in got]))

@@ -409,7 +409,8 @@ void GlintmoorApp::ApplyOptions(bool apply, bool slide) {
         const bool colourBlind = options->mColorblind->IsTicked();
         SwitchScreenMode(!options->mFullscreen->IsTicked(), options->m3D->IsTicked(), false);
         SetCustomCursors(options->mCustomCursors->IsTicked());
-        SetSmoothScaling(options->mSmoothScaling->IsTicked());
+        if (options->mSmoothScaling->IsTicked() != options->mSmoothScalingShown)
+            SetSmoothScaling(options->mSmoothScaling->IsTicked());
         if (mCurrentPlayer) mCurrentPlayer->SetColorblindMode(colourBlind);
         if (SetColourBlindMode(colourBlind)) RebuildBoardBrickImages();
         ResetUpdateBacklog(false);

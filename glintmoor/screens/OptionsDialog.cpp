@@ -50,7 +50,8 @@ OptionsDialog::OptionsDialog(AppDialogHost& host, bool inGame)
         mFullscreen->SetTicked(!gToviApp->mWindowed, false);
         mCustomCursors->SetTicked(gToviApp->mCustomCursors, false);
         m3D->SetTicked(gToviApp->Is3DAccelerated(), false);
-        mSmoothScaling->SetTicked(gToviApp->mSmoothScaling, false);
+        mSmoothScalingShown = gToviApp->ShowsSmoothScaling();
+        mSmoothScaling->SetTicked(mSmoothScalingShown, false);
     }
     if (PlayerInfo* player = host.CurrentPlayer()) mColorblind->SetTicked(player->mColorblindMode, false);
 

@@ -58,6 +58,9 @@ public:
     GlintCheckbox* m3D = nullptr;
     GlintCheckbox* mColorblind = nullptr;
     GlintCheckbox* mSmoothScaling = nullptr;
+    // The scaling the box showed when the dialog opened: a box left as it was
+    // leaves the choice to the window's size.
+    bool mSmoothScalingShown = false;
     GlintButton* mHelpButton = nullptr;
     GlintButton* mMainMenuButton = nullptr;
     GlintButton* mNewLevelButton = nullptr;

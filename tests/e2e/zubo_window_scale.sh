@@ -6,8 +6,10 @@
 # it into the screen and comes back to the window's size; and at every size real buttons are
 # clicked where the window shows them: Play, Options and its boxes, Quick Play and a level, a
 # shot, the board's menu, Main Menu, Quit. The screenshot key gives the game's 800 x 600 picture
-# at any size. The window's size and the smooth scaling chosen in Options come back at the next
-# start. Screenshots go to the artifact folder for people to look at.
+# at any size. Unchosen, the picture is scaled sharp at a whole multiple of 800 x 600 and smooth at
+# any other size (the game's log says which); the sharp scaling the player then chooses in Options
+# holds at every size. The window's size and that choice come back at the next start. Screenshots
+# go to the artifact folder for people to look at.
 # Usage: ZUBO_XVFB_SCREEN=WxH sh on_xvfb.sh sh zubo_window_scale.sh <path of zubo> <artifact folder>
 set -u
 zubo=$1
@@ -55,6 +57,13 @@ bars_shown() {
     await bars_ok
     "$python" "$here/x11_window.py" save "$window" "$artifacts/$1.png"
 }
+# The game's latest word on the picture: shown at the size the window fits it to, scaled $1
+# (sharp or smooth).
+scaling_is() { [ "$(sed -n 's/.*Picture shown at \([0-9x]*, [a-z]*\)$/\1/p' "$tmp/log" | tail -n 1)" = "${vw}x$vh, $1" ]; }
+scaled() {
+    what="the picture shown at ${vw}x$vh, $1"
+    await scaling_is "$1"
+}
 # The board's menu (dialog 16) reported last at rest with its Fullscreen box (2) ticked or unticked ($1).
 menu_box_is() {
     shown=$(sed -n 's/.*Checkbox 2 \([a-z]*\) of dialog 16 at .*/\1/p' "$tmp/log" | tail -n 1)
@@ -86,29 +95,36 @@ size_is $((800 * times)) $((600 * times))
 zubo_loaded
 sclick 300 462                 # Play
 await_screen MainMenu
+scaled sharp                   # a whole multiple
 bars_shown "1_first_start_$first"
 keys ctrl+alt+d                # developer keys on: F11 shoots
 zubo_shoot "2_screenshot_$first"
 [ "$($scale pngsize "$artifacts/2_screenshot_$first.png")" = "800 600" ] || { kill "$pid"; fail "the screenshot is not 800 x 600"; }
 
-# A window wider than the picture's shape: bars left and right. Options, Smooth Scaling, Done.
+# A window wider than the picture's shape, the picture a whole multiple: bars left and right.
 resize $((sw * 9 / 10)) $((sh * 3 / 4))
+scaled sharp
 bars_shown "3_wide_${ww}x$wh"
+
+# A window taller than the picture's shape, at no whole multiple: bars above and below, the
+# picture smooth. Options shows it so in its Smooth Scaling box; the player unticks it: sharp.
+resize $((sw / 2)) $((sh * 9 / 10))
+scaled smooth
+bars_shown "4_tall_smooth_by_size_${ww}x$wh"
 spress Options
 await_dialog OPTIONS
-set -- $(sed -n 's/.*Checkbox 9 unticked of dialog 16 at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p' \
+set -- $(sed -n 's/.*Checkbox 9 ticked of dialog 16 at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/p' \
     "$tmp/log" | tail -n 1)
-[ $# -eq 4 ] || { kill "$pid"; fail "Options shows no Smooth Scaling box (9)"; }
+[ $# -eq 4 ] || { kill "$pid"; fail "Options shows no ticked Smooth Scaling box (9)"; }
 sclick $(($1 + $3 / 2)) $(($2 + $4 / 2))  # Smooth Scaling
-await grep -q "Checkbox 9 ticked of dialog 16" "$tmp/log"
-zubo_shoot "4_options_smooth_scaling"
+await grep -q "Checkbox 9 unticked of dialog 16" "$tmp/log"
+zubo_shoot "5_options_sharp_scaling"
 spress Done
 await_closed OPTIONS
-bars_shown "5_wide_smooth_${ww}x$wh"
+scaled sharp
+bars_shown "6_tall_sharp_chosen_${ww}x$wh"
 
-# A window taller than the picture's shape: bars above and below. A level and a shot.
-resize $((sw / 2)) $((sh * 9 / 10))
-bars_shown "6_tall_${ww}x$wh"
+# A level and a shot.
 keys u                         # every stage open
 sclick 683 237                 # Quick Play
 await_screen LevelScreen
@@ -132,6 +148,7 @@ keys alt+Return
 what="the window full screen at $screen"
 await window_shown "$title" "$screen"
 size_is "$sw" "$sh"
+scaled sharp                   # as chosen, at any size
 bars_shown "9_full_screen_$screen"
 sclick 40 560                  # the board's menu
 await_dialog MENU
@@ -164,11 +181,13 @@ spress Yes
 await_end
 wait "$pid" || fail "exit code $? after Quit"
 
-# The next start: the window's last size, smooth scaling on.
+# The next start: the window's last size, sharp scaling as chosen.
 "$zubo" -testlog >"$tmp/log" 2>&1 &
 pid=$!
 wait_for_window "$title" "${ww}x$wh"
 zubo_loaded
-grep -q "^SmoothScaling=dword:1" "$tmp/config/LocalMachine.settings" || { kill "$pid"; fail "smooth scaling was not kept"; }
+grep -q "^Scaling=dword:1" "$tmp/config/LocalMachine.settings" || { kill "$pid"; fail "the sharp scaling chosen was not kept"; }
+scaled sharp
+bars_shown "11_next_start_sharp_${ww}x$wh"
 zubo_close
 echo "PASS: the window scaled on a screen of $screen, and its buttons took the clicks at every size"

@@ -117,8 +117,13 @@ public:
     virtual void LoadingThreadBody();
     virtual void SaveSettings();
     virtual void LoadSettings();
-    // Smooth or sharp scaling of the picture, shown at once.
+    // Smooth or sharp scaling of the picture, the player's choice, shown at
+    // once and kept.
     void SetSmoothScaling(bool smooth);
+    // Whether the picture is scaled smoothly now: as the player chose, or
+    // else as the size the window shows it at makes best (sharp at a whole
+    // multiple of the size drawn at, smooth at any other).
+    bool ShowsSmoothScaling() const;
     // Runs SaveSettings with its values stored at once: one write of the
     // settings file, none when nothing changed.
     void WriteSettings();
@@ -534,8 +539,10 @@ public:
     // The client size of the framed window (0 until chosen), kept between runs.
     int mWindowWidth = 0, mWindowHeight = 0;
     // The picture is scaled with filtering (smooth) where the window shows it
-    // at another size, rather than pixel by pixel (sharp).
+    // at another size, rather than pixel by pixel (sharp), when the player
+    // chose; unchosen, the size decides.
     bool mSmoothScaling = false;
+    bool mSmoothScalingChosen = false;
     bool mWindowed = true;
     bool mWindowFramed = true;
     bool mDesktopModeSwitched = false;
@@ -748,6 +755,8 @@ public:
     // with its buttons, the count of updates run every 50 updates ("Updates 150"), and whatever
     // else the application notes for tests (TestNote).
     bool mTestLog = false;
+    // The last size and scaling of the picture noted in the log.
+    std::string mScalingNoted;
     DialogWatch mDialogWatch;
     void TestNote(const std::string& line);
 

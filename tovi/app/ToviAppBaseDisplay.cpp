@@ -44,6 +44,7 @@ DisplayConfig ToviAppBase::GetDisplayConfig() const {
     config.recommendedVideoMemory = mRecommendedVideoMemory;
     config.settingsKey = mRegistryKey;
     config.smoothScaling = mSmoothScaling;
+    config.scalingChosen = mSmoothScalingChosen;
     return config;
 }
 
@@ -111,10 +112,21 @@ void ToviAppBase::UpdateMouseMapping() {
 }
 
 void ToviAppBase::SetSmoothScaling(bool smooth) {
-    if (smooth == mSmoothScaling) return;
+    if (mSmoothScalingChosen && smooth == mSmoothScaling) return;
+    const bool shown = ShowsSmoothScaling();
     mSmoothScaling = smooth;
-    if (mDisplay) mDisplay->mConfig.smoothScaling = smooth;
-    if (mWidgetManager) mWidgetManager->InvalidateSubtree();
+    mSmoothScalingChosen = true;
+    if (mDisplay) {
+        mDisplay->mConfig.smoothScaling = smooth;
+        mDisplay->mConfig.scalingChosen = true;
+    }
+    if (mWidgetManager && shown != smooth) mWidgetManager->InvalidateSubtree();
+}
+
+bool ToviAppBase::ShowsSmoothScaling() const {
+    if (mDisplay && mDisplay->mIsWidescreen) return true;
+    if (mSmoothScalingChosen) return mSmoothScaling;
+    return mDisplay && mDisplay->SmoothScaling();
 }
 
 void ToviAppBase::RecoverDisplay() {

@@ -244,6 +244,13 @@ void ToviAppBase::UpdateApp() {
     if (!mMinimized && mWidgetManager) mWidgetManager->RunUpdate();
     if (mTestLog && mWidgetManager)
         for (const std::string& line : mDialogWatch.Update(*mWidgetManager)) TestNote(line);
+    if (mTestLog && mDisplay && mDisplay->IsInitialized()) {
+        // The size the window shows the picture at, and how it is scaled, once each changes.
+        const Rect shown = mDisplay->GetWindowPresentationRect();
+        std::string note = "Picture shown at " + std::to_string(shown.mWidth) + "x" + std::to_string(shown.mHeight) +
+                           (ShowsSmoothScaling() ? ", smooth" : ", sharp");
+        if (note != mScalingNoted) TestNote(mScalingNoted = std::move(note));
+    }
     if (mMusicInterface) mMusicInterface->Update();
     CleanSharedImages();
 }

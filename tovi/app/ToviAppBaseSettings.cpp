@@ -199,7 +199,8 @@ void ToviAppBase::SaveSettings() {
         WriteDisplaySetting("WindowWidth", mWindowWidth);
         WriteDisplaySetting("WindowHeight", mWindowHeight);
     }
-    WriteDisplaySetting("SmoothScaling", mSmoothScaling ? 1 : 0);
+    // 0: as the size makes best, 1: sharp, 2: smooth.
+    WriteDisplaySetting("Scaling", !mSmoothScalingChosen ? 0 : mSmoothScaling ? 2 : 1);
     RegistryWriteInteger("CustomCursors", mCustomCursors ? 1 : 0);
     RegistryWriteInteger("InProgress", 0);
     RegistryWriteBoolean("WaitForVSync", mWaitForVSync);
@@ -218,7 +219,13 @@ void ToviAppBase::LoadSettings() {
     RegistryReadInteger("PreferredY", mPreferredY);
     ReadDisplaySetting("WindowWidth", mWindowWidth);
     ReadDisplaySetting("WindowHeight", mWindowHeight);
-    if (ReadDisplaySetting("SmoothScaling", n)) mSmoothScaling = n != 0;
+    if (ReadDisplaySetting("Scaling", n)) {
+        mSmoothScalingChosen = n == 1 || n == 2;
+        mSmoothScaling = n == 2;
+    } else if (ReadDisplaySetting("SmoothScaling", n) && n == 1) {
+        // Kept by earlier versions, which wrote 0 whether chosen or not: 1 alone was a choice.
+        mSmoothScalingChosen = mSmoothScaling = true;
+    }
     if (RegistryReadInteger("CustomCursors", n)) SetCustomCursors(n != 0);
     RegistryReadBoolean("WaitForVSync", mWaitForVSync);
     if (RegistryReadInteger("InProgress", n)) mLastRunEndedCleanly = n == 0;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/TextUtil.h"
@@ -319,7 +320,8 @@ bool DDInterface::PresentFrame(const Rect* rect) {
     }
     const Rect changedArea = mChangedArea;
     const bool changedKnown = std::exchange(mChangedAreaKnown, false);
-    Platform::PixelRect partial{};
+    std::vector<Platform::PixelRect>& parts = mShownParts;
+    parts.clear();
     bool partialKnown = false;
     Rect source(0, 0, mWidth, mHeight);
     Rect dest = mPresentationRect;
@@ -349,12 +351,23 @@ bool DDInterface::PresentFrame(const Rect* rect) {
         mShownPrimaryId = mShownFrameId = 0;
         if (changedKnown && sameSurfaces && !rect && !CanDrawCursor() && src.width == dst.width &&
             src.height == dst.height && !mIsWidescreen) {
+            hr = kOk;
             if (area.mWidth <= 0 || area.mHeight <= 0) {
-                hr = kOk;
-                partial = {dst.x, dst.y, 0, 0};
+                parts.push_back({dst.x, dst.y, 0, 0});
             } else {
-                partial = {dst.x + area.mX - src.x, dst.y + area.mY - src.y, area.mWidth, area.mHeight};
-                hr = primary.Blt(partial, *frame, {area.mX, area.mY, area.mWidth, area.mHeight}, false);
+                // Scaled, every pixel shown costs several: only the parts that differ from the
+                // picture shown go on.
+                const Rect shown = GetWindowPresentationRect();
+                if (shown.mWidth != src.width || shown.mHeight != src.height)
+                    ChangedParts(*frame, primary, area, dst.x - src.x, dst.y - src.y, parts);
+                else
+                    parts.push_back({dst.x + area.mX - src.x, dst.y + area.mY - src.y, area.mWidth, area.mHeight});
+                for (size_t i = 0; i < parts.size() && hr >= 0; ++i) {
+                    const Platform::PixelRect& part = parts[i];
+                    hr = primary.Blt(part, *frame, {part.x - dst.x + src.x, part.y - dst.y + src.y, part.width, part.height},
+                                     false);
+                }
+                if (parts.empty()) parts.push_back({dst.x, dst.y, 0, 0});
             }
             partialKnown = true;
         } else {
@@ -392,7 +405,7 @@ bool DDInterface::PresentFrame(const Rect* rect) {
         // This picture has no cursor, so no background under one is saved.
         mHasOldCursorArea = false;
     }
-    if (hr >= 0 && !device) hr = ShowPrimary(partialKnown ? &partial : nullptr);
+    if (hr >= 0 && !device) hr = ShowPrimary(partialKnown ? parts.data() : nullptr, parts.size());
     if (hr < 0) mShownPrimaryId = mShownFrameId = 0;
     mInPresent = false;
     return !CheckResult(hr, step);
@@ -408,11 +421,70 @@ void DDInterface::SetChangedArea(const Rect& area) {
     mChangedAreaKnown = true;
 }
 
-int32_t DDInterface::ShowPrimary(const Platform::PixelRect* changed) {
+int32_t DDInterface::ShowPrimary(const Platform::PixelRect* parts, size_t partCount) {
     // Drawn on by the cursor thread since the last present: all of it is shown anew.
-    if (mPrimaryDirty.exchange(false)) changed = nullptr;
+    if (mPrimaryDirty.exchange(false)) parts = nullptr;
     Platform::PixelRect all{0, 0, mPrimarySurface->Width(), mPrimarySurface->Height()};
-    return mDD->Present(*mPrimarySurface, all, all, SmoothScaling(), changed);
+    return mDD->Present(*mPrimarySurface, all, all, SmoothScaling(), parts, partCount);
+}
+
+namespace {
+
+// The first pixel from `from` on (stepping by `step`, 1 or -1) of n that differs between two rows.
+template <class Pixel>
+int32_t FirstDifference(const uint8_t* a, const uint8_t* b, int32_t from, int32_t step, int32_t n) {
+    const auto* pa = reinterpret_cast<const Pixel*>(a);
+    const auto* pb = reinterpret_cast<const Pixel*>(b);
+    int32_t i = from;
+    for (; i >= 0 && i < n; i += step)
+        if (pa[i] != pb[i]) break;
+    return i;
+}
+
+}  // namespace
+
+void DDInterface::ChangedParts(const Platform::Surface& frame, const Platform::Surface& shown, const Rect& area,
+                               int32_t dx, int32_t dy, std::vector<Platform::PixelRect>& parts) {
+    // Bands of rows, each cut to the columns that differ in it; a band that would add little
+    // to the part above it joins it.
+    constexpr int32_t kBand = 16;
+    const int32_t bytes = frame.Format().bits / 8;
+    const auto first = bytes == 4 ? FirstDifference<uint32_t> : FirstDifference<uint16_t>;
+    for (int32_t y0 = area.mY; y0 < area.mY + area.mHeight; y0 += kBand) {
+        const int32_t y1 = std::min(y0 + kBand, area.mY + area.mHeight);
+        int32_t left = area.mWidth, right = -1;
+        for (int32_t y = y0; y < y1; ++y) {
+            const uint8_t* a = frame.Bits() + size_t(y) * size_t(frame.Pitch()) + size_t(area.mX) * size_t(bytes);
+            const uint8_t* b = shown.Bits() + size_t(y + dy) * size_t(shown.Pitch()) + size_t(area.mX + dx) * size_t(bytes);
+            if (std::memcmp(a, b, size_t(area.mWidth) * size_t(bytes)) == 0) continue;
+            left = std::min(left, first(a, b, 0, 1, area.mWidth));
+            right = std::max(right, first(a, b, area.mWidth - 1, -1, area.mWidth));
+        }
+        if (right < left) continue;
+        const Platform::PixelRect band{area.mX + dx + left, y0 + dy, right - left + 1, y1 - y0};
+        if (!parts.empty()) {
+            Platform::PixelRect& above = parts.back();
+            const int32_t x0 = std::min(above.x, band.x);
+            const int32_t x1 = std::max(above.x + above.width, band.x + band.width);
+            const int64_t joined = int64_t(x1 - x0) * (above.height + band.height);
+            const int64_t apart = int64_t(above.width) * above.height + int64_t(band.width) * band.height;
+            if (above.y + above.height == band.y && joined * 4 <= apart * 5) {
+                above = {x0, above.y, x1 - x0, above.height + band.height};
+                continue;
+            }
+        }
+        parts.push_back(band);
+    }
+}
+
+bool DDInterface::SmoothScaling() const {
+    if (mIsWidescreen) return true;
+    if (mConfig.scalingChosen) return mConfig.smoothScaling;
+    const Rect shown = GetWindowPresentationRect();
+    const Rect& drawn = mPresentationRect;
+    if (drawn.mWidth <= 0 || drawn.mHeight <= 0) return false;
+    const int32_t times = shown.mWidth / drawn.mWidth;
+    return times < 1 || shown.mWidth != times * drawn.mWidth || shown.mHeight != times * drawn.mHeight;
 }
 
 Rect DDInterface::GetWindowPresentationRect() const {

@@ -130,8 +130,9 @@ public:
     Rect CursorImageRect(int x, int y) const;
 
     // The picture is scaled with filtering where it is shown at another size:
-    // always in a widescreen full screen, elsewhere as the configuration says.
-    bool SmoothScaling() const { return mIsWidescreen || mConfig.smoothScaling; }
+    // always in a widescreen full screen, elsewhere as the configuration
+    // chose, or else where the window does not show it at a whole multiple.
+    bool SmoothScaling() const;
 
     // Milliseconds per refresh of the screen.
     int FramePeriod() const { return mRefreshRate > 0 ? 1000 / mRefreshRate : 0; }
@@ -209,7 +210,14 @@ private:
     bool CanDrawCursor() const;
     void DrawCursorOn(DDImage* image, int x, int y);
     // Shows the primary whole.
-    int32_t ShowPrimary(const Platform::PixelRect* changed = nullptr);
+    int32_t ShowPrimary(const Platform::PixelRect* parts = nullptr, size_t partCount = 1);
+    // The parts of area (frame coordinates) where the frame differs from the
+    // picture shown (the same part of it, moved by dx, dy), in the picture's
+    // coordinates.
+    static void ChangedParts(const Platform::Surface& frame, const Platform::Surface& shown, const Rect& area,
+                             int32_t dx, int32_t dy, std::vector<Platform::PixelRect>& parts);
+    // The parts of the latest present.
+    std::vector<Platform::PixelRect> mShownParts;
     Rect mChangedArea;
     bool mChangedAreaKnown = false;
     // The surfaces of the last windowed present that went through: a part

@@ -21,8 +21,13 @@ struct DisplayConfig {
     // window system tells it), not in the layer's format of the moment.
     bool formatFromWindow = true;
     std::string settingsKey;
-    // Scaled with filtering (smooth) rather than pixel by pixel (sharp).
+    // Scaled with filtering (smooth) rather than pixel by pixel (sharp), when
+    // chosen; otherwise sharp at a whole multiple of the size drawn at (where
+    // every pixel becomes a square of pixels alike) and smooth at any other
+    // size (where sharp scaling would make some rows and columns of a stroke
+    // wider than others).
     bool smoothScaling = false;
+    bool scalingChosen = false;
 };
 
 }  // namespace Tovi

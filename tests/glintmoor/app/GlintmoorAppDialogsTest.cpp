@@ -18,6 +18,9 @@
 #include "glintmoor/screens/OptionsDialog.h"
 #include "glintmoor/screens/UserDialog.h"
 #include "support/TempDir.h"
+#include "../../tovi/platform/sdl/ScopedVideo.h"
+#include "tovi/graphics/DDInterface.h"
+#include "tovi/platform/sdl/Window.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/EditWidget.h"
 #include "tovi/widgets/ListWidget.h"
@@ -73,6 +76,7 @@ public:
     }
 
     ZuboTest::ScopedTestFonts fonts;
+    using GlintmoorApp::DrainWindowMessages;
 };
 
 // Player files and the list go to one scratch folder for the whole test.
@@ -439,6 +443,73 @@ TEST_F(GlintmoorAppDialogs, OptionsApplyOnDoneAndAreReadBackFromTheSettings) {
     PlayerInfo* wren = app.mProfileMgr.SelectByName("Wren");
     ASSERT_NE(wren, nullptr);
     EXPECT_TRUE(wren->mColorblindMode);
+}
+
+// Unchosen, the picture is scaled sharp where the window shows it at a whole multiple of the size
+// it is drawn at and smooth at any other size, and the Options box shows which; Done with the box
+// as it was leaves it so. Once the player chooses in Options, the choice holds at every size and
+// comes back at the next start.
+TEST_F(GlintmoorAppDialogs, ScalingFollowsTheWindowsSizeUntilThePlayerChooses) {
+    ZuboTest::ScopedVideo video;
+    ASSERT_TRUE(video.Started()) << video.Error();
+    const struct {
+        int width, height;
+        bool smooth;
+    } kSizes[] = {{800, 600, false},   {1600, 1200, false}, {1000, 750, true}, {2133, 1600, true},
+                  {1000, 600, false},  // one to one, bars beside it
+                  {1700, 1200, false}, {1600, 1000, true}};
+    const auto options = [](DialogApp& app) {
+        app.ShowOptionsDialog();
+        auto* dialog = dynamic_cast<OptionsDialog*>(app.GetDialog(GlintmoorApp::kOptionsDialog));
+        if (dialog) dialog->FinishSlide();
+        app.Settle();
+        return dialog;
+    };
+    const auto resize = [](DialogApp& app, int width, int height) {
+        SDL_SetWindowSize(app.mMainWindow->Native(), width, height);
+        app.DrainWindowMessages();
+    };
+    // The application started with its settings and its window.
+    const auto start = [](DialogApp& app) {
+        app.LoadSettings();
+        app.CreateMainWindow();
+        ASSERT_NE(app.mDisplay, nullptr);
+    };
+    {
+        DialogApp app("Test\\Scaling");
+        ASSERT_NO_FATAL_FAILURE(start(app));
+        for (const auto& size : kSizes) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+            resize(app, size.width, size.height);
+            EXPECT_EQ(app.mDisplay->SmoothScaling(), size.smooth);
+            OptionsDialog* dialog = options(app);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->mSmoothScaling->IsTicked(), size.smooth);
+            dialog->OnButtonRelease(Dialog::kYesButton);
+            app.Settle();
+            EXPECT_FALSE(app.mSmoothScalingChosen);
+        }
+        // The player takes sharp scaling at 1.25 times the size.
+        resize(app, 1000, 750);
+        OptionsDialog* dialog = options(app);
+        ASSERT_NE(dialog, nullptr);
+        dialog->mSmoothScaling->SetTicked(false, true);
+        dialog->OnButtonRelease(Dialog::kYesButton);
+        app.Settle();
+        EXPECT_FALSE(app.mDisplay->SmoothScaling());
+        resize(app, 2133, 1600);
+        EXPECT_FALSE(app.mDisplay->SmoothScaling());
+        app.SaveSettings();
+    }
+    DialogApp app("Test\\Scaling");
+    ASSERT_NO_FATAL_FAILURE(start(app));
+    for (const auto& size : kSizes) {
+        resize(app, size.width, size.height);
+        EXPECT_FALSE(app.mDisplay->SmoothScaling()) << size.width << "x" << size.height;
+    }
+    OptionsDialog* dialog = options(app);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->mSmoothScaling->IsTicked());
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST(OptionsDialogTest, StartsFromTheSettingsAndHandsItsButtonsOver) {
     bench.app.mWindowed = false;
     bench.app.mCustomCursors = true;
     bench.app.mSmoothScaling = true;
+    bench.app.mSmoothScalingChosen = true;
     bench.app.mMusicVolume = 0.5;
     {
         OptionsDialog dialog(host, false);

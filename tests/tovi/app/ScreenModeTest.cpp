@@ -264,7 +264,7 @@ TEST(ScreenModeTest, TheWindowKeepsItsSizeAndTheMouseFollowsThePicture) {
     }
     Platform::Settings().Erase("SOFTWARE\\" + key, "WindowWidth");
     Platform::Settings().Erase("SOFTWARE\\" + key, "WindowHeight");
-    Platform::Settings().Erase("SOFTWARE\\" + key, "SmoothScaling");
+    Platform::Settings().Erase("SOFTWARE\\" + key, "Scaling");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,55 @@ void PaintStripes(DDImage* back, const Rect& area, uint32_t& seed) {
     }
 }
 
+// Each part painted and presented alone, one after another: the window then
+// shows exactly what presenting the whole frame shows.
+template <size_t N>
+void PartsThenTheWhole(DDInterface& display, SDL_Window* window, int width, int height,
+                       const std::function<void(const Rect&)>& paint, const Rect (&parts)[N]) {
+    for (const Rect& part : parts) {
+        paint(part);
+        display.SetChangedArea(part);
+        ASSERT_TRUE(display.PresentFrame());
+    }
+    const std::vector<uint32_t> shown = WindowPixels(*display.GetLayer(), window, width, height);
+    ASSERT_TRUE(display.PresentFrame());  // the whole frame, unchanged
+    const std::vector<uint32_t> whole = WindowPixels(*display.GetLayer(), window, width, height);
+    ASSERT_EQ(shown.size(), size_t(width) * size_t(height));
+    ASSERT_EQ(whole.size(), shown.size());
+    int mismatches = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        if (shown[i] != whole[i] && mismatches++ < 5)
+            ADD_FAILURE() << "pixel " << i % size_t(width) << "," << i / size_t(width) << " after parts " << std::hex
+                          << shown[i] << ", whole " << whole[i];
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A window of the given size shown, and the display of an 800 x 600 frame
+// made in it, scaling as chosen.
+void ShowScaled(DisplayApp& app, Platform::Window& window, int width, int height, bool smooth) {
+    std::string error;
+    ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
+    ASSERT_TRUE(window.Create("Scaled window test", {0, 0, width, height}, {}, &error)) << error;
+    window.Show();
+    DisplayConfig config;
+    config.width = 800;
+    config.height = 600;
+    config.smoothScaling = smooth;
+    config.scalingChosen = true;
+    ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
+}
+
+// A large area said to change in which only a few pixels far apart do, in
+// other rows and columns: scaled, only the parts that differ are shown again.
+const Rect kDotted(50, 40, 600, 500);
+
+// Paints the area in stripes, or kDotted with three dots.
+void PaintStripesOrDots(DDImage* back, const Rect& area, uint32_t& seed) {
+    if (!(area == kDotted)) return PaintStripes(back, area, seed);
+    for (const Rect& dot : {Rect(60, 45, 1, 1), Rect(640, 535, 1, 1), Rect(300, 300, 2, 1)})
+        PaintStripes(back, dot, seed);
+}
+
 bool ServerSharesMemory(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -110,26 +160,44 @@ TEST(DisplayEndToEnd, PartsShowExactlyWhatTheWholeFrameShows) {
         SDL_Window* native = window.Native();
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
-            for (const Rect& part : kParts) {
-                paint(part);
-                app.mDisplay->SetChangedArea(part);
-                ASSERT_TRUE(app.mDisplay->PresentFrame());
-            }
-            const std::vector<uint32_t> parts = WindowPixels(layer, native, 800, 600);
-            ASSERT_TRUE(app.mDisplay->PresentFrame());  // the whole frame, unchanged
-            const std::vector<uint32_t> whole = WindowPixels(layer, native, 800, 600);
-            ASSERT_EQ(parts.size(), size_t(800 * 600));
-            ASSERT_EQ(whole.size(), parts.size());
-            int mismatches = 0;
-            for (size_t i = 0; i < whole.size(); ++i)
-                if (parts[i] != whole[i] && mismatches++ < 5)
-                    ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << " after parts " << std::hex << parts[i]
-                                  << ", whole " << whole[i];
-            EXPECT_EQ(mismatches, 0);
+            PartsThenTheWhole(*app.mDisplay, native, 800, 600, paint, kParts);
         }
         const bool past = format.format == Platform::Display::FormatX8R8G8B8() && ServerSharesMemory(native);
         // Seven parts in each round are not empty.
         EXPECT_EQ(layer.PartsSent(), past ? 14 : 0);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+}
+
+// Scaled smoothly, parts presented one after another (as in the test above)
+// show exactly what presenting the whole frame shows, at a whole multiple and
+// at other sizes, with bars beside or above the picture: each part is filtered
+// again as far as the filter reaches around it, and only that goes to the
+// window.
+TEST(DisplayEndToEnd, SmoothPartsShowExactlyWhatTheWholeSmoothFrameShows) {
+    if (!std::getenv("ZUBO_E2E_DISPLAY")) GTEST_SKIP() << "runs under xvfb-run (ZUBO_E2E_DISPLAY)";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const struct {
+        int width, height;
+    } kWindows[] = {{1600, 1200}, {1000, 750}, {1280, 800}, {900, 1000}};
+    for (const auto& w : kWindows) {
+        SCOPED_TRACE(testing::Message() << w.width << "x" << w.height);
+        DisplayApp app;
+        Platform::Window window;
+        ASSERT_NO_FATAL_FAILURE(ShowScaled(app, window, w.width, w.height, true));
+        Platform::Display& layer = *app.mDisplay->GetLayer();
+        DDImage* back = app.mDisplay->GetBackBufferImage();
+        uint32_t seed = 4242;
+        auto paint = [&](const Rect& area) { PaintStripesOrDots(back, area, seed); };
+        paint(Rect(0, 0, 800, 600));
+        ASSERT_TRUE(app.mDisplay->PresentFrame());
+        const Rect kParts[] = {Rect(100, 80, 40, 30), Rect(0, 0, 1, 1),   Rect(760, 570, 40, 30),
+                               Rect(120, 90, 300, 7), Rect(0, 0, 0, 0),   Rect(0, 599, 800, 1),
+                               Rect(799, 0, 1, 600),  Rect(333, 222, 1, 1), Rect(334, 223, 111, 99),
+                               kDotted};
+        PartsThenTheWhole(*app.mDisplay, window.Native(), w.width, w.height, paint, kParts);
+        // Every part was shown alone, the empty one too.
+        EXPECT_EQ(layer.PartsScaled(), int32_t(std::size(kParts)));
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
 }
@@ -157,15 +225,7 @@ TEST(DisplayEndToEnd, AWindowOfAnotherSizeShowsTheFrameFittedWithBars) {
         SCOPED_TRACE(testing::Message() << w.width << "x" << w.height << (w.smooth ? " smooth" : " sharp"));
         DisplayApp app;
         Platform::Window window;
-        std::string error;
-        ASSERT_TRUE(Platform::Window::StartVideo(&error)) << error;
-        ASSERT_TRUE(window.Create("Scaled window test", {0, 0, w.width, w.height}, {}, &error)) << error;
-        window.Show();
-        DisplayConfig config;
-        config.width = 800;
-        config.height = 600;
-        config.smoothScaling = w.smooth;
-        ASSERT_EQ(app.mDisplay->Init(&window, true, config), RESULT_OK) << app.mDisplay->mErrorString;
+        ASSERT_NO_FATAL_FAILURE(ShowScaled(app, window, w.width, w.height, w.smooth));
         EXPECT_EQ(app.mDisplay->GetWindowPresentationRect(), w.shown);
         // The middle of frame pixel (400, 150) as the window shows it.
         int x = w.shown.mX + (400 * w.shown.mWidth + w.shown.mWidth / 2) / 800;
@@ -176,12 +236,12 @@ TEST(DisplayEndToEnd, AWindowOfAnotherSizeShowsTheFrameFittedWithBars) {
 
         DDImage* back = app.mDisplay->GetBackBufferImage();
         uint32_t seed = 777;
-        auto paint = [&](const Rect& area) { PaintStripes(back, area, seed); };
+        auto paint = [&](const Rect& area) { PaintStripesOrDots(back, area, seed); };
         paint(Rect(0, 0, 800, 600));
         Graphics(back).FillRect(300, 200, 200, 200);  // one colour, for the smooth picture
         ASSERT_TRUE(app.mDisplay->PresentFrame());
         if (!w.smooth) {
-            for (const Rect& part : {Rect(100, 80, 40, 30), Rect(0, 0, 1, 1), Rect(760, 570, 40, 30),
+            for (const Rect& part : {kDotted, Rect(100, 80, 40, 30), Rect(0, 0, 1, 1), Rect(760, 570, 40, 30),
                                      Rect(0, 599, 800, 1), Rect(799, 0, 1, 600)}) {
                 paint(part);
                 app.mDisplay->SetChangedArea(part);

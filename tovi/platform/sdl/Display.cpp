@@ -21,6 +21,28 @@ int32_t gTestDesktopWidth = 1024;
 int32_t gTestDesktopHeight = 768;
 int32_t gTestRefresh = 60;
 
+// The smallest rectangle holding both (an empty one holds nothing).
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int32_t x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// What a picture at `picture` leaves of an output of outW x outH: up to four
+// bars, above, below, left and right of it. Returns how many.
+int Bars(const SDL_Rect& picture, int outW, int outH, SDL_Rect bars[4]) {
+    int n = 0;
+    const int top = std::clamp(picture.y, 0, outH), bottom = std::clamp(picture.y + picture.h, top, outH);
+    const int left = std::clamp(picture.x, 0, outW), right = std::clamp(picture.x + picture.w, left, outW);
+    if (top > 0) bars[n++] = {0, 0, outW, top};
+    if (bottom < outH) bars[n++] = {0, bottom, outW, outH - bottom};
+    if (left > 0 && bottom > top) bars[n++] = {0, top, left, bottom - top};
+    if (right < outW && bottom > top) bars[n++] = {right, top, outW - right, bottom - top};
+    return n;
+}
+
 }  // namespace
 
 PixelFormat Display::GetFormat() {
@@ -178,6 +200,8 @@ void Display::SetAccelerated(bool accelerated) {
 
 void Display::DropRenderer() {
     mPresenter.reset();
+    mScaled = Shown{};
+    mScaledInto = nullptr;
     if (mTexture) SDL_DestroyTexture(mTexture);
     mTexture = nullptr;
     mShown = Shown{};
@@ -186,7 +210,7 @@ void Display::DropRenderer() {
 }
 
 int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect,
-                         bool smooth, const PixelRect* changed) {
+                         bool smooth, const PixelRect* parts, size_t partCount) {
     if (gLost.load()) return DisplayCode::kSurfaceLost;
     if (!frame.HasStorage()) return DisplayCode::kInvalidParams;
     ++mPresentCount;
@@ -199,6 +223,12 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mShown = Shown{};
         return DisplayCode::kOk;
     }
+    int32_t scaled = DisplayCode::kOk;
+    if (ShowScaled(frame, srcRect, dstRect, smooth, parts, partCount, scaled)) return scaled;
+    // Past the display's own filter, the parts' bounds are taken as the one part that changed.
+    PixelRect bounds{};
+    for (size_t i = 0; parts && i < partCount; ++i) bounds = Bounds(bounds, parts[i]);
+    const PixelRect* changed = parts ? &bounds : nullptr;
 
     const PixelFormat& f = frame.Format();
     if (!mTexture || mTextureWidth != frame.Width() || mTextureHeight != frame.Height() ||
@@ -225,11 +255,17 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureSource = 0;
         int result;
         if (partial) {
-            SDL_Rect area{changed->x, changed->y, changed->width, changed->height};
-            result = SDL_UpdateTexture(mTexture, &area,
-                                       frame.Bits() + size_t(changed->y) * size_t(frame.Pitch()) +
-                                           size_t(changed->x) * size_t(frame.Format().bits / 8),
-                                       frame.Pitch());
+            // Each part alone: their bounds may hold much that did not change.
+            result = 0;
+            for (size_t i = 0; i < partCount && result == 0; ++i) {
+                const PixelRect& part = parts[i];
+                if (part.width <= 0 || part.height <= 0) continue;
+                SDL_Rect area{part.x, part.y, part.width, part.height};
+                result = SDL_UpdateTexture(mTexture, &area,
+                                           frame.Bits() + size_t(part.y) * size_t(frame.Pitch()) +
+                                               size_t(part.x) * size_t(frame.Format().bits / 8),
+                                           frame.Pitch());
+            }
         } else {
             result = SDL_UpdateTexture(mTexture, nullptr, frame.Bits(), frame.Pitch());
         }
@@ -237,8 +273,8 @@ int32_t Display::Present(const Surface& frame, const PixelRect& srcRect, const P
         mTextureSource = frame.Id();
         mTextureVersion = frame.Version();
     }
-    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth,
-                       partial ? changed : nullptr);
+    return ShowTexture(mTexture, frame.Width(), frame.Height(), srcRect, dstRect, smooth, partial ? parts : nullptr,
+                       partCount);
 }
 
 int32_t Display::PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
@@ -333,11 +369,106 @@ bool Display::SendPart(const Surface& frame, const PixelRect& srcRect, const Pix
     return true;
 }
 
+bool Display::Opaque(SDL_Texture* texture) {
+    SDL_BlendMode mode;
+    return SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
+bool Display::ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
+                         const PixelRect* parts, size_t partCount, int32_t& result) {
+    // The display scales into the window's picture, which only a software
+    // renderer draws into; a picture of 32-bit pixels laid out as the frame's.
+    const PixelFormat& f = frame.Format();
+    if (!mKeepsPicture || f.bits != 32 || srcRect.x < 0 || srcRect.y < 0 || srcRect.width < 2 ||
+        srcRect.height < 2 || srcRect.x + srcRect.width > frame.Width() ||
+        srcRect.y + srcRect.height > frame.Height())
+        return false;
+    SDL_Window* window = mWindow->Native();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != f.redMask ||
+        surface->format->Gmask != f.greenMask || surface->format->Bmask != f.blueMask)
+        return false;
+    Shown shown = Place(nullptr, frame.Width(), frame.Height(), srcRect, dstRect, smooth);
+    // One to one, nothing is scaled: the renderer's copy (or a part past it)
+    // shows it; so does the renderer a sharp picture at another than a whole
+    // multiple.
+    if ((shown.w == shown.srcW && shown.h == shown.srcH) || shown.outW != surface->w ||
+        shown.outH != surface->h || shown.x < 0 || shown.y < 0 || shown.w <= 0 || shown.h <= 0 ||
+        shown.x + shown.w > surface->w || shown.y + shown.h > surface->h ||
+        !mScaler.SetSizes(shown.srcW, shown.srcH, shown.w, shown.h, smooth))
+        return false;
+    // Parts sent past the renderer and whatever the renderer has yet to draw
+    // go into the picture first.
+    Finish();
+    SDL_RenderFlush(mRenderer);
+    shown.texture = nullptr;
+    shown.source = frame.Id();
+    shown.version = frame.Version();
+    Shown before = mScaled;
+    before.version = shown.version;
+    // The window's picture holds this frame as it was, in the same place.
+    const bool same = mScaledInto == surface && mScaled.source != 0 && before == shown;
+    const bool unchanged = same && mScaled.version == shown.version && !parts;
+    // The renderer's picture is no longer what the window holds, and the
+    // texture is not kept up with the frame.
+    mShown = Shown{};
+    mScaled = Shown{};
+    mTextureSource = 0;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const uint8_t* src = frame.Bits() + size_t(srcRect.y) * size_t(frame.Pitch()) + size_t(srcRect.x) * 4;
+    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(shown.y) * size_t(surface->pitch) +
+                   size_t(shown.x) * 4;
+    const bool partial = same && parts;
+    std::vector<SDL_Rect>& sent = mSentRects;
+    sent.clear();
+    if (partial) {
+        // Only what each change reaches, the filter's reach around it.
+        for (size_t i = 0; i < partCount; ++i) {
+            const PixelRect& changed = parts[i];
+            const PixelRect reach =
+                mScaler.Reach({changed.x - srcRect.x, changed.y - srcRect.y, changed.width, changed.height});
+            if (reach.width <= 0 || reach.height <= 0) continue;
+            mScaler.Scale(src, frame.Pitch(), dst, surface->pitch, reach);
+            sent.push_back({shown.x + reach.x, shown.y + reach.y, reach.width, reach.height});
+        }
+    } else if (!unchanged) {
+        // The picture covers its part of the window: only the bars are cleared.
+        SDL_Rect bars[4];
+        const int n = Bars({shown.x, shown.y, shown.w, shown.h}, surface->w, surface->h, bars);
+        if (n > 0) SDL_FillRects(surface, bars, n, SDL_MapRGB(surface->format, 0, 0, 0));
+        mScaler.Scale(src, frame.Pitch(), dst, surface->pitch, {0, 0, shown.w, shown.h});
+    }
+    if (mCapture) {
+        mCaptured.assign(size_t(surface->w) * size_t(surface->h), 0);
+        mCapturedWidth = surface->w;
+        mCapturedHeight = surface->h;
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, mCaptured.data(), surface->w * 4);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    int failed = 0;
+    if (!partial)
+        failed = SDL_UpdateWindowSurface(window);
+    else if (!sent.empty())
+        failed = SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size()));
+    if (partial) ++mPartsScaled;
+    // A picture that did not reach the window is drawn whole next time.
+    if (failed == 0) {
+        mScaled = shown;
+        mScaledInto = surface;
+    }
+    result = DisplayCode::kOk;
+    return true;
+}
+
 int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
-                             const PixelRect& dstRect, bool smooth, const PixelRect* changed) {
+                             const PixelRect& dstRect, bool smooth, const PixelRect* parts, size_t partCount) {
     // Parts sent past the renderer are on the screen before the renderer's
     // picture goes there.
     Finish();
+    // The renderer draws over what the display scaled there.
+    mScaled = Shown{};
+    mScaledInto = nullptr;
     SDL_SetRenderTarget(mRenderer, nullptr);
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -359,25 +490,39 @@ int32_t Display::ShowTexture(SDL_Texture* texture, int32_t width, int32_t height
     before.version = shown.version;
     const int scale = src.w > 0 && src.h > 0 && dst.w % src.w == 0 ? dst.w / src.w : 0;
     const bool whole = scale == 1 || (scale > 1 && !smooth);
-    if (changed && mKeepsPicture && !mCapture && shown.source != 0 && before == shown && whole &&
+    if (parts && mKeepsPicture && !mCapture && shown.source != 0 && before == shown && whole &&
         dst.h == src.h * scale) {
-        SDL_Rect from{changed->x, changed->y, changed->width, changed->height};
-        SDL_Rect inside;
         mShown = shown;
-        if (!SDL_IntersectRect(&from, &src, &inside)) return DisplayCode::kOk;
-        SDL_Rect to{dst.x + (inside.x - src.x) * scale, dst.y + (inside.y - src.y) * scale, inside.w * scale,
-                    inside.h * scale};
-        if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
+        std::vector<SDL_Rect>& sent = mSentRects;
+        sent.clear();
+        for (size_t i = 0; i < partCount; ++i) {
+            SDL_Rect from{parts[i].x, parts[i].y, parts[i].width, parts[i].height};
+            SDL_Rect inside;
+            if (!SDL_IntersectRect(&from, &src, &inside)) continue;
+            SDL_Rect to{dst.x + (inside.x - src.x) * scale, dst.y + (inside.y - src.y) * scale, inside.w * scale,
+                        inside.h * scale};
+            if (SDL_RenderCopy(mRenderer, texture, &inside, &to) != 0) return DisplayCode::kSurfaceLost;
+            sent.push_back(to);
+        }
+        if (sent.empty()) return DisplayCode::kOk;
         // The software renderer draws into the window's surface: only the
-        // part drawn goes on to the window (a present sends the whole surface).
-        if (SDL_RenderFlush(mRenderer) == 0 && SDL_UpdateWindowSurfaceRects(mWindow->Native(), &to, 1) == 0)
+        // parts drawn go on to the window (a present sends the whole surface).
+        if (SDL_RenderFlush(mRenderer) == 0 &&
+            SDL_UpdateWindowSurfaceRects(mWindow->Native(), sent.data(), int(sent.size())) == 0)
             return DisplayCode::kOk;
         SDL_RenderPresent(mRenderer);
         return DisplayCode::kOk;
     }
     mShown = Shown{};
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
+    // A software renderer keeps its picture: where an opaque frame covers
+    // it, clearing first would only be drawn over.
+    SDL_Rect bars[4];
+    const int n = Bars(dst, outW, outH, bars);
+    if (!mKeepsPicture || !Opaque(texture))
+        SDL_RenderClear(mRenderer);
+    else if (n > 0)
+        SDL_RenderFillRects(mRenderer, bars, n);
     if (SDL_RenderCopy(mRenderer, texture, &src, &dst) != 0) return DisplayCode::kSurfaceLost;
     mShown = shown;
     if (mCapture && outW > 0 && outH > 0) {

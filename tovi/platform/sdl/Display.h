@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "tovi/platform/Surface.h"
+#include "tovi/platform/sdl/DisplayScaler.h"
 #include "tovi/platform/sdl/SharedImagePresenter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace Tovi::Platform {
 
@@ -34,7 +37,10 @@ class Device3D;
 // through a shared picture of its own (SharedImagePresenter), with no wait
 // for the server; anything else (a whole frame, a scaled one, a capture, a 3D
 // target) is drawn by the renderer as before, once the server has done the
-// parts sent before it.
+// parts sent before it. With the software renderer a frame scaled smoothly
+// (or sharp at a whole multiple) is scaled by the display itself
+// (DisplayScaler) straight into the window's picture, a frame changed in part
+// only where the change reaches.
 class Display {
 public:
     // The display format is a setting of the layer: every surface and every
@@ -85,16 +91,20 @@ public:
     // Shows srcRect of the frame in dstRect of the display (display
     // coordinates), scaled with filtering when smooth, everything else black.
     // Main thread only.
-    // changed, when given: only that part of the frame differs from the one
-    // presented before (the rest is taken as it is).
+    // parts, when given: only these parts (partCount of them, frame
+    // coordinates) of the frame differ from the one presented before (the rest
+    // is taken as it is).
     int32_t Present(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
-                    const PixelRect* changed = nullptr);
+                    const PixelRect* parts = nullptr, size_t partCount = 1);
     // The same with the render target of a 3D device of this display.
     int32_t PresentTarget(const Device3D& device, const PixelRect& srcRect, const PixelRect& dstRect,
                           bool smooth);
     int32_t PresentCount() const { return mPresentCount; }
     // Parts of frames sent to the window past the renderer.
     int32_t PartsSent() const { return mPartsSent; }
+    // Frames scaled by the display itself and shown in part (the rest of the
+    // window kept as it was).
+    int32_t PartsScaled() const { return mPartsScaled; }
     // Whether parts may go past the renderer where they can (they may by
     // default); off, every present goes through the renderer.
     void SetPartsPastRenderer(bool allowed);
@@ -127,8 +137,16 @@ private:
     bool ShowsNothing() const;
     // Draws srcRect of the texture into dstRect of the display and shows it.
     int32_t ShowTexture(SDL_Texture* texture, int32_t width, int32_t height, const PixelRect& srcRect,
-                        const PixelRect& dstRect, bool smooth, const PixelRect* changed = nullptr);
+                        const PixelRect& dstRect, bool smooth, const PixelRect* parts = nullptr,
+                        size_t partCount = 1);
     void DropRenderer();
+    // Shows the frame scaled by the display itself (smooth, or sharp at a
+    // whole multiple), only what the parts reach when the window shows the
+    // frame as it was; false: the renderer must show it.
+    bool ShowScaled(const Surface& frame, const PixelRect& srcRect, const PixelRect& dstRect, bool smooth,
+                    const PixelRect* parts, size_t partCount, int32_t& result);
+    // The texture's pixels replace what they are drawn over.
+    static bool Opaque(SDL_Texture* texture);
 
     Window* mWindow = nullptr;
     bool mAccelerated = true;
@@ -170,6 +188,15 @@ private:
     PixelFormat mTextureFormat;
     int32_t mPresentCount = 0;
     int32_t mPartsSent = 0;
+    DisplayScaler mScaler;
+    // What the display's own filter last put into the window's picture, and
+    // the picture (the window's surface) it went into; none once the renderer
+    // drew there.
+    Shown mScaled;
+    const void* mScaledInto = nullptr;
+    int32_t mPartsScaled = 0;
+    // The window's rectangles a present sends.
+    std::vector<SDL_Rect> mSentRects;
     bool mCapture = false;
     std::vector<uint32_t> mCaptured;
     int32_t mCapturedWidth = 0;
