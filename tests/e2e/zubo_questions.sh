@@ -13,12 +13,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
 export SDL_RENDER_DRIVER=software
-mkdir -p "$tmp/config" "$tmp/bin" "$artifacts"
-for program in zenity kdialog; do
-    printf '#!/bin/sh\nexit 127\n' >"$tmp/bin/$program"
-    chmod +x "$tmp/bin/$program"
-done
-export PATH="$tmp/bin:$PATH"
+mkdir -p "$tmp/config" "$artifacts"
 zubo_one_player
 
 zubo_start -editor -testlog

@@ -113,6 +113,14 @@ python=python3
 export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
+# The runs play the game's own dialogs: a desktop's dialog programs (zenity, kdialog), when the
+# machine has them, would open windows of their own that take the keys sent to the game.
+mkdir -p "$tmp/nodialogs"
+for program in zenity kdialog; do
+    printf '#!/bin/sh\nexit 127\n' >"$tmp/nodialogs/$program"
+    chmod +x "$tmp/nodialogs/$program"
+done
+export PATH="$tmp/nodialogs:$PATH"
 
 # Waits for a window of program $pid titled $1 and of size $2 (WxH); sets window.
 # The window counts once it is shown and the same window half a second later:
