@@ -1,7 +1,9 @@
 // Decoding the game's own pictures (every PNG of the built content, read into memory first)
 // through the framework's reader, beside libpng's plain read of the same bytes into 32-bit
 // pixels in the framework's layout (blue, green, red, alpha in memory), one side after the other
-// in one loop.
+// in one loop. A call of a side decodes every picture (about a quarter of a second), which
+// the benchmark library would take as enough after one call a side, the framework's always first;
+// so a repetition makes four calls a side, each side first in two of them.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -106,6 +108,6 @@ void BM_GamePngsBesideLibpng(benchmark::State& state) {
     state.counters["tovi_pixels"] = double(toviPixels);
     state.counters["peer_pixels"] = double(peerPixels);
 }
-BENCHMARK(BM_GamePngsBesideLibpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePngsBesideLibpng)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace

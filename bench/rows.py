@@ -8,10 +8,15 @@ taskset; on an X server (sh tests/e2e/on_xvfb.sh python3 bench/rows.py present)
 the presenting rows measure too.
 
 Usage: bench/rows.py [ROW NAME PREFIX...] [--bench build/bench/zubo_bench] [--runs 5]
+       bench/rows.py --check-docs docs/benchmarks.md
+With --check-docs it measures nothing: it checks that every row of the table that names one of
+these rows' commands gives the goal printed here, and that every row of the table stays within
+MAX_ROW characters, a row read at a glance.
 """
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -46,9 +51,9 @@ ROWS = {
     "board-physics-pegs": ("BM_BoardPhysicsStep/0/0", "the board's whole physics step, the first level of round pegs only ({label}) played from its first aim", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
     "board-physics-bricks": ("BM_BoardPhysicsStep/1/0", "the board's whole physics step, the first level of bricks or blocks ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
     "board-physics-moving": ("BM_BoardPhysicsStep/2/0", "the board's whole physics step, the first level with objects on paths ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
-    "board-physics-pegs-awake": ("BM_BoardPhysicsStep/0/1", "the board's whole physics step with no object asleep, every one updated each step ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
-    "board-physics-bricks-awake": ("BM_BoardPhysicsStep/1/1", "the board's whole physics step with no object asleep ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
-    "board-physics-moving-awake": ("BM_BoardPhysicsStep/2/1", "the board's whole physics step with no object asleep ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "at least 1.0"),
+    "board-physics-pegs-awake": ("BM_BoardPhysicsStep/0/1", "the board's whole physics step with no object asleep, every one updated each step ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", "none: it shows what the sleeping objects save"),
+    "board-physics-bricks-awake": ("BM_BoardPhysicsStep/1/1", "the board's whole physics step with no object asleep ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", ""),
+    "board-physics-moving-awake": ("BM_BoardPhysicsStep/2/1", "the board's whole physics step with no object asleep ({label})", "Box2D 2.4 with the level's objects as bodies", "speed", ""),
     "board-update": ("BM_BoardUpdateWith300Pegs", "one board update of a 300-peg level with a ball in play (logic step and paint)", "the 10 ms of an update", "cpu", "under 2 ms"),
     "board-still-moving": ("BM_BoardUpdateNothingInPlay/0", "1000 board updates held by a dialog, the first level with objects on paths ({label}; the program's share of a still screen)", "10 s of updates", "cpu", ""),
     "board-still-bricks": ("BM_BoardUpdateNothingInPlay/1", "1000 board updates held by a dialog, the first still level of bricks or blocks ({label})", "10 s of updates", "cpu", ""),
@@ -69,6 +74,30 @@ ROWS = {
     "present-twice-part": ("BM_PresentAtTwiceTheSize/smooth:0/part:1", "a changed 120 x 80 part of it, sharp: only the part drawn again", "the whole frame (present-twice)", "real", "under the whole frame's"),
     "present-twice-smooth-part": ("BM_PresentAtTwiceTheSize/smooth:1/part:1", "a changed 120 x 80 part of it, smooth: only what the part reaches drawn again", "the whole frame (present-twice-smooth)", "real", "under the whole frame's"),
 }
+
+
+MAX_ROW = 600
+
+
+def check_docs(path):
+    """The faults of the table in the docs at path, one line each."""
+    faults = []
+    for number, line in enumerate(open(path, encoding="utf-8").read().splitlines(), 1):
+        if not line.startswith("| ") or line.startswith("| ---") or line.startswith("| what |"):
+            continue
+        if len(line) > MAX_ROW:
+            faults.append("%s:%d: a row of %d characters, over %d" % (path, number, len(line), MAX_ROW))
+        command = re.search(r"`[^`]*bench/rows\.py ([a-z0-9-]+)[^`]*`", line)
+        if not command:
+            continue
+        name = command.group(1)
+        goal = line.rstrip().rstrip("|").rsplit(" | ", 1)[-1].strip()
+        if name not in ROWS:
+            faults.append("%s:%d: no row %s in bench/rows.py" % (path, number, name))
+        elif goal != (ROWS[name][4] or "none"):
+            faults.append("%s:%d: the goal of %s is \"%s\" here and \"%s\" in bench/rows.py" %
+                          (path, number, name, goal, ROWS[name][4] or "none"))
+    return faults
 
 
 def fmt(x):
@@ -95,7 +124,12 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--box2d-unclocked", action="store_true",
                         help="Box2D's profiling clock read at no cost (bench/Box2DUnclocked.cpp preloaded)")
+    parser.add_argument("--check-docs", metavar="DOCS", help="check the table of DOCS instead of measuring")
     args = parser.parse_args()
+    if args.check_docs:
+        faults = check_docs(args.check_docs)
+        print("\n".join(faults) or "the table's rows and goals agree with bench/rows.py")
+        sys.exit(1 if faults else 0)
     rows = {n: r for n, r in ROWS.items() if not args.names or any(n.startswith(p) for p in args.names)}
     if not os.environ.get("DISPLAY"):
         # Presenting needs an X server; headless, its benchmarks only wait.
@@ -118,9 +152,8 @@ def main():
     runs = {}
     for b in results:
         if b.get("run_type") == "iteration" and not b.get("error_occurred"):
-            name = b["run_name"]
-            for suffix in ("/min_time:2.000", "/iterations:3/real_time"):
-                name = name.replace(suffix, "")
+            # The benchmark's name without the options it was registered with.
+            name = re.sub(r"/(min_time|iterations):[^/]*|/(real|manual)_time$", "", b["run_name"])
             runs.setdefault(name, []).append(b)
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}
     for name, (bench, what, peer, kind, goal) in rows.items():
