@@ -1,7 +1,7 @@
 // HTTP answers come from the network. Any header lines and body bytes, in any
 // pieces, leave the reader in a state with a body no larger than the limit; a
 // finished answer is never still reading, and a Done answer with a stated
-// length (and no chunks) holds exactly that many bytes.
+// length (and no chunks) holds exactly that many bytes. Only a broken answer is too large.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tovi::HttpAnswer::State state = answer.Finish();
     if (answer.Body().size() > kLimit) std::abort();
     if (state == Tovi::HttpAnswer::State::Reading) std::abort();
+    if (answer.TooLarge() && state != Tovi::HttpAnswer::State::Broken) std::abort();
     return 0;
 }

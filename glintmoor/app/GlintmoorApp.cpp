@@ -17,6 +17,7 @@
 #include "glintmoor/board/Effect.h"
 #include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/LevelEditor.h"
+#include "glintmoor/board/ReplayDialog.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/playfield/GameModes.h"
@@ -222,7 +223,9 @@ void GlintmoorApp::SlideIn(Widget* widget) {
 void GlintmoorApp::UpdateApp() {
     ToviApp::UpdateApp();
     mWidgetMover.Update();
-    if (mReplayWaitsForRead && ReplayReadFinished()) PlayPendingReplay();
+    // A replay plays once its file is read; one that waited for a dialog to close, for a player or
+    // for its turn plays as soon as it may (the loading screen plays its own at its end).
+    if (mReplayWaitsForRead ? ReplayReadFinished() : HasPendingReplay() && !mLoadingScreen) PlayPendingReplay();
     NoteUnsavedProgress(false);
     ShowNextPlayerNotice();
     if (mOpenEditor) OpenEditorWhenBoardShown();
@@ -896,6 +899,7 @@ bool GlintmoorApp::HandleAlreadyRunning() {
 
 void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
     // Each file handed over since the last notice, in the order they were written.
+    bool queued = false;
     for (const std::string& file : HandOverFiles()) {
         std::string name;
         // One line: a file name of at most 7999 characters.
@@ -907,11 +911,20 @@ void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
         size_t first = name.find_first_not_of(space);
         name = first == std::string::npos ? std::string()
                                           : name.substr(first, name.find_last_not_of(space) - first + 1);
-        if (!name.empty()) {
-            mPendingReplayFile = name;
-            Platform::Log::Write("Replay handed over: " + name + "\n");
-            PlayPendingReplay();
+        if (name.empty()) continue;
+        Platform::Log::Write("Replay handed over: " + name + "\n");
+        if (mHandedReplays.size() >= kMaxHandedReplays) {
+            Platform::Log::Write("Replay not played, " + std::to_string(kMaxHandedReplays) +
+                                 " wait already: " + name + "\n");
+            continue;
         }
+        mHandedReplays.push_back(name);
+        queued = true;
+    }
+    if (queued) {
+        PlayPendingReplay();
+        // One that waits behind the replay on view: its Done button flashes to lead on to it.
+        if (!mHandedReplays.empty() && HandedReplayOnView()) mBoard->replayDialog->FlashDoneButton();
     }
     ToviApp::HandleInstanceNotify(wParam, lParam);
 }

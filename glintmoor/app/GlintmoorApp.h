@@ -208,9 +208,11 @@ public:
     int LoadedCount() override { return mLoadingDone; }
     bool IsLoadingComplete() override { return mLoadingFinished; }
     bool IsScreenSaverRun() override { return mScreenSaverMode; }
-    bool HasPendingReplay() override { return !mPendingReplayFile.empty(); }
+    bool HasPendingReplay() override { return !mPendingReplayFile.empty() || !mHandedReplays.empty(); }
     // Where the run goes after loading; the game's screens fill these in. A replay file named on
-    // the command line or handed over plays in a board of its own (game mode 5).
+    // the command line or handed over plays in a board of its own (game mode 5). Replays handed
+    // over wait in turn: the next is taken once the one before has been answered (refused, or
+    // left by the player).
     void PlayPendingReplay() override;
     // A new file through which a second copy hands its replay over: each copy writes one of its
     // own ("replayfile-<time>-<process>.txt" in the player's folder), so that copies started in
@@ -531,6 +533,12 @@ protected:
     std::future<ReplayRead> mReplayRead;
     // The pending replay waits for its read: the next update after the read plays it.
     bool mReplayWaitsForRead = false;
+    // Replays handed over that wait for their turn, the oldest first; at most kMaxHandedReplays.
+    static constexpr size_t kMaxHandedReplays = 64;
+    std::deque<std::string> mHandedReplays;
+    // A replay handed over is on view: its board is shown and the player has not left it (its
+    // Done opens the replay file dialog).
+    bool HandedReplayOnView();
     // Starts reading the pending replay's file when that has not begun; true once it is read.
     bool ReplayReadFinished();
     // The "Replay Load Error" message, with the reason the file could not be read when there is one.

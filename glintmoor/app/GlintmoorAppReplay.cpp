@@ -51,8 +51,17 @@ void GlintmoorApp::ResumeBoardAfterNotice() {
     if (mBoard->replayFileView) mBoard->OpenReplayFileDialog(false, -1, false);
 }
 
+bool GlintmoorApp::HandedReplayOnView() {
+    return mBoard && mBoard->mVisible && mGameMode == kReplayMode && mBoard->replayFromCommandLine &&
+           !GetDialog(kReplayFileDialog);
+}
+
 void GlintmoorApp::PlayPendingReplay() {
-    if (mPendingReplayFile.empty()) return;
+    if (mPendingReplayFile.empty()) {
+        if (mHandedReplays.empty() || HandedReplayOnView()) return;
+        mPendingReplayFile = mHandedReplays.front();
+        mHandedReplays.pop_front();
+    }
     // Read ahead, the file holds nothing up: the next update after its read plays it.
     const bool inDemo = IsPlayingDemo() || IsRecordingDemo();
     mReplayWaitsForRead = !inDemo && !ReplayReadFinished();

@@ -1,8 +1,12 @@
 #!/bin/sh
 # The advertisement folder against a server that names more than it may hold: the real program
-# reads an answer whose advertisements name 24 files of 2 MB each, stores them until the folder
-# would pass its 32 MB, refuses the rest with a line of the log each, and removes the file of an
-# earlier answer that this one no longer names.
+# reads an answer whose advertisements name 24 files of 2 MB each and one sent without a length,
+# stores files until the folder's 32 MB are spent, refuses the rest with a line of the log each
+# without taking their bodies (a stated length that does not fit is refused before the body, a
+# body that runs past the room left is cut off), and removes the file of an earlier answer that
+# this one no longer names. The test's server counts the bytes it sends: at most the folder's
+# limit and one file's worth more. Started again on the same answer, the program does not ask for
+# the files it refused.
 # Usage: sh on_xvfb.sh sh zubo_ad_folder.sh <path of zubo>
 set -u
 zubo=$1
@@ -14,8 +18,11 @@ trap 'kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
 export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config" "$tmp/site" "$tmp/user/ads"
 zubo_one_player
+cap=$((32 * 1024 * 1024))
+one_file=$((2 * 1024 * 1024))
 
-# The site: two popup advertisements of twelve files each, 2,000,000 bytes a file; no update.
+# The site: two popup advertisements of twelve files each, 2,000,000 bytes a file, and a "more"
+# entry whose picture of 3,000,000 bytes comes without a length; no update.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 site="http://127.0.0.1:$port"
 python3 - "$tmp/site" "$site" <<'PY'
@@ -28,9 +35,12 @@ for ad in range(2):
         with open(os.path.join(site, name), "wb") as f:
             f.write(bytes([ad * 16 + len(name)]) * 2000000)
     lines.append("popup 400 300 | %s | 1 0" % " ".join(names))
+with open(os.path.join(site, "stream.png"), "wb") as f:
+    f.write(b"s" * 3000000)
+lines.append("more Zubo Meadow | stream.png | 0 0")
 open(os.path.join(site, "online.txt"), "w").write("\r\n".join(lines) + "\r\n")
 PY
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$tmp/site" >"$tmp/server.log" 2>&1 &
+python3 "$here/counting_server.py" "$tmp/site" "$port" "$tmp/served" >"$tmp/server.log" 2>&1 &
 server=$!
 await_server() { python3 -c "import urllib.request; urllib.request.urlopen('$site/online.txt')" 2>/dev/null; }
 pid=$server
@@ -41,19 +51,44 @@ await await_server
 printf 'old picture\n' >"$tmp/user/ads/spring.png"
 printf '[SOFTWARE\\Ombrix\\Zubo]\nServerHost=sz:127.0.0.1:%s\n' "$port" >>"$tmp/config/LocalMachine.settings"
 
-zubo_start -testlog
-# Every file named is reported, stored or refused.
-reported() { [ "$(grep -c "AdFile: big" "$tmp/log")" -ge 24 ]; }
-what="the 24 files named reported, stored or refused"
-await reported
-zubo_close
+# The files named are each reported: stored, refused or not asked for.
+accounted() { [ "$(grep -c "AdFile[a-z ]*: \(big\|stream\)" "$log")" -ge 25 ]; }
+# Every request the server took is over.
+requests_over() { [ "$(grep -c '^GET ' "$tmp/served")" -eq "$(grep -c '^SENT ' "$tmp/served")" ]; }
+# One run of the program on the answer; $1 names it. Sets sent to the body bytes served in it.
+run_on_answer() {
+    log="$tmp/log-$1"
+    : >"$tmp/served"
+    zubo_start -testlog
+    what="the 25 files named reported in the $1 run"
+    await accounted
+    zubo_close
+    what="the server's requests of the $1 run to end"
+    await requests_over
+    cp "$tmp/served" "$tmp/served-$1"
+    sent=$(awk '/^SENT / { s += $3 } END { print s + 0 }' "$tmp/served")
+    [ "$sent" -le $((cap + one_file)) ] ||
+        fail "the server sent $sent bytes in the $1 run, more than the folder's $cap and one file"
+}
 
+run_on_answer first
 [ ! -e "$tmp/user/ads/spring.png" ] || fail "the file no answer names was kept"
-grep -q "AdFile removed: spring.png" "$tmp/log" || fail "the removal was not reported"
+grep -q "AdFile removed: spring.png" "$log" || fail "the removal was not reported"
 bytes=$(find "$tmp/user/ads" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
-[ "$bytes" -le $((32 * 1024 * 1024)) ] || fail "the advertisement folder holds $bytes bytes"
+[ "$bytes" -le "$cap" ] || fail "the advertisement folder holds $bytes bytes"
 stored=$(find "$tmp/user/ads" -type f -name 'big*' | wc -l)
 [ "$stored" -eq 16 ] || fail "$stored files stored, not the 16 that fit"
-refused=$(grep -c "Error on AdFile: big[0-9_]*\.png (the advertisement folder would pass 32 MB)" "$tmp/log")
-[ "$refused" -eq 8 ] || fail "$refused files refused, not 8"
-echo "PASS: the folder kept under 32 MB ($bytes bytes in $stored files), $refused refused, the old file removed"
+[ ! -e "$tmp/user/ads/stream.png" ] || fail "the file that ran past the room left was kept"
+refused=$(grep -c "Error on AdFile: \(big[0-9_]*\|stream\)\.png (the advertisement folder would pass 32 MB)" "$log")
+[ "$refused" -eq 9 ] || fail "$refused files refused, not 9"
+first_sent=$sent
+
+run_on_answer second
+for name in $(grep -o "Error on AdFile: [a-z0-9_]*\.png" "$tmp/log-first" | sed 's/.*: //'); do
+    ! grep -q "^GET $name\$" "$tmp/served-second" || fail "$name, refused before, was asked for again"
+    grep -q "AdFile skipped: $name (refused before" "$log" || fail "the second run did not say it skipped $name"
+done
+stored=$(find "$tmp/user/ads" -type f -name 'big*' | wc -l)
+[ "$stored" -eq 16 ] || fail "$stored files kept after the second run, not 16"
+echo "PASS: the folder kept under 32 MB ($bytes bytes in $stored files), $refused refused, the old file removed;" \
+    "$first_sent and $sent bytes served, nothing refused asked again"

@@ -289,6 +289,8 @@ void HTTPTransfer::Run() {
                 SetResult(kNotFound);
             else if (state == HttpAnswer::State::Refused)
                 SetResult(kBadStatus);
+            else if (answer.TooLarge())
+                SetResult(kTooLarge);
             else if (state != HttpAnswer::State::Done)
                 SetResult(kSocketError);
             break;

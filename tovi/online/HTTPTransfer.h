@@ -27,10 +27,11 @@ public:
         kNotFound = 3,
         kBadStatus = 4,
         kAborted = 5,
-        kSocketError = 6,  // also: an answer that broke off, was malformed, too large or too slow
+        kSocketError = 6,  // also: an answer that broke off, was malformed or too slow
         kResolveFailed = 7,
         kConnectFailed = 8,
         kSendFailed = 9,
+        kTooLarge = 10,  // the stated length or the body passed the limit (SetMaxBody); cut off there
     };
 
     struct UrlParts {

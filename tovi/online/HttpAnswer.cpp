@@ -69,9 +69,13 @@ HttpAnswer::State HttpAnswer::HeaderLine(const std::string& line) {
         mChunked = !(value.size() == 8 && StartsWithNoCase(value, "identity"));
     } else if (name.size() == 14 && StartsWithNoCase(name, "Content-Length")) {
         int64_t n = ParseDecimal(value, int64_t(1) << 40);
-        // Refused before it is read when it would not fit.
-        if (n < 0 || size_t(n) > mMaxBody) return mState = State::Broken;
+        if (n < 0) return mState = State::Broken;
         mContentLength = n;
+        // Refused before it is read when it would not fit.
+        if (uint64_t(n) > mMaxBody) {
+            mTooLarge = true;
+            return mState = State::Broken;
+        }
         mHasLength = true;
     }
     return mState;
@@ -79,7 +83,11 @@ HttpAnswer::State HttpAnswer::HeaderLine(const std::string& line) {
 
 HttpAnswer::State HttpAnswer::BodyBytes(const char* bytes, size_t count) {
     if (mState != State::Reading) return mState;
-    if (!mHeadersDone || mBody.size() + count > mMaxBody) return mState = State::Broken;
+    if (!mHeadersDone) return mState = State::Broken;
+    if (mBody.size() + count > mMaxBody) {
+        mTooLarge = true;
+        return mState = State::Broken;
+    }
     mBody.append(bytes, count);
     return mState;
 }

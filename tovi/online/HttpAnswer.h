@@ -36,15 +36,17 @@ public:
     State GetState() const { return mState; }
     // The body so far, NUL bytes included.
     const std::string& Body() const { return mBody; }
-    // The last Content-Length header's value, 0 without one.
+    // The last Content-Length header's value, 0 without one (also when it was too large).
     int64_t ContentLength() const { return mContentLength; }
+    // Refused for its size: the stated length or the body passed the limit.
+    bool TooLarge() const { return mTooLarge; }
     int Status() const { return mStatus; }
 
 private:
     size_t mMaxBody;
     State mState = State::Reading;
     std::string mBody;
-    bool mStatusSeen = false, mHeadersDone = false, mHasLength = false, mChunked = false;
+    bool mStatusSeen = false, mHeadersDone = false, mHasLength = false, mChunked = false, mTooLarge = false;
     int64_t mContentLength = 0;
     int mStatus = 0;
     size_t mHeaderBytes = 0;

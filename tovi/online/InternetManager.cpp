@@ -40,6 +40,7 @@ InternetManager::InternetManager() {
 
 InternetManager::~InternetManager() {
     SaveAdList();
+    KeepRefusals();
 }
 
 bool InternetManager::ReadFile(const std::string& name, std::string& bytes) {
@@ -71,9 +72,14 @@ bool InternetManager::EraseFile(const std::string& name) {
     return Platform::Files::Erase(name);
 }
 
-void InternetManager::PruneAdFolder() {
+std::set<std::string> InternetManager::NamedFiles() const {
     std::set<std::string> named;
     for (const AdRecord& ad : mAds) named.insert(ad.files.begin(), ad.files.end());
+    return named;
+}
+
+void InternetManager::PruneAdFolder() {
+    const std::set<std::string> named = NamedFiles();
     mAdFolder.clear();
     mAdFolderBytes = 0;
     for (const auto& [name, size] : AdFolderFiles()) {
@@ -101,6 +107,67 @@ void InternetManager::StoreAdFile(const std::string& name, const std::string& by
     }
     mAdFolder[name] = bytes.size();
     mAdFolderBytes = without + bytes.size();
+    mRefusals.Forget(name);
+}
+
+uint64_t InternetManager::RoomFor(const std::string& name, bool withRunning) {
+    const auto old = mAdFolder.find(name);
+    const uint64_t used = mAdFolderBytes - (old == mAdFolder.end() ? 0 : old->second);
+    uint64_t room = used < kMaxAdFolderBytes ? kMaxAdFolderBytes - used : 0;
+    if (!withRunning) return room;
+    for (size_t i = 0; i < mDownloadTransfers.size(); ++i) {
+        HTTPTransfer& t = mDownloadTransfers[i];
+        // Under way, or come and not yet stored.
+        const int result = t.GetResult();
+        if (result != HTTPTransfer::kPending && result != HTTPTransfer::kDone) continue;
+        // What it may add: its stated length once known, else its limit, less its old copy.
+        const int64_t stated = t.ContentLength();
+        uint64_t coming = stated > 0 && uint64_t(stated) < mDownloadLimits[i] ? uint64_t(stated) : mDownloadLimits[i];
+        const auto kept = mAdFolder.find(t.RelativeUrl());
+        const uint64_t keptBytes = kept == mAdFolder.end() ? 0 : kept->second;
+        coming = coming > keptBytes ? coming - keptBytes : 0;
+        room = room > coming ? room - coming : 0;
+    }
+    return room;
+}
+
+void InternetManager::StartNextDownload(size_t i) {
+    while (!mDownloadQueue.empty()) {
+        const std::string next = mDownloadQueue.front();
+        const uint64_t fits = std::min<uint64_t>(kMaxAdFileBytes, RoomFor(next, false));
+        const uint64_t known = mRefusals.KnownSize(next);
+        if (known > fits || fits == 0) {
+            mDownloadQueue.erase(mDownloadQueue.begin());
+            if (known == 0)
+                Platform::Log::Write("AdFile skipped: " + next + " (the advertisement folder is full)\n");
+            else
+                Platform::Log::Write("AdFile skipped: " + next + " (refused before: " + std::to_string(known) +
+                                     " bytes or more, room for " + std::to_string(fits) + ")\n");
+            continue;
+        }
+        const uint64_t limit = std::min(fits, RoomFor(next, true));
+        if (limit < fits) return;  // the downloads under way may leave it more room
+        mDownloadQueue.erase(mDownloadQueue.begin());
+        mDownloadLimits[i] = limit;
+        mDownloadTransfers[i].SetMaxBody(size_t(limit));
+        mDownloadTransfers[i].GetRelative(mAnswerUrl, next);
+        return;
+    }
+}
+
+void InternetManager::ReadRefusals() {
+    if (mRefusalsRead) return;
+    mRefusalsRead = true;
+    std::string text;
+    if (ReadFile(AdRefusals::kFileName, text)) mRefusals.Parse(text);
+}
+
+void InternetManager::KeepRefusals() {
+    if (!mRefusals.Changed()) return;
+    if (WriteFile(AdRefusals::kFileName, mRefusals.Format()))
+        mRefusals.MarkKept();
+    else
+        Platform::Log::Write(std::string("Could not write ") + AdRefusals::kFileName + "\n");
 }
 
 bool InternetManager::IsSafeFileName(const std::string& name) {
@@ -311,6 +378,8 @@ void InternetManager::ReadServerAnswer(const std::string& body) {
     }
     ApplyAdList();
     PruneAdFolder();
+    ReadRefusals();
+    mRefusals.KeepOnly(NamedFiles());
     mAnswerParsed = true;
 }
 
@@ -321,24 +390,38 @@ std::string InternetManager::UpdateUrl() {
 
 void InternetManager::PumpDownloads() {
     if (!mDownloadsActive) return;
-    for (HTTPTransfer& t : mDownloadTransfers) {
+    bool running = false;
+    for (size_t i = 0; i < mDownloadTransfers.size(); ++i) {
+        HTTPTransfer& t = mDownloadTransfers[i];
         int result = t.GetResult();
-        if (result == HTTPTransfer::kPending) continue;
+        if (result == HTTPTransfer::kPending) {
+            running = true;
+            continue;
+        }
         std::string name = t.RelativeUrl();
         if (result == HTTPTransfer::kDone) {
             // Only names that passed the check were queued; checked again here.
             if (IsSafeFileName(name)) StoreAdFile(name, t.GetContent());
             t.Reset();
+        } else if (result == HTTPTransfer::kTooLarge) {
+            // Its stated length, or one byte past what it was let run to: it has at least that.
+            const uint64_t limit = mDownloadLimits[i];
+            const int64_t stated = t.ContentLength();
+            mRefusals.Note(name, std::max<uint64_t>(limit + 1, stated > 0 ? uint64_t(stated) : 0));
+            Platform::Log::Write("Error on AdFile: " + name + " (" +
+                                 (limit < kMaxAdFileBytes ? "the advertisement folder would pass " +
+                                                                Platform::Files::SizeText(kMaxAdFolderBytes)
+                                                          : "larger than " + Platform::Files::SizeText(limit)) +
+                                 ")\n");
+            t.Reset();
         } else if (result != HTTPTransfer::kIdle) {
             Platform::Log::Write("Error on AdFile: " + name + "\n");
             t.Reset();
         }
-        if (!mDownloadQueue.empty()) {
-            std::string next = mDownloadQueue.front();
-            mDownloadQueue.erase(mDownloadQueue.begin());
-            t.GetRelative(mAnswerUrl, next);
-        }
+        StartNextDownload(i);
+        running = running || t.GetResult() == HTTPTransfer::kPending;
     }
+    if (!running && mDownloadQueue.empty()) KeepRefusals();
 }
 
 bool InternetManager::HasPopupAd(int kind, bool includeFresh) {

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tovi/online/AdRecord.h"
+#include "tovi/online/AdRefusals.h"
 #include "tovi/online/HTTPTransfer.h"
 
 namespace Tovi {
@@ -20,7 +22,11 @@ namespace Tovi {
 // advertisement naming anything else is refused. Downloads are written whole
 // into the player's "ads" folder, with a size limit for each file and for the
 // folder; once an answer is read, the folder keeps only the files its
-// advertisements name. Pages are never opened
+// advertisements name. A download may take only the room the folder has left:
+// a file whose stated length does not fit is refused before its body, one
+// whose body runs past the room is cut off, none is asked for once the room is
+// spent, and a file refused is remembered (AdRefusals) and not asked for again
+// while it still cannot fit. Pages are never opened
 // from downloaded files: a popup is opened at its web address, and only
 // http(s) addresses are opened at all. Nothing is requested unless the
 // application asks (RequestAnswer), which it does only with a server host set.
@@ -98,6 +104,10 @@ protected:
     // each file, and their sum.
     std::map<std::string, uint64_t> mAdFolder;
     uint64_t mAdFolderBytes = 0;
+    // The most each download transfer may bring: what the folder had room for when it began.
+    std::array<uint64_t, 4> mDownloadLimits{};
+    AdRefusals mRefusals;
+    bool mRefusalsRead = false;
 
 private:
     bool ReadFile(const std::string& name, std::string& bytes);
@@ -110,6 +120,18 @@ private:
     void PruneAdFolder();
     // Writes a downloaded file unless the folder would pass its limit.
     void StoreAdFile(const std::string& name, const std::string& bytes);
+    // Every file the advertisements name.
+    std::set<std::string> NamedFiles() const;
+    // The most the folder can take of the file (in place of its copy there, if any), less what
+    // the downloads under way or not yet stored may bring when withRunning is set.
+    uint64_t RoomFor(const std::string& name, bool withRunning);
+    // Starts transfer i on the next file of the queue that may come; files that cannot fit are
+    // taken off the queue unasked. Nothing starts while a file would have less room than it would
+    // have once the downloads under way are over.
+    void StartNextDownload(size_t i);
+    // The files refused in earlier runs, read once; written when they changed.
+    void ReadRefusals();
+    void KeepRefusals();
 };
 
 }  // namespace Tovi

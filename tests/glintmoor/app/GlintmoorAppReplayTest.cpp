@@ -49,14 +49,14 @@ public:
             return !mReplayWaitsForRead;
         }));
     }
-    // A replay file of two shots of a fresh board's state.
-    bool WriteTwoShots(const std::string& path) {
+    // A replay file of two (or count) shots of a fresh board's state.
+    bool WriteTwoShots(const std::string& path, size_t count = 2) {
         std::vector<uint8_t> state;
         {
             Board source(this);
             state = source.WriteState();
         }
-        const std::vector<uint8_t> bytes = ReplayFile::Write({state, state}, -2);
+        const std::vector<uint8_t> bytes = ReplayFile::Write(std::deque<std::vector<uint8_t>>(count, state), -2);
         return GetProgressFiles().Write(path, std::string(bytes.begin(), bytes.end()));
     }
 
@@ -443,6 +443,55 @@ TEST(GlintmoorAppReplay, ASpecialOrOversizedFileIsRefusedWithItsReasonAndTheGame
             std::filesystem::remove_all(path);
         }
     }
+}
+
+// Three replays handed over at once play in turn: the next once the player leaves the one on view
+// with its Done (which opens the list of files); one that cannot be read is refused with its
+// message, and the next waits for the message to close.
+TEST(GlintmoorAppReplay, ReplaysHandedOverAtOncePlayInTurn) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    PlayerInfo profile;
+    app.Ready(&profile, "");
+    app.ShowMainMenu();
+    for (size_t shots = 1; shots <= 3; ++shots)
+        ASSERT_TRUE(app.WriteTwoShots("userdata/replays/R" + std::to_string(shots) + ".zubo", shots));
+    ASSERT_TRUE(GetProgressFiles().Write("userdata/replays/Bad.zubo", "not a replay"));
+    const char* handed[] = {"R1", "R2", "Bad", "R3"};
+    for (int n = 0; n < 4; ++n) {
+        const std::string file = (roots.user / ("replayfile-" + std::to_string(n) + ".txt")).string();
+        ASSERT_TRUE(Platform::Files::WriteFile(file, (roots.user / "userdata/replays").string() + "/" +
+                                                         handed[n] + ".zubo\n"));
+    }
+    app.HandleInstanceNotify(0, 0);
+    const auto leave = [&] {
+        Board* board = app.ShownBoard();
+        ASSERT_NE(board, nullptr);
+        board->OpenReplayFileDialog(false, -1, false);  // what its Done does
+    };
+    for (size_t shots : {1u, 2u}) {
+        SCOPED_TRACE(shots);
+        app.PlayPending();
+        for (int i = 0; i < 5; ++i) app.UpdateApp();  // the one on view stays
+        Board* board = app.ShownBoard();
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(board->mVisible);
+        EXPECT_EQ(board->replayRing.size(), shots);
+        EXPECT_TRUE(app.HasPendingReplay());
+        leave();
+        app.UpdateApp();
+    }
+    app.PlayPending();
+    ASSERT_NE(app.GetDialog(GlintmoorApp::kReplayLoadErrorDialog), nullptr);
+    for (int i = 0; i < 5; ++i) app.UpdateApp();  // the last waits for the message
+    EXPECT_TRUE(app.HasPendingReplay());
+    app.OnDialogButtonRelease(GlintmoorApp::kReplayLoadErrorDialog, Dialog::kYesButton);
+    app.UpdateApp();
+    app.PlayPending();
+    ASSERT_NE(app.ShownBoard(), nullptr);
+    EXPECT_EQ(app.ShownBoard()->replayRing.size(), 3u);
+    EXPECT_FALSE(app.HasPendingReplay());
+    app.ProcessDeferredDeletes();
 }
 
 TEST(GlintmoorAppReplay, APendingReplayWaitsForAProfile) {

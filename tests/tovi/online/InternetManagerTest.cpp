@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "FakeOnlineHost.h"
 
 namespace {
 
 using Tovi::AdRecord;
+using Tovi::AdRefusals;
 using Tovi::HTTPTransfer;
 using Tovi::InternetManager;
 using ZuboTest::FakeOnlineHost;
@@ -223,6 +228,82 @@ TEST(InternetManager, PopupChoiceNewFirstThenRandom) {
     host.files["adlist.txt"] = "garbage\r\n";
     { TestManager m; }
     EXPECT_EQ(host.files["adlist.txt"], "garbage\r\n");
+}
+
+// Serves every download the manager asks for, as a recording would, until none is left; gives
+// the names asked for, in order.
+std::vector<std::string> ServeDownloads(TestManager& m, FakeOnlineHost& host,
+                                        const std::function<FakeOnlineHost::Answer(const std::string&)>& answer) {
+    std::vector<std::string> asked;
+    for (int round = 0; round < 200; ++round) {
+        m.PumpDownloads();
+        bool running = false;
+        for (HTTPTransfer& t : m.mDownloadTransfers) {
+            if (t.GetResult() != HTTPTransfer::kPending) continue;
+            running = true;
+            if (host.answers.count(t.Id())) continue;
+            asked.push_back(t.RelativeUrl());
+            host.answers[t.Id()] = answer(t.RelativeUrl());
+        }
+        if (!running && m.DownloadQueue().empty()) break;
+    }
+    return asked;
+}
+
+// The folder nearly full (16 files of 2,000,000 bytes of its 32 MB): a file refused for its size
+// is remembered with the least size it has, a file remembered as larger than the room left is not
+// asked for, one that fits now is, and a file waits while the downloads under way hold the room
+// it needs. At the next start nothing refused is asked for again.
+TEST(InternetManager, RefusedFilesAreRememberedAndNotAskedForAgain) {
+    FakeOnlineHost host;
+    std::string answer = "0\nhttp://h.example/u\npopup 1 1 |";
+    std::vector<std::string> stored;
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "f" + std::to_string(10 + i) + ".png";
+        host.files["ads/" + name] = std::string(2000000, 'f');
+        answer += " " + name;
+        stored.push_back(name);
+    }
+    answer += " | 1 0\npopup 1 1 | a.png b.png c.png | 1 0\n";
+    host.files[AdRefusals::kFileName] = "b.png 1600000\nc.png 100\nstale.png 5\n";
+    const auto serve = [](const std::string& name) -> FakeOnlineHost::Answer {
+        if (name == "a.png") return {HTTPTransfer::kTooLarge, ""};
+        return {0, name == "c.png" ? "ccc" : std::string(2000000, 'f')};
+    };
+    std::vector<std::string> expected = stored;
+    expected.push_back("a.png");
+    expected.push_back("c.png");
+    {
+        TestManager m;
+        m.RequestAnswer("http://h.example/answer.txt");
+        host.answers[m.mMainTransfer.Id()] = {0, answer};
+        ASSERT_TRUE(m.ParseServerAnswer());
+        EXPECT_EQ(ServeDownloads(m, host, serve), expected);
+        EXPECT_EQ(host.files["ads/c.png"], "ccc");
+        EXPECT_EQ(host.files.count("ads/a.png"), 0u);
+        // Room left: 33,554,432 - 32,000,000 = 1,554,432; a.png ran past it.
+        EXPECT_EQ(host.files[AdRefusals::kFileName], "a.png 1554433\nb.png 1600000\n");
+        m.MutableAds().clear();
+    }
+    expected.erase(expected.end() - 2);  // a.png: still no room for it
+    TestManager again;
+    again.RequestAnswer("http://h.example/answer.txt");
+    host.answers[again.mMainTransfer.Id()] = {0, answer};
+    ASSERT_TRUE(again.ParseServerAnswer());
+    EXPECT_EQ(ServeDownloads(again, host, serve), expected);
+    again.MutableAds().clear();
+}
+
+// The kept list of refusals: damaged lines are dropped, the rest read back as written.
+TEST(InternetManager, RefusalListReadsOnlyWholeLines) {
+    AdRefusals refusals;
+    refusals.Parse("a.png 5\r\nbad/name 3\n.hidden 4\nb.png x\nc.png 0\nd.png 99999999999999999999\n"
+                   "  e.png 7\nf.png 8 9\ng.png 12");
+    EXPECT_EQ(refusals.Format(), "a.png 5\ng.png 12\n");
+    EXPECT_FALSE(refusals.Changed());
+    refusals.KeepOnly({"g.png"});
+    EXPECT_TRUE(refusals.Changed());
+    EXPECT_EQ(refusals.Format(), "g.png 12\n");
 }
 
 }  // namespace

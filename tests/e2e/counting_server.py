@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""A web server for the advertisement runs that counts what it sends.
+
+Serves the files of a folder on 127.0.0.1 at a port; a file whose name begins with "stream" is
+sent without a length (the connection's end ends it), every other one with its Content-Length.
+Bodies go out in pieces of 16 KB through a small send buffer, so that a client that stops
+reading stops the count soon after. Each request adds two lines to the log: "GET <name>" when it
+comes and "SENT <name> <body bytes>" when it is over.
+Usage: counting_server.py <folder> <port> <log>
+"""
+import http.server
+import os
+import socket
+import sys
+import threading
+
+folder, port, log_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+log_lock = threading.Lock()
+
+
+def note(line):
+    with log_lock, open(log_path, "a") as log:
+        log.write(line + "\n")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def setup(self):
+        super().setup()
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 8192)
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        name = self.path.lstrip("/")
+        note("GET " + name)
+        sent = 0
+        path = os.path.join(folder, name)
+        try:
+            if "/" in name or not os.path.isfile(path):
+                self.send_error(404)
+                return
+            size = os.path.getsize(path)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            if not name.startswith("stream"):
+                self.send_header("Content-Length", str(size))
+            self.end_headers()
+            with open(path, "rb") as f:
+                while True:
+                    piece = f.read(16384)
+                    if not piece:
+                        break
+                    self.wfile.write(piece)
+                    sent += len(piece)
+        except OSError:
+            pass
+        finally:
+            note("SENT %s %d" % (name, sent))
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+server.daemon_threads = True
+server.serve_forever()
