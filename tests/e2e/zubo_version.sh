@@ -31,5 +31,7 @@ Build Date: $date"
 $(cat "$tmp/log")
 and not
 $expected"
-[ -z "$(ls -A "$tmp" | grep -v '^log$')" ] || fail "-version made $(ls -A "$tmp" | grep -v '^log$' | tr '\n' ' ')"
+# The run's own log and the harness's folder of dialog programs are all the folder may hold.
+made=$(ls -A "$tmp" | grep -v -x -e log -e nodialogs || true)
+[ -z "$made" ] || fail "-version made $(echo "$made" | tr '\n' ' ')"
 echo "PASS: -version printed the version $version, build $number of $date"
