@@ -666,8 +666,19 @@ TEST(HeardMusic, EveryTrackAtTheStartingVolumesAtTheLoudnessAPlayerHearsWithoutA
         int quiet = 0;
         for (size_t b = 0; b < blocks.size() && b * 4410 + 17640 <= opening; ++b)
             quiet += blocks[b] < loudness - kQuietUnder;
-        std::printf("%s heard: %.1f LUFS, true peak %.1f dBTP, %.1f s of its opening %.0f LU under\n",
-                    track.file.c_str(), loudness, peak, quiet * 0.1, kQuietUnder);
+        // The first section (the intro) beside the rest, for the record.
+        const size_t intro = size_t(track.LeadInFrames() + std::llround(track.sections[0].bars *
+                                                                        track.StepsPerBar() * track.FramesPerStep()));
+        Tovi::Meter::Loudness::Signal first, rest;
+        first.left.assign(heard.left.begin(), heard.left.begin() + long(intro));
+        first.right.assign(heard.right.begin(), heard.right.begin() + long(intro));
+        rest.left.assign(heard.left.begin() + long(intro), heard.left.end());
+        rest.right.assign(heard.right.begin() + long(intro), heard.right.end());
+        std::printf("%s heard: %.1f LUFS, true peak %.1f dBTP, intro %.1f LU from the rest, %.1f s of its opening "
+                    "%.0f LU under\n",
+                    track.file.c_str(), loudness, peak,
+                    Tovi::Meter::Loudness::Integrated(first) - Tovi::Meter::Loudness::Integrated(rest), quiet * 0.1,
+                    kQuietUnder);
         EXPECT_NEAR(loudness, kHeardLufs, 1.0);
         EXPECT_LE(peak, -1.0);
         EXPECT_LE(quiet * 0.1, kMostQuietSeconds);
