@@ -82,6 +82,12 @@ double Loudness::MomentaryMax(const Signal& signal) {
     return Lufs(loudest);
 }
 
+std::vector<double> Loudness::Momentary(const Signal& signal) {
+    std::vector<double> out;
+    for (double p : BlockPowers(signal)) out.push_back(Lufs(p));
+    return out;
+}
+
 double Loudness::TruePeak(const Signal& signal) {
     // Eight phases of a windowed sinc, 32 taps each, each phase summing to one: a peak between
     // samples is read within a few hundredths of a dB also where the sound is sharp (a plucked

@@ -28,6 +28,8 @@ public:
     static double Integrated(const Signal& signal);
     // The loudest 400 ms block, in LUFS.
     static double MomentaryMax(const Signal& signal);
+    // The loudness of every 400 ms block, a tenth of a second apart from the start, in LUFS.
+    static std::vector<double> Momentary(const Signal& signal);
     // The largest magnitude between the samples, in dB under full scale.
     static double TruePeak(const Signal& signal);
     // The share (0..1) of the signal's energy below a frequency.

@@ -482,7 +482,41 @@ std::vector<Sequencer::Note> Sequencer::LeadNotes() const {
         }
         first += s.bars;
     }
+    KeepOffThePad(out);
     return out;
+}
+
+void Sequencer::KeepOffThePad(std::vector<Note>& lead) const {
+    const auto pad = PadNotes();
+    const int steps = mSong.Bars() * mSong.StepsPerBar();
+    // Whether a pitch, in the place of a note, lies a semitone from the pad on a beat it sounds on.
+    auto rubs = [&](const Note& n, int pitch) {
+        for (int beat = (n.step + 3) / 4 * 4; beat < n.step + n.length; beat += 4) {
+            for (const Note& p : pad) {
+                if (p.step > beat || p.step + p.length <= beat) continue;
+                const int interval = ((pitch - p.pitch) % 12 + 12) % 12;
+                if (interval == 1 || interval == 11) return true;
+            }
+        }
+        return false;
+    };
+    auto fitsChords = [&](const Note& n, int degree) {
+        for (int st = n.step; st < std::min(steps, n.step + n.length); ++st)
+            if (!Harmony::InChord(degree, ChordAt(st), mSong.sevenths)) return false;
+        return true;
+    };
+    for (Note& n : lead) {
+        if (n.length < 2 || !rubs(n, n.pitch)) continue;
+        const int degree = mHarmony.DegreeNear(n.pitch);
+        for (int move : {-1, 1, -2, 2, -3, 3}) {
+            const int pitch = mHarmony.Note(degree + move);
+            if (n.length >= 4 && !fitsChords(n, degree + move)) continue;
+            if (!rubs(n, pitch)) {
+                n.pitch = pitch;
+                break;
+            }
+        }
+    }
 }
 
 void Sequencer::Play(const Instrument& instrument, const std::vector<Note>& notes, double gate, uint32_t seed,

@@ -64,6 +64,9 @@ private:
     std::vector<Note> Melody(const Song::Section& section) const;
     // A melody as a repeat of its section plays it.
     std::vector<Note> Varied(const Song::Section& section, std::vector<Note> melody, int variation) const;
+    // Moves each note of the tune that sounds on a beat for an eighth or longer, a semitone from a note
+    // the pad sounds on that beat, to the nearest degree that is not (a chord note where it is held).
+    void KeepOffThePad(std::vector<Note>& lead) const;
     std::vector<std::pair<int, int>> Rhythm(std::mt19937& rng, int bars, bool cadence) const;
     // Plays notes on an instrument; each note sounds for gate times its length
     // and then releases.

@@ -72,7 +72,7 @@ Song Title() {
     s.tonic = 65;  // F major
     s.bpm = 112;
     s.progressions = {{0, 4, 5, 3}, {3, 4, 2, 5}};
-    s.sections = {S(4, 0, kPad | kArp | kPerc),
+    s.sections = {S(4, 0, kPad | kBass | kArp | kPerc),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
@@ -153,7 +153,7 @@ Song Screens() {
     s.bpm = 118;
     s.swing = 0.45;  // a shuffle
     s.progressions = {{0, 6, 3, 0}, {3, 6, 0, 4}};
-    s.sections = {S(4, 0, kPad | kArp),
+    s.sections = {S(4, 0, kPad | kBass | kArp | kPerc),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(8, 1, kPad | kBass | kLead | kArp | kDrums, 1),
                   S(4, 0, kPad | kBass | kArp | kPerc),
@@ -235,7 +235,7 @@ Song MarimbaDay() {
     s.tonic = 62;  // D major
     s.bpm = 104;
     s.progressions = {{0, 5, 1, 4}, {3, 0, 3, 4}};
-    s.sections = {S(4, 0, kPad | kArp),
+    s.sections = {S(4, 0, kPad | kBass | kArp | kPerc),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),
                   S(8, 1, kPad | kBass | kLead | kDrums, 1),
                   S(8, 0, kPad | kBass | kLead | kArp | kDrums, 0),

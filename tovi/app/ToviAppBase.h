@@ -30,6 +30,7 @@
 #include "tovi/widgets/ClickCode.h"
 #include "tovi/widgets/DialogListener.h"
 #include "tovi/widgets/DialogWatch.h"
+#include "tovi/widgets/SoundManager.h"
 #include "tovi/widgets/ResourceHost.h"
 #include "tovi/widgets/WidgetHost.h"
 
@@ -563,7 +564,7 @@ public:
     bool mAllowHighChars = true;
 
     // Sound.
-    double mMusicVolume = 0.85, mSfxVolume = 0.85;
+    double mMusicVolume = SoundManager::kStartingVolume, mSfxVolume = SoundManager::kStartingVolume;
     double mSavedMusicVolume = 0, mSavedSfxVolume = 0;
     bool mNoSound = false;
     // Music (and MP3 effects) through the FMOD-style library instead of the

@@ -28,11 +28,13 @@ public:
     // wave-out volume, which is never touched.
     virtual double WaveOutVolume() = 0;
     virtual void SetWaveOutVolume(double volume) = 0;
-    // The master gain the program starts with (-5 dB): room for the loudest moments of ordinary
-    // play at the starting music and sound volumes (the cannon, the first low hits of a shot that
-    // come 25 to 45 ms apart, the point boost and the music at once, each effect peaking at up to
-    // -6 dBFS), so that the output's limiter stays idle on them.
-    static constexpr double kStartingWaveOutVolume = 0.5623;
+    // The master gain the program starts with (-0.6 dB): at the starting music and sound volumes the
+    // songs sound at about -23 LUFS integrated and the effects 5 to 9 LU over them. The loudest
+    // moments of play (the cannon, the first low hits of a shot 25 to 45 ms apart, the point boost
+    // and the music at once) can pass -1 dBFS by a few dB: the output's limiter takes them back.
+    static constexpr double kStartingWaveOutVolume = 0.933;
+    // The music and sound volumes a new player's settings start with.
+    static constexpr double kStartingVolume = 0.85;
     virtual void Flush() = 0;
     virtual void SetWindow(uint32_t window, bool windowed) = 0;
     virtual void StopAll() = 0;

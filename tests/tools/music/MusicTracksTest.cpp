@@ -213,28 +213,31 @@ TEST_P(MusicTracks, HeldNotesBelongToTheirChords) {
     std::printf("%s: %d held notes, %d against their chord\n", song().file.c_str(), held, sour);
 }
 
-// No note of the tune that starts on a beat and is held for one or longer lies a semitone from a
-// note the pad sounds with it (a minor second or a major seventh, in any octave): a tune that rests
-// on a chord's root while the pad holds its major seventh rubs against it.
+// No note of the tune that sounds on a beat for an eighth or longer (struck on it or held over it)
+// lies a semitone from a note the pad sounds on that beat (a minor second or a major seventh, in any
+// octave): a tune that rests on a chord's root while the pad holds its major seventh, or on the
+// fourth over the pad's third, rubs against it.
 TEST_P(MusicTracks, TheTuneHoldsNoNoteASemitoneFromThePad) {
     const Tovi::Music::Sequencer sequencer(song());
     const auto pad = sequencer.PadNotes();
     int held = 0, rubbing = 0;
     for (const auto& n : sequencer.LeadNotes()) {
-        if (n.step % 4 != 0 || n.length < 4) continue;
-        ++held;
-        for (const auto& p : pad) {
-            if (p.step >= n.step + n.length || p.step + p.length <= n.step) continue;
-            const int interval = ((n.pitch - p.pitch) % 12 + 12) % 12;
-            if (interval == 1 || interval == 11) {
-                ++rubbing;
-                ADD_FAILURE() << "note " << n.pitch << " at step " << n.step << " against the pad's " << p.pitch;
-                break;
+        if (n.length < 2) continue;
+        for (int beat = (n.step + 3) / 4 * 4; beat < n.step + n.length; beat += 4) {
+            ++held;
+            for (const auto& p : pad) {
+                if (p.step > beat || p.step + p.length <= beat) continue;
+                const int interval = ((n.pitch - p.pitch) % 12 + 12) % 12;
+                if (interval == 1 || interval == 11) {
+                    ++rubbing;
+                    ADD_FAILURE() << "note " << n.pitch << " at step " << n.step << " for " << n.length
+                                  << " against the pad's " << p.pitch << " on the beat of step " << beat;
+                    break;
+                }
             }
         }
     }
-    std::printf("%s: %d of %d held notes on the beat a semitone from the pad\n", song().file.c_str(), rubbing,
-                held);
+    std::printf("%s: %d of %d beats of the tune a semitone from the pad\n", song().file.c_str(), rubbing, held);
 }
 
 // The bass is round: a held note keeps next to none of its power over 2 kHz (an unfiltered
@@ -430,8 +433,10 @@ TEST(GameMix, EffectsSitOverTheMusicAndCloseToEachOther) {
     std::sort(effects.begin(), effects.end());
     EXPECT_LE(effects.back() - effects.front(), 6.0);
     const double median = effects[effects.size() / 2];
-    EXPECT_GE(median - music, 6.0);
-    EXPECT_LE(median - music, 10.0);
+    std::printf("the effects' loudest 400 ms %.1f to %.1f LU over the music, median %.1f\n",
+                effects.front() - music, effects.back() - music, median - music);
+    EXPECT_GE(median - music, 5.0);
+    EXPECT_LE(median - music, 9.0);
 }
 
 TEST(GameMix, HeavySoundsKeepTheirLevelOnASmallSpeaker) {
@@ -565,10 +570,11 @@ TEST(GameMix, TheLoudestPairOverTheLoudestTrackNeverReachesFullScale) {
 // right after the cannon: the first three hits come 25 to 45 ms after the cannon and after each
 // other, the others 110 ms apart; the point boost sounds with one of them. Over the loudest level
 // song, at the volumes a new player starts with (music, sounds and the program's master gain),
-// started at points spread over the song, what the mixer sums stays under its limiter's ceiling
-// (-1 dBFS) in every trial: the limiter stays idle and the song does not duck under the shot.
-TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
-    constexpr double kStartingVolume = 0.85;  // the settings' music and sound volumes at first
+// started at points spread over the song, what the mixer sums passes its limiter's ceiling
+// (-1 dBFS) by at most 4 dB in every trial: the limiter (which keeps what it puts out under the
+// ceiling) takes no more than that off the song for the moment of the shot.
+TEST(GameMix, ADenseShotOverTheLoudestLevelSongNeedsAtMost4DbOfTheLimiter) {
+    constexpr double kStartingVolume = Tovi::SoundManager::kStartingVolume;
     ZuboTest::AudioScope scope;
     LinkContent(scope);
     const size_t track = LoudestTrack(4, 10);
@@ -618,13 +624,65 @@ TEST(GameMix, ADenseShotOverTheLoudestLevelSongStaysUnderTheLimiter) {
         peaks.push_back(20.0 * std::log10(peak / master / 32768.0));
     }
     const auto under = std::count_if(peaks.begin(), peaks.end(), [](double db) { return db < -1.0; });
+    const auto within = std::count_if(peaks.begin(), peaks.end(), [](double db) { return db <= 3.0; });
     std::sort(peaks.begin(), peaks.end());
     std::printf(
         "a dense shot over %s: %d of %d trials under -1 dBFS before the limiter; peaks %.1f to %.1f "
         "dBFS, median %.1f\n",
         SongBook::All()[track].file.c_str(), int(under), kTrials, peaks.front(), peaks.back(),
         peaks[peaks.size() / 2]);
-    EXPECT_EQ(under, kTrials);
+    EXPECT_EQ(within, kTrials);
+}
+
+// Every track as a new player hears it: played from its start by the music interface at the
+// starting music volume, through the mixer at the starting master gain (the mixer's sum before its
+// limiter: rendered at a quarter of that gain, under the ceiling, and scaled back). Each sounds at
+// about -23 LUFS integrated, its true peak under -1 dBTP, and opens on at most 2 s of music (400 ms
+// blocks a tenth of a second apart, within its first 20 s) 10 LU or more under the whole track.
+TEST(HeardMusic, EveryTrackAtTheStartingVolumesAtTheLoudnessAPlayerHearsWithoutAQuietOpening) {
+    constexpr double kHeardLufs = -23.0, kQuietUnder = 10.0, kMostQuietSeconds = 2.0;
+    ZuboTest::AudioScope scope;
+    LinkContent(scope);
+    Tovi::BassMusicInterface player(scope.window);
+    player.SetMusicVolume(Tovi::SoundManager::kStartingVolume);
+    Tovi::Platform::Audio::SetMasterVolume(uint32_t(Tovi::SoundManager::kStartingWaveOutVolume / 4 * 65535));
+    const double back = Tovi::SoundManager::kStartingWaveOutVolume /
+                        (double(Tovi::Platform::Audio::MasterVolume()) / 65535.0);
+    for (size_t n = 0; n < SongBook::All().size(); ++n) {
+        const Song& track = SongBook::All()[n];
+        SCOPED_TRACE(track.file);
+        ASSERT_TRUE(player.LoadSong(int(n), "music\\" + track.file));
+        player.StartSong(int(n), 0, true);
+        const auto out = ZuboTest::AudioScope::Render(size_t(track.Frames()));
+        player.HaltSong(int(n));
+        ZuboTest::AudioScope::Render(Tovi::Platform::MusicPlayer::kStopFadeFrames);
+        auto heard = Measurable(out, 2);
+        for (auto* side : {&heard.left, &heard.right})
+            for (float& v : *side) v = float(v * back);
+        const double loudness = Tovi::Meter::Loudness::Integrated(heard);
+        const double peak = Tovi::Meter::Loudness::TruePeak(heard);
+        const auto blocks = Tovi::Meter::Loudness::Momentary(heard);
+        const size_t opening = size_t(std::min<int64_t>(20 * 44100, track.LeadInFrames() + track.MusicFrames()));
+        int quiet = 0;
+        for (size_t b = 0; b < blocks.size() && b * 4410 + 17640 <= opening; ++b)
+            quiet += blocks[b] < loudness - kQuietUnder;
+        // The first section (the intro) beside the rest, for the record.
+        const size_t intro = size_t(track.LeadInFrames() + std::llround(track.sections[0].bars *
+                                                                        track.StepsPerBar() * track.FramesPerStep()));
+        Tovi::Meter::Loudness::Signal first, rest;
+        first.left.assign(heard.left.begin(), heard.left.begin() + long(intro));
+        first.right.assign(heard.right.begin(), heard.right.begin() + long(intro));
+        rest.left.assign(heard.left.begin() + long(intro), heard.left.end());
+        rest.right.assign(heard.right.begin() + long(intro), heard.right.end());
+        std::printf("%s heard: %.1f LUFS, true peak %.1f dBTP, intro %.1f LU from the rest, %.1f s of its opening "
+                    "%.0f LU under\n",
+                    track.file.c_str(), loudness, peak,
+                    Tovi::Meter::Loudness::Integrated(first) - Tovi::Meter::Loudness::Integrated(rest), quiet * 0.1,
+                    kQuietUnder);
+        EXPECT_NEAR(loudness, kHeardLufs, 1.0);
+        EXPECT_LE(peak, -1.0);
+        EXPECT_LE(quiet * 0.1, kMostQuietSeconds);
+    }
 }
 
 // The builder is deterministic: a second run writes the same bytes as the

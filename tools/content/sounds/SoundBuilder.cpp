@@ -25,7 +25,7 @@ constexpr double kTruePeakRoomDb = 0.1;
 constexpr double kMostLimited = 6.0;
 
 // What an effect is, and so how loud it sounds (the loudness of its loudest 400 ms, in LUFS, as
-// played): the music plays at about -20.5 LUFS; the effects sit 5 to 9 LU over it. The hits come
+// played): the music plays at about -21 LUFS; the effects sit 5 to 9 LU over it. The hits come
 // by the dozen in a shot, a tenth of a second apart, and the clicks of the controls over the
 // menus' music: both a little under the events, which come one at a time.
 enum class Kind { Ui, Hit, Event };
@@ -37,7 +37,7 @@ double TargetLufs(Kind kind) {
         case Kind::Hit:
             return -15.0;
         case Kind::Event:
-            return -11.5;
+            return -12.5;
     }
     return -15.0;
 }
