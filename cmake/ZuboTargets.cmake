@@ -15,10 +15,6 @@ set(CMAKE_C_COMPILER_LAUNCHER ${ZUBO_ROOT}/cmake/keep-warnings ${CMAKE_C_COMPILE
 # Sources compiled in batches (see zubo_batch_sources below).
 option(ZUBO_BATCH_BUILD "Compile the sources of each target in batches" ON)
 set(ZUBO_BATCH_SIZE 8 CACHE STRING "Sources of one target compiled in one compiler run")
-# The unreached-code check's copies of the libraries (zubo_reach_objects) are
-# compiled unoptimized, where reading the headers is most of a compile's work:
-# the larger their batches, the less of it (and nothing else builds them).
-set(ZUBO_REACH_BATCH_SIZE 64 CACHE STRING "Sources of one batch of the unreached-code check's objects")
 
 add_library(zubo_options INTERFACE)
 target_compile_options(zubo_options INTERFACE
@@ -240,10 +236,6 @@ function(zubo_batch_sources target)
   if(count LESS 2)
     return()
   endif()
-  set(batch_size ${ZUBO_BATCH_SIZE})
-  if(target MATCHES "_reach$")
-    set(batch_size ${ZUBO_REACH_BATCH_SIZE})
-  endif()
   # Each batch n: its sources (batch_n_files), their names (batch_n_names).
   set(n 0)
   foreach(src ${batchable})
@@ -254,7 +246,7 @@ function(zubo_batch_sources target)
         break()
       endif()
       list(LENGTH batch_${b}_files size)
-      if(size GREATER_EQUAL batch_size)
+      if(size GREATER_EQUAL ZUBO_BATCH_SIZE)
         continue()
       endif()
       set(clash OFF)
