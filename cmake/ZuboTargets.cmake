@@ -2,13 +2,23 @@
 
 set(ZUBO_ROOT ${CMAKE_SOURCE_DIR})
 
+# Every compile runs through cmake/keep-warnings, which keeps the compiler's
+# warnings beside each object; the build never fails on them, and
+# scripts/check-warnings does after it on the test and CI path. So the build of
+# scripts/play and that of scripts/test are one build, and their objects one
+# in the compiler cache. The compiler cache (CMAKE_<LANG>_COMPILER_LAUNCHER,
+# ccache as scripts/setup sets it) runs inside it.
+set(ZUBO_CACHE_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${ZUBO_ROOT}/cmake/keep-warnings ${ZUBO_CACHE_LAUNCHER})
+set(CMAKE_C_COMPILER_LAUNCHER ${ZUBO_ROOT}/cmake/keep-warnings ${CMAKE_C_COMPILER_LAUNCHER})
+
 # Sources compiled in batches (see zubo_batch_sources below).
 option(ZUBO_BATCH_BUILD "Compile the sources of each target in batches" ON)
 set(ZUBO_BATCH_SIZE 8 CACHE STRING "Sources of one target compiled in one compiler run")
 
 add_library(zubo_options INTERFACE)
 target_compile_options(zubo_options INTERFACE
-  -Wall -Wextra $<$<BOOL:${ZUBO_WERROR}>:-Werror> -ffp-contract=off -fno-fast-math
+  -Wall -Wextra -ffp-contract=off -fno-fast-math
   # GCC 12 reports std::string copies at -O3 as overlapping (a known false positive).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
   # GCC warns of a class of an unnamed namespace used outside the main file, as
@@ -291,7 +301,7 @@ function(zubo_batch_sources target)
   # compiled source by source (cmake/compile-batch), with a note; the build
   # goes on.
   set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
-    ${ZUBO_ROOT}/cmake/compile-batch ${CMAKE_CXX_COMPILER_LAUNCHER})
+    ${ZUBO_ROOT}/cmake/keep-warnings ${ZUBO_ROOT}/cmake/compile-batch ${ZUBO_CACHE_LAUNCHER})
   # The batch files name their sources from the top of the source tree.
   target_include_directories(${target} PRIVATE ${ZUBO_ROOT})
 endfunction()
