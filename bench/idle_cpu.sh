@@ -4,7 +4,8 @@
 # is, then with every core kept busy by low-priority loops; each phase reports
 # both programs' processor time over wall time, their ratio (zubo over the
 # yardstick; the goal is at most 1.2) and the share of each spent in its sound
-# threads. Processor time is read from the scheduler's nanosecond counters of
+# threads, and the ratio of the sound threads alone (the game's over the
+# yardstick's). Processor time is read from the scheduler's nanosecond counters of
 # every thread.
 #
 # As a player has it, the game has a sound device (SDL's disk driver, writing
@@ -106,8 +107,10 @@ measure() {
         -v wall="$((t1 - t0))" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
         ratio = 0
         if (p != 0) ratio = z / p
-        printf "%-5s zubo %.3f %% of one core (sound threads %.3f), yardstick %.3f %% (%.3f), ratio %.2f, load %s\n",
-               phase, 100 * z / wall, 100 * zs / wall, 100 * p / wall, 100 * ps / wall, ratio, load }' | tee -a "$tmp/ratios"
+        sound = 0
+        if (ps != 0) sound = zs / ps
+        printf "%-5s zubo %.3f %% of one core (sound threads %.3f), yardstick %.3f %% (%.3f), ratio %.2f, load %s, sound threads %.2f\n",
+               phase, 100 * z / wall, 100 * zs / wall, 100 * p / wall, 100 * ps / wall, ratio, load, sound }' | tee -a "$tmp/ratios"
 }
 
 measure quiet
@@ -129,11 +132,14 @@ awk -v what="${ZUBO_IDLE_SCENE:-$(basename "$zubo")}" -v x="${ZUBO_IDLE_ON_X:+ o
             names["paused"] = "a paused level"; names["editor"] = "the level editor over a level"; names["options"] = "the options over the main menu"
             if (what in names) what = names[what] }
     { for (i = 1; i <= NF; i++) gsub(/[(),]/, "", $i)
-      z[$1] = $3; zs[$1] = $10; p[$1] = $12; ps[$1] = $14; r[$1] = $16; l[$1] = $18 }
+      z[$1] = $3; zs[$1] = $10; p[$1] = $12; ps[$1] = $14; r[$1] = $16; l[$1] = $18; s[$1] = $21 }
     END {
         if (silent == 1)
             printf "| idle processor time, %s%s, silent | `%s` | the do-nothing program (one thread woken 100 times a second) | %s quiet, %s with every core busy (%s %% and %s %% of a core; load %s, %s) | at most 1.2 |\n",
                    what, x, command, r["quiet"], r["load"], z["quiet"], z["load"], l["quiet"], l["load"]
         else
             printf "| idle processor time with the sound playing, %s%s | `%s` | the same song played by the waker (`sound_peer`) | %s quiet, %s with every core busy (the game %s %% and %s %% of a core, of it its sound threads %s and %s; the yardstick %s and %s, its sound thread %s and %s; load %s, %s) | at most 1.2 |\n",
-                   what, x, command, r["quiet"], r["load"], z["quiet"], z["load"], zs["quiet"], zs["load"], p["quiet"], p["load"], ps["quiet"], ps["load"], l["quiet"], l["load"] }' "$tmp/ratios"
+                   what, x, command, r["quiet"], r["load"], z["quiet"], z["load"], zs["quiet"], zs["load"], p["quiet"], p["load"], ps["quiet"], ps["load"], l["quiet"], l["load"]
+        if (silent != 1)
+            printf "| the sound threads alone (SDL'"'"'s audio thread and the music decoder), %s%s | `%s` | the yardstick'"'"'s audio thread, which decodes the same song | %s quiet, %s with every core busy (%s and %s %% of a core beside %s and %s; load %s, %s) | at most 1.2 |\n",
+                   what, x, command, s["quiet"], s["load"], zs["quiet"], zs["load"], ps["quiet"], ps["load"], l["quiet"], l["load"] }' "$tmp/ratios"

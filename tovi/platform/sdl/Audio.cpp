@@ -24,7 +24,7 @@ std::atomic<bool> gOffline{false};
 bool gDeviceFailed = false;
 std::atomic<bool> gPortable{false};
 std::atomic<uint32_t> gMasterVolume{65535};
-constexpr size_t kChunk = 512;
+constexpr size_t kChunk = 1024;  // a whole device buffer at once
 
 // Two floats (left, right) handled as one.
 typedef float Pair __attribute__((vector_size(8)));
@@ -266,25 +266,38 @@ inline int16_t Clip(float x, float master) {
     return int16_t(int32_t(x + (x >= 0.0f ? 0.5f : -0.5f)));
 }
 
-void ClipBlock(const float* acc, int16_t* out, size_t samples, float master) {
+// Clips a block as Clip does and answers the largest magnitude of the
+// accumulator in it, in the one pass.
+float ClipBlock(const float* acc, int16_t* out, size_t samples, float master) {
     size_t i = 0;
+    float peak = 0.0f;
 #if defined(__SSE2__)
     if (!gPortable.load(std::memory_order_relaxed)) {
         const __m128 m = _mm_set1_ps(master), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
         const __m128 sign = _mm_set1_ps(-0.0f), half = _mm_set1_ps(0.5f);
+        __m128 most = _mm_setzero_ps();
         for (; i + 8 <= samples; i += 8) {
             __m128i r[2];
             for (int h = 0; h < 2; ++h) {
-                __m128 x = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(acc + i + 4 * h), m), lo), hi);
+                const __m128 a = _mm_loadu_ps(acc + i + 4 * h);
+                most = _mm_max_ps(_mm_andnot_ps(sign, a), most);  // a NaN leaves it, as in std::max
+                __m128 x = _mm_min_ps(_mm_max_ps(_mm_mul_ps(a, m), lo), hi);
                 // -0 takes -0.5 here and +0.5 in Clip: both truncate to 0.
                 x = _mm_add_ps(x, _mm_or_ps(half, _mm_and_ps(x, sign)));
                 r[h] = _mm_cvttps_epi32(x);
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(r[0], r[1]));
         }
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, most);
+        peak = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
     }
 #endif
-    for (; i < samples; ++i) out[i] = Clip(acc[i], master);
+    for (; i < samples; ++i) {
+        peak = std::max(peak, std::abs(acc[i]));
+        out[i] = Clip(acc[i], master);
+    }
+    return peak;
 }
 
 // The output limiter: no sample passes -1 dBFS. Its gain falls at once to what
@@ -360,6 +373,7 @@ void AudioVoice::Play(bool looping) {
     std::lock_guard<std::recursive_mutex> guard(mEngine->Lock());
     mLooping = looping;
     mPlaying = mData && mData->FrameCount() > 0;
+    if (mPlaying && !mListed) mEngine->ListVoice(this);
 }
 
 void AudioVoice::SetLooping(bool looping) {
@@ -480,13 +494,22 @@ void Audio::Callback(void* user, uint8_t* stream, int len) {
 std::shared_ptr<AudioVoice> Audio::NewVoice(std::shared_ptr<const PcmData> data) {
     std::shared_ptr<AudioVoice> voice(new AudioVoice(shared_from_this(), std::move(data)));
     std::lock_guard<std::recursive_mutex> guard(mLock);
+    voice->mSerial = mNextSerial++;
     mVoices.push_back(voice.get());
     return voice;
+}
+
+void Audio::ListVoice(AudioVoice* voice) {
+    auto at = std::upper_bound(mLive.begin(), mLive.end(), voice,
+                               [](const AudioVoice* a, const AudioVoice* b) { return a->mSerial < b->mSerial; });
+    mLive.insert(at, voice);
+    voice->mListed = true;
 }
 
 void Audio::RemoveVoice(AudioVoice* voice) {
     std::lock_guard<std::recursive_mutex> guard(mLock);
     mVoices.erase(std::remove(mVoices.begin(), mVoices.end(), voice), mVoices.end());
+    mLive.erase(std::remove(mLive.begin(), mLive.end(), voice), mLive.end());
 }
 
 void Audio::AddSource(AudioSource* source) {
@@ -522,15 +545,9 @@ void Audio::MixVoice(AudioVoice& v, float* acc, size_t frames) {
 }
 
 void Audio::Limit(const float* acc, int16_t* out, size_t frames, float master) {
-    if (mLimiterGain == 1.0) {
-        float peak = 0.0f;
-        for (size_t i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::abs(acc[i]));
-        if (peak * master <= kCeiling) {
-            // Nothing to limit: the sum as it is.
-            ClipBlock(acc, out, 2 * frames, master);
-            return;
-        }
-    }
+    // Nothing to limit: the sum as it is (written at once; a block that
+    // needs the limiter is written again below).
+    if (mLimiterGain == 1.0 && ClipBlock(acc, out, 2 * frames, master) * master <= kCeiling) return;
     for (size_t i = 0; i < frames; ++i) {
         const float l = acc[2 * i] * master, r = acc[2 * i + 1] * master;
         if (mLimiterHold > 0) {
@@ -556,9 +573,15 @@ void Audio::Render(int16_t* out, size_t frames) {
     while (frames > 0) {
         size_t n = std::min(frames, kChunk);
         std::fill(acc, acc + 2 * n, 0.0f);
-        for (AudioVoice* v : mVoices) {
-            if (v->mPlaying && v->mData && v->mData->FrameCount() > 0) MixVoice(*v, acc, n);
+        // Only the voices playing: a voice plays only with data to play.
+        for (AudioVoice* v : mLive) {
+            if (v->mPlaying) MixVoice(*v, acc, n);
         }
+        // The ones that ended leave the list (which frees nothing).
+        std::erase_if(mLive, [](AudioVoice* v) {
+            v->mListed = v->mPlaying;
+            return !v->mPlaying;
+        });
         for (AudioSource* s : mSources) s->Mix(acc, n);
         Limit(acc, out, n, master);
         out += 2 * n;

@@ -62,6 +62,8 @@ private:
     int32_t mPan = 0;
     bool mPlaying = false;
     bool mLooping = false;
+    bool mListed = false;  // in the engine's list of voices to mix
+    uint64_t mSerial = 0;  // the order voices are mixed in: that of their making
     uint32_t mLoopStart = 0;
     uint32_t mLoopEnd = 0;  // 0: the end of the sound
     float mGainL = 1.0f;
@@ -115,6 +117,8 @@ private:
     friend class AudioVoice;
     Audio() = default;
     void RemoveVoice(AudioVoice* voice);
+    // Puts a voice that starts to play in the list the callback mixes.
+    void ListVoice(AudioVoice* voice);
     void MixVoice(AudioVoice& voice, float* acc, size_t frames);
     void Limit(const float* acc, int16_t* out, size_t frames, float master);
     static void Callback(void* user, uint8_t* stream, int len);
@@ -122,6 +126,10 @@ private:
     std::recursive_mutex mLock;
     uint32_t mDevice = 0;
     std::vector<AudioVoice*> mVoices;
+    // The voices playing (and those stopped since the last mix), in the order
+    // of their making, so the sum is the same whichever started first.
+    std::vector<AudioVoice*> mLive;
+    uint64_t mNextSerial = 0;
     std::vector<AudioSource*> mSources;
     double mLimiterGain = 1.0;
     int mLimiterHold = 0;

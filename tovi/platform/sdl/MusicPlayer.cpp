@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include <span>
+#include <utility>
+
 #include <pthread.h>
 
 #include "tovi/platform/AudioDecoder.h"
@@ -28,9 +31,19 @@ public:
     float operator[](size_t i) const { return mData[(mHead + i) & (mData.size() - 1)]; }
     void Append(const float* in, size_t n) {
         if (mCount + n > mData.size()) Grow(mCount + n);
-        const size_t mask = mData.size() - 1;
-        for (size_t i = 0; i < n; ++i) mData[(mHead + mCount + i) & mask] = in[i];
+        const size_t at = (mHead + mCount) & (mData.size() - 1);
+        const size_t first = std::min(n, mData.size() - at);
+        std::copy(in, in + first, mData.data() + at);
+        std::copy(in + first, in + n, mData.data());
         mCount += n;
+    }
+    // The first n samples (at most size()) as they lie in storage: a run from
+    // the front and, where it wraps, a second run from the start.
+    std::pair<std::span<const float>, std::span<const float>> Front(size_t n) const {
+        n = std::min(n, mCount);
+        if (n == 0) return {};
+        const size_t first = std::min(n, mData.size() - mHead);
+        return {{mData.data() + mHead, first}, {mData.data(), n - first}};
     }
     void Drop(size_t n) {
         n = std::min(n, mCount);
@@ -66,6 +79,7 @@ struct MusicPlayer::Channel {
     // Under the channel's decode lock:
     std::mutex decodeLock;
     std::unique_ptr<AudioDecoder> decoder;
+    std::vector<int16_t> chunk;  // what the decoder gave last
     std::vector<float> pending;  // resampled frames not yet in the ring
     float prevL = 0, prevR = 0;
     double t = 0;
@@ -85,6 +99,22 @@ struct MusicPlayer::Channel {
     void Resample(const int16_t* in, size_t frames) {
         const int ch = decoder->Channels();
         const double step = double(decoder->Rate()) / 44100.0;
+        if (step == 1.0 && t == 0.0 && frames > 0) {
+            // At the output's rate each frame comes out as it went in, one
+            // frame later: the general loop below with t always 0, in one pass.
+            const size_t at = pending.size();
+            pending.resize(at + 2 * frames);
+            float* o = pending.data() + at;
+            o[0] = prevL;
+            o[1] = prevR;
+            for (size_t i = 1; i < frames; ++i) {
+                o[2 * i] = in[(i - 1) * ch];
+                o[2 * i + 1] = in[(i - 1) * ch + ch - 1];
+            }
+            prevL = in[(frames - 1) * ch];
+            prevR = in[(frames - 1) * ch + ch - 1];
+            return;
+        }
         for (size_t i = 0; i < frames; ++i) {
             float l = in[i * ch], r = ch == 2 ? in[i * ch + 1] : l;
             while (t < 1.0) {
@@ -336,7 +366,8 @@ void MusicPlayer::SetBufferMs(uint32_t ms) {
 
 void MusicPlayer::Fill(Channel& c, size_t capacity) {
     std::lock_guard<std::mutex> decode(c.decodeLock);
-    std::vector<int16_t> chunk(kDecodeFrames * 2);
+    std::vector<int16_t>& chunk = c.chunk;
+    chunk.resize(kDecodeFrames * 2);
     for (int rounds = 0; rounds < 64; ++rounds) {
         size_t room;
         bool looping;
@@ -398,14 +429,24 @@ void MusicPlayer::Mix(float* acc, size_t frames) {
     for (auto& [handle, c] : mChannels) {
         if (c->state != kPlaying) continue;
         const float g = c->gain * (c->module ? mModuleGain : mStreamGain);
-        size_t n = std::min(frames * 2, c->ring.size());
+        const size_t n = std::min(frames * 2, c->ring.size());
         float applied = c->applied;
-        for (size_t i = 0; i < n; i += 2) {
+        float* out = acc;
+        const auto [front, wrapped] = c->ring.Front(n);
+        for (std::span<const float> run : {front, wrapped}) {
+            const float* in = run.data();
+            const size_t count = run.size();
+            size_t i = 0;
             // A change of gain (a start from silence, a step of a fade) is
             // spread over frames instead of stepping.
-            applied = applied < g ? std::min(g, applied + kStep) : std::max(g, applied - kStep);
-            acc[i] += c->ring[i] * applied;
-            acc[i + 1] += c->ring[i + 1] * applied;
+            for (; i < count && applied != g; i += 2) {
+                applied = applied < g ? std::min(g, applied + kStep) : std::max(g, applied - kStep);
+                out[i] += in[i] * applied;
+                out[i + 1] += in[i + 1] * applied;
+            }
+            // At the gain: the same sum, in a loop the compiler widens.
+            for (; i < count; ++i) out[i] += in[i] * g;
+            out += count;
         }
         c->applied = applied;
         c->ring.Drop(n);

@@ -315,6 +315,34 @@ TEST_F(OfflineAudio, BlockMixerGivesThePlainFormulaInEveryFormatAndPitch) {
     }
 }
 
+// The sum of floats depends on its order: voices are added in the order they
+// were made, whichever started first, so a mix is the same every time.
+TEST_F(OfflineAudio, VoicesSumInTheOrderTheyWereMadeWhicheverStartsFirst) {
+    std::mt19937 random(7);
+    // Quiet enough that the limiter never acts.
+    std::uniform_int_distribution<int> sample(-3500, 3500), volume(-1500, 0);
+    std::vector<std::shared_ptr<AudioVoice>> voices;
+    for (int v = 0; v < 8; ++v) {
+        std::vector<int16_t> samples(2000);
+        for (int16_t& x : samples) x = int16_t(sample(random));
+        voices.push_back(engine->NewVoice(Pcm16(samples, 1, 44100 - 3000 * uint32_t(v))));
+        ASSERT_TRUE(voices.back()->SetVolume(volume(random)));
+    }
+    std::vector<std::vector<int16_t>> mixes;
+    for (bool reverse : {false, true}) {
+        for (size_t i = 0; i < voices.size(); ++i) {
+            voices[reverse ? voices.size() - 1 - i : i]->SetPosition(0);
+            voices[reverse ? voices.size() - 1 - i : i]->Play(true);
+        }
+        mixes.push_back(Render(44100));
+        for (auto& voice : voices) voice->Stop();
+        Render(16);  // the stopped voices leave the mix
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < mixes[0].size(); ++i) differing += mixes[0][i] != mixes[1][i];
+    EXPECT_EQ(differing, 0u) << "samples of the second's mix that differ";
+}
+
 TEST_F(OfflineAudio, SoundBuffersRefuseWhatDirectSoundRefuses) {
     auto lib = std::unique_ptr<Library, void (*)(Library*)>(Library::Load("DSOUND.DLL"), &Library::Free);
     ASSERT_TRUE(lib);
