@@ -121,8 +121,9 @@ TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerTold
         {
             PlayerFilesApp app;
             app.Init();
-            // Moved aside before anything could be written in its place.
-            EXPECT_FALSE(UserFileExists(c.file));
+            // Moved aside before anything could be written in its place; a list of players made
+            // again from the players' files is written there at once.
+            EXPECT_EQ(UserFileExists(c.file), std::string(c.file) == "userdata/users.dat");
             EXPECT_EQ(UserFile(c.keptAs), c.bytes);
             app.Run(1);
             const std::string notice = app.Notice();
