@@ -718,7 +718,11 @@ void GlintmoorApp::LoadDataFiles() {
     // An error in the character table is shown; one plain character then stands in.
     mCharacterMgr.SetErrorReport([this](const std::string& text) { FatalErrorNarrow(text); });
     mCharacterMgr.LoadCharacters();
-    mProfileMgr.Load();
+    // Said before play when the player's saves cannot be made at all.
+    CheckPlayerFolder();
+    // A list made again from the players' own files is saved at once: the next start finds it
+    // rather than no list, which would read as no players yet.
+    if (mProfileMgr.Load()) mProfileMgr.Save();
     // A missing or damaged statistics file starts the store afresh.
     mUserStats.Load();
     mEditorStats.Load(PlayStats::kEditorFileName);

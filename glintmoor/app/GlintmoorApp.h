@@ -424,6 +424,10 @@ public:
     // notice with its reason; at shut-down, when the game could no longer show it, a message box.
     // Not while a demo is recorded or played back (the demo holds no failure to show again).
     void NoteUnsavedProgress(bool atExit);
+    // Whether saves can be made in the player's folder: when not, that is a failed save with its
+    // reason from now on (told as the others are), until a later check finds the folder writable.
+    void CheckPlayerFolder();
+    bool mPlayerFolderBlocked = false;
     // Shows the next notice when none is open and loading has completed.
     void ShowNextPlayerNotice();
     void PlayerNoticeClosed();

@@ -243,6 +243,8 @@ void GlintmoorApp::Shutdown() {
     CloseAllScreens(true);
     // The saves on their way are made, and one that failed only now is said before the program ends.
     mProgressFiles.FinishWrites();
+    // A folder that could not be written at the start and can now is no longer a failed save.
+    if (mPlayerFolderBlocked) CheckPlayerFolder();
     NoteUnsavedProgress(true);
     mWidgetMover.Clear();
     for (ButtonWidget* button : {mCloseButton, mMinimizeButton, mWindowedButton})

@@ -5,6 +5,8 @@
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "tovi/platform/Files.h"
+#include "tovi/platform/Paths.h"
 #include "tovi/platform/SaveFailures.h"
 #include "tovi/platform/WindowMessages.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -31,6 +33,18 @@ void GlintmoorApp::NoteUnsavedProgress(bool atExit) {
     } else if (!mScreenSaverMode) {
         MessageBoxNarrow(text, mTitle, Platform::MsgBoxFlag::IconError);
     }
+}
+
+void GlintmoorApp::CheckPlayerFolder() {
+    // Where the players' files and saved games are written.
+    const char* const saves = "userdata";
+    const std::string folder = Platform::Paths::ForWrite(saves).string();
+    std::string error;
+    mPlayerFolderBlocked = !Platform::Files::CanWriteIn(saves, &error);
+    if (mPlayerFolderBlocked)
+        Platform::SaveFailures::Failed(folder, error);
+    else
+        Platform::SaveFailures::Succeeded(folder);
 }
 
 void GlintmoorApp::ShowNextPlayerNotice() {

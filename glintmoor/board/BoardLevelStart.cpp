@@ -345,7 +345,7 @@ bool Board::ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysOb
         into.clear();
         Reset(true);
         std::string text = e.Message();
-        if (text.empty()) text = isBase ? "Invalid _base Level" : "Invalid Save Game";
+        if (text.empty()) text = isBase ? "Invalid _base Level" : "The level is damaged and cannot be played.";
         host->ShowLoadError(text);
         Reset(true);
         return false;

@@ -31,7 +31,7 @@ void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& o
     int32_t version = 0;
     stream.SyncInt32(version);
     // A version no later program could have written is damage, as is one below the first.
-    if (IsNewerVersion(version, kVersion)) throw DataReaderException("Save game version is too new.");
+    if (IsNewerVersion(version, kVersion)) throw DataReaderException(kNewerVersion);
     if (version < 1 || version > kVersion) throw DataReaderException();
     stream.SetVersion(version);
     bool levelForm = false;

@@ -22,8 +22,12 @@ public:
 
     // The file's bytes for objects, at the current version.
     static std::string Write(const std::vector<CountedRef<PhysObj>>& objects, bool levelForm = true);
+    // What a file of a later version is refused with.
+    static constexpr const char* kNewerVersion =
+        "The level was made by a newer version of the game and cannot be played by this one.";
+
     // Reads a whole file into objects. A damaged file raises DataReaderException and leaves
-    // objects as they were.
+    // objects as they were; one of a later version raises it with kNewerVersion.
     static void Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& objects);
 };
 

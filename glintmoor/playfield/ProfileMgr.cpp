@@ -61,7 +61,7 @@ void ProfileMgr::Sync(SyncStream& stream) {
     mNextStamp = highestStamp + 1;
 }
 
-void ProfileMgr::Load() {
+bool ProfileMgr::Load() {
     std::string bytes, error;
     const char* const what = "The list of players";
     const char* const outcome = "The players' own files stay where they are; players are added anew.";
@@ -71,26 +71,27 @@ void ProfileMgr::Load() {
     if (!GetProgressFiles().Read(kFileName, bytes, kProgressFileLimit, &error)) {
         // Not there: the list stays empty. There but not a list's file: kept aside, and the
         // players listed again from their files.
-        if (error.empty()) return;
+        if (error.empty()) return false;
         Reset();
-        SetFileAside(kFileName, kUnreadableSuffix, what, ListFromProfileFiles() ? rebuilt : outcome,
-                     mFileToSetAside, error);
-        return;
+        const bool listed = ListFromProfileFiles();
+        SetFileAside(kFileName, kUnreadableSuffix, what, listed ? rebuilt : outcome, mFileToSetAside, error);
+        return listed;
     }
     // The version first: a later version's list is kept as it is, unread; only a number a later
     // version could write makes it one.
     const int32_t version = LeadingVersion(bytes);
     if (bytes.size() >= 4 && IsNewerVersion(version, kVersion)) {
         SetFileAside(kFileName, kNewerSuffix, what, outcome, mFileToSetAside);
-        return;
+        return false;
     }
     if ((bytes.size() >= 4 && version > kVersion) || !SyncFromBytes(*this, bytes)) {
         Reset();
-        SetFileAside(kFileName, kUnreadableSuffix, what, ListFromProfileFiles() ? rebuilt : outcome,
-                     mFileToSetAside);
-        return;
+        const bool listed = ListFromProfileFiles();
+        SetFileAside(kFileName, kUnreadableSuffix, what, listed ? rebuilt : outcome, mFileToSetAside);
+        return listed;
     }
     KeepMostRecent();
+    return false;
 }
 
 bool ProfileMgr::ListFromProfileFiles() {

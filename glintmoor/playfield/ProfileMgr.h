@@ -35,7 +35,8 @@ public:
     // moved aside (".unreadable") and the players are listed again from their profile files; one
     // of a later version is moved aside (".newer") and left unread; the player is told. Of a list
     // naming more than 200 players, the 200 used most recently are kept (their files stay).
-    void Load();
+    // True when the players were listed again: that list is in memory only until it is saved.
+    bool Load();
     // Writes the list whole; false when that failed. A list file that Load could not move aside
     // is never written over.
     bool Save();

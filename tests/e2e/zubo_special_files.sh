@@ -5,7 +5,7 @@
 # the player's levels folder in the place of the first level, which is then started from the
 # level picker. Each time the game says why it cannot be read, in the "Replay Load Error" or the
 # "Load Error" message, and goes on: its updates go on, the message's OK closes it, and the run
-# ends cleanly.
+# ends cleanly. A level file of another kind or a later version is refused in a level's words.
 # Usage: sh on_xvfb.sh sh zubo_special_files.sh <path of zubo>
 set -u
 zubo=$1
@@ -75,4 +75,32 @@ for kind in fifo zero folder oversized; do
     rm -rf "$level"
     zubo_close
 done
-echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, and the game went on"
+
+# A level file of another kind (a zip archive) and one that a later version of the game wrote, in
+# the first level's place: each refused in a level's words, never a saved game's.
+level="$tmp/user/levels/meadow_1.dat"
+mkdir -p "$tmp/user/levels"
+for kind in other newer; do
+    log="$tmp/log-$kind"
+    case $kind in
+        other) printf 'PK\003\004\024\000\000\000\010\000' >"$level"; words="The level is damaged and cannot be played." ;;
+        newer) printf '\066\000\000\000\001' >"$level"; words="The level was made by a newer version of the game and cannot be played by this one." ;;
+    esac
+    zubo_start -testlog
+    zubo_loaded
+    click 300 462          # Play
+    await_screen MainMenu
+    keys ctrl+alt+d        # developer keys on
+    keys u                 # every stage open
+    click 683 237          # Quick Play
+    await_screen LevelScreen
+    click 140 170          # the first level
+    await_dialog "Load Error"
+    grep -qF "Load Error: $words" "$log" || fail "the $kind level was not refused in a level's words"
+    grep -qi "Load Error: .*save game" "$log" && fail "the $kind level was refused in a saved game's words"
+    press_reported OK
+    await_closed "Load Error"
+    zubo_close
+done
+rm -f "$level"
+echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version in a level's words, and the game went on"

@@ -344,6 +344,8 @@ void ToviAppBase::RestoreDesktopMode() {
 bool ToviAppBase::HandleAlreadyRunning() {
     if (!mSingleCopy) return false;
     NotifyRunningCopy();
+    // The running copy's leak report is the one in the state folder both use.
+    AllocationTracker::Instance().SkipReport();
     Exit(0);
 }
 

@@ -1,6 +1,5 @@
 #include "tovi/core/AllocationTracker.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -8,7 +7,6 @@
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
-#include "tovi/platform/SaveFailures.h"
 
 namespace Tovi {
 
@@ -33,18 +31,12 @@ AllocationTracker::AllocationTracker(ProcessWide) : AllocationTracker() {
 }
 
 AllocationTracker::~AllocationTracker() {
-    bool reported = !mTracked.load() || Report();
+    if (mTracked.load() && !mSkipReport.load()) Report();
     {
         CriticalSectionGuard guard(mLock);
         mAlive.store(false);
     }
     if (mProcessWide) gProcessTracker.store(nullptr, std::memory_order_release);
-    // The program has already returned its exit code: a report that could
-    // not be saved changes it now.
-    if (mProcessWide && !reported) {
-        std::fflush(nullptr);
-        std::_Exit(Platform::SaveFailures::kExitCode);
-    }
 }
 
 void AllocationTracker::Add(void* block, size_t size, const char* file, int line) {
@@ -107,13 +99,10 @@ bool AllocationTracker::Report() {
     // Written outside the lock: the file and log layers take locks of their own.
     std::string error;
     const std::string path = (Platform::Paths::StateDir() / "mem_leaks.txt").string();
-    if (!Platform::Files::WriteFile(path, text, &error)) {
-        Platform::SaveFailures::Failed(path, error);
-        return false;
-    }
-    Platform::SaveFailures::Succeeded(path);
     Platform::Log::Write("\n" + text);
-    return true;
+    if (Platform::Files::WriteFile(path, text, &error)) return true;
+    Platform::Log::Write("The leak report could not be written: " + error + "\n");
+    return false;
 }
 
 AllocationTracker& AllocationTracker::Instance() {

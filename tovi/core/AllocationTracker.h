@@ -20,7 +20,8 @@ struct TrackTag {
 // Records the framework's blocks with the source file and line that
 // allocated them, and at exit lists those still held in "mem_leaks.txt" (in
 // the developers' state folder, Paths::StateDir, never the player's) and in
-// the log.
+// the log. The report is a developer's: a report that cannot be written is
+// said in the log and changes nothing else, the exit code included.
 //
 // The process-wide tracker records only in programs that link the
 // replacement of the global allocation functions, since only that
@@ -40,10 +41,12 @@ public:
     // Erases the block's record when there is one.
     void Remove(void* block);
     // Writes the report of the recorded blocks to "mem_leaks.txt" and the log.
-    // False when the file could not be written; the failure is then reported
-    // (SaveFailures), and the process-wide tracker ends the program with the
-    // exit code of a failed save.
+    // False when the file could not be written, which the log then says.
     bool Report();
+    // No report at exit: a copy that gives way to a running one ends with
+    // every block still held, and its report would take the place of the
+    // running copy's in the state folder they share.
+    void SkipReport() { mSkipReport.store(true); }
     // The report text, with the local time text (which ends in a line feed).
     std::string ReportText(const std::string& timeText);
 
@@ -109,6 +112,7 @@ private:
     Table mTable;
     std::atomic<bool> mAlive{false};
     std::atomic<bool> mTracked{false};
+    std::atomic<bool> mSkipReport{false};
     std::string (*mTimeText)();
     bool mProcessWide = false;
 };

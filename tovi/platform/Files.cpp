@@ -49,6 +49,43 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+// A new temporary file beside target, named as safe writes name theirs and held locked until it is
+// renamed or removed (so that the start-up clean-up of another copy leaves it alone); missing
+// folders on the way are made. Its descriptor, with its name in tmp; -1 when it could not be
+// made, with the failed step and the system's error number.
+int MakeTemporary(const fs::path& target, fs::path& tmp, const char*& step, int& err) {
+    fs::path folder = target.parent_path();
+    std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." +
+                       target.filename().string() + kTemporaryMark + "XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = -1;
+    if (!Fault("open")) {
+        errno = 0;
+        fd = mkstemp(name.data());
+        if (fd < 0 && errno == ENOENT && !folder.empty()) {
+            // The first save into a folder that does not exist yet.
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            if (ec) {
+                step = "Unable to create the folder of";
+                err = ec.value();
+                return -1;
+            }
+            std::copy(tmpl.begin(), tmpl.end(), name.begin());
+            fd = mkstemp(name.data());
+        }
+    }
+    if (fd < 0) {
+        step = "Unable to create a temporary file for";
+        err = errno ? errno : EIO;
+        return -1;
+    }
+    flock(fd, LOCK_EX | LOCK_NB);
+    tmp = fs::path(name.data());
+    return fd;
+}
+
 bool EraseTreeAt(const fs::path& dir) {
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0) return false;
@@ -147,35 +184,14 @@ bool Files::ReadFile(std::string_view path, std::string& out, bool text, size_t 
 
 bool Files::WriteFile(std::string_view path, std::string_view data, std::string* error) {
     fs::path target = Paths::ForWrite(path);
-    fs::path folder = target.parent_path();
-    std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." +
-                       target.filename().string() + kTemporaryMark + "XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = -1;
-    if (!Fault("open")) {
-        errno = 0;
-        fd = mkstemp(name.data());
-        if (fd < 0 && errno == ENOENT && !folder.empty()) {
-            // The first save into a folder that does not exist yet.
-            std::error_code ec;
-            fs::create_directories(folder, ec);
-            if (ec) {
-                SetError(error, "Unable to create the folder of", target, ec.value());
-                return false;
-            }
-            std::copy(tmpl.begin(), tmpl.end(), name.begin());
-            fd = mkstemp(name.data());
-        }
-    }
+    fs::path tmp;
+    const char* notMade = "";
+    int reason = 0;
+    const int fd = MakeTemporary(target, tmp, notMade, reason);
     if (fd < 0) {
-        SetError(error, "Unable to create a temporary file for", target, errno ? errno : EIO);
+        SetError(error, notMade, target, reason);
         return false;
     }
-    // Held until the rename, so that the start-up clean-up of another copy
-    // leaves this file alone.
-    flock(fd, LOCK_EX | LOCK_NB);
-    fs::path tmp(name.data());
     auto fail = [&](const char* step) {
         int err = errno ? errno : EIO;
         unlink(tmp.c_str());
@@ -192,6 +208,25 @@ bool Files::WriteFile(std::string_view path, std::string_view data, std::string*
     // The bytes reached the disk before the rename.
     close(fd);
     return true;
+}
+
+bool Files::CanWriteIn(std::string_view folder, std::string* error) {
+    // A file beside those a save would write, written and flushed as a save's is, then removed.
+    const fs::path place = Paths::ForWrite(folder);
+    fs::path tmp;
+    const char* step = "";
+    int err = 0;
+    const int fd = MakeTemporary(place / "probe", tmp, step, err);
+    if (fd >= 0) {
+        errno = 0;
+        const bool written = WriteAll(fd, "probe") && fsync(fd) == 0;
+        err = errno ? errno : EIO;
+        unlink(tmp.c_str());
+        close(fd);
+        if (written) return true;
+    }
+    SetError(error, "Unable to write in", place, err);
+    return false;
 }
 
 bool Files::AppendFile(std::string_view path, std::string_view data, std::string* error) {

@@ -34,6 +34,10 @@ public:
     // the old file is untouched, false is returned and error (when given)
     // names the failed step and the system's reason.
     static bool WriteFile(std::string_view path, std::string_view data, std::string* error = nullptr);
+    // Whether saves can be made in folder (made when missing): a temporary file is made there,
+    // written and flushed as a save's is, and removed. False with the reason in error when not
+    // (a read-only or full file system, a folder without the rights).
+    static bool CanWriteIn(std::string_view folder, std::string* error = nullptr);
     // Appends to a file, making it and its missing folders; false with the
     // reason in error when that failed.
     static bool AppendFile(std::string_view path, std::string_view data, std::string* error = nullptr);

@@ -6,7 +6,8 @@
 namespace Tovi::Platform {
 
 // The saves of the run that failed: the settings, the player's files, the
-// demo, the screen-saver log and the leak report. Each failure is said once,
+// demo and the screen-saver log (never the developers' leak report, which
+// only the log tells of). Each failure is said once,
 // with its reason, however often the same save fails again; a save that later
 // succeeds no longer counts. At the end the program's exit code says whether
 // anything is left unsaved.

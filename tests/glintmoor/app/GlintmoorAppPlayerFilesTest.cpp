@@ -121,8 +121,9 @@ TEST_F(GlintmoorAppPlayerFiles, AFileThatCannotBeReadIsKeptAsideAndThePlayerTold
         {
             PlayerFilesApp app;
             app.Init();
-            // Moved aside before anything could be written in its place.
-            EXPECT_FALSE(UserFileExists(c.file));
+            // Moved aside before anything could be written in its place; a list of players made
+            // again from the players' files is written there at once.
+            EXPECT_EQ(UserFileExists(c.file), std::string(c.file) == "userdata/users.dat");
             EXPECT_EQ(UserFile(c.keptAs), c.bytes);
             app.Run(1);
             const std::string notice = app.Notice();
@@ -213,6 +214,11 @@ TEST_F(GlintmoorAppPlayerFiles, ThePlayersAreListedAgainFromTheirFilesWhenTheLis
             std::vector<std::string> listed;
             for (const auto& [player, profile] : app.mProfileMgr.Profiles()) listed.push_back(player);
             EXPECT_EQ(listed, (std::vector<std::string>{"Player 1", "Player 4"}));
+            // Saved at once: the next start finds the players listed, not a missing list.
+            ProfileMgr next;
+            next.Load();
+            EXPECT_EQ(next.Profiles().size(), 2u);
+            EXPECT_NE(next.Find("Player 4"), nullptr);
             PlayerInfo* fourth = app.mProfileMgr.SelectByName("Player 4");
             ASSERT_NE(fourth, nullptr);
             EXPECT_EQ(fourth->mFurthestStage, 6);
@@ -397,6 +403,23 @@ TEST_F(GlintmoorAppPlayerFiles, ProgressThatCannotBeSavedIsSaidInTheGameOnce) {
     EXPECT_EQ(Platform::SaveFailures::ExitCode(), ToviAppBase::kExitSaveFailed);
 }
 
+// A player's folder that cannot be written is said on the first screen, before anything is saved
+// or played; one that can be written again by the end no longer counts as a failed save.
+TEST_F(GlintmoorAppPlayerFiles, AnUnwritablePlayersFolderIsSaidBeforePlay) {
+    user.Write("userdata", "not a folder");
+    PlayerFilesApp app;
+    app.Init();
+    app.Run(1);
+    const std::string notice = app.Notice();
+    EXPECT_EQ(notice.rfind("Progress Not Saved: Your progress could not be saved: ", 0), 0u) << notice;
+    EXPECT_NE(notice.find((user / "userdata").string() + "': Not a directory"), std::string::npos) << notice;
+    app.CloseNotice();
+    std::filesystem::remove(user / "userdata");
+    app.Shutdown();
+    EXPECT_TRUE(app.boxes.empty());
+    EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
+}
+
 // The saves of a level's end (the statistics, then the player's profile) are made on the files'
 // own thread: a program that ends right after the level's end has made them whole, each file
 // holding the last save asked for and no temporary file left; a file read meanwhile is read as
@@ -436,11 +459,12 @@ TEST_F(GlintmoorAppPlayerFiles, TheSavesOfALevelsEndAreMadeWholeBeforeTheProgram
     EXPECT_EQ(Platform::SaveFailures::ExitCode(), 0);
 }
 
-// A level that cannot be read is refused with the load error, and nothing of it is used: one whose
-// object list holds an entry of none, and one whose version field no program wrote (a file of
-// another kind, a negative version) are damaged; only a version a later program could write is
-// too new.
+// A level that cannot be read is refused with the load error, in a level's words, and nothing of
+// it is used: one whose object list holds an entry of none, and one whose version field no program
+// wrote (a file of another kind, a negative version) are damaged; only a version a later program
+// could write is too new.
 TEST_F(GlintmoorAppPlayerFiles, ADamagedOrNewerLevelIsALoadErrorThatSaysWhich) {
+    const char* const kDamaged = "The level is damaged and cannot be played.";
     struct Case {
         const char* name;
         std::string bytes;
@@ -449,10 +473,11 @@ TEST_F(GlintmoorAppPlayerFiles, ADamagedOrNewerLevelIsALoadErrorThatSaysWhich) {
     const Case cases[] = {
         {"an object of none",
          std::string("\x35\0\0\0\x01\x02\0\0\0\x01\0\0\0\x01\0\0\0\xe0\0\0\0\0\0\0\0", 25),
-         "Invalid Save Game"},
-        {"a zip archive", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), "Invalid Save Game"},
-        {"a negative version", std::string("\xfe\xff\xff\xff\x01\0\0\0\0", 9), "Invalid Save Game"},
-        {"the next version", std::string("\x36\0\0\0\x01\0\0\0\0", 9), "Save game version is too new."},
+         kDamaged},
+        {"a zip archive", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), kDamaged},
+        {"a negative version", std::string("\xfe\xff\xff\xff\x01\0\0\0\0", 9), kDamaged},
+        {"the next version", std::string("\x36\0\0\0\x01\0\0\0\0", 9),
+         "The level was made by a newer version of the game and cannot be played by this one."},
     };
     PlayerFilesApp app;
     app.Init();

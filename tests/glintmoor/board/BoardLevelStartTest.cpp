@@ -256,11 +256,11 @@ TEST_F(LevelStartTest, ALevelThatCannotBeReadLeavesAnEmptyBoardThatStillWorks) {
         std::string bytes;
         const char* error;
     } cases[] = {
-        {"levels/bad.dat", std::string("\x36\x00\x00\x00\x01", 5), "Save game version is too new."},
+        {"levels/bad.dat", std::string("\x36\x00\x00\x00\x01", 5), LevelFile::kNewerVersion},
         {"levels/bad.dat", std::string("\x35\x00\x00\x00\x01\x07", 6), nullptr},
         // An object list whose one entry is none.
         {"levels/bad.dat", std::string("\x35\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00", 13),
-         "Invalid Save Game"},
+         "The level is damaged and cannot be played."},
         {"levels/_base.dat", std::string("\x00\x00\x00\x00", 4), "Invalid _base Level"},
     };
     for (const Case& c : cases) {

@@ -658,7 +658,7 @@ TEST_F(LevelFileTest, DamagedFilesAreRefused) {
         std::vector<CountedRef<PhysObj>> kept;
         LevelFile::Read(cases[0].bytes, kept);
     } catch (const DataReaderException& e) {
-        EXPECT_EQ(e.Message(), "Save game version is too new.");
+        EXPECT_EQ(e.Message(), LevelFile::kNewerVersion);
     }
 }
 

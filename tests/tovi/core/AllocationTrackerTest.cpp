@@ -182,7 +182,7 @@ TEST(ProcessAllocationTrackerTest, ThrowingNewNeverReturnsNull) {
     ::operator delete(zero);
 }
 
-TEST_F(AllocationTrackerTest, ReportMakesTheMissingStateFolderAndAFailedOneIsReported) {
+TEST_F(AllocationTrackerTest, ReportMakesTheMissingStateFolderAndAFailedOneIsOnlyLogged) {
     Tovi::Platform::SaveFailures::Clear();
     ZuboTest::TempDir fresh;
     Tovi::Platform::Paths::SetStateDir(fresh / "state/zubo");
@@ -200,14 +200,17 @@ TEST_F(AllocationTrackerTest, ReportMakesTheMissingStateFolderAndAFailedOneIsRep
     tracker.Add(&blocks[0], 8, "Board.cpp", 12);
     log.clear();
     EXPECT_FALSE(tracker.Report());
-    EXPECT_NE(log.find("Not saved: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Board.cpp(12) : Leak 8 bytes"), std::string::npos) << log;
+    EXPECT_NE(log.find("The leak report could not be written: "), std::string::npos) << log;
     EXPECT_NE(log.find("mem_leaks.txt': Not a directory"), std::string::npos) << log;
-    EXPECT_EQ(Tovi::Platform::SaveFailures::ExitCode(), Tovi::Platform::SaveFailures::kExitCode);
+    EXPECT_EQ(log.find("Not saved: "), std::string::npos) << "a developer's file, no save of the player's";
+    EXPECT_EQ(Tovi::Platform::SaveFailures::ExitCode(), 0);
     tracker.Remove(&blocks[0]);
-    Tovi::Platform::SaveFailures::Clear();
 }
 
-TEST_F(AllocationTrackerTest, ProcessWideReportThatCannotBeSavedChangesTheExitCode) {
+// The process-wide report at exit: one that cannot be written leaves the exit code alone, and one
+// skipped (a copy that gave way to a running one) is not written at all.
+TEST_F(AllocationTrackerTest, ProcessWideReportLeavesTheExitCodeAlone) {
     ZuboTest::TempDir fresh;
     fresh.Write("blocked", "");
     EXPECT_EXIT(
@@ -217,6 +220,15 @@ TEST_F(AllocationTrackerTest, ProcessWideReportThatCannotBeSavedChangesTheExitCo
             AllocationTracker::Instance().Add(&blocks[0], 8, "Board.cpp", 12);
             std::exit(0);
         },
-        ::testing::ExitedWithCode(Tovi::Platform::SaveFailures::kExitCode),
-        "mem_leaks.txt': Not a directory");
+        ::testing::ExitedWithCode(0), "The leak report could not be written: .*mem_leaks.txt': Not a directory");
+    EXPECT_EXIT(
+        {
+            Tovi::Platform::Log::SetSink(nullptr);
+            Tovi::Platform::Paths::SetStateDir(fresh / "state/zubo");
+            AllocationTracker::Instance().Add(&blocks[0], 8, "Board.cpp", 12);
+            AllocationTracker::Instance().SkipReport();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(std::filesystem::exists(fresh / "state/zubo/mem_leaks.txt"));
 }
