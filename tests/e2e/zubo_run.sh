@@ -114,7 +114,8 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 # The runs play the game's own dialogs: a desktop's dialog programs (zenity, kdialog), when the
-# machine has them, would open windows of their own that take the keys sent to the game.
+# machine has them, would open windows of their own that take the keys sent to the game. Here
+# they cannot run (127, as for a program not found), and the game asks in its own window.
 mkdir -p "$tmp/nodialogs"
 for program in zenity kdialog; do
     printf '#!/bin/sh\nexit 127\n' >"$tmp/nodialogs/$program"
