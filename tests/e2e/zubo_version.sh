@@ -31,5 +31,7 @@ Build Date: $date"
 $(cat "$tmp/log")
 and not
 $expected"
-[ -z "$(ls -A "$tmp" | grep -v '^log$')" ] || fail "-version made $(ls -A "$tmp" | grep -v '^log$' | tr '\n' ' ')"
+# (nodialogs holds the runs' stand-ins for the desktop's dialog programs, made by zubo_run.sh.)
+made=$(ls -A "$tmp" | grep -v '^\(log\|nodialogs\)$' | tr '\n' ' ')
+[ -z "$made" ] || fail "-version made $made"
 echo "PASS: -version printed the version $version, build $number of $date"
