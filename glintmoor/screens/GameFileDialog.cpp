@@ -44,7 +44,16 @@ std::string GameFileDialog::Ask(const Request& request) {
     // window's are its input.
     bool system = Platform::FileDialog::Available();
     app->SyncDemoBool(system);
-    return system ? AskSystem(request) : AskInWindow(request);
+    if (system) {
+        const std::string path = AskSystem(request);
+        if (!path.empty()) return path;
+        // No answer: turned down, or the system's dialog could not be run, and the window asks
+        // instead (the demo keeps which).
+        bool failed = !Platform::FileDialog::Available();
+        app->SyncDemoBool(failed);
+        if (!failed) return path;
+    }
+    return AskInWindow(request);
 }
 
 std::string GameFileDialog::WithExtension(const std::string& path, const std::string& extension) {

@@ -17,9 +17,9 @@ class ScrollbarWidget;
 
 // The question for a file of one of the game's folders: a level to open or to save, a picture
 // for the level editor. It is asked through the system's file dialog (ToviFileDialog, which a
-// demo plays back) when there is one; otherwise this dialog asks in the game's window, with the
-// folder's files in a list and, for saving, a name field. Either way a name without a dot gets
-// the request's extension, and saving over a file that exists is asked about first.
+// demo plays back) when there is one that runs; otherwise this dialog asks in the game's window,
+// with the folder's files in a list and, for saving, a name field. Either way a name without a
+// dot gets the request's extension, and saving over a file that exists is asked about first.
 class GameFileDialog : public GlintDialog, public ListListener, public EditListener {
 public:
     static constexpr int kId = 36;

@@ -145,6 +145,17 @@ def warp(display, window, x, y):
 
 def move(window, x, y):
     display = open_display()
+    # A warp to where the pointer already is moves nothing and the program hears of no move:
+    # the pointer comes from the point beside it.
+    x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.POINTER(ctypes.c_ulong)] * 2 + \
+        [ctypes.POINTER(ctypes.c_int)] * 4 + [ctypes.POINTER(ctypes.c_uint)]
+    root, child = ctypes.c_ulong(), ctypes.c_ulong()
+    rx, ry, wx, wy = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    mask = ctypes.c_uint()
+    if x11.XQueryPointer(display, window, ctypes.byref(root), ctypes.byref(child), ctypes.byref(rx),
+                         ctypes.byref(ry), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask)) and \
+            (wx.value, wy.value) == (x, y):
+        warp(display, window, x + 1, y)
     warp(display, window, x, y)
     x11.XCloseDisplay(display)
 

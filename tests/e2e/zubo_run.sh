@@ -114,7 +114,8 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ZUBO_USER_DIR="$tmp/user" ZUBO_CONFIG_DIR="$tmp/config" XDG_RUNTIME_DIR="$tmp"
 # The runs play the game's own dialogs: a desktop's dialog programs (zenity, kdialog), when the
-# machine has them, would open windows of their own that take the keys sent to the game.
+# machine has them, would open windows of their own that take the keys sent to the game. Here
+# they cannot run (127, as for a program not found), and the game asks in its own window.
 mkdir -p "$tmp/nodialogs"
 for program in zenity kdialog; do
     printf '#!/bin/sh\nexit 127\n' >"$tmp/nodialogs/$program"
@@ -198,6 +199,16 @@ PY
 click() { "$python" "$here/x11_window.py" click "$window" "$@" || fail "could not click $*"; }
 keys() { "$python" "$here/x11_window.py" keys "$window" "$@" || fail "could not send $*"; }
 move() { "$python" "$here/x11_window.py" move "$window" "$@" || fail "could not move to $*"; }
+# Moves the pointer to ($1, $2) of the window and waits until the game (started with -testlog)
+# reports that it has the pointer there ("Pointer at X,Y"): a key that acts where the pointer is
+# (the developer keys' drop) or a click's aim then takes that place.
+point() {
+    move "$1" "$2"
+    what="the game's report of the pointer at $1,$2 (now: $(pointer_now))"
+    await pointer_is "$1,$2"
+}
+pointer_now() { log_lines | sed -n 's/^\(zubo: \)\{0,1\}Pointer at \([0-9-]*,[0-9-]*\)$/\2/p' | tail -n 1; }
+pointer_is() { [ "$(pointer_now)" = "$1" ]; }
 # Exit 0 while an orange peg shows on the field.
 # Pegs shimmer and flash as a level begins, so the field is looked at again for a
 # second of the game's own time before the answer is no; then the window as the X
@@ -352,7 +363,7 @@ await_aim() {
 # half second for it), the click given and the shot's start reported.
 fire() {
     await_aim
-    move "$1" "$2"
+    point "$1" "$2"
     pause 0.5
     fired=$(count "Shot fired: player 1 ")
     click "$1" "$2"

@@ -60,8 +60,8 @@ keys ctrl+1            # one orange peg left, on the right
 # dropped onto it, found by its colour: the fever.
 zubo_shoot 38_one_orange_left
 orange_peg || fail "no orange peg found"
-move ${spot% *} $((${spot#* } - 15))
-keys b
+point ${spot% *} $((${spot#* } - 15))
+keys b                 # dropped where the game has the pointer
 await_log "Shot fired: " 2
 pause 0.3
 zubo_shoot 38_last_peg

@@ -31,7 +31,7 @@ Build Date: $date"
 $(cat "$tmp/log")
 and not
 $expected"
-# The run's own log and the harness's folder of dialog programs are all the folder may hold.
-made=$(ls -A "$tmp" | grep -v -x -e log -e nodialogs || true)
-[ -z "$made" ] || fail "-version made $(echo "$made" | tr '\n' ' ')"
+# (nodialogs holds the runs' stand-ins for the desktop's dialog programs, made by zubo_run.sh.)
+made=$(ls -A "$tmp" | grep -v '^\(log\|nodialogs\)$' | tr '\n' ' ')
+[ -z "$made" ] || fail "-version made $made"
 echo "PASS: -version printed the version $version, build $number of $date"

@@ -15,6 +15,8 @@ namespace {
 
 std::mutex gMutex;
 FileDialog::Hook gHook;
+// Set once zenity could not be run: the program asks in a window of its own from then on.
+bool gZenityFailed = false;
 
 constexpr char kSeparator = '\n';
 
@@ -114,6 +116,7 @@ bool FileDialog::Available() {
     {
         std::lock_guard<std::mutex> lock(gMutex);
         if (gHook) return true;
+        if (gZenityFailed) return false;
     }
     return HasDisplay() && Process::IsInstalled("zenity");
 }
@@ -126,18 +129,28 @@ bool FileDialog::Show(const Request& request, std::string& result) {
         hook = gHook;
     }
     if (hook) return hook(request, result);
-    if (!HasDisplay() || !Process::IsInstalled("zenity")) return false;
+    if (!Available()) return false;
     Request asked = request;
     asked.directory = StartFolder(request);
     std::string output;
     int exitCode = -1;
-    if (!Process::Run(ZenityArguments(asked), output, exitCode) || exitCode != 0) return false;
+    const bool started = Process::Run(ZenityArguments(asked), output, exitCode);
+    // Zenity answers 0 (chosen) or 1 (cancelled), and other small codes of its own. A program
+    // that does not start, that its shell cannot find or run (127, 126) or that dies of a
+    // signal (no code) asked nobody: it is not asked again.
+    if (!started || exitCode < 0 || exitCode == 126 || exitCode == 127) {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gZenityFailed = true;
+        return false;
+    }
+    if (exitCode != 0) return false;
     return ParseZenityOutput(output, request.multiSelect, result);
 }
 
 void FileDialog::SetHook(Hook hook) {
     std::lock_guard<std::mutex> lock(gMutex);
     gHook = std::move(hook);
+    gZenityFailed = false;
 }
 
 }  // namespace Tovi::Platform

@@ -30,10 +30,12 @@ public:
     // Runs the dialog. True when something was chosen; result is then one
     // full path, or, for several names chosen with multi-select, the folder
     // followed by the names, each ended by a zero byte, with one more zero
-    // byte at the end.
+    // byte at the end. A zenity that could not be run counts as absent from
+    // then on.
     static bool Show(const Request& request, std::string& result);
     // Whether Show can ask someone: the test hook is set, or a display and
-    // zenity are there. Without, the program asks in a window of its own.
+    // zenity are there and zenity has not failed to run. Without, the
+    // program asks in a window of its own.
     static bool Available();
     // The folder zenity starts in: a relative folder is the game's folder of
     // that name, the player's copy when there is one (always for saving, made
@@ -41,7 +43,7 @@ public:
     static std::string StartFolder(const Request& request);
 
     // Tests: answers every request in place of the system's dialog (null
-    // restores the system's dialog).
+    // restores the system's dialog, with a zenity that failed tried anew).
     using Hook = std::function<bool(const Request& request, std::string& result)>;
     static void SetHook(Hook hook);
 

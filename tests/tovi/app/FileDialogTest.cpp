@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,44 @@ TEST_F(FileDialogTest, ZenityCommandLineAndAnswers) {
     EXPECT_FALSE(FileDialog::ParseZenityOutput("\x8F\n", false, result));
     EXPECT_TRUE(FileDialog::ParseZenityOutput("/a/\xE4\xB8\xAD.dat\n/a/y.dat\n", true, result));
     EXPECT_EQ(result, "/a/y.dat");
+}
+
+// Zenity as found on the PATH: one that answers (a cancel too) is asked again; one that its shell
+// cannot find or run, or that dies of a signal, counts as absent from then on, so that the program
+// asks in its own window.
+TEST_F(FileDialogTest, AZenityThatCannotRunCountsAsAbsent) {
+    struct Case {
+        const char* script;
+        bool answered, availableAfter;
+    } cases[] = {
+        {"echo /a/chosen.dat", true, true},
+        {"exit 1", false, true},
+        {"exit 127", false, false},
+        {"exit 126", false, false},
+        {"kill -SEGV $$", false, false},
+    };
+    const char* path = std::getenv("PATH");
+    const char* display = std::getenv("DISPLAY");
+    const std::string oldPath = path ? path : "", oldDisplay = display ? display : "";
+    ZuboTest::TempDir bin;
+    setenv("PATH", bin.Path().c_str(), 1);
+    setenv("DISPLAY", ":99", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        FileDialog::SetHook(nullptr);
+        bin.Write("zenity", std::string("#!/bin/sh\n") + c.script + "\n");
+        std::filesystem::permissions(bin.Path() / "zenity", std::filesystem::perms::owner_all);
+        EXPECT_TRUE(FileDialog::Available());
+        FileDialog::Request request;
+        std::string result;
+        EXPECT_EQ(FileDialog::Show(request, result), c.answered);
+        EXPECT_EQ(FileDialog::Available(), c.availableAfter);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    if (display)
+        setenv("DISPLAY", oldDisplay.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 TEST_F(FileDialogTest, DemoReplaysTheOutcomeWithoutTheDialog) {
