@@ -10,11 +10,15 @@
                                        shift) when one is given
   x11_window.py move WINDOW X Y         moves the pointer to (X, Y) of the
                                        window
-  x11_window.py peg WINDOW RRGGBB X0 Y0 X1 Y1
+  x11_window.py peg WINDOW|PNG RRGGBB X0 Y0 X1 Y1 [LEAST]
                                        prints "X Y", the centre of the
                                        biggest peg-sized patch of about
-                                       that colour in the rectangle; exit 1
-                                       when there is none
+                                       that colour in the rectangle of the
+                                       window or of a picture of it (the
+                                       game's own shot), each side LEAST
+                                       pixels at least (8; a word's letters
+                                       in the colour are smaller than 12);
+                                       exit 1 when there is none
   x11_window.py save WINDOW PNG        writes what the window shows as a PNG
   x11_window.py matches WINDOW PNG     the PNG shows what the window shows:
                                        same size, every pixel within 2 of
@@ -307,19 +311,28 @@ def save(window, path):
                   chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
 
 
-def peg(window, colour, x0, y0, x1, y1):
+def peg(source, colour, x0, y0, x1, y1, least=8):
     want = [(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF]
-    display = open_display()
-    image = x11.XGetImage(display, window, x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2)  # ZPixmap
-    if not image:
-        sys.exit("the window's picture could not be read")
-    pixel = rgb_reader(image)
+    display = None
+    if isinstance(source, str):
+        width, height, rows = read_png(source)
+        x1, y1 = min(x1, width), min(y1, height)
+
+        def pixel(x, y):
+            return rows[y0 + y][x0 + x]
+    else:
+        display = open_display()
+        image = x11.XGetImage(display, source, x0, y0, x1 - x0, y1 - y0, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            sys.exit("the window's picture could not be read")
+        pixel = rgb_reader(image)
     found = set()
     for y in range(y1 - y0):
         for x in range(x1 - x0):
             if all(abs(p - c) <= 40 for p, c in zip(pixel(x, y), want)):
                 found.add((x, y))
-    x11.XCloseDisplay(display)
+    if display:
+        x11.XCloseDisplay(display)
     # Connected patches; text and long shapes of the colour are wider than a peg.
     best = None
     while found:
@@ -333,7 +346,7 @@ def peg(window, colour, x0, y0, x1, y1):
                     stack.append(n)
         xs, ys = [p[0] for p in patch], [p[1] for p in patch]
         w, h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
-        if 8 <= w <= 26 and 8 <= h <= 26 and (best is None or len(patch) > len(best[2])):
+        if least <= w <= 26 and least <= h <= 26 and (best is None or len(patch) > len(best[2])):
             best = ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2, patch)
     if best is None:
         sys.exit("no peg of colour %06x" % colour)
@@ -344,8 +357,9 @@ if len(sys.argv) >= 3 and sys.argv[1] == "keys":
     press(int(sys.argv[2], 0), sys.argv[3:])
 elif len(sys.argv) in (5, 6) and sys.argv[1] == "click":
     click(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] if len(sys.argv) == 6 else None)
-elif len(sys.argv) == 8 and sys.argv[1] == "peg":
-    peg(int(sys.argv[2], 0), int(sys.argv[3], 16), *(int(v) for v in sys.argv[4:8]))
+elif len(sys.argv) in (8, 9) and sys.argv[1] == "peg":
+    peg(sys.argv[2] if sys.argv[2].endswith(".png") else int(sys.argv[2], 0), int(sys.argv[3], 16),
+        *(int(v) for v in sys.argv[4:]))
 elif len(sys.argv) == 5 and sys.argv[1] == "move":
     move(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
 elif len(sys.argv) == 9 and sys.argv[1] == "same":

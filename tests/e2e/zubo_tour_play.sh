@@ -59,7 +59,18 @@ keys ctrl+1            # one orange peg left, on the right
 # The picture comes from a frame drawn after the key: the window shows the peg alone. A ball
 # dropped onto it, found by its colour: the fever.
 zubo_shoot 38_one_orange_left
-orange_peg || fail "no orange peg found"
+# The level's opening words may still be up, "orange" in orange letters, and the last peg glows
+# for a moment at a time: the peg is the orange patch of at least 12 pixels a side, looked for
+# until the glow lets it show.
+tries=0
+until spot=$("$python" "$here/x11_window.py" peg "$window" e77d19 90 60 720 570 12); do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 50 ]; then
+        "$python" "$here/x11_window.py" save "$window" "$artifacts/no_orange_peg.png"
+        fail "no orange peg found after Ctrl+1 in 50 looks (the window is no_orange_peg.png)"
+    fi
+    pause 0.1
+done
 point ${spot% *} $((${spot#* } - 15))
 keys b                 # dropped where the game has the pointer
 await_log "Shot fired: " 2
