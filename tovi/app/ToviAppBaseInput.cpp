@@ -464,7 +464,7 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
     int x = PointX(m.lParam), y = PointY(m.lParam);
     // Scripted runs wait for the game to have the pointer's place (the window's point) before
     // keys that act where it points.
-    if (m.message == Msg::MouseMove) TestNote("Pointer at " + std::to_string(x) + "," + std::to_string(y));
+    if (mTestLog && m.message == Msg::MouseMove) TestNote("Pointer at " + std::to_string(x) + "," + std::to_string(y));
     wm->MapMousePoint(x, y);
     mLastInputTime = mLastTimerTick;
     wm->OnMouseMove(x, y);
