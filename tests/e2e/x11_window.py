@@ -113,6 +113,22 @@ def open_display():
     return display
 
 
+def managed():
+    refused = []
+    handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: refused.append(1) or 0)
+    x11.XSetErrorHandler(handler)
+    display = open_display()
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XSelectInput(display, x11.XDefaultRootWindow(display), 1 << 20)  # SubstructureRedirectMask
+    x11.XSync(display, 0)
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay(display)
+    sys.exit(0 if refused else 1)
+
+
 def keycode(display, name):
     code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(MODIFIERS.get(name, name).encode()))
     if not code:
@@ -368,6 +384,8 @@ elif len(sys.argv) == 4 and sys.argv[1] == "save":
     save(int(sys.argv[2], 0), sys.argv[3])
 elif len(sys.argv) == 6 and sys.argv[1] == "shows":
     shows(int(sys.argv[2], 0), sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+elif len(sys.argv) == 2 and sys.argv[1] == "managed":
+    managed()
 elif len(sys.argv) == 4 and sys.argv[1] == "matches":
     matches(int(sys.argv[2], 0), sys.argv[3])
 else:

@@ -168,19 +168,22 @@ zubo_close() {
     [ "$rc" -eq "${1:-0}" ] || fail "exit code $rc"
 }
 
-# Starts a window manager (openbox, with its own default settings: it frames the window, places
-# it, sizes it as asked and makes it full screen, as a desktop does) and waits until it manages
-# the screen; sets wm, which the caller's exit trap ends.
+# Starts a window manager (the command in window_manager, by default openbox with its own default
+# settings: it frames the window, places it, sizes it as asked and makes it full screen, as a
+# desktop does) and waits until it manages the screen; sets wm, which the caller's exit trap ends.
+# A manager that names itself to the programs (as openbox does) manages the screen once it has;
+# an older one (twm) once it holds the root window.
 start_window_manager() {
     mkdir -p "$tmp/home"
-    HOME="$tmp/home" openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    HOME="$tmp/home" ${window_manager:-openbox --sm-disable} >"$tmp/wm.log" 2>&1 &
     wm=$!
     what="the window manager to manage the screen"
     await wm_running
 }
 wm_running() {
     kill -0 "$wm" 2>/dev/null || { cat "$tmp/wm.log"; echo "FAIL: the window manager ended"; exit 1; }
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+        { [ "${window_manager:-openbox}" = twm ] && "$python" "$here/x11_window.py" managed; }
 }
 
 # Writes the player list of one player "Tester" (list version 1, use stamp 1,

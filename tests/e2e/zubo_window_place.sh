@@ -1,13 +1,14 @@
 #!/bin/sh
-# The window comes back where it stood, under a window manager that frames it (openbox): a first
-# start places it; switched to full screen and back and left through Quit, it comes back at the
-# next start, and at the one after, at the same place of the screen; moved by the player, it comes
-# back where it was moved to. The screen is kept at each start in the artifact folder for people
-# to look at.
-# Usage: sh on_xvfb.sh sh zubo_window_place.sh <path of zubo> <artifact folder>
+# The window comes back where it stood, under a window manager that frames it (openbox, or the
+# one named, e.g. twm, which tells the programs nothing of its frames): a first start places it;
+# switched to full screen and back and left through Quit, it comes back at the next start, and at
+# the one after, at the same place of the screen; moved by the player, it comes back where it was
+# moved to. The screen is kept at each start in the artifact folder for people to look at.
+# Usage: sh on_xvfb.sh sh zubo_window_place.sh <path of zubo> <artifact folder> [window manager]
 set -u
 zubo=$1
 artifacts=$2
+window_manager=${3:-}
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 wm=""
@@ -37,14 +38,16 @@ comes_back_at() {
 
 start_and_note 1_first_start
 first=$place
-# Full screen and back: the window stands where it stood.
-keys alt+Return
-what="the window full screen"
-await window_shown "$title" "$screen"
-keys alt+Return
-what="the window back from full screen"
-await window_shown "$title" 800x600
-[ "$(place_of)" = "$first" ] || { kill "$pid"; fail "back from full screen at $(place_of), not at $first"; }
+# Full screen and back: the window stands where it stood. (twm knows no full screen.)
+if [ "$window_manager" != twm ]; then
+    keys alt+Return
+    what="the window full screen"
+    await window_shown "$title" "$screen"
+    keys alt+Return
+    what="the window back from full screen"
+    await window_shown "$title" 800x600
+    [ "$(place_of)" = "$first" ] || { kill "$pid"; fail "back from full screen at $(place_of), not at $first"; }
+fi
 # Left through Quit on the main menu.
 click 300 462                  # Play
 await_screen MainMenu
