@@ -1,19 +1,26 @@
 #!/bin/sh
-# The window comes back where it stood, under a window manager that frames it (openbox, or the
-# one named, e.g. twm, which tells the programs nothing of its frames): a first start places it;
-# switched to full screen and back and left through Quit, it comes back at the next start, and at
-# the one after, at the same place of the screen; moved by the player, it comes back where it was
-# moved to. The screen is kept at each start in the artifact folder for people to look at.
-# Usage: sh on_xvfb.sh sh zubo_window_place.sh <path of zubo> <artifact folder> [window manager]
+# The window comes back where it stood, under a window manager that frames it: a first start
+# places it; switched to full screen and back (under openbox) and left through Quit, it comes back
+# at the next start, and at the one after, at the same place of the screen; moved by the player,
+# it comes back where it was moved to. The screen is kept at each start in the artifact folder for
+# people to look at.
+# The manager is openbox (it puts a window's frame at the place the window asks for), twm (it
+# does too, but tells the programs nothing of its frames) or client-place (client_place_wm.py:
+# it puts the client area at that place).
+# Usage: sh on_xvfb.sh sh zubo_window_place.sh <path of zubo> <artifact folder> [manager]
 set -u
 zubo=$1
 artifacts=$2
-window_manager=${3:-}
+manager=${3:-openbox}
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 wm=""
 trap '[ -z "$wm" ] || kill "$wm"; rm -rf "$tmp"' EXIT
 . "$here/zubo_run.sh"
+case $manager in
+    twm) window_manager=twm ;;
+    client-place) window_manager="$python $here/client_place_wm.py" ;;
+esac
 mkdir -p "$artifacts"
 zubo_one_player
 start_window_manager
@@ -38,8 +45,8 @@ comes_back_at() {
 
 start_and_note 1_first_start
 first=$place
-# Full screen and back: the window stands where it stood. (twm knows no full screen.)
-if [ "$window_manager" != twm ]; then
+# Full screen and back: the window stands where it stood.
+if [ "$manager" = openbox ]; then
     keys alt+Return
     what="the window full screen"
     await window_shown "$title" "$screen"

@@ -144,6 +144,9 @@ void ToviAppBase::CreateMainWindow() {
                 "SDL could not create the window " + error);
             Exit(kExitFatal);
         }
+        // A new window has no frame yet (the place asked is the frame's): the frame is put
+        // there once the window shows and its manager has framed it.
+        if (!fullScreen) mMainWindow->HoldFramePlace(client.x, client.y);
     } else {
         mMainWindow->Reconfigure(client, style);
     }
@@ -403,12 +406,10 @@ void ToviAppBase::HandleDeferredMessage(const DeferredMessage& m) {
             if (mUrlPending && !mActive) OnUrlOpened(mPendingUrl);
             return;
         case Msg::Move:
-            if (main && mWindowed && mMainWindow && !mMainWindow->IsMinimized()) {
-                int top = 0, left = 0, bottom = 0, right = 0;
-                mMainWindow->FrameSize(top, left, bottom, right);
-                mPreferredX = PointX(m.lParam) - left;
-                mPreferredY = PointY(m.lParam) - top;
-            }
+            // Where the frame stands when the message is handled: the place the message
+            // carries may be older than the frame the manager has put around it since.
+            if (main && mWindowed && mMainWindow && !mMainWindow->IsMinimized())
+                mMainWindow->FramePlace(mPreferredX, mPreferredY);
             return;
         case Msg::Size: {
             if (!main || mQuit) return;

@@ -45,6 +45,7 @@ bool ToviAppBase::LoopStep(bool* updated) {
     if (mDisplay && !mDisplayLost && !mSystemSaverRunning) mDisplay->PresentDirtyPrimary();
     if (mLoopState == LoopState::DrainMessages) {
         DrainWindowMessages();
+        if (mMainWindow) mMainWindow->SettlePlace();
         PlayDemoRecords();
         // A key that asks for a single step has it taken before the messages after it, which
         // then see the frame it drew (a screenshot key pressed right after it saves that frame).

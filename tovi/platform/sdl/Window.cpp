@@ -3,10 +3,58 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <X11/Xatom.h>
+
 #include <cstdlib>
 #include <cstring>
 
 namespace Tovi::Platform {
+
+namespace {
+
+// The X server and window behind an SDL window, when it runs on X11.
+struct X11Window {
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    ::Window root = 0;
+};
+
+bool X11Of(SDL_Window* window, X11Window& x) {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+    x.display = wm.info.x11.display;
+    x.window = wm.info.x11.window;
+    x.root = DefaultRootWindow(x.display);
+    return true;
+}
+
+// Whether the window carries the 32-bit property `name` of at least `count` values; puts the first
+// `count` in `values`.
+bool ReadCardinals(const X11Window& x, ::Window window, const char* name, long* values, unsigned long count) {
+    Atom atom = XInternAtom(x.display, name, True);
+    if (atom == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.display, window, atom, 0, long(count), False, AnyPropertyType, &type, &format, &n,
+                           &after, &data) != Success)
+        return false;
+    const bool found = data && format == 32 && n >= count;
+    if (found)
+        for (unsigned long i = 0; i < count; ++i) values[i] = reinterpret_cast<long*>(data)[i];
+    if (data) XFree(data);
+    return found;
+}
+
+// The frame that the window manager put around the window (_NET_FRAME_EXTENTS: left, right,
+// top, bottom), when it told it.
+bool FrameExtents(const X11Window& x, long (&extents)[4]) {
+    return ReadCardinals(x, x.window, "_NET_FRAME_EXTENTS", extents, 4);
+}
+
+}  // namespace
 
 bool Window::StartVideo(std::string* error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -153,8 +201,103 @@ Window::Rect Window::ClientRect() const {
 
 void Window::FrameSize(int& top, int& left, int& bottom, int& right) const {
     top = left = bottom = right = 0;
+    // Asked of the X server: SDL learns of a new frame only as its events come in.
+    X11Window x;
+    long extents[4];
+    if (X11Of(mWindow, x) && FrameExtents(x, extents)) {
+        left = int(extents[0]);
+        right = int(extents[1]);
+        top = int(extents[2]);
+        bottom = int(extents[3]);
+        return;
+    }
     if (mWindow && SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
+}
+
+void Window::ClientPlace(int& x, int& y) const {
+    x = y = 0;
+    if (!mWindow) return;
+    X11Window xw;
+    ::Window child = 0;
+    if (!X11Of(mWindow, xw) || !XTranslateCoordinates(xw.display, xw.window, xw.root, 0, 0, &x, &y, &child))
+        SDL_GetWindowPosition(mWindow, &x, &y);
+}
+
+void Window::FramePlace(int& x, int& y) const {
+    ClientPlace(x, y);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    FrameSize(top, left, bottom, right);
+    x -= left;
+    y -= top;
+}
+
+bool Window::IsPlacedByManager() const {
+    X11Window x;
+    if (!X11Of(mWindow, x)) return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) != 0;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x.display, x.window, &attributes) || attributes.map_state != IsViewable) return false;
+    long value[4];
+    // A manager that tells its frames has placed the window once it told this one's; one that
+    // does not (or none) has once the window shows. A manager that tells its frames but gives
+    // this window none has placed it once it has taken it into a frame of its own.
+    if (FrameExtents(x, value) || !ReadCardinals(x, x.root, "_NET_SUPPORTING_WM_CHECK", value, 1)) return true;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x.display, x.window, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != x.root;
+}
+
+void Window::HoldFramePlace(int x, int y) {
+    mHold = PlaceHold();
+    mHold.active = mWindow != nullptr;
+    mHold.x = mHold.requestX = x;
+    mHold.y = mHold.requestY = y;
+    mHold.tries = 2;
+}
+
+void Window::SettlePlace() {
+    if (!mHold.active) return;
+    if (!mWindow) {
+        mHold.active = false;
+        return;
+    }
+    if (mHold.wait > 0) {
+        // A request on its way: measured again once the manager has moved the window.
+        int x = 0, y = 0;
+        ClientPlace(x, y);
+        if (x == mHold.clientX && y == mHold.clientY) {
+            if (--mHold.wait == 0) mHold.active = false;  // the manager keeps it where it is
+            return;
+        }
+        mHold.wait = 0;
+    }
+    if (!IsPlacedByManager()) return;
+    int x = 0, y = 0;
+    FramePlace(x, y);
+    if ((x == mHold.x && y == mHold.y) || mHold.tries == 0) {
+        mHold.active = false;
+        return;
+    }
+    mHold.requestX += mHold.x - x;
+    mHold.requestY += mHold.y - y;
+    --mHold.tries;
+    ClientPlace(mHold.clientX, mHold.clientY);
+    mHold.wait = 1000;
+    MoveAsCreated(mHold.requestX, mHold.requestY);
+}
+
+void Window::MoveAsCreated(int x, int y) {
+    // SDL would take its own idea of the frame off the place; the window was created with the
+    // place as it is, and a move asked the same way is shifted by the manager the same way.
+    X11Window xw;
+    if (X11Of(mWindow, xw)) {
+        XMoveWindow(xw.display, xw.window, x, y);
+        XFlush(xw.display);
+    } else {
+        SDL_SetWindowPosition(mWindow, x, y);
+    }
 }
 
 void Window::CaptureMouse(bool capture) {

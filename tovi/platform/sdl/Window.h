@@ -67,8 +67,19 @@ public:
     void SetPosition(int x, int y);
     // The client rectangle on the desktop.
     Rect ClientRect() const;
-    // The frame around the client area (zero where unknown).
+    // The frame around the client area (zero where unknown), as the window manager has it now.
     void FrameSize(int& top, int& left, int& bottom, int& right) const;
+    // Where the frame's top left corner stands on the desktop now: the client area's place
+    // less the frame around it.
+    void FramePlace(int& x, int& y) const;
+    // Keeps the frame of the window just created at (x, y) of the desktop. Window managers
+    // differ in what the place of a new window means (where its frame goes or where its client
+    // area goes), and some tell nothing of their frames: once the manager has framed and placed
+    // the shown window, SettlePlace() compares where the frame landed with (x, y) and moves the
+    // window by the difference, at most twice (a manager shifts each request by the same amount).
+    void HoldFramePlace(int x, int y);
+    // The main loop's part of HoldFramePlace: does nothing once the place is settled.
+    void SettlePlace();
     // Keeps the mouse reporting to the window while a button is held.
     void CaptureMouse(bool capture);
     // Lets the system screen saver and monitor power-off run, or holds them.
@@ -76,8 +87,25 @@ public:
 
 private:
     void ApplyResizing(const Style& style);
+    // Where the client area stands on the desktop now, as the window system has it.
+    void ClientPlace(int& x, int& y) const;
+    // The window is shown and its manager has framed and placed it.
+    bool IsPlacedByManager() const;
+    // Asks for the window at (x, y) as it was created there: the same request.
+    void MoveAsCreated(int x, int y);
 
     SDL_Window* mWindow = nullptr;
+    // The place kept by HoldFramePlace, the last request for it (as a created window's place)
+    // and the client area's place when it was made; tries left, and loop steps left to wait for
+    // the manager to carry a request out.
+    struct PlaceHold {
+        bool active = false;
+        int x = 0, y = 0;
+        int requestX = 0, requestY = 0;
+        int clientX = 0, clientY = 0;
+        int tries = 0;
+        int wait = 0;
+    } mHold;
 };
 
 }  // namespace Tovi::Platform
