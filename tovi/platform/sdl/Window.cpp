@@ -142,14 +142,13 @@ void Window::Reconfigure(const Rect& client, const Style& style) {
 }
 
 bool Window::HasDirectRendering() const {
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    if (!mWindow || !SDL_GetWindowWMInfo(mWindow, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+    X11Window x;
+    if (!X11Of(mWindow, x)) return false;
     const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     if (software && *software && std::strcmp(software, "0") != 0) return false;
     int opcode = 0, event = 0, error = 0;
     for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
-        if (XQueryExtension(wm.info.x11.display, name, &opcode, &event, &error)) return true;
+        if (XQueryExtension(x.display, name, &opcode, &event, &error)) return true;
     return false;
 }
 
