@@ -31,6 +31,7 @@
 #include "tools/levels/Workers.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
+#include "support/SanitizerShare.h"
 #include "tovi/platform/Paths.h"
 #include "tests/support/QuietBoardHost.h"
 
@@ -72,9 +73,11 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     ASSERT_GE(entries.size(), 59u);
     int hidden = 0;
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
-    // The checks side by side on the builder's workers, each level on its own.
+    // The checks side by side on the builder's workers, each level on its own (under the
+    // sanitizers, a quarter of the levels: see SanitizerShare.h).
     const std::vector<std::string> problems =
         Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
+            if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
             return Levels::CheckLevel(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base);
         });
     // Each level with its likeness.
@@ -260,15 +263,18 @@ TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
     Levels::ShotAuditOptions options;
     options.aims = 150;
-    // Side by side on the builder's workers, each level on its own.
+    // Side by side on the builder's workers, each level on its own (under the sanitizers, a
+    // quarter of the levels).
     const std::vector<std::string> results =
         Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
+            if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
             return Levels::AuditShots(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base,
                                       options)
                 .Bytes();
         });
     int shots = 0, rested = 0, timerEnded = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
+        if (!ZuboTest::InSanitizerShare(i, 4)) continue;
         SCOPED_TRACE(entries[i].name);
         const Levels::ShotAuditResult r = Levels::ShotAuditResult::FromBytes(results[i]);
         EXPECT_EQ(r.unended, 0);
