@@ -174,13 +174,14 @@ TEST(HTTPTransferLoopback, SilentServerEndsWithTheIdleTimeout) {
 }
 
 TEST(HTTPTransferLoopback, AHeaderSentAByteAtATimeIsNotIdle) {
-    // One header line that takes more than the idle time to come, each byte well within it.
+    // One header line that takes more than the idle time to come, each byte well within it (a
+    // hundredth of it, so that a busy machine's late wake-ups stay within it too).
     std::vector<LoopbackServer::Piece> trickle{{"HTTP/1.0 200 OK\r\nX-Slow: "}};
-    for (int i = 0; i < 120; ++i) trickle.push_back({"y", 20});
+    for (int i = 0; i < 150; ++i) trickle.push_back({"y", 20});
     trickle.push_back({"\r\nContent-Length: 4\r\n\r\nbody"});
     LoopbackServer server(trickle);
     HTTPTransfer t;
-    t.SetIdleTimeout(1000);
+    t.SetIdleTimeout(2000);
     t.SetDeadline(3600 * 1000);
     t.Get(server.Base());
     t.WaitForDone();
