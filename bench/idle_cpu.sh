@@ -25,6 +25,10 @@
 #   ZUBO_IDLE_SCENE=editor bench/idle_cpu.sh build/idle_menu
 # With ZUBO_IDLE_ON_X=1 the game draws on the X server of $DISPLAY instead, for
 # example on a virtual one: sh tests/e2e/on_xvfb.sh bench/idle_cpu.sh ...
+# Both programs run on the cores the script is given (taskset -c N shares one between
+# them); with ZUBO_IDLE_PEER_CPUS the yardstick runs on those cores instead, so that
+# neither program wakes to caches and address translations the other has just taken
+# over (on a virtual machine that sharing alone can add half to the game's sound threads).
 # Usage: bench/idle_cpu.sh [path of zubo] [seconds] [busy loops under load] [seconds to settle]
 set -eu
 zubo=${1:-build/zubo}
@@ -74,19 +78,22 @@ now_ns() {
     date +%s%N
 }
 
+# The yardstick's cores (taskset, when ZUBO_IDLE_PEER_CPUS names them).
+peer_on=""
+[ -n "${ZUBO_IDLE_PEER_CPUS:-}" ] && peer_on="taskset -c $ZUBO_IDLE_PEER_CPUS"
 "$zubo" >"$tmp/out" 2>"$tmp/log" &
 zubo_pid=$!
 pids="$zubo_pid"
 sleep "$settle" # start-up is not idle time
 if [ "$silent" = 1 ]; then
-    "$bench/idle_peer" &
+    $peer_on "$bench/idle_peer" &
 else
     # The song the game plays (bench/IdleMenu.cpp says; the game's own program
     # plays the title song behind its loading screen).
     song=$(sed -n 's/^music: //p' "$tmp/out" | tail -n 1)
     [ -n "$song" ] || song=music/1.mp3
     [ "$song" = none ] && song=- || song=$(dirname "$zubo")/data/$song
-    "$bench/sound_peer" "$song" 2>/dev/null &
+    $peer_on "$bench/sound_peer" "$song" 2>/dev/null &
 fi
 peer_pid=$!
 pids="$pids $peer_pid"
@@ -125,7 +132,7 @@ pids="$pids$loops"
 sleep 0.5
 measure load
 # The row of docs/benchmarks.md.
-command="${ZUBO_IDLE_SILENT:+ZUBO_IDLE_SILENT=1 }${ZUBO_IDLE_SCENE:+ZUBO_IDLE_SCENE=$ZUBO_IDLE_SCENE }${ZUBO_IDLE_ON_X:+ZUBO_IDLE_ON_X=1 }bench/idle_cpu.sh $zubo"
+command="${ZUBO_IDLE_PEER_CPUS:+ZUBO_IDLE_PEER_CPUS=$ZUBO_IDLE_PEER_CPUS }${ZUBO_IDLE_SILENT:+ZUBO_IDLE_SILENT=1 }${ZUBO_IDLE_SCENE:+ZUBO_IDLE_SCENE=$ZUBO_IDLE_SCENE }${ZUBO_IDLE_ON_X:+ZUBO_IDLE_ON_X=1 }bench/idle_cpu.sh $zubo"
 awk -v what="${ZUBO_IDLE_SCENE:-$(basename "$zubo")}" -v x="${ZUBO_IDLE_ON_X:+ on X}" -v command="$command" -v silent="$silent" '
     BEGIN { names["idle_menu"] = names["menu"] = "the main menu"; names["zubo"] = "the loading screen offering Play"
             names["newplayer"] = "a new player'"'"'s name entry"; names["character"] = "the Choose Character dialog over a level"
