@@ -42,7 +42,7 @@ for copy in $copies; do
 done
 for n in 2 3 4; do
     await_dialog "Replay Load Error" "$n"
-    move 20 20             # each message's OK comes under the pointer: reached anew, as a hand does
+    point 20 20            # each message's OK comes under the pointer: reached anew, as a hand does
     press_reported OK
     await_closed "Replay Load Error"
 done
