@@ -40,11 +40,16 @@ for copy in $copies; do
     await_end "$copy"
     wait "$copy" || fail "a second copy ended with $?"
 done
+# Each message is the same dialog, and the next comes to rest soon after the one before closes:
+# the wait is for the nth close, not for no message open (which the next one would hold up).
+closes() { count "Dialog [0-9]* \"Replay Load Error\" closed"; }
+closed_reach() { [ "$(closes)" -ge "$1" ]; }
 for n in 2 3 4; do
     await_dialog "Replay Load Error" "$n"
     point 20 20            # each message's OK comes under the pointer: reached anew, as a hand does
     press_reported OK
-    await_closed "Replay Load Error"
+    what="the close of message $n, \"Replay Load Error\" (closes so far: $(closes))"
+    await closed_reach "$n"
 done
 zubo_close
 for n in 1 2 3; do
