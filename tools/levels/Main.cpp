@@ -8,6 +8,8 @@
 //                                 colour the rules deal and the oranges it fixes
 //   levels OUTDIR --jobs N        checks the levels on N processes (by default one a usable
 //                                 processor); the results are the same for any N
+//   levels OUTDIR --only A,B      checks, audits and paints only the levels named (every level is
+//                                 still made and written), for work on a few levels at a time
 //
 // A level that fails a check stops the build with the level's name and the reason; so do two levels
 // that share too many objects (Likeness). Either way the builder prints which two levels share the
@@ -43,8 +45,16 @@ namespace {
 using Tovi::CountedRef;
 using Tovi::PhysObj;
 
+// The oranges the rules give a level on each start.
+constexpr int kOrangesDealt = 25;
+
+// Whether the level is among those named by --only (all when none are).
+bool Chosen(const std::string& only, const std::string& name) {
+    return only.empty() || only.find("," + name + ",") != std::string::npos;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS] [--jobs N]\n");
+    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS] [--jobs N] [--only NAME,...]\n");
     return 2;
 }
 
@@ -179,7 +189,7 @@ void Unpack(const std::string& packed, Levels::ShotAuditResult& audit, std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, sheetPath;
+    std::string outDir, sheetPath, only;
     int auditAims = 0, jobs = Levels::UsableProcessors();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
@@ -189,6 +199,9 @@ int main(int argc, char** argv) {
             if (++i >= argc || (auditAims = std::atoi(argv[i])) <= 0) return Usage();
         } else if (std::strcmp(argv[i], "--jobs") == 0) {
             if (++i >= argc || (jobs = std::atoi(argv[i])) <= 0) return Usage();
+        } else if (std::strcmp(argv[i], "--only") == 0) {
+            if (++i >= argc) return Usage();
+            only = std::string(",") + argv[i] + ",";
         } else if (argv[i][0] == '-' || !outDir.empty()) {
             return Usage();
         } else {
@@ -224,11 +237,12 @@ int main(int argc, char** argv) {
         const std::vector<std::string> results = Levels::RunOnWorkers(int(levels.size()), jobs, [&](int i) {
             const Levels::LevelEntry& entry = entries[size_t(i)];
             const Made& made = levels[size_t(i)];
+            Levels::ShotAuditResult audit;
+            if (!Chosen(only, entry.name)) return Pack(audit, {});
             Tovi::GetPlayFieldState().objectCounter = objectNumbers;
             std::vector<CountedRef<PhysObj>> level, ownBase;
             Tovi::LevelFile::Read(made.bytes, level);
             Tovi::LevelFile::Read(baseBytes, ownBase);
-            Levels::ShotAuditResult audit;
             const std::string problem = Levels::CheckLevel(level, ownBase);
             if (!problem.empty()) return Pack(audit, problem);
             if (entry.theme >= 0) {
@@ -254,7 +268,7 @@ int main(int argc, char** argv) {
                 fine = false;
                 continue;
             }
-            if (auditAims == 0) continue;
+            if (auditAims == 0 || !Chosen(only, entries[i].name)) continue;
             int pegs = 0, variable = 0, oranges = 0;
             for (const auto& object : levels[i].objects) {
                 if (!object->pegInfo) continue;
@@ -262,9 +276,13 @@ int main(int argc, char** argv) {
                 variable += object->pegInfo->variable;
                 oranges += !object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal;
             }
-            std::printf("%-14s pegs %3d variable %3d fixed oranges %2d shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
+            // What two deals of the level share on average, in percent of its oranges: the fixed
+            // ones, and of the dealt ones each peg's chance to be dealt orange twice.
+            const double dealt = std::max(0, kOrangesDealt - oranges);
+            const double kept = 100.0 * (oranges + (variable > 0 ? dealt * dealt / variable : 0)) / kOrangesDealt;
+            std::printf("%-14s pegs %3d variable %3d fixed oranges %2d kept %4.1f %% shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
                         "silent %4d wedged %d\n",
-                        entries[i].name.c_str(), pegs, variable, oranges, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
+                        entries[i].name.c_str(), pegs, variable, oranges, kept, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
                         r.deepSteps, double(r.deepest), r.silentPasses, r.wedgedFast);
             total.Add(r);
         }
