@@ -417,7 +417,8 @@ TEST_P(ChallengeCards, EveryLevelOfEachCardsRunPlaysAsItsTextSays) {
             }
 
             // The counts: the balls left over are carried on where the card gives balls in all.
-            const int oranges = card.oranges.empty() ? 25 : card.oranges[std::min(i, card.oranges.size() - 1)];
+            const int oranges =
+                card.oranges.empty() ? 25 : card.oranges[std::min(i, card.oranges.size() - 1)];
             EXPECT_EQ(int(rules.orangePegs.size()), oranges) << "orange pegs";
             const int normal = rules.duel ? 5 : 10;
             EXPECT_EQ(rules.balls[0], card.balls == 0 ? normal : i == 0 ? card.balls : ballsLeft) << "balls";
