@@ -122,27 +122,28 @@ void ShadedShape::Paint(const std::vector<Vector2>& outline, uint32_t rgb) {
     const float red = float((rgb >> 16) & 0xFF), green = float((rgb >> 8) & 0xFF), blue = float(rgb & 0xFF);
     // A colour's top byte is its opacity, 0 counting as opaque.
     const float opacity = (rgb >> 24) == 0 ? 255.0f : float(rgb >> 24);
-    // Lighter at the top of the shape and darker at its bottom; the highlight along the top and
-    // the rim (tuning values).
-    const float topLight = M(1.15f), bottomDark = M(0.72f);
-    const float highlight = M(0.6f), highlightDepth = M(0.45f), highlightMost = M(8.0f);
-    const float rimDark = M(0.5f), rimWidth = M(1.5f);
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    // The pegs' gloss (tuning values): the body lighter at the top and darker at the bottom and a
+    // little towards the right; a dark rim; a white streak down from the top, set in from the edge,
+    // fading as it goes; and a bright spot at its upper left.
+    const float topLight = M(0.25f), bottomDark = M(0.35f), sideDark = M(0.12f);
+    const float rimDark = M(0.6f), rimOpacity = M(0.9f), rimWidth = M(1.3f);
+    const float streakInset = M(2.0f), streakTop = M(0.6f), streakBottom = M(0.08f), streakMost = M(10.0f);
+    const float spotShare = M(0.08f), spotLeft = M(0.3f);
+    const float spotRadius = std::clamp(std::min(maxX - minX, maxY - minY) * spotShare, 1.0f, 2.2f);
+    const float spotReach = spotRadius * 1.6f;
+
+    // Per pixel: the distance of its centre from the outline, and the run of the shape down its
+    // column that it lies in (the nearest one for an edge pixel whose centre lies outside).
+    std::vector<float> distance(cover.size(), 0.0f), runTop(cover.size(), 0.0f),
+        runBottom(cover.size(), 0.0f);
     std::vector<float> ys;
     for (int x = 0; x < w; ++x) {
         const float cx = float(ox + x) + 0.5f;
         Crossings(outline, cx, false, ys);
         for (int y = 0; y < h; ++y) {
-            const float coverage = std::min(cover[size_t(y) * size_t(w) + size_t(x)], 1.0f);
-            uint32_t& pixel = pixels[size_t(y) * size_t(w) + size_t(x)];
-            const float under = shadow[size_t(y) * size_t(w) + size_t(x)] * opacity / 255;
-            if (coverage <= 0) {
-                pixel = uint32_t(std::lround(under * 255)) << 24;
-                continue;
-            }
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (cover[i] <= 0) continue;
             const float cy = float(oy + y) + 0.5f;
-            // The run of the shape down this column that the pixel lies in (the nearest one for an
-            // edge pixel whose centre lies outside).
             float top = float(oy), bottom = float(oy + h);
             for (size_t k = 0; k + 1 < ys.size(); k += 2) {
                 if (cy < ys[k] - 1 || cy > ys[k + 1] + 1) continue;
@@ -150,32 +151,84 @@ void ShadedShape::Paint(const std::vector<Vector2>& outline, uint32_t rgb) {
                 bottom = ys[k + 1];
                 break;
             }
-            const float depth = std::max(cy - top, 0.0f);
-            const float t = std::clamp(depth / std::max(bottom - top, 1.0f), 0.0f, 1.0f);
-            float light = topLight + (bottomDark - topLight) * t;
-            float r = std::min(red * light, 255.0f), gr = std::min(green * light, 255.0f),
-                  b = std::min(blue * light, 255.0f);
-            const float band = std::clamp((bottom - top) * highlightDepth, 1.5f, highlightMost);
-            if (depth < band) {
-                const float u = 1 - depth / band;
-                const float shine = highlight * u * std::sqrt(u);
-                r += (255 - r) * shine;
-                gr += (255 - gr) * shine;
-                b += (255 - b) * shine;
+            runTop[i] = top;
+            runBottom[i] = bottom;
+            distance[i] = DistanceToOutline(outline, Vector2(cx, cy));
+        }
+    }
+    // How far the streak reaches below the top of a run of the given height (0: none).
+    const auto streakDepth = [&](float run) {
+        return std::clamp((run - 2 * streakInset) * 0.48f, 0.0f, streakMost);
+    };
+    // The spot: in the streak, whole inside the shape, nearest a point a little way along its top.
+    const Vector2 aim(minX + (maxX - minX) * spotLeft, minY);
+    Vector2 spot;
+    float spotMiss = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (cover[i] < 1 || distance[i] < streakInset + spotReach) continue;
+            const Vector2 c(float(ox + x) + 0.5f, float(oy + y) + 0.5f);
+            const float down = c.y - runTop[i] - streakInset;
+            if (down < spotRadius || down > streakDepth(runBottom[i] - runTop[i])) continue;
+            const float miss = (c - aim).Length();
+            if (spotMiss < 0 || miss < spotMiss) {
+                spotMiss = miss;
+                spot = c;
             }
-            const float rim = std::clamp(rimWidth - DistanceToOutline(outline, Vector2(cx, cy)), 0.0f, 1.0f);
-            light = 1 - rimDark * rim;
-            r *= light;
-            gr *= light;
-            b *= light;
+        }
+
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const float coverage = std::min(cover[i], 1.0f);
+            uint32_t& pixel = pixels[i];
+            const float under = shadow[i] * opacity / 255;
+            if (coverage <= 0) {
+                pixel = uint32_t(std::lround(under * 255)) << 24;
+                continue;
+            }
+            const Vector2 c(float(ox + x) + 0.5f, float(oy + y) + 0.5f);
+            const float run = runBottom[i] - runTop[i];
+            const float depth = std::max(c.y - runTop[i], 0.0f);
+            const float t = std::clamp(depth / std::max(run, 1.0f), 0.0f, 1.0f);
+            const float across = std::clamp((c.x - minX) / std::max(maxX - minX, 1.0f), 0.0f, 1.0f);
+            // The body: towards white at the top, towards black at the bottom and the right.
+            const float lighten = t < 0.5f ? topLight * (1 - 2 * t) : 0.0f;
+            const float darken = (t > 0.5f ? bottomDark * (2 * t - 1) : 0.0f) + sideDark * across;
+            float rgbOut[3] = {red, green, blue};
+            for (float& v : rgbOut) v = (v + (255 - v) * lighten) * (1 - std::min(darken, 1.0f));
+            // The streak, set in from the edge, fading downwards, with soft ends.
+            const float reach = streakDepth(run);
+            const float down = depth - streakInset;
+            if (reach >= 1 && down > -0.5f && down < reach + 0.5f) {
+                const float u = std::clamp(down / reach, 0.0f, 1.0f);
+                const float soft = std::clamp(down + 0.5f, 0.0f, 1.0f) *
+                                   std::clamp(reach - down + 0.5f, 0.0f, 1.0f) *
+                                   std::clamp(distance[i] - streakInset + 0.5f, 0.0f, 1.0f);
+                const float shine = (streakTop + (streakBottom - streakTop) * u) * soft;
+                for (float& v : rgbOut) v += (255 - v) * shine;
+            }
+            // The spot: white at its heart, gone at its reach.
+            if (spotMiss >= 0) {
+                const float d = (c - spot).Length() / spotReach;
+                const float shine = d < 0.3f ? 1.0f : d < 1 ? 1.0f - (d - 0.3f) / 0.7f : 0.0f;
+                for (float& v : rgbOut) v += (255 - v) * shine;
+            }
+            // The rim: the body's colour darkened, over the outermost pixels.
+            const float rim = std::clamp(rimWidth - distance[i] + 0.5f, 0.0f, 1.0f) * rimOpacity;
+            const float rimColour[3] = {red * (1 - rimDark), green * (1 - rimDark), blue * (1 - rimDark)};
+            for (int k = 0; k < 3; ++k) rgbOut[k] += (rimColour[k] - rgbOut[k]) * rim;
             // The shape over its shadow.
             const float alpha = coverage * opacity / 255;
             const float total = alpha + under * (1 - alpha);
             const float keep = alpha / total;
-            pixel = uint32_t(std::lround(total * 255)) << 24 | uint32_t(std::lround(r * keep)) << 16 |
-                    uint32_t(std::lround(gr * keep)) << 8 | uint32_t(std::lround(b * keep));
+            pixel = uint32_t(std::lround(total * 255)) << 24 |
+                    uint32_t(std::lround(std::min(rgbOut[0], 255.0f) * keep)) << 16 |
+                    uint32_t(std::lround(std::min(rgbOut[1], 255.0f) * keep)) << 8 |
+                    uint32_t(std::lround(std::min(rgbOut[2], 255.0f) * keep));
         }
-    }
     mPicture.reset(TOVI_NEW MemoryImage());
     mPicture->SetPixels(pixels.data(), w, h, true);
     mOffsetX = ox;

@@ -11,9 +11,10 @@ namespace Tovi {
 class Graphics;
 class MemoryImage;
 
-// The glossy look of a solid polygon of one colour, as the pegs have it: lit from above, lighter
-// towards the top of the shape with a soft highlight along its upper edges, darker towards its
-// bottom, with a darker rim and smooth edges. The picture is painted for the outline about its
+// The glossy look of a solid polygon of one colour, as the pegs have it: lit from the upper left,
+// lighter towards the top of the shape and darker towards its bottom, with a dark rim, a white
+// streak set in from its upper edges that fades downwards, a bright spot at the streak's upper left,
+// and smooth edges. The picture is painted for the outline about its
 // pivot and kept until the outline turns or changes; moving it along draws the same picture.
 class ShadedShape {
 public:

@@ -1,5 +1,7 @@
 // A contact sheet of levels: each level's thumbnail (its background and its objects) with its
-// name, so that all layouts can be judged on one page.
+// name, so that all layouts can be judged on one page. The solid pieces are drawn by the game's own
+// drawing, shaded as the board shows them; pegs are marked by the colour the level fixes (orange
+// only where it fixes an orange), the launcher and other pictured objects by their outline.
 #pragma once
 
 #include <string>

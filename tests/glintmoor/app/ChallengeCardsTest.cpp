@@ -1,8 +1,8 @@
-// Every challenge card keeps its word: each challenge is started as the player starts it, from the
-// challenge screen of the built game, and its first level, played through the rules, gives what the
-// card's text says: the level (or the level picker, for a card that lets the player choose), the
-// orange pegs, balls, lives, opponent and target. The levels after the first are checked against
-// the card in the challenge's list.
+// Every challenge card keeps its word on every level of its run: each challenge is started as the
+// player starts it, from the challenge screen of the built game, and played on through the rules
+// level by level, each one won and left by the end-of-level dialog's button; every level gives what
+// the card's text says: the level (or the level picker, for a card that lets the player choose),
+// the orange pegs, the balls (those left over carried on), lives, opponent and target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +13,12 @@
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "glintmoor/playfield/TrophyPage.h"
 #include "glintmoor/playfield/TrophyInfo.h"
+#include "glintmoor/screens/ContinueDialog.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/LevelScreen.h"
 #include "glintmoor/screens/MainMenu.h"
@@ -54,7 +56,7 @@ struct Card {
     const char* text;  // the card's description, word for word
     std::vector<Level> run;
     std::vector<Opponent> opponents = {};  // by level, the last one for the levels after
-    int oranges = 0;                       // 0: the card names no count
+    std::vector<int> oranges = {};         // by level, the last one for the levels after; none: 25
     int balls = 0;                         // 0: the normal number
     int lives = 1;
     int score = 0;          // the score to beat; 0: none
@@ -110,7 +112,7 @@ const std::vector<Page>& Pages() {
           {.label = "Light Load",
            .text = "Clear a level that has only fifteen orange pegs.",
            .run = {kAny},
-           .oranges = 15}}},
+           .oranges = {15}}}},
         {"Sharp Shooter",
          {{.label = "Lake Record",
            .text = "Score 80,000 points on Lily Pads.",
@@ -173,9 +175,9 @@ const std::vector<Page>& Pages() {
            .run = {OfStage("snow"), OfStage("snow"), OfStage("snow"), OfStage("snow"), OfStage("snow")},
            .lives = 3},
           {.label = "Hot Trek",
-           .text = "Clear three volcano levels with 20 balls in all: the first has only fifteen orange pegs.",
+           .text = "Clear three volcano levels with 20 balls in all and only fifteen orange pegs on each.",
            .run = {OfStage("volcano"), OfStage("volcano"), OfStage("volcano")},
-           .oranges = 15,
+           .oranges = {15},
            .balls = 20},
           {.label = "Clean Sweep",
            .text = "Clear two levels completely with two lives.",
@@ -232,7 +234,7 @@ const std::vector<Page>& Pages() {
           {.label = "Heavy Load",
            .text = "Clear a level that has forty orange pegs.",
            .run = {kAny},
-           .oranges = 40}}},
+           .oranges = {40}}}},
         {"Master Class II",
          {{.label = "Grand Duel",
            .text = "Beat three masters in a row.",
@@ -269,6 +271,11 @@ protected:
     TrophyScreen& ChallengePage(int page) {
         app.AtMainMenu();
         app.ClickCentre(app.mMainMenu->mChallengeButton);
+        // The challenge left part-way before is offered to go on with: the player starts anew.
+        if (auto* offer = dynamic_cast<ContinueDialog*>(app.GetDialog(ContinueDialog::kDialogId))) {
+            EXPECT_TRUE(app.RunUntil([&] { return !offer->IsSliding(); }));
+            app.ClickCentre(offer->mRestartButton);
+        }
         app.Updates(kSlideUpdates);
         TrophyScreen& screen = *app.mTrophyScreen;
         while (screen.mPageIndex != page) app.ClickCentre(screen.mNextButton);
@@ -299,7 +306,7 @@ protected:
     FlowApp app;
 };
 
-TEST_P(ChallengeCards, EachCardsFirstLevelPlaysAsItsTextSays) {
+TEST_P(ChallengeCards, EveryLevelOfEachCardsRunPlaysAsItsTextSays) {
     const Page& page = Pages()[GetParam()];
     for (const Card& card : page.cards) {
         SCOPED_TRACE(card.label);
@@ -310,6 +317,11 @@ TEST_P(ChallengeCards, EachCardsFirstLevelPlaysAsItsTextSays) {
             if (s.challenge && s.challenge->mLabel == card.label) challenge = s.challenge;
         ASSERT_NE(challenge, nullptr) << "not on the page " << page.name;
         EXPECT_EQ(challenge->mDesc, card.text);
+        ASSERT_EQ(challenge->mLevels.size(), card.run.size());
+        EXPECT_EQ(challenge->mScoreReq, card.score) << "score";
+        if (card.run.size() > 1) {
+            EXPECT_EQ(!challenge->mScoreReset, card.carries) << "score carried over";
+        }
 
         bool pickerOpened = false;
         const LevelInfo* picked = Start(screen, card, pickerOpened);
@@ -317,21 +329,41 @@ TEST_P(ChallengeCards, EachCardsFirstLevelPlaysAsItsTextSays) {
         ASSERT_NE(app.mBoard, nullptr);
         Board& board = *app.mBoard;
         LogicMgr& rules = *board.logicMgr;
-        // Past the pegs' intro: at the first aim, or at the coin toss of a duel.
-        ASSERT_TRUE(ZuboTest::RunUntil(app, [&] {
-            return rules.state == LogicMgr::kStateAiming || rules.state == LogicMgr::kStateCoinFlip;
-        }));
-        ASSERT_EQ(board.challenge, challenge);
-
-        // The level.
-        const LevelInfo* played = app.mStageMgr.FindLevel(board.LevelName());
-        ASSERT_NE(played, nullptr) << board.LevelName();
-        ASSERT_EQ(challenge->mLevels.size(), card.run.size());
+        // What the player leaves over at the end of each level: balls and score.
+        int ballsLeft = 0, scoreLeft = 0;
         for (size_t i = 0; i < card.run.size(); ++i) {
-            const Level& promised = card.run[i];
             const std::string& entry = challenge->mLevels[i];
-            const LevelInfo* named = i == 0 ? played : app.mStageMgr.FindLevel(entry);
             SCOPED_TRACE("level " + std::to_string(i + 1) + " " + entry);
+            if (i > 0) {
+                // The player wins the level before (clears its goal, outscores the computer in a
+                // duel) with a few balls left, and goes on from the end-of-level dialog.
+                ballsLeft = 3 + int(i);
+                scoreLeft = std::max(rules.score[1] + 1, 20000 * int(i));
+                rules.balls[0] = ballsLeft;
+                rules.score[0] = scoreLeft;
+                rules.orangePegs.clear();
+                if (rules.clearAllGoal) rules.otherPegs.clear();
+                rules.EndLevel();
+                EndLevelDialog& dialog = *board.endLevelDialog;
+                ASSERT_TRUE(ZuboTest::RunUntil(app, [&] {
+                    dialog.FinishSlide();
+                    return dialog.IsShown() && !dialog.IsSliding();
+                })) << "the end-of-level dialog";
+                // A level won moves on with Yes; after a level whose score carries over, No plays on.
+                ASSERT_TRUE(dialog.ResultKind() == 5 || dialog.ResultKind() == 4) << dialog.ResultKind();
+                dialog.OnButtonRelease(dialog.ResultKind() == 5 ? Dialog::kYesButton : Dialog::kNoButton);
+            }
+            // Past the pegs' intro: at the first aim, or at the coin toss of a duel.
+            ASSERT_TRUE(ZuboTest::RunUntil(app, [&] {
+                return rules.state == LogicMgr::kStateAiming || rules.state == LogicMgr::kStateCoinFlip;
+            })) << "the level's first aim";
+            ASSERT_EQ(board.challenge, challenge);
+            ASSERT_EQ(board.challengeLevelIndex, int(i));
+
+            // The level.
+            const LevelInfo* played = app.mStageMgr.FindLevel(board.LevelName());
+            ASSERT_NE(played, nullptr) << board.LevelName();
+            const Level& promised = card.run[i];
             switch (promised.place) {
                 case Place::kAny:
                     break;
@@ -340,71 +372,60 @@ TEST_P(ChallengeCards, EachCardsFirstLevelPlaysAsItsTextSays) {
                     break;
                 case Place::kRandomHard:
                     EXPECT_EQ(entry, "rand2");
-                    if (i == 0) {
-                        EXPECT_FALSE(played->mExcluded);
-                    }
+                    EXPECT_FALSE(played->mExcluded);
                     break;
                 case Place::kPicked:
                     EXPECT_EQ(entry, "pick");
-                    if (i == 0) {
-                        EXPECT_EQ(played, picked);
-                    }
+                    EXPECT_EQ(played, picked);
                     break;
                 case Place::kTitled:
-                    ASSERT_NE(named, nullptr);
-                    EXPECT_EQ(named->mTitle, promised.where);
+                    EXPECT_EQ(played->mTitle, promised.where);
                     break;
                 case Place::kStage:
-                    ASSERT_NE(named, nullptr);
-                    EXPECT_EQ(named->mName.rfind(std::string(promised.where) + "_", 0), 0u);
+                    EXPECT_EQ(played->mName.rfind(std::string(promised.where) + "_", 0), 0u);
                     break;
                 case Place::kLastLevel: {
                     const StageInfo* last = app.mStageMgr.GetStage(app.mStageMgr.GetStageCount() - 1);
-                    EXPECT_EQ(named, last->GetLevel(4));
+                    EXPECT_EQ(played, last->GetLevel(4));
                     break;
                 }
             }
-        }
 
-        // The opponents: the first in the rules, the rest in the list.
-        EXPECT_EQ(rules.duel, !card.opponents.empty());
-        EXPECT_EQ(rules.computerPlayer[1], !card.opponents.empty());
-        for (size_t i = 0; i < card.run.size() && !card.opponents.empty(); ++i) {
-            const Opponent& promised = card.opponents[std::min(i, card.opponents.size() - 1)];
-            const TrophyInfo::Opponent* opponent = challenge->GetOpponent(int(i));
-            ASSERT_NE(opponent, nullptr);
-            const std::string name = promised.name;
-            if (name == "None") {
-                EXPECT_EQ(opponent->character, TrophyInfo::kNoOpponent);
-                continue;
+            // The opponent, in the list and in the rules.
+            const Opponent* opponent =
+                card.opponents.empty() ? nullptr : &card.opponents[std::min(i, card.opponents.size() - 1)];
+            if (opponent && std::string(opponent->name) == "None") {
+                ASSERT_NE(challenge->GetOpponent(int(i)), nullptr);
+                EXPECT_EQ(challenge->GetOpponent(int(i))->character, TrophyInfo::kNoOpponent);
+                opponent = nullptr;
             }
-            EXPECT_EQ(opponent->skill, promised.skill);
-            if (name == "Rand") {
-                EXPECT_EQ(opponent->character, TrophyInfo::kRandomOpponent);
-            } else {
-                EXPECT_EQ(app.mCharacterMgr.GetName(opponent->character), name);
-            }
-            if (i == 0) {
+            EXPECT_EQ(rules.duel, opponent != nullptr) << "a duel";
+            EXPECT_EQ(rules.computerPlayer[1], opponent != nullptr);
+            if (opponent) {
+                const TrophyInfo::Opponent* listed = challenge->GetOpponent(int(i));
+                ASSERT_NE(listed, nullptr);
+                EXPECT_EQ(listed->skill, opponent->skill);
                 // The computer searches deeper on hard, and deepest on master.
                 constexpr int kSearch[] = {0, 1, 10};
-                EXPECT_EQ(rules.computerSkill[1], kSearch[promised.skill]);
-                if (name != "Rand") {
-                    EXPECT_EQ(app.mCharacterMgr.GetName(rules.character[1]), name);
+                EXPECT_EQ(rules.computerSkill[1], kSearch[opponent->skill]);
+                if (std::string(opponent->name) == "Rand") {
+                    EXPECT_EQ(listed->character, TrophyInfo::kRandomOpponent);
+                } else {
+                    EXPECT_EQ(app.mCharacterMgr.GetName(listed->character), opponent->name);
+                    EXPECT_EQ(app.mCharacterMgr.GetName(rules.character[1]), opponent->name);
                 }
             }
-        }
 
-        // The counts and the target.
-        if (card.oranges > 0) {
-            EXPECT_EQ(int(rules.orangePegs.size()), card.oranges) << "orange pegs";
+            // The counts: the balls left over are carried on where the card gives balls in all.
+            const int oranges =
+                card.oranges.empty() ? 25 : card.oranges[std::min(i, card.oranges.size() - 1)];
+            EXPECT_EQ(int(rules.orangePegs.size()), oranges) << "orange pegs";
+            const int normal = rules.duel ? 5 : 10;
+            EXPECT_EQ(rules.balls[0], card.balls == 0 ? normal : i == 0 ? card.balls : ballsLeft) << "balls";
+            EXPECT_EQ(board.challengeLives, card.lives) << "lives";
+            EXPECT_EQ(rules.score[0], i > 0 && card.carries ? scoreLeft : 0) << "score at the start";
+            EXPECT_EQ(rules.clearAllGoal, card.clearAll) << "every peg";
         }
-        EXPECT_EQ(rules.balls[0], card.balls > 0 ? card.balls : rules.duel ? 5 : 10) << "balls";
-        EXPECT_EQ(board.challengeLives, card.lives) << "lives";
-        EXPECT_EQ(challenge->mScoreReq, card.score) << "score";
-        if (card.run.size() > 1) {
-            EXPECT_EQ(!challenge->mScoreReset, card.carries) << "score carried over";
-        }
-        EXPECT_EQ(rules.clearAllGoal, card.clearAll) << "every peg";
     }
 }
 

@@ -23,17 +23,21 @@ int Alpha(uint32_t c) {
     return int(c >> 24);
 }
 
-TEST(ShadedShape, ASolidSlabIsLitFromAboveWithARimAndAShadow) {
-    MemoryImage canvas(nullptr);
+// A slab 40 wide and 20 high from (30, 40), as the level builder makes one, drawn by itself on a
+// clear canvas of 100 x 100.
+void DrawSlab(MemoryImage& canvas) {
     canvas.SetSize(100, 100);
     canvas.ClearPixels();
     Graphics g(&canvas);
-    // A slab 40 wide and 20 high from (30, 40), as the level builder makes one.
     CountedRef<Poly> slab(Poly::PolyFromRect(30, 40, 40, 20));
     slab->solidColor = 0x806040;
     slab->Draw(g);
-    const uint32_t* pixels = canvas.GetPixels();
-    const auto at = [&](int x, int y) { return pixels[y * 100 + x]; };
+}
+
+TEST(ShadedShape, ASolidSlabIsLitFromAboveWithARimAndAShadow) {
+    MemoryImage canvas(nullptr);
+    DrawSlab(canvas);
+    const auto at = [&](int x, int y) { return canvas.GetPixels()[y * 100 + x]; };
     const int colour = Luma(0x806040);
 
     EXPECT_EQ(Alpha(at(50, 50)), 255);
@@ -51,6 +55,27 @@ TEST(ShadedShape, ASolidSlabIsLitFromAboveWithARimAndAShadow) {
     EXPECT_EQ(shadow & 0xFFFFFF, 0u);
     EXPECT_GT(Alpha(shadow), 40);
     EXPECT_LT(Alpha(shadow), 110);
+}
+
+// The pegs' gloss: a white streak set in from the top edge (a darker band of rim and body between
+// them) and a bright, almost white spot at its upper left.
+TEST(ShadedShape, ASolidSlabHasThePegsGlossyStreakAndSpot) {
+    MemoryImage canvas(nullptr);
+    DrawSlab(canvas);
+    const auto at = [&](int x, int y) { return canvas.GetPixels()[y * 100 + x]; };
+
+    for (int x : {40, 50, 60}) {
+        EXPECT_LT(Luma(at(x, 40)), Luma(at(x, 43)) - 30) << "the top edge, at " << x;
+        EXPECT_LT(Luma(at(x, 41)), Luma(at(x, 43)) - 30) << "set in from the edge, at " << x;
+        EXPECT_GT(Luma(at(x, 43)), Luma(at(x, 49)) + 30) << "fading downwards, at " << x;
+    }
+    int brightest = 0, bx = 0, by = 0;
+    for (int y = 40; y < 60; ++y)
+        for (int x = 30; x < 70; ++x)
+            if (Luma(at(x, y)) > brightest) brightest = Luma(at(x, y)), bx = x, by = y;
+    EXPECT_GE(brightest, 235) << "the spot";
+    EXPECT_LT(bx, 50) << "the spot on the left";
+    EXPECT_LT(by, 50) << "the spot in the upper half";
 }
 
 TEST(ShadedShape, ThePictureIsPaintedAgainOnlyWhenTheOutlineTurnsOrTheColourChanges) {

@@ -234,7 +234,7 @@ const Page kPages[] = {
        "Levels: pick, rand, rand\nBalls: 18\n"},
       {"Snow Trek", "Clear all five snow levels in a row with three lives.", "The whole stage.",
        "Levels: snow_1, snow_2, snow_3, snow_4, snow_5\nLives: 3\n"},
-      {"Hot Trek", "Clear three volcano levels with 20 balls in all: the first has only fifteen orange pegs.",
+      {"Hot Trek", "Clear three volcano levels with 20 balls in all and only fifteen orange pegs on each.",
        nullptr, "Levels: volcano_3, volcano_4, volcano_5\nNumOrange: 15\nBalls: 20\n"},
       {"Clean Sweep", "Clear two levels completely with two lives.", nullptr,
        "Levels: skycity_1, skycity_2\nClearLevel: true\nLives: 2\n"}}},
