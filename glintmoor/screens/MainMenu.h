@@ -58,6 +58,9 @@ public:
     std::string DescriptionText(int item);
     // Where the mascot's speech bubble is drawn, in the manager's coordinates.
     Rect BubbleBounds();
+    // The rectangle the words of an item's description cover (item 0: the welcome), in the menu's
+    // coordinates; empty when there are none.
+    Rect DescriptionBlock(int item);
     void DrawDescription(Graphics* g, int item, int alpha, bool withBubble);
 
     void Tick() override;
@@ -94,6 +97,7 @@ public:
 
 private:
     bool CtrlHeld();
+    std::string WelcomeLine();
     // The item under the pointer: a button, the trophies, or 0.
     int ItemUnderPointer();
 

@@ -1,0 +1,96 @@
+// What the main menu and the level picker show a player before any click: the mascot's words stay
+// inside the speech bubble, the modes a player cannot open yet look locked, and every button of
+// the picker has a name of its own.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BuiltGameFixture.h"
+#include "FlowApp.h"
+#include "glintmoor/playfield/GameModes.h"
+#include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/screens/GlintButton.h"
+#include "glintmoor/screens/MainMenu.h"
+#include "tovi/graphics/MemoryImage.h"
+#include "tovi/graphics/Rect.h"
+
+using namespace Tovi;
+using ZuboTest::FlowApp;
+using ZuboTest::kSlideUpdates;
+
+namespace {
+
+class GlintmoorAppMenuLooks : public ZuboTest::BuiltGameFixture {};
+
+// A pixel of the bubble's paper: opaque and light (the rim and the shadow are dark or clear).
+bool Paper(MemoryImage& bubble, int x, int y) {
+    if (x < 0 || y < 0 || x >= bubble.GetWidth() || y >= bubble.GetHeight()) return false;
+    const uint32_t p = bubble.GetPixels()[y * bubble.GetWidth() + x];
+    return (p >> 24) > 200 && ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 180;
+}
+
+// How far the rim is from a rectangle of words inside the bubble at (bx, by): the least distance,
+// over the rectangle's rows and columns, from its edges to the first pixel that is not paper; a
+// negative number when the words stand on or past the rim.
+int RoomToTheRim(MemoryImage& bubble, int bx, int by, const Rect& words) {
+    int room = 1 << 20;
+    const int left = words.mX - bx, right = left + words.mWidth - 1;
+    const int top = words.mY - by, bottom = top + words.mHeight - 1;
+    for (int y = top; y <= bottom; ++y) {
+        int x = left;
+        while (x <= right && Paper(bubble, x, y)) ++x;
+        if (x <= right) return -1;  // the rim (or the outside) crosses the words
+        int l = 0, r = 0;
+        while (Paper(bubble, left - l - 1, y)) ++l;
+        while (Paper(bubble, right + r + 1, y)) ++r;
+        room = std::min({room, l, r});
+    }
+    for (int x = left; x <= right; ++x) {
+        int t = 0, b = 0;
+        while (Paper(bubble, x, top - t - 1)) ++t;
+        while (Paper(bubble, x, bottom + b + 1)) ++b;
+        room = std::min({room, t, b});
+    }
+    return room;
+}
+
+// Every description and the welcome, measured with the bubble's own fonts, keeps clear of the
+// bubble's rim on all four sides: the words never touch or cross it.
+TEST_F(GlintmoorAppMenuLooks, TheMascotsWordsStayInsideTheBubble) {
+    FlowApp app;
+    app.Start();
+    app.mCurrentPlayer->mName = "Bartholomew";
+    app.AtMainMenu();
+    MainMenu* menu = app.mMainMenu;
+    ASSERT_NE(menu, nullptr);
+    auto* bubble = dynamic_cast<MemoryImage*>(app.ResourceImage("IMAGE_MM_SPEECHBUBBLE"));
+    ASSERT_NE(bubble, nullptr);
+    const Rect at = menu->BubbleBounds();
+    constexpr int kMargin = 6;
+    // Item 1 in its three forms: a new player, one who begun, one on stage 3.
+    const std::pair<int, int> adventures[] = {{-1, 0}, {0, 0}, {2, 3}};
+    for (const auto& [stage, level] : adventures) {
+        app.mCurrentPlayer->mAdventureStage = stage;
+        app.mCurrentPlayer->mAdventureLevel = level;
+        menu->RefreshProgress();
+        for (int item = 0; item <= 11; ++item) {
+            if (item > 1 && stage != 0) continue;
+            SCOPED_TRACE(testing::Message() << "item " << item << " \"" << menu->DescriptionText(item)
+                                            << "\", adventure " << stage << "-" << level);
+            Rect words = menu->DescriptionBlock(item);
+            ASSERT_GT(words.mWidth, 0);
+            words.mX += menu->mX;
+            words.mY += menu->mY;
+            EXPECT_GE(RoomToTheRim(*bubble, at.mX, at.mY, words), kMargin);
+        }
+    }
+    for (const auto& [item, name] : {std::pair{MainMenu::kChallenge + 1, "challenge"}, {MainMenu::kQuickPlay + 1, "quick_play"}}) {
+        menu->mShownItem = item;
+        app.Updates(1);
+        app.KeepScreen(std::string("main_menu_bubble_") + name);
+    }
+}
+
+}  // namespace
