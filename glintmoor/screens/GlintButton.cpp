@@ -4,7 +4,9 @@
 
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Color.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
 
 namespace Tovi {
 
@@ -59,8 +61,25 @@ void GlintButton::OnMouseUp(int x, int y, int clicks) {
     DialogButton::OnMouseUp(x, y, clicks);
 }
 
+void GlintButton::PaintLocked(Graphics* g) {
+    if (mComponentImage && !mIsOver && !mIsDown) {
+        g->SaveState();
+        g->SetTintImages(true);
+        g->SetColor(Color::ColorRGBA(M(70), M(70), M(80), M(200)));
+        g->DrawNinePartImageRegion(mHoverCel, Rect(0, 0, mWidth, mHeight), mComponentImage);
+        g->RestoreState();
+    }
+    g->DrawImage(mLockBadge, mLockAtX - mLockBadge->GetWidth() / 2, mLockAtY - mLockBadge->GetHeight() / 2);
+}
+
 void GlintButton::Paint(Graphics* g) {
     if (!mVisibleLook) return;
+    if (mLockBadge) {
+        // Lit under the pointer, the padlock stays on.
+        if (mIsOver || mIsDown) DialogButton::Paint(g);
+        PaintLocked(g);
+        return;
+    }
     if (mLabelStyle != kNoStyle) {
         const bool held = mIsDown;
         int variant = mLabelStyle;

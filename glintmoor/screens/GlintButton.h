@@ -35,6 +35,13 @@ public:
     bool mStopFlashOnHover = false;
     bool mPressedHighlight = false;
     int mLabelStyle = kNoStyle;
+    // A button whose choice is not open yet: its picture drawn dimmed (lit under the pointer) with
+    // this badge (a padlock) centred at (mLockAtX, mLockAtY); none while open.
+    Image* mLockBadge = nullptr;
+    int mLockAtX = 0, mLockAtY = 0;
+
+private:
+    void PaintLocked(Graphics* g);
 };
 
 }  // namespace Tovi

@@ -96,6 +96,7 @@ void MainMenu::RefreshProgress() {
     mAdventureStage = 0;
     mAdventureLevel = 0;
     mTrophyLevel = 0;
+    ShowLockedLooks();
     PlayerInfo* player = mHost.CurrentPlayer();
     if (!player) return;
     mAdventureStage = std::max(0, int(player->mAdventureStage));
@@ -166,9 +167,8 @@ void MainMenu::OnButtonRelease(int id) {
             mHost.ShowOptionsDialog();
             return;
         case kDemo: {
-            PlayerInfo* player = mHost.CurrentPlayer();
-            if (player && player->mFurthestStage < 2) {
-                ShowLockedMessage(kLockedDemo);
+            if (const char* lock = LockOf(kDemo)) {
+                ShowLockedMessage(lock);
                 return;
             }
             mHost.SetGameMode(kScreenSaverMode);
@@ -229,8 +229,8 @@ void MainMenu::LaunchGameMode() {
             mHost.ShowAdventureScreen();
             return;
         case kDuelMode:
-            if (player && player->mFurthestStage < 1) {
-                ShowLockedMessage(kLockedDuel);
+            if (const char* lock = LockOf(kDuel)) {
+                ShowLockedMessage(lock);
                 return;
             }
             [[fallthrough]];
@@ -243,14 +243,42 @@ void MainMenu::LaunchGameMode() {
             mHost.ShowLevelScreen(false);
             return;
         case kChallengeMode:
-            if (player && player->mAdventuresCompleted <= 0) {
-                ShowLockedMessage(kLockedChallenge);
+            if (const char* lock = LockOf(kChallenge)) {
+                ShowLockedMessage(lock);
                 return;
             }
             mHost.ShowTrophyScreen();
             return;
         default:
             return;
+    }
+}
+
+const char* MainMenu::LockOf(int id) {
+    PlayerInfo* player = mHost.CurrentPlayer();
+    if (!player) return nullptr;
+    switch (id) {
+        case kDuel:
+            return player->mFurthestStage < 1 ? kLockedDuel : nullptr;
+        case kChallenge:
+            return player->mAdventuresCompleted <= 0 ? kLockedChallenge : nullptr;
+        case kDemo:
+            return player->mFurthestStage < 2 ? kLockedDemo : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+void MainMenu::ShowLockedLooks() {
+    // The padlock hangs over the sign's emblem, which sits 48 pixels in from the sign's left end
+    // (the signs stand at the right of their pictures, 200 wide) and halfway down.
+    for (GlintButton* sign : {mDuelButton, mChallengeButton}) {
+        Image* badge = LockOf(sign->mId) ? SkinImage("IMAGE_LS_LOCK") : nullptr;
+        if (badge == sign->mLockBadge) continue;
+        sign->mLockBadge = badge;
+        sign->mLockAtX = sign->mWidth - 200 + 48;
+        sign->mLockAtY = sign->mHeight / 2;
+        Invalidate();
     }
 }
 
@@ -298,6 +326,7 @@ void MainMenu::Tick() {
         {mOptionsButton, 264, row},   {mReplaysButton, 417, row},   {mUserLink, 315, 170}};
     for (const Place& place : places) place.child->MoveTo(place.x, place.y);
 
+    ShowLockedLooks();
     if (mHost.DialogCount() == 0 && mPointerMoved) SetHoverItem(ItemUnderPointer());
     if (mSettleCountdown != 0) --mSettleCountdown;
     if (mFadeCountdown > 0) {

@@ -44,6 +44,9 @@ public:
     // Starts the current game mode or shows its lock.
     void LaunchGameMode();
     void ShowLockedMessage(const std::string& text);
+    // The lock message of a button whose choice the current profile cannot open yet; null when it
+    // is open (always without a profile).
+    const char* LockOf(int id);
     // The Ctrl shortcuts, with the developer switch on; true when the click was taken.
     bool HandleCtrlClick(int id);
     // The game mode a mode's button starts (GameModes); the level mode for any other button.
@@ -98,6 +101,8 @@ public:
 private:
     bool CtrlHeld();
     std::string WelcomeLine();
+    // Duel and Challenge signs not open yet are drawn dimmed under a padlock.
+    void ShowLockedLooks();
     // The item under the pointer: a button, the trophies, or 0.
     int ItemUnderPointer();
 

@@ -14,6 +14,7 @@
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tovi/graphics/Point.h"
 #include "tovi/graphics/Rect.h"
 
 using namespace Tovi;
@@ -90,6 +91,62 @@ TEST_F(GlintmoorAppMenuLooks, TheMascotsWordsStayInsideTheBubble) {
         menu->mShownItem = item;
         app.Updates(1);
         app.KeepScreen(std::string("main_menu_bubble_") + name);
+    }
+}
+
+// How many pixels of the screen inside a widget differ between two pictures of it.
+int Differing(MemoryImage& a, MemoryImage& b, Widget* widget) {
+    const Point at = FlowApp::Centre(widget);
+    const int x0 = at.mX - widget->mWidth / 2, y0 = at.mY - widget->mHeight / 2;
+    int differing = 0;
+    for (int y = y0; y < y0 + widget->mHeight; ++y)
+        for (int x = x0; x < x0 + widget->mWidth; ++x)
+            differing += a.GetPixels()[y * a.GetWidth() + x] != b.GetPixels()[y * b.GetWidth() + x];
+    return differing;
+}
+
+// A new player sees Duel and Challenge locked before clicking them: their signs are painted
+// otherwise than when open (dimmed, a padlock on the emblem), while the open modes look the same.
+// Once the progress opens them, they look open.
+TEST_F(GlintmoorAppMenuLooks, ModesNotOpenYetLookLockedBeforeTheClick) {
+    FlowApp app;
+    app.Start();
+    PlayerInfo& player = *app.mCurrentPlayer;
+    const auto paintedWith = [&](int furthestStage, int completed) {
+        player.mFurthestStage = furthestStage;
+        player.mAdventuresCompleted = completed;
+        app.mMainMenu->RefreshProgress();
+        app.Updates(1);
+        return app.Painted();
+    };
+    app.AtMainMenu();
+    MainMenu* menu = app.mMainMenu;
+    ASSERT_NE(menu, nullptr);
+    MemoryImage open = paintedWith(10, 1);
+    MemoryImage firstStage = paintedWith(1, 0);
+    MemoryImage fresh = paintedWith(0, 0);
+    app.KeepScreen("main_menu_locked_signs");
+    const int sign = menu->mDuelButton->mWidth * menu->mDuelButton->mHeight;
+    struct Case {
+        const char* what;
+        MemoryImage& painted;
+        GlintButton* button;
+        bool locked;
+    } cases[] = {
+        {"a new player's duel", fresh, menu->mDuelButton, true},
+        {"a new player's challenge", fresh, menu->mChallengeButton, true},
+        {"a new player's adventure", fresh, menu->mAdventureButton, false},
+        {"a new player's quick play", fresh, menu->mQuickPlayButton, false},
+        {"the duel after the first stage", firstStage, menu->mDuelButton, false},
+        {"the challenge after the first stage", firstStage, menu->mChallengeButton, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int differing = Differing(open, c.painted, c.button);
+        if (c.locked)
+            EXPECT_GT(differing, sign / 3);
+        else
+            EXPECT_EQ(differing, 0);
     }
 }
 
