@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/Point.h"
 #include "tovi/graphics/Rect.h"
+#include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/WidgetManager.h"
 
 using namespace Tovi;
 using ZuboTest::FlowApp;
@@ -147,6 +150,51 @@ TEST_F(GlintmoorAppMenuLooks, ModesNotOpenYetLookLockedBeforeTheClick) {
             EXPECT_GT(differing, sign / 3);
         else
             EXPECT_EQ(differing, 0);
+    }
+}
+
+// The buttons of a view, by name; a button without a name counts under "".
+void CollectNames(const WidgetContainer& container, std::multiset<std::string>& names) {
+    for (Widget* widget : container.Children()) {
+        if (!widget->mVisible) continue;
+        if (auto* button = dynamic_cast<DialogButton*>(widget)) names.insert(button->mLabel);
+        CollectNames(*widget, names);
+    }
+}
+
+// The level pickers of a challenge and of quick play, and the trophy screen, name each of their
+// buttons once: the purple button that leaves is "Back", the arrows that turn the page are
+// "Previous" and "Next", as the help calls them.
+TEST_F(GlintmoorAppMenuLooks, EveryButtonOfThePickersHasANameOfItsOwn) {
+    struct Case {
+        const char* what;
+        int mode;
+        bool trophies;
+    } cases[] = {{"a challenge's level picker", kChallengeMode, false},
+                 {"quick play's level picker", kQuickPlayMode, false},
+                 {"the challenges", kChallengeMode, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlowApp app;
+        app.Start();
+        app.mCurrentPlayer->mAdventuresCompleted = 1;
+        app.mGameMode = c.mode;
+        if (c.trophies)
+            app.ShowTrophyScreen();
+        else
+            app.ShowLevelScreen(true);
+        app.Updates(kSlideUpdates);
+        std::multiset<std::string> names;
+        CollectNames(*app.mWidgetManager, names);
+        EXPECT_EQ(names.count("Previous"), 1u);
+        EXPECT_EQ(names.count("Next"), 1u);
+        for (const std::string& name : names) {
+            if (!name.empty()) EXPECT_EQ(names.count(name), 1u) << '"' << name << '"';
+        }
+        if (c.mode == kChallengeMode && !c.trophies) {
+            EXPECT_EQ(names.count("Back"), 1u);
+            app.KeepScreen("level_picker_challenge");
+        }
     }
 }
 
