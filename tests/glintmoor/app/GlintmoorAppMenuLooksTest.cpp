@@ -14,10 +14,12 @@
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/MainMenu.h"
+#include "glintmoor/screens/ReplayFileDialog.h"
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/graphics/Point.h"
 #include "tovi/graphics/Rect.h"
 #include "tovi/widgets/DialogButton.h"
+#include "tovi/widgets/ListWidget.h"
 #include "tovi/widgets/WidgetManager.h"
 
 using namespace Tovi;
@@ -188,14 +190,56 @@ TEST_F(GlintmoorAppMenuLooks, EveryButtonOfThePickersHasANameOfItsOwn) {
         CollectNames(*app.mWidgetManager, names);
         EXPECT_EQ(names.count("Previous"), 1u);
         EXPECT_EQ(names.count("Next"), 1u);
-        for (const std::string& name : names) {
-            if (!name.empty()) EXPECT_EQ(names.count(name), 1u) << '"' << name << '"';
-        }
+        for (const std::string& name : names)
+            EXPECT_TRUE(name.empty() || names.count(name) == 1) << '"' << name << "\" " << names.count(name);
         if (c.mode == kChallengeMode && !c.trophies) {
             EXPECT_EQ(names.count("Back"), 1u);
             app.KeepScreen("level_picker_challenge");
         }
     }
+}
+
+// The replays from the main menu: over an empty list there is nothing to rename or delete, and
+// Play tells the player there are no replays yet rather than to click one in the list. With a
+// replay saved, Rename and Delete are offered, and deleting the last one takes them away again.
+TEST_F(GlintmoorAppMenuLooks, TheReplaysOfferOnlyWhatTheListAllows) {
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+    app.ShowReplayBrowser();
+    auto* files = dynamic_cast<ReplayFileDialog*>(app.AtRest(GlintmoorApp::kReplayFileDialog));
+    ASSERT_NE(files, nullptr);
+    EXPECT_FALSE(files->mRenameButton->mVisible);
+    EXPECT_FALSE(files->mDeleteButton->mVisible);
+    app.KeepScreen("replays_empty");
+    app.ClickCentre(files->mYesButton);
+    GlintDialog* told = app.AtRest(ReplayFileDialog::kErrorPrompt);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->mLines.find("in the list"), std::string::npos) << told->mLines;
+    EXPECT_NE(told->mLines.find("no saved replays"), std::string::npos) << told->mLines;
+    app.KeepScreen("replays_empty_play");
+    app.Press(SDLK_RETURN);
+    ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(ReplayFileDialog::kErrorPrompt) == nullptr; }));
+    app.ClickCentre(files->mNoButton);
+    ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kReplayFileDialog) == nullptr; }));
+
+    user.Write("userdata/replays/Bounce.zubo", "x");
+    app.AtMainMenu();
+    app.ShowReplayBrowser();
+    files = dynamic_cast<ReplayFileDialog*>(app.AtRest(GlintmoorApp::kReplayFileDialog));
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->mRenameButton->mVisible);
+    EXPECT_TRUE(files->mDeleteButton->mVisible);
+    const Point list = FlowApp::Centre(files->mList);
+    app.Click(list.mX, list.mY - files->mList->mHeight / 2 + 8);  // the first line
+    app.ClickCentre(files->mDeleteButton);
+    GlintDialog* sure = app.AtRest(ReplayFileDialog::kDeletePrompt);
+    ASSERT_NE(sure, nullptr);
+    app.ClickCentre(sure->mYesButton);
+    ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(ReplayFileDialog::kDeletePrompt) == nullptr; }));
+    EXPECT_EQ(files->mList->LineCount(), 0);
+    EXPECT_FALSE(files->mRenameButton->mVisible);
+    EXPECT_FALSE(files->mDeleteButton->mVisible);
 }
 
 }  // namespace
