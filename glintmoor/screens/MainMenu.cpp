@@ -431,7 +431,8 @@ Rect MainMenu::DescriptionBlock(int item) {
         int widest = 0;
         const uint8_t markup = measure.mWriteColoredString;
         measure.mWriteColoredString = 1;
-        const int height = measure.MeasureWrappedTextHeight(kTextWidth, DescriptionText(item), kLineSpacing, &widest);
+        const int height =
+            measure.MeasureWrappedTextHeight(kTextWidth, DescriptionText(item), kLineSpacing, &widest);
         measure.mWriteColoredString = markup;
         return Rect(kTextX + (kTextWidth - widest) / 2, kTextY + (kTextHeight - height) / 2, widest, height);
     }
@@ -455,7 +456,8 @@ void MainMenu::DrawDescription(Graphics* g, int item, int alpha, bool withBubble
         g->SetFont(font);
         g->SetColor(TextColor(alpha));
         const Rect block = DescriptionBlock(item);
-        DrawWrappedText(g, Rect(kTextX, block.mY, kTextWidth, kTextHeight), DescriptionText(item), kLineSpacing, 0);
+        DrawWrappedText(g, Rect(kTextX, block.mY, kTextWidth, kTextHeight), DescriptionText(item),
+                        kLineSpacing, 0);
         return;
     }
     if (!named) return;

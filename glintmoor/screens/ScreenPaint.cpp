@@ -85,8 +85,8 @@ void CreatePickerSlotButtons(ButtonListener* listener, GlintButton* buttons[kPic
 }
 
 GlintButton* CreatePageButton(int id, ButtonListener* listener, bool next) {
-    GlintButton* button =
-        CreateGlintImageButton(id, listener, SkinImage(next ? "IMAGE_LS_NEXTBUTTON" : "IMAGE_LS_BACKBUTTON"), false);
+    GlintButton* button = CreateGlintImageButton(
+        id, listener, SkinImage(next ? "IMAGE_LS_NEXTBUTTON" : "IMAGE_LS_BACKBUTTON"), false);
     button->mLabel = next ? "Next" : "Previous";
     button->SetLabelFont(SkinFont("FONT_OVERLOAD12OUTLINE"));
     // The arrow takes the sign's outer end; the name is centred on the rest.

@@ -1,12 +1,12 @@
-// What the main menu and the level picker show a player before any click: the mascot's words stay
-// inside the speech bubble, the modes a player cannot open yet look locked, and every button of
-// the picker has a name of its own.
+// What the main menu and the screens it leads to show a player before any click: the mascot's
+// words stay inside the speech bubble, the modes a player cannot open yet look locked, every button
+// of the pickers has a name of its own, and the replays offer only what their list allows.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <set>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
@@ -92,7 +92,8 @@ TEST_F(GlintmoorAppMenuLooks, TheMascotsWordsStayInsideTheBubble) {
             EXPECT_GE(RoomToTheRim(*bubble, at.mX, at.mY, words), kMargin);
         }
     }
-    for (const auto& [item, name] : {std::pair{MainMenu::kChallenge + 1, "challenge"}, {MainMenu::kQuickPlay + 1, "quick_play"}}) {
+    for (const auto& [item, name] :
+         {std::pair{MainMenu::kChallenge + 1, "challenge"}, {MainMenu::kQuickPlay + 1, "quick_play"}}) {
         menu->mShownItem = item;
         app.Updates(1);
         app.KeepScreen(std::string("main_menu_bubble_") + name);
