@@ -62,24 +62,25 @@ void GlintButton::OnMouseUp(int x, int y, int clicks) {
 }
 
 void GlintButton::PaintLocked(Graphics* g) {
-    if (mComponentImage && !mIsOver && !mIsDown) {
+    // A picture button at rest is the screen's own picture: it is dimmed by its lit look drawn
+    // darkened over it. A text button and a lit picture draw themselves as usual.
+    const bool restingPicture = mFaceCel.mHeight == 0 && !mIsOver && !mIsDown;
+    if (!restingPicture) {
+        DialogButton::Paint(g);
+    } else if (mComponentImage) {
         g->SaveState();
         g->SetTintImages(true);
         g->SetColor(Color::ColorRGBA(M(70), M(70), M(80), M(200)));
         g->DrawNinePartImageRegion(mHoverCel, Rect(0, 0, mWidth, mHeight), mComponentImage);
         g->RestoreState();
     }
-    g->DrawImage(mLockBadge, mLockAtX - mLockBadge->GetWidth() / 2, mLockAtY - mLockBadge->GetHeight() / 2);
+    const int h = mLockBadgeHeight > 0 ? mLockBadgeHeight : mLockBadge->GetHeight();
+    const int w = mLockBadge->GetWidth() * h / mLockBadge->GetHeight();
+    g->DrawImageStretched(mLockBadge, mLockAtX - w / 2, mLockAtY - h / 2, w, h);
 }
 
 void GlintButton::Paint(Graphics* g) {
     if (!mVisibleLook) return;
-    if (mLockBadge) {
-        // Lit under the pointer, the padlock stays on.
-        if (mIsOver || mIsDown) DialogButton::Paint(g);
-        PaintLocked(g);
-        return;
-    }
     if (mLabelStyle != kNoStyle) {
         const bool held = mIsDown;
         int variant = mLabelStyle;
@@ -88,6 +89,10 @@ void GlintButton::Paint(Graphics* g) {
         else if (mIsOver || held)
             variant += 1;
         SetButtonFontStyle(variant);
+    }
+    if (mLockBadge) {
+        PaintLocked(g);
+        return;
     }
     if (mFlashCountdown > 0 && !mIsDown && !mIsOver) {
         const int half = mFlashPeriod / 2;

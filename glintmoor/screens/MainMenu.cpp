@@ -270,14 +270,17 @@ const char* MainMenu::LockOf(int id) {
 }
 
 void MainMenu::ShowLockedLooks() {
-    // The padlock hangs over the sign's emblem, which sits 48 pixels in from the sign's left end
-    // (the signs stand at the right of their pictures, 200 wide) and halfway down.
-    for (GlintButton* sign : {mDuelButton, mChallengeButton}) {
-        Image* badge = LockOf(sign->mId) ? SkinImage("IMAGE_LS_LOCK") : nullptr;
-        if (badge == sign->mLockBadge) continue;
-        sign->mLockBadge = badge;
-        sign->mLockAtX = sign->mWidth - 200 + 48;
-        sign->mLockAtY = sign->mHeight / 2;
+    // On a sign the padlock hangs over the emblem, which sits 48 pixels in from the sign's left
+    // end (the signs stand at the right of their pictures, 200 wide) and halfway down; on the
+    // Demo button a small one sits at its right end.
+    for (GlintButton* button : {mDuelButton, mChallengeButton, mDemoButton}) {
+        Image* badge = LockOf(button->mId) ? SkinImage("IMAGE_LS_LOCK") : nullptr;
+        if (badge == button->mLockBadge) continue;
+        button->mLockBadge = badge;
+        const bool sign = button != mDemoButton;
+        button->mLockBadgeHeight = sign ? 0 : button->mHeight * 3 / 5;
+        button->mLockAtX = sign ? button->mWidth - 200 + 48 : button->mWidth - 22;
+        button->mLockAtY = button->mHeight / 2;
         Invalidate();
     }
 }

@@ -101,7 +101,7 @@ public:
 private:
     bool CtrlHeld();
     std::string WelcomeLine();
-    // Duel and Challenge signs not open yet are drawn dimmed under a padlock.
+    // Duel and Challenge signs not open yet are drawn dimmed under a padlock, Demo with one.
     void ShowLockedLooks();
     // The item under the pointer: a button, the trophies, or 0.
     int ItemUnderPointer();

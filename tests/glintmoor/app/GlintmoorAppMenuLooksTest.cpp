@@ -111,9 +111,9 @@ int Differing(MemoryImage& a, MemoryImage& b, Widget* widget) {
     return differing;
 }
 
-// A new player sees Duel and Challenge locked before clicking them: their signs are painted
-// otherwise than when open (dimmed, a padlock on the emblem), while the open modes look the same.
-// Once the progress opens them, they look open.
+// A new player sees Duel, Challenge and Demo locked before clicking them: their signs are painted
+// otherwise than when open (dimmed, a padlock on the emblem; a small padlock on Demo), while the
+// open modes look the same. Once the progress opens them, they look open.
 TEST_F(GlintmoorAppMenuLooks, ModesNotOpenYetLookLockedBeforeTheClick) {
     FlowApp app;
     app.Start();
@@ -132,7 +132,7 @@ TEST_F(GlintmoorAppMenuLooks, ModesNotOpenYetLookLockedBeforeTheClick) {
     MemoryImage firstStage = paintedWith(1, 0);
     MemoryImage fresh = paintedWith(0, 0);
     app.KeepScreen("main_menu_locked_signs");
-    const int sign = menu->mDuelButton->mWidth * menu->mDuelButton->mHeight;
+    const auto area = [](Widget* w) { return w->mWidth * w->mHeight; };
     struct Case {
         const char* what;
         MemoryImage& painted;
@@ -143,6 +143,8 @@ TEST_F(GlintmoorAppMenuLooks, ModesNotOpenYetLookLockedBeforeTheClick) {
         {"a new player's challenge", fresh, menu->mChallengeButton, true},
         {"a new player's adventure", fresh, menu->mAdventureButton, false},
         {"a new player's quick play", fresh, menu->mQuickPlayButton, false},
+        {"a new player's demo", fresh, menu->mDemoButton, true},
+        {"the demo after the first stage", firstStage, menu->mDemoButton, true},
         {"the duel after the first stage", firstStage, menu->mDuelButton, false},
         {"the challenge after the first stage", firstStage, menu->mChallengeButton, true},
     };
@@ -150,7 +152,7 @@ TEST_F(GlintmoorAppMenuLooks, ModesNotOpenYetLookLockedBeforeTheClick) {
         SCOPED_TRACE(c.what);
         const int differing = Differing(open, c.painted, c.button);
         if (c.locked)
-            EXPECT_GT(differing, sign / 3);
+            EXPECT_GT(differing, area(c.button) / (c.button == menu->mDemoButton ? 30 : 3));
         else
             EXPECT_EQ(differing, 0);
     }
