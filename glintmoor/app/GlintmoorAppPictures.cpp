@@ -77,13 +77,14 @@ constexpr PlayPicture kPlayPictures[] = {
 // Those drawn in the level's first frames: made ready with the load.
 constexpr size_t kFirstFramePictures = 6;
 
-// The main menu's pictures, its buttons' included, all drawn by its first frame (the sun's glow
-// behind it is the loading screen's too, made ready by that screen's first frame).
+// The main menu's pictures, its buttons' included (and the padlock of a sign not open yet), all
+// drawn by its first frame (the sun's glow behind it is the loading screen's too, made ready by
+// that screen's first frame).
 MemoryImage** const kMenuPictures[] = {
     &IMAGE_MM_BACKGROUND, &IMAGE_MM_BLANKSUN,  &IMAGE_MM_FOREGROUND, &IMAGE_MM_HODAR, &IMAGE_MM_SPEECHBUBBLE,
     &IMAGE_MM_TROPHIES,   &IMAGE_MM_LEFT,      &IMAGE_MM_TOP,        &IMAGE_MM_RIGHT, &IMAGE_MM_BOTTOM,
     &IMAGE_MM_ADVENTURE,  &IMAGE_MM_SOLO,      &IMAGE_MM_DUEL,       &IMAGE_MM_CHALLENGE,
-    &IMAGE_DLG_BROWNBUTTON1, &IMAGE_DLG_PURPLEBUTTON,
+    &IMAGE_DLG_BROWNBUTTON1, &IMAGE_DLG_PURPLEBUTTON, &IMAGE_LS_LOCK,
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Color.h"
 #include "tovi/graphics/Graphics.h"
+#include "tovi/graphics/Image.h"
 
 namespace Tovi {
 
@@ -59,6 +61,24 @@ void GlintButton::OnMouseUp(int x, int y, int clicks) {
     DialogButton::OnMouseUp(x, y, clicks);
 }
 
+void GlintButton::PaintLocked(Graphics* g) {
+    // A picture button at rest is the screen's own picture: it is dimmed by its lit look drawn
+    // darkened over it. A text button and a lit picture draw themselves as usual.
+    const bool restingPicture = mFaceCel.mHeight == 0 && !mIsOver && !mIsDown;
+    if (!restingPicture) {
+        DialogButton::Paint(g);
+    } else if (mComponentImage) {
+        g->SaveState();
+        g->SetTintImages(true);
+        g->SetColor(Color::ColorRGBA(M(70), M(70), M(80), M(200)));
+        g->DrawNinePartImageRegion(mHoverCel, Rect(0, 0, mWidth, mHeight), mComponentImage);
+        g->RestoreState();
+    }
+    const int h = mLockBadgeHeight > 0 ? mLockBadgeHeight : mLockBadge->GetHeight();
+    const int w = mLockBadge->GetWidth() * h / mLockBadge->GetHeight();
+    g->DrawImageStretched(mLockBadge, mLockAtX - w / 2, mLockAtY - h / 2, w, h);
+}
+
 void GlintButton::Paint(Graphics* g) {
     if (!mVisibleLook) return;
     if (mLabelStyle != kNoStyle) {
@@ -69,6 +89,10 @@ void GlintButton::Paint(Graphics* g) {
         else if (mIsOver || held)
             variant += 1;
         SetButtonFontStyle(variant);
+    }
+    if (mLockBadge) {
+        PaintLocked(g);
+        return;
     }
     if (mFlashCountdown > 0 && !mIsDown && !mIsOver) {
         const int half = mFlashPeriod / 2;

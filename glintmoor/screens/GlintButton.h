@@ -35,6 +35,15 @@ public:
     bool mStopFlashOnHover = false;
     bool mPressedHighlight = false;
     int mLabelStyle = kNoStyle;
+    // A button whose choice is not open yet: a picture button drawn dimmed at rest, and any button
+    // with this badge (a padlock) centred at (mLockAtX, mLockAtY), mLockBadgeHeight high (0: its
+    // own size); none while open.
+    Image* mLockBadge = nullptr;
+    int mLockAtX = 0, mLockAtY = 0;
+    int mLockBadgeHeight = 0;
+
+private:
+    void PaintLocked(Graphics* g);
 };
 
 }  // namespace Tovi

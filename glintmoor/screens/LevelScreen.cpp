@@ -37,8 +37,8 @@ Color WithAlpha(uint32_t rgb, int alpha) {
 LevelScreen::LevelScreen(ScreenHost& host)
     : mMode(host.GameMode()), mThumbnails(new ImageMgr()), mPlayer(host.CurrentPlayer()), mHost(host) {
     Widget::SetBounds(0, 0, 800, 600);
-    mNextButton = CreateGlintImageButton(kNext, this, SkinImage("IMAGE_LS_NEXTBUTTON"), false);
-    mPreviousButton = CreateGlintImageButton(kPrevious, this, SkinImage("IMAGE_LS_BACKBUTTON"), false);
+    mNextButton = CreatePageButton(kNext, this, true);
+    mPreviousButton = CreatePageButton(kPrevious, this, false);
     mRandomButton = CreateGlintImageButton(kRandom, this, SkinImage("IMAGE_LS_RANDOMBUTTON"), false);
     if (mMode == 4) {
         mLeaveButton = CreateGlintPurpleButton(kLeave, this, "Back");

@@ -32,8 +32,12 @@ bool MainMenu::sDigitSetsStage = true;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPanelX = 275, kPanelY = 80, kBubbleY = 90;
-constexpr int kTextX = kPanelX + 10, kTextY = kPanelY + 20, kTextWidth = 235, kTextHeight = 80;
+constexpr int kPanelX = 275, kBubbleY = 90;
+// The bubble's body spans x 10 to 262 and y 2 to 100 of its picture (the tail and the shadow lie
+// outside); the words keep 14 pixels from its sides and centre on it.
+constexpr int kTextX = kPanelX + 10 + 14, kTextWidth = 252 - 2 * 14;
+constexpr int kTextY = kBubbleY + 2 + 8, kTextHeight = 98 - 2 * 8;
+constexpr int kLineSpacing = 20;
 constexpr int kGlowX = -170, kGlowY = -190;
 constexpr int kTrophyX = 330, kTrophyY = 200, kTrophyWidth = 160, kTrophyHeight = 225;
 
@@ -92,6 +96,7 @@ void MainMenu::RefreshProgress() {
     mAdventureStage = 0;
     mAdventureLevel = 0;
     mTrophyLevel = 0;
+    ShowLockedLooks();
     PlayerInfo* player = mHost.CurrentPlayer();
     if (!player) return;
     mAdventureStage = std::max(0, int(player->mAdventureStage));
@@ -162,9 +167,8 @@ void MainMenu::OnButtonRelease(int id) {
             mHost.ShowOptionsDialog();
             return;
         case kDemo: {
-            PlayerInfo* player = mHost.CurrentPlayer();
-            if (player && player->mFurthestStage < 2) {
-                ShowLockedMessage(kLockedDemo);
+            if (const char* lock = LockOf(kDemo)) {
+                ShowLockedMessage(lock);
                 return;
             }
             mHost.SetGameMode(kScreenSaverMode);
@@ -225,8 +229,8 @@ void MainMenu::LaunchGameMode() {
             mHost.ShowAdventureScreen();
             return;
         case kDuelMode:
-            if (player && player->mFurthestStage < 1) {
-                ShowLockedMessage(kLockedDuel);
+            if (const char* lock = LockOf(kDuel)) {
+                ShowLockedMessage(lock);
                 return;
             }
             [[fallthrough]];
@@ -239,14 +243,45 @@ void MainMenu::LaunchGameMode() {
             mHost.ShowLevelScreen(false);
             return;
         case kChallengeMode:
-            if (player && player->mAdventuresCompleted <= 0) {
-                ShowLockedMessage(kLockedChallenge);
+            if (const char* lock = LockOf(kChallenge)) {
+                ShowLockedMessage(lock);
                 return;
             }
             mHost.ShowTrophyScreen();
             return;
         default:
             return;
+    }
+}
+
+const char* MainMenu::LockOf(int id) {
+    PlayerInfo* player = mHost.CurrentPlayer();
+    if (!player) return nullptr;
+    switch (id) {
+        case kDuel:
+            return player->mFurthestStage < 1 ? kLockedDuel : nullptr;
+        case kChallenge:
+            return player->mAdventuresCompleted <= 0 ? kLockedChallenge : nullptr;
+        case kDemo:
+            return player->mFurthestStage < 2 ? kLockedDemo : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+void MainMenu::ShowLockedLooks() {
+    // On a sign the padlock hangs over the emblem, which sits 48 pixels in from the sign's left
+    // end (the signs stand at the right of their pictures, 200 wide) and halfway down; on the
+    // Demo button a small one sits at its right end.
+    for (GlintButton* button : {mDuelButton, mChallengeButton, mDemoButton}) {
+        Image* badge = LockOf(button->mId) ? SkinImage("IMAGE_LS_LOCK") : nullptr;
+        if (badge == button->mLockBadge) continue;
+        button->mLockBadge = badge;
+        const bool sign = button != mDemoButton;
+        button->mLockBadgeHeight = sign ? 0 : button->mHeight * 3 / 5;
+        button->mLockAtX = sign ? button->mWidth - 200 + 48 : button->mWidth - 22;
+        button->mLockAtY = button->mHeight / 2;
+        Invalidate();
     }
 }
 
@@ -294,6 +329,7 @@ void MainMenu::Tick() {
         {mOptionsButton, 264, row},   {mReplaysButton, 417, row},   {mUserLink, 315, 170}};
     for (const Place& place : places) place.child->MoveTo(place.x, place.y);
 
+    ShowLockedLooks();
     if (mHost.DialogCount() == 0 && mPointerMoved) SetHoverItem(ItemUnderPointer());
     if (mSettleCountdown != 0) --mSettleCountdown;
     if (mFadeCountdown > 0) {
@@ -359,15 +395,15 @@ std::string MainMenu::DescriptionText(int item) {
             return text;
         }
         case 2:
-            return "Play individual levels that you have unlocked\nin Adventure!";
+            return "Play individual levels that you have unlocked in Adventure!";
         case 3:
-            return "Play against a friend or\nthe computer in this\ntwo player mode!";
+            return "Play against a friend or the computer in this two player mode!";
         case 4:
-            return "Complete all of these extra difficult challenges\nto become a Zubo\nGrand Master!";
+            return "Complete all of these extra difficult challenges to become a Zubo Grand Master!";
         case 5:
-            return "Watch the Zubo Masters play and see if you can learn\ntheir tricks!";
+            return "Watch the Zubo Masters play and see if you can learn their tricks!";
         case 6:
-            return "View instant replays\nthat you've saved!";
+            return "View instant replays that you've saved!";
         case 7:
             return "Set options like sound volume and colorblind mode.\nHelp is also available here.";
         case 8:
@@ -383,6 +419,34 @@ std::string MainMenu::DescriptionText(int item) {
     }
 }
 
+std::string MainMenu::WelcomeLine() {
+    PlayerInfo* player = mHost.CurrentPlayer();
+    return player && player->mAdventureStage < 0 ? "Welcome to Zubo," : "Welcome Back,";
+}
+
+Rect MainMenu::DescriptionBlock(int item) {
+    PlayerInfo* player = mHost.CurrentPlayer();
+    Graphics measure;
+    if (item > 0) {
+        Font* font = ResFont("FONT_SPEECHBUBBLE");
+        if (!font) return Rect();
+        measure.SetFont(font);
+        int widest = 0;
+        const uint8_t markup = measure.mWriteColoredString;
+        measure.mWriteColoredString = 1;
+        const int height =
+            measure.MeasureWrappedTextHeight(kTextWidth, DescriptionText(item), kLineSpacing, &widest);
+        measure.mWriteColoredString = markup;
+        return Rect(kTextX + (kTextWidth - widest) / 2, kTextY + (kTextHeight - height) / 2, widest, height);
+    }
+    Font* font = ResFont("FONT_OVERLOAD16");
+    if (!font || !player || player->mName.empty()) return Rect();
+    const int widest = std::max(font->MeasureText(WelcomeLine()), font->MeasureText(player->mName + "!"));
+    // Two lines, the first with its baseline 15 below the box's top plus the font's height.
+    const int top = kTextY + 15 + font->GetHeight() - font->GetAscent();
+    return Rect(kTextX + (kTextWidth - widest) / 2, top, widest, 2 * font->GetHeight());
+}
+
 void MainMenu::DrawDescription(Graphics* g, int item, int alpha, bool withBubble) {
     PlayerInfo* player = mHost.CurrentPlayer();
     const bool named = player && !player->mName.empty();
@@ -394,10 +458,9 @@ void MainMenu::DrawDescription(Graphics* g, int item, int alpha, bool withBubble
         if (!font) return;
         g->SetFont(font);
         g->SetColor(TextColor(alpha));
-        const std::string text = DescriptionText(item);
-        int height = WrappedTextHeight(g, kTextWidth, text, 20);
-        DrawWrappedText(g, Rect(kTextX, kTextY + (kTextHeight - height) / 2, kTextWidth, kTextHeight), text,
-                        20, 0);
+        const Rect block = DescriptionBlock(item);
+        DrawWrappedText(g, Rect(kTextX, block.mY, kTextWidth, kTextHeight), DescriptionText(item),
+                        kLineSpacing, 0);
         return;
     }
     if (!named) return;
@@ -405,11 +468,11 @@ void MainMenu::DrawDescription(Graphics* g, int item, int alpha, bool withBubble
     if (!font) return;
     g->SetFont(font);
     g->SetColor(TextColor(alpha));
-    const std::string welcome = player->mAdventureStage < 0 ? "Welcome to Zubo," : "Welcome Back,";
+    const std::string welcome = WelcomeLine();
     int y = kTextY + 15 + font->GetHeight();
     g->DrawText(welcome, kTextX + (kTextWidth - font->MeasureText(welcome)) / 2, y);
     const std::string name = player->mName + "!";
-    g->DrawText(name, kPanelX + (250 - font->MeasureText(name)) / 2, y + font->GetHeight());
+    g->DrawText(name, kTextX + (kTextWidth - font->MeasureText(name)) / 2, y + font->GetHeight());
 }
 
 void MainMenu::OnChar(char ch) {

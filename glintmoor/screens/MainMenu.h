@@ -44,6 +44,9 @@ public:
     // Starts the current game mode or shows its lock.
     void LaunchGameMode();
     void ShowLockedMessage(const std::string& text);
+    // The lock message of a button whose choice the current profile cannot open yet; null when it
+    // is open (always without a profile).
+    const char* LockOf(int id);
     // The Ctrl shortcuts, with the developer switch on; true when the click was taken.
     bool HandleCtrlClick(int id);
     // The game mode a mode's button starts (GameModes); the level mode for any other button.
@@ -58,6 +61,9 @@ public:
     std::string DescriptionText(int item);
     // Where the mascot's speech bubble is drawn, in the manager's coordinates.
     Rect BubbleBounds();
+    // The rectangle the words of an item's description cover (item 0: the welcome), in the menu's
+    // coordinates; empty when there are none.
+    Rect DescriptionBlock(int item);
     void DrawDescription(Graphics* g, int item, int alpha, bool withBubble);
 
     void Tick() override;
@@ -94,6 +100,9 @@ public:
 
 private:
     bool CtrlHeld();
+    std::string WelcomeLine();
+    // Duel and Challenge signs not open yet are drawn dimmed under a padlock, Demo with one.
+    void ShowLockedLooks();
     // The item under the pointer: a button, the trophies, or 0.
     int ItemUnderPointer();
 

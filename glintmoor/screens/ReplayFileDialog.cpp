@@ -109,6 +109,14 @@ void ReplayFileDialog::RefreshList() {
             mList->SetLineColor(line, Color::ColorFromRGBAndAlpha(uint32_t(M(0x88FF88)), 255));
     }
     RefreshScrollbar();
+    OfferListButtons();
+}
+
+void ReplayFileDialog::OfferListButtons() {
+    // Rename and Delete act on a replay of the list: over an empty one they are not offered.
+    const bool any = mList->LineCount() > 0;
+    mRenameButton->SetShown(any);
+    mDeleteButton->SetShown(any);
 }
 
 void ReplayFileDialog::RescanAndRefresh() {
@@ -162,7 +170,11 @@ std::string ReplayFileDialog::ReplayToActOn() const {
 }
 
 void ReplayFileDialog::AskForAReplay(const std::string& button) {
-    if (saveMode && Name().empty() && button == mYesButton->mLabel)
+    if (!saveMode && mList->LineCount() == 0)
+        ShowPrompt(kErrorPrompt, "No Replays",
+                   "There are no saved replays yet. The replay button of a game can save your shots.",
+                   3, nullptr, nullptr);
+    else if (saveMode && Name().empty() && button == mYesButton->mLabel)
         ShowPrompt(kErrorPrompt, "Name the Replay", "Type a name for the replay, then press " + button + ".", 3,
                    nullptr, nullptr);
     else
@@ -306,6 +318,7 @@ void ReplayFileDialog::DeleteSelected() {
     CopySelectionToName();
     ScanReplayFiles();
     RefreshScrollbar();
+    OfferListButtons();
 }
 
 // ---- Prompts ----

@@ -107,6 +107,8 @@ private:
     void ShowPrompt(int id, const std::string& header, const std::string& text, int buttonMode,
                     const char* yesLabel, const char* noLabel);
     void RefreshScrollbar();
+    // Rename and Delete are shown while the list holds a replay.
+    void OfferListButtons();
     void RememberName();
     // Selects a line of the list (-1 none); a line selected is the player's choice until another.
     void SelectLine(int line);

@@ -6,6 +6,8 @@
 #include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
+#include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Color.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/ImageRegistry.h"
@@ -80,6 +82,19 @@ void CreatePickerSlotButtons(ButtonListener* listener, GlintButton* buttons[kPic
         button->SetBoundsRect(PickerSlotRect(i));
         buttons[i] = button;
     }
+}
+
+GlintButton* CreatePageButton(int id, ButtonListener* listener, bool next) {
+    GlintButton* button = CreateGlintImageButton(
+        id, listener, SkinImage(next ? "IMAGE_LS_NEXTBUTTON" : "IMAGE_LS_BACKBUTTON"), false);
+    button->mLabel = next ? "Next" : "Previous";
+    button->SetLabelFont(SkinFont("FONT_OVERLOAD12OUTLINE"));
+    // The arrow takes the sign's outer end; the name is centred on the rest.
+    button->mLabelOffsetX = next ? M(-7) : M(7);
+    button->mLabelOffsetY = M(2);
+    button->SetColorAt(0, Color::ColorRGB(255, 240, 200));
+    button->SetColorAt(1, Color::ColorRGB(255, 255, 255));
+    return button;
 }
 
 void DrawSlotBacking(Graphics* g, const Widget& b, Image* picture) {

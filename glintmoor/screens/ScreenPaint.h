@@ -41,6 +41,8 @@ Rect PickerSlotRect(int slot);
 // Invisible buttons (ids 0 to 4) over the slots, whose hover fade runs in at 0.2 and out at
 // 0.04 a tick; not attached.
 void CreatePickerSlotButtons(ButtonListener* listener, GlintButton* buttons[kPickerSlots]);
+// A page-turning sign of the pickers, named "Next" (next) or "Previous" beside its arrow.
+GlintButton* CreatePageButton(int id, ButtonListener* listener, bool next);
 // A slot's black backing, 10 wider on every side than its button, with the picture centred on it.
 void DrawSlotBacking(Graphics* g, const Widget& button, Image* picture);
 // A slot's name near its top, lit while the pointer is on it, and the selector frame fading with

@@ -57,8 +57,8 @@ void DrawFramedPicture(Graphics& g, Image* picture, int x, int y, int width, int
 TrophyScreen::TrophyScreen(ScreenHost& host)
     : mPictures(new ImageMgr()), mPlayer(host.CurrentPlayer()), mHost(host) {
     Widget::SetBounds(0, 0, 800, 600);
-    mPreviousButton = CreateGlintImageButton(kPrevious, this, SkinImage("IMAGE_LS_BACKBUTTON"), false);
-    mNextButton = CreateGlintImageButton(kNext, this, SkinImage("IMAGE_LS_NEXTBUTTON"), false);
+    mPreviousButton = CreatePageButton(kPrevious, this, false);
+    mNextButton = CreatePageButton(kNext, this, true);
     mMainMenuButton = CreateGlintImageButton(kMainMenu, this, SkinImage("IMAGE_LS_MAINMENUBUTTON"), false);
     mPreviousButton->MoveTo(284, 546);
     mNextButton->MoveTo(399, 546);

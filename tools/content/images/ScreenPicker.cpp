@@ -39,21 +39,13 @@ void ArrowGlyph(cairo_t* cr, double cx, double cy, double s, bool right, ButtonS
     FillStroke(cr, st == ButtonState::Hover ? Palette::kWhite : Palette::kCream, Hex(0x1a1008), 1.5);
 }
 
+// The page signs carry only their arrow: the game writes their names ("Previous", "Next") beside it.
 void ArrowButton(cairo_t* cr, double x, double y, bool right, ButtonState st) {
     const double w = kArrowSign.w - 2 * kArrowSign.pad, h = kArrowSign.h - 2 * kArrowSign.pad;
     const double bx = x + kArrowSign.pad, by = y + kArrowSign.pad;
     ButtonBody(cr, bx, by, w, h, Palette::kButtonBlue, st);
     const double shift = st == ButtonState::Pressed ? 1 : 0;
-    TextStyle ts;
-    ts.size = 15;
-    ts.outline = 1.6;
-    ts.outlineColor = Hex(0x1a1008);
-    ts.gradient = true;
-    ts.fill = st == ButtonState::Hover ? Palette::kWhite : Palette::kCream;
-    ts.fill2 = Hex(0xffe090);
-    ArrowGlyph(cr, right ? bx + w - 18 : bx + 18, by + h / 2 + shift, 14, right, st);
-    DrawTextCentred(cr, right ? "Next" : "Back", right ? bx + w / 2 - 9 : bx + w / 2 + 9, by + h / 2 + shift,
-                    ts);
+    ArrowGlyph(cr, right ? bx + w - 12 : bx + 12, by + h / 2 + shift, 11, right, st);
 }
 
 void MenuButton(cairo_t* cr, double x, double y, ButtonState st) {
