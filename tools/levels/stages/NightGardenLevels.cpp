@@ -3,23 +3,26 @@
 //
 // 1 Moonrise: a crescent moon of bricks rising over the garden's hedge, stars round it, two of
 //   them behind a cloud. Trick: drop into the moon's hollow and let the curve carry the ball
-//   round. Greens: in the hollow.
+//   round. Power pegs: in the hollow.
 // 2 Firefly Dance: two old trees by the walls with fireflies dancing under their crowns, hovering
 //   and dancing again, a lantern between them, flowers in the grass. Trick: bank off a wall to
-//   catch the fireflies. Greens: two fireflies.
+//   catch the fireflies. Power pegs: two fireflies.
 // 3 Starlit Path: a winding path of single stars across the sky, three constellations, clouds
-//   with stars shining on under them. Trick: long skips from star to star. Greens: the brightest
+//   with stars shining on under them. Trick: long skips from star to star. Power pegs: the brightest
 //   stars.
 // 4 Midnight Bloom: a great night flower, its upper petals closed, its lower ones apart; two
 //   rings of pegs inside turn half round and rest, the outer one orange, reached only from the
-//   sides and below. Greens: in the inner ring.
+//   sides and below. Power pegs: in the inner ring.
 // 5 Zubo Dreams: the whole journey: the friends' emblems in a ring round a great star, each with
 //   its stage's element (the meadow's daisy, the lake's pad, the forest's pine, the canyon's arch,
 //   the beach's shell, the snowflake, the volcano's bumper, the sky city's gate, the cave's gem,
-//   the ruins' keystone). Greens: the daisy's heart and the star's.
+//   the ruins' keystone). Power pegs: the daisy's heart and the star's.
 //
-// Any friend may play the finale, so the greens sit where most powers pay: high over wide open
-// fields or in the middle of the densest pegs.
+// Any friend may play the finale, so the power pegs sit where most powers pay: high over wide
+// open fields or in the middle of the densest pegs.
+// A power peg (PowerPeg) marks a place where the power pays: it joins the rules' deal first and
+// takes whatever colour each start deals it, more often an orange than a green; the rules deal
+// the greens among the blue pegs left, high on the field. "Power pegs" below says where they are.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
@@ -59,7 +62,7 @@ Deal Moonrise(LevelBuilder& b) {
     ArcPegs(b, inner.x, inner.y, 112, 112, 248, 6);
     for (const Vector2& p : std::vector<Vector2>{{176, 300}, {190, 362}, {204, 240}, {222, 414}, {186, 196}})
         b.Peg(p.x, p.y);
-    // Greens in the hollow.
+    // Power pegs in the hollow.
     b.PowerPeg(388, 262);
     b.PowerPeg(388, 352);
     // Stars round it, two behind a cloud.
@@ -87,7 +90,7 @@ Deal FireflyDance(LevelBuilder& b) {
         struct Fly {
             float dx, y;
             int type, r, r2, period, rest;
-            bool green;
+            bool power;
         };
         const Fly flies[] = {{side * 10, 262, 3, 14, 14, 240, 300, true},
                              {side * 60, 300, 4, 22, 18, 300, 260, false},
@@ -96,7 +99,7 @@ Deal FireflyDance(LevelBuilder& b) {
             Path path{f.type, f.r, f.r2, f.period, 0, 0};
             path.pause1 = f.rest;
             path.phase1 = 0;
-            if (f.green)
+            if (f.power)
                 b.PowerPeg(x + f.dx, f.y, &path);
             else
                 b.Peg(x + f.dx, f.y, &path);
@@ -209,7 +212,7 @@ Deal ZuboDreams(LevelBuilder& b) {
         return Vector2(kMidX + 262 * std::cos(a), 312 - 156 * std::sin(a));
     };
     Vector2 p = at(0);
-    // Meadow: a daisy, green at its heart.
+    // Meadow: a daisy, a power peg at its heart.
     RingPegs(b, p.x, p.y, 34, 5, 0, 90);
     b.PowerPeg(p.x, p.y);
     // Lake: a lily pad of bricks with its notch.
@@ -259,7 +262,7 @@ Deal ZuboDreams(LevelBuilder& b) {
     b.Block(BandOutline(26, 14, 0, 72), kCloud, nullptr, p.x, p.y + 22);
     b.Block(BandOutline(26, 14, 108, 180), kCloud, nullptr, p.x, p.y + 22);
     b.Brick(p.x, p.y + 22, 26, 90, 30, 14);
-    // The dream in the middle: a great star of pegs, green at its heart.
+    // The dream in the middle: a great star of pegs, a power peg at its heart.
     std::vector<Vector2> star;
     for (int i = 0; i < 10; ++i) {
         const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 40 : 92;
