@@ -211,8 +211,9 @@ Deal HiddenGarden(LevelBuilder& b) {
 
 Deal LostLibrary(LevelBuilder& b) {
     // Three shelves a side, the middle one of stone, the others of bricks that break, tilted
-    // enough to roll the ball briskly towards the aisle or the wall in turn; the books stand in a row over each, just
-    // clear of it so that the ball rolls on under them.
+    // enough to roll the ball briskly towards the aisle or the wall in turn; the books stand in a
+    // row over each, clear of it by more than a bounce so that the ball rolls on under them
+    // instead of rubbing along their feet.
     for (int shelf = 0; shelf < 3; ++shelf) {
         const float y = 214 + 100 * float(shelf);
         for (float side : {-1.0f, 1.0f}) {
@@ -230,7 +231,7 @@ Deal LostLibrary(LevelBuilder& b) {
             for (int book = 0; book < 6; ++book) {
                 const float x = inner + side * (28 + 40 * float(book));
                 const float shelfTop = innerY + (outerY - innerY) * (x - inner) / (outer - inner) - 6;
-                const float foot = shelfTop - 26;
+                const float foot = shelfTop - 31;
                 b.Peg(x, foot);
                 if ((book + shelf) % 3 != 1) b.Peg(x, foot - 23);
             }
