@@ -211,29 +211,35 @@ Deal HiddenGarden(LevelBuilder& b) {
 
 Deal LostLibrary(LevelBuilder& b) {
     // Three shelves a side, the middle one of stone, the others of bricks that break, tilted
-    // enough to roll the ball briskly towards the aisle or the wall in turn; the books stand in a
+    // enough to roll the ball briskly: the top ones towards the walls, the lower ones towards the
+    // aisle, so that a ball dropping by a wall lands on a shelf that carries it down to the
+    // aisle, never climbing one and rolling back; the books stand in a
     // row over each, clear of it by more than a bounce so that the ball rolls on under them
     // instead of rubbing along their feet.
     for (int shelf = 0; shelf < 3; ++shelf) {
         const float y = 214 + 100 * float(shelf);
         for (float side : {-1.0f, 1.0f}) {
-            const bool outward = (shelf % 2 == 0);
+            const bool outward = shelf == 0;
             // The outer end stops short of the wall by more than the ball is wide: a ball rolled
             // off it falls on down, never rocking wedged between the shelf's end and the wall.
-            const float inner = kMidX + side * 46, outer = kMidX + side * 280;
-            const float innerY = y + (outward ? 0 : 40), outerY = y + (outward ? 40 : 0);
+            // The aisle between the two sides is wide, so that many shots drop straight through
+            // it and a shot over all three shelves stays short.
+            const float inner = kMidX + side * 72, outer = kMidX + side * 280;
+            const float innerY = y + (outward ? 0 : 36), outerY = y + (outward ? 36 : 0);
             if (shelf == 1 && side < 0)
-                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 234},
+                b.Block(BeamOutline({inner + side * 64, innerY + (outerY - innerY) * 64 / 208},
                                     {outer, outerY}, 12),
                         kStone);
             else
                 b.Bar(inner, innerY, outer, outerY, 12);
-            for (int book = 0; book < 6; ++book) {
+            for (int book = 0; book < 5; ++book) {
                 const float x = inner + side * (28 + 40 * float(book));
                 const float shelfTop = innerY + (outerY - innerY) * (x - inner) / (outer - inner) - 6;
                 const float foot = shelfTop - 31;
                 b.Peg(x, foot);
-                if ((book + shelf) % 3 != 1) b.Peg(x, foot - 23);
+                // A second row over the top two shelves; the bottom one, under a shelf tilted the
+                // same way, has too little room over its books for a ball to reach a second row.
+                if (shelf < 2 && (book + shelf) % 3 != 1) b.Peg(x, foot - 23);
             }
         }
     }
