@@ -5,24 +5,27 @@
 //
 // 1 Glimmer: five cut gems of pegs scattered in the dark, one slab drifting gently along the
 //   floor in their shelter. Trick: wait for the slab to leave the way down to the bucket, or let it
-//   close it and throw the ball back up. Greens: the hearts of the two high gems.
+//   close it and throw the ball back up. Power pegs: the hearts of the two high gems.
 // 2 Geodes: three geodes broken open, rinds of rock round linings of crystal pegs, their mouths
 //   turned up and away; slabs drift under the side ones and shut their cracks. Trick: drop into a
-//   mouth and rattle round the lining. Greens: in the side geodes' linings.
+//   mouth and rattle round the lining. Power pegs: in the side geodes' linings.
 // 3 Prism Hall: a crystal prism splits a beam of pegs coming in from the left into a fan of rays
 //   of crystal and bricks, a faint reflection thrown down the other way, lamps hanging over the
 //   fan; a slab drifts across the hall's floor in the prism's shelter. Trick: bank off the prism
-//   into the fan and skip along the rays. Greens: where the rays leave the prism.
+//   into the fan and skip along the rays. Power pegs: where the rays leave the prism.
 // 4 Echo Chamber: a round chamber, a vault of rock over walls of bricks, a bumper at its heart
 //   inside a ring of pegs, echoes of pegs going out on either side; a slab drifts over the bonus
 //   hole under its drain. Trick: find the narrow door at the top and let the ball echo round.
-//   Greens: on the inner ring.
+//   Power pegs: on the inner ring.
 // 5 Heart of Stone: the exam. A great heart of stone, cracked over its lobes, round a heart of
 //   crystal pegs, a glow of pegs round it and little hearts in the corners; a slab drifts under its
-//   tip. Greens: in the crystal heart.
+//   tip. Power pegs: in the crystal heart.
 //
-// Lucky Spin gives any power, an extra ball or a better score: its greens sit high or in the
+// Lucky Spin gives any power, an extra ball or a better score: its power pegs sit high or in the
 // middle of the densest pegs, where a Multiball, a Space Blast or a Fireball pays most.
+// A power peg (PowerPeg) marks a place where the power pays: it joins the rules' deal first and
+// takes whatever colour each start deals it, more often an orange than a green; the rules deal
+// the greens among the blue pegs left, high on the field. "Power pegs" below says where they are.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
@@ -44,8 +47,8 @@ constexpr uint32_t kSlab = 0xE4DAFF;
 constexpr uint32_t kRock = 0x8C82A0;
 
 // A cut gem: its outline of pegs (the table, the crown out to the girdle, the pavilion down to
-// its point) and three facets inside, the middle one at its heart (green where the power pays).
-void BigGem(LevelBuilder& b, float x, float y, bool greenHeart) {
+// its point) and three facets inside, the middle one at its heart (a power peg where the power pays).
+void BigGem(LevelBuilder& b, float x, float y, bool powerHeart) {
     for (int i = -1; i <= 1; ++i) b.Peg(x + 40 * float(i), y - 45);
     for (float side : {-1.0f, 1.0f}) {
         b.Peg(x + side * 85, y - 10);
@@ -54,7 +57,7 @@ void BigGem(LevelBuilder& b, float x, float y, bool greenHeart) {
         b.Peg(x + side * 40, y - 12);
     }
     b.Peg(x, y + 85);
-    if (greenHeart)
+    if (powerHeart)
         b.PowerPeg(x, y + 12);
     else
         b.Peg(x, y + 12);
@@ -76,8 +79,8 @@ Deal Glimmer(LevelBuilder& b) {
 
 // A geode broken open: a rind of bricks round a lining of pegs and a crystal at its core; the
 // rind opens at its mouth (facing the given direction) and cracks at its bottom to let the ball
-// drain. Greens in the lining where the power pays.
-void Geode(LevelBuilder& b, float x, float y, float mouth, bool green) {
+// drain. A power peg in the lining where the power pays.
+void Geode(LevelBuilder& b, float x, float y, float mouth, bool power) {
     constexpr float kRind = 78, kMouth = 24, kCrack = 12;
     // The rind of rock, broken open at its mouth and cracked at its bottom.
     b.Block(BandOutline(kRind, 14, mouth + kMouth, 270 - kCrack), kRock, nullptr, x, y);
@@ -86,7 +89,7 @@ void Geode(LevelBuilder& b, float x, float y, float mouth, bool green) {
     for (int i = 0; i < 8; ++i) {
         const float a = (mouth + 22.5f + 45 * float(i)) * kDeg;
         const float px = x + 50 * std::cos(a), py = y - 50 * std::sin(a);
-        if (green && i == 0)
+        if (power && i == 0)
             b.PowerPeg(px, py);
         else
             b.Peg(px, py);
@@ -251,10 +254,8 @@ Deal HeartOfStone(LevelBuilder& b) {
                 b.Block(BeamOutline(p + d * 8, q - d * 8, 14), kRock);
         }
     }
-    // The crystal heart inside, orange, green on its lobes.
-    const size_t core = Mark(b);
+    // The crystal heart inside, power pegs on its lobes; its colours are dealt like the rest.
     PegHeart(b, 10, 5.6f, cx, cy + 16);
-    (void)core;
     b.PowerPeg(cx - 34, cy - 2);
     b.PowerPeg(cx + 34, cy - 2);
     b.Peg(cx, cy + 44);

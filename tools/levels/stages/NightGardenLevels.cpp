@@ -3,23 +3,26 @@
 //
 // 1 Moonrise: a crescent moon of bricks rising over the garden's hedge, stars round it, two of
 //   them behind a cloud. Trick: drop into the moon's hollow and let the curve carry the ball
-//   round. Greens: in the hollow.
+//   round. Power pegs: in the hollow.
 // 2 Firefly Dance: two old trees by the walls with fireflies dancing under their crowns, hovering
 //   and dancing again, a lantern between them, flowers in the grass. Trick: bank off a wall to
-//   catch the fireflies. Greens: two fireflies.
+//   catch the fireflies. Power pegs: two fireflies.
 // 3 Starlit Path: a winding path of single stars across the sky, three constellations, clouds
-//   with stars shining on under them. Trick: long skips from star to star. Greens: the brightest
+//   with stars shining on under them. Trick: long skips from star to star. Power pegs: the brightest
 //   stars.
 // 4 Midnight Bloom: a great night flower, its upper petals closed, its lower ones apart; two
 //   rings of pegs inside turn half round and rest, the outer one orange, reached only from the
-//   sides and below. Greens: in the inner ring.
+//   sides and below. Power pegs: in the inner ring.
 // 5 Zubo Dreams: the whole journey: the friends' emblems in a ring round a great star, each with
 //   its stage's element (the meadow's daisy, the lake's pad, the forest's pine, the canyon's arch,
 //   the beach's shell, the snowflake, the volcano's bumper, the sky city's gate, the cave's gem,
-//   the ruins' keystone). Greens: the daisy's heart and the star's.
+//   the ruins' keystone). Power pegs: the daisy's heart and the star's.
 //
-// Any friend may play the finale, so the greens sit where most powers pay: high over wide open
-// fields or in the middle of the densest pegs.
+// Any friend may play the finale, so the power pegs sit where most powers pay: high over wide
+// open fields or in the middle of the densest pegs.
+// A power peg (PowerPeg) marks a place where the power pays: it joins the rules' deal first and
+// takes whatever colour each start deals it, more often an orange than a green; the rules deal
+// the greens among the blue pegs left, high on the field. "Power pegs" below says where they are.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
@@ -52,14 +55,14 @@ Deal Moonrise(LevelBuilder& b) {
     // The crescent: bricks along its outer edge, laid close so that no ball sinks into a gap
     // between two and rocks there, and broken open at its foot, so that a ball carried round the
     // hollow falls out there instead of swinging to and fro in it; pegs along its inner edge,
-    // craters between.
+    // craters between, none so near the edge that a ball sits between it and the bricks.
     const Vector2 moon(280, 320), inner(338, 306);
     CloseBrickArc(b, moon.x, moon.y, 132, 58, 256, 8, 18);
     CloseBrickArc(b, moon.x, moon.y, 132, 282, 302, 1, 18);
     ArcPegs(b, inner.x, inner.y, 112, 112, 248, 6);
-    for (const Vector2& p : std::vector<Vector2>{{176, 300}, {190, 362}, {204, 240}, {222, 414}, {186, 196}})
+    for (const Vector2& p : std::vector<Vector2>{{176, 300}, {190, 362}, {204, 240}, {186, 196}})
         b.Peg(p.x, p.y);
-    // Greens in the hollow.
+    // Power pegs in the hollow.
     b.PowerPeg(388, 262);
     b.PowerPeg(388, 352);
     // Stars round it, two behind a cloud.
@@ -71,7 +74,7 @@ Deal Moonrise(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     // The hedge along the bottom.
     WavePegs(b, 40, 610, 478, 10, 3, 14);
-    return In(45);
+    return Any(44);
 }
 
 Deal FireflyDance(LevelBuilder& b) {
@@ -87,7 +90,7 @@ Deal FireflyDance(LevelBuilder& b) {
         struct Fly {
             float dx, y;
             int type, r, r2, period, rest;
-            bool green;
+            bool power;
         };
         const Fly flies[] = {{side * 10, 262, 3, 14, 14, 240, 300, true},
                              {side * 60, 300, 4, 22, 18, 300, 260, false},
@@ -96,7 +99,7 @@ Deal FireflyDance(LevelBuilder& b) {
             Path path{f.type, f.r, f.r2, f.period, 0, 0};
             path.pause1 = f.rest;
             path.phase1 = 0;
-            if (f.green)
+            if (f.power)
                 b.PowerPeg(x + f.dx, f.y, &path);
             else
                 b.Peg(x + f.dx, f.y, &path);
@@ -110,14 +113,16 @@ Deal FireflyDance(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         Star(b, kMidX + side * 90, 400, 34);
         b.Peg(kMidX + side * 70, 310);
-        b.Peg(kMidX + side * 150, 170);
+        b.Peg(kMidX + side * 130, 160);
         b.Peg(kMidX + side * 290, 150);
         b.Peg(kMidX + side * 140, 470);
         b.Peg(kMidX + side * 160, 240);
         b.Peg(kMidX + side * 290, 430);
+        // A flower under each tree, by the wall.
+        Star(b, kMidX + side * 250, 340, 34);
     }
     b.Peg(kMidX, 480);
-    return Hidden(28);
+    return Hidden(44);
 }
 
 Deal StarlitPath(LevelBuilder& b) {
@@ -144,7 +149,7 @@ Deal StarlitPath(LevelBuilder& b) {
         b.Peg(p.x, p.y);
     b.PowerPeg(250, 175);
     b.PowerPeg(400, 220);
-    return Hidden(28);
+    return Hidden(44);
 }
 
 Deal MidnightBloom(LevelBuilder& b) {
@@ -171,7 +176,9 @@ Deal MidnightBloom(LevelBuilder& b) {
                 b.PowerPeg(cx, cy, &path);
             } else {
                 // The outer ring is orange on every try: the bloom's idea is a ring of oranges
-                // reached only from the sides and below. The inner one is dealt first.
+                // reached only from the sides and below. The inner one is dealt first, and the
+                // buds and dew round the bloom give the deal enough pegs beside the ring for a
+                // retry to move most of the other oranges.
                 const size_t at = Mark(b);
                 b.Peg(cx, cy, &path);
                 if (ring == 1)
@@ -197,8 +204,13 @@ Deal MidnightBloom(LevelBuilder& b) {
         // A bush by each wall, dew over it.
         b.Block(DomeOutline(80, 30), kLeaf, nullptr, cx + side * 262, 485);
         b.Peg(cx + side * 262, 446);
+        // Dew on the leaves of the stem.
+        b.Peg(cx + side * 76, 452);
+        b.Peg(cx + side * 214, 380);
+        b.Peg(cx + side * 206, 240);
+        b.Peg(cx + side * 150, 120);
     }
-    return Hidden(26);
+    return Hidden(48);
 }
 
 Deal ZuboDreams(LevelBuilder& b) {
@@ -209,12 +221,13 @@ Deal ZuboDreams(LevelBuilder& b) {
         return Vector2(kMidX + 262 * std::cos(a), 312 - 156 * std::sin(a));
     };
     Vector2 p = at(0);
-    // Meadow: a daisy, green at its heart.
+    // Meadow: a daisy, a power peg at its heart.
     RingPegs(b, p.x, p.y, 34, 5, 0, 90);
     b.PowerPeg(p.x, p.y);
-    // Lake: a lily pad of bricks with its notch.
+    // Lake: a lily pad of bricks, its notch turned down, so that no ball falls into the pad and
+    // rattles round inside it.
     p = at(1);
-    BrickArc(b, p.x, p.y, 24, 120, 420, 4, 8, 12);
+    BrickArc(b, p.x, p.y, 24, 300, 600, 4, 8, 12);
     // Forest: a pine on its trunk.
     p = at(2);
     for (int row = 0; row < 3; ++row)
@@ -224,20 +237,22 @@ Deal ZuboDreams(LevelBuilder& b) {
     // Canyon: an arch of curved bricks.
     p = at(3);
     BrickArc(b, p.x, p.y + 20, 28, 0, 180, 3, 4, 14);
-    // Beach: a shell, its ribs fanning from its hinge.
+    // Beach: a shell, its ribs fanning down from its hinge, so that no ball lands in the angle
+    // between two of them and sits there.
     p = at(4);
     for (int i = 0; i < 3; ++i) {
-        const float a = (60 + 30 * float(i)) * kDeg;
-        b.Bar(p.x + 12 * std::cos(a), p.y + 20 - 12 * std::sin(a), p.x + 44 * std::cos(a),
-              p.y + 20 - 44 * std::sin(a), 8);
+        const float a = (240 + 30 * float(i)) * kDeg;
+        b.Bar(p.x + 12 * std::cos(a), p.y - 20 - 12 * std::sin(a), p.x + 44 * std::cos(a),
+              p.y - 20 - 44 * std::sin(a), 8);
     }
-    // Snow: a flake of three spokes and three pegs between them.
+    // Snow: a flake of three spokes and three pegs out between them, far enough from the spokes
+    // that a ball drops between, never sitting on a peg against a spoke.
     p = at(5);
     for (int i = 0; i < 3; ++i) {
         const float a = (90 + 120 * float(i)) * kDeg, c = (30 + 120 * float(i)) * kDeg;
         b.Bar(p.x + 12 * std::cos(a), p.y - 12 * std::sin(a), p.x + 36 * std::cos(a), p.y - 36 * std::sin(a),
               8);
-        b.Peg(p.x + 30 * std::cos(c), p.y - 30 * std::sin(c));
+        b.Peg(p.x + 48 * std::cos(c), p.y - 48 * std::sin(c));
     }
     // Volcano: a cone, a bumper over its crater.
     p = at(6);
@@ -259,7 +274,7 @@ Deal ZuboDreams(LevelBuilder& b) {
     b.Block(BandOutline(26, 14, 0, 72), kCloud, nullptr, p.x, p.y + 22);
     b.Block(BandOutline(26, 14, 108, 180), kCloud, nullptr, p.x, p.y + 22);
     b.Brick(p.x, p.y + 22, 26, 90, 30, 14);
-    // The dream in the middle: a great star of pegs, green at its heart.
+    // The dream in the middle: a great star of pegs, a power peg at its heart.
     std::vector<Vector2> star;
     for (int i = 0; i < 10; ++i) {
         const float a = (90 + 36 * float(i)) * kDeg, r = i % 2 ? 40 : 92;
@@ -269,7 +284,7 @@ Deal ZuboDreams(LevelBuilder& b) {
     TrailPegs(
         b, [&](float t) { return AlongPolyline(star, t); }, 31.5f, true);
     b.PowerPeg(kMidX, 318);
-    return Hidden(30);
+    return Hidden(44);
 }
 
 }  // namespace

@@ -4,23 +4,27 @@
 //
 // 1 Old Steps: a stepped pyramid, stone risers and treads of bricks tilted outwards, its
 //   masonry of pegs inside and a few steps fallen away. Trick: land on the top landing and roll
-//   down from tread to tread, or break in where the steps are gone. Greens: on the landing.
+//   down from tread to tread, or break in where the steps are gone. Power pegs: over the landing.
 // 2 Broken Columns: stone columns on plinths, one broken, one toppled, a fallen architrave
 //   leaning on the broken one and a piece of another still in place over a porch, ivy and
 //   garlands of pegs, a fallen capital as a bumper. Trick: thread the gaps between the columns.
-//   Greens: low in the garlands.
+//   Power pegs: low in the garlands.
 // 3 Hidden Garden: a walled garden of flowers; the wall keeps shots out, two gates in the upper
-//   corners carry the ball inside. Trick: shoot for a gate. Greens: beside the gates.
+//   corners carry the ball inside. Trick: shoot for a gate. Power pegs: beside the gates.
 // 4 Lost Library: shelves tilted to let the ball roll, one of stone, books of pegs over them,
 //   ladders drifting to and fro under the bottom shelves. Trick: roll along a shelf under the
-//   books. Greens: over the top shelves.
+//   books. Power pegs: over the top shelves.
 // 5 Keystone: the exam. A great arch of stone on piers whose keystone is the one brick; it keeps
 //   the oranges under it, a ring turning there, until the keystone goes. A broken pediment
 //   shelters it, half arches stand at the sides, bumpers over them, a slab drifts over the bonus
-//   hole below. Greens: high on the arch's shoulders.
+//   hole below. Power pegs: high on the arch's shoulders.
 //
 // Zen Shot lets the computer aim the next shot: it pays where the good shot is hard to see, so
-// the greens sit where a player reaches them early, and the next shot goes for what is hidden.
+// the power pegs sit where a player reaches them early, and the next shot goes for what is
+// hidden.
+// A power peg (PowerPeg) marks a place where the power pays: it joins the rules' deal first and
+// takes whatever colour each start deals it, more often an orange than a green; the rules deal
+// the greens among the blue pegs left, high on the field. "Power pegs" below says where they are.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
@@ -44,11 +48,12 @@ constexpr uint32_t kGateRim = 0x9AD27A;
 
 Deal OldSteps(LevelBuilder& b) {
     const float cx = kMidX, top = 204, rise = 46, run = 56, landing = 62;
-    // The landing on top, its two stone halves sloping off, the greens over it.
-    b.Block(BeamOutline({cx - 6, top - 4}, {cx - landing + 4, top}, 12), kStone);
-    b.Block(BeamOutline({cx + 6, top - 4}, {cx + landing - 4, top}, 12), kStone);
-    b.PowerPeg(cx - 34, 172);
-    b.PowerPeg(cx + 34, 172);
+    // The landing on top, one stone ridged in the middle and sloping off to both flights, so that
+    // a ball landing on it rolls on down; its ends reach over the first risers, leaving no ledge
+    // there. The power pegs over it, clear of its slopes.
+    b.Block(RidgedSlabOutline(2 * landing + 10, 12, 10), kStone, nullptr, cx, top - 2);
+    b.PowerPeg(cx - 34, 154);
+    b.PowerPeg(cx + 34, 154);
     // Two flights of steps down from it: stone risers and treads of bricks that break, their outer
     // ends a little lower so that the ball rolls on down; a few have fallen away.
     for (float side : {-1.0f, 1.0f}) {
@@ -67,7 +72,7 @@ Deal OldSteps(LevelBuilder& b) {
     }
     // The masonry inside, in courses, each stone off the one under it; under the landing the
     // stones are gone, so that nothing hides there on the stage's first level.
-    for (int course = 3; course <= 5; ++course) {
+    for (int course = 2; course <= 5; ++course) {
         const float y = top + rise * float(course) - 20;
         const float half = landing + run * float(course - 1) - 24;
         const int stones = int(2 * half / 48) + 1;
@@ -75,33 +80,45 @@ Deal OldSteps(LevelBuilder& b) {
         for (int i = 0; i < stones; ++i)
             if ((i * 5 + course * 3) % 7 != 3) b.Peg(first + 48 * float(i), y);
     }
+    // Loose stones lying over the treads, high enough for a ball to roll on under them.
+    for (float side : {-1.0f, 1.0f})
+        for (int step = 1; step <= 4; ++step)
+            b.Peg(cx + side * (landing + run * (float(step) - 0.5f)), top + rise * float(step) - 34);
     // Stones fallen to the foot of the steps.
     b.Block(Turned(SlabOutline(36, 28), 18), kStone, nullptr, 48, 478);
     b.Block(Turned(SlabOutline(32, 24), -28), kStone, nullptr, 604, 470);
     for (const Vector2& p : std::vector<Vector2>{
              {40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330}, {590, 330}, {100, 480}, {550, 486}})
         b.Peg(p.x, p.y);
-    return Hidden(30);
+    return Hidden(44);
 }
 
-// A column on a stone plinth at x: a stone shaft of the given height and a stone capital curving
-// over its top; broken, a tilted stone in place of the capital.
+// A stone plinth under a shaft at x, its top as wide as the shaft and its sides sloping off
+// steeply to the floor: a ball that lands on it rolls off, never bouncing up and down on a flat
+// top beside the shaft.
+void Plinth(LevelBuilder& b, float x) {
+    b.Block({{-12, -9}, {12, -9}, {33, 9}, {-33, 9}}, kStone, nullptr, x, 488);
+}
+
+// A column on a plinth at x: a stone shaft of the given height and a stone capital curving over
+// its top; broken, a stone tilted off its top in place of the capital.
 void Column(LevelBuilder& b, float x, float height, bool broken) {
-    b.Block(SlabOutline(66, 18), kStone, nullptr, x, 488);
+    Plinth(b, x);
     const float top = 476 - height;
     b.Block(SlabOutline(24, height - 6), kStone, nullptr, x, 476 - height / 2 - 1);
     if (broken)
-        b.Block(Turned(SlabOutline(34, 16), 24), kStone, nullptr, x - 4, top - 20);
+        b.Block(Turned(SlabOutline(34, 16), -24), kStone, nullptr, x - 4, top - 20);
     else
         b.Block(BandOutline(30, 14, 25, 155), kStone, nullptr, x, top + 24);
 }
 
-// A garland of n pegs slung from (x0, y0) to (x1, y1), sagging by sag; the peg green is green.
-void Garland(LevelBuilder& b, float x0, float y0, float x1, float y1, float sag, int n, int green = -1) {
+// A garland of n pegs slung from (x0, y0) to (x1, y1), sagging by sag; the peg numbered power is a
+// power peg.
+void Garland(LevelBuilder& b, float x0, float y0, float x1, float y1, float sag, int n, int power = -1) {
     for (int i = 0; i < n; ++i) {
         const float f = (float(i) + 0.5f) / float(n);
         const float x = x0 + (x1 - x0) * f, y = y0 + (y1 - y0) * f + 4 * sag * f * (1 - f);
-        if (i == green)
+        if (i == power)
             b.PowerPeg(x, y);
         else
             b.Peg(x, y);
@@ -113,40 +130,36 @@ Deal BrokenColumns(LevelBuilder& b) {
     const float heights[4] = {250, 160, 240, 220};
     Column(b, xs[0], heights[0], false);
     Column(b, xs[1], heights[1], true);
-    // A fallen architrave leans from the first column's side down on the broken second.
+    // A fallen architrave leans from the first column's side down towards the broken second, the
+    // stone on its top tilted the same way, so that a ball rolls on off both.
     b.Block(BeamOutline({136, 252}, {198, 280}, 14), kStone);
-    // The third still carries a broken piece of its architrave, a porch of ivy under it.
+    // The third still carries a broken piece of its architrave, tilted enough for a ball to roll
+    // off its end, a porch of ivy under it.
     Column(b, xs[3], heights[3], false);
-    b.Block(SlabOutline(66, 18), kStone, nullptr, xs[2], 488);
+    Plinth(b, xs[2]);
     b.Block(SlabOutline(24, heights[2] - 6), kStone, nullptr, xs[2], 476 - heights[2] / 2 - 1);
-    b.Block(BeamOutline({xs[2] - 30, 476 - heights[2] - 16}, {xs[2] + 96, 476 - heights[2] - 4}, 14), kStone);
-    Garland(b, xs[2] + 30, 262, xs[3] - 40, 282, 50, 3, 1);
-    // The toppled column: its drums lying across the floor.
-    b.Bar(296, 488, 336, 478, 22);
-    b.Bar(350, 474, 386, 462, 22);
+    b.Block(BeamOutline({xs[2] - 34, 476 - heights[2] - 22}, {xs[2] + 98, 476 - heights[2] + 8}, 14), kStone);
+    Garland(b, xs[2] + 30, 266, xs[3] - 40, 286, 50, 3, 1);
+    // The toppled column: one long drum lying across the floor between the plinths, clear of
+    // both so that a ball rolled off it drops on down.
+    b.Bar(292, 486, 352, 466, 20);
     // Garlands slung from capital to capital, sagging low.
     Garland(b, 86 + 46, 236, 236 - 30, 296, 60, 3);
     Garland(b, 236 + 30, 296, 414 - 30, 250, 110, 4, 1);
-    Garland(b, 26, 150, 86 - 50, 236, 10, 2);
-    // Ivy climbing the shafts, in tufts on either side.
+    // Ivy climbing the shafts, in tufts on both sides, one side's tufts between the other's; none
+    // under the porch.
     for (int i = 0; i < 4; ++i) {
         const float top = 476 - heights[i];
-        int k = 0;
-        for (float y = top + 50; y < 456; y += 40, ++k) {
-            const float side = (k + i) % 2 ? 1.0f : -1.0f;
-            if (i == 2 && side > 0) continue;
-            if (i == 3 && side < 0) continue;
-            b.Peg(xs[i] + side * 40, y);
+        for (float side : {-1.0f, 1.0f}) {
+            if ((i == 2 && side > 0) || (i == 3 && side < 0)) continue;
+            for (float y = top + (side < 0 ? 50 : 70); y < 456; y += 40) b.Peg(xs[i] + side * 40, y);
         }
     }
-    // A long vine across the top, from the first capital to the last.
+    // A long vine across the top, from the first capital to the last, and a higher one over it.
     Garland(b, 130, 200, 520, 190, 70, 9);
-    // Loose stones in the air over the gaps, where the roof was, and on the architrave.
-    for (const Vector2& p : std::vector<Vector2>{{160, 160},
-                                                 {325, 166},
-                                                 {470, 176},
-                                                 {560, 170},
-                                                 {250, 220},
+    Garland(b, 60, 150, 600, 140, 40, 11);
+    // Loose stones in the air over the gaps, where the roof was.
+    for (const Vector2& p : std::vector<Vector2>{{250, 220},
                                                  {161, 340},
                                                  {325, 420},
                                                  {30, 300},
@@ -155,12 +168,13 @@ Deal BrokenColumns(LevelBuilder& b) {
                                                  {40, 450},
                                                  {610, 450},
                                                  {325, 300},
+                                                 {490, 340},
                                                  {400, 196},
                                                  {620, 220}})
         b.Peg(p.x, p.y);
     // A fallen capital.
     b.Bumper(162, 446, 15);
-    return Hidden(27);
+    return Hidden(46);
 }
 
 // A flower of pegs: a ring of six petals round a heart.
@@ -192,33 +206,40 @@ Deal HiddenGarden(LevelBuilder& b) {
         b.Peg(kMidX + side * 195, 180);
         b.Peg(kMidX + side * 250, 250);
     }
-    return Hidden(32);
+    return Hidden(44);
 }
 
 Deal LostLibrary(LevelBuilder& b) {
     // Three shelves a side, the middle one of stone, the others of bricks that break, tilted
-    // enough to roll the ball briskly towards the aisle or the wall in turn; the books stand in a row over each, just
-    // clear of it so that the ball rolls on under them.
+    // enough to roll the ball briskly: the top ones towards the walls, the lower ones towards the
+    // aisle, so that a ball dropping by a wall lands on a shelf that carries it down to the
+    // aisle, never climbing one and rolling back; the books stand in a
+    // row over each, clear of it by more than a bounce so that the ball rolls on under them
+    // instead of rubbing along their feet.
     for (int shelf = 0; shelf < 3; ++shelf) {
         const float y = 214 + 100 * float(shelf);
         for (float side : {-1.0f, 1.0f}) {
-            const bool outward = (shelf % 2 == 0);
+            const bool outward = shelf == 0;
             // The outer end stops short of the wall by more than the ball is wide: a ball rolled
             // off it falls on down, never rocking wedged between the shelf's end and the wall.
-            const float inner = kMidX + side * 46, outer = kMidX + side * 280;
-            const float innerY = y + (outward ? 0 : 28), outerY = y + (outward ? 28 : 0);
+            // The aisle between the two sides is wide, so that many shots drop straight through
+            // it and a shot over all three shelves stays short.
+            const float inner = kMidX + side * 72, outer = kMidX + side * 280;
+            const float innerY = y + (outward ? 0 : 36), outerY = y + (outward ? 36 : 0);
             if (shelf == 1 && side < 0)
-                b.Block(BeamOutline({inner + side * 90, innerY + (outerY - innerY) * 90 / 234},
+                b.Block(BeamOutline({inner + side * 64, innerY + (outerY - innerY) * 64 / 208},
                                     {outer, outerY}, 12),
                         kStone);
             else
                 b.Bar(inner, innerY, outer, outerY, 12);
-            for (int book = 0; book < 6; ++book) {
+            for (int book = 0; book < 5; ++book) {
                 const float x = inner + side * (28 + 40 * float(book));
                 const float shelfTop = innerY + (outerY - innerY) * (x - inner) / (outer - inner) - 6;
-                const float foot = shelfTop - 26;
+                const float foot = shelfTop - 31;
                 b.Peg(x, foot);
-                if ((book + shelf) % 3 != 1) b.Peg(x, foot - 23);
+                // A second row over the top two shelves; the bottom one, under a shelf tilted the
+                // same way, has too little room over its books for a ball to reach a second row.
+                if (shelf < 2 && (book + shelf) % 3 != 1) b.Peg(x, foot - 23);
             }
         }
     }
@@ -228,7 +249,7 @@ Deal LostLibrary(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f})
         DriftingBlock(b, SlabOutline(14, 56), kMovingStone, kMidX + side * 150, 462,
                       {70, 260, 400, side < 0});
-    return Hidden(36);
+    return Hidden(44);
 }
 
 Deal Keystone(LevelBuilder& b) {
@@ -255,7 +276,7 @@ Deal Keystone(LevelBuilder& b) {
     ArcPegs(b, cx, cy, 110, 48, 132, 5);
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
     b.BonusHole(cx, 490, 40, 18, 25000);
-    // The arch's shoulders, greens high on them, a bumper over each.
+    // The arch's shoulders, power pegs high on them, a bumper over each.
     b.PowerPeg(cx - 120, 236);
     b.PowerPeg(cx + 120, 236);
     for (float side : {-1.0f, 1.0f}) {
@@ -277,6 +298,10 @@ Deal Keystone(LevelBuilder& b) {
         b.Peg(cx + side * 296, 150);
     }
     ArcPegs(b, cx, cy, 212, 76, 104, 3);
+    // Wider arcs of stones over it all, the old arcade's vault: the deal has enough pegs beside
+    // the kept ring for a retry to move most of the oranges.
+    ArcPegs(b, cx, cy, 250, 24, 156, 13);
+    ArcPegs(b, cx, cy, 288, 40, 140, 11);
     return Any(50);
 }
 
