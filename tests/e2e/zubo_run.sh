@@ -329,6 +329,15 @@ zubo_loaded() {
     await_log "Screen at rest at .*: LoadingScreen$"
 }
 
+# Play on the loading screen; waits for the main menu, or the new player's certificate of a game
+# that lists no player.
+menu_or_certificate() { screen_is MainMenu || dialog_open "NEW USER"; }
+play_to_menu_or_certificate() {
+    click 300 462
+    what="the main menu or the new player's certificate"
+    await menu_or_certificate
+}
+
 # From the loading screen of a program just started (with -testlog) with one player: Play, the
 # developer keys on (F11 shoots), every stage open, and the first level of quick play started,
 # the board at rest.
