@@ -153,7 +153,8 @@ bool ProfileMgr::ListFromProfileFiles() {
         if (profile->mName.size() > 12) profile->mName = std::to_string(f.number);
         profile->mFileNumber = f.number;
         profile->mLastUseStamp = mNextStamp++;
-        mNextFileNumber = std::max(mNextFileNumber, f.number + 1);
+        // The highest number has no next; new players then take the first number free.
+        if (f.number < INT32_MAX) mNextFileNumber = std::max(mNextFileNumber, f.number + 1);
         mProfiles.emplace(profile->mName, std::move(profile));
     }
     if (found.empty()) return false;
