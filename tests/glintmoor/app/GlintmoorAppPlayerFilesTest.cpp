@@ -252,6 +252,30 @@ TEST_F(GlintmoorAppPlayerFiles, ThePlayersAreListedAgainFromTheirFilesWhenTheLis
     }
 }
 
+// A damaged list on a full disk: it is moved aside (a rename takes no room), but the list made
+// again cannot be written. The next start, with room again, lists the player from their file.
+TEST_F(GlintmoorAppPlayerFiles, PlayersListedAgainOnAFullDiskAreListedAtTheNextStart) {
+    PlayerInfo saved;
+    saved.mFileNumber = 3;
+    saved.mFurthestStage = 5;
+    ASSERT_TRUE(saved.Save());
+    user.Write("userdata/users.dat", kWrenList.substr(0, 12));
+    Platform::Files::SetFaultHook([](std::string_view step) { return step == "write"; });
+    {
+        PlayerFilesApp app;
+        app.Init();
+        EXPECT_NE(app.mProfileMgr.Find("Player 3"), nullptr);
+    }
+    Platform::Files::SetFaultHook({});
+    ASSERT_FALSE(UserFileExists("userdata/users.dat"));
+    PlayerFilesApp app;
+    app.Init();
+    PlayerInfo* third = app.mProfileMgr.SelectByName("Player 3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->mFurthestStage, 5);
+    EXPECT_TRUE(UserFileExists("userdata/users.dat"));
+}
+
 // A first start has none of the player's files yet: that is no error, in the log or in the game.
 TEST_F(GlintmoorAppPlayerFiles, AFirstStartReportsNoMissingFile) {
     std::string log;
