@@ -20,8 +20,7 @@ mib=$((1024 * 1024))
 
 # The site's answer: a popup advertisement for each file; the server makes each file's 3,000,000
 # bytes as it sends them.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-site="http://127.0.0.1:$port"
+site_address
 python3 - "$tmp/site" "$site" "$files" <<'PY'
 import os, sys
 site, address, files = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -29,13 +28,7 @@ lines = ["0", address + "/update.html"]
 lines += ["popup 400 300 | endless%03d.png | 1 0" % n for n in range(files)]
 open(os.path.join(site, "online.txt"), "w").write("\r\n".join(lines) + "\r\n")
 PY
-python3 "$here/counting_server.py" "$tmp/site" "$port" "$tmp/served" >"$tmp/server.log" 2>&1 &
-server=$!
-await_server() { python3 -c "import urllib.request; urllib.request.urlopen('$site/online.txt')" 2>/dev/null; }
-pid=$server
-what="the test server to answer"
-await await_server
-printf '[SOFTWARE\\Ombrix\\Zubo]\nServerHost=sz:127.0.0.1:%s\n' "$port" >>"$tmp/config/LocalMachine.settings"
+serve_site
 
 # The files named are each reported: refused or not asked for.
 accounted() { [ "$(grep -c "AdFile[a-z ]*: endless" "$log")" -ge "$files" ]; }
