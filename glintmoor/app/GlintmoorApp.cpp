@@ -904,6 +904,7 @@ bool GlintmoorApp::HandleAlreadyRunning() {
 void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
     // Each file handed over since the last notice, in the order they were written.
     bool queued = false;
+    int dropped = 0;
     for (const std::string& file : HandOverFiles()) {
         std::string name;
         // One line: a file name of at most 7999 characters.
@@ -920,17 +921,34 @@ void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
         if (mHandedReplays.size() >= kMaxHandedReplays) {
             Platform::Log::Write("Replay not played, " + std::to_string(kMaxHandedReplays) +
                                  " wait already: " + name + "\n");
+            ++dropped;
             continue;
         }
         mHandedReplays.push_back(name);
         queued = true;
     }
+    if (dropped > 0) TellReplaysNotPlayed(dropped);
     if (queued) {
         PlayPendingReplay();
         // One that waits behind the replay on view: its Done button flashes to lead on to it.
         if (!mHandedReplays.empty() && HandedReplayOnView()) mBoard->replayDialog->FlashDoneButton();
     }
     ToviApp::HandleInstanceNotify(wParam, lParam);
+}
+
+void GlintmoorApp::TellReplaysNotPlayed(int dropped) {
+    const char* const header = "Replays Not Played";
+    // One notice for a burst: the one not yet shown counts the replays dropped since.
+    const bool waiting = !mPlayerNotices.empty() && mPlayerNotices.back().first == header;
+    mReplaysNotPlayed = (waiting ? mReplaysNotPlayed : 0) + dropped;
+    const std::string text =
+        (mReplaysNotPlayed == 1 ? std::string("1 replay was") : std::to_string(mReplaysNotPlayed) + " replays were") +
+        " not played: " + std::to_string(kMaxHandedReplays) +
+        " replays already wait their turn.\n\nOpen them again once those have been watched.";
+    if (waiting)
+        mPlayerNotices.back().second = text;
+    else
+        TellPlayer(header, text);
 }
 
 void GlintmoorApp::LoadSettings() {

@@ -540,6 +540,10 @@ protected:
     // Replays handed over that wait for their turn, the oldest first; at most kMaxHandedReplays.
     static constexpr size_t kMaxHandedReplays = 64;
     std::deque<std::string> mHandedReplays;
+    // Tells the player that replays handed over beyond those that wait were not played.
+    void TellReplaysNotPlayed(int dropped);
+    // The replays counted in the notice of TellReplaysNotPlayed not yet shown.
+    int mReplaysNotPlayed = 0;
     // A replay handed over is on view: its board is shown and the player has not left it (its
     // Done opens the replay file dialog).
     bool HandedReplayOnView();

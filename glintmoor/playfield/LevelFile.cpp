@@ -48,7 +48,14 @@ void LevelFile::Read(std::string_view bytes, std::vector<CountedRef<PhysObj>>& o
         throw;
     }
     PhysObj::SetReadLog(nullptr);
+    // A level ends with its objects: bytes beyond them are another kind of file (a saved game
+    // begins as a level does, and its objects come after a header).
+    const bool trailing = stream.Reader()->HasBytes(1);
     stream.Detach();
+    if (trailing) {
+        for (auto& object : log) object->ReleaseLinks();
+        throw DataReaderException();
+    }
     objects.swap(read);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <utility>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,9 +71,11 @@ bool ProfileMgr::Load() {
         "The players are listed again from their own files, each as \"Player\" and a number, "
         "and can be renamed in the list of players.";
     if (!GetProgressFiles().Read(kFileName, bytes, kProgressFileLimit, &error)) {
-        // Not there: the list stays empty. There but not a list's file: kept aside, and the
-        // players listed again from their files.
-        if (error.empty()) return false;
+        // Not there: an empty list takes the players of the files there are (none on a first
+        // start), so a list lost or never written (a full disk, a kill before it was) leaves no
+        // player out. There but not a list's file: kept aside, and the players listed again from
+        // their files.
+        if (error.empty()) return mProfiles.empty() && ListFromProfileFiles();
         Reset();
         const bool listed = ListFromProfileFiles();
         SetFileAside(kFileName, kUnreadableSuffix, what, listed ? rebuilt : outcome, mFileToSetAside, error);
@@ -94,26 +98,50 @@ bool ProfileMgr::Load() {
     return false;
 }
 
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The file number of "<prefix><N><suffix>", N written as a player's file names it (1 and up, no
+// leading zeros); 0 when the name is not of that shape.
+int32_t FileNumberIn(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    if (name.size() <= prefix.size() + suffix.size() || name.size() > prefix.size() + suffix.size() + 10 ||
+        name.rfind(prefix, 0) != 0 || !EndsWith(name, suffix))
+        return 0;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const long long number = std::stoll(digits);
+    if (number < 1 || number > INT32_MAX || std::to_string(number) != digits) return 0;
+    return int32_t(number);
+}
+
+}  // namespace
+
 bool ProfileMgr::ListFromProfileFiles() {
     struct Found {
         int32_t number;
         int64_t written;
     };
-    std::vector<Found> found;
+    // A player's own files: the profile and the saved games, each with the file number.
+    static constexpr std::pair<const char*, const char*> kShapes[] = {
+        {"user", ".dat"}, {"stage", ".sav"}, {"arcade", ".sav"}, {"duel", ".sav"}, {"trophy", ".sav"}};
+    std::map<int32_t, int64_t> newest;
     for (const Platform::Files::Entry& entry : Platform::Files::PlayerFiles("userdata")) {
-        // "user<N>.dat" exactly as a profile names its file.
-        const std::string& name = entry.name;
-        if (name.size() < 9 || name.size() > 18 || name.rfind("user", 0) != 0 ||
-            name.compare(name.size() - 4, 4, ".dat") != 0)
-            continue;
-        const std::string digits = name.substr(4, name.size() - 8);
-        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        const long long number = std::stoll(digits);
-        if (number < 1 || number > INT32_MAX || std::to_string(number) != digits) continue;
-        int64_t written = 0;
-        Platform::Files::ModificationTime("userdata/" + name, written);
-        found.push_back({int32_t(number), written});
+        std::string name = entry.name;
+        if (EndsWith(name, kResumedSuffix)) name.resize(name.size() - std::string(kResumedSuffix).size());
+        for (const auto& [prefix, suffix] : kShapes) {
+            const int32_t number = FileNumberIn(name, prefix, suffix);
+            if (number == 0) continue;
+            int64_t written = 0;
+            Platform::Files::ModificationTime("userdata/" + entry.name, written);
+            auto [it, added] = newest.emplace(number, written);
+            if (!added) it->second = std::max(it->second, written);
+        }
     }
+    std::vector<Found> found;
+    for (const auto& [number, written] : newest) found.push_back({number, written});
     // The least recently written first: the stamps follow.
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.written != b.written ? a.written < b.written : a.number < b.number;
@@ -125,7 +153,8 @@ bool ProfileMgr::ListFromProfileFiles() {
         if (profile->mName.size() > 12) profile->mName = std::to_string(f.number);
         profile->mFileNumber = f.number;
         profile->mLastUseStamp = mNextStamp++;
-        mNextFileNumber = std::max(mNextFileNumber, f.number + 1);
+        // The highest number has no next; new players then take the first number free.
+        if (f.number < INT32_MAX) mNextFileNumber = std::max(mNextFileNumber, f.number + 1);
         mProfiles.emplace(profile->mName, std::move(profile));
     }
     if (found.empty()) return false;

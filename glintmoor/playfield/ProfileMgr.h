@@ -31,7 +31,8 @@ public:
 
     // No profiles; the next file number and stamp are 1.
     void Reset();
-    // Reads the list; a missing file leaves it as it is. One that cannot be read or is damaged is
+    // Reads the list; a missing file leaves it as it is, but an empty list then takes the players
+    // of the profile and saved-game files there are. One that cannot be read or is damaged is
     // moved aside (".unreadable") and the players are listed again from their profile files; one
     // of a later version is moved aside (".newer") and left unread; the player is told. Of a list
     // naming more than 200 players, the 200 used most recently are kept (their files stay).
@@ -77,8 +78,9 @@ private:
     void Forget(const PlayerInfo* profile) { mInMemory.erase(profile); }
     // Drops all but the 200 most recently used profiles from the list (not their files).
     void KeepMostRecent();
-    // Lists a player for each profile file on disk ("userdata/user<N>.dat"), named "Player N",
-    // the most recently written as the most recently used; true when any was found.
+    // Lists a player for each file number of a profile or saved-game file on disk
+    // ("userdata/user<N>.dat", "stage<N>.sav", ...), named "Player N", the most recently written
+    // as the most recently used; true when any was found.
     bool ListFromProfileFiles();
     // Whether a profile file or saved game of that number exists.
     static bool FileNumberInUse(int32_t number);

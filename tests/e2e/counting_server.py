@@ -3,6 +3,8 @@
 
 Serves the files of a folder on 127.0.0.1 at a port; a file whose name begins with "stream" is
 sent without a length (the connection's end ends it), every other one with its Content-Length.
+A name beginning with "endless" that is no file there is sent without a length too: 3,000,000
+bytes made as they go, so that thousands of them take no room on the disk.
 Bodies go out in pieces of 16 KB through a small send buffer, so that a client that stops
 reading stops the count soon after. Each request adds two lines to the log: "GET <name>" when it
 comes and "SENT <name> <body bytes>" when it is over.
@@ -39,15 +41,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         sent = 0
         path = os.path.join(folder, name)
         try:
-            if "/" in name or not os.path.isfile(path):
+            made = "/" not in name and name.startswith("endless") and not os.path.exists(path)
+            if "/" in name or not (made or os.path.isfile(path)):
                 self.send_error(404)
                 return
-            size = os.path.getsize(path)
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
-            if not name.startswith("stream"):
-                self.send_header("Content-Length", str(size))
+            if not name.startswith("stream") and not made:
+                self.send_header("Content-Length", str(os.path.getsize(path)))
             self.end_headers()
+            if made:
+                for _ in range(3000000 // 16384 + 1):
+                    piece = b"e" * 16384
+                    self.wfile.write(piece)
+                    sent += len(piece)
+                return
             with open(path, "rb") as f:
                 while True:
                     piece = f.read(16384)

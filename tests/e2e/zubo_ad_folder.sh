@@ -23,8 +23,7 @@ one_file=$((2 * 1024 * 1024))
 
 # The site: two popup advertisements of twelve files each, 2,000,000 bytes a file, and a "more"
 # entry whose picture of 3,000,000 bytes comes without a length; no update.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-site="http://127.0.0.1:$port"
+site_address
 python3 - "$tmp/site" "$site" <<'PY'
 import os, sys
 site, address = sys.argv[1], sys.argv[2]
@@ -40,16 +39,10 @@ with open(os.path.join(site, "stream.png"), "wb") as f:
 lines.append("more Zubo Meadow | stream.png | 0 0")
 open(os.path.join(site, "online.txt"), "w").write("\r\n".join(lines) + "\r\n")
 PY
-python3 "$here/counting_server.py" "$tmp/site" "$port" "$tmp/served" >"$tmp/server.log" 2>&1 &
-server=$!
-await_server() { python3 -c "import urllib.request; urllib.request.urlopen('$site/online.txt')" 2>/dev/null; }
-pid=$server
-what="the test server to answer"
-await await_server
+serve_site
 
-# A file of an earlier answer, and the server host.
+# A file of an earlier answer.
 printf 'old picture\n' >"$tmp/user/ads/spring.png"
-printf '[SOFTWARE\\Ombrix\\Zubo]\nServerHost=sz:127.0.0.1:%s\n' "$port" >>"$tmp/config/LocalMachine.settings"
 
 # The files named are each reported: stored, refused or not asked for.
 accounted() { [ "$(grep -c "AdFile[a-z ]*: \(big\|stream\)" "$log")" -ge 25 ]; }

@@ -16,13 +16,6 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 mkdir -p "$tmp/config"
 list="$tmp/user/userdata/users.dat"
 
-# Play on the loading screen; waits for the main menu or the new player's certificate.
-menu_or_certificate() { screen_is MainMenu || dialog_open "NEW USER"; }
-play() {
-    click 300 462
-    what="the main menu or the new player's certificate"
-    await menu_or_certificate
-}
 # Duel on the main menu; waits for the level picker or the "Locked" card of a player without
 # progress.
 picker_or_locked() { screen_is LevelScreen || dialog_open "Locked"; }
@@ -37,7 +30,7 @@ zubo_one_player
 log="$tmp/log"
 zubo_start -testlog
 zubo_loaded
-play
+play_to_menu_or_certificate
 screen_is MainMenu || fail "the player of the list was not found"
 keys ctrl+alt+d        # developer keys on
 keys u                 # every stage open
@@ -66,14 +59,14 @@ for kind in noise fifo folder large; do
     grep -q "players are listed again from their files" "$log" || fail "$kind: the players were not listed again"
     press_reported OK
     await_closed "File Kept"
-    play
+    play_to_menu_or_certificate
     screen_is MainMenu || fail "$kind: the first start asked for a new player"
     zubo_close
 
     log="$tmp/log-$kind-2"
     zubo_start -testlog
     zubo_loaded
-    play
+    play_to_menu_or_certificate
     screen_is MainMenu || fail "$kind: the second start asked for a new player: the list made again was not saved"
     [ "$(rested "File Kept")" -eq 0 ] || fail "$kind: the second start found the list damaged again"
     duel

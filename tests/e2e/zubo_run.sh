@@ -329,6 +329,32 @@ zubo_loaded() {
     await_log "Screen at rest at .*: LoadingScreen$"
 }
 
+# The advertisement site of the test's counting server (counting_server.py): site_address picks
+# a free port and sets site to the site's address; serve_site serves "$tmp/site" there, logging
+# to "$tmp/served", waits until it answers and sets the program's server host to it.
+site_address() {
+    port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    site="http://127.0.0.1:$port"
+}
+site_answers() { "$python" -c "import urllib.request; urllib.request.urlopen('$site/online.txt')" 2>/dev/null; }
+serve_site() {
+    "$python" "$here/counting_server.py" "$tmp/site" "$port" "$tmp/served" >"$tmp/server.log" 2>&1 &
+    server=$!
+    what="the test server to answer"
+    pid=$server
+    await site_answers
+    printf '[SOFTWARE\\Ombrix\\Zubo]\nServerHost=sz:127.0.0.1:%s\n' "$port" >>"$tmp/config/LocalMachine.settings"
+}
+
+# Play on the loading screen; waits for the main menu, or the new player's certificate of a game
+# that lists no player.
+menu_or_certificate() { screen_is MainMenu || dialog_open "NEW USER"; }
+play_to_menu_or_certificate() {
+    click 300 462
+    what="the main menu or the new player's certificate"
+    await menu_or_certificate
+}
+
 # From the loading screen of a program just started (with -testlog) with one player: Play, the
 # developer keys on (F11 shoots), every stage open, and the first level of quick play started,
 # the board at rest.

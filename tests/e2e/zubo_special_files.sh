@@ -76,14 +76,18 @@ for kind in fifo zero folder oversized; do
     zubo_close
 done
 
-# A level file of another kind (a zip archive) and one that a later version of the game wrote, in
-# the first level's place: each refused in a level's words, never a saved game's.
+# A level file of another kind (a zip archive), a saved game's bytes (its head: version, a byte 1,
+# the challenge level 0, shots, score, balls, no challenge, the level's name, no duel; then the
+# board's objects) and one that a later version of the game wrote, in the first level's place:
+# each refused in a level's words, never a saved game's.
 level="$tmp/user/levels/meadow_1.dat"
 mkdir -p "$tmp/user/levels"
-for kind in other newer; do
+for kind in other saved newer; do
     log="$tmp/log-$kind"
     case $kind in
         other) printf 'PK\003\004\024\000\000\000\010\000' >"$level"; words="The level is damaged and cannot be played." ;;
+        saved) printf '\065\000\000\000\001\000\000\000\000\001\000\000\000\364\001\000\000\011\000\000\000\000\000\000\000\010\000meadow_1\000\001\000\000\000\377\377\377\377' >"$level"
+            words="The level is damaged and cannot be played." ;;
         newer) printf '\066\000\000\000\001' >"$level"; words="The level was made by a newer version of the game and cannot be played by this one." ;;
     esac
     zubo_start -testlog

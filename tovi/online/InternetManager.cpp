@@ -78,8 +78,7 @@ std::set<std::string> InternetManager::NamedFiles() const {
     return named;
 }
 
-void InternetManager::PruneAdFolder() {
-    const std::set<std::string> named = NamedFiles();
+void InternetManager::PruneAdFolder(const std::set<std::string>& named) {
     mAdFolder.clear();
     mAdFolderBytes = 0;
     for (const auto& [name, size] : AdFolderFiles()) {
@@ -134,6 +133,12 @@ uint64_t InternetManager::RoomFor(const std::string& name, bool withRunning) {
 void InternetManager::StartNextDownload(size_t i) {
     while (!mDownloadQueue.empty()) {
         const std::string next = mDownloadQueue.front();
+        if (mRefusedBytes >= kMaxRefusedBytes) {
+            mDownloadQueue.erase(mDownloadQueue.begin());
+            Platform::Log::Write("AdFile skipped: " + next + " (the files refused in this run took " +
+                                 Platform::Files::SizeText(kMaxRefusedBytes) + " or more)\n");
+            continue;
+        }
         const uint64_t fits = std::min<uint64_t>(kMaxAdFileBytes, RoomFor(next, false));
         const uint64_t known = mRefusals.KnownSize(next);
         if (known > fits || fits == 0) {
@@ -377,9 +382,16 @@ void InternetManager::ReadServerAnswer(const std::string& body) {
         ++lineNumber;
     }
     ApplyAdList();
-    PruneAdFolder();
+    // One set of names for what is fetched, what the folder keeps and what is remembered as
+    // refused: the files of the advertisements the list keeps (an active popup is taken out of
+    // it), so that no file is fetched that the next answer's prune would remove.
+    const std::set<std::string> named = NamedFiles();
+    mDownloadQueue.erase(std::remove_if(mDownloadQueue.begin(), mDownloadQueue.end(),
+                                        [&named](const std::string& name) { return !named.count(name); }),
+                         mDownloadQueue.end());
+    PruneAdFolder(named);
     ReadRefusals();
-    mRefusals.KeepOnly(NamedFiles());
+    mRefusals.KeepOnly(named);
     mAnswerParsed = true;
 }
 
@@ -408,6 +420,8 @@ void InternetManager::PumpDownloads() {
             const uint64_t limit = mDownloadLimits[i];
             const int64_t stated = t.ContentLength();
             mRefusals.Note(name, std::max<uint64_t>(limit + 1, stated > 0 ? uint64_t(stated) : 0));
+            // Without a stated length the body was read up to the limit before it was refused.
+            if (stated <= 0) mRefusedBytes += limit + 1;
             Platform::Log::Write("Error on AdFile: " + name + " (" +
                                  (limit < kMaxAdFileBytes ? "the advertisement folder would pass " +
                                                                 Platform::Files::SizeText(kMaxAdFolderBytes)

@@ -26,7 +26,8 @@ namespace Tovi {
 // a file whose stated length does not fit is refused before its body, one
 // whose body runs past the room is cut off, none is asked for once the room is
 // spent, and a file refused is remembered (AdRefusals) and not asked for again
-// while it still cannot fit. Pages are never opened
+// while it still cannot fit. The bodies read of refused files have a budget per
+// run (kMaxRefusedBytes), after which nothing more is asked for. Pages are never opened
 // from downloaded files: a popup is opened at its web address, and only
 // http(s) addresses are opened at all. Nothing is requested unless the
 // application asks (RequestAnswer), which it does only with a server host set.
@@ -40,6 +41,9 @@ public:
     static constexpr size_t kMaxFilesPerAd = 16;
     // What the advertisement folder may hold in all: a download that would pass it is refused.
     static constexpr uint64_t kMaxAdFolderBytes = uint64_t(32) << 20;
+    // What the bodies of refused files (sent without a length, read until they passed their limit)
+    // may cost a run: once it is spent, nothing more is asked for until the next run.
+    static constexpr uint64_t kMaxRefusedBytes = uint64_t(8) << 20;
 
     InternetManager();
     virtual ~InternetManager();
@@ -108,6 +112,8 @@ protected:
     std::array<uint64_t, 4> mDownloadLimits{};
     AdRefusals mRefusals;
     bool mRefusalsRead = false;
+    // The bytes read of files refused in this run.
+    uint64_t mRefusedBytes = 0;
 
 private:
     bool ReadFile(const std::string& name, std::string& bytes);
@@ -115,9 +121,8 @@ private:
     bool FileExists(const std::string& name);
     std::vector<std::pair<std::string, uint64_t>> AdFolderFiles();
     bool EraseFile(const std::string& name);
-    // Removes the files of the advertisement folder that no advertisement names, and notes what
-    // stays.
-    void PruneAdFolder();
+    // Removes the files of the advertisement folder not in named, and notes what stays.
+    void PruneAdFolder(const std::set<std::string>& named);
     // Writes a downloaded file unless the folder would pass its limit.
     void StoreAdFile(const std::string& name, const std::string& bytes);
     // Every file the advertisements name.

@@ -321,6 +321,8 @@ TEST_F(GlintmoorAppPainting, PartRepaintsGiveTheFrameAWholeRepaintGives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each a start of its own: the player files of the case before would be listed again.
+        std::filesystem::remove_all(user / "userdata");
         PaintingApp app;
         Start(app);
         if (HasFatalFailure()) return;

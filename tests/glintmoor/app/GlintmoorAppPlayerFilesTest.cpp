@@ -189,16 +189,27 @@ TEST_F(GlintmoorAppPlayerFiles, WhatIsNoPlayersFileIsKeptAsideWithItsReason) {
 // damaged file in its place) costs no player: each profile file on disk is listed again, named by
 // its number, with its progress, and the player is told so; the list is written anew beside the
 // one kept aside.
+// A list that is missing (lost, or never written after the old one was moved aside) or cannot be
+// used: the players are listed from their own files, a saved game alone included, and the list
+// saved at once.
 TEST_F(GlintmoorAppPlayerFiles, ThePlayersAreListedAgainFromTheirFilesWhenTheListCannotBeUsed) {
-    std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> cases;
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> make;
+        bool keptAside;
+    };
+    std::vector<Case> cases;
     for (const ZuboTest::SpecialFileCase& c : ZuboTest::SpecialFileCases())
-        cases.emplace_back(c.name, [kind = c.kind](const std::filesystem::path& path) {
-            ZuboTest::MakeSpecialFile(kind, path, ProfileMgr::kMaxProfiles * 1024 * 1024);
-        });
-    cases.emplace_back("a damaged list", [this](const std::filesystem::path&) {
-        user.Write("userdata/users.dat", kWrenList.substr(0, 12));
-    });
-    for (const auto& [name, make] : cases) {
+        cases.push_back({c.name,
+                         [kind = c.kind](const std::filesystem::path& path) {
+                             ZuboTest::MakeSpecialFile(kind, path, ProfileMgr::kMaxProfiles * 1024 * 1024);
+                         },
+                         true});
+    cases.push_back(
+        {"a damaged list", [this](const std::filesystem::path&) { user.Write("userdata/users.dat", kWrenList.substr(0, 12)); },
+         true});
+    cases.push_back({"a missing list", [](const std::filesystem::path&) {}, false});
+    for (const auto& [name, make, keptAside] : cases) {
         SCOPED_TRACE(name);
         std::filesystem::remove_all(user / "userdata");
         for (const auto& [number, stage] : {std::pair{1, 3}, std::pair{4, 6}}) {
@@ -207,34 +218,62 @@ TEST_F(GlintmoorAppPlayerFiles, ThePlayersAreListedAgainFromTheirFilesWhenTheLis
             saved.mFurthestStage = stage;
             ASSERT_TRUE(saved.Save());
         }
+        // A player whose only file is a saved game.
+        user.Write("userdata/duel6.sav", "saved");
         make(user / "userdata/users.dat");
         {
             PlayerFilesApp app;
             app.Init();
             std::vector<std::string> listed;
             for (const auto& [player, profile] : app.mProfileMgr.Profiles()) listed.push_back(player);
-            EXPECT_EQ(listed, (std::vector<std::string>{"Player 1", "Player 4"}));
+            EXPECT_EQ(listed, (std::vector<std::string>{"Player 1", "Player 4", "Player 6"}));
             // Saved at once: the next start finds the players listed, not a missing list.
             ProfileMgr next;
             next.Load();
-            EXPECT_EQ(next.Profiles().size(), 2u);
+            EXPECT_EQ(next.Profiles().size(), 3u);
             EXPECT_NE(next.Find("Player 4"), nullptr);
             PlayerInfo* fourth = app.mProfileMgr.SelectByName("Player 4");
             ASSERT_NE(fourth, nullptr);
             EXPECT_EQ(fourth->mFurthestStage, 6);
-            EXPECT_EQ(app.mProfileMgr.CreateProfile("Ada")->mFileNumber, 5);
+            EXPECT_EQ(app.mProfileMgr.CreateProfile("Ada")->mFileNumber, 7);
             app.Run(1);
-            EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
-                << app.Notice();
+            if (keptAside) {
+                EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
+                    << app.Notice();
+            }
             EXPECT_TRUE(app.mProfileMgr.Save());
         }
-        EXPECT_TRUE(
-            std::filesystem::exists(std::filesystem::symlink_status(user / "userdata/users.dat.unreadable")));
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(user / "userdata/users.dat.unreadable")),
+                  keptAside);
         ProfileMgr reread;
         reread.Load();
-        EXPECT_EQ(reread.Profiles().size(), 3u);
+        EXPECT_EQ(reread.Profiles().size(), 4u);
         EXPECT_NE(reread.Find("Player 1"), nullptr);
     }
+}
+
+// A damaged list on a full disk: it is moved aside (a rename takes no room), but the list made
+// again cannot be written. The next start, with room again, lists the player from their file.
+TEST_F(GlintmoorAppPlayerFiles, PlayersListedAgainOnAFullDiskAreListedAtTheNextStart) {
+    PlayerInfo saved;
+    saved.mFileNumber = 3;
+    saved.mFurthestStage = 5;
+    ASSERT_TRUE(saved.Save());
+    user.Write("userdata/users.dat", kWrenList.substr(0, 12));
+    Platform::Files::SetFaultHook([](std::string_view step) { return step == "write"; });
+    {
+        PlayerFilesApp app;
+        app.Init();
+        EXPECT_NE(app.mProfileMgr.Find("Player 3"), nullptr);
+    }
+    Platform::Files::SetFaultHook({});
+    ASSERT_FALSE(UserFileExists("userdata/users.dat"));
+    PlayerFilesApp app;
+    app.Init();
+    PlayerInfo* third = app.mProfileMgr.SelectByName("Player 3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->mFurthestStage, 5);
+    EXPECT_TRUE(UserFileExists("userdata/users.dat"));
 }
 
 // A first start has none of the player's files yet: that is no error, in the log or in the game.
@@ -481,10 +520,17 @@ TEST_F(GlintmoorAppPlayerFiles, ADamagedOrNewerLevelIsALoadErrorThatSaysWhich) {
     };
     PlayerFilesApp app;
     app.Init();
-    app.mGameMode = 0;
-    app.ShowBoard(false);
+    // A quick-play game of the first level; its saved game begins as a level does: the version,
+    // then a byte 1.
+    app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+    app.mGameMode = 2;
+    app.ShowBoard(true);
     ASSERT_NE(app.mBoard, nullptr);
-    for (const Case& c : cases) {
+    ASSERT_FALSE(app.mBoard->objects.empty());
+    const std::vector<uint8_t> state = app.mBoard->WriteState();
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"a saved game", std::string(state.begin(), state.end()), kDamaged});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         user.Write("levels/broken.dat", c.bytes);
         EXPECT_FALSE(app.mBoard->LoadLevel("levels/broken.dat"));

@@ -13,6 +13,7 @@
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/MyReplayEdit.h"
 #include "glintmoor/screens/ReplayFileDialog.h"
+#include "tovi/core/TextUtil.h"
 #include "tovi/platform/Files.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/ListWidget.h"
@@ -40,6 +41,11 @@ public:
         mPendingReplayFile = pending;
     }
     Board* ShownBoard() { return mBoard; }
+    // The player's notice shown now: its header and lines, or "".
+    std::string Notice() {
+        Dialog* notice = GetDialog(kPlayerNoticeDialog);
+        return notice ? notice->mHeader + ": " + notice->mLines : std::string();
+    }
     // As in the game: the pending replay's file is read on a thread, and the update after the read
     // plays it.
     void PlayPending() {
@@ -491,6 +497,33 @@ TEST(GlintmoorAppReplay, ReplaysHandedOverAtOncePlayInTurn) {
     ASSERT_NE(app.ShownBoard(), nullptr);
     EXPECT_EQ(app.ShownBoard()->replayRing.size(), 3u);
     EXPECT_FALSE(app.HasPendingReplay());
+    app.ProcessDeferredDeletes();
+}
+
+// Replays handed over while 64 wait are not played, and the player hears of them: one notice for
+// a burst, counting every replay dropped until it is shown.
+TEST(GlintmoorAppReplay, ReplaysHandedOverBeyondThoseThatWaitAreToldToThePlayer) {
+    ZuboTest::ScopedRoots roots;
+    ReplayApp app;
+    app.Ready(nullptr, "");  // without a player none is played, so the queue only grows
+    app.ShowMainMenu();
+    int written = 0;
+    const auto handOver = [&](int count) {
+        for (int i = 0; i < count; ++i, ++written) {
+            const std::string file = (roots.user / FormatString("replayfile-%06d.txt", written)).string();
+            ASSERT_TRUE(Platform::Files::WriteFile(file, FormatString("/elsewhere/game %d.zubo\n", written)));
+        }
+        app.HandleInstanceNotify(0, 0);
+    };
+    handOver(64);  // one is taken up to be played, 63 wait
+    app.UpdateApp();
+    EXPECT_EQ(app.Notice(), "");
+    handOver(3);  // one more waits
+    handOver(2);
+    app.UpdateApp();
+    EXPECT_EQ(app.Notice(),
+              "Replays Not Played: 4 replays were not played: 64 replays already wait their turn.\n\n"
+              "Open them again once those have been watched.");
     app.ProcessDeferredDeletes();
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "FakeOnlineHost.h"
+#include "LoopbackServer.h"
 
 namespace {
 
@@ -21,7 +23,10 @@ class TestManager : public InternetManager {
 public:
     using InternetManager::mDownloadTransfers;
     using InternetManager::mMainTransfer;
+    using InternetManager::mAnswerUrl;
+    using InternetManager::mDownloadQueue;
     using InternetManager::mPreviousAds;
+    using InternetManager::mRefusals;
     std::vector<AdRecord>& MutableAds() { return mAds; }
 };
 
@@ -292,6 +297,56 @@ TEST(InternetManager, RefusedFilesAreRememberedAndNotAskedForAgain) {
     ASSERT_TRUE(again.ParseServerAnswer());
     EXPECT_EQ(ServeDownloads(again, host, serve), expected);
     again.MutableAds().clear();
+}
+
+// A popup the answer marks active is taken out of the list, so its file is neither fetched nor
+// kept: a second start on the same answer removes nothing the first one stored, and fetches what
+// the first one did.
+TEST(InternetManager, TheFilesFetchedAreTheFilesTheFolderKeeps) {
+    FakeOnlineHost host;
+    const std::string answer = "0\nhttp://h.example/u\npopup 1 1 | on.png | 1 1\npopup 1 1 | p.png | 1 0\n";
+    const auto serve = [](const std::string& name) -> FakeOnlineHost::Answer { return {0, name}; };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const auto before = host.files;
+        TestManager m;
+        m.RequestAnswer("http://h.example/answer.txt");
+        host.answers[m.mMainTransfer.Id()] = {0, answer};
+        ASSERT_TRUE(m.ParseServerAnswer());
+        for (const auto& [name, bytes] : before) EXPECT_EQ(host.files.count(name), 1u) << name << " removed";
+        EXPECT_EQ(ServeDownloads(m, host, serve), std::vector<std::string>{"p.png"});
+        m.MutableAds().clear();
+    }
+}
+
+// The room left bounds a real download: with 1,554,432 bytes left in the folder, a body sent
+// without a length is cut off one byte past the room and remembered as refused, not read whole.
+TEST(InternetManager, ADownloadMayTakeOnlyTheRoomLeft) {
+    FakeOnlineHost host;
+    host.playing = false;  // real transfers
+    std::string answer = "0\nhttp://h.example/u\npopup 1 1 |";
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "f" + std::to_string(10 + i) + ".png";
+        host.files["ads/" + name] = std::string(2000000, 'f');
+        answer += " " + name;
+    }
+    answer += " | 1 0\npopup 1 1 | big.png | 1 0\n";
+    ZuboTest::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n" + std::string(1600000, 'b'));
+    TestManager m;
+    m.ReadServerAnswer(answer);
+    m.mAnswerUrl = server.Base() + "/";
+    m.mDownloadQueue = {"big.png"};  // the stored files are not fetched again here
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    m.PumpDownloads();
+    ASSERT_EQ(m.mDownloadTransfers[0].RelativeUrl(), "big.png");
+    while (m.mDownloadTransfers[0].GetResult() == HTTPTransfer::kPending) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the download of big.png did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m.PumpDownloads();
+    EXPECT_EQ(m.mRefusals.KnownSize("big.png"), 1554433u);
+    EXPECT_EQ(host.files.count("ads/big.png"), 0u);
+    m.MutableAds().clear();
 }
 
 // The kept list of refusals: damaged lines are dropped, the rest read back as written.

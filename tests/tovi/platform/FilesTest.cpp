@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "support/SpecialFiles.h"
 #include "support/TempDir.h"
@@ -227,4 +231,89 @@ TEST_F(FilesTest, StaleTemporariesOfKilledSavesAreRemoved) {
     age(roots.user.Write("a/b/.deep.dat.zubo-tmp-Ab12Cd", ""));
     EXPECT_EQ(Files::RemoveStaleTemporaries(roots.user.Path(), 1), 1) << "only the released one";
     EXPECT_TRUE(std::filesystem::exists(roots.user / "a/b/.deep.dat.zubo-tmp-Ab12Cd"));
+}
+
+// The start-up check of the player's folder answers as a save there would: no, with the reason,
+// on a full disk (a file-size limit of 0 bytes), with a file in the folder's place, in a read-only
+// folder and in a folder of another owner. Each check runs in a process of its own, so that the
+// limit and the user bind only the check; as root, whose writes no folder's rights stop, it runs
+// as the user 65534, and the folders it may write in are made that user's.
+TEST_F(FilesTest, TheWriteCheckSaysNoWhereASaveWouldFail) {
+    const bool root = geteuid() == 0;
+    constexpr uid_t kOther = 65534;
+    const std::filesystem::path folder = roots.user / "saves";
+    const auto ours = [&](const std::filesystem::path& path) {
+        std::filesystem::create_directories(path);
+        if (root) {
+            ASSERT_EQ(chown(path.c_str(), kOther, kOther), 0);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;  // the folder to check
+        bool fullDisk;
+        const char* reason;  // empty: the check says yes
+    };
+    const Case cases[] = {
+        {"a folder that can be written in", [&] { ours(folder); return std::string("saves"); }, false, ""},
+        {"a full disk", [&] { ours(folder); return std::string("saves"); }, true, "File too large"},
+        {"a file in the folder's place", [&] { roots.user.Write("saves", "x"); return std::string("saves"); }, false,
+         "Not a directory"},
+        {"a read-only folder",
+         [&] {
+             ours(folder);
+             std::filesystem::permissions(folder, std::filesystem::perms(0555));
+             return std::string("saves");
+         },
+         false, "Permission denied"},
+        // Without root no folder of another owner can be made: the root folder is one.
+        {"a folder of another owner",
+         [&] {
+             std::filesystem::create_directories(folder);
+             return root ? std::string("saves") : std::string("/");
+         },
+         false, "Permission denied"},
+    };
+    std::filesystem::permissions(roots.user.Path(), std::filesystem::perms(0755));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string checked = c.make();
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(out[0]);
+            if (c.fullDisk) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit none{0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+            if (root && (setgid(kOther) != 0 || setuid(kOther) != 0)) _exit(2);
+            std::string error;
+            const std::string said = (Files::CanWriteIn(checked, &error) ? "yes " : "no ") + error;
+            _exit(write(out[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 3);
+        }
+        close(out[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+        close(out[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check's process failed: " << status;
+        if (*c.reason == 0) {
+            EXPECT_EQ(said, "yes ");
+        } else {
+            EXPECT_EQ(said.rfind("no Unable to write in '", 0), 0u) << said;
+            EXPECT_NE(said.find(std::string("': ") + c.reason), std::string::npos) << said;
+        }
+        std::filesystem::permissions(roots.user.Path(), std::filesystem::perms(0755));
+        if (std::filesystem::is_directory(folder)) std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        std::filesystem::remove_all(folder);
+        // Nothing of the check is left behind.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(roots.user.Path()),
+                                std::filesystem::directory_iterator()),
+                  0);
+    }
 }

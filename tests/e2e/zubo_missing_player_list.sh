@@ -1,0 +1,56 @@
+#!/bin/sh
+# The players' list (userdata/users.dat) gone beside a player's file and saved game: lost, or
+# never written after a damaged list was moved aside (a full disk, a kill). A quick-play game with
+# a score is left for the main menu (saved); the list is then removed. The next start lists the
+# player again from their files, so Play goes to the main menu, never to the new player's
+# certificate, and Quick Play offers the saved game; the start after that finds the list saved.
+# Usage: sh on_xvfb.sh sh zubo_missing_player_list.sh <path of zubo>
+set -u
+zubo=$1
+here=$(dirname "$0")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+. "$here/zubo_run.sh"
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+mkdir -p "$tmp/config"
+zubo_one_player
+list="$tmp/user/userdata/users.dat"
+saved="$tmp/user/userdata/arcade1.sav"
+
+log="$tmp/log-1"
+zubo_start -testlog
+zubo_first_level
+await_open "Choose Character"
+press_reported Play    # the character offered
+await_closed "Choose Character"
+await_aim
+orange_peg || fail "no orange peg found"
+fire $spot             # at an orange peg
+await_shot_end
+board_menu
+leave_to_menu          # Main Menu: the game with its score is saved
+await test -s "$saved"
+zubo_close
+[ -s "$tmp/user/userdata/user1.dat" ] || fail "the player's file was not saved"
+
+rm "$list"
+log="$tmp/log-2"
+zubo_start -testlog
+zubo_loaded
+play_to_menu_or_certificate
+screen_is MainMenu || fail "the start without a list asked for a new player"
+grep -q "players are listed again from their files" "$log" || fail "the players were not listed again"
+[ "$(rested "File Kept")" -eq 0 ] || fail "a missing list was told as one kept aside"
+click 683 237          # Quick Play: the saved game is offered
+await_dialog "Continue Game?"
+zubo_close
+[ -s "$list" ] || fail "the list made again was not saved"
+
+log="$tmp/log-3"
+zubo_start -testlog
+zubo_loaded
+play_to_menu_or_certificate
+screen_is MainMenu || fail "the second start asked for a new player"
+! grep -q "listed again" "$log" || fail "the second start listed the players again"
+zubo_close
+echo "PASS: without its list, the player and their saved game were listed again, and the list saved"
