@@ -93,7 +93,7 @@ else
     song=$(sed -n 's/^music: //p' "$tmp/out" | tail -n 1)
     [ -n "$song" ] || song=music/1.mp3
     [ "$song" = none ] && song=- || song=$(dirname "$zubo")/data/$song
-    $peer_on "$bench/sound_peer" "$song" 2>/dev/null &
+    $peer_on "$bench/sound_peer" "$song" >/dev/null 2>&1 &
 fi
 peer_pid=$!
 pids="$pids $peer_pid"
