@@ -19,8 +19,9 @@ set -eu
 scene=${1:-menu}
 seconds=${2:-20}
 build=${3:-build}
-# Seconds after the program has settled before the count starts: the music's buffer fills first.
-settle=${4:-8}
+# Seconds after the program has settled before the count starts: the music's buffer fills and the
+# song before it fades out first (under callgrind on a busy machine that takes its time).
+settle=${4:-20}
 tmp=$(mktemp -d)
 pid=""
 cleanup() {
