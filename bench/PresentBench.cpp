@@ -139,8 +139,9 @@ BENCHMARK(BM_PresentAtTwiceTheSize)
 
 // A whole changed 800 x 600 frame shown in a window of 1600 x 1200, sharp or smooth, by the
 // display beside SDL's own renderer (software) scaling the same frame into a window of the same
-// size the plain way: the frame uploaded to a streaming texture, the window cleared, the texture
-// drawn over all of it (nearest or linear) and presented. One present each in turn; counted are
+// size the plain way: the frame uploaded to a streaming texture and drawn over all of the window
+// (nearest or linear; it covers every pixel, so nothing is cleared first, as the display clears
+// nothing at this size either) and presented. One present each in turn; counted are
 // the processor time of the program's thread (speed: the peer's over the display's) and the wall
 // time, which holds the wait for the X server to take the picture.
 void BM_PresentScaledBesideSdl(benchmark::State& state) {
@@ -173,8 +174,6 @@ void BM_PresentScaledBesideSdl(benchmark::State& state) {
     auto ours = [&] { benchmark::DoNotOptimize(display.Present(*frame, all, all, smooth)); };
     auto peer = [&] {
         SDL_UpdateTexture(texture, nullptr, frame->Bits(), frame->Pitch());
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
     };

@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // SDL would take SIGINT and SIGTERM for a quit event this program never reads: they end it
+    // as they end any program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "sound_peer: %s\n", SDL_GetError());
         return 1;
@@ -74,5 +77,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_PauseAudioDevice(device, 0);
+    std::printf("sound_peer: playing\n");
+    std::fflush(stdout);
     for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

@@ -93,7 +93,7 @@ else
     song=$(sed -n 's/^music: //p' "$tmp/out" | tail -n 1)
     [ -n "$song" ] || song=music/1.mp3
     [ "$song" = none ] && song=- || song=$(dirname "$zubo")/data/$song
-    $peer_on "$bench/sound_peer" "$song" 2>/dev/null &
+    $peer_on "$bench/sound_peer" "$song" >/dev/null 2>&1 &
 fi
 peer_pid=$!
 pids="$pids $peer_pid"
@@ -126,6 +126,12 @@ i=0
 while [ "$i" -lt "$busy" ]; do
     nice -n 19 sh -c 'while :; do :; done' &
     loops="$loops $!"
+    # The yardstick's own cores are kept as busy as the game's: a busy phase that loads only the
+    # game's side would flatter the yardstick.
+    if [ -n "$peer_on" ]; then
+        $peer_on nice -n 19 sh -c 'while :; do :; done' &
+        loops="$loops $!"
+    fi
     i=$((i + 1))
 done
 pids="$pids$loops"

@@ -122,8 +122,10 @@ def main():
     parser.add_argument("names", nargs="*")
     parser.add_argument("--bench", default=os.path.join(os.path.dirname(__file__), "..", "build", "bench", "zubo_bench"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--box2d-unclocked", action="store_true",
-                        help="Box2D's profiling clock read at no cost (bench/Box2DUnclocked.cpp preloaded)")
+    parser.add_argument("--box2d-clocked", action="store_true",
+                        help="Box2D as it comes, reading the time of day for its profile; by default that clock is "
+                             "read at no cost (bench/Box2DUnclocked.cpp preloaded), so that the peer's time is of "
+                             "its physics alone")
     parser.add_argument("--check-docs", metavar="DOCS", help="check the table of DOCS instead of measuring")
     args = parser.parse_args()
     if args.check_docs:
@@ -141,7 +143,7 @@ def main():
     pin = ",".join(map(str, cores)) if len(cores) < os.cpu_count() else ""
     load0 = load()
     env = dict(os.environ)
-    if args.box2d_unclocked:
+    if not args.box2d_clocked:
         env["LD_PRELOAD"] = os.path.join(os.path.dirname(args.bench), "libbox2d_unclocked.so")
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run([args.bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=%d" % args.runs,
@@ -181,9 +183,9 @@ def main():
         else:
             value = span([b[kind] for b in got])
         command = ("taskset -c %s " % pin if pin else "") + "bench/rows.py " + name
-        if args.box2d_unclocked and "Box2D" in peer:
-            command += " --box2d-unclocked"
-            peer += ", its profiling clock not read"
+        if args.box2d_clocked and "Box2D" in peer:
+            command += " --box2d-clocked"
+            peer += ", its profiling clock read"
         print("| %s | `%s` | %s | %s (%d runs, load %s - %s) | %s |" %
               (what, command, peer or "none", value, len(got), load0, load1, goal or "none"))
 

@@ -420,6 +420,43 @@ TEST_F(BuiltInMusic, BassStreamsAndModulesPlayLoopAndStop) {
     EXPECT_FALSE(Audible(AudioScope::Render(1024)));
 }
 
+// A stereo song at the output's rate is decoded straight into the music's ring: every frame comes
+// out as it went in, at its own place, however often the ring wraps, with each side its own.
+TEST_F(BuiltInMusic, StereoAtTheOutputRateComesOutFrameForFrame) {
+    constexpr size_t kFrames = 30000;
+    std::vector<int16_t> song(kFrames * 2);
+    for (size_t i = 0; i < kFrames; ++i) {
+        song[2 * i] = int16_t(int(i * 37 % 20000) - 10000);
+        song[2 * i + 1] = int16_t(int(i * 53 % 16000) - 8000);
+    }
+    scope.roots.content.Write("music/s.wav", AudioScope::Wave(song, 44100, 2));
+    BassMusicInterface music(scope.window);
+    ASSERT_TRUE(music.LoadSong(0, "music\\s.wav"));
+    music.SetMusicVolume(1.0);
+    music.StartSong(0, 0, false);
+    // Rendered in blocks of an odd size, so that the takes fall anywhere in the ring.
+    std::vector<int16_t> out;
+    while (out.size() < song.size()) {
+        const std::vector<int16_t> block = AudioScope::Render(1237);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    // Past the fade-in, the output is the song at one gain: the ratio found on a loud frame holds
+    // for every other frame of each side to within the rounding.
+    const size_t from = Platform::MusicPlayer::kFadeInFrames + 2;
+    size_t loud = from;
+    while (std::abs(song[2 * loud]) < 8000) ++loud;
+    const double gain = double(out[2 * loud]) / song[2 * loud];
+    ASSERT_GT(gain, 0.05);
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 2 * from; i < song.size(); ++i) {
+        const int off = std::abs(int(std::lround(song[i] * gain)) - out[i]);
+        if (off > worst) worst = off, worstAt = i;
+    }
+    EXPECT_LE(worst, 2) << "sample " << worstAt << " (frame " << worstAt / 2 << ", " << (worstAt % 2 ? "right" : "left")
+                        << ") at gain " << gain;
+}
+
 // The largest change from one frame to the next, left side.
 int LargestStep(const std::vector<int16_t>& out) {
     int step = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include <pthread.h>
@@ -20,26 +21,35 @@ namespace {
 constexpr size_t kDecodeFrames = 2048;
 constexpr size_t kMaxCapacity = 44100 * 10;
 
-// Interleaved samples in a circle of storage that only grows (a power of two long): the audio
-// callback takes from its front and the decoder adds at its back with no block allocated or freed
-// each time, as a deque would, and no allocator in the audio thread.
+// Interleaved 16-bit samples, as the decoders give them, in a circle of storage that only grows (a
+// power of two long): the audio callback takes from its front and the decoder adds at its back
+// with no block allocated or freed each time, as a deque would, and no allocator in the audio
+// thread. A decoder that gives the output's format writes straight into the room at the back.
 class SampleRing {
 public:
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
     void clear() { mHead = mCount = 0; }
-    float operator[](size_t i) const { return mData[(mHead + i) & (mData.size() - 1)]; }
-    void Append(const float* in, size_t n) {
+    int16_t operator[](size_t i) const { return mData[(mHead + i) & (mData.size() - 1)]; }
+    void Append(const int16_t* in, size_t n) {
+        const auto [first, second] = Back(n);
+        std::copy(in, in + first.size(), first.data());
+        std::copy(in + first.size(), in + n, second.data());
+        Commit(n);
+    }
+    // Room for n samples after the last (grown first where short), as it lies in storage: a run
+    // and, where it wraps, a second run from the start. What is written there counts once
+    // committed; taking from the front meanwhile leaves it where it is.
+    std::pair<std::span<int16_t>, std::span<int16_t>> Back(size_t n) {
         if (mCount + n > mData.size()) Grow(mCount + n);
         const size_t at = (mHead + mCount) & (mData.size() - 1);
         const size_t first = std::min(n, mData.size() - at);
-        std::copy(in, in + first, mData.data() + at);
-        std::copy(in + first, in + n, mData.data());
-        mCount += n;
+        return {{mData.data() + at, first}, {mData.data(), n - first}};
     }
+    void Commit(size_t n) { mCount += n; }
     // The first n samples (at most size()) as they lie in storage: a run from
     // the front and, where it wraps, a second run from the start.
-    std::pair<std::span<const float>, std::span<const float>> Front(size_t n) const {
+    std::pair<std::span<const int16_t>, std::span<const int16_t>> Front(size_t n) const {
         n = std::min(n, mCount);
         if (n == 0) return {};
         const size_t first = std::min(n, mData.size() - mHead);
@@ -56,15 +66,19 @@ private:
     void Grow(size_t need) {
         size_t length = std::max<size_t>(mData.size(), 4096);
         while (length < need) length *= 2;
-        std::vector<float> bigger(length);
+        std::vector<int16_t> bigger(length);
         for (size_t i = 0; i < mCount; ++i) bigger[i] = (*this)[i];
         mData.swap(bigger);
         mHead = 0;
     }
 
-    std::vector<float> mData;
+    std::vector<int16_t> mData;
     size_t mHead = 0, mCount = 0;
 };
+
+int16_t RoundSample(float x) {
+    return int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
+}
 }  // namespace
 
 // The last moments of a channel that was stopped or paused, fading out on
@@ -79,8 +93,8 @@ struct MusicPlayer::Channel {
     // Under the channel's decode lock:
     std::mutex decodeLock;
     std::unique_ptr<AudioDecoder> decoder;
-    std::vector<int16_t> chunk;  // what the decoder gave last
-    std::vector<float> pending;  // resampled frames not yet in the ring
+    std::vector<int16_t> chunk;    // what the decoder gave last, where it is resampled
+    std::vector<int16_t> pending;  // resampled frames not yet in the ring
     float prevL = 0, prevR = 0;
     double t = 0;
     // Under the player's state lock:
@@ -95,31 +109,20 @@ struct MusicPlayer::Channel {
 
     ModuleDecoder* Module() { return module ? static_cast<ModuleDecoder*>(decoder.get()) : nullptr; }
 
-    // Converts decoded frames to 44100 Hz stereo with linear interpolation.
+    // Whether the decoder gives the ring's own format (stereo at 44100 Hz): it then decodes
+    // straight into the ring, with nothing converted or copied.
+    bool Direct() const { return decoder->Channels() == 2 && decoder->Rate() == 44100; }
+
+    // Converts decoded frames of another rate or of one channel to 44100 Hz stereo with linear
+    // interpolation.
     void Resample(const int16_t* in, size_t frames) {
         const int ch = decoder->Channels();
         const double step = double(decoder->Rate()) / 44100.0;
-        if (step == 1.0 && t == 0.0 && frames > 0) {
-            // At the output's rate each frame comes out as it went in, one
-            // frame later: the general loop below with t always 0, in one pass.
-            const size_t at = pending.size();
-            pending.resize(at + 2 * frames);
-            float* o = pending.data() + at;
-            o[0] = prevL;
-            o[1] = prevR;
-            for (size_t i = 1; i < frames; ++i) {
-                o[2 * i] = in[(i - 1) * ch];
-                o[2 * i + 1] = in[(i - 1) * ch + ch - 1];
-            }
-            prevL = in[(frames - 1) * ch];
-            prevR = in[(frames - 1) * ch + ch - 1];
-            return;
-        }
         for (size_t i = 0; i < frames; ++i) {
             float l = in[i * ch], r = ch == 2 ? in[i * ch + 1] : l;
             while (t < 1.0) {
-                pending.push_back(prevL + (l - prevL) * float(t));
-                pending.push_back(prevR + (r - prevR) * float(t));
+                pending.push_back(RoundSample(prevL + (l - prevL) * float(t)));
+                pending.push_back(RoundSample(prevR + (r - prevR) * float(t)));
                 t += step;
             }
             t -= 1.0;
@@ -261,8 +264,8 @@ void MusicPlayer::FadeOut(Channel& c, size_t frames) {
     for (size_t i = 0; i < n; i += 2) {
         const double x = double(i / 2) / double(frames);
         const float g = gain * float(0.5 + 0.5 * std::cos(3.14159265358979 * x));
-        tail.samples[i] = c.ring[i] * g;
-        tail.samples[i + 1] = c.ring[i + 1] * g;
+        tail.samples[i] = float(c.ring[i]) * g;
+        tail.samples[i + 1] = float(c.ring[i + 1]) * g;
     }
     c.ring.Drop(n);
     mTails.push_back(std::move(tail));
@@ -366,11 +369,11 @@ void MusicPlayer::SetBufferMs(uint32_t ms) {
 
 void MusicPlayer::Fill(Channel& c, size_t capacity) {
     std::lock_guard<std::mutex> decode(c.decodeLock);
-    std::vector<int16_t>& chunk = c.chunk;
-    chunk.resize(kDecodeFrames * 2);
+    const bool direct = c.Direct();
     for (int rounds = 0; rounds < 64; ++rounds) {
         size_t room;
         bool looping;
+        std::span<int16_t> first, second;
         {
             std::lock_guard<std::mutex> guard(mStateLock);
             if (c.state != kPlaying && c.state != kPaused) return;
@@ -381,22 +384,46 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
             c.pending.erase(c.pending.begin(), c.pending.begin() + long(take));
             room -= take;
             looping = c.looping;
+            if (direct && room > 0) std::tie(first, second) = c.ring.Back(std::min(room, kDecodeFrames * 2));
         }
         if (room == 0 || !c.pending.empty()) return;
-        long n = c.decoder->Read(chunk.data(), kDecodeFrames);
-        if (n == 0 && looping && !c.module && c.decoder->Rewind())
-            n = c.decoder->Read(chunk.data(), kDecodeFrames);
-        if (n <= 0) {
-            // The end (or a decoding error): what is buffered still plays.
-            c.pending.push_back(c.prevL);
-            c.pending.push_back(c.prevR);
-            std::lock_guard<std::mutex> guard(mStateLock);
-            c.ring.Append(c.pending.data(), c.pending.size());
-            c.pending.clear();
-            c.ended = true;
-            return;
+        // Into the ring's room at the back, or into the chunk to be resampled.
+        auto read = [&](int16_t* to, size_t frames) {
+            long n = c.decoder->Read(to, frames);
+            if (n == 0 && looping && !c.module && c.decoder->Rewind()) n = c.decoder->Read(to, frames);
+            return n;
+        };
+        long n;
+        if (direct) {
+            n = read(first.data(), first.size() / 2);
+            if (n == long(first.size() / 2) && !second.empty()) {
+                const long more = read(second.data(), second.size() / 2);
+                if (more > 0) n += more;
+            }
+            if (n > 0) {
+                std::lock_guard<std::mutex> guard(mStateLock);
+                c.ring.Commit(size_t(n) * 2);
+                continue;
+            }
+        } else {
+            c.chunk.resize(kDecodeFrames * 2);
+            n = read(c.chunk.data(), kDecodeFrames);
+            if (n > 0) {
+                c.Resample(c.chunk.data(), size_t(n));
+                continue;
+            }
         }
-        c.Resample(chunk.data(), size_t(n));
+        // The end (or a decoding error): what is buffered still plays, with the last frame the
+        // resampling held back.
+        if (!direct) {
+            c.pending.push_back(RoundSample(c.prevL));
+            c.pending.push_back(RoundSample(c.prevR));
+        }
+        std::lock_guard<std::mutex> guard(mStateLock);
+        c.ring.Append(c.pending.data(), c.pending.size());
+        c.pending.clear();
+        c.ended = true;
+        return;
     }
 }
 
@@ -433,19 +460,19 @@ void MusicPlayer::Mix(float* acc, size_t frames) {
         float applied = c->applied;
         float* out = acc;
         const auto [front, wrapped] = c->ring.Front(n);
-        for (std::span<const float> run : {front, wrapped}) {
-            const float* in = run.data();
+        for (std::span<const int16_t> run : {front, wrapped}) {
+            const int16_t* in = run.data();
             const size_t count = run.size();
             size_t i = 0;
             // A change of gain (a start from silence, a step of a fade) is
             // spread over frames instead of stepping.
             for (; i < count && applied != g; i += 2) {
                 applied = applied < g ? std::min(g, applied + kStep) : std::max(g, applied - kStep);
-                out[i] += in[i] * applied;
-                out[i + 1] += in[i + 1] * applied;
+                out[i] += float(in[i]) * applied;
+                out[i + 1] += float(in[i + 1]) * applied;
             }
             // At the gain: the same sum, in a loop the compiler widens.
-            for (; i < count; ++i) out[i] += in[i] * g;
+            for (; i < count; ++i) out[i] += float(in[i]) * g;
             out += count;
         }
         c->applied = applied;
