@@ -345,7 +345,8 @@ bool Board::ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysOb
         into.clear();
         Reset(true);
         std::string text = e.Message();
-        if (text.empty()) text = isBase ? "Invalid _base Level" : "The level is damaged and cannot be played.";
+        // The base level is part of every level: the player hears of it as of the level.
+        if (text.empty()) text = "The level is damaged and cannot be played.";
         host->ShowLoadError(text);
         Reset(true);
         return false;
