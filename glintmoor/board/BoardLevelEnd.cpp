@@ -63,7 +63,8 @@ void Board::FinishLevel() {
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile) {
         CommitLevelStats();
-        if (gameMode == kAdventureMode && logicMgr->IsLevelWon()) {
+        // A cheated level moves the adventure neither on nor up: its total is a high score too.
+        if (gameMode == kAdventureMode && logicMgr->IsLevelWon() && !CheatedWithoutHighScores()) {
             profile->mAdventureTotal =
                 WrapAdd(WrapAdd(profile->mAdventureTotal, logicMgr->score[0]), logicMgr->GetAttemptBonus());
             profile->mChanged = true;
