@@ -112,7 +112,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
     // However the editor was opened (a developer key, the command line), the game it touched is
     // no longer the player's own: marked on the way in, and again on the way out for a level
     // the editor loaded or cleared meanwhile (a level start unmarks).
-    board->debugMgr->SetCheated();
+    board->debugMgr->MarkEdited();
     if (on) {
         SetBoundsRect(Rect(board->mX, board->mY, board->mWidth, board->mHeight));
         if (board->mManager && !mManager) {
@@ -157,7 +157,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
     if (levelToBegin) {
         levelToBegin = false;
         board->BeginLevel();
-        board->debugMgr->SetCheated();
+        board->debugMgr->MarkEdited();
     }
     if (board->host) board->host->LogForTests("Editor closed");
 }
