@@ -158,6 +158,8 @@ public:
 
     // Cheated by the developer tools without their high-score allowance.
     bool CheatedWithoutHighScores() const;
+    // The level editor was opened over the level: it earns the adventure nothing.
+    bool PlayedInEditor() const;
     // The level's file name without folder and extension.
     std::string LevelName() const;
     // The instant replay. A snapshot is one board state, followed once its shot has ended (or

@@ -50,6 +50,10 @@ bool Board::CheatedWithoutHighScores() const {
     return IsCheated() && !debugMgr->HighScoreAllowed();
 }
 
+bool Board::PlayedInEditor() const {
+    return debugMgr->IsEdited();
+}
+
 std::string Board::LevelName() const {
     return PathFileName(levelPath, true);
 }
@@ -63,7 +67,8 @@ void Board::FinishLevel() {
     PlayerInfo* profile = host->CurrentPlayer();
     if (profile) {
         CommitLevelStats();
-        if (gameMode == kAdventureMode && logicMgr->IsLevelWon()) {
+        // A level made or changed in the editor moves the adventure neither on nor up.
+        if (gameMode == kAdventureMode && logicMgr->IsLevelWon() && !PlayedInEditor()) {
             profile->mAdventureTotal =
                 WrapAdd(WrapAdd(profile->mAdventureTotal, logicMgr->score[0]), logicMgr->GetAttemptBonus());
             profile->mChanged = true;

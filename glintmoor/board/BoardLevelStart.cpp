@@ -49,6 +49,10 @@ int Board::songCounter = 0;
 
 namespace {
 
+// Player 2's name until the player gives one, and the computer opponent's.
+constexpr const char* kDefaultPlayer2Name = "Player 2";
+constexpr const char* kComputerName = "Computer";
+
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     const std::string lower = ToLowerCase(text);
     return lower.rfind(prefix, 0) == 0;
@@ -184,7 +188,7 @@ void Board::SetupPlayers(bool reroll) {
     PlayerInfo* profile = host->CurrentPlayer();
     if (!profile) return;
     LogicMgr& rules = *logicMgr;
-    std::string name2 = profile->mDuelPlayer2Name.empty() ? "Player 2" : profile->mDuelPlayer2Name;
+    std::string name2 = profile->mDuelPlayer2Name.empty() ? kDefaultPlayer2Name : profile->mDuelPlayer2Name;
     int range = profile->mFurthestStage;
     int characters[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -196,7 +200,7 @@ void Board::SetupPlayers(bool reroll) {
             if (opponent && opponent->character >= 0) {
                 rules.duel = true;
                 rules.computerPlayer[1] = true;
-                name2 = "Computer";
+                name2 = kComputerName;
                 character = opponent->character;
                 rules.computerSkill[1] = ComputerSkillFor(opponent->skill);
             } else {
@@ -234,6 +238,8 @@ void Board::SetupPlayers(bool reroll) {
         if (!profile->mDuelPlayer1Name.empty()) rules.playerName[0] = profile->mDuelPlayer1Name;
         rules.computerPlayer[1] = profile->mDuelVsComputer;
         rules.computerSkill[1] = profile->mDuelVsComputer ? ComputerSkillFor(profile->mComputerSkill) : 0;
+        // The computer goes by its own name, as in a challenge, unless the player named player 2.
+        if (profile->mDuelVsComputer && name2 == kDefaultPlayer2Name) rules.playerName[1] = kComputerName;
     }
     // Each player's power is its character's.
     if (CharacterMgr* table = host->Characters()) {
@@ -345,7 +351,8 @@ bool Board::ReadLevelFile(const std::string& path, std::vector<CountedRef<PhysOb
         into.clear();
         Reset(true);
         std::string text = e.Message();
-        if (text.empty()) text = isBase ? "Invalid _base Level" : "The level is damaged and cannot be played.";
+        // The base level is part of every level: the player hears of it as of the level.
+        if (text.empty()) text = "The level is damaged and cannot be played.";
         host->ShowLoadError(text);
         Reset(true);
         return false;
@@ -389,6 +396,7 @@ void Board::BeginLevel() {
     interfaceMgr->BuildFrame();
     CacheThumbnail();
     host->LogForTests("Level started: " + LevelName());
+    if (rules.duel) host->LogForTests("Duel: " + rules.playerName[0] + " against " + rules.playerName[1]);
 }
 
 void Board::PrepareBigImages() {

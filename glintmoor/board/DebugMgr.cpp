@@ -56,7 +56,7 @@ DebugMgr::~DebugMgr() {
 void DebugMgr::Reset() {
     HoldBall(nullptr);
     countdown = 0;
-    cheated = false;
+    cheated = edited = false;
     highScoreAllowed = false;
 }
 

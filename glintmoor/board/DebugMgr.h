@@ -26,6 +26,8 @@ public:
     // are cleared. Drag mode, the fever layout, flippers and the limits stay.
     void Reset();
     void SetCheated() { cheated = true; }
+    // The level editor was opened over this level: cheated, and it moves no adventure on.
+    void MarkEdited() { cheated = edited = true; }
     // When a level begins: the limits, the fever layout and flippers are applied again.
     void ReapplyToggles();
     // One logic step: the forced level end's countdown and the held ball.
@@ -44,6 +46,7 @@ public:
     // Objects are dragged with the mouse (the cursor then stays shown during a shot).
     bool DragMode() const { return dragMode; }
     bool IsCheated() const { return cheated; }
+    bool IsEdited() const { return edited; }
     bool HighScoreAllowed() const { return highScoreAllowed; }
     // The level's result may enter the high scores: not cheated, or allowed all the same (Ctrl+H).
     bool CountsForHighScores() const { return !cheated || highScoreAllowed; }
@@ -76,6 +79,7 @@ public:
     int firstLimit = -1;
     int countdown = 0;
     bool cheated = false;
+    bool edited = false;
     bool highScoreAllowed = false;
     Board* board;
     // Counts the calls of ApplyPegLimits over the run (it alternates which green pegs go).

@@ -152,7 +152,9 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
     ticksShown = 0;
     progressCounter = M(1000);
 
-    showProgress = kind == 0 && mode == kAdventureMode;
+    // A win in the editor leaves the adventure where it stood: no progress, the level to play again.
+    const bool advanced = kind == 0 && !board->PlayedInEditor();
+    showProgress = advanced && mode == kAdventureMode;
     adventureFinished = false;
     progressBottom = 0;
     bodyText.clear();
@@ -192,6 +194,11 @@ void EndLevelDialog::ShowResult(int kind, std::vector<HighScoreEntry>* list) {
     ComputeTallies();
     switch (kind) {
         case 0:
+            if (!advanced) {
+                title = t;
+                second = "Replay Level";
+                break;
+            }
             title = level == 0 ? "Stage Complete!" : t;
             second = level == 0 ? (stage == 0 ? "Continue" : "Next Stage") : "Next Level";
             // The adventure wrapped: only the way on is offered.
@@ -274,8 +281,9 @@ void EndLevelDialog::ComputeTallies() {
     levelScoreShown = tryBonusShown = feverPointsShown = stylePointsShown = shotPointsShown = 0;
     totalShown = tingCounter = adventureBonusShown = 0;
     levelScore = rules.score[0];
-    // The bonus for the try is kept only with a won level: a lost one's total leaves it out.
-    tryBonus = rules.IsLevelWon() ? rules.GetAttemptBonus() : 0;
+    // The bonus for the try is kept only with a won level (not one from the editor): a lost
+    // one's total leaves it out.
+    tryBonus = rules.IsLevelWon() && !board->PlayedInEditor() ? rules.GetAttemptBonus() : 0;
     const ShotStats& stats = rules.shotStats[0];
     feverPoints = stats.mBestFever;
     bestShot = stats.mBestShot;
@@ -291,11 +299,13 @@ void EndLevelDialog::ComputeTallies() {
         adventureBonus = profile->GetAdventureBonus();
         retries = profile->mRetries;
     }
-    // Only a won adventure level adds to the adventure's total. The profile holds that total from
-    // the level's end on, so the count starts from it less what this level brought: a dialog shown
-    // again (a replay watched over it, a game saved at the level's end) counts from the same start
-    // and never adds the level twice. A lost level leaves the total as it stands.
-    const bool counted = board->gameMode == kAdventureMode && rules.IsLevelWon();
+    // Only a won adventure level adds to the adventure's total (not one from the editor). The
+    // profile holds that total from the level's end on, so the count starts from it less what this
+    // level brought: a dialog shown again (a replay watched over it, a game saved at the level's
+    // end) counts from the same start and never adds the level twice. A lost level leaves the
+    // total as it stands.
+    const bool counted =
+        board->gameMode == kAdventureMode && rules.IsLevelWon() && !board->PlayedInEditor();
     totalShown = board->interfaceMgr->adventureTotal;
     if (counted && profile)
         totalShown = WrapSub(WrapSub(WrapSub(profile->mAdventureTotal, levelScore), tryBonus), adventureBonus);

@@ -7,6 +7,7 @@
 
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/DebugMgr.h"
 #include "glintmoor/board/InterfaceMgr.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/editor/EditorKeys.h"
@@ -108,6 +109,10 @@ void LevelEditorWidget::ReportError(const std::string& text, const std::string& 
 
 void LevelEditorWidget::SetActive(bool on, bool prepare) {
     PlayFieldState& state = GetPlayFieldState();
+    // However the editor was opened (a developer key, the command line), the game it touched is
+    // no longer the player's own: marked on the way in, and again on the way out for a level
+    // the editor loaded or cleared meanwhile (a level start unmarks).
+    board->debugMgr->MarkEdited();
     if (on) {
         SetBoundsRect(Rect(board->mX, board->mY, board->mWidth, board->mHeight));
         if (board->mManager && !mManager) {
@@ -152,6 +157,7 @@ void LevelEditorWidget::SetActive(bool on, bool prepare) {
     if (levelToBegin) {
         levelToBegin = false;
         board->BeginLevel();
+        board->debugMgr->MarkEdited();
     }
     if (board->host) board->host->LogForTests("Editor closed");
 }

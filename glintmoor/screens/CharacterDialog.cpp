@@ -29,6 +29,9 @@ constexpr int kVoiceFirst = 73;      // SOUND_POWERUP_GUIDE; the ten voices foll
 const char* const kPowerTitles[10] = {"Super Guide", "Multiball",    "Pyramid",    "Space Blast", "Flippers",
                                       "Spooky Ball", "Flower Power", "Lucky Spin", "Fireball",    "Zen Shot"};
 const char* const kSkillBoxes[3] = {"Normal", "Hard", "Master"};
+// Player 2's name until the player gives one: a friend's, or the computer's own.
+const char* const kFriendName = "Player 2";
+const char* const kComputerName = "Computer";
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -139,7 +142,7 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
     }
     if (mChallengeDuel) {
         mNames[0] = profile ? profile->mName : std::string();
-        mNames[1] = "Computer";
+        mNames[1] = kComputerName;
         mBoxes[kComputerBox]->SetTicked(true, false);
         mBoxes[opponentSkill == 0   ? kNormalBox
                : opponentSkill == 1 ? kHardBox
@@ -160,7 +163,9 @@ CharacterDialog::CharacterDialog(CharacterDialogHost& host)
         SelectCharacter(0, valid(profile->mCharacter));
         SelectCharacter(1, valid(profile->mDuelOpponentCharacter));
         mNames[0] = profile->mDuelPlayer1Name.empty() ? profile->mName : profile->mDuelPlayer1Name;
-        mNames[1] = profile->mDuelPlayer2Name.empty() ? "Player 2" : profile->mDuelPlayer2Name;
+        mNames[1] = profile->mDuelPlayer2Name.empty() || profile->mDuelPlayer2Name == kFriendName
+                        ? (profile->mDuelVsComputer ? kComputerName : kFriendName)
+                        : profile->mDuelPlayer2Name;
     }
     mSelectionChanged = false;
     LayoutNames();
@@ -301,6 +306,12 @@ void CharacterDialog::OnCheckChanged(int id, bool checked) {
     if (id == kFriendBox || id == kComputerBox) {
         if (checked) mBoxes[1 - id]->SetTicked(false, false);
         UpdateSkillVisibility();
+        // The name player 2 goes by until the player gives one follows the opponent chosen.
+        const bool computer = mBoxes[kComputerBox]->IsTicked();
+        if (mNames[1] == (computer ? kFriendName : kComputerName)) {
+            mNames[1] = computer ? kComputerName : kFriendName;
+            LayoutNames();
+        }
     } else if (id >= kNormalBox && id <= kMasterBox && checked) {
         for (int other = kNormalBox; other <= kMasterBox; ++other)
             if (other != id) mBoxes[other]->SetTicked(false, false);
@@ -313,7 +324,7 @@ void CharacterDialog::OnDialogButtonRelease(int dialogId, int buttonId) {
         PlayerInfo* profile = mHost.CurrentPlayer();
         if (name.empty()) {
             if (mNameEditPlayer == 1)
-                name = "Player 2";
+                name = mBoxes[kComputerBox]->IsTicked() ? kComputerName : kFriendName;
             else if (profile)
                 name = profile->mName;
         }
@@ -335,8 +346,10 @@ void CharacterDialog::ApplySelection() {
         profile->SetDuelCharacters(Selected(0), Selected(1));
         profile->mDuelPlayer1Name =
             SameNameIgnoringCase(mNames[0], profile->mName) ? std::string() : mNames[0];
-        if (profile->mDuelPlayer2Name != mNames[1]) profile->mChanged = true;
-        profile->mDuelPlayer2Name = mNames[1];
+        // The name player 2 goes by until the player gives one is kept as none.
+        const std::string name2 = mNames[1] == kFriendName || mNames[1] == kComputerName ? std::string() : mNames[1];
+        if (profile->mDuelPlayer2Name != name2) profile->mChanged = true;
+        profile->mDuelPlayer2Name = name2;
     }
     mHost.SetupPlayers(mSelectionChanged);
 }

@@ -12,6 +12,7 @@
 #include "glintmoor/screens/ScreenHost.h"
 #include "glintmoor/screens/ScreenPaint.h"
 #include "glintmoor/screens/StoryPageLayout.h"
+#include "tovi/app/ToviAppBase.h"
 #include "tovi/graphics/Font.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
@@ -81,7 +82,8 @@ int StoryScreen::StageIndexFor(ScreenHost& host) {
 
 void StoryScreen::SetupPage() {
     mStory = mHost.Stages().GetStage(mStageIndex);
-    mClosingPage = mStageIndex == kClosingPage;
+    // The last stage's own words come first, the closing picture after them.
+    mClosingPage = mStageIndex == kClosingPage && (mLastStageSpoken || !HasSpeech(mStory));
     if (mClosingPage && !mStoryPictureLoaded) {
         mHost.LoadClosingPicture();
         mStoryPictureLoaded = true;
@@ -97,6 +99,17 @@ void StoryScreen::SetupPage() {
     mPartPause = kOpeningPause;
     mContinueButton->SetShown(mClosingPage);
     mContinueButton->MoveTo(-(kButtonOffscreen + mContinueButton->mWidth), mContinueButton->mY);
+    if (gToviApp)
+        gToviApp->TestNote(mClosingPage ? std::string("Story page: closing")
+                                        : "Story page: stage " + std::to_string(mStageIndex + 1));
+}
+
+bool StoryScreen::HasSpeech(const StageInfo* stage) {
+    if (!stage) return false;
+    for (const std::vector<std::string>& text : stage->mStoryTexts)
+        for (const std::string& line : text)
+            if (!line.empty()) return true;
+    return false;
 }
 
 void StoryScreen::Tick() {
@@ -165,6 +178,7 @@ void StoryScreen::RevealStep() {
 
 void StoryScreen::Finish() {
     mFinished = true;
+    if (gToviApp) gToviApp->TestNote("Story page finished");
     mContinueButton->SetShown(true);
     mContinueButton->mFlashPeriod = kFlashPeriod;
     mContinueButton->mGlow = true;
@@ -203,10 +217,15 @@ void StoryScreen::OnChar(char ch) {
 }
 
 void StoryScreen::OnButtonRelease(int) {
-    if (mClosingPage)
+    if (mClosingPage) {
         mHost.ShowMainMenu();
-    else
+    } else if (mStageIndex == kClosingPage) {
+        mLastStageSpoken = true;
+        SetupPage();
+        Invalidate();
+    } else {
         mHost.ShowBoard(true);
+    }
 }
 
 void StoryScreen::Paint(Graphics* g) {

@@ -18,8 +18,8 @@ class StageInfo;
 
 // The story page after a finished adventure stage: in a scene of the stage, its character and the
 // next one speak, their words appearing letter by letter with pauses at punctuation; then a flashing Continue
-// slides in and leads into the next stage. After the last stage a closing picture is shown and
-// Continue leads back to the main menu.
+// slides in and leads into the next stage. After the last stage its own words come first (when the
+// stage table has any), then a closing picture, and Continue leads back to the main menu.
 class StoryScreen : public Widget, public ButtonListener {
 public:
     static constexpr int kClosingPage = 10;
@@ -37,6 +37,8 @@ public:
     // The stage whose story follows the profile's position: the stage just finished when the
     // adventure stands at a stage's first level, the closing page after the last one.
     static int StageIndexFor(ScreenHost& host);
+    // Whether the stage has words to speak on its page.
+    static bool HasSpeech(const StageInfo* stage);
     // Prepares the page of mStageIndex.
     void SetupPage();
     void RevealStep();
@@ -54,6 +56,8 @@ public:
     int mTargetX = 0;
     int mTargetY = 0;
     bool mClosingPage = false;
+    // The last stage's page has been shown: the closing picture follows.
+    bool mLastStageSpoken = false;
     bool mFinished = false;
     int mRevealed = 0;
     int mDrawnCount = 0;

@@ -17,17 +17,13 @@ cp -rs "$(cd "$(dirname "$zubo")/data" && pwd)" "$tmp/content"
 rm "$tmp/content/$missing" || fail "the content has no $missing"
 export ZUBO_CONTENT_DIR="$tmp/content"
 
-# The box bears the caption of fatal errors; it alone has no class.
-box() { xwininfo -root -tree 2>/dev/null | awk 'index($0, "\"FATAL ERROR\": ()") { print $1; exit }'; }
-box_shown() { [ -n "$(box)" ]; }
-
 zubo_start -testlog
-await box_shown
+await fatal_box_shown
 grep -q "^\(zubo: \)\{0,1\}FATAL ERROR: Failed to load image: $missing$" "$tmp/log" ||
     { kill "$pid"; fail "the box does not say which picture is missing"; }
 # The program waits for the player.
 kill -0 "$pid" 2>/dev/null || fail "the program ended while its box was shown"
-"$python" "$here/x11_window.py" keys "$(box)" Return || { kill "$pid"; fail "could not answer the box"; }
+"$python" "$here/x11_window.py" keys "$(fatal_box)" Return || { kill "$pid"; fail "could not answer the box"; }
 await_end
 wait "$pid"
 rc=$?

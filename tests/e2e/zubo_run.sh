@@ -186,6 +186,10 @@ wm_running() {
         { [ "${window_manager:-openbox}" = twm ] && "$python" "$here/x11_window.py" managed; }
 }
 
+# The program's fatal-error box: it bears the caption of fatal errors and alone has no class.
+fatal_box() { xwininfo -root -tree 2>/dev/null | awk 'index($0, "\"FATAL ERROR\": ()") { print $1; exit }'; }
+fatal_box_shown() { [ -n "$(fatal_box)" ]; }
+
 # Writes the player list of one player "Tester" (list version 1, use stamp 1,
 # file number 1) into the player's folder.
 zubo_one_player() {

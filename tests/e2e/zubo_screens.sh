@@ -35,8 +35,14 @@ await_screen AdventureScreen
 shoot adventure
 click 180 545          # Main Menu
 await_screen MainMenu
-keys s                 # the story page due: after the last stage, the closing page
+keys s                 # the story page due: after the last stage, its own words first
 await_screen StoryScreen
+await_log "Story page: stage 11$"
+click 400 300          # all the words at once
+await_log "Story page finished"
+shoot story_last_stage
+click 400 562          # Continue: the closing page
+await_log "Story page: closing$"
 shoot story_closing
 keys 3                 # the page after stage three, all of it shown
 pause 1

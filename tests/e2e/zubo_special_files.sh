@@ -5,7 +5,8 @@
 # the player's levels folder in the place of the first level, which is then started from the
 # level picker. Each time the game says why it cannot be read, in the "Replay Load Error" or the
 # "Load Error" message, and goes on: its updates go on, the message's OK closes it, and the run
-# ends cleanly. A level file of another kind or a later version is refused in a level's words.
+# ends cleanly. A level file of another kind or a later version, and a damaged base level, are
+# refused in a level's words.
 # Usage: sh on_xvfb.sh sh zubo_special_files.sh <path of zubo>
 set -u
 zubo=$1
@@ -78,17 +79,19 @@ done
 
 # A level file of another kind (a zip archive), a saved game's bytes (its head: version, a byte 1,
 # the challenge level 0, shots, score, balls, no challenge, the level's name, no duel; then the
-# board's objects) and one that a later version of the game wrote, in the first level's place:
-# each refused in a level's words, never a saved game's.
-level="$tmp/user/levels/meadow_1.dat"
+# board's objects) and one that a later version of the game wrote, in the first level's place, and
+# a damaged base level (the part every level stands on): each refused in a level's words, never a
+# saved game's nor by the base level's file name.
 mkdir -p "$tmp/user/levels"
-for kind in other saved newer; do
+for kind in other saved newer base; do
     log="$tmp/log-$kind"
+    level="$tmp/user/levels/meadow_1.dat"
     case $kind in
         other) printf 'PK\003\004\024\000\000\000\010\000' >"$level"; words="The level is damaged and cannot be played." ;;
         saved) printf '\065\000\000\000\001\000\000\000\000\001\000\000\000\364\001\000\000\011\000\000\000\000\000\000\000\010\000meadow_1\000\001\000\000\000\377\377\377\377' >"$level"
             words="The level is damaged and cannot be played." ;;
         newer) printf '\066\000\000\000\001' >"$level"; words="The level was made by a newer version of the game and cannot be played by this one." ;;
+        base) level="$tmp/user/levels/_base.dat"; printf 'PK\003\004\024\000\000\000\010\000' >"$level"; words="The level is damaged and cannot be played." ;;
     esac
     zubo_start -testlog
     zubo_loaded
@@ -105,6 +108,6 @@ for kind in other saved newer; do
     press_reported OK
     await_closed "Load Error"
     zubo_close
+    rm -f "$level"
 done
-rm -f "$level"
-echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version in a level's words, and the game went on"
+echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version and a damaged base level in a level's words, and the game went on"

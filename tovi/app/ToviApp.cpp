@@ -276,7 +276,7 @@ void ToviApp::HandleCommandLineParam(const std::string& name, const std::string&
     }
     // Printed where it was asked for, on the terminal or to the script that runs the program.
     std::fputs(VersionInfo(mProductName, mProductVersion).c_str(), stdout);
-    Exit(0);
+    ExitFromStartup(0);
 }
 
 }  // namespace Tovi

@@ -345,8 +345,12 @@ bool ToviAppBase::HandleAlreadyRunning() {
     if (!mSingleCopy) return false;
     NotifyRunningCopy();
     // The running copy's leak report is the one in the state folder both use.
+    ExitFromStartup(0);
+}
+
+void ToviAppBase::ExitFromStartup(int code) {
     AllocationTracker::Instance().SkipReport();
-    Exit(0);
+    Exit(code);
 }
 
 void ToviAppBase::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {

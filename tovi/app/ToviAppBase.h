@@ -268,6 +268,10 @@ public:
 
     // Ends the process at once with the code (no destructor runs).
     [[noreturn]] void Exit(int code);
+    // Ends the process as Exit does, from a start that went no further (an answered command
+    // line, another copy already running): what start-up made is still alive by design, so no
+    // leak report is written.
+    [[noreturn]] void ExitFromStartup(int code);
     void RestoreDesktopMode();
     // Controls make their default fonts as system fonts (unless a maker was
     // given before).

@@ -326,7 +326,7 @@ void ToviAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else {
         FatalErrorNarrow(GetStringProperty("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") +
                          name);
-        Exit(kExitBadCommandLine);
+        ExitFromStartup(kExitBadCommandLine);
     }
 }
 

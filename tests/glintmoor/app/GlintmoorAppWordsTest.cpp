@@ -148,7 +148,7 @@ TEST_F(GlintmoorAppWords, ADuelNamesItsSecondPlayerTheSameEverywhere) {
     auto* choice = dynamic_cast<CharacterDialog*>(app.AtRest(GlintmoorApp::kCharacterDialogId));
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(app.mBoard->logicMgr->playerName[1], choice->mNames[1]);
-    EXPECT_EQ(choice->mNames[1], "Player 2");
+    EXPECT_EQ(choice->mNames[1], app.CurrentPlayer()->mDuelVsComputer ? "Computer" : "Player 2");
     app.KeepScreen("painted_duel_players_choice");
 }
 

@@ -261,7 +261,7 @@ TEST_F(LevelStartTest, ALevelThatCannotBeReadLeavesAnEmptyBoardThatStillWorks) {
         // An object list whose one entry is none.
         {"levels/bad.dat", std::string("\x35\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00", 13),
          "The level is damaged and cannot be played."},
-        {"levels/_base.dat", std::string("\x00\x00\x00\x00", 4), "Invalid _base Level"},
+        {"levels/_base.dat", std::string("\x00\x00\x00\x00", 4), "The level is damaged and cannot be played."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

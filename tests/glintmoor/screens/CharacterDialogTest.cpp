@@ -342,8 +342,18 @@ TEST_F(CharacterDialogTest, RenamingAPlayerToNothingGivesTheDefaultName) {
     EXPECT_EQ(host.log.back(), "name dialog");
     dialog.mNameDialog->SetText("   ");
     dialog.OnDialogButtonRelease(CharacterDialog::kNameDialogId, Dialog::kYesButton);
-    EXPECT_EQ(dialog.mNames[1], "Player 2");
+    // The default name is the opponent's: the computer's own (the profile plays the computer), or
+    // a friend's, following the choice.
+    ASSERT_TRUE(dialog.mBoxes[CharacterDialog::kComputerBox]->IsTicked());
+    EXPECT_EQ(dialog.mNames[1], "Computer");
     EXPECT_EQ(host.log.back(), "close 33");
+    dialog.mBoxes[CharacterDialog::kFriendBox]->SetTicked(true, false);
+    dialog.mBoxes[CharacterDialog::kComputerBox]->SetTicked(false, false);
+    dialog.OnCheckChanged(CharacterDialog::kFriendBox, true);
+    EXPECT_EQ(dialog.mNames[1], "Player 2");
+    dialog.mBoxes[CharacterDialog::kComputerBox]->SetTicked(true, false);
+    dialog.OnCheckChanged(CharacterDialog::kComputerBox, true);
+    EXPECT_EQ(dialog.mNames[1], "Computer");
     dialog.OnButtonRelease(CharacterDialog::kEditName1);
     dialog.mNameDialog->SetText("Zed");
     dialog.OnDialogButtonRelease(CharacterDialog::kNameDialogId, Dialog::kYesButton);
