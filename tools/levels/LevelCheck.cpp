@@ -30,9 +30,6 @@ constexpr int kAims = 160;
 constexpr int kMaxSteps = 2500;
 constexpr int kMaxRounds = 8;
 constexpr float kLostY = 580;
-// Shots that come to rest on the level at least once, in percent of those fired: each is a pause
-// until the rules clear the pegs that hold the ball.
-constexpr int kMostRestingPercent = 45;
 
 std::set<PhysObj*>* gHits = nullptr;
 
@@ -150,8 +147,17 @@ std::map<const PhysObj*, int> AimsReaching(const std::vector<CountedRef<PhysObj>
     return hits;
 }
 
+ShotAuditOptions BuildAudit(const std::vector<int>& powers) {
+    ShotAuditOptions options;
+    options.aims = kAuditAims;
+    options.wholeGames = kBuildWholeGames;
+    options.powers = powers;
+    return options;
+}
+
 std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
-                       const std::vector<CountedRef<PhysObj>>& base) {
+                       const std::vector<CountedRef<PhysObj>>& base, const ShotAuditOptions& audit,
+                       ShotAuditResult* figures) {
     // The rules deal the orange, purple and green pegs among the variable pegs on every start; a
     // level may fix a few oranges of its own besides, never in their place.
     int variable = 0;
@@ -187,10 +193,9 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
     if (!left.empty()) {
         return std::to_string(left.size()) + " pegs no shot reaches, the first " + Describe(*left.front());
     }
-    ShotAuditOptions options;
-    options.aims = kAuditAims;
-    options.spread = false;
-    return CheckShots(AuditShots(level, base, options));
+    const ShotAuditResult result = AuditShots(level, base, audit);
+    if (figures) *figures = result;
+    return CheckAudit(result);
 }
 
 namespace {
@@ -224,14 +229,6 @@ std::string Percent(int part, int whole) {
 }
 
 }  // namespace
-
-std::string CheckShots(const ShotAuditResult& r) {
-    const std::string fault = ShotFaults(r);
-    if (!fault.empty()) return fault;
-    if (r.rested * 100 > r.shots * kMostRestingPercent)
-        return std::to_string(r.rested) + " of " + std::to_string(r.shots) + " shots come to rest";
-    return {};
-}
 
 std::string CheckAudit(const ShotAuditResult& r) {
     const std::string fault = ShotFaults(r);

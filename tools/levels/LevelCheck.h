@@ -14,20 +14,20 @@
 
 namespace Levels {
 
-// The shots of the audit.
-constexpr int kAuditAims = 400;
+// The shot audit of the build: 2000 first shots spread over the launcher's range, one game in ten
+// played to its end, with the powers given (StagePowers). The full form, every game played to its
+// end, runs in the level tests.
+constexpr int kAuditAims = 2000;
+constexpr int kBuildWholeGames = 200;
+ShotAuditOptions BuildAudit(const std::vector<int>& powers);
 // The launcher's lanes checked for objects on paths.
 constexpr int kLaneAims = 400;
 
 // What went wrong, or empty when the level passes. base is the shared base level (its walls
-// bound the shots).
+// bound the shots). The shots are those of audit, their figures left in *figures when given.
 std::string CheckLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
-                       const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base);
-
-// What is wrong with the shots fired at a level, or empty: a shot that never ends, a ball in a peg
-// or gaining speed while wedged, one that runs until the rules' stuck timer takes it, a bucket that
-// catches nothing, or too many shots coming to rest.
-std::string CheckShots(const ShotAuditResult& result);
+                       const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base,
+                       const ShotAuditOptions& audit = BuildAudit({}), ShotAuditResult* figures = nullptr);
 
 // The oranges the rules deal a level on each start, among its variable pegs beside those it fixes.
 constexpr int kOrangesDealt = 25;
@@ -45,8 +45,9 @@ std::string CheckDeal(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level)
 constexpr int kMostFirstRestingPercent = 15;
 constexpr int kMostFirstLongPercent = 10;
 // What is wrong with the audit's shots at a level (ShotAuditOptions: first shots spread over the
-// launcher's range, whole games, powers), or empty: the faults of CheckShots but the resting share
-// of all shots, and too many first shots coming to rest or lasting over 10 s.
+// launcher's range, whole games, powers), or empty: a shot that never ends, a ball in a peg or
+// gaining speed while wedged, one that runs until the rules' stuck timer takes it, a bucket that
+// catches nothing, or too many first shots coming to rest or lasting over 10 s.
 std::string CheckAudit(const ShotAuditResult& result);
 
 // Shoots from the launcher over the range of aims, with the game's own physics, again and again

@@ -3,19 +3,18 @@
 //
 //   levels OUTDIR                 the levels into OUTDIR/levels (after the content builder ran)
 //   levels OUTDIR --sheet FILE    also a contact sheet of every level's thumbnail
-//   levels OUTDIR --audit AIMS    also audits the shots at each level through the game's board and
-//                                 rules: AIMS first shots (at least 2000 for the gate), one in each of
-//                                 as many equal slices of the launcher's range at a place drawn from
-//                                 the seed, each starting a game that goes on to its end, every ball
-//                                 fired, with the stage's power (the last stage and the other levels:
-//                                 each character's power in turn). Prints per level its pegs, those
-//                                 whose colour the rules deal, the oranges it fixes, the share of them
-//                                 two deals keep, and the audit's counts and time; exits with 1 when a
-//                                 level fails the deal's or the audit's limits (LevelCheck.h)
+//   levels OUTDIR --audit AIMS    the shot audit in its full form, with AIMS first shots (2000 for
+//                                 the limits below), every game played to its end, and its figures
+//                                 printed per level: its pegs, those whose colour the rules deal, the
+//                                 oranges it fixes, the share of them two deals keep, and the audit's
+//                                 aims, games, shots, stuck-timer shots, shares of first shots that
+//                                 rest and that last over 10 s, longest shot and processor time. The
+//                                 levels and the sheet are written even when some fail; the run then
+//                                 exits with 1
 //   levels OUTDIR --whole N       with --audit: only N of the games go on to their end, spread among
 //                                 the aims (the others end after their first shot)
-//   levels OUTDIR --seed S        with --audit: the seed of the aims and the deals (printed; 1 by
-//                                 default), so that a failure can be fired again
+//   levels OUTDIR --seed S        the seed of the audit's aims and deals (printed; 1 by default, as in
+//                                 the build), so that a failure can be fired again
 //   levels OUTDIR --table FILE    with --audit: also writes the per-level figures as the rows of a
 //                                 Markdown table (docs/benchmarks.md keeps one)
 //   levels OUTDIR --jobs N        checks the levels on N processes (by default one a usable
@@ -23,9 +22,17 @@
 //   levels OUTDIR --only A,B      checks, audits and paints only the levels named (every level is
 //                                 still made and written), for work on a few levels at a time
 //
-// A level that fails a check stops the build with the level's name and the reason; so do two levels
-// that share too many objects (Likeness). Either way the builder prints which two levels share the
-// most.
+// The shot audit fires first shots one in each of as many equal slices of the launcher's range, at
+// a place in its slice drawn from the seed, each starting a game; a game played on to its end fires
+// every ball as a player aims it, near an orange still left. An adventure level before the last
+// stage is played with its stage's character's power, every other level with each character's
+// power in turn. The build runs it with 2000 aims, one game in ten played whole (BuildAudit).
+//
+// A level fails when its checks find a fault (LevelCheck.h), when two deals share over 60 % of its
+// oranges, when any shot of the audit reaches the rules' stuck timer, or when over 15 % of its first
+// shots come to rest or over 10 % last over 10 s. A level that fails stops the build with the
+// level's name and the reason; so do two levels that share too many objects (Likeness). Either way
+// the builder prints which two levels share the most.
 #include <cairo.h>
 
 #include <cmath>
@@ -255,17 +262,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levels: %s\n", error.empty() ? "no levels named" : error.c_str());
         return 1;
     }
-    std::vector<int> characterPowers;
-    if (auditAims > 0) {
-        characterPowers = Levels::CharacterPowers(error);
-        if (characterPowers.empty()) {
-            std::fprintf(stderr, "levels: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end, "
-                    "each stage's power\n",
-                    auditAims, seed, wholeGames);
+    const std::vector<int> characterPowers = Levels::CharacterPowers(error);
+    if (characterPowers.empty()) {
+        std::fprintf(stderr, "levels: %s\n", error.c_str());
+        return 1;
     }
+    Levels::ShotAuditOptions audit = Levels::BuildAudit({});
+    if (auditAims > 0) {
+        audit.aims = auditAims;
+        audit.wholeGames = wholeGames;
+    }
+    audit.seed = seed;
+    std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end, "
+                "each stage's power\n",
+                audit.aims, seed, audit.wholeGames);
     const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
     const std::string baseBytes = Tovi::LevelFile::Write(base);
     try {
@@ -288,32 +298,26 @@ int main(int argc, char** argv) {
         const std::vector<std::string> results = Levels::RunOnWorkers(int(levels.size()), jobs, [&](int i) {
             const Levels::LevelEntry& entry = entries[size_t(i)];
             const Made& made = levels[size_t(i)];
-            Levels::ShotAuditResult audit;
-            if (!Chosen(only, entry.name)) return Pack(audit, {});
+            Levels::ShotAuditResult figures;
+            if (!Chosen(only, entry.name)) return Pack(figures, {});
             Tovi::GetPlayFieldState().objectCounter = objectNumbers;
             std::vector<CountedRef<PhysObj>> level, ownBase;
             Tovi::LevelFile::Read(made.bytes, level);
             Tovi::LevelFile::Read(baseBytes, ownBase);
-            const std::string problem = Levels::CheckLevel(level, ownBase);
-            if (!problem.empty()) return Pack(audit, problem);
-            if (entry.theme >= 0) {
+            Levels::ShotAuditOptions options = audit;
+            options.powers = Levels::StagePowers(entry, characterPowers);
+            std::string problem = Levels::CheckDeal(level);
+            const std::string checked = Levels::CheckLevel(level, ownBase, options, &figures);
+            if (!checked.empty()) problem += (problem.empty() ? "" : "; ") + checked;
+            if (problem.empty() && entry.theme >= 0) {
                 cairo_surface_t* back = Levels::PaintBackground(entry.theme, Levels::NameSeed(entry.name));
                 Content::WriteJpeg(outDir + "/levels/" + entry.name + ".jpg", Content::UnpremultipliedPixels(back));
                 cairo_surface_destroy(back);
             }
-            if (auditAims > 0) {
-                Levels::ShotAuditOptions options;
-                options.aims = auditAims;
-                options.wholeGames = wholeGames;
-                options.seed = seed;
-                options.powers = Levels::StagePowers(entry, characterPowers);
-                audit = Levels::AuditShots(level, ownBase, options);
-            }
-            return Pack(audit, {});
+            return Pack(figures, problem);
         });
         bool fine = true;
         Levels::ShotAuditResult total;
-        std::vector<std::string> auditFaults;
         std::string tableRows;
         for (size_t i = 0; i < levels.size(); ++i) {
             Levels::ShotAuditResult r;
@@ -322,9 +326,8 @@ int main(int argc, char** argv) {
             if (!problem.empty()) {
                 std::fprintf(stderr, "levels: level %s: %s\n", entries[i].name.c_str(), problem.c_str());
                 fine = false;
-                continue;
             }
-            if (auditAims == 0 || !Chosen(only, entries[i].name)) continue;
+            if (auditAims == 0 || r.shots == 0) continue;
             int pegs = 0, variable = 0, oranges = 0;
             for (const auto& object : levels[i].objects) {
                 if (!object->pegInfo) continue;
@@ -335,18 +338,17 @@ int main(int argc, char** argv) {
             const double kept = Levels::KeptBetweenDeals(levels[i].objects);
             std::printf("%-14s pegs %3d variable %3d fixed oranges %2d kept %4.1f %% aims %4d games %4d shots %5d "
                         "timer %d first rested %4.1f %% over 10 s %4.1f %% longest %4.1f s unended %d caught %4d "
-                        "rested %4d deep %d (%.1f px) silent %d wedged %d time %.1f s\n",
+                        "rested %4d deep %d (%.1f px) silent %d later %d wedged %d time %.1f s\n",
                         entries[i].name.c_str(), pegs, variable, oranges, kept, r.firstShots, r.games, r.shots,
                         r.timerEnded, Share(r.firstRested, r.firstShots), Share(r.firstLong, r.firstShots),
                         r.longestSteps / 100.0, r.unended, r.caught, r.rested, r.deepSteps, double(r.deepest),
-                        r.silentPasses, r.wedgedFast, r.seconds);
+                        r.silentPasses, r.laterPegPasses, r.wedgedFast, r.seconds);
             tableRows += TableRow(entries[i].name, kept, r);
             total.Add(r);
-            for (const std::string& fault : {Levels::CheckDeal(levels[i].objects), Levels::CheckAudit(r)}) {
-                if (!fault.empty()) auditFaults.push_back("level " + entries[i].name + ": " + fault);
-            }
         }
-        if (!fine) return 1;
+        // A level that fails stops the build before any level is written; an audit run on a copy of
+        // the content writes them all and the sheet, to look at, and fails at the end.
+        if (!fine && auditAims == 0) return 1;
         Levels::LevelSheet sheet(int(entries.size()));
         for (size_t i = 0; i < levels.size(); ++i) {
             const Levels::LevelEntry& entry = entries[i];
@@ -371,10 +373,8 @@ int main(int argc, char** argv) {
         WriteBonusHoleImage(outDir);
         // Written last: the base level stands for the whole set in the build.
         Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
-        for (const std::string& fault : auditFaults) std::fprintf(stderr, "levels: %s\n", fault.c_str());
-        if (!auditFaults.empty()) {
-            std::fprintf(stderr, "levels: %zu levels fail the shot audit or the deal (seed %u)\n", auditFaults.size(),
-                         seed);
+        if (!fine) {
+            std::fprintf(stderr, "levels: levels fail their checks (the shot audit's seed %u)\n", seed);
             return 1;
         }
     } catch (const std::exception& e) {

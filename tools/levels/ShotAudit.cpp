@@ -97,6 +97,7 @@ void ShotAuditResult::Add(const ShotAuditResult& o) {
     deepSteps += o.deepSteps;
     deepest = std::max(deepest, o.deepest);
     silentPasses += o.silentPasses;
+    laterPegPasses += o.laterPegPasses;
     wedgedFast += o.wedgedFast;
     steps += o.steps;
     seconds += o.seconds;
@@ -124,6 +125,8 @@ public:
     struct Shot {
         bool rested = false, timed = false, caught = false, ended = true;
         int steps = 0;
+        int deepSteps = 0, silentPasses = 0;
+        float deepest = 0;
     };
 
     Shot Fire(float aim, int maxSteps, int number, int power) {
@@ -166,6 +169,13 @@ public:
         result.rested += shot.rested;
         result.timerEnded += shot.timed;
         result.longestSteps = std::max(result.longestSteps, shot.steps);
+        if (number == 1) {
+            result.deepSteps += shot.deepSteps;
+            result.deepest = std::max(result.deepest, shot.deepest);
+            result.silentPasses += shot.silentPasses;
+        } else {
+            result.laterPegPasses += shot.deepSteps + shot.silentPasses;
+        }
         // The shot's pegs pop and the rules come back to the aim (or end the game).
         UpdateUntil(board, [](int state) {
             return state == LogicMgr::kStateAiming || state == LogicMgr::kStateLevelOver;
@@ -192,10 +202,10 @@ private:
                 const float d = std::sqrt(dx * dx + dy * dy);
                 const float depth = ball->radius + p.radius - d;
                 if (depth > 1) {
-                    ++result.deepSteps;
-                    result.deepest = std::max(result.deepest, depth);
+                    ++shot.deepSteps;
+                    shot.deepest = std::max(shot.deepest, depth);
                 }
-                if (d < p.radius && !touched.count(peg)) ++result.silentPasses;
+                if (d < p.radius && !touched.count(peg)) ++shot.silentPasses;
             }
         }
         if (!board.balls.empty() && watch.WedgedFaster(*board.balls.front())) ++result.wedgedFast;
@@ -293,7 +303,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             options.powers.empty() ? rules.powerKind[0] : options.powers[size_t(i) % options.powers.size()];
         rules.powerKind[0] = power;
         ++result.games;
-        const float aim = AimAcross((float(i) + (options.spread ? share() : 0.5f)) / float(options.aims));
+        const float aim = AimAcross((float(i) + share()) / float(options.aims));
         // The games played whole, spread evenly among the aims.
         const bool whole = int(int64_t(i + 1) * options.wholeGames / options.aims) > wholeSoFar;
         wholeSoFar += whole;

@@ -2,6 +2,7 @@
 // level holds what the rules look up; the checks find the faults they are for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,6 +31,7 @@
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/Likeness.h"
 #include "tools/levels/ShotAudit.h"
+#include "tools/levels/StagePowers.h"
 #include "tools/levels/Workers.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
@@ -73,12 +75,16 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     ASSERT_GE(entries.size(), 59u);
     int hidden = 0;
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    const std::vector<int> powers = Levels::CharacterPowers(error);
+    ASSERT_EQ(error, "");
     // The checks side by side on the builder's workers, each level on its own (under the
     // sanitizers, a quarter of the levels: see SanitizerShare.h).
     const std::vector<std::string> problems =
         Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
             if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
-            return Levels::CheckLevel(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base);
+            const Objects level = ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat"));
+            return Levels::CheckDeal(level) +
+                   Levels::CheckLevel(level, base, Levels::BuildAudit(Levels::StagePowers(entries[size_t(i)], powers)));
         });
     // Each level with its likeness.
     std::vector<std::pair<std::string, Levels::Likeness>> likeness;
@@ -107,8 +113,9 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     }
 }
 
-// Every shipped level, started twice on a real board as the game starts it, gets its oranges
-// dealt anew by the rules: 25 each time, among at least 25 variable pegs, not in the same places.
+// Every shipped level, started again and again on a real board as the game starts it, gets its
+// oranges dealt anew by the rules: 25 each time, among at least 25 variable pegs, and two tries in
+// a row keep at most 60 % of them, as the builder's figure for the level says.
 TEST_F(LevelsTest, TheRulesDealEveryShippedLevelAnewOnEachTry) {
     std::string error;
     const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
@@ -124,18 +131,30 @@ TEST_F(LevelsTest, TheRulesDealEveryShippedLevelAnewOnEachTry) {
             board.AddObject(object.Get());
         }
         int variable = 0;
-        for (auto& object : ReadLevel(kContent / "levels" / (entry.name + ".dat"))) {
+        const Objects level = ReadLevel(kContent / "levels" / (entry.name + ".dat"));
+        for (auto& object : level) {
             variable += object->pegInfo && object->pegInfo->variable;
             board.AddObject(object.Get());
         }
         EXPECT_GE(variable, Levels::kMinVariablePegs);
-        std::set<std::pair<float, float>> tries[2];
-        for (auto& oranges : tries) {
+        const double figure = Levels::KeptBetweenDeals(level);
+        EXPECT_LE(figure, Levels::kMostKeptPercent);
+        // The share two tries in a row keep, over many tries, is the figure's.
+        constexpr int kTries = 200;
+        std::set<std::pair<float, float>> last;
+        int kept = 0;
+        for (int t = 0; t <= kTries; ++t) {
             board.logicMgr->StartLevel(true, false, false);
+            std::set<std::pair<float, float>> oranges;
             for (const auto& peg : board.logicMgr->orangePegs) oranges.insert({peg->X(), peg->Y()});
-            EXPECT_EQ(oranges.size(), 25u);
+            ASSERT_EQ(oranges.size(), size_t(Levels::kOrangesDealt));
+            if (t > 0)
+                for (const auto& place : oranges) kept += int(last.count(place));
+            last = std::move(oranges);
         }
-        EXPECT_NE(tries[0], tries[1]);
+        const double measured = 100.0 * kept / (kTries * Levels::kOrangesDealt);
+        EXPECT_NEAR(measured, figure, 4.0);
+        EXPECT_LE(measured, Levels::kMostKeptPercent + 4.0);
     }
 }
 
@@ -252,42 +271,39 @@ TEST_F(LevelsTest, TheBucketCatchesBallsDroppedIntoIt) {
     EXPECT_EQ(caught, drops);
 }
 
-// Many shots at every shipped level, fired through the game's board and rules: each ends, none sinks
-// into a peg or passes one untouched, none gains speed while wedged, the bucket catches, coming to
-// rest on the level is rare, and rarer still a ball that goes on moving (rocking on a ledge, riding a
-// drifting block, carried round by teleports) until the rules' stuck timer takes it.
-TEST_F(LevelsTest, ShotsAtTheShippedLevelsEndAndRarelyRest) {
+// The shot audit in its full form at every shipped level, fired through the game's board and rules:
+// 2000 first shots spread over the launcher's range, every game played to its end with the stage's
+// power (the last stage and the other levels: each power in turn). No shot may reach the rules'
+// stuck timer, sink into a peg or pass one untouched, gain speed while wedged or never end; the
+// bucket catches; at most 15 % of the first shots come to rest and at most 10 % last over 10 s.
+TEST_F(LevelsTest, TheFullShotAuditPassesEveryShippedLevel) {
     std::string error;
     const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
     ASSERT_EQ(error, "");
+    const std::vector<int> powers = Levels::CharacterPowers(error);
+    ASSERT_EQ(error, "");
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
     Levels::ShotAuditOptions options;
-    options.aims = 150;
-    // Side by side on the builder's workers, each level on its own (under the sanitizers, a
-    // quarter of the levels).
+    options.aims = Levels::kAuditAims;
+    // The sanitizers look for faults of the code: a quarter of the levels, with fewer aims.
+    if (ZuboTest::kUnderSanitizers) options.aims = 200;
+    options.wholeGames = options.aims;
+    // Side by side on the builder's workers, each level on its own.
     const std::vector<std::string> results =
         Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
             if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
-            return Levels::AuditShots(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base,
-                                      options)
+            Levels::ShotAuditOptions own = options;
+            own.powers = Levels::StagePowers(entries[size_t(i)], powers);
+            return Levels::AuditShots(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base, own)
                 .Bytes();
         });
-    int shots = 0, rested = 0, timerEnded = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!ZuboTest::InSanitizerShare(i, 4)) continue;
-        SCOPED_TRACE(entries[i].name);
         const Levels::ShotAuditResult r = Levels::ShotAuditResult::FromBytes(results[i]);
-        EXPECT_EQ(r.unended, 0);
-        EXPECT_EQ(r.deepSteps, 0) << r.deepest << " px deep";
-        EXPECT_EQ(r.silentPasses, 0);
-        EXPECT_EQ(r.wedgedFast, 0);
-        EXPECT_GT(r.caught, 0);
-        shots += r.shots;
-        rested += r.rested;
-        timerEnded += r.timerEnded;
+        EXPECT_EQ(r.firstShots, options.aims) << entries[i].name;
+        EXPECT_GT(r.shots, r.firstShots * 5) << entries[i].name << ": the games end too soon";
+        EXPECT_EQ(Levels::CheckAudit(r), "") << entries[i].name;
     }
-    EXPECT_LT(rested * 10, shots) << rested << " of " << shots << " shots come to rest";
-    EXPECT_LE(timerEnded * 1000, shots) << timerEnded << " of " << shots << " shots run until the timer";
 }
 
 // The builder keeps two still round things apart where a ball could rest between them, and lets
@@ -469,6 +485,64 @@ TEST_F(LevelsTest, ANameNoLevelIsMadeForIsAnError) {
 }
 
 // A row of pegs in the open, which passes every check, and what each fault does to it.
+// Two deals of a level share its fixed oranges and, of the others, what the chance of a peg being
+// dealt orange twice gives: the builder refuses a level whose deals share over 60 %.
+TEST_F(LevelsTest, TheBuilderRefusesALevelWhoseDealsShareTooMuch) {
+    struct Case {
+        int variable, fixed;
+        double kept;
+        bool refused;
+    };
+    const Case cases[] = {
+        {30, 0, 83.3, true},   // 25 of 30: a retry moves a few oranges
+        {41, 0, 61.0, true},
+        {42, 0, 59.5, false},  // the least a level without fixed oranges needs
+        {34, 5, 67.1, true},   // a figure of 5 fixed oranges needs more pegs beside it
+        {40, 5, 60.0, false},
+    };
+    for (const Case& c : cases) {
+        LevelBuilder builder(1);
+        for (int i = 0; i < c.variable + c.fixed; ++i)
+            ASSERT_TRUE(builder.Peg(40 + 34.0f * float(i % 17), 200 + 50.0f * float(i / 17)));
+        Objects level = builder.Objects();
+        for (int i = 0; i < c.fixed; ++i) {
+            level[size_t(i)]->pegInfo->variable = false;
+            level[size_t(i)]->SetPegType(PegInfo::kGoal);
+        }
+        EXPECT_NEAR(Levels::KeptBetweenDeals(level), c.kept, 0.05) << c.variable << " + " << c.fixed;
+        const std::string problem = Levels::CheckDeal(level);
+        if (c.refused) {
+            char share[64];
+            std::snprintf(share, sizeof share, "two deals share %.1f %% of their oranges (at most 60 %%)", c.kept);
+            EXPECT_NE(problem.find(share), std::string::npos) << problem;
+        } else {
+            EXPECT_EQ(problem, "");
+        }
+    }
+}
+
+// The audit's limits on the first shots: at most 15 % coming to rest, at most 10 % over 10 s.
+TEST_F(LevelsTest, TheShotAuditLimitsTheFirstShotsThatRestOrRunLong) {
+    struct Case {
+        int rested, longer;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {300, 200, ""},
+        {301, 0, "301 of 2000 first shots come to rest (15.1 %; at most 15 %)"},
+        {0, 201, "201 of 2000 first shots last over 10 s (10.1 %; at most 10 %)"},
+    };
+    for (const Case& c : cases) {
+        Levels::ShotAuditResult r;
+        r.shots = 20000;
+        r.firstShots = 2000;
+        r.caught = 1000;
+        r.firstRested = c.rested;
+        r.firstLong = c.longer;
+        EXPECT_EQ(Levels::CheckAudit(r), c.problem);
+    }
+}
+
 TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
     const Objects base = Levels::MakeBaseLevel();
     auto row = [](int count) {

@@ -13,7 +13,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for run in a b; do
     mkdir -p "$tmp/$run/levels"
+    mkdir -p "$tmp/$run/characters"
     cp "$content/levels/stages.cfg" "$content/levels/trophy.cfg" "$tmp/$run/levels/"
+    cp "$content/characters/characters.cfg" "$tmp/$run/characters/"
     jobs=3
     [ "$run" = b ] && jobs=1
     "$levels" "$tmp/$run" --sheet "$tmp/$run.png" --jobs "$jobs" || { echo "FAIL: run $run"; exit 1; }
