@@ -42,6 +42,11 @@
 #include "tovi/platform/Paths.h"
 #include "tovi/widgets/Dialog.h"
 #include "tovi/widgets/ResourceManager.h"
+#include "tools/meter/Loudness.h"
+#include "tovi/platform/sdl/MusicPlayer.h"
+#include "tovi/widgets/AudioTestSupport.h"
+#include "tovi/widgets/BassMusicInterface.h"
+#include "tovi/widgets/DSoundManager.h"
 #include "tovi/widgets/ResourceTestSupport.h"
 #include "tovi/widgets/WidgetManager.h"
 #include "tovi/widgets/WidgetTestSupport.h"
@@ -195,10 +200,10 @@ protected:
         Platform::Paths::SetContentDir({});
     }
 
-    // A board in the game mode on the test's level, played up to the first aim.
-    Board& Start(int mode) {
+    // A board in the game mode on a level (the test's own by default), played up to the first aim.
+    Board& Start(int mode, int stage = kStage, int level = kLevel) {
         app.mGameMode = mode;
-        app.SetCurrentLevel(kStage, kLevel);
+        app.SetCurrentLevel(stage, level);
         app.ShowBoard(true);
         Board* board = app.mBoard;
         EXPECT_NE(board, nullptr);
@@ -821,6 +826,93 @@ TEST_F(ShotsOnAShippedLevel, APauseRunningIntoANewLevelEnds) {
     EXPECT_TRUE(board.replayButton->mMouseVisible);
     app.OnFocusGained();
     EXPECT_FALSE(board.IsPaused());
+}
+
+// The shipped levels heard: the application with the real (offline) mixer, its sounds and its songs
+// at a new player's volumes. The first shots of the volcano's and other busy levels send the ball
+// through the low pegs right after the cannon, where hits crowd; every update of the board is
+// followed by its 10 ms of sound.
+class HeardShots : public ShotsOnAShippedLevel {
+protected:
+    void SetUp() override {
+        delete app.mSoundManager;
+        app.sounds = nullptr;
+        app.mSoundManager = new DSoundManager(scope.window, false, scope.dsound);
+        app.mMusicInterface = new BassMusicInterface(scope.window);
+        ShotsOnAShippedLevel::SetUp();
+        // The songs, loaded as the application's start loads them.
+        for (int track = 1; track <= 10; ++track)
+            ASSERT_TRUE(app.mMusicInterface->LoadSong(track, "music/" + std::to_string(track) + ".mp3"));
+        app.SetMusicVolume(SoundManager::kStartingVolume);
+        app.SetSfxVolume(SoundManager::kStartingVolume);
+    }
+    void TearDown() override {
+        ShotsOnAShippedLevel::TearDown();
+        delete app.mMusicInterface;
+        app.mMusicInterface = nullptr;
+        delete app.mSoundManager;
+        app.mSoundManager = nullptr;
+    }
+    // The first shot of a level, aimed at a point of the field, heard through the mixer at a master
+    // gain: the samples from the click until the player aims again.
+    std::vector<int16_t> HearFirstShot(int stage, int level, float x, float y, double master) {
+        SeedRandom(11);
+        Board& board = Start(1, stage, level);
+        Platform::Audio::SetMasterVolume(uint32_t(master * 65535));
+        Point(board, x, y);
+        std::vector<int16_t> heard;
+        const LogicMgr& rules = *board.logicMgr;
+        Click();
+        for (int i = 0; i < 20000; ++i) {
+            Update();
+            const auto part = ZuboTest::AudioScope::Render(441);
+            heard.insert(heard.end(), part.begin(), part.end());
+            if (i > 10 && rules.state == LogicMgr::kStateAiming && rules.fireLock == 0) break;
+            if (rules.state == LogicMgr::kStateLevelOver) break;
+        }
+        app.CloseAllScreens(true);
+        ZuboTest::AudioScope::Render(44100);
+        return heard;
+    }
+
+    ZuboTest::AudioScope scope;
+};
+
+// The densest first shots of the shipped levels: of every level's first shot at 21 aims across the
+// field (a point 450 pixels down, every 38 pixels from x = 20), those whose hits summed loudest,
+// over the song the level plays and at the starting volumes. Each sums to at most +2.5 dBFS, 4 dB
+// over the limiter's ceiling (-1.5 dBFS), so the limiter takes at most 4 dB off the music for the
+// moment; and what the player hears keeps its true peak under -1 dBTP.
+TEST_F(HeardShots, TheDensestFirstShotsNeedAtMost4DbOfTheLimiterAndPeakUnderMinus1Dbtp) {
+    const double starting = SoundManager::kStartingWaveOutVolume;
+    const struct {
+        int stage, level;
+        float x;
+    } shots[] = {{10, 1, 552}, {6, 4, 58}, {5, 4, 704}, {10, 4, 286}, {8, 4, 324}, {7, 3, 704}};
+    double worstSum = -200, worstPeak = -200;
+    for (const auto& c : shots) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " level " << c.level << " aim " << c.x);
+        // At a quarter of the starting gain the sum passes the limiter untouched: four times it
+        // is the sum before the limiter at the starting gain.
+        const auto quiet = HearFirstShot(c.stage, c.level, c.x, 450, starting / 4);
+        int peak = 0;
+        for (int16_t v : quiet) peak = std::max(peak, std::abs(int(v)));
+        const double sum = 20 * std::log10(4.0 * peak / 32768.0);
+        const auto heard = HearFirstShot(c.stage, c.level, c.x, 450, starting);
+        Meter::Loudness::Signal signal;
+        for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+            signal.left.push_back(heard[i] / 32768.0f);
+            signal.right.push_back(heard[i + 1] / 32768.0f);
+        }
+        const double truePeak = Meter::Loudness::TruePeak(signal);
+        EXPECT_LE(sum, 2.5);
+        EXPECT_LT(truePeak, -1.0);
+        worstSum = std::max(worstSum, sum);
+        worstPeak = std::max(worstPeak, truePeak);
+    }
+    std::printf(
+        "the densest first shots: the sum at most %.2f dBFS before the limiter, true peak %.2f dBTP\n",
+        worstSum, worstPeak);
 }
 
 }  // namespace

@@ -300,11 +300,15 @@ float ClipBlock(const float* acc, int16_t* out, size_t samples, float master) {
     return peak;
 }
 
-// The output limiter: no sample passes -1 dBFS. Its gain falls at once to what
-// the loudest frame needs, holds for 10 ms (so a low note's cycles are not
-// shaped one by one) and comes back to 1 with a time constant of 100 ms.
-constexpr float kCeiling = 29204.0f;  // -1 dBFS
+// The output limiter: no sample passes -1.5 dBFS. Its gain falls at once to what
+// the loudest frame needs, holds for 10 ms after the last frame within 0.45 dB
+// of the ceiling (so a low note's cycles are not shaped one by one) and comes
+// back to 1 with a time constant of 100 ms. The half decibel under -1 dBFS is
+// for the step of that fall: the wave between the samples it leaves at the
+// ceiling (the true peak) stays under -1 dBTP.
+constexpr float kCeiling = 27571.0f;  // -1.5 dBFS
 constexpr int kHoldFrames = int(Audio::kRate / 100);
+constexpr double kHoldShare = 0.95;  // -0.45 dB
 const double kRelease = 1.0 - std::exp(-1.0 / (0.1 * Audio::kRate));
 }  // namespace
 
@@ -557,10 +561,11 @@ void Audio::Limit(const float* acc, int16_t* out, size_t frames, float master) {
             if (mLimiterGain > 0.99999) mLimiterGain = 1.0;
         }
         const double peak = std::max(std::abs(l), std::abs(r));
-        if (peak * mLimiterGain > kCeiling) {
-            mLimiterGain = kCeiling / peak;
-            mLimiterHold = kHoldFrames;
-        }
+        if (peak * mLimiterGain > kCeiling) mLimiterGain = kCeiling / peak;
+        // A crest that comes back near the ceiling holds the gain again: the
+        // crests of a low note, a little lower or higher from cycle to cycle as
+        // the samples fall, keep one gain.
+        if (peak * mLimiterGain > kCeiling * kHoldShare) mLimiterHold = kHoldFrames;
         out[2 * i] = Clip(float(l * mLimiterGain), 1.0f);
         out[2 * i + 1] = Clip(float(r * mLimiterGain), 1.0f);
     }

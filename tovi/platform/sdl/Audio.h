@@ -99,7 +99,8 @@ public:
 
     // Mixes frames of interleaved stereo output: the voices and sources added,
     // times the master gain, through a peak limiter that keeps every sample
-    // under -1 dBFS (a sum under that passes unchanged).
+    // under -1.5 dBFS and the true peak under -1 dBTP (a sum under -1.5 dBFS
+    // passes unchanged).
     void Render(int16_t* out, size_t frames);
 
     // The master gain 0..65535 applied to everything (the wave-out volume).

@@ -155,8 +155,8 @@ TEST_F(OfflineAudio, LoudSumsAreLimitedUnderFullScaleWithoutFlatteningTheWave) {
     const auto out = Render(22050);
     int peak = 0;
     for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
-    EXPECT_LT(peak, 29300);  // -1 dBFS and no more
-    EXPECT_GT(peak, 28500);  // and still loud
+    EXPECT_LE(peak, 27571);  // -1.5 dBFS and no more
+    EXPECT_GT(peak, 27000);  // and still loud
     // Past the onset the wave keeps its shape: one gain for a whole cycle,
     // where clipping would flatten every crest.
     const size_t cycle = 401;  // a little over one period of 110 Hz
