@@ -62,7 +62,7 @@ Deal Sandcastles(LevelBuilder& b) {
     for (float dx : {-36.0f, 0.0f, 36.0f}) crab.Peg(325 + dx, 476);
     crab.Peg(325 - 70, 460);
     crab.Peg(325 + 70, 460);
-    return In(36);
+    return Any(44);
 }
 
 Deal TidePools(LevelBuilder& b) {
@@ -125,7 +125,7 @@ Deal Seashells(LevelBuilder& b) {
     }
     b.PowerPeg(250, 152);
     b.PowerPeg(380, 200);
-    return In(36);
+    return Any(44);
 }
 
 Deal Boardwalk(LevelBuilder& b) {

@@ -154,7 +154,7 @@ Deal DustyTrail(LevelBuilder& b) {
     BirdPegs(b, {Vector2(160, 118), Vector2(520, 130)});
     for (const Vector2& p : {Vector2(610, 210), Vector2(30, 260), Vector2(36, 470), Vector2(560, 380)})
         b.Peg(p.x, p.y);
-    return Hidden(36);
+    return Hidden(44);
 }
 
 // A natural arch: a half ring of curved bricks on two legs down to the ground, a crack open at its
@@ -186,7 +186,7 @@ Deal Arches(LevelBuilder& b) {
                              Vector2(612, 150), Vector2(612, 470)})
         b.Peg(p.x, p.y);
     BirdPegs(b, {Vector2(120, 136), Vector2(330, 176), Vector2(560, 124)});
-    return Hidden(32);
+    return Hidden(44);
 }
 
 // A jagged ridge line of bricks through the points; every other point is a notch, left open the

@@ -64,7 +64,7 @@ Deal TallTimber(LevelBuilder& b) {
     Crown(b, 546, 178, 62);
     Crown(b, 216, 380, 30);
     Crown(b, 436, 370, 30);
-    return Open(28);
+    return Open(44);
 }
 
 // A pine cone hanging at (cx, top): its sides two arcs of brick scales meeting below, open at the
@@ -109,7 +109,7 @@ Deal PineCones(LevelBuilder& b) {
     // Seeds fallen on the ground.
     for (const Vector2& seed : {Vector2(160, 470), Vector2(325, 300), Vector2(325, 420), Vector2(490, 470)})
         b.Peg(seed.x, seed.y);
-    return Open(28);
+    return Open(44);
 }
 
 // A mushroom: a round cap of brick over a stem peg on the ground, orange when it hides a goal.
@@ -147,7 +147,7 @@ Deal MossyPath(LevelBuilder& b) {
     for (const Vector2& moss : {Vector2(140, 290), Vector2(230, 360), Vector2(110, 390), Vector2(360, 420),
                                 Vector2(230, 460)})
         b.Peg(moss.x, moss.y);
-    return In(35);
+    return Any(44);
 }
 
 Deal OwlHollow(LevelBuilder& b) {
@@ -204,7 +204,7 @@ Deal DeepWoods(LevelBuilder& b) {
     Mushroom(b, 325, 482, 18, true);
     Mushroom(b, 60, 486, 16);
     Mushroom(b, 590, 486, 16);
-    return In(int(hidden) + 37);
+    return Any(int(hidden) + 37);
 }
 
 }  // namespace
