@@ -127,32 +127,36 @@ void Cactus(LevelBuilder& b, float x, float ground, int height, float arm) {
 }
 
 Deal DustyTrail(LevelBuilder& b) {
-    // Three ramps, each tilting the other way, a curved wall at each bend; under the lowest, the
-    // canyon floor.
+    // Three ramps, each tilting the other way, a curved wall at each bend; the lowest runs out
+    // onto the canyon floor. The ramps fall 10 to 13 degrees and the trail stays in the middle of
+    // the canyon: a ball that takes the whole trail runs it briskly (on long ramps of 4 degrees it
+    // crept down for ten seconds and more).
     size_t mark = Mark(b);
-    BarTrail(b, {{40, 152}, {264, 180}, {486, 208}}, 14, 5);
-    BarTrail(b, {{506, 302}, {328, 316}, {150, 330}}, 14, 5);
-    BarTrail(b, {{112, 424}, {292, 436}, {472, 448}}, 14, 5);
+    BarTrail(b, {{60, 130}, {250, 172}, {440, 214}}, 14, 5);
+    BarTrail(b, {{458, 300}, {320, 332}, {182, 364}}, 14, 5);
+    BarTrail(b, {{160, 450}, {250, 469}, {340, 488}}, 14, 4);
     DealFirst(b, mark, 2);
     // The bends: half turns of brick that catch the ball at a ramp's end and drop it on the next.
-    BrickArc(b, 520, 246, 58, -60, 70, 3, 3, 14);
-    BrickArc(b, 108, 356, 58, 120, 280, 3, 3, 14);
+    BrickArc(b, 476, 256, 50, -60, 70, 3, 3, 14);
+    BrickArc(b, 146, 398, 50, 120, 270, 3, 3, 14);
     // Cacti beside the trail.
-    Cactus(b, 300, 290, 3, 26);
+    Cactus(b, 300, 300, 3, 26);
     Cactus(b, 604, 470, 5, -26);
-    // Tumbleweeds between the ramps, Zib's green in the biggest.
+    // Tumbleweeds between the ramps, Zib's power peg in the biggest.
     b.PowerPeg(200, 250);
     RingPegs(b, 200, 250, 38, 6, 0, 90);
-    RingPegs(b, 420, 258, 30, 5, 0, 90);
-    RingPegs(b, 300, 380, 30, 5, 0, 54);
-    // Stones on the floor, sheltered under the lowest ramp, and one in an alcove.
+    RingPegs(b, 390, 262, 24, 5, 0, 90);
+    RingPegs(b, 96, 236, 26, 5, 0, 54);
+    // A stone on the canyon floor past the trail's end (not at the ramp's foot, where it threw
+    // the ball back up the trail), and one in an alcove.
     mark = Mark(b);
-    for (float x : {150.0f, 230.0f, 310.0f, 390.0f}) b.Peg(x, 484);
-    Alcove(b, 540, true);
+    b.Peg(490, 484);
+    Alcove(b, 560, true);
     DealFirst(b, mark, 2);
     // Vultures, and stones by the walls.
-    BirdPegs(b, {Vector2(160, 118), Vector2(520, 130)});
-    for (const Vector2& p : {Vector2(610, 210), Vector2(30, 260), Vector2(36, 470), Vector2(560, 380)})
+    BirdPegs(b, {Vector2(160, 100), Vector2(540, 140)});
+    for (const Vector2& p : {Vector2(610, 210), Vector2(30, 260), Vector2(36, 470), Vector2(560, 380),
+                             Vector2(60, 380), Vector2(600, 300)})
         b.Peg(p.x, p.y);
     return Hidden(44);
 }

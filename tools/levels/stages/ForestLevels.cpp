@@ -180,11 +180,12 @@ Deal OwlHollow(LevelBuilder& b) {
     return Any(45);
 }
 
-// A bough of the canopy: a cap of brick, leaves on it and a peg sheltered under it.
-void Bough(LevelBuilder& b, float cx, float cy, float half, size_t& hidden) {
+// A bough of the canopy: a cap of brick, leaves on it (the top tier's only: leaves on the lower
+// boughs hold the ball bouncing between the tiers) and a peg sheltered under it.
+void Bough(LevelBuilder& b, float cx, float cy, float half, int leaves, size_t& hidden) {
     const float r = half * 2.2f, reach = std::asin(half / r) / kDeg;
     b.Brick(cx, cy + r, r, 90, 2 * reach, 14);
-    ArcPegs(b, cx, cy + r, r + 36, 90 - reach * 0.8f, 90 + reach * 0.8f, half > 56 ? 3 : 2);
+    if (leaves > 0) ArcPegs(b, cx, cy + r, r + 36, 90 - reach * 0.9f, 90 + reach * 0.9f, leaves);
     const size_t mark = Mark(b);
     b.Peg(cx, cy + 40);
     hidden += size_t(DealFirst(b, mark));
@@ -194,16 +195,24 @@ Deal DeepWoods(LevelBuilder& b) {
     b.PowerPeg(150, 134);
     b.PowerPeg(500, 132);
     size_t hidden = 0;
-    // Three tiers of boughs, each set between the gaps of the one above.
-    for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 214 : 184, 56, hidden);
-    for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 282, 60, hidden);
-    for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 350, 48, hidden);
-    // Trunks down to the open floor, and mushrooms on it.
+    // Three tiers of narrow boughs, each set between the gaps of the one above, with lanes open
+    // between them: a closed canopy kept the ball bouncing from tier to tier for many seconds.
+    for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 196 : 170, 38, 3, hidden);
+    for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 290, 42, 0, hidden);
+    for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 400, 34, 0, hidden);
+    // Light falling through the canopy's gaps.
+    for (float x : {174.0f, 325.0f, 476.0f}) b.Peg(x, 150);
+    // Trunks down to the open floor, and mushrooms and ferns on it.
     Trunk(b, 172, 404, 2, 14);
     Trunk(b, 478, 404, 2, 14);
     Mushroom(b, 325, 482, 18, true);
     Mushroom(b, 60, 486, 16);
     Mushroom(b, 590, 486, 16);
+    for (float x : {120.0f, 226.0f, 424.0f, 530.0f}) {
+        b.Peg(x - 16, 462);
+        b.Peg(x + 16, 462);
+        b.Peg(x, 436);
+    }
     return Any(int(hidden) + 37);
 }
 
