@@ -25,6 +25,7 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/Birds.h"
 #include "tools/levels/pieces/BrickTrail.h"
+#include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/pieces/Shelter.h"
@@ -209,7 +210,9 @@ void Ridge(LevelBuilder& b, const std::vector<Vector2>& points) {
 
 Deal SunsetRidge(LevelBuilder& b) {
     const float cx = kMidX, horizon = 352;
-    // The sun half set: a disc of pegs round Zib's greens, curved bricks along its rim.
+    // The sun half set: a disc of pegs round Zib's power pegs, curved bricks laid close along its
+    // rim, snug over the disc's outer pegs (a channel between the two held the ball bouncing, and
+    // a ball sank into the wider gaps between the rim's bricks and rested).
     b.PowerPeg(cx - 38, horizon - 40);
     b.PowerPeg(cx + 38, horizon - 40);
     for (float r : {76.0f, 112.0f}) {
@@ -218,7 +221,7 @@ Deal SunsetRidge(LevelBuilder& b) {
     }
     ArcPegs(b, cx, horizon, 36, 20, 160, 3);
     b.Peg(cx, horizon - 30);
-    BrickArc(b, cx, horizon, 142, 10, 170, 6, 4, 14);
+    CloseBrickArc(b, cx, horizon, 130, 18, 162, 7, 14);
     size_t mark = 0;
     // The canyon's walls on both sides, rising above the ridge.
     mark = Mark(b);
@@ -239,7 +242,7 @@ Deal SunsetRidge(LevelBuilder& b) {
                                   Vector2(592, 18)})
         Alcove(b, alcove.x, true, alcove.y);
     // Birds going home.
-    BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(470, 226), Vector2(180, 240), Vector2(60, 280),
+    BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(490, 200), Vector2(150, 215), Vector2(60, 280),
                  Vector2(600, 270)});
     return Any(50);
 }
