@@ -113,7 +113,9 @@ Deal Seashells(LevelBuilder& b) {
         b.Bar(sx + 54 * c, sy - 54 * s, sx + 96 * c, sy - 96 * s, 14);
     }
     CloseBrickArc(b, sx, sy, 108, 28, 152, 7, 14);
-    ArcPegs(b, sx, sy, 142, 40, 140, 5);
+    // Pegs over the frill, the ball's width and more clear of it: closer, a ball rested between
+    // a peg and the frill.
+    ArcPegs(b, sx, sy, 158, 40, 140, 5);
     DriftingGroup pearl(b, Path{1, 10, 10, 520, 0, 0});
     pearl.Peg(sx, sy - 74);
     // A periwinkle's little spiral, and small cone shells washed up higher on the sand.
