@@ -2,12 +2,15 @@
 //
 // Whatever moves lies behind or under something that stands still, so that the guide's first
 // contact is always true; the flippers rise from the bottom corners and lift the ball back into
-// play, so those corners stay open and the greens sit high, where an early hit brings the flippers
-// up for the rest of the shot over a wide open floor.
+// play, so those corners stay open and the power pegs sit high, where an early hit brings the
+// flippers up for the rest of the shot over a wide open floor. The rules deal a level's two greens
+// anew on each start among the blue pegs high on the field (above the lowest rows), wherever those
+// fall; the pegs a recipe gives the power (PowerPeg) only join the deal first, and are dealt
+// orange far more often than green.
 //
 // 1 Sandcastles: a castle of two towers and a keep, a kite and a gull over it; a crab scuttles on
 //   the sand beneath it and the gate's portcullis bobs. Alone and gently: two slow movers under a
-//   still castle. Greens: the flags on the towers.
+//   still castle. Power pegs: the flags on the towers.
 // 2 Tide Pools: three pools in the rocks, each with a rim of stone over its water and a starfish
 //   drifting in it; a big starfish on the rocks above. Reach into the pools under their rims.
 // 3 Seashells: a nautilus of curved bricks winding out from a turning heart, a scallop fanned on
@@ -82,7 +85,7 @@ Deal TidePools(LevelBuilder& b) {
         const float a = (90 + 72 * float(arm)) * kDeg;
         for (float r : {36.0f, 70.0f}) b.Peg(325 + r * std::cos(a), 234 - r * std::sin(a));
     }
-    // Pebbles round the pools, and the greens on the rocks where the flippers are won early.
+    // Pebbles round the pools, and power pegs on the rocks where the flippers are won early.
     for (float side : {-1.0f, 1.0f}) {
         ArcPegs(b, 325 + side * 165, 265, 112, side < 0 ? 100 : 20, side < 0 ? 160 : 80, 3);
         ArcPegs(b, 325 + side * 165, 265, 104, side < 0 ? 240 : 260, side < 0 ? 280 : 300, 2);

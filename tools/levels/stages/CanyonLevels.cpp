@@ -1,11 +1,14 @@
 // The canyon: Zib the star's stage. It brings in curved bricks and ramps: caps and cliffs that
 // throw the ball back, slopes that roll it on, arches and alcoves that shelter what is inside.
 // Zib's power is the Space Blast (every peg within 100 pixels of the green one is hit at once), so
-// the greens sit in the middle of clusters of pegs (boulders, the shout, a tumbleweed, the sun),
+// the power pegs sit in the middle of clusters of pegs (boulders, the shout, a tumbleweed, the sun),
 // where one blast clears the whole cluster.
+// The rules deal a level's two greens anew on each start among the blue pegs high on the field
+// (above the lowest rows), wherever those fall; the pegs a recipe gives the power (PowerPeg)
+// only join the deal first, and are dealt orange far more often than green.
 //
 //   1 Red Rocks     two mesas, their rounded caps cracked open over caves, their sides slopes of
-//                   brick, boulders piled on the caps round the greens; a hoodoo between. Land
+//                   brick, boulders piled on the caps round power pegs; a hoodoo between. Land
 //                   on a mesa and its slope throws the ball out; drop through a crack for a cave.
 //   2 Echo Valley   two curved cliffs face each other; a shout in the middle of the valley sends
 //                   its echoes out as arcs of pegs, nests hidden behind the cliffs. Bank off a
@@ -14,9 +17,9 @@
 //                   at each bend turning the ball onto the next; cacti and tumbleweeds beside
 //                   it, stones on the floor sheltered under the lowest ramp.
 //   4 Arches        three stone arches of curved bricks standing on the ground, a crack at each
-//                   keystone, a pile of rocks inside and a green on top. Drop through a crack.
+//                   keystone, a pile of rocks inside and a power peg on top. Drop through a crack.
 //   5 Sunset Ridge  the exam: the sun half set behind a jagged ridge of bricks, a disc of pegs
-//                   round the greens under its rim of bricks, canyon walls rising on both sides;
+//                   round the power pegs under its rim of bricks, canyon walls rising on both sides;
 //                   the valley behind the ridge, reached through its notches, and alcoves
 //                   under overhangs along its floor.
 #include <cmath>
@@ -44,7 +47,7 @@ void Alcove(LevelBuilder& b, float x, bool orange, float size = 20) {
 
 // A mesa: a gently rounded cap of brick from x0 to x1 at height top, cracked open in the middle,
 // its two sides straight slopes of brick down to the ground; inside, a cave with stones that only
-// a ball dropping through the crack finds. Boulders piled on one end of the cap round a green.
+// a ball dropping through the crack finds. Boulders piled on one end of the cap round a power peg.
 void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pileSide) {
     const float half = (x1 - x0) / 2, mid = (x0 + x1) / 2;
     const float r = half * 3;
@@ -163,7 +166,7 @@ Deal DustyTrail(LevelBuilder& b) {
 }
 
 // A natural arch: a half ring of curved bricks on two legs down to the ground, a crack open at its
-// keystone; rocks piled on its top round a green, and a pile of rocks sheltered inside that only a
+// keystone; rocks piled on its top round a power peg, and a pile of rocks sheltered inside that only a
 // ball dropping through the crack (or bounced in from below) finds.
 void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
     const float spring = top + r, crack = 14 / r / kDeg;

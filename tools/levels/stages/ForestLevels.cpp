@@ -1,8 +1,11 @@
 // The forest: Sahra the cat's stage. It brings in bricks: long pegs that stand as trunks, wall in
 // cones and hollows, roof the woods and carry the ball along a path. Sahra's power is the Pyramid
-// (a bumper rises on the bucket for five turns and throws balls back up), so the greens sit high,
-// where an early shot finds them, over a floor the Pyramid can work: mushrooms there hide goals
+// (a bumper rises on the bucket for five turns and throws balls back up), so the power pegs sit
+// high, where an early shot finds them, over a floor the Pyramid can work: mushrooms there hide goals
 // under their caps that a ball thrown back up reaches.
+// The rules deal a level's two greens anew on each start among the blue pegs high on the field
+// (above the lowest rows), wherever those fall; the pegs a recipe gives the power (PowerPeg)
+// only join the deal first, and are dealt orange far more often than green.
 //
 //   1 Tall Timber  three tall trees with trunks of bricks and crowns of pegs, saplings between.
 //                  The bricks alone: hit a trunk, see it light. Open lanes between the trees.
@@ -56,7 +59,7 @@ Deal TallTimber(LevelBuilder& b) {
     Trunk(b, 216, 420, 1, 14);
     Trunk(b, 436, 410, 1, 14);
     DealFirst(b, mark, 2);
-    // Sahra's greens at the top of the two tallest crowns, where an early shot finds them.
+    // Sahra's power pegs at the top of the two tallest crowns, where an early shot finds them.
     b.PowerPeg(106, 128);
     b.PowerPeg(546, 116);
     Crown(b, 106, 190, 62);
@@ -95,7 +98,7 @@ void PineCone(LevelBuilder& b, float cx, float top, float length, float width) {
 }
 
 Deal PineCones(LevelBuilder& b) {
-    // Two boughs reaching in from the sides, needles on them, Sahra's greens near the trunks.
+    // Two boughs reaching in from the sides, needles on them, Sahra's power pegs near the trunks.
     BarTrail(b, {{22, 150}, {140, 168}, {262, 200}}, 14, 6);
     BarTrail(b, {{628, 146}, {510, 166}, {388, 198}}, 14, 6);
     b.PowerPeg(54, 124);
@@ -129,7 +132,7 @@ Deal MossyPath(LevelBuilder& b) {
     size_t mark = Mark(b);
     BarTrail(b, path, 14, 5);
     DealFirst(b, mark, 3);
-    // Sahra's greens high at the path's head and in the tallest tree.
+    // Sahra's power pegs high at the path's head and in the tallest tree.
     b.PowerPeg(60, 130);
     b.PowerPeg(470, 160);
     // Moss on the stones' edges above the path, trees over it, mushrooms below it.
@@ -169,7 +172,7 @@ Deal OwlHollow(LevelBuilder& b) {
     b.Bar(cx + 96, 248, cx + 106, 230, 12);
     ArcPegs(b, cx, cy + 40, 72, 220, 320, 3);
     ArcPegs(b, cx, cy + 40, 112, 240, 300, 2);
-    // Leaves outside the trunk, a green among them.
+    // Leaves outside the trunk, a power peg among them.
     b.PowerPeg(60, 180);
     for (const Vector2& leaf : {Vector2(56, 270), Vector2(62, 380), Vector2(592, 200), Vector2(596, 300),
                                 Vector2(590, 390)})

@@ -3,7 +3,7 @@
 // the Super Guide (the long aim guide for the next turns). The rules deal a level's two greens on
 // each start among the blue pegs high on the field, wherever they fall (none before the player has
 // reached the third level); the pegs a recipe gives the power (PowerPeg) only join the deal first,
-// high and easy, and are as often orange as green.
+// high and easy, and are dealt orange far more often than green.
 //
 //   1 First Steps    a smiling sun, its rays wide apart, two birds. Straight shots at the face:
 //                    its eyes and the V of its smile are orange on every try, the other oranges
@@ -13,7 +13,7 @@
 //                    chain from daisy to daisy. No greens on a first visit yet.
 //   3 Hill and Dale  a rolling far ridge over a line of three hills, flowers down in the two dales.
 //                    Bank off a hill's flank into a dale; the powers are first met here, the
-//                    greens dealt among the ridge's and hills' pegs.
+//                    greens dealt among the higher pegs.
 //   4 Clover Patch   two four-leaf clovers and a few small shamrocks. Thread the lane between two
 //                    leaves down into a clover's heart; open floor for the bucket.
 //   5 Sunny Side     the exam: a sunflower and a young one turned to the sun in the corner,
