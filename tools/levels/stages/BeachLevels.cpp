@@ -53,9 +53,10 @@ Deal Sandcastles(LevelBuilder& b) {
     // The curtain walls.
     LinePegs(b, 225, 340, 225, 410, 3);
     LinePegs(b, 425, 340, 425, 410, 3);
-    // The portcullis bobs in the gate.
+    // The portcullis bobs in the gate, tilted so that a ball rolls off it: on a level bar a ball
+    // rode up and down with it until the stuck timer.
     DriftingGroup gate(b, Path{1, 8, 8, 420, 0, 0});
-    gate.Bar(307, 406, 343, 406, 12);
+    gate.Bar(307, 400, 343, 412, 12);
     // A kite over the beach, its tail trailing; a gull.
     for (const auto& k : {Vector2(70, 147), Vector2(98, 119), Vector2(98, 175), Vector2(126, 147)}) b.Peg(k.x, k.y);
     for (const auto& t : {Vector2(78, 210), Vector2(58, 242), Vector2(76, 274)}) b.Peg(t.x, t.y);
