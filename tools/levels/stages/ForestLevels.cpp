@@ -16,7 +16,7 @@
 //   4 Owl Hollow   an owl peers out of a hollow in a great trunk: eyes of pegs round hidden
 //                  pupils, a beak, ear tufts of brick. Drop into the hollow through its open top.
 //   5 Deep Woods   the exam: a canopy of brick boughs in three tiers, pegs hidden under each,
-//                  over an open floor with trunks and mushrooms for the Pyramid.
+//                  over an open floor with trunks, a mushroom and ferns for the Pyramid.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
@@ -203,15 +203,11 @@ Deal DeepWoods(LevelBuilder& b) {
     for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 196 : 170, 38, 3, hidden);
     for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 290, 42, 0, hidden);
     for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 400, 34, 0, hidden);
-    // Light falling through the canopy's gaps.
-    for (float x : {174.0f, 325.0f, 476.0f}) b.Peg(x, 150);
-    // Trunks down to the open floor, and mushrooms and ferns on it.
+    // Trunks down to the open floor, a mushroom and ferns on it.
     Trunk(b, 172, 404, 2, 14);
     Trunk(b, 478, 404, 2, 14);
     Mushroom(b, 325, 482, 18, true);
-    Mushroom(b, 60, 486, 16);
-    Mushroom(b, 590, 486, 16);
-    for (float x : {120.0f, 226.0f, 424.0f, 530.0f}) {
+    for (float x : {130.0f, 226.0f, 424.0f, 520.0f}) {
         b.Peg(x - 16, 462);
         b.Peg(x + 16, 462);
         b.Peg(x, 436);
