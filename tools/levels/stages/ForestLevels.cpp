@@ -201,9 +201,9 @@ Deal DeepWoods(LevelBuilder& b) {
     size_t hidden = 0;
     // Three tiers of narrow boughs, each set between the gaps of the one above, with lanes open
     // between them: a closed canopy kept the ball bouncing from tier to tier for many seconds.
-    for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 196 : 170, 38, 3, hidden);
-    for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 290, 42, 0, hidden);
-    for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 400, 34, 0, hidden);
+    for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 196 : 170, 34, 3, hidden);
+    for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 290, 38, 0, hidden);
+    for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 400, 30, 0, hidden);
     // Trunks down to the open floor, a mushroom and ferns on it.
     Trunk(b, 172, 404, 2, 14);
     Trunk(b, 478, 404, 2, 14);
