@@ -236,9 +236,9 @@ Deal SunsetRidge(LevelBuilder& b) {
     Ridge(b, {{18, 372}, {72, 332}, {124, 392}, {172, 350}, {214, 404}, {270, 384}, {325, 410}, {380, 384},
               {436, 404}, {478, 350}, {526, 392}, {578, 336}, {632, 380}});
     DealFirst(b, mark, 3);
+    // Stones in the valley, none by the walls, where a ball bounced between wall and stone.
     mark = Mark(b);
-    for (const Vector2& p : {Vector2(124, 440), Vector2(526, 440), Vector2(72, 400), Vector2(578, 402),
-                             Vector2(270, 430), Vector2(380, 430)})
+    for (const Vector2& p : {Vector2(124, 440), Vector2(526, 440), Vector2(270, 430), Vector2(380, 430)})
         b.Peg(p.x, p.y);
     DealFirst(b, mark);
     for (const Vector2& alcove : {Vector2(60, 18), Vector2(190, 24), Vector2(325, 16), Vector2(462, 22),
