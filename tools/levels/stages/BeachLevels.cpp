@@ -2,12 +2,15 @@
 //
 // Whatever moves lies behind or under something that stands still, so that the guide's first
 // contact is always true; the flippers rise from the bottom corners and lift the ball back into
-// play, so those corners stay open and the greens sit high, where an early hit brings the flippers
-// up for the rest of the shot over a wide open floor.
+// play, so those corners stay open and the power pegs sit high, where an early hit brings the
+// flippers up for the rest of the shot over a wide open floor. The rules deal a level's two greens
+// anew on each start among the blue pegs high on the field (above the lowest rows), wherever those
+// fall; the pegs a recipe gives the power (PowerPeg) only join the deal first, and are dealt
+// orange far more often than green.
 //
 // 1 Sandcastles: a castle of two towers and a keep, a kite and a gull over it; a crab scuttles on
 //   the sand beneath it and the gate's portcullis bobs. Alone and gently: two slow movers under a
-//   still castle. Greens: the flags on the towers.
+//   still castle. Power pegs: the flags on the towers.
 // 2 Tide Pools: three pools in the rocks, each with a rim of stone over its water and a starfish
 //   drifting in it; a big starfish on the rocks above. Reach into the pools under their rims.
 // 3 Seashells: a nautilus of curved bricks winding out from a turning heart, a scallop fanned on
@@ -50,9 +53,10 @@ Deal Sandcastles(LevelBuilder& b) {
     // The curtain walls.
     LinePegs(b, 225, 340, 225, 410, 3);
     LinePegs(b, 425, 340, 425, 410, 3);
-    // The portcullis bobs in the gate.
+    // The portcullis bobs in the gate, tilted so that a ball rolls off it: on a level bar a ball
+    // rode up and down with it until the stuck timer.
     DriftingGroup gate(b, Path{1, 8, 8, 420, 0, 0});
-    gate.Bar(307, 406, 343, 406, 12);
+    gate.Bar(307, 400, 343, 412, 12);
     // A kite over the beach, its tail trailing; a gull.
     for (const auto& k : {Vector2(70, 147), Vector2(98, 119), Vector2(98, 175), Vector2(126, 147)}) b.Peg(k.x, k.y);
     for (const auto& t : {Vector2(78, 210), Vector2(58, 242), Vector2(76, 274)}) b.Peg(t.x, t.y);
@@ -62,7 +66,7 @@ Deal Sandcastles(LevelBuilder& b) {
     for (float dx : {-36.0f, 0.0f, 36.0f}) crab.Peg(325 + dx, 476);
     crab.Peg(325 - 70, 460);
     crab.Peg(325 + 70, 460);
-    return In(36);
+    return Any(44);
 }
 
 Deal TidePools(LevelBuilder& b) {
@@ -82,7 +86,7 @@ Deal TidePools(LevelBuilder& b) {
         const float a = (90 + 72 * float(arm)) * kDeg;
         for (float r : {36.0f, 70.0f}) b.Peg(325 + r * std::cos(a), 234 - r * std::sin(a));
     }
-    // Pebbles round the pools, and the greens on the rocks where the flippers are won early.
+    // Pebbles round the pools, and power pegs on the rocks where the flippers are won early.
     for (float side : {-1.0f, 1.0f}) {
         ArcPegs(b, 325 + side * 165, 265, 112, side < 0 ? 100 : 20, side < 0 ? 160 : 80, 3);
         ArcPegs(b, 325 + side * 165, 265, 104, side < 0 ? 240 : 260, side < 0 ? 280 : 300, 2);
@@ -113,7 +117,9 @@ Deal Seashells(LevelBuilder& b) {
         b.Bar(sx + 54 * c, sy - 54 * s, sx + 96 * c, sy - 96 * s, 14);
     }
     CloseBrickArc(b, sx, sy, 108, 28, 152, 7, 14);
-    ArcPegs(b, sx, sy, 142, 40, 140, 5);
+    // Pegs over the frill, the ball's width and more clear of it: closer, a ball rested between
+    // a peg and the frill.
+    ArcPegs(b, sx, sy, 158, 40, 140, 5);
     DriftingGroup pearl(b, Path{1, 10, 10, 520, 0, 0});
     pearl.Peg(sx, sy - 74);
     // A periwinkle's little spiral, and small cone shells washed up higher on the sand.
@@ -125,7 +131,7 @@ Deal Seashells(LevelBuilder& b) {
     }
     b.PowerPeg(250, 152);
     b.PowerPeg(380, 200);
-    return In(36);
+    return Any(44);
 }
 
 Deal Boardwalk(LevelBuilder& b) {

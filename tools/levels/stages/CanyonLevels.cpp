@@ -1,11 +1,14 @@
 // The canyon: Zib the star's stage. It brings in curved bricks and ramps: caps and cliffs that
 // throw the ball back, slopes that roll it on, arches and alcoves that shelter what is inside.
 // Zib's power is the Space Blast (every peg within 100 pixels of the green one is hit at once), so
-// the greens sit in the middle of clusters of pegs (boulders, the shout, a tumbleweed, the sun),
+// the power pegs sit in the middle of clusters of pegs (boulders, the shout, a tumbleweed, the sun),
 // where one blast clears the whole cluster.
+// The rules deal a level's two greens anew on each start among the blue pegs high on the field
+// (above the lowest rows), wherever those fall; the pegs a recipe gives the power (PowerPeg)
+// only join the deal first, and are dealt orange far more often than green.
 //
 //   1 Red Rocks     two mesas, their rounded caps cracked open over caves, their sides slopes of
-//                   brick, boulders piled on the caps round the greens; a hoodoo between. Land
+//                   brick, boulders piled on the caps round power pegs; a hoodoo between. Land
 //                   on a mesa and its slope throws the ball out; drop through a crack for a cave.
 //   2 Echo Valley   two curved cliffs face each other; a shout in the middle of the valley sends
 //                   its echoes out as arcs of pegs, nests hidden behind the cliffs. Bank off a
@@ -14,9 +17,9 @@
 //                   at each bend turning the ball onto the next; cacti and tumbleweeds beside
 //                   it, stones on the floor sheltered under the lowest ramp.
 //   4 Arches        three stone arches of curved bricks standing on the ground, a crack at each
-//                   keystone, a pile of rocks inside and a green on top. Drop through a crack.
+//                   keystone, a pile of rocks inside and a power peg on top. Drop through a crack.
 //   5 Sunset Ridge  the exam: the sun half set behind a jagged ridge of bricks, a disc of pegs
-//                   round the greens under its rim of bricks, canyon walls rising on both sides;
+//                   round the power pegs under its rim of bricks, canyon walls rising on both sides;
 //                   the valley behind the ridge, reached through its notches, and alcoves
 //                   under overhangs along its floor.
 #include <cmath>
@@ -25,6 +28,7 @@
 #include "tools/levels/Shapes.h"
 #include "tools/levels/pieces/Birds.h"
 #include "tools/levels/pieces/BrickTrail.h"
+#include "tools/levels/pieces/CloseBricks.h"
 #include "tools/levels/pieces/Goals.h"
 #include "tools/levels/pieces/PegTrail.h"
 #include "tools/levels/pieces/Shelter.h"
@@ -43,7 +47,7 @@ void Alcove(LevelBuilder& b, float x, bool orange, float size = 20) {
 
 // A mesa: a gently rounded cap of brick from x0 to x1 at height top, cracked open in the middle,
 // its two sides straight slopes of brick down to the ground; inside, a cave with stones that only
-// a ball dropping through the crack finds. Boulders piled on one end of the cap round a green.
+// a ball dropping through the crack finds. Boulders piled on one end of the cap round a power peg.
 void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pileSide) {
     const float half = (x1 - x0) / 2, mid = (x0 + x1) / 2;
     const float r = half * 3;
@@ -127,38 +131,42 @@ void Cactus(LevelBuilder& b, float x, float ground, int height, float arm) {
 }
 
 Deal DustyTrail(LevelBuilder& b) {
-    // Three ramps, each tilting the other way, a curved wall at each bend; under the lowest, the
-    // canyon floor.
+    // Three ramps, each tilting the other way, a curved wall at each bend; the lowest runs out
+    // onto the canyon floor. The ramps fall 10 to 13 degrees and the trail stays in the middle of
+    // the canyon: a ball that takes the whole trail runs it briskly (on long ramps of 4 degrees it
+    // crept down for ten seconds and more).
     size_t mark = Mark(b);
-    BarTrail(b, {{40, 152}, {264, 180}, {486, 208}}, 14, 5);
-    BarTrail(b, {{506, 302}, {328, 316}, {150, 330}}, 14, 5);
-    BarTrail(b, {{112, 424}, {292, 436}, {472, 448}}, 14, 5);
+    BarTrail(b, {{60, 130}, {250, 172}, {440, 214}}, 14, 5);
+    BarTrail(b, {{458, 300}, {320, 332}, {182, 364}}, 14, 5);
+    BarTrail(b, {{160, 450}, {250, 469}, {340, 488}}, 14, 4);
     DealFirst(b, mark, 2);
     // The bends: half turns of brick that catch the ball at a ramp's end and drop it on the next.
-    BrickArc(b, 520, 246, 58, -60, 70, 3, 3, 14);
-    BrickArc(b, 108, 356, 58, 120, 280, 3, 3, 14);
+    BrickArc(b, 476, 256, 50, -60, 70, 3, 3, 14);
+    BrickArc(b, 146, 398, 50, 120, 270, 3, 3, 14);
     // Cacti beside the trail.
-    Cactus(b, 300, 290, 3, 26);
+    Cactus(b, 300, 300, 3, 26);
     Cactus(b, 604, 470, 5, -26);
-    // Tumbleweeds between the ramps, Zib's green in the biggest.
+    // Tumbleweeds between the ramps, Zib's power peg in the biggest.
     b.PowerPeg(200, 250);
     RingPegs(b, 200, 250, 38, 6, 0, 90);
-    RingPegs(b, 420, 258, 30, 5, 0, 90);
-    RingPegs(b, 300, 380, 30, 5, 0, 54);
-    // Stones on the floor, sheltered under the lowest ramp, and one in an alcove.
+    RingPegs(b, 390, 262, 24, 5, 0, 90);
+    RingPegs(b, 96, 236, 26, 5, 0, 54);
+    // A stone on the canyon floor past the trail's end (not at the ramp's foot, where it threw
+    // the ball back up the trail), and one in an alcove.
     mark = Mark(b);
-    for (float x : {150.0f, 230.0f, 310.0f, 390.0f}) b.Peg(x, 484);
-    Alcove(b, 540, true);
+    b.Peg(490, 484);
+    Alcove(b, 560, true);
     DealFirst(b, mark, 2);
     // Vultures, and stones by the walls.
-    BirdPegs(b, {Vector2(160, 118), Vector2(520, 130)});
-    for (const Vector2& p : {Vector2(610, 210), Vector2(30, 260), Vector2(36, 470), Vector2(560, 380)})
+    BirdPegs(b, {Vector2(160, 100), Vector2(540, 140)});
+    for (const Vector2& p : {Vector2(610, 210), Vector2(30, 260), Vector2(36, 470), Vector2(560, 380),
+                             Vector2(60, 380), Vector2(600, 300)})
         b.Peg(p.x, p.y);
-    return Hidden(36);
+    return Hidden(44);
 }
 
 // A natural arch: a half ring of curved bricks on two legs down to the ground, a crack open at its
-// keystone; rocks piled on its top round a green, and a pile of rocks sheltered inside that only a
+// keystone; rocks piled on its top round a power peg, and a pile of rocks sheltered inside that only a
 // ball dropping through the crack (or bounced in from below) finds.
 void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
     const float spring = top + r, crack = 14 / r / kDeg;
@@ -186,7 +194,7 @@ Deal Arches(LevelBuilder& b) {
                              Vector2(612, 150), Vector2(612, 470)})
         b.Peg(p.x, p.y);
     BirdPegs(b, {Vector2(120, 136), Vector2(330, 176), Vector2(560, 124)});
-    return Hidden(32);
+    return Hidden(44);
 }
 
 // A jagged ridge line of bricks through the points; every other point is a notch, left open the
@@ -205,7 +213,9 @@ void Ridge(LevelBuilder& b, const std::vector<Vector2>& points) {
 
 Deal SunsetRidge(LevelBuilder& b) {
     const float cx = kMidX, horizon = 352;
-    // The sun half set: a disc of pegs round Zib's greens, curved bricks along its rim.
+    // The sun half set: a disc of pegs round Zib's power pegs, curved bricks laid close along its
+    // rim, snug over the disc's outer pegs (a channel between the two held the ball bouncing, and
+    // a ball sank into the wider gaps between the rim's bricks and rested).
     b.PowerPeg(cx - 38, horizon - 40);
     b.PowerPeg(cx + 38, horizon - 40);
     for (float r : {76.0f, 112.0f}) {
@@ -214,7 +224,7 @@ Deal SunsetRidge(LevelBuilder& b) {
     }
     ArcPegs(b, cx, horizon, 36, 20, 160, 3);
     b.Peg(cx, horizon - 30);
-    BrickArc(b, cx, horizon, 142, 10, 170, 6, 4, 14);
+    CloseBrickArc(b, cx, horizon, 130, 18, 162, 7, 14);
     size_t mark = 0;
     // The canyon's walls on both sides, rising above the ridge.
     mark = Mark(b);
@@ -226,16 +236,16 @@ Deal SunsetRidge(LevelBuilder& b) {
     Ridge(b, {{18, 372}, {72, 332}, {124, 392}, {172, 350}, {214, 404}, {270, 384}, {325, 410}, {380, 384},
               {436, 404}, {478, 350}, {526, 392}, {578, 336}, {632, 380}});
     DealFirst(b, mark, 3);
+    // Stones in the valley, none by the walls, where a ball bounced between wall and stone.
     mark = Mark(b);
-    for (const Vector2& p : {Vector2(124, 440), Vector2(526, 440), Vector2(72, 400), Vector2(578, 402),
-                             Vector2(270, 430), Vector2(380, 430)})
+    for (const Vector2& p : {Vector2(124, 440), Vector2(526, 440), Vector2(270, 430), Vector2(380, 430)})
         b.Peg(p.x, p.y);
     DealFirst(b, mark);
     for (const Vector2& alcove : {Vector2(60, 18), Vector2(190, 24), Vector2(325, 16), Vector2(462, 22),
                                   Vector2(592, 18)})
         Alcove(b, alcove.x, true, alcove.y);
     // Birds going home.
-    BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(470, 226), Vector2(180, 240), Vector2(60, 280),
+    BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(490, 200), Vector2(150, 215), Vector2(60, 280),
                  Vector2(600, 270)});
     return Any(50);
 }

@@ -1,8 +1,11 @@
 // The forest: Sahra the cat's stage. It brings in bricks: long pegs that stand as trunks, wall in
 // cones and hollows, roof the woods and carry the ball along a path. Sahra's power is the Pyramid
-// (a bumper rises on the bucket for five turns and throws balls back up), so the greens sit high,
-// where an early shot finds them, over a floor the Pyramid can work: mushrooms there hide goals
+// (a bumper rises on the bucket for five turns and throws balls back up), so the power pegs sit
+// high, where an early shot finds them, over a floor the Pyramid can work: mushrooms there hide goals
 // under their caps that a ball thrown back up reaches.
+// The rules deal a level's two greens anew on each start among the blue pegs high on the field
+// (above the lowest rows), wherever those fall; the pegs a recipe gives the power (PowerPeg)
+// only join the deal first, and are dealt orange far more often than green.
 //
 //   1 Tall Timber  three tall trees with trunks of bricks and crowns of pegs, saplings between.
 //                  The bricks alone: hit a trunk, see it light. Open lanes between the trees.
@@ -13,7 +16,7 @@
 //   4 Owl Hollow   an owl peers out of a hollow in a great trunk: eyes of pegs round hidden
 //                  pupils, a beak, ear tufts of brick. Drop into the hollow through its open top.
 //   5 Deep Woods   the exam: a canopy of brick boughs in three tiers, pegs hidden under each,
-//                  over an open floor with trunks and mushrooms for the Pyramid.
+//                  over an open floor with trunks, a mushroom and ferns for the Pyramid.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
@@ -56,7 +59,7 @@ Deal TallTimber(LevelBuilder& b) {
     Trunk(b, 216, 420, 1, 14);
     Trunk(b, 436, 410, 1, 14);
     DealFirst(b, mark, 2);
-    // Sahra's greens at the top of the two tallest crowns, where an early shot finds them.
+    // Sahra's power pegs at the top of the two tallest crowns, where an early shot finds them.
     b.PowerPeg(106, 128);
     b.PowerPeg(546, 116);
     Crown(b, 106, 190, 62);
@@ -64,7 +67,7 @@ Deal TallTimber(LevelBuilder& b) {
     Crown(b, 546, 178, 62);
     Crown(b, 216, 380, 30);
     Crown(b, 436, 370, 30);
-    return Open(28);
+    return Open(44);
 }
 
 // A pine cone hanging at (cx, top): its sides two arcs of brick scales meeting below, open at the
@@ -95,7 +98,7 @@ void PineCone(LevelBuilder& b, float cx, float top, float length, float width) {
 }
 
 Deal PineCones(LevelBuilder& b) {
-    // Two boughs reaching in from the sides, needles on them, Sahra's greens near the trunks.
+    // Two boughs reaching in from the sides, needles on them, Sahra's power pegs near the trunks.
     BarTrail(b, {{22, 150}, {140, 168}, {262, 200}}, 14, 6);
     BarTrail(b, {{628, 146}, {510, 166}, {388, 198}}, 14, 6);
     b.PowerPeg(54, 124);
@@ -109,7 +112,7 @@ Deal PineCones(LevelBuilder& b) {
     // Seeds fallen on the ground.
     for (const Vector2& seed : {Vector2(160, 470), Vector2(325, 300), Vector2(325, 420), Vector2(490, 470)})
         b.Peg(seed.x, seed.y);
-    return Open(28);
+    return Open(44);
 }
 
 // A mushroom: a round cap of brick over a stem peg on the ground, orange when it hides a goal.
@@ -129,7 +132,7 @@ Deal MossyPath(LevelBuilder& b) {
     size_t mark = Mark(b);
     BarTrail(b, path, 14, 5);
     DealFirst(b, mark, 3);
-    // Sahra's greens high at the path's head and in the tallest tree.
+    // Sahra's power pegs high at the path's head and in the tallest tree.
     b.PowerPeg(60, 130);
     b.PowerPeg(470, 160);
     // Moss on the stones' edges above the path, trees over it, mushrooms below it.
@@ -147,7 +150,7 @@ Deal MossyPath(LevelBuilder& b) {
     for (const Vector2& moss : {Vector2(140, 290), Vector2(230, 360), Vector2(110, 390), Vector2(360, 420),
                                 Vector2(230, 460)})
         b.Peg(moss.x, moss.y);
-    return In(35);
+    return Any(44);
 }
 
 Deal OwlHollow(LevelBuilder& b) {
@@ -169,7 +172,7 @@ Deal OwlHollow(LevelBuilder& b) {
     b.Bar(cx + 96, 248, cx + 106, 230, 12);
     ArcPegs(b, cx, cy + 40, 72, 220, 320, 3);
     ArcPegs(b, cx, cy + 40, 112, 240, 300, 2);
-    // Leaves outside the trunk, a green among them.
+    // Leaves outside the trunk, a power peg among them.
     b.PowerPeg(60, 180);
     for (const Vector2& leaf : {Vector2(56, 270), Vector2(62, 380), Vector2(592, 200), Vector2(596, 300),
                                 Vector2(590, 390)})
@@ -180,11 +183,12 @@ Deal OwlHollow(LevelBuilder& b) {
     return Any(45);
 }
 
-// A bough of the canopy: a cap of brick, leaves on it and a peg sheltered under it.
-void Bough(LevelBuilder& b, float cx, float cy, float half, size_t& hidden) {
+// A bough of the canopy: a cap of brick, leaves on it (the top tier's only: leaves on the lower
+// boughs hold the ball bouncing between the tiers) and a peg sheltered under it.
+void Bough(LevelBuilder& b, float cx, float cy, float half, int leaves, size_t& hidden) {
     const float r = half * 2.2f, reach = std::asin(half / r) / kDeg;
     b.Brick(cx, cy + r, r, 90, 2 * reach, 14);
-    ArcPegs(b, cx, cy + r, r + 36, 90 - reach * 0.8f, 90 + reach * 0.8f, half > 56 ? 3 : 2);
+    if (leaves > 0) ArcPegs(b, cx, cy + r, r + 36, 90 - reach * 0.9f, 90 + reach * 0.9f, leaves);
     const size_t mark = Mark(b);
     b.Peg(cx, cy + 40);
     hidden += size_t(DealFirst(b, mark));
@@ -194,17 +198,21 @@ Deal DeepWoods(LevelBuilder& b) {
     b.PowerPeg(150, 134);
     b.PowerPeg(500, 132);
     size_t hidden = 0;
-    // Three tiers of boughs, each set between the gaps of the one above.
-    for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 214 : 184, 56, hidden);
-    for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 282, 60, hidden);
-    for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 350, 48, hidden);
-    // Trunks down to the open floor, and mushrooms on it.
+    // Three tiers of narrow boughs, each set between the gaps of the one above, with lanes open
+    // between them: a closed canopy kept the ball bouncing from tier to tier for many seconds.
+    for (float x : {100.0f, 248.0f, 402.0f, 550.0f}) Bough(b, x, x == 248 || x == 402 ? 196 : 170, 34, 3, hidden);
+    for (float x : {172.0f, 325.0f, 478.0f}) Bough(b, x, 290, 38, 0, hidden);
+    for (float x : {76.0f, 250.0f, 400.0f, 574.0f}) Bough(b, x, 400, 30, 0, hidden);
+    // Trunks down to the open floor, a mushroom and ferns on it.
     Trunk(b, 172, 404, 2, 14);
     Trunk(b, 478, 404, 2, 14);
     Mushroom(b, 325, 482, 18, true);
-    Mushroom(b, 60, 486, 16);
-    Mushroom(b, 590, 486, 16);
-    return In(int(hidden) + 37);
+    for (float x : {130.0f, 226.0f, 424.0f, 520.0f}) {
+        b.Peg(x - 16, 462);
+        b.Peg(x + 16, 462);
+        b.Peg(x, 436);
+    }
+    return Any(int(hidden) + 37);
 }
 
 }  // namespace

@@ -1,23 +1,26 @@
 // The lake: Bobble the frog's stage. It brings in pegs hidden behind others: rings, pads, stems,
 // reeds and a water line that stand between the launcher and what lies behind, reached through
 // their gaps or from below. Bobble's power is the Multiball (a second ball springs up from the
-// green peg), so the greens sit high over a wide field of pegs for the new ball to fall through.
+// green peg), so its levels keep a wide field of pegs low down for the new ball to fall through.
+// The rules deal a level's two greens anew on each start among the blue pegs high on the field
+// (above the lowest rows), wherever those fall; the pegs a recipe gives the power (PowerPeg)
+// only join the deal first, and are dealt orange far more often than green.
 //
 //   1 Ripples          a splash and the rings it spreads on the water, broken where the jet rises.
 //                      The inner rings hide behind the outer ones: drop through the breaks.
-//                      Greens on the splash's crown, over the rings.
+//                      The splash's crown, over the rings, joins the deal first.
 //   2 Lily Pads        round pads, each with a notch and a bud hidden inside, on long stems down
-//                      into the water; Bobble's face in the middle, his eyes the greens. Aim into
+//                      into the water; Bobble's face in the middle, his eyes dealt first. Aim into
 //                      a pad through its notch, or down a stem.
 //   3 Reed Maze        bending reeds stand in the water, gaps in their stems; fish hide low in the
 //                      lanes between. Thread a lane, or slip through a gap into the next.
 //   4 Skipping Stones  a stone hops across the lake, each hop lower and shorter than the last, a
 //                      fish hidden under each hop; a second stone hops back far off. A long shot
-//                      skips along the hops; greens over the first two.
+//                      skips along the hops; pegs over the first two are dealt first.
 //   5 Still Water      the exam: a round tree, a peak and a pine on the shore, their rippled
 //                      reflections hidden under a water line open in four places, reeds at its
-//                      ends. Greens on the tree tops: the new ball falls through a tree into its
-//                      reflection.
+//                      ends. The tree tops are dealt first: a green there sends the new ball
+//                      through a tree into its reflection.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
@@ -81,7 +84,7 @@ Deal LilyPads(LevelBuilder& b) {
     LilyPad(b, 196, 390, 44, 40, 1);
     LilyPad(b, 456, 396, 44, 140, 2);
     LilyPad(b, 325, 440, 40, 90);
-    // Bobble's face: green eyes under their lids, and a wide smile.
+    // Bobble's face: eyes under their lids, dealt first, and a wide smile.
     for (float side : {-1.0f, 1.0f}) {
         const float ex = kMidX + side * 42, ey = 250;
         b.PowerPeg(ex, ey);
@@ -151,7 +154,7 @@ Deal SkippingStones(LevelBuilder& b) {
     StoneHops(b, 30, 430, {206, 160, 122, 92}, 190);
     // The first landings, low by the near shore, are the hardest to reach.
     DealFirstWhere(b, mark, [](float x, float y) { return y > 400 && x < 250; });
-    // Bobble's greens over the first two hops, where the new ball falls through them.
+    // Pegs over the first two hops, dealt first: a green there drops the new ball through them.
     b.PowerPeg(133, 200);
     b.PowerPeg(316, 270);
     // A second stone, thrown from the far shore, hopping back on the water farther off.

@@ -1,22 +1,25 @@
 // The meadow: Pim the owl's stage, the player's first. It teaches pegs, open lanes and the bucket,
 // one thing at a time, with wide gaps everywhere and few oranges in plain sight. Pim's power is
-// the Super Guide (the long aim guide for the next turns): its green pegs sit high and easy, so
-// that the long guide runs while the level asks for its most careful shots.
+// the Super Guide (the long aim guide for the next turns). The rules deal a level's two greens on
+// each start among the blue pegs high on the field, wherever they fall (none before the player has
+// reached the third level); the pegs a recipe gives the power (PowerPeg) only join the deal first,
+// high and easy, and are dealt orange far more often than green.
 //
 //   1 First Steps    a smiling sun, its rays wide apart, two birds. Straight shots at the face:
-//                    the oranges are its eyes and smile and a few rays' tips. No green pegs.
+//                    its eyes and the V of its smile are orange on every try, the other oranges
+//                    dealt over the rim, the rays and the birds. No greens on a first visit.
 //   2 Daisy Chain    three daisies strung on a sagging chain, its ends dangling, leaves of orange
 //                    brick (the level whose goal first speaks of bricks). A ball skips down a
-//                    chain from daisy to daisy. No green pegs yet.
+//                    chain from daisy to daisy. No greens on a first visit yet.
 //   3 Hill and Dale  a rolling far ridge over a line of three hills, flowers down in the two dales.
-//                    Bank off a hill's flank into a dale; greens on the ridge's crests, where the
-//                    powers are first met.
+//                    Bank off a hill's flank into a dale; the powers are first met here, the
+//                    greens dealt among the higher pegs.
 //   4 Clover Patch   two four-leaf clovers and a few small shamrocks. Thread the lane between two
-//                    leaves down into a clover's heart, where its green sits; open floor for the
-//                    bucket.
+//                    leaves down into a clover's heart; open floor for the bucket.
 //   5 Sunny Side     the exam: a sunflower and a young one turned to the sun in the corner,
-//                    oranges among the big one's seeds inside its ring of petals. Greens on the
-//                    top petals: the long guide then picks the seeds out between the petals.
+//                    oranges dealt first among the big one's seeds inside its ring of petals. The
+//                    top petals join the deal first too: a green there lets the long guide pick
+//                    the seeds out between the petals.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
@@ -32,28 +35,33 @@ namespace {
 
 using Tovi::Vector2;
 
-// A sun with a face, its rays wide apart, and two birds.
+// A sun with a face, its rays wide apart, and two birds. The face is the level's figure: its two
+// eyes and the V of its smile stay orange on every try, so that the first thing a new player sees
+// is a smiling sun of oranges. The other 18 oranges are dealt among every other peg, the sun's rim,
+// its rays long and short and the birds, enough of them that a retry moves most of the 18.
 Deal FirstSteps(LevelBuilder& b) {
     const float cx = kMidX, cy = 300;
-    size_t mark = Mark(b);
+    const size_t face = Mark(b);
     b.Peg(cx - 34, cy - 24);
     b.Peg(cx + 34, cy - 24);
     ArcPegs(b, cx, cy - 12, 62, 200, 340, 5);
-    DealFirst(b, mark);
-    RingPegs(b, cx, cy, 100, 12, 0, 75);
-    // Rays: every 45 degrees but the one at the launcher, the sideways and downward ones longest.
+    KeepOrange(b, face);
+    RingPegs(b, cx, cy, 100, 14, 0, 75);
+    // Rays: every 45 degrees but the one at the launcher, the sideways and downward ones longest,
+    // and a short one between each two.
     for (float a : {0.0f, 45.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f}) {
         const bool longRay = a == 0 || a == 180;
         for (int i = 0; i < (longRay ? 3 : 2); ++i) {
             const Vector2 p = Polar(cx, cy, 140 + 36 * float(i), a);
-            const bool tip = longRay ? i == 2 : (a == 135 && i == 1);
-            mark = Mark(b);
             b.Peg(p.x, p.y);
-            if (tip) DealFirst(b, mark);
         }
     }
+    for (float a = 22.5f; a < 360; a += 45) {
+        const Vector2 p = Polar(cx, cy, 150, a);
+        b.Peg(p.x, p.y);
+    }
     BirdPegs(b, {Vector2(105, 165), Vector2(548, 150)});
-    return In(35);
+    return Any(44);
 }
 
 // A daisy: a heart peg and six petals.
@@ -99,11 +107,11 @@ Deal DaisyChain(LevelBuilder& b) {
     Leaf(b, {560, 360}, 180);
     Leaf(b, {345, 440}, 200);
     KeepOrange(b, leaves);
-    return In(44);
+    return Any(44);
 }
 
 Deal HillAndDale(LevelBuilder& b) {
-    // The far ridge, rolling across the whole field; Pim's greens on two of its crests.
+    // The far ridge, rolling across the whole field; two of its crests join the deal first.
     b.PowerPeg(150, 198);
     b.PowerPeg(500, 186);
     TrailPegs(b, [](float t) { return Vector2(28 + 594 * t, 212 - 24 * std::sin(t * 3.4f * 3.14159f)); }, 40);
@@ -128,7 +136,7 @@ Deal HillAndDale(LevelBuilder& b) {
     return Any(45);
 }
 
-// A four-leaf clover: four round leaves on the diagonals round a green heart, lanes open between
+// A four-leaf clover: four round leaves on the diagonals round a heart peg, lanes open between
 // them straight down into the heart, and a curling stem.
 void FourLeafClover(LevelBuilder& b, float cx, float cy, float leafRadius, int leafPegs, float spread,
                     float stemBend) {
@@ -176,7 +184,7 @@ Deal SunnySide(LevelBuilder& b) {
         const Vector2 p = Polar(634, 100, 100, a);
         b.Peg(p.x, p.y);
     }
-    // The head turned to the sun: greens on the top petals, oranges among the seeds.
+    // The head turned to the sun: the top petals and the seeds join the deal first.
     for (float a : {45.0f, 135.0f}) {
         const Vector2 p = Polar(cx, cy, 100, a);
         b.PowerPeg(p.x, p.y);
