@@ -3,9 +3,10 @@
 // points and end the shot.
 //
 // The Lucky Spin may give any friend's power, most of which pay where the green lies among the
-// hard oranges (a blast, a bloom, a second ball), so the greens sit by what the picture hides:
-// under the arch and the bridges, beside the mills, on the spires, inside the rainbow. What moves
-// stays out of the launcher's lanes.
+// hard oranges (a blast, a bloom, a second ball). The rules deal the greens to blue pegs high on
+// the field, somewhere else on every try; the pegs by what the picture hides (under the arch and
+// the bridges, beside the mills, on the spires, inside the rainbow) join the deal first, as any
+// colour a try gives them. What moves stays out of the launcher's lanes.
 //
 // 1 Cloud Gate: two towers of cloud and the arch of a gate between them; a well under the arch
 //   carries the ball up over the left tower. Alone and gently: one teleport.
@@ -72,9 +73,10 @@ Deal SkyBridges(LevelBuilder& b) {
         const float mx = kMidX + side * 115;
         CloseBrickArc(b, mx, 420, 170, 60, 120, 5, 14);
         DriftingGroup balloon(b, Path{1, 14, 14, 900, side < 0 ? 0.0f : 0.5f, 0});
-        balloon.Peg(mx, 318);
-        balloon.Peg(mx - 26, 336);
-        balloon.Peg(mx + 26, 336);
+        // Its pegs wide apart, so that no ball sits in a notch between two of them and rides up.
+        balloon.Peg(mx, 310);
+        balloon.Peg(mx - 30, 337);
+        balloon.Peg(mx + 30, 337);
         balloon.Peg(mx, 364);
         b.BonusHole(mx, 470, 40, 24, 25000);
     }
@@ -105,8 +107,11 @@ Deal WindMills(LevelBuilder& b) {
         b.Peg(kMidX + side * 290, 150);
         b.Peg(kMidX + side * 250, 125);
         b.Peg(kMidX + side * 210, 110);
+        b.Peg(kMidX + side * 170, 100);
+        b.Peg(kMidX + side * 60, 190);
     }
-    return In(45);
+    b.Peg(kMidX, 180);
+    return In(46);
 }
 
 Deal TowerTops(LevelBuilder& b) {
