@@ -165,10 +165,11 @@ Deal Gramble(LevelBuilder& b) {
     }
     // Targets over the kick-out hole.
     ArcPegs(b, cx, 392, 62, 30, 150, 5);
-    // Drop targets: a row along each side.
+    // Drop targets: a row along each side, a lane wide enough between them and the wall that a
+    // ball falls down it freely.
     for (int i = 0; i < 4; ++i) {
-        b.Peg(40, 300 + 34 * float(i));
-        b.Peg(610, 300 + 34 * float(i));
+        b.Peg(50, 300 + 34 * float(i));
+        b.Peg(600, 300 + 34 * float(i));
     }
     // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts.
     b.BonusHole(cx, 392, 40, 24, 10000);

@@ -99,17 +99,21 @@ Deal CinderSteps(LevelBuilder& b) {
             b.Peg(at(x0 + 30), y0 + 34);
             DealFirst(b, under);
         }
-        // Bumpers at the stair's foot throw the ball back across the fire; they stand below and in
-        // from the last step's end, far enough from it that no ball is juggled between the two.
-        b.Bumper(at(300), 446, 14);
+        // Bumpers at the stair's foot throw the ball back across the fire; they stand under the
+        // last step, clear of the gap between its end and the fire, where a ball falling through
+        // would otherwise bounce up and down between a bumper and the step.
+        b.Bumper(at(270), 440, 14);
         b.PowerPeg(at(30), 222);
     }
-    // The fire between the stairs: flames of embers rising from a bed of coals.
+    // The fire between the stairs: flames of embers rising from a bed of coals, one alone at the
+    // foot, wide of the stairs' last steps, so that no ball is held between a step's end and a flame.
     for (int row = 0; row < 5; ++row) {
-        const int n = row % 2 ? 1 : 2;
+        const int n = row % 2 || row == 4 ? 1 : 2;
         for (int i = 0; i < n; ++i) b.Peg(kMidX + (float(i) - float(n - 1) / 2) * 40, 236 + 36 * float(row));
     }
-    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198)}) b.Peg(p.x, p.y);
+    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198), Vector2(240, 150),
+                          Vector2(410, 150)})
+        b.Peg(p.x, p.y);
     ArcPegs(b, kMidX, 360, 130, 215, 325, 6);
     return Any(50);
 }
