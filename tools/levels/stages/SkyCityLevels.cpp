@@ -150,11 +150,12 @@ Deal RainbowRoad(LevelBuilder& b) {
     for (int k = 0; k < 6; ++k) sun.Spoke(20, 56, 90 + 60 * float(k), 12);
     b.BonusHole(kMidX, 470, 44, 26, 50000);
     // Clouds at its feet, a well in each carrying the ball in under the far side of the arch, where
-    // it falls by the pot of gold and never rolls down the bands into a well again.
+    // it falls by the pot of gold and never rolls down the bands into a well again. The clouds keep
+    // a wide lane by the walls, so that a slow ball falls past them rather than rattling there.
     for (float side : {-1.0f, 1.0f}) {
         b.Teleport(kMidX + side * 250, 470, kMidX - side * 100, 400, kWellSize, side < 0 ? kVioletWell : kTealWell,
                    side < 0 ? kVioletRim : kTealRim);
-        ArcPegs(b, kMidX + side * 250, 470, 48, 20, 160, 4);
+        ArcPegs(b, kMidX + side * 250, 470, 48, 40, 140, 4);
         ArcPegs(b, kMidX + side * 120, 130, 40, 200, 340, 3);
     }
     GridPegs(b, 200, 440, 2, 2, 40, 36, true);
