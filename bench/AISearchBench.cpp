@@ -13,17 +13,17 @@
 #include "glintmoor/board/AIMgr.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/MersenneTwister.h"
-#include "tests/support/QuietBoardHost.h"
 
 namespace {
 
 struct SearchScene {
-    ZuboTest::QuietBoardHost host;
+    Tovi::QuietBoardHost host;
     std::unique_ptr<Tovi::Board> board;
 
     SearchScene() {

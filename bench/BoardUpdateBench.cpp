@@ -12,6 +12,7 @@
 #include "PegGridField.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/GameServices.h"
 #include "glintmoor/playfield/Gun.h"
@@ -19,11 +20,10 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "tests/support/QuietGameServices.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/graphics/DDImage.h"
 #include "tovi/graphics/Graphics.h"
-#include "tests/support/QuietBoardHost.h"
-#include "tests/support/QuietGameServices.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ public:
 struct BoardScene {
     std::unique_ptr<BenchSprites::BenchApp> app;
     std::unique_ptr<BenchServices> services;
-    ZuboTest::QuietBoardHost host;
+    Tovi::QuietBoardHost host;
     std::unique_ptr<Tovi::Board> board;
     Tovi::DDImage* back = nullptr;
     int fired = 0;

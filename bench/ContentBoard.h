@@ -11,6 +11,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/LevelInfo.h"
@@ -20,7 +21,6 @@
 #include "glintmoor/playfield/Poly.h"
 #include "glintmoor/playfield/StageInfo.h"
 #include "glintmoor/playfield/StageMgr.h"
-#include "tests/support/QuietBoardHost.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/platform/Paths.h"
 
@@ -80,7 +80,7 @@ public:
         return {};
     }
 
-    ZuboTest::QuietBoardHost host;
+    Tovi::QuietBoardHost host;
     std::unique_ptr<Tovi::Board> board;
 
 private:

@@ -26,15 +26,15 @@
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/LevelFile.h"
-#include "tovi/graphics/MemoryImage.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tovi/core/DataReaderException.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
-#include "tests/support/QuietBoardHost.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ constexpr int kLevelsPerStage = 5;
 constexpr int kStepLimit = 600000;
 
 // The board's host for a new player at the level: the level is the furthest one reached.
-class NewPlayerHost : public ZuboTest::QuietBoardHost {
+class NewPlayerHost : public Tovi::QuietBoardHost {
 public:
     Progress PlayerProgress() override { return progress; }
     Progress progress;

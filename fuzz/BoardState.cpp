@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/PlayFieldState.h"
-#include "tests/support/QuietBoardHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ZuboTest::QuietBoardHost host;
+    static Tovi::QuietBoardHost host;
     Tovi::GetPlayFieldState().Reset();
     std::vector<uint8_t> first;
     {

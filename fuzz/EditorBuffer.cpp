@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
-#include "tests/support/QuietBoardHost.h"
 
 using namespace Tovi;
 
@@ -31,7 +31,7 @@ std::vector<uint8_t> PasteAndCopy(LevelEditorWidget& editor, int n, int copy) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ZuboTest::QuietBoardHost host;
+    static Tovi::QuietBoardHost host;
     GetPlayFieldState().Reset();
     PhysObj::SetNoImageLoad(true);
     auto board = std::make_unique<Board>(&host);

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/playfield/PlayFieldState.h"
-#include "tests/support/QuietBoardHost.h"
 
 using namespace Tovi;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ZuboTest::QuietBoardHost host;
+    static Tovi::QuietBoardHost host;
     // The settings touch no object of the board, which stays empty.
     static const auto board = std::make_unique<Board>(&host);
     GetPlayFieldState().Reset();

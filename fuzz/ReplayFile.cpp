@@ -8,12 +8,12 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/InterfaceMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/board/ReplayFile.h"
 #include "glintmoor/playfield/PlayFieldState.h"
-#include "tests/support/QuietBoardHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ZuboTest::QuietBoardHost host;
+    static Tovi::QuietBoardHost host;
     std::deque<std::vector<uint8_t>> ring;
     if (!Tovi::ReplayFile::Read(data, size, ring) || ring.size() > 0xffff) return 0;
     const std::vector<uint8_t> file = Tovi::ReplayFile::Write(ring, -2);

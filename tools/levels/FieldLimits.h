@@ -17,15 +17,21 @@ constexpr float kLauncherY = 30;
 constexpr float kLauncherRoom = 118;
 // The launcher's range: from just below the horizontal on the left to just below it on the right.
 constexpr float kAimMargin = 0.12f;
-// Aim i of the given number spread evenly over the launcher's range (radians; the shot flies
+// The aim at a share t (0 to 1) of the launcher's range, from the left (radians; the shot flies
 // along (cos, -sin)).
-inline float LaunchAim(int i, int aims) {
-    const float t = (float(i) + 0.5f) / float(aims);
+inline float AimAcross(float t) {
     return -float(M_PI) + kAimMargin + t * (float(M_PI) - 2 * kAimMargin);
 }
+// Aim i of the given number spread evenly over the launcher's range.
+inline float LaunchAim(int i, int aims) {
+    return AimAcross((float(i) + 0.5f) / float(aims));
+}
 // The same aim in degrees from straight down (negative: to the left).
+inline float DegreesFromDown(float aim) {
+    return (aim + float(M_PI) / 2) * 180 / float(M_PI);
+}
 inline float AimFromDown(int i, int aims) {
-    return (LaunchAim(i, aims) + float(M_PI) / 2) * 180 / float(M_PI);
+    return DegreesFromDown(LaunchAim(i, aims));
 }
 // The least room between two objects.
 constexpr float kGap = 3;

@@ -1,5 +1,6 @@
 #include "tools/levels/LevelCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -188,24 +189,84 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
     }
     ShotAuditOptions options;
     options.aims = kAuditAims;
+    options.spread = false;
     return CheckShots(AuditShots(level, base, options));
 }
 
-std::string CheckShots(const ShotAuditResult& r) {
+namespace {
+
+// The faults no shot may show, or empty.
+std::string ShotFaults(const ShotAuditResult& r) {
     const std::string of = " of " + std::to_string(r.shots) + " shots";
     if (r.unended > 0) return std::to_string(r.unended) + of + " never end";
     if (r.deepSteps > 0 || r.silentPasses > 0) return "a ball passes into a peg";
     if (r.wedgedFast > 0) return "a wedged ball gains speed";
     if (r.timerEnded > 0) {
-        char where[64];
-        std::snprintf(where, sizeof where, "(%.0f, %.0f)", double(r.timerX), double(r.timerY));
-        return std::to_string(r.timerEnded) + of + " run until the rules' stuck timer takes the ball (rocking on a "
-               "ledge or against a bumper, riding a block, carried round by teleports); the first aimed " +
-               DescribeAim(r.timerAim, r.shots) + ", its ball at " + where + " then";
+        char first[160];
+        std::snprintf(first, sizeof first, "%.1f degrees %s of straight down", double(std::fabs(r.timerAim)),
+                      r.timerAim < 0 ? "left" : "right");
+        std::string text = std::to_string(r.timerEnded) + of +
+                           " run until the rules' stuck timer takes the ball (rocking on a ledge or against a "
+                           "bumper, riding a block, carried round by teleports); the first aimed " + first;
+        if (r.timerShot > 1) text += ", shot " + std::to_string(r.timerShot) + " of its game";
+        if (r.timerPower > 0) text += ", power " + std::to_string(r.timerPower);
+        std::snprintf(first, sizeof first, ", its ball at (%.0f, %.0f) then", double(r.timerX), double(r.timerY));
+        return text + first;
     }
     if (r.caught == 0) return "the bucket catches none" + of;
-    if (r.rested * 100 > r.shots * kMostRestingPercent) return std::to_string(r.rested) + of + " come to rest";
     return {};
+}
+
+std::string Percent(int part, int whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", 100.0 * part / std::max(whole, 1));
+    return text;
+}
+
+}  // namespace
+
+std::string CheckShots(const ShotAuditResult& r) {
+    const std::string fault = ShotFaults(r);
+    if (!fault.empty()) return fault;
+    if (r.rested * 100 > r.shots * kMostRestingPercent)
+        return std::to_string(r.rested) + " of " + std::to_string(r.shots) + " shots come to rest";
+    return {};
+}
+
+std::string CheckAudit(const ShotAuditResult& r) {
+    const std::string fault = ShotFaults(r);
+    if (!fault.empty()) return fault;
+    const std::string of = " of " + std::to_string(r.firstShots) + " first shots";
+    if (r.firstRested * 100 > r.firstShots * kMostFirstRestingPercent)
+        return std::to_string(r.firstRested) + of + " come to rest (" + Percent(r.firstRested, r.firstShots) +
+               "; at most " + std::to_string(kMostFirstRestingPercent) + " %)";
+    if (r.firstLong * 100 > r.firstShots * kMostFirstLongPercent)
+        return std::to_string(r.firstLong) + of + " last over 10 s (" + Percent(r.firstLong, r.firstShots) +
+               "; at most " + std::to_string(kMostFirstLongPercent) + " %)";
+    return {};
+}
+
+double KeptBetweenDeals(const std::vector<CountedRef<PhysObj>>& level) {
+    int variable = 0, fixed = 0;
+    for (const auto& object : level) {
+        if (!object->pegInfo) continue;
+        variable += object->pegInfo->variable;
+        fixed += !object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal;
+    }
+    const double dealt = std::max(0, kOrangesDealt - fixed);
+    const double kept = std::min<double>(fixed, kOrangesDealt) + (variable > 0 ? std::min(dealt * dealt / variable, dealt) : 0);
+    return 100.0 * kept / kOrangesDealt;
+}
+
+std::string CheckDeal(const std::vector<CountedRef<PhysObj>>& level) {
+    const double kept = KeptBetweenDeals(level);
+    if (kept <= kMostKeptPercent) return {};
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "two deals share %.1f %% of their oranges (at most %d %%): deal the oranges among more "
+                  "variable pegs, or fix fewer",
+                  kept, kMostKeptPercent);
+    return text;
 }
 
 }  // namespace Levels

@@ -29,6 +29,26 @@ std::string CheckLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level
 // catches nothing, or too many shots coming to rest.
 std::string CheckShots(const ShotAuditResult& result);
 
+// The oranges the rules deal a level on each start, among its variable pegs beside those it fixes.
+constexpr int kOrangesDealt = 25;
+// Two deals of a level share at most this share of their oranges (percent).
+constexpr int kMostKeptPercent = 60;
+// The share of a level's oranges two deals have in common on average (percent): its F fixed
+// oranges, and of the D = 25 - F dealt among its V variable pegs each peg's chance to be dealt
+// orange both times, (F + D * D / V) / 25.
+double KeptBetweenDeals(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level);
+// What is wrong with the level's deal, or empty: two deals sharing over kMostKeptPercent.
+std::string CheckDeal(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level);
+
+// The shot audit's limits: of a level's first shots at most this many in a hundred come to rest,
+// and at most this many last over 10 s.
+constexpr int kMostFirstRestingPercent = 15;
+constexpr int kMostFirstLongPercent = 10;
+// What is wrong with the audit's shots at a level (ShotAuditOptions: first shots spread over the
+// launcher's range, whole games, powers), or empty: the faults of CheckShots but the resting share
+// of all shots, and too many first shots coming to rest or lasting over 10 s.
+std::string CheckAudit(const ShotAuditResult& result);
+
 // Shoots from the launcher over the range of aims, with the game's own physics, again and again
 // with the pegs hit so far cleared away, as a player clears a level; the pegs never hit.
 std::vector<Tovi::PhysObj*> UnreachablePegs(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,

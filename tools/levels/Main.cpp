@@ -3,9 +3,21 @@
 //
 //   levels OUTDIR                 the levels into OUTDIR/levels (after the content builder ran)
 //   levels OUTDIR --sheet FILE    also a contact sheet of every level's thumbnail
-//   levels OUTDIR --audit AIMS    also fires AIMS shots at each level through the game's board and
-//                                 rules and prints what they did, with the level's pegs, those whose
-//                                 colour the rules deal and the oranges it fixes
+//   levels OUTDIR --audit AIMS    also audits the shots at each level through the game's board and
+//                                 rules: AIMS first shots (at least 2000 for the gate), one in each of
+//                                 as many equal slices of the launcher's range at a place drawn from
+//                                 the seed, each starting a game that goes on to its end, every ball
+//                                 fired, with the stage's power (the last stage and the other levels:
+//                                 each character's power in turn). Prints per level its pegs, those
+//                                 whose colour the rules deal, the oranges it fixes, the share of them
+//                                 two deals keep, and the audit's counts and time; exits with 1 when a
+//                                 level fails the deal's or the audit's limits (LevelCheck.h)
+//   levels OUTDIR --whole N       with --audit: only N of the games go on to their end, spread among
+//                                 the aims (the others end after their first shot)
+//   levels OUTDIR --seed S        with --audit: the seed of the aims and the deals (printed; 1 by
+//                                 default), so that a failure can be fired again
+//   levels OUTDIR --table FILE    with --audit: also writes the per-level figures as the rows of a
+//                                 Markdown table (docs/benchmarks.md keeps one)
 //   levels OUTDIR --jobs N        checks the levels on N processes (by default one a usable
 //                                 processor); the results are the same for any N
 //   levels OUTDIR --only A,B      checks, audits and paints only the levels named (every level is
@@ -37,6 +49,7 @@
 #include "tools/levels/Likeness.h"
 #include "tools/levels/ShotAudit.h"
 #include "tools/levels/StageBackground.h"
+#include "tools/levels/StagePowers.h"
 #include "tools/levels/Workers.h"
 #include "tovi/core/DataReaderException.h"
 
@@ -45,16 +58,15 @@ namespace {
 using Tovi::CountedRef;
 using Tovi::PhysObj;
 
-// The oranges the rules give a level on each start.
-constexpr int kOrangesDealt = 25;
-
 // Whether the level is among those named by --only (all when none are).
 bool Chosen(const std::string& only, const std::string& name) {
     return only.empty() || only.find("," + name + ",") != std::string::npos;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS] [--jobs N] [--only NAME,...]\n");
+    std::fprintf(stderr,
+                 "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS [--whole N] [--seed S] [--table FILE.md]] "
+                 "[--jobs N] [--only NAME,...]\n");
     return 2;
 }
 
@@ -186,17 +198,44 @@ void Unpack(const std::string& packed, Levels::ShotAuditResult& audit, std::stri
     problem = packed.substr(sizeof audit);
 }
 
+double Share(int part, int whole) {
+    return 100.0 * part / std::max(whole, 1);
+}
+
+// The per-level table of the deal and the audit (--table).
+constexpr const char* kTableHead =
+    "| level | kept between deals | aims | shots | stuck-timer shots | first shots resting | first shots over 10 s "
+    "| longest shot | time |\n"
+    "| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
+
+std::string TableRow(const std::string& name, double kept, const Levels::ShotAuditResult& r) {
+    char row[256];
+    std::snprintf(row, sizeof row, "| %s | %.1f %% | %d | %d | %d | %.1f %% | %.1f %% | %.1f s | %.0f s |\n",
+                  name.c_str(), kept, r.firstShots, r.shots, r.timerEnded, Share(r.firstRested, r.firstShots),
+                  Share(r.firstLong, r.firstShots), r.longestSteps / 100.0, r.seconds);
+    return row;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, sheetPath, only;
-    int auditAims = 0, jobs = Levels::UsableProcessors();
+    std::string outDir, sheetPath, tablePath, only;
+    int auditAims = 0, wholeGames = -1, jobs = Levels::UsableProcessors();
+    uint32_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
             if (++i >= argc) return Usage();
             sheetPath = argv[i];
         } else if (std::strcmp(argv[i], "--audit") == 0) {
             if (++i >= argc || (auditAims = std::atoi(argv[i])) <= 0) return Usage();
+        } else if (std::strcmp(argv[i], "--whole") == 0) {
+            if (++i >= argc || (wholeGames = std::atoi(argv[i])) < 0) return Usage();
+        } else if (std::strcmp(argv[i], "--seed") == 0) {
+            if (++i >= argc) return Usage();
+            seed = uint32_t(std::strtoul(argv[i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--table") == 0) {
+            if (++i >= argc) return Usage();
+            tablePath = argv[i];
         } else if (std::strcmp(argv[i], "--jobs") == 0) {
             if (++i >= argc || (jobs = std::atoi(argv[i])) <= 0) return Usage();
         } else if (std::strcmp(argv[i], "--only") == 0) {
@@ -208,12 +247,24 @@ int main(int argc, char** argv) {
             outDir = argv[i];
         }
     }
-    if (outDir.empty()) return Usage();
+    if (outDir.empty() || (auditAims == 0 && (wholeGames >= 0 || !tablePath.empty()))) return Usage();
+    if (wholeGames < 0 || wholeGames > auditAims) wholeGames = auditAims;
     std::string error;
     const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(outDir, error);
     if (entries.empty()) {
         std::fprintf(stderr, "levels: %s\n", error.empty() ? "no levels named" : error.c_str());
         return 1;
+    }
+    std::vector<int> characterPowers;
+    if (auditAims > 0) {
+        characterPowers = Levels::CharacterPowers(error);
+        if (characterPowers.empty()) {
+            std::fprintf(stderr, "levels: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end, "
+                    "each stage's power\n",
+                    auditAims, seed, wholeGames);
     }
     const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
     const std::string baseBytes = Tovi::LevelFile::Write(base);
@@ -253,12 +304,17 @@ int main(int argc, char** argv) {
             if (auditAims > 0) {
                 Levels::ShotAuditOptions options;
                 options.aims = auditAims;
+                options.wholeGames = wholeGames;
+                options.seed = seed;
+                options.powers = Levels::StagePowers(entry, characterPowers);
                 audit = Levels::AuditShots(level, ownBase, options);
             }
             return Pack(audit, {});
         });
         bool fine = true;
         Levels::ShotAuditResult total;
+        std::vector<std::string> auditFaults;
+        std::string tableRows;
         for (size_t i = 0; i < levels.size(); ++i) {
             Levels::ShotAuditResult r;
             std::string problem;
@@ -276,15 +332,19 @@ int main(int argc, char** argv) {
                 variable += object->pegInfo->variable;
                 oranges += !object->pegInfo->variable && object->pegInfo->pegType == Tovi::PegInfo::kGoal;
             }
-            // What two deals of the level share on average, in percent of its oranges: the fixed
-            // ones, and of the dealt ones each peg's chance to be dealt orange twice.
-            const double dealt = std::max(0, kOrangesDealt - oranges);
-            const double kept = 100.0 * (oranges + (variable > 0 ? dealt * dealt / variable : 0)) / kOrangesDealt;
-            std::printf("%-14s pegs %3d variable %3d fixed oranges %2d kept %4.1f %% shots %4d unended %3d caught %3d rested %4d timer %d deep %5d (%.1f px) "
-                        "silent %4d wedged %d\n",
-                        entries[i].name.c_str(), pegs, variable, oranges, kept, r.shots, r.unended, r.caught, r.rested, r.timerEnded,
-                        r.deepSteps, double(r.deepest), r.silentPasses, r.wedgedFast);
+            const double kept = Levels::KeptBetweenDeals(levels[i].objects);
+            std::printf("%-14s pegs %3d variable %3d fixed oranges %2d kept %4.1f %% aims %4d games %4d shots %5d "
+                        "timer %d first rested %4.1f %% over 10 s %4.1f %% longest %4.1f s unended %d caught %4d "
+                        "rested %4d deep %d (%.1f px) silent %d wedged %d time %.1f s\n",
+                        entries[i].name.c_str(), pegs, variable, oranges, kept, r.firstShots, r.games, r.shots,
+                        r.timerEnded, Share(r.firstRested, r.firstShots), Share(r.firstLong, r.firstShots),
+                        r.longestSteps / 100.0, r.unended, r.caught, r.rested, r.deepSteps, double(r.deepest),
+                        r.silentPasses, r.wedgedFast, r.seconds);
+            tableRows += TableRow(entries[i].name, kept, r);
             total.Add(r);
+            for (const std::string& fault : {Levels::CheckDeal(levels[i].objects), Levels::CheckAudit(r)}) {
+                if (!fault.empty()) auditFaults.push_back("level " + entries[i].name + ": " + fault);
+            }
         }
         if (!fine) return 1;
         Levels::LevelSheet sheet(int(entries.size()));
@@ -294,11 +354,14 @@ int main(int argc, char** argv) {
             if (!sheetPath.empty()) sheet.Add(entry.name, entry.theme, Levels::NameSeed(entry.name), levels[i].objects);
         }
         if (auditAims > 0) {
-            std::printf("all            shots %4d unended %3d caught %3d rested %4d (%.1f %%) timer %d deep %5d "
-                        "(%.1f px) silent %4d wedged %d steps %lld\n",
-                        total.shots, total.unended, total.caught, total.rested,
-                        100.0 * total.rested / std::max(total.shots, 1), total.timerEnded, total.deepSteps,
-                        double(total.deepest), total.silentPasses, total.wedgedFast, (long long)total.steps);
+            std::printf("all            aims %d games %d shots %d timer %d first rested %.1f %% over 10 s %.1f %% "
+                        "longest %.1f s unended %d caught %d rested %d deep %d silent %d wedged %d steps %lld, "
+                        "%.0f s of work (seed %u)\n",
+                        total.firstShots, total.games, total.shots, total.timerEnded,
+                        Share(total.firstRested, total.firstShots), Share(total.firstLong, total.firstShots),
+                        total.longestSteps / 100.0, total.unended, total.caught, total.rested, total.deepSteps,
+                        total.silentPasses, total.wedgedFast, (long long)total.steps, total.seconds, seed);
+            if (!tablePath.empty()) Content::WriteBytes(tablePath, std::string(kTableHead) + tableRows);
         }
         if (!sheetPath.empty() && !sheet.Save(sheetPath)) {
             std::fprintf(stderr, "levels: cannot write %s\n", sheetPath.c_str());
@@ -308,6 +371,12 @@ int main(int argc, char** argv) {
         WriteBonusHoleImage(outDir);
         // Written last: the base level stands for the whole set in the build.
         Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
+        for (const std::string& fault : auditFaults) std::fprintf(stderr, "levels: %s\n", fault.c_str());
+        if (!auditFaults.empty()) {
+            std::fprintf(stderr, "levels: %zu levels fail the shot audit or the deal (seed %u)\n", auditFaults.size(),
+                         seed);
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "levels: %s\n", e.what());
         return 1;

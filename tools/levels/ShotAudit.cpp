@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <set>
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/PlayFieldState.h"
-#include "tests/support/QuietBoardHost.h"
 #include "tools/levels/FieldLimits.h"
 #include "tovi/core/MersenneTwister.h"
 
@@ -30,6 +32,8 @@ constexpr int32_t kStuckTicks = 50;
 constexpr int32_t kTimerLastStep = 1499;
 constexpr size_t kWedgeWindow = 30;
 constexpr float kWedgeGain = 0.5f;
+// A shot over 10 s (board updates).
+constexpr int kLongShotSteps = 1000;
 // Updates a level start may take to reach the aim, and a shot's end to come back to it.
 constexpr int kSettleSteps = 6000;
 
@@ -74,11 +78,18 @@ struct BallWatch {
 
 void ShotAuditResult::Add(const ShotAuditResult& o) {
     shots += o.shots;
+    games += o.games;
     unended += o.unended;
     caught += o.caught;
     rested += o.rested;
+    firstShots += o.firstShots;
+    firstRested += o.firstRested;
+    firstLong += o.firstLong;
+    longestSteps = std::max(longestSteps, o.longestSteps);
     if (timerEnded == 0 && o.timerEnded > 0) {
         timerAim = o.timerAim;
+        timerShot = o.timerShot;
+        timerPower = o.timerPower;
         timerX = o.timerX;
         timerY = o.timerY;
     }
@@ -88,6 +99,7 @@ void ShotAuditResult::Add(const ShotAuditResult& o) {
     silentPasses += o.silentPasses;
     wedgedFast += o.wedgedFast;
     steps += o.steps;
+    seconds += o.seconds;
 }
 
 std::string ShotAuditResult::Bytes() const {
@@ -100,102 +112,210 @@ ShotAuditResult ShotAuditResult::FromBytes(const std::string& bytes) {
     return result;
 }
 
+namespace {
+
+// One shot's watch: fires at the aim and updates the board until the rules end the shot, counting
+// what it did into result. False when the rules never took the shot.
+class ShotWatch {
+public:
+    ShotWatch(Tovi::Board& board, const std::vector<PhysObj*>& stillPegs, ShotAuditResult& result)
+        : board(board), stillPegs(stillPegs), result(result) {}
+
+    struct Shot {
+        bool rested = false, timed = false, caught = false, ended = true;
+        int steps = 0;
+    };
+
+    Shot Fire(float aim, int maxSteps, int number, int power) {
+        LogicMgr& rules = *board.logicMgr;
+        Shot shot;
+        ++result.shots;
+        rules.SetAimAngle(aim);
+        board.gun->SetAimAngle(rules.aimAngle, true);
+        rules.OnClick(0, 0, 1, false, true);
+        // A ZenShot's search runs between the click and the flight.
+        if (!UpdateUntil(board, [](int state) {
+                return state != LogicMgr::kStateAiming && state != LogicMgr::kStateZenShot;
+            })) {
+            ++result.unended;
+            shot.ended = false;
+            return shot;
+        }
+        for (; shot.steps < maxSteps && rules.state == LogicMgr::kStateBallInPlay; ++shot.steps) {
+            const int32_t flight = rules.flightSteps;
+            const Tovi::Vector2 at = board.balls.empty() ? Tovi::Vector2()
+                                                         : Tovi::Vector2(board.balls.front()->x, board.balls.front()->y);
+            board.Update();
+            ++result.steps;
+            if (flight == kTimerLastStep && rules.flightSteps <= 500) {
+                if (result.timerEnded == 0 && !shot.timed) {
+                    result.timerAim = DegreesFromDown(aim);
+                    result.timerShot = number;
+                    result.timerPower = power;
+                    result.timerX = at.x;
+                    result.timerY = at.y;
+                }
+                shot.timed = true;
+            }
+            shot.caught |= rules.bucketBallThisShot;
+            WatchStep(shot);
+        }
+        shot.ended = rules.state != LogicMgr::kStateBallInPlay;
+        result.unended += !shot.ended;
+        result.caught += shot.caught;
+        result.rested += shot.rested;
+        result.timerEnded += shot.timed;
+        result.longestSteps = std::max(result.longestSteps, shot.steps);
+        // The shot's pegs pop and the rules come back to the aim (or end the game).
+        UpdateUntil(board, [](int state) {
+            return state == LogicMgr::kStateAiming || state == LogicMgr::kStateLevelOver;
+        });
+        return shot;
+    }
+
+private:
+    // What a step of the board did to the balls: resting, sinking into a still peg, passing one
+    // untouched, wedged and gaining speed.
+    void WatchStep(Shot& shot) {
+        touched.clear();
+        for (const auto& [who, other] : board.collisionMgr->Contacts()) {
+            if (!other) continue;
+            touched.insert(other.Get());
+        }
+        for (Ball* ball : board.balls) {
+            shot.rested |= ball->stuckTicks >= kStuckTicks;
+            if (!ball->collidable || !ball->visible) continue;
+            for (PhysObj* peg : stillPegs) {
+                if (!peg->collidable) continue;
+                const Ball& p = static_cast<const Ball&>(*peg);
+                const float dx = ball->x - p.x, dy = ball->y - p.y;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float depth = ball->radius + p.radius - d;
+                if (depth > 1) {
+                    ++result.deepSteps;
+                    result.deepest = std::max(result.deepest, depth);
+                }
+                if (d < p.radius && !touched.count(peg)) ++result.silentPasses;
+            }
+        }
+        if (!board.balls.empty() && watch.WedgedFaster(*board.balls.front())) ++result.wedgedFast;
+    }
+
+    Tovi::Board& board;
+    const std::vector<PhysObj*>& stillPegs;
+    ShotAuditResult& result;
+    std::set<PhysObj*> touched;
+    BallWatch watch;
+};
+
+// The shots of one game, at most: a game gives ten balls and a few free ones.
+constexpr int kMostShotsInAGame = 60;
+// How far from an orange's centre a player's later shot aims (pixels, either way).
+constexpr float kAimSpread = 12;
+
+// The board's host, with a player's pointer: the later shots of a game aim where it points.
+class PointingHost : public Tovi::QuietBoardHost {
+public:
+    Tovi::Point MousePosition() override { return pointer; }
+    Tovi::Point pointer;
+};
+
+}  // namespace
+
+namespace {
+
+// A board for the games, as the game loads a level for a new try: the level and the base level
+// read from their bytes onto a new board, the objects on paths where the clock has taken them.
+struct GameBoard {
+    GameBoard(const std::string& levelBytes, const std::string& baseBytes, int32_t clock) : board(&host) {
+        Tovi::LevelFile::Read(levelBytes, level);
+        Tovi::LevelFile::Read(baseBytes, base);
+        board.gameMode = 1;
+        for (const auto& object : base) {
+            object->baseObj = true;
+            board.AddObject(object.Get());
+        }
+        for (const auto& object : level) {
+            board.AddObject(object.Get());
+            if (object->mover) object->SetMoverTick(clock);
+            if (object->shapeKind == PhysObj::kShapeCircle && object->pegInfo && !object->mover)
+                stillPegs.push_back(object.Get());
+        }
+    }
+
+    PointingHost host;
+    Tovi::Board board;
+    std::vector<CountedRef<PhysObj>> level, base;
+    std::vector<PhysObj*> stillPegs;
+};
+
+}  // namespace
+
 ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
                            const std::vector<CountedRef<PhysObj>>& baseObjects, const ShotAuditOptions& options) {
+    const std::clock_t started = std::clock();
     // The board and its rules change the play field's program-wide values (object numbers, the
     // contact callback): what the caller had comes back at the end.
     const Tovi::PlayFieldState saved = Tovi::GetPlayFieldState();
     const bool savedNoImages = PhysObj::NoImageLoad();
     PhysObj::SetNoImageLoad(true);
     Tovi::SeedRandom(options.seed);
+    // The aims' places come from their own numbers, so that the rules' draws leave them alone.
+    Tovi::MersenneTwister aimDraws(options.seed);
+    auto share = [&aimDraws] { return float(aimDraws.Next() % 1000000) / 1000000.0f; };
+    // Shots change what they touch (pegs light and pop, holes flash): they are fired at copies.
+    const std::string levelBytes = Tovi::LevelFile::Write(levelObjects);
+    const std::string baseBytes = Tovi::LevelFile::Write(baseObjects);
     ShotAuditResult result;
-    {
-        // Shots change what they touch (pegs light and pop, holes flash): they are fired at copies.
-        std::vector<CountedRef<PhysObj>> level, base;
-        Tovi::LevelFile::Read(Tovi::LevelFile::Write(levelObjects), level);
-        Tovi::LevelFile::Read(Tovi::LevelFile::Write(baseObjects), base);
-        ZuboTest::QuietBoardHost host;
-        Tovi::Board board(&host);
-        board.gameMode = 1;
-        for (const auto& object : base) {
-            object->baseObj = true;
-            board.AddObject(object.Get());
-        }
-        std::vector<PhysObj*> stillPegs;
-        for (const auto& object : level) {
-            board.AddObject(object.Get());
-            if (object->shapeKind == PhysObj::kShapeCircle && object->pegInfo && !object->mover)
-                stillPegs.push_back(object.Get());
-        }
+    int wholeSoFar = 0;
+    std::unique_ptr<GameBoard> game;
+    for (int i = 0; i < options.aims; ++i) {
+        // A game played on leaves its board changed; a game of one shot leaves it as a new try
+        // finds it, and the objects on paths run on.
+        if (!game) game = std::make_unique<GameBoard>(levelBytes, baseBytes, int32_t(result.steps));
+        Tovi::Board& board = game->board;
         LogicMgr& rules = *board.logicMgr;
-        std::set<PhysObj*> touched;
-        BallWatch watch;
-        for (int i = 0; i < options.aims; ++i) {
+        ShotWatch watch(board, game->stillPegs, result);
+        // A later shot of a game aims as a player does: the pointer near an orange still left (one
+        // drawn from the seed), the launcher turned by the rules so that the ball's path passes
+        // through it.
+        auto laterAim = [&] {
+            if (rules.orangePegs.empty()) return AimAcross(share());
+            auto peg = rules.orangePegs.begin();
+            std::advance(peg, aimDraws.Next() % int32_t(rules.orangePegs.size()));
+            const Tovi::PointF centre = (*peg)->Centre();
+            game->host.pointer = Tovi::Point(int(centre.mX + (2 * share() - 1) * kAimSpread) + board.field.mX,
+                                             int(centre.mY + (2 * share() - 1) * kAimSpread) + board.field.mY);
+            rules.AimAtMouse(false);
+            return rules.aimAngle;
+        };
+        const int power =
+            options.powers.empty() ? rules.powerKind[0] : options.powers[size_t(i) % options.powers.size()];
+        rules.powerKind[0] = power;
+        ++result.games;
+        const float aim = AimAcross((float(i) + (options.spread ? share() : 0.5f)) / float(options.aims));
+        // The games played whole, spread evenly among the aims.
+        const bool whole = int(int64_t(i + 1) * options.wholeGames / options.aims) > wholeSoFar;
+        wholeSoFar += whole;
+        if (!StartGame(board)) {
             ++result.shots;
-            if (!StartGame(board)) {
-                ++result.unended;
-                continue;
-            }
-            rules.SetAimAngle(LaunchAim(i, options.aims));
-            board.gun->SetAimAngle(rules.aimAngle, true);
-            rules.OnClick(0, 0, 1, false, true);
-            if (!UpdateUntil(board, [](int state) { return state != LogicMgr::kStateAiming; })) {
-                ++result.unended;
-                continue;
-            }
-            bool rested = false, timed = false, caught = false;
-            int step = 0;
-            for (; step < options.maxSteps && rules.state == LogicMgr::kStateBallInPlay; ++step) {
-                const int32_t flight = rules.flightSteps;
-                const Tovi::Vector2 at = board.balls.empty() ? Tovi::Vector2()
-                                                             : Tovi::Vector2(board.balls.front()->x, board.balls.front()->y);
-                board.Update();
-                ++result.steps;
-                if (flight == kTimerLastStep && rules.flightSteps <= 500) {
-                    if (result.timerAim < 0) {
-                        result.timerAim = i;
-                        result.timerX = at.x;
-                        result.timerY = at.y;
-                    }
-                    timed = true;
-                }
-                caught |= rules.bucketBallThisShot;
-                touched.clear();
-                for (const auto& [who, other] : board.collisionMgr->Contacts()) {
-                    if (!other) continue;
-                    touched.insert(other.Get());
-                }
-                for (Ball* ball : board.balls) {
-                    rested |= ball->stuckTicks >= kStuckTicks;
-                    if (!ball->collidable || !ball->visible) continue;
-                    for (PhysObj* peg : stillPegs) {
-                        if (!peg->collidable) continue;
-                        const Ball& p = static_cast<const Ball&>(*peg);
-                        const float dx = ball->x - p.x, dy = ball->y - p.y;
-                        const float d = std::sqrt(dx * dx + dy * dy);
-                        const float depth = ball->radius + p.radius - d;
-                        if (depth > 1) {
-                            ++result.deepSteps;
-                            result.deepest = std::max(result.deepest, depth);
-                        }
-                        if (d < p.radius && !touched.count(peg)) ++result.silentPasses;
-                    }
-                }
-                if (!board.balls.empty() && watch.WedgedFaster(*board.balls.front())) ++result.wedgedFast;
-            }
-            result.unended += rules.state == LogicMgr::kStateBallInPlay;
-            result.caught += caught;
-            result.rested += rested;
-            result.timerEnded += timed;
-            // The shot's pegs pop and the rules come back to the aim (or end the game) before the
-            // next game starts.
-            UpdateUntil(board, [](int state) {
-                return state == LogicMgr::kStateAiming || state == LogicMgr::kStateLevelOver;
-            });
+            ++result.unended;
+            continue;
         }
+        const ShotWatch::Shot first = watch.Fire(aim, options.maxSteps, 1, power);
+        ++result.firstShots;
+        result.firstRested += first.rested;
+        result.firstLong += first.steps > kLongShotSteps;
+        if (!whole || !first.ended) continue;
+        for (int shot = 2; shot <= kMostShotsInAGame && rules.state == LogicMgr::kStateAiming; ++shot) {
+            if (!watch.Fire(laterAim(), options.maxSteps, shot, power).ended) break;
+        }
+        game.reset();
     }
+    game.reset();
     PhysObj::SetNoImageLoad(savedNoImages);
     Tovi::GetPlayFieldState() = saved;
+    result.seconds = double(std::clock() - started) / CLOCKS_PER_SEC;
     return result;
 }
 

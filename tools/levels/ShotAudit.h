@@ -1,11 +1,12 @@
 // Shots fired at a level through the game's own board and rules: the level and the base level on
 // a board, the rules' level start dealing the pegs' colours, the launcher turned to each aim and
-// fired as a click fires it, and every update of the board until the rules end the shot. Holes
-// take the ball as they do in play (a teleport carries it to its way out, a bonus hole keeps it),
-// and the rules' own stuck checks end it. Watched for what a player must never see: a shot that
-// the rules' stuck timer has to end, a shot that does not end, a ball that rests on pegs, a ball
-// deep inside a peg or through one without touching it. The level builder keeps levels whose shots
-// rest rarely and whose bucket catches; the tests hold the shipped levels to the rest.
+// fired as a click fires it, and every update of the board until the rules end the shot; a game
+// goes on, ball after ball, until the rules end it, with the power the audit gives its player.
+// Holes take the ball as they do in play (a teleport carries it to its way out, a bonus hole keeps
+// it), and the rules' own stuck checks end it. Watched for what a player must never see: a shot
+// that the rules' stuck timer has to end, a shot that does not end, a ball that rests on pegs or
+// runs long, a ball deep inside a peg or through one without touching it. The level builder holds
+// its levels to limits on these (LevelCheck).
 #pragma once
 
 #include <cstdint>
@@ -18,19 +19,31 @@
 namespace Levels {
 
 struct ShotAuditResult {
+    // Every shot fired, and the games they were fired in.
     int shots = 0;
+    int games = 0;
     // Shots the rules had not ended within the step limit.
     int unended = 0;
     // Shots whose ball the bucket caught.
     int caught = 0;
     // Shots whose ball came to rest at least once (its stuck counter reached the rules' limit).
     int rested = 0;
+    // The first shots of the games (one an aim), those of them whose ball came to rest at least
+    // once, and those that lasted over 10 s.
+    int firstShots = 0;
+    int firstRested = 0;
+    int firstLong = 0;
+    // The longest shot, in board updates (100 a second).
+    int longestSteps = 0;
     // Shots that ran until the rules' stuck timer took them as stuck (15 s of flight, a new peg
     // setting it back by 5 s): a ball rocking on a ledge, riding a block, carried round and round
-    // by teleports. The first such shot's aim (its number among the aims) and where its ball was
-    // when the timer ran out.
+    // by teleports. Of the first such shot: its aim (degrees from straight down, negative to the
+    // left), its place in its game (1 for the first), the power the game was played with and where
+    // its ball was when the timer ran out.
     int timerEnded = 0;
-    int timerAim = -1;
+    float timerAim = 0;
+    int timerShot = 0;
+    int timerPower = 0;
     float timerX = 0, timerY = 0;
     // Steps that ended with a ball more than a pixel inside a peg that does not move, and the
     // deepest such overlap.
@@ -42,6 +55,9 @@ struct ShotAuditResult {
     // half a pixel per update or more (wedged, with the speed piling up).
     int wedgedFast = 0;
     int64_t steps = 0;
+    // The audit's own time: seconds of processor time (one processor, as a worker runs it), which
+    // other work on the machine does not lengthen.
+    double seconds = 0;
 
     // Counts the other's shots in with these.
     void Add(const ShotAuditResult& o);
@@ -51,19 +67,27 @@ struct ShotAuditResult {
 };
 
 struct ShotAuditOptions {
-    // Aims spread evenly from just below the horizontal on the left to the right.
-    int aims = 60;
+    // The first shots: one in each of as many equal slices of the launcher's range, at a place in
+    // its slice drawn from the seed (or at its middle without spread). Each starts a game.
+    int aims = 2000;
+    bool spread = true;
+    // How many of those games go on to their end, every ball fired as a player aims it, near an
+    // orange still left drawn from the seed (spread evenly among the aims; the others end after
+    // their first shot), so that later shots meet the level half cleared.
+    int wholeGames = 0;
+    // The players' power, game after game in turn; none leaves the rules' own.
+    std::vector<int> powers;
     // The board updates a shot may take before it counts as never ending (the rules' timer ends
     // every shot well within them).
     int maxSteps = 12000;
-    // Seeds the game's random numbers before the first shot: the colours the rules deal, and so
-    // the shots, are the same on every run.
+    // Seeds the game's random numbers before the first shot and the aims' places: the colours the
+    // rules deal, and so the shots, are the same on every run with the same seed.
     uint32_t seed = 1;
 };
 
-// Fires the aims at the level with the base level (its walls, bucket and the rest the rules look
-// up). Each shot starts a fresh game of the level, its colours dealt anew; objects on paths run on
-// from shot to shot. The objects themselves are left as they are: the shots are fired at copies.
+// Fires at the level with the base level (its walls, bucket and the rest the rules look up). Each
+// game starts afresh, its colours dealt anew; objects on paths run on from shot to shot. The objects
+// themselves are left as they are: the shots are fired at copies.
 ShotAuditResult AuditShots(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
                            const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base,
                            const ShotAuditOptions& options = {});

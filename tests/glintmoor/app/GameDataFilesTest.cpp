@@ -11,6 +11,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/CharacterMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/editor/EditorDefinitions.h"
 #include "glintmoor/editor/GlobalEditVal.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
@@ -23,12 +24,11 @@
 #include "glintmoor/playfield/TrophyMgr.h"
 #include "support/TempDir.h"
 #include "tovi/core/DataReaderException.h"
+#include "tovi/core/TextUtil.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/graphics/MemoryImage.h"
-#include "tovi/core/TextUtil.h"
 #include "tovi/platform/Paths.h"
-#include "support/QuietBoardHost.h"
 
 using namespace Tovi;
 
@@ -199,7 +199,7 @@ TEST_F(GameDataFiles, TheEditorDefinitionsReadAndEachKeyIsOneThatSomethingKnows)
     ASSERT_NE(defs.FindChoices("help_keyboard"), nullptr);
 
     GetPlayFieldState().Reset();
-    ZuboTest::QuietBoardHost host;
+    Tovi::QuietBoardHost host;
     Board board(&host);
     LevelEditorWidget editor(&board);
     // One object of each kind with peg data and a moving path answers every object key.

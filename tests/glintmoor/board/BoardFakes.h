@@ -9,9 +9,9 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/PlayFieldState.h"
-#include "support/QuietBoardHost.h"
 #include "tovi/widgets/SoundInstance.h"
 #include "tovi/widgets/SoundManager.h"
 
@@ -89,7 +89,7 @@ public:
 
 // The application as a board sees it: an update counter, the sounds and the input state, all set
 // by the test.
-class FakeBoardHost : public QuietBoardHost {
+class FakeBoardHost : public Tovi::QuietBoardHost {
 public:
     int UpdateCount() override { return updates; }
     Tovi::SoundManager* Sounds() override { return &sounds; }

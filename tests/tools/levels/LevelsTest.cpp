@@ -13,6 +13,7 @@
 
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/board/QuietBoardHost.h"
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/CollisionMgr.h"
 #include "glintmoor/playfield/Hole.h"
@@ -20,6 +21,7 @@
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
+#include "support/SanitizerShare.h"
 #include "tools/levels/BaseLevel.h"
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Footprint.h"
@@ -31,9 +33,7 @@
 #include "tools/levels/Workers.h"
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
-#include "support/SanitizerShare.h"
 #include "tovi/platform/Paths.h"
-#include "tests/support/QuietBoardHost.h"
 
 using namespace Tovi;
 using Levels::LevelBuilder;
@@ -116,7 +116,7 @@ TEST_F(LevelsTest, TheRulesDealEveryShippedLevelAnewOnEachTry) {
     SeedRandom(3);
     for (const Levels::LevelEntry& entry : entries) {
         SCOPED_TRACE(entry.name);
-        ZuboTest::QuietBoardHost host;
+        Tovi::QuietBoardHost host;
         Board board(&host);
         board.gameMode = 1;
         for (auto& object : ReadLevel(kContent / "levels/_base.dat")) {

@@ -1,42 +1,42 @@
 #pragma once
 // The application as a board sees it when nothing else is on the screen: no sound, no dialogs, no
 // profile, no tables, no input, no window, no music and no screens to lead to. Every hook is
-// answered here, explicitly; tests, benchmarks and fuzz targets that drive a board on its own
-// start from it and answer what they drive.
+// answered here, explicitly; whatever drives a board on its own (the level builder's shot audit,
+// tests, benchmarks and fuzz targets) starts from it and answers what it drives.
 #include <string>
 
 #include "glintmoor/board/BoardHost.h"
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
 
-namespace ZuboTest {
+namespace Tovi {
 
-class QuietBoardHost : public Tovi::BoardHost {
+class QuietBoardHost : public BoardHost {
 public:
     int UpdateCount() override { return 0; }
-    Tovi::SoundManager* Sounds() override { return nullptr; }
+    SoundManager* Sounds() override { return nullptr; }
     int DialogCount() override { return 0; }
     bool DeveloperKeysOn() override { return false; }
     bool IsScreenSaverRun() override { return false; }
     bool KeyHeld(int) override { return false; }
     bool LeftButtonHeld() override { return false; }
     bool RightButtonHeld() override { return false; }
-    Tovi::Point MousePosition() override { return {}; }
-    Tovi::Board* CurrentBoard() override { return nullptr; }
+    Point MousePosition() override { return {}; }
+    Board* CurrentBoard() override { return nullptr; }
     int CurrentStage() override { return 0; }
-    Tovi::CharacterMgr* Characters() override { return nullptr; }
+    CharacterMgr* Characters() override { return nullptr; }
     // Without buttons the board runs without its two buttons.
-    Tovi::Widget* CreateImageButton(int, Tovi::ButtonListener*, const std::string&, bool) override {
+    Widget* CreateImageButton(int, ButtonListener*, const std::string&, bool) override {
         return nullptr;
     }
     void ShowOptionsDialog() override {}
     void ShowCharacterDialog(int, bool) override {}
-    Tovi::D3DInterface* Device3D() override { return nullptr; }
+    D3DInterface* Device3D() override { return nullptr; }
     int GameMode() override { return 0; }
     void SetGameMode(int) override {}
-    Tovi::LevelInfo* CurrentLevelInfo() override { return nullptr; }
+    LevelInfo* CurrentLevelInfo() override { return nullptr; }
     int CurrentChallengeId() override { return 0; }
-    Tovi::TrophyMgr* Trophies() override { return nullptr; }
+    TrophyMgr* Trophies() override { return nullptr; }
     int ScreenSaverStage() override { return 0; }
     int ScreenSaverLevel() override { return 0; }
     bool PeriodicDimOn() override { return false; }
@@ -44,7 +44,7 @@ public:
     void HaltSong(int) override {}
     void ShowLoadError(const std::string&) override {}
     void ShowTrophyScreen() override {}
-    Tovi::PlayStats* Statistics(bool) override { return nullptr; }
+    PlayStats* Statistics(bool) override { return nullptr; }
     void SetCurrentLevel(int, int) override {}
     void LeaveToMainMenu() override {}
     void LeaveToStoryScreen() override {}
@@ -60,10 +60,10 @@ public:
     void PauseMusic(bool) override {}
     void HideCursor() override {}
     bool MouseInsideWindow() override { return false; }
-    Tovi::PlayerInfo* CurrentPlayer() override { return nullptr; }
-    Tovi::HighScoreMgr& HighScores() override { return highScores; }
-    Tovi::StageMgr& Stages() override { return stages; }
-    void FlashBoardButton(Tovi::Widget*, int) override {}
+    PlayerInfo* CurrentPlayer() override { return nullptr; }
+    HighScoreMgr& HighScores() override { return highScores; }
+    StageMgr& Stages() override { return stages; }
+    void FlashBoardButton(Widget*, int) override {}
     void PlayMusic(int, bool) override {}
     void SetCursorShape(int) override {}
     bool EnterAdventureAt(const std::string&) override { return false; }
@@ -72,28 +72,28 @@ public:
     int FlipperHintCount() override { return 0; }
     void CountFlipperHint() override {}
     void ClearUpdateBacklog() override {}
-    bool ShowSlotMachine(Tovi::Board*, Tovi::Ball*, Tovi::PhysObj*) override { return false; }
+    bool ShowSlotMachine(Board*, Ball*, PhysObj*) override { return false; }
     void ShowReplayLoadError() override {}
-    void OpenReplayFileDialog(Tovi::Board*, bool, int, bool) override {}
+    void OpenReplayFileDialog(Board*, bool, int, bool) override {}
     bool ShowDuelRulesDialog(const std::string&, int, bool) override { return false; }
     // Without a skin the board's dialogs keep their plain buttons.
-    Tovi::DialogButton* CreateDialogButton(int, Tovi::ButtonListener*, const std::string&) override {
+    DialogButton* CreateDialogButton(int, ButtonListener*, const std::string&) override {
         return nullptr;
     }
-    Tovi::DialogButton* CreatePurpleButton(int, Tovi::ButtonListener*, const std::string&) override {
+    DialogButton* CreatePurpleButton(int, ButtonListener*, const std::string&) override {
         return nullptr;
     }
-    Tovi::DialogButton* CreatePictureButton(int, Tovi::ButtonListener*, const std::string&) override {
+    DialogButton* CreatePictureButton(int, ButtonListener*, const std::string&) override {
         return nullptr;
     }
     // Nobody to ask: no level chosen.
     std::string ChooseLevelFile() override { return std::string(); }
-    void FlashDialogButton(Tovi::DialogButton*, int, int, bool) override {}
+    void FlashDialogButton(DialogButton*, int, int, bool) override {}
     bool AutoplayLeavesDialogs() override { return false; }
 
     // Empty: no high-score list and no stage.
-    Tovi::HighScoreMgr highScores;
-    Tovi::StageMgr stages;
+    HighScoreMgr highScores;
+    StageMgr stages;
 };
 
-}  // namespace ZuboTest
+}  // namespace Tovi
