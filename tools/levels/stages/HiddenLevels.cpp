@@ -248,8 +248,10 @@ Deal Horvicmallet(LevelBuilder& b) {
     }
     // His mouth, and the bow tie under his chin.
     ArcPegs(b, cx, cy + 36, 44, 240, 300, 3);
-    b.Block({{0, 0}, {-36, -16}, {-36, 16}}, kTie, nullptr, cx - 3, 482);
-    b.Block({{0, 0}, {36, -16}, {36, 16}}, kTie, nullptr, cx + 3, 482);
+    // The tie's wings spread from a tall knot, so that its top falls away to both sides: no
+    // notch in the middle where a ball could rock.
+    b.Block({{0, -16}, {0, 16}, {-36, 4}, {-36, -4}}, kTie, nullptr, cx - 3, 482);
+    b.Block({{0, -16}, {36, -4}, {36, 4}, {0, 16}}, kTie, nullptr, cx + 3, 482);
     // His ears, and the wings of his collar either side of the tie.
     for (float side : {-1.0f, 1.0f}) {
         ArcPegs(b, cx + side * 166, cy - 4, 30, side < 0 ? 100 : -80, side < 0 ? 260 : 80, 3);
