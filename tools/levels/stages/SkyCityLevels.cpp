@@ -91,8 +91,11 @@ Deal WindMills(LevelBuilder& b) {
         const float x = kMidX + side * 140;
         // A cloud, its mill turning in its shelter, a well on top carrying the ball down beside it.
         CloseBrickArc(b, x, 285, 86, 8, 172, 7, 16);
+        // A hub at the middle of the sails, so that no ball is caught between their inner ends and
+        // carried round; the sails sweep close enough round it to knock a ball off it.
         TurningGroup sails(b, x, 300, side < 0 ? 700 : -700);
-        for (int k = 0; k < 4; ++k) sails.Spoke(15, 60, 45 + 90 * float(k), 16);
+        sails.Peg(0, 0);
+        for (int k = 0; k < 4; ++k) sails.Spoke(24, 64, 45 + 90 * float(k), 16);
         b.Bar(x - 30, 480, x - 16, 392, 12);
         b.Bar(x + 30, 480, x + 16, 392, 12);
         b.Teleport(x, 158, kMidX + side * 272, 330, kWellSize, side < 0 ? kVioletWell : kTealWell,
@@ -145,9 +148,10 @@ Deal RainbowRoad(LevelBuilder& b) {
     // The rainbow: three bands of bricks from cloud to cloud.
     for (int band = 0; band < 3; ++band) CloseBrickArc(b, kMidX, 470, 188 + 36 * float(band), 14, 166, 9, 16);
     // The sun turning under it, the pot of gold at its foot.
+    // Its rays start far enough out that a ball falls through the middle between them: no hub to
+    // rest on while the rays carry the ball round.
     TurningGroup sun(b, kMidX, 360, 1200);
-    sun.Peg(0, 0);
-    for (int k = 0; k < 6; ++k) sun.Spoke(20, 56, 90 + 60 * float(k), 12);
+    for (int k = 0; k < 6; ++k) sun.Spoke(30, 62, 90 + 60 * float(k), 12);
     b.BonusHole(kMidX, 470, 44, 26, 50000);
     // Clouds at its feet, a well in each carrying the ball in under the far side of the arch, where
     // it falls by the pot of gold and never rolls down the bands into a well again. The clouds keep
