@@ -1,17 +1,23 @@
 // The hidden levels: four odd, playful layouts of their own, harder than the finale.
 //
+// Each deals its oranges among at least 42 pegs, so that a retry lays out a new board: two deals
+// share at most 60 % of their oranges. The greens are the rules' own: they go to blue pegs high on
+// the field, apart from each other, on every try somewhere else; the pegs below marked for the
+// power only join the deal first, and each try makes them orange, purple, green or blue.
+//
 // quandor: a maze. Walls of stone round the edge, inner walls of bricks that break, a peg in
 //   every cell; the ball finds its way down through the passages, and the maze opens up as its
-//   walls go. Greens: in the two cells where the way in starts.
+//   walls go. The two cells where the way in starts join the deal first.
 // gramble: a pinball table. Pop bumpers in a triangle at the top, rollover lanes over them, the
 //   orbit's curved rails down the sides, drop targets, slingshots over the outlanes and a
-//   kick-out hole in the middle. Greens: between the pop bumpers.
+//   kick-out hole in the middle. The pegs between the pop bumpers join the deal first.
 // tufek: a spiral galaxy. Two arms of stars and dust wind out from a core of bricks round a black
-//   hole that throws the ball out to the galaxy's rim. Greens: at the roots of the arms.
+//   hole that throws the ball out to the galaxy's rim. The roots of the arms join the deal first.
 // horvicmallet: a peg portrait of Horvic Mallet himself: top hat, ears, monocle, a great
-//   moustache of curved bricks, a collar and a bow tie. Greens: his eyes.
+//   moustache of curved bricks, a collar and a bow tie. His eyes join the deal first.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -33,6 +39,13 @@ constexpr uint32_t kMoustache = 0xA08468;
 constexpr uint32_t kVoid = 0x10061E;
 constexpr uint32_t kRim = 0xB890FF;
 constexpr uint32_t kDust = 0x5A4A7A;
+
+// A peg at each place and at its mirror image across the middle of the field (x from the middle).
+void MirroredPegs(LevelBuilder& b, std::initializer_list<Vector2> places) {
+    for (float side : {-1.0f, 1.0f}) {
+        for (const Vector2& p : places) b.Peg(kMidX + side * p.x, p.y);
+    }
+}
 
 Deal Quandor(LevelBuilder& b) {
     // A maze of 7 by 4 cells, carved from a fixed seed: each cell joined to its neighbours by a
@@ -106,7 +119,7 @@ Deal Quandor(LevelBuilder& b) {
             wall({x, kTop + kCell * float(r)}, {x, kTop + kCell * float(r + 1)}, outer);
         }
     }
-    // A peg in every cell, the two beside the way in green; pegs along the top over the maze.
+    // A peg in every cell, the two beside the way in dealt first; pegs along the top over the maze.
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const float x = kLeft + kCell * (float(c) + 0.5f),
@@ -126,12 +139,13 @@ Deal Quandor(LevelBuilder& b) {
 
 Deal Gramble(LevelBuilder& b) {
     const float cx = kMidX;
-    // Pop bumpers in a triangle, greens between them.
+    // Pop bumpers in a triangle, pegs dealt first between them.
     b.Bumper(cx - 70, 246, 18);
     b.Bumper(cx + 70, 246, 18);
     b.Bumper(cx, 320, 18);
-    b.PowerPeg(cx - 34, 292);
-    b.PowerPeg(cx + 34, 292);
+    // Wide of the bumpers, so that no ball is juggled in a gap between a bumper and a peg.
+    b.PowerPeg(cx - 50, 300);
+    b.PowerPeg(cx + 50, 300);
     b.Peg(cx, 250);
     // Rollover lanes over them: posts with pegs between.
     for (int i = 0; i < 4; ++i) {
@@ -151,26 +165,23 @@ Deal Gramble(LevelBuilder& b) {
     }
     // Targets over the kick-out hole.
     ArcPegs(b, cx, 392, 62, 30, 150, 5);
-    // Drop targets: a row along each side.
+    // Drop targets: a row along each side, a lane wide enough between them and the wall that a
+    // ball falls down it freely.
     for (int i = 0; i < 4; ++i) {
-        b.Peg(40, 300 + 34 * float(i));
-        b.Peg(610, 300 + 34 * float(i));
+        b.Peg(50, 300 + 34 * float(i));
+        b.Peg(600, 300 + 34 * float(i));
     }
     // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts.
     b.BonusHole(cx, 392, 40, 24, 10000);
     for (float side : {-1.0f, 1.0f}) {
         b.Block(BeamOutline({cx + side * 170, 400}, {cx + side * 120, 456}, 14), kChrome);
         b.Bar(cx + side * 200, 396, cx + side * 200, 448, 10);
-        b.Peg(cx + side * 236, 420);
-        b.Peg(cx + side * 150, 360);
-        b.Peg(cx + side * 110, 400);
-        b.Peg(cx + side * 60, 450);
-        b.Peg(cx + side * 210, 210);
-        b.Peg(cx + side * 150, 170);
-        b.Peg(cx + side * 272, 470);
-        b.Peg(cx + side * 210, 476);
     }
-    return Hidden(28);
+    MirroredPegs(b, {{236, 420}, {150, 360}, {110, 400}, {60, 450}, {210, 210}, {150, 170}, {272, 470},
+                     {210, 476}});
+    // The inlane guides beside the slingshots.
+    MirroredPegs(b, {{272, 256}, {180, 240}, {120, 300}});
+    return Hidden(46);
 }
 
 Deal Tufek(LevelBuilder& b) {
@@ -211,15 +222,15 @@ Deal Tufek(LevelBuilder& b) {
 
 Deal Horvicmallet(LevelBuilder& b) {
     const float cx = kMidX, cy = 340;
-    // His top hat.
-    b.Block({{-56, 0}, {56, 0}, {46, -64}, {-46, -64}}, kHat, nullptr, cx, 222);
+    // His top hat, its crown rounded a little so that no ball rests on it.
+    b.Block({{-56, 0}, {56, 0}, {46, -64}, {0, -74}, {-46, -64}}, kHat, nullptr, cx, 222);
     b.Block(SlabOutline(150, 10), kHat, nullptr, cx, 232);
     // His face: an oval of pegs, the hat's brim over its top.
     for (int i = 0; i < 19; ++i) {
         const float a = (130 + 280 * float(i) / 18) * kDeg;
         b.Peg(cx + 144 * std::cos(a), cy - 108 * std::sin(a));
     }
-    // His eyes, green, under bushy brows; a monocle of bricks round the right one, its chain hanging.
+    // His eyes, dealt first, under bushy brows; a monocle of bricks round the right one, its chain hanging.
     for (float side : {-1.0f, 1.0f}) {
         b.PowerPeg(cx + side * 56, cy - 34);
         b.Bar(cx + side * 34, cy - 62, cx + side * 80, cy - 68, 10);
@@ -237,22 +248,19 @@ Deal Horvicmallet(LevelBuilder& b) {
     }
     // His mouth, and the bow tie under his chin.
     ArcPegs(b, cx, cy + 36, 44, 240, 300, 3);
-    b.Block({{0, 0}, {-36, -16}, {-36, 16}}, kTie, nullptr, cx - 3, 482);
-    b.Block({{0, 0}, {36, -16}, {36, 16}}, kTie, nullptr, cx + 3, 482);
+    // The tie's wings spread from a tall knot, so that its top falls away to both sides: no
+    // notch in the middle where a ball could rock.
+    b.Block({{0, -16}, {0, 16}, {-36, 4}, {-36, -4}}, kTie, nullptr, cx - 3, 482);
+    b.Block({{0, -16}, {36, -4}, {36, 4}, {0, 16}}, kTie, nullptr, cx + 3, 482);
     // His ears, and the wings of his collar either side of the tie.
     for (float side : {-1.0f, 1.0f}) {
         ArcPegs(b, cx + side * 166, cy - 4, 30, side < 0 ? 100 : -80, side < 0 ? 260 : 80, 3);
         LinePegs(b, cx + side * 136, 430, cx + side * 64, 504, 3);
     }
     // Sideburns, and pegs about the portrait's frame.
-    for (float side : {-1.0f, 1.0f}) {
-        b.Peg(cx + side * 110, cy - 6);
-        b.Peg(cx + side * 260, 160);
-        b.Peg(cx + side * 270, 300);
-        b.Peg(cx + side * 260, 440);
-        b.Peg(cx + side * 190, 160);
-    }
-    return Hidden(28);
+    MirroredPegs(b, {{110, cy - 6}, {260, 160}, {270, 300}, {260, 440}, {190, 160}, {295, 230}, {295, 370},
+                     {215, 505}, {120, 115}, {200, 90}});
+    return Hidden(46);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // points and end the shot.
 //
 // The Lucky Spin may give any friend's power, most of which pay where the green lies among the
-// hard oranges (a blast, a bloom, a second ball), so the greens sit by what the picture hides:
-// under the arch and the bridges, beside the mills, on the spires, inside the rainbow. What moves
-// stays out of the launcher's lanes.
+// hard oranges (a blast, a bloom, a second ball). The rules deal the greens to blue pegs high on
+// the field, somewhere else on every try; the pegs by what the picture hides (under the arch and
+// the bridges, beside the mills, on the spires, inside the rainbow) join the deal first, as any
+// colour a try gives them. What moves stays out of the launcher's lanes.
 //
 // 1 Cloud Gate: two towers of cloud and the arch of a gate between them; a well under the arch
 //   carries the ball up over the left tower. Alone and gently: one teleport.
@@ -72,9 +73,10 @@ Deal SkyBridges(LevelBuilder& b) {
         const float mx = kMidX + side * 115;
         CloseBrickArc(b, mx, 420, 170, 60, 120, 5, 14);
         DriftingGroup balloon(b, Path{1, 14, 14, 900, side < 0 ? 0.0f : 0.5f, 0});
-        balloon.Peg(mx, 318);
-        balloon.Peg(mx - 26, 336);
-        balloon.Peg(mx + 26, 336);
+        // Its pegs wide apart, so that no ball sits in a notch between two of them and rides up.
+        balloon.Peg(mx, 310);
+        balloon.Peg(mx - 30, 337);
+        balloon.Peg(mx + 30, 337);
         balloon.Peg(mx, 364);
         b.BonusHole(mx, 470, 40, 24, 25000);
     }
@@ -89,8 +91,11 @@ Deal WindMills(LevelBuilder& b) {
         const float x = kMidX + side * 140;
         // A cloud, its mill turning in its shelter, a well on top carrying the ball down beside it.
         CloseBrickArc(b, x, 285, 86, 8, 172, 7, 16);
+        // A hub at the middle of the sails, so that no ball is caught between their inner ends and
+        // carried round; the sails sweep close enough round it to knock a ball off it.
         TurningGroup sails(b, x, 300, side < 0 ? 700 : -700);
-        for (int k = 0; k < 4; ++k) sails.Spoke(15, 60, 45 + 90 * float(k), 16);
+        sails.Peg(0, 0);
+        for (int k = 0; k < 4; ++k) sails.Spoke(24, 64, 45 + 90 * float(k), 16);
         b.Bar(x - 30, 480, x - 16, 392, 12);
         b.Bar(x + 30, 480, x + 16, 392, 12);
         b.Teleport(x, 158, kMidX + side * 272, 330, kWellSize, side < 0 ? kVioletWell : kTealWell,
@@ -105,8 +110,11 @@ Deal WindMills(LevelBuilder& b) {
         b.Peg(kMidX + side * 290, 150);
         b.Peg(kMidX + side * 250, 125);
         b.Peg(kMidX + side * 210, 110);
+        b.Peg(kMidX + side * 170, 100);
+        b.Peg(kMidX + side * 60, 190);
     }
-    return In(45);
+    b.Peg(kMidX, 180);
+    return In(46);
 }
 
 Deal TowerTops(LevelBuilder& b) {
@@ -140,16 +148,18 @@ Deal RainbowRoad(LevelBuilder& b) {
     // The rainbow: three bands of bricks from cloud to cloud.
     for (int band = 0; band < 3; ++band) CloseBrickArc(b, kMidX, 470, 188 + 36 * float(band), 14, 166, 9, 16);
     // The sun turning under it, the pot of gold at its foot.
+    // Its rays start far enough out that a ball falls through the middle between them: no hub to
+    // rest on while the rays carry the ball round.
     TurningGroup sun(b, kMidX, 360, 1200);
-    sun.Peg(0, 0);
-    for (int k = 0; k < 6; ++k) sun.Spoke(20, 56, 90 + 60 * float(k), 12);
+    for (int k = 0; k < 6; ++k) sun.Spoke(30, 62, 90 + 60 * float(k), 12);
     b.BonusHole(kMidX, 470, 44, 26, 50000);
     // Clouds at its feet, a well in each carrying the ball in under the far side of the arch, where
-    // it falls by the pot of gold and never rolls down the bands into a well again.
+    // it falls by the pot of gold and never rolls down the bands into a well again. The clouds keep
+    // a wide lane by the walls, so that a slow ball falls past them rather than rattling there.
     for (float side : {-1.0f, 1.0f}) {
         b.Teleport(kMidX + side * 250, 470, kMidX - side * 100, 400, kWellSize, side < 0 ? kVioletWell : kTealWell,
                    side < 0 ? kVioletRim : kTealRim);
-        ArcPegs(b, kMidX + side * 250, 470, 48, 20, 160, 4);
+        ArcPegs(b, kMidX + side * 250, 470, 48, 40, 140, 4);
         ArcPegs(b, kMidX + side * 120, 130, 40, 200, 340, 3);
     }
     GridPegs(b, 200, 440, 2, 2, 40, 36, true);

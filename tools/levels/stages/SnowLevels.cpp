@@ -2,8 +2,9 @@
 //
 // What turns stands in the shelter of something still (a globe, a dome, an eave, a bank, a cloud),
 // so the guide's first contact is always true; the Spooky Ball comes back in at the top over where
-// it left, so the greens sit low under the pictures, where the ball falls out soon after and drops
-// through the picture a second time.
+// it left and drops through the picture a second time. The rules deal the greens to blue pegs high
+// on the field, somewhere else on every try; the low pegs under the pictures, where the ball falls
+// out soon after, join the deal first, as any colour a try gives them.
 //
 // 1 First Frost: a snow globe on its stand, a snowflake of spokes and crystals turning slowly
 //   inside, snow falling on two young firs. Alone and gently: one wheel in one shell.
@@ -64,15 +65,16 @@ Deal FirstFrost(LevelBuilder& b) {
         b.Peg(t, 418);
         b.Peg(t + 36, 418);
     }
-    b.PowerPeg(kMidX - 120, 466);
-    b.PowerPeg(kMidX + 120, 466);
+    // Clear of the stand's ends, so that no ball rocks in a pocket between a peg and the stand.
+    b.PowerPeg(kMidX - 170, 470);
+    b.PowerPeg(kMidX + 170, 470);
     return Any(45);
 }
 
-// A wheel of pegs round a hub, turning about (x, y).
+// A wheel of pegs turning about (x, y), with no hub: a ball that falls in drops through between
+// its pegs, never riding on a still peg at the middle while the wheel creeps it round.
 void Snowball(LevelBuilder& b, float x, float y, float r, int n, int period) {
     TurningGroup ball(b, x, y, period);
-    ball.Peg(0, 0);
     for (int i = 0; i < n; ++i) ball.Peg(r, 90 + 360 * float(i) / float(n));
 }
 
@@ -82,7 +84,7 @@ Deal Snowdrifts(LevelBuilder& b) {
     for (int i = 0; i < 3; ++i) {
         const auto& d = drifts[i];
         CloseBrickArc(b, d[0], d[1], d[2], 0, 180, 7, 16);
-        Snowball(b, d[0], d[1] - 26, 30, 5, i == 1 ? -1300 : 1300);
+        Snowball(b, d[0], d[1] - 30, 32, 4, i == 1 ? -1300 : 1300);
     }
     // Flurries blowing across above them.
     for (int row = 0; row < 3; ++row) {
@@ -101,17 +103,22 @@ Deal Snowdrifts(LevelBuilder& b) {
 }
 
 Deal IcicleLane(LevelBuilder& b) {
-    // The eave: a long, shallow arch of roof bricks, icicles hanging from it.
-    CloseBrickArc(b, kMidX, 900, 700, 64, 116, 13, 18);
+    // The eave: an arch of roof bricks, icicles hanging from it. It is steep enough that a ball
+    // slowed on it (the Spooky Ball coming back in at the top) rolls off soon, and parts at its
+    // ridge, where it is flattest, to let a ball there drop into the lane; its ends stop short of
+    // the walls, so that a ball rolling down it falls off them.
+    constexpr float kEaveY = 680, kEaveR = 480;
+    CloseBrickArc(b, kMidX, kEaveY, kEaveR, 56, 84, 5, 18);
+    CloseBrickArc(b, kMidX, kEaveY, kEaveR, 96, 124, 5, 18);
     for (int i = 0; i < 11; ++i) {
-        const float a = (66.5f + 47 * (float(i) + 0.5f) / 11) * kDeg;
-        const float x = kMidX + 700 * std::cos(a), y = 900 - 700 * std::sin(a);
+        const float a = (58 + 64 * (float(i) + 0.5f) / 11) * kDeg;
+        const float x = kMidX + kEaveR * std::cos(a), y = kEaveY - kEaveR * std::sin(a);
         const float len = 26 + 22 * float((i * 7) % 3);
         b.Bar(x, y + 10, x, y + 10 + len, 10);
     }
     // Lamps turning in the lane below.
     for (float side : {-1.0f, 1.0f}) {
-        Snowball(b, kMidX + side * 135, 390, 34, 6, int(side * 1500));
+        Snowball(b, kMidX + side * 135, 390, 36, 5, int(side * 1500));
         b.Peg(kMidX + side * 135, 460);
     }
     // Roofs and chimneys above the eave.
@@ -125,9 +132,12 @@ Deal IcicleLane(LevelBuilder& b) {
 }
 
 Deal FrozenPond(LevelBuilder& b) {
-    // The pond: its far bank a long bow of ice bricks, its near bank of pegs.
+    // The pond: its far bank a long bow of ice bricks, its near bank of pegs. The bow parts at its
+    // crest, where it is flattest, so that a ball slowed there (the Spooky Ball coming back in at
+    // the top) drops into the pond rather than creeping down the ice.
     const float cx = kMidX;
-    CloseBrickArc(b, cx, 560, 314, 51, 129, 11, 16);
+    CloseBrickArc(b, cx, 560, 314, 51, 86, 5, 16);
+    CloseBrickArc(b, cx, 560, 314, 94, 129, 5, 16);
     ArcPegs(b, cx, 120, 300, 223, 317, 11);
     // Skaters weaving figure eights, two by two.
     for (float side : {-1.0f, 1.0f}) {
@@ -136,8 +146,9 @@ Deal FrozenPond(LevelBuilder& b) {
             b.Peg(cx + side * 80, 345, &eight);
         }
     }
-    // Pines on the banks, a snowman on the far one.
-    for (const auto& t : {Vector2(70, 170), Vector2(580, 170), Vector2(95, 350), Vector2(555, 350)}) {
+    // Pines on the banks, a snowman on the far one; the pines stand far enough from the walls that
+    // a ball coming down a wall passes them, never held between a wall and a bough.
+    for (const auto& t : {Vector2(84, 170), Vector2(566, 170), Vector2(95, 350), Vector2(555, 350)}) {
         b.Peg(t.x, t.y);
         b.Peg(t.x - 17, t.y + 32);
         b.Peg(t.x + 17, t.y + 32);
@@ -167,7 +178,7 @@ Deal Blizzard(LevelBuilder& b) {
     }
     b.PowerPeg(kMidX, 460);
     b.PowerPeg(kMidX, 400);
-    return In(28);
+    return In(46);
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 // The volcano: Blossom's Flower Power (the character the game gives this stage), and bumpers,
 // round stones that never light but throw the ball back harder than it came.
 //
-// Flower Power lights the fifth of the orange pegs nearest the green, so the greens sit in among
-// the oranges a picture hides (under the steps, behind the banks, in the rings, in the core),
-// where they must be earned and pay most; bumpers stand clear of the feet of slopes, and what
-// moves stays sheltered from the launcher's lanes.
+// Flower Power lights the fifth of the orange pegs nearest the green. The rules deal the greens to
+// blue pegs high on the field, somewhere else on every try; the pegs a picture hides (under the
+// steps, behind the banks, in the rings, in the core) join the deal first, as any colour a try
+// gives them, so the oranges there must be earned. Bumpers stand clear of the feet of slopes, and
+// what moves stays sheltered from the launcher's lanes.
 //
 // 1 Warm Welcome: the mountain's cone in pegs, three bumpers round its crater, sparks flying up
 //   out of it. Alone and gently: three bumpers, where every shot can reach them.
 // 2 Lava Flow: a river of lava pegs winding down in three reaches, banks of rock bricks on the
-//   bends, boulders of bumpers along it; greens behind the banks.
+//   bends, boulders of bumpers along it; the pegs behind the banks dealt first.
 // 3 Cinder Steps: two stairs of stone steps down to a fire, embers on every step and one glowing
-//   under it (orange); bumpers at the stairs' feet throw the ball back across the fire.
-// 4 Smoke Rings: rings of smoke bricks rising from the vent, each with a hot bumper inside and
-//   coals (orange) turning round it; wisps of ash drifting off.
+//   under it (dealt first); bumpers at the stairs' feet throw the ball back across the fire.
+// 4 Smoke Rings: rings of smoke bricks, open at their foot, rising from the vent, each with a hot
+//   bumper inside and coals (dealt first) turning round it; wisps of ash drifting off.
 // 5 Crater Rim: the exam. The hot core, a shell of bricks with a wheel of embers turning inside,
 //   under a rim of bumpers that throws back what comes at it; lava spattered round.
 #include <cmath>
@@ -48,9 +49,10 @@ Deal WarmWelcome(LevelBuilder& b) {
     b.Bumper(392, 252, kBumperRadius);
     for (float side : {-1.0f, 1.0f}) {
         PolylinePegs(b, {{kMidX + side * 90, 215}, {kMidX + side * 230, 120}}, 36);
+        PolylinePegs(b, {{kMidX + side * 50, 160}, {kMidX + side * 150, 90}}, 36);
         b.PowerPeg(kMidX + side * 150, 290);
     }
-    return In(45);
+    return In(46);
 }
 
 Deal LavaFlow(LevelBuilder& b) {
@@ -87,25 +89,31 @@ Deal CinderSteps(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         auto at = [&](float x) { return kMidX + side * (x - kMidX); };
         for (int k = 0; k < 4; ++k) {
-            // A step, leaning gently towards the stair's foot: a line of embers on it, one glowing
-            // under it.
+            // A step, leaning towards the stair's foot steeply enough that a ball rolls off it, a
+            // line of embers over it high enough that no ball is held between an ember and the
+            // step; one ember glowing under it.
             const float x0 = 36 + 58 * float(k), y0 = 170 + 64 * float(k);
-            b.Bar(at(x0), y0, at(x0 + 68), y0 + 8, 14);
-            for (float e : {10.0f, 46.0f}) b.Peg(at(x0 + e), y0 - 32 + e * 0.12f);
+            b.Bar(at(x0), y0, at(x0 + 68), y0 + 18, 14);
+            for (float e : {10.0f, 46.0f}) b.Peg(at(x0 + e), y0 - 36 + e * 0.26f);
             const size_t under = Mark(b);
             b.Peg(at(x0 + 30), y0 + 34);
             DealFirst(b, under);
         }
-        // Bumpers at the stair's foot throw the ball back across the fire.
-        b.Bumper(at(282), 432, 14);
+        // Bumpers at the stair's foot throw the ball back across the fire; they stand under the
+        // last step, clear of the gap between its end and the fire, where a ball falling through
+        // would otherwise bounce up and down between a bumper and the step.
+        b.Bumper(at(270), 440, 14);
         b.PowerPeg(at(30), 222);
     }
-    // The fire between the stairs: flames of embers rising from a bed of coals.
+    // The fire between the stairs: flames of embers rising from a bed of coals, one alone at the
+    // foot, wide of the stairs' last steps, so that no ball is held between a step's end and a flame.
     for (int row = 0; row < 5; ++row) {
-        const int n = row % 2 ? 1 : 2;
+        const int n = row % 2 || row == 4 ? 1 : 2;
         for (int i = 0; i < n; ++i) b.Peg(kMidX + (float(i) - float(n - 1) / 2) * 40, 236 + 36 * float(row));
     }
-    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198)}) b.Peg(p.x, p.y);
+    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198), Vector2(240, 150),
+                          Vector2(410, 150)})
+        b.Peg(p.x, p.y);
     ArcPegs(b, kMidX, 360, 130, 215, 325, 6);
     return Any(50);
 }
@@ -116,7 +124,9 @@ Deal SmokeRings(LevelBuilder& b) {
     const float rings[3][3] = {{290, 405, 50}, {420, 295, 54}, {230, 215, 56}};
     for (int i = 0; i < 3; ++i) {
         const auto& r = rings[i];
-        CloseBrickArc(b, r[0], r[1], r[2], 90 - 180.0f / 7, 450 - 180.0f / 7, 7, 14);
+        // The ring opens at its foot: a ball let in by the bricks it broke falls out there, never
+        // rocking in the ring's bowl with the coals turning over it.
+        CloseBrickArc(b, r[0], r[1], r[2], -50, 230, 6, 14);
         b.Bumper(r[0], r[1], 14);
         const size_t hot = Mark(b);
         TurningGroup coal(b, r[0], r[1], i % 2 ? 1100 : -1100);
@@ -137,7 +147,7 @@ Deal SmokeRings(LevelBuilder& b) {
 }
 
 Deal CraterRim(LevelBuilder& b) {
-    // The hot core: a shell of bricks, a wheel of embers turning inside it, all glowing orange.
+    // The hot core: a shell of bricks, a wheel of embers turning inside it, all dealt first.
     // The shell opens at its foot: a ball let in by the bricks it broke falls out there, never
     // rocking on the shell's floor under the turning embers.
     const float cy = 330;
@@ -161,7 +171,7 @@ Deal CraterRim(LevelBuilder& b) {
         GridPegs(b, kMidX + side * 240 - 40, 150, 3, 2, 40, 36, true);
         GridPegs(b, kMidX + side * 250 - 40, 400, 3, 2, 40, 36, true);
     }
-    return In(47);
+    return Any(46);
 }
 
 }  // namespace
