@@ -570,10 +570,10 @@ TEST(GameMix, TheLoudestPairOverTheLoudestTrackNeverReachesFullScale) {
 // right after the cannon: the first three hits come 25 to 45 ms after the cannon and after each
 // other, the others 110 ms apart; the point boost sounds with one of them. Over the loudest level
 // song, at the volumes a new player starts with (music, sounds and the program's master gain),
-// started at points spread over the song, what the mixer sums passes its limiter's ceiling
-// (-1 dBFS) by at most 4 dB in every trial: the limiter (which keeps what it puts out under the
-// ceiling) takes no more than that off the song for the moment of the shot.
-TEST(GameMix, ADenseShotOverTheLoudestLevelSongNeedsAtMost4DbOfTheLimiter) {
+// started at points spread over the song, what the mixer sums stays at or under +3 dBFS in every
+// trial. The levels' own shots are less dense: HeardShots plays the densest of them through the
+// application and holds the limiter's cut on them to 4 dB.
+TEST(GameMix, ADenseShotOverTheLoudestLevelSongSumsToAtMost3Dbfs) {
     constexpr double kStartingVolume = Tovi::SoundManager::kStartingVolume;
     ZuboTest::AudioScope scope;
     LinkContent(scope);
