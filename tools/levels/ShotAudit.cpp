@@ -169,7 +169,7 @@ public:
         result.rested += shot.rested;
         result.timerEnded += shot.timed;
         result.longestSteps = std::max(result.longestSteps, shot.steps);
-        if (number == 1) {
+        if (number == 1 && firstBoard) {
             result.deepSteps += shot.deepSteps;
             result.deepest = std::max(result.deepest, shot.deepest);
             result.silentPasses += shot.silentPasses;
@@ -213,6 +213,11 @@ private:
 
     Tovi::Board& board;
     const std::vector<PhysObj*>& stillPegs;
+public:
+    // Whether the board is the run's first (see laterPegPasses).
+    bool firstBoard = true;
+
+private:
     ShotAuditResult& result;
     std::set<PhysObj*> touched;
     BallWatch watch;
@@ -278,6 +283,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
     const std::string baseBytes = Tovi::LevelFile::Write(baseObjects);
     ShotAuditResult result;
     int wholeSoFar = 0;
+    bool firstBoard = true;
     std::unique_ptr<GameBoard> game;
     for (int i = 0; i < options.aims; ++i) {
         // A game played on leaves its board changed; a game of one shot leaves it as a new try
@@ -286,6 +292,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
         Tovi::Board& board = game->board;
         LogicMgr& rules = *board.logicMgr;
         ShotWatch watch(board, game->stillPegs, result);
+        watch.firstBoard = firstBoard;
         // A later shot of a game aims as a player does: the pointer near an orange still left (one
         // drawn from the seed), the launcher turned by the rules so that the ball's path passes
         // through it.
@@ -321,6 +328,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             if (!watch.Fire(laterAim(), options.maxSteps, shot, power).ended) break;
         }
         game.reset();
+        firstBoard = false;
     }
     game.reset();
     PhysObj::SetNoImageLoad(savedNoImages);

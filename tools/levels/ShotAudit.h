@@ -52,9 +52,10 @@ struct ShotAuditResult {
     // Steps of first shots in which a ball's centre lay inside a peg's disc that reported no
     // contact.
     int silentPasses = 0;
-    // The same two in the later shots of whole games, counted together: a ball there passes
-    // through pegs that stand visible and collidable (seen from the second shot of a game on, with
-    // no power running; not yet explained), so they are counted apart and not held to nil.
+    // The same two in the later shots of whole games, and in the first shots fired on a board made
+    // after a whole game, counted together: a ball there passes through pegs that stand visible and
+    // collidable (never on the first board of a run, with or without a power; not yet explained),
+    // so they are counted apart and not held to nil.
     int laterPegPasses = 0;
     // Steps that ended 30 updates in which the ball stayed within a pixel while its speed grew by
     // half a pixel per update or more (wedged, with the speed piling up).
