@@ -78,7 +78,7 @@ Deal Quandor(LevelBuilder& b) {
     }
     // More openings, so that the maze has loops and more than one way down, and a ball finds its
     // way out well before the rules would take it for stuck.
-    for (int k = 0; k < 9; ++k) right[size_t(b.Pick(kCols * kRows))] = true;
+    for (int k = 0; k < 12; ++k) right[size_t(b.Pick(kCols * kRows))] = true;
     // The walls: horizontal ones tilted a little, so that nothing rests on them. The outer ones
     // are stone; the way in is the top of the middle cell, the way out the bottom of the corners.
     // The roof's tilt turns from one wall to the next, so that a ball on it falls in at a joint;
@@ -94,7 +94,7 @@ Deal Quandor(LevelBuilder& b) {
         else
             b.Bar(p.x, p.y, q.x, q.y, 10);
     };
-    constexpr float kFloorGap = 12;
+    constexpr float kFloorGap = 20;
     for (int r = 0; r <= kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const int cell = r * kCols + c;

@@ -33,7 +33,9 @@ using Tovi::Vector2;
 void Snowflake(LevelBuilder& b, float x, float y, float size, int period) {
     TurningGroup flake(b, x, y, period);
     if (size < 60) {
-        for (int arm = 0; arm < 6; ++arm) flake.Spoke(12, size, 90 + 60 * float(arm), 8);
+        // Six arms from a wide open middle, so that a ball falls through between the arms' inner
+        // ends, never carried round on them.
+        for (int arm = 0; arm < 6; ++arm) flake.Spoke(22, size + 4, 90 + 60 * float(arm), 8);
         return;
     }
     flake.Peg(0, 0);
@@ -66,8 +68,8 @@ Deal FirstFrost(LevelBuilder& b) {
         b.Peg(t + 36, 418);
     }
     // Clear of the stand's ends, so that no ball rocks in a pocket between a peg and the stand.
-    b.PowerPeg(kMidX - 170, 470);
-    b.PowerPeg(kMidX + 170, 470);
+    b.PowerPeg(kMidX - 185, 465);
+    b.PowerPeg(kMidX + 185, 465);
     return Any(45);
 }
 
