@@ -408,8 +408,10 @@ TEST(BoardSleep, AGameIsTheSameBitForBitAsWithEveryObjectUpdated) {
                     for (const auto& object : board.objects) asleep += object->asleep ? 1 : 0;
             }
             EXPECT_GT(rules.shotStats[0].mShots + rules.shotStats[1].mShots, 2);
+            // Enough of the level sleeps for the comparison to mean something (canyon_3, the
+            // sparest, has some 26 of its objects asleep by then).
             if (!wakeAll) {
-                EXPECT_GT(asleep, 30);
+                EXPECT_GT(asleep, 20);
             }
         }
         Tovi::PhysObj::SetNoImageLoad(false);

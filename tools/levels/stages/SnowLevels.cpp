@@ -35,7 +35,7 @@ void Snowflake(LevelBuilder& b, float x, float y, float size, int period) {
     if (size < 60) {
         // Six arms from a wide open middle, so that a ball falls through between the arms' inner
         // ends, never carried round on them.
-        for (int arm = 0; arm < 6; ++arm) flake.Spoke(22, size + 4, 90 + 60 * float(arm), 8);
+        for (int arm = 0; arm < 6; ++arm) flake.Spoke(22, size + 10, 90 + 60 * float(arm), 8);
         return;
     }
     flake.Peg(0, 0);
