@@ -58,13 +58,13 @@ keys 3                 # and after stage three
 shoot story_stage3
 keys s                 # back to the main menu
 await_screen MainMenu
-click 480 572          # Replays: Play with no replay chosen
+click 480 572          # Replays: Play over a list with no replay yet
 await_dialog "Show Replay"
 press_reported Play
-await_dialog "Choose a Replay"
-shoot replays_choose_a_replay
+await_dialog "No Replays"
+shoot replays_no_replays
 press_reported OK
-await_closed "Choose a Replay"
+await_closed "No Replays"
 keys Escape            # the list's Cancel
 await_closed "Show Replay"
 await_screen MainMenu
