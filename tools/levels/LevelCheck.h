@@ -16,18 +16,27 @@ namespace Levels {
 
 // The shot audit of the build: 2000 first shots spread over the launcher's range, one game in ten
 // played to its end, with the powers given (StagePowers). The full form, every game played to its
-// end, runs in the level tests.
+// end, is the builder's --audit.
 constexpr int kAuditAims = 2000;
 constexpr int kBuildWholeGames = 200;
 ShotAuditOptions BuildAudit(const std::vector<int>& powers);
 // The launcher's lanes checked for objects on paths.
 constexpr int kLaneAims = 400;
 
+// The audit of a level checked on its own (the tests' small levels): 400 first shots, none played
+// on, with no power; the builder and the shipped levels' checks give the build's.
+constexpr int kQuickAuditAims = 400;
+inline ShotAuditOptions QuickAudit() {
+    ShotAuditOptions options;
+    options.aims = kQuickAuditAims;
+    return options;
+}
+
 // What went wrong, or empty when the level passes. base is the shared base level (its walls
 // bound the shots). The shots are those of audit, their figures left in *figures when given.
 std::string CheckLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
                        const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base,
-                       const ShotAuditOptions& audit = BuildAudit({}), ShotAuditResult* figures = nullptr);
+                       const ShotAuditOptions& audit = QuickAudit(), ShotAuditResult* figures = nullptr);
 
 // The oranges the rules deal a level on each start, among its variable pegs beside those it fixes.
 constexpr int kOrangesDealt = 25;
