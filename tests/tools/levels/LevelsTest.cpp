@@ -83,13 +83,12 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
         Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
             if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
             const Objects level = ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat"));
-            // The sanitizers look for faults of the code, with the quick audit; the content is held
-            // to the build's audit by the normal build (its float sums, and so a shot's course, may
-            // differ a little under another compiler's code).
-            const Levels::ShotAuditOptions audit = ZuboTest::kUnderSanitizers
-                                                       ? Levels::QuickAudit()
-                                                       : Levels::BuildAudit(Levels::StagePowers(entries[size_t(i)], powers));
-            return Levels::CheckDeal(level) + Levels::CheckLevel(level, base, audit);
+            // The content is held to the checks and the build's audit by the normal build: a shot's
+            // course may differ a little under another compiler's float code. The sanitizers run
+            // the checks' code on the small levels and the audit's in the test below.
+            if (ZuboTest::kUnderSanitizers) return Levels::CheckDeal(level);
+            return Levels::CheckDeal(level) +
+                   Levels::CheckLevel(level, base, Levels::BuildAudit(Levels::StagePowers(entries[size_t(i)], powers)));
         });
     // Each level with its likeness.
     std::vector<std::pair<std::string, Levels::Likeness>> likeness;
