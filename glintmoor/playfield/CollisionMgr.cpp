@@ -48,23 +48,13 @@ CollisionMgr::Pair CollisionMgr::Ordered(PhysObj* a, PhysObj* b) {
     return ballA ? Pair(a, b) : Pair(b, a);
 }
 
-float CollisionMgr::LiveKey(const Edge& edge) {
-    const PhysObj& o = *edge.object;
-    switch (edge.slot % 4) {
-        case 0:
-            return o.x1;
-        case 1:
-            return o.x2;
-        case 2:
-            return o.y1;
-        default:
-            return o.y2;
-    }
-}
-
+// The lists are sorted by the bounds each object had when last looked at, not by where it stands
+// now: an object moved since (a ball's step, an object set straight to a place on its path) is
+// walked to its place by the next sort. A new entry goes in by those same keys, so that the list
+// stays sorted by them and the next sort finds every crossing.
 void CollisionMgr::InsertEdge(std::vector<Edge>& list, const Edge& edge) {
-    const float key = LiveKey(edge);
-    auto at = std::find_if(list.begin(), list.end(), [key](const Edge& e) { return !(LiveKey(e) < key); });
+    const float key = bounds[edge.slot];
+    auto at = std::find_if(list.begin(), list.end(), [this, key](const Edge& e) { return !(bounds[e.slot] < key); });
     list.insert(at, edge);
 }
 

@@ -80,7 +80,6 @@ private:
         bool operator()(const Pair& a, const Pair& b) const;
     };
 
-    static float LiveKey(const Edge& edge);
     void InsertEdge(std::vector<Edge>& list, const Edge& edge);
     // What the crossing of a left entry by the right one does to the pairs.
     void Cross(const Edge& left, const Edge& right);

@@ -28,7 +28,8 @@ inline float LaunchAim(int i, int aims) {
 }
 // The same aim in degrees from straight down (negative: to the left).
 inline float DegreesFromDown(float aim) {
-    return (aim + float(M_PI) / 2) * 180 / float(M_PI);
+    // The rules keep a pointer's aim in another turn of the circle than the launcher's sweep.
+    return std::remainder((aim + float(M_PI) / 2) * 180 / float(M_PI), 360.0f);
 }
 inline float AimFromDown(int i, int aims) {
     return DegreesFromDown(LaunchAim(i, aims));

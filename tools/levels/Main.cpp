@@ -338,11 +338,11 @@ int main(int argc, char** argv) {
             const double kept = Levels::KeptBetweenDeals(levels[i].objects);
             std::printf("%-14s pegs %3d variable %3d fixed oranges %2d kept %4.1f %% aims %4d games %4d shots %5d "
                         "timer %d first rested %4.1f %% over 10 s %4.1f %% longest %4.1f s unended %d caught %4d "
-                        "rested %4d deep %d (%.1f px) silent %d later %d wedged %d time %.1f s\n",
+                        "rested %4d deep %d (%.1f px) silent %d wedged %d time %.1f s\n",
                         entries[i].name.c_str(), pegs, variable, oranges, kept, r.firstShots, r.games, r.shots,
                         r.timerEnded, Share(r.firstRested, r.firstShots), Share(r.firstLong, r.firstShots),
                         r.longestSteps / 100.0, r.unended, r.caught, r.rested, r.deepSteps, double(r.deepest),
-                        r.silentPasses, r.laterPegPasses, r.wedgedFast, r.seconds);
+                        r.silentPasses, r.wedgedFast, r.seconds);
             tableRows += TableRow(entries[i].name, kept, r);
             total.Add(r);
         }

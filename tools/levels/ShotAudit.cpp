@@ -97,7 +97,6 @@ void ShotAuditResult::Add(const ShotAuditResult& o) {
     deepSteps += o.deepSteps;
     deepest = std::max(deepest, o.deepest);
     silentPasses += o.silentPasses;
-    laterPegPasses += o.laterPegPasses;
     wedgedFast += o.wedgedFast;
     steps += o.steps;
     seconds += o.seconds;
@@ -169,13 +168,9 @@ public:
         result.rested += shot.rested;
         result.timerEnded += shot.timed;
         result.longestSteps = std::max(result.longestSteps, shot.steps);
-        if (number == 1 && firstBoard) {
-            result.deepSteps += shot.deepSteps;
-            result.deepest = std::max(result.deepest, shot.deepest);
-            result.silentPasses += shot.silentPasses;
-        } else {
-            result.laterPegPasses += shot.deepSteps + shot.silentPasses;
-        }
+        result.deepSteps += shot.deepSteps;
+        result.deepest = std::max(result.deepest, shot.deepest);
+        result.silentPasses += shot.silentPasses;
         // The shot's pegs pop and the rules come back to the aim (or end the game).
         UpdateUntil(board, [](int state) {
             return state == LogicMgr::kStateAiming || state == LogicMgr::kStateLevelOver;
@@ -213,11 +208,6 @@ private:
 
     Tovi::Board& board;
     const std::vector<PhysObj*>& stillPegs;
-public:
-    // Whether the board is the run's first (see laterPegPasses).
-    bool firstBoard = true;
-
-private:
     ShotAuditResult& result;
     std::set<PhysObj*> touched;
     BallWatch watch;
@@ -283,7 +273,6 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
     const std::string baseBytes = Tovi::LevelFile::Write(baseObjects);
     ShotAuditResult result;
     int wholeSoFar = 0;
-    bool firstBoard = true;
     std::unique_ptr<GameBoard> game;
     for (int i = 0; i < options.aims; ++i) {
         // A game played on leaves its board changed; a game of one shot leaves it as a new try
@@ -292,7 +281,6 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
         Tovi::Board& board = game->board;
         LogicMgr& rules = *board.logicMgr;
         ShotWatch watch(board, game->stillPegs, result);
-        watch.firstBoard = firstBoard;
         // A later shot of a game aims as a player does: the pointer near an orange still left (one
         // drawn from the seed), the launcher turned by the rules so that the ball's path passes
         // through it.
@@ -328,7 +316,6 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             if (!watch.Fire(laterAim(), options.maxSteps, shot, power).ended) break;
         }
         game.reset();
-        firstBoard = false;
     }
     game.reset();
     PhysObj::SetNoImageLoad(savedNoImages);

@@ -45,18 +45,12 @@ struct ShotAuditResult {
     int timerShot = 0;
     int timerPower = 0;
     float timerX = 0, timerY = 0;
-    // Steps of first shots that ended with a ball more than a pixel inside a peg that does not
-    // move, and the deepest such overlap.
+    // Steps of any shot that ended with a ball more than a pixel inside a peg that does not move,
+    // and the deepest such overlap.
     int deepSteps = 0;
     float deepest = 0;
-    // Steps of first shots in which a ball's centre lay inside a peg's disc that reported no
-    // contact.
+    // Steps of any shot in which a ball's centre lay inside a peg's disc that reported no contact.
     int silentPasses = 0;
-    // The same two in the later shots of whole games, and in the first shots fired on a board made
-    // after a whole game, counted together: a ball there passes through pegs that stand visible and
-    // collidable (never on the first board of a run, with or without a power; not yet explained),
-    // so they are counted apart and not held to nil.
-    int laterPegPasses = 0;
     // Steps that ended 30 updates in which the ball stayed within a pixel while its speed grew by
     // half a pixel per update or more (wedged, with the speed piling up).
     int wedgedFast = 0;

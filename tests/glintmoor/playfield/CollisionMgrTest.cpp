@@ -68,7 +68,14 @@ TEST_F(CollisionMgrTest, SortedListsFindExactlyTheOverlappingPairs) {
     std::vector<PhysObj*> order;
     for (const auto& o : objects) order.push_back(o.Get());
     for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[size_t(random.Next()) % (i + 1)]);
-    for (PhysObj* o : order) mgr.AddObject(o);
+    // A third join later, each while others have moved since the last sort (as a ball fired
+    // between a step's moves and its sort, or a level's object added after one put on its path).
+    const size_t early = order.size() * 2 / 3;
+    std::set<const PhysObj*> registered;
+    for (size_t i = 0; i < early; ++i) {
+        mgr.AddObject(order[i]);
+        registered.insert(order[i]);
+    }
 
     auto overlap = [](const PhysObj* a, const PhysObj* b, bool strict) {
         if (strict) return a->x1 < b->x2 && a->x2 > b->x1 && a->y1 < b->y2 && a->y2 > b->y1;
@@ -84,6 +91,13 @@ TEST_F(CollisionMgrTest, SortedListsFindExactlyTheOverlappingPairs) {
                 if (o->x1 < -50 || o->x2 > 450) o->MoveBy(o->x1 < -50 ? 100.0f : -100.0f, 0);
                 if (o->y1 < -50 || o->y2 > 450) o->MoveBy(0, o->y1 < -50 ? 100.0f : -100.0f);
             }
+        }
+        if (step % 10 == 0 && registered.size() < order.size()) {
+            // A jump past many neighbours first, as an object set straight to a place on its path.
+            PhysObj* jumper = order[size_t(random.Next()) % registered.size()];
+            jumper->MoveBy(jumper->x1 < 200 ? 150.0f : -150.0f, jumper->y1 < 200 ? 120.0f : -120.0f);
+            mgr.AddObject(order[registered.size()]);
+            registered.insert(order[registered.size()]);
         }
         mgr.SortLists();
         const std::vector<CollisionMgr::Pair> pairs = mgr.Pairs();
@@ -109,7 +123,7 @@ TEST_F(CollisionMgrTest, SortedListsFindExactlyTheOverlappingPairs) {
             for (size_t j = 0; j < objects.size(); ++j) {
                 PhysObj* a = objects[i].Get();
                 PhysObj* b = objects[j].Get();
-                if (i == j || !CollisionMgr::Eligible(a, b)) continue;
+                if (i == j || !CollisionMgr::Eligible(a, b) || !registered.count(a) || !registered.count(b)) continue;
                 const CollisionMgr::Pair p = CollisionMgr::Ordered(a, b);
                 if (p.first != a) continue;
                 const bool listed = found.count({a->objectNumber, b->objectNumber}) != 0;
