@@ -155,6 +155,12 @@ ShotAuditOptions BuildAudit(const std::vector<int>& powers) {
     return options;
 }
 
+ShotAuditOptions FullAudit(const std::vector<int>& powers) {
+    ShotAuditOptions options = BuildAudit(powers);
+    options.wholeGames = options.aims;
+    return options;
+}
+
 std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
                        const std::vector<CountedRef<PhysObj>>& base, const ShotAuditOptions& audit,
                        ShotAuditResult* figures) {
@@ -193,6 +199,7 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
     if (!left.empty()) {
         return std::to_string(left.size()) + " pegs no shot reaches, the first " + Describe(*left.front());
     }
+    if (audit.aims == 0) return "";
     const ShotAuditResult result = AuditShots(level, base, audit);
     if (figures) *figures = result;
     return CheckAudit(result);

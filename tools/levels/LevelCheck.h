@@ -15,11 +15,18 @@
 namespace Levels {
 
 // The shot audit of the build: 2000 first shots spread over the launcher's range, one game in ten
-// played to its end, with the powers given (StagePowers). The full form, every game played to its
-// end, is the builder's --audit.
+// played to its end, with the powers given (StagePowers). The full form plays every game to its end
+// (the builder's --audit 2000, and the shipped levels' test).
 constexpr int kAuditAims = 2000;
 constexpr int kBuildWholeGames = 200;
 ShotAuditOptions BuildAudit(const std::vector<int>& powers);
+ShotAuditOptions FullAudit(const std::vector<int>& powers);
+// No shots at all: a level's other checks only (for a run whose bytes the shots do not change).
+inline ShotAuditOptions NoShots() {
+    ShotAuditOptions options;
+    options.aims = 0;
+    return options;
+}
 // The launcher's lanes checked for objects on paths.
 constexpr int kLaneAims = 400;
 

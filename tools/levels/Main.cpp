@@ -11,6 +11,8 @@
 //                                 rest and that last over 10 s, longest shot and processor time. The
 //                                 levels and the sheet are written even when some fail; the run then
 //                                 exits with 1
+//   levels OUTDIR --audit 0       no shots at all: the levels' other checks only (the bytes written
+//                                 are the same; for runs that only compare them)
 //   levels OUTDIR --whole N       with --audit: only N of the games go on to their end, spread among
 //                                 the aims (the others end after their first shot)
 //   levels OUTDIR --seed S        the seed of the audit's aims and deals (printed; 1 by default, as in
@@ -228,13 +230,15 @@ std::string TableRow(const std::string& name, double kept, const Levels::ShotAud
 int main(int argc, char** argv) {
     std::string outDir, sheetPath, tablePath, only;
     int auditAims = 0, wholeGames = -1, jobs = Levels::UsableProcessors();
+    bool noShots = false;
     uint32_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
             if (++i >= argc) return Usage();
             sheetPath = argv[i];
         } else if (std::strcmp(argv[i], "--audit") == 0) {
-            if (++i >= argc || (auditAims = std::atoi(argv[i])) <= 0) return Usage();
+            if (++i >= argc || (auditAims = std::atoi(argv[i])) < 0) return Usage();
+            noShots = auditAims == 0;
         } else if (std::strcmp(argv[i], "--whole") == 0) {
             if (++i >= argc || (wholeGames = std::atoi(argv[i])) < 0) return Usage();
         } else if (std::strcmp(argv[i], "--seed") == 0) {
@@ -267,15 +271,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levels: %s\n", error.c_str());
         return 1;
     }
-    Levels::ShotAuditOptions audit = Levels::BuildAudit({});
+    Levels::ShotAuditOptions audit = noShots ? Levels::NoShots() : Levels::BuildAudit({});
     if (auditAims > 0) {
         audit.aims = auditAims;
         audit.wholeGames = wholeGames;
     }
     audit.seed = seed;
-    std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end, "
-                "each stage's power\n",
-                audit.aims, seed, audit.wholeGames);
+    if (noShots)
+        std::printf("levels: no shot audit (--audit 0), the levels' other checks only\n");
+    else
+        std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end, "
+                    "each stage's power\n",
+                    audit.aims, seed, audit.wholeGames);
     const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
     const std::string baseBytes = Tovi::LevelFile::Write(base);
     try {

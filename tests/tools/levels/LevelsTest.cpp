@@ -83,12 +83,10 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
         Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
             if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
             const Objects level = ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat"));
-            // The content is held to the checks and the build's audit by the normal build: a shot's
-            // course may differ a little under another compiler's float code. The sanitizers run
-            // the checks' code on the small levels and the audit's in the test below.
+            // The shots are the audit's test's, below. The content is held to the layout checks by
+            // the normal build; the sanitizers run their code on the small levels.
             if (ZuboTest::kUnderSanitizers) return Levels::CheckDeal(level);
-            return Levels::CheckDeal(level) +
-                   Levels::CheckLevel(level, base, Levels::BuildAudit(Levels::StagePowers(entries[size_t(i)], powers)));
+            return Levels::CheckDeal(level) + Levels::CheckLevel(level, base, Levels::NoShots());
         });
     // Each level with its likeness.
     std::vector<std::pair<std::string, Levels::Likeness>> likeness;
@@ -275,21 +273,20 @@ TEST_F(LevelsTest, TheBucketCatchesBallsDroppedIntoIt) {
     EXPECT_EQ(caught, drops);
 }
 
-// The build's shot audit at every shipped level as written, fired through the game's board and
-// rules: 2000 first shots spread over the launcher's range, one game in ten played to its end with
+// The shot audit in its full form at every shipped level as written, fired through the game's board
+// and rules: 2000 first shots spread over the launcher's range, every game played to its end with
 // the stage's power (the last stage and the other levels: each power in turn). No shot may reach
 // the rules' stuck timer, sink into a peg or pass one untouched, gain speed while wedged or never
 // end; the bucket catches; at most 15 % of the first shots come to rest and at most 10 % last over
-// 10 s. (The full form, every game played whole, is `levels DIR --audit 2000`; a few levels still
-// fail it, see docs/benchmarks.md.)
-TEST_F(LevelsTest, TheBuildsShotAuditPassesEveryShippedLevel) {
+// 10 s. (The build runs its share, one game in ten played whole; `levels DIR --audit 2000` is this.)
+TEST_F(LevelsTest, TheFullShotAuditPassesEveryShippedLevel) {
     std::string error;
     const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
     ASSERT_EQ(error, "");
     const std::vector<int> powers = Levels::CharacterPowers(error);
     ASSERT_EQ(error, "");
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
-    Levels::ShotAuditOptions options = Levels::BuildAudit({});
+    Levels::ShotAuditOptions options = Levels::FullAudit({});
     // The sanitizers look for faults of the code: a quarter of the levels, with fewer aims.
     if (ZuboTest::kUnderSanitizers) {
         options.aims = 200;

@@ -2,7 +2,8 @@
 # Runs the level builder twice into fresh folders holding the content builder's tables, the first
 # time on three worker processes and the second on one, and expects the same bytes in every file,
 # the thumbnail sheet included: the levels come from fixed seeds, and what each level's checks
-# find does not depend on the workers. Keeps the sheet (every level on one page) in the artifacts
+# find does not depend on the workers. The shots, which change no byte, are left to the build and
+# the shipped levels' audit test (--audit 0). Keeps the sheet (every level on one page) in the artifacts
 # folder for people to look at.
 # Usage: sh levels_twice.sh <path of levels> <content folder> <artifacts folder>
 set -u
@@ -18,7 +19,7 @@ for run in a b; do
     cp "$content/characters/characters.cfg" "$tmp/$run/characters/"
     jobs=3
     [ "$run" = b ] && jobs=1
-    "$levels" "$tmp/$run" --sheet "$tmp/$run.png" --jobs "$jobs" || { echo "FAIL: run $run"; exit 1; }
+    "$levels" "$tmp/$run" --sheet "$tmp/$run.png" --jobs "$jobs" --audit 0 || { echo "FAIL: run $run"; exit 1; }
 done
 count=$(find "$tmp/a/levels" -name '*.dat' | wc -l)
 [ "$count" -gt 55 ] || { echo "FAIL: only $count level files"; exit 1; }
