@@ -115,7 +115,8 @@ std::vector<Sequencer::Note> Sequencer::PadNotes() const {
         }
         for (int c = 0; c < mSong.chordsPerBar; ++c) {
             const int start = bar * spb + c * span;
-            const auto chord = Harmony::Chord(ChordAt(start), mSong.sevenths);
+            const int root = ChordAt(start);
+            const auto chord = Harmony::Chord(root, mSong.sevenths);
             // The inversion that moves least from the last chord and stays
             // near the centre.
             std::vector<int> best;
@@ -141,6 +142,13 @@ std::vector<Sequencer::Note> Sequencer::PadNotes() const {
             for (int v = Variation(*p.section) % 3; v > 0; --v) {
                 std::rotate(best.begin(), best.begin() + 1, best.end());
                 best.back() += 12;
+            }
+            if (RootRubs(root)) {
+                // A major seventh lies a semitone under the root an octave up: every voicing but
+                // the root's own puts the two side by side, a rub held through the chord. Such a
+                // chord leaves its root to the bass; the pad plays the rest of the same voicing.
+                const int rootNote = mHarmony.Note(root);
+                std::erase_if(best, [rootNote](int n) { return (n - rootNote) % 12 == 0; });
             }
             if (mSong.padPattern.empty()) {
                 // Held chords: a note that stays in the next chord is held on (tied), so

@@ -51,8 +51,8 @@ private:
     int Variation(const Song::Section& section, unsigned parts = 0) const;
     // The chord root (a degree) at a step of a section counted from its start.
     int ChordIn(const Song::Section& section, int step) const;
-    // Whether the pad's chord on a root holds a major seventh, a semitone under the root, which a
-    // tune resting on the root would rub against.
+    // Whether the chord on a root holds a major seventh, a semitone under the root: the pad leaves
+    // such a chord's root to the bass, and a tune resting on the root would rub against the seventh.
     bool RootRubs(int chord) const;
     // The note of the chord nearest to a degree for a note of the tune of a length (sixteenths):
     // its root, third or fifth; but a note held for a beat or longer is not the root where that

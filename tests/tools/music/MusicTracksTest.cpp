@@ -240,6 +240,35 @@ TEST_P(MusicTracks, TheTuneHoldsNoNoteASemitoneFromThePad) {
     std::printf("%s: %d of %d beats of the tune a semitone from the pad\n", song().file.c_str(), rubbing, held);
 }
 
+// No chord the pad strikes or changes to sounds two of its notes a semitone apart: a minor second, or
+// the same an octave wider (a minor ninth), rubs for as long as the chord is held. A major seventh
+// (the seventh over the root) is the chord's own colour and stays.
+TEST_P(MusicTracks, ThePadSoundsNoTwoNotesASemitoneApart) {
+    const auto pad = Tovi::Music::Sequencer(song()).PadNotes();
+    std::vector<int> onsets;
+    for (const auto& n : pad) onsets.push_back(n.step);
+    std::sort(onsets.begin(), onsets.end());
+    onsets.erase(std::unique(onsets.begin(), onsets.end()), onsets.end());
+    int rubbing = 0;
+    for (int onset : onsets) {
+        std::vector<int> sounding;
+        for (const auto& p : pad)
+            if (p.step <= onset && onset < p.step + p.length) sounding.push_back(p.pitch);
+        std::sort(sounding.begin(), sounding.end());
+        bool rubs = false;
+        for (size_t i = 0; i < sounding.size() && !rubs; ++i)
+            for (size_t j = i + 1; j < sounding.size() && !rubs; ++j) {
+                if ((sounding[j] - sounding[i]) % 12 != 1) continue;
+                rubs = true;
+                ADD_FAILURE() << "the pad holds " << sounding[i] << " under " << sounding[j] << " at step "
+                              << onset;
+            }
+        rubbing += rubs;
+    }
+    std::printf("%s: %d of %zu chord onsets of the pad hold two notes a semitone apart\n",
+                song().file.c_str(), rubbing, onsets.size());
+}
+
 // The bass is round: a held note keeps next to none of its power over 2 kHz (an unfiltered
 // square wave mixed in buzzes there, a hundred times more).
 TEST_P(MusicTracks, TheBassHoldsItsNotesWithoutABuzz) {
