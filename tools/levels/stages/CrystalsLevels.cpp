@@ -181,7 +181,7 @@ Deal PrismHall(LevelBuilder& b) {
         b.Peg(x, 100 + h + 30);
     }
     // The slab drifting across the floor of the hall under the prism.
-    DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 272, 480, {70, 240, 400, true});
+    DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 282, 470, {60, 240, 400, true});
     return Any(51);
 }
 
