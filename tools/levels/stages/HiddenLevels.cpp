@@ -94,13 +94,13 @@ Deal Quandor(LevelBuilder& b) {
         else
             b.Bar(p.x, p.y, q.x, q.y, 10);
     };
-    constexpr float kFloorGap = 20;
+    constexpr float kFloorGap = 30;
     for (int r = 0; r <= kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const int cell = r * kCols + c;
             const bool outer = r == 0 || r == kRows;
             if (r == 0 && c == 3) continue;
-            if (r == kRows && (c == 0 || c == kCols - 1 || c == 3)) continue;
+            if (r == kRows && (c == 0 || c == 1 || c == 3 || c == kCols - 2 || c == kCols - 1)) continue;
             if (!outer && down[size_t(cell - kCols)]) continue;
             // Positive: the right end lies lower.
             float tilt = r % 2 ? -8.0f : 8.0f;
@@ -242,7 +242,7 @@ Deal Horvicmallet(LevelBuilder& b) {
     b.Block({{0, -26}, {14, 12}, {-14, 12}}, kChrome, nullptr, cx, cy + 4);
     // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks.
     for (float side : {-1.0f, 1.0f}) {
-        b.Block(BandOutline(44, 12, 270 - side * 22 - 28, 270 - side * 22 + 28), kMoustache, nullptr,
+        b.Block(BandOutline(44, 12, 270 - side * 40 - 28, 270 - side * 40 + 28), kMoustache, nullptr,
                 cx + side * 52, cy - 8);
         b.Brick(cx + side * 104, cy + 14, 20, side < 0 ? 150 : 30, 80, 10);
     }
