@@ -180,7 +180,8 @@ Deal PrismHall(LevelBuilder& b) {
         b.Block(Turned(ShardOutline(22, h, 14), 180), kCrystal, nullptr, x, 100 + h / 2 + 4);
         b.Peg(x, 100 + h + 30);
     }
-    // The slab drifting across the floor of the hall under the prism.
+    // The slab drifting across the floor of the hall under the prism, its left end clear of the
+    // crystal pillar.
     DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 282, 470, {60, 240, 400, true});
     return Any(51);
 }

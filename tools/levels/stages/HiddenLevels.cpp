@@ -80,10 +80,12 @@ Deal Quandor(LevelBuilder& b) {
     // way out well before the rules would take it for stuck.
     for (int k = 0; k < 12; ++k) right[size_t(b.Pick(kCols * kRows))] = true;
     // The walls: horizontal ones tilted a little, so that nothing rests on them. The outer ones
-    // are stone; the way in is the top of the middle cell, the way out the bottom of the corners.
+    // are stone; the way in is the top of the middle cell, the ways out the bottom of the middle
+    // cell and of the two cells in each corner, so that a ball lost in the maze's lower rows finds
+    // one before the rules' shot timer runs out.
     // The roof's tilt turns from one wall to the next, so that a ball on it falls in at a joint;
     // every floor under it leans one way across its row (the bottom's towards the nearest way
-    // out) and stops short at its lower end by more than the ball is wide, so that a ball rolls
+    // out) and stops short at its lower end by over twice the ball's width, so that a ball rolls
     // off and falls through, never rocking in a dip or a corner where two walls meet.
     auto wall = [&](Vector2 p, Vector2 q, bool stone, float lowGap = 0) {
         const Vector2 d = (q - p) * (1.0f / (q - p).Length());
@@ -240,7 +242,9 @@ Deal Horvicmallet(LevelBuilder& b) {
     LinePegs(b, cx + 100, cy - 10, cx + 118, cy + 60, 3);
     // His nose.
     b.Block({{0, -26}, {14, 12}, {-14, 12}}, kChrome, nullptr, cx, cy + 4);
-    // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks.
+    // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks. Each
+    // wing leans so that its inner end is its lowest point: a ball in it rolls off there, never
+    // rocking in the wing's bowl.
     for (float side : {-1.0f, 1.0f}) {
         b.Block(BandOutline(44, 12, 270 - side * 40 - 28, 270 - side * 40 + 28), kMoustache, nullptr,
                 cx + side * 52, cy - 8);
