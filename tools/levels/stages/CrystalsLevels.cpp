@@ -81,7 +81,7 @@ Deal Glimmer(LevelBuilder& b) {
 // rind opens at its mouth (facing the given direction) and cracks at its bottom to let the ball
 // drain. A power peg in the lining where the power pays.
 void Geode(LevelBuilder& b, float x, float y, float mouth, bool power) {
-    constexpr float kRind = 78, kMouth = 24, kCrack = 12;
+    constexpr float kRind = 78, kMouth = 24, kCrack = 16;
     // The rind of rock, broken open at its mouth and cracked at its bottom.
     b.Block(BandOutline(kRind, 14, mouth + kMouth, 270 - kCrack), kRock, nullptr, x, y);
     b.Block(BandOutline(kRind, 14, 270 + kCrack, mouth + 360 - kMouth), kRock, nullptr, x, y);
@@ -180,8 +180,9 @@ Deal PrismHall(LevelBuilder& b) {
         b.Block(Turned(ShardOutline(22, h, 14), 180), kCrystal, nullptr, x, 100 + h / 2 + 4);
         b.Peg(x, 100 + h + 30);
     }
-    // The slab drifting across the floor of the hall under the prism.
-    DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 272, 480, {70, 240, 400, true});
+    // The slab drifting across the floor of the hall under the prism, its left end clear of the
+    // crystal pillar.
+    DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 282, 470, {60, 240, 400, true});
     return Any(51);
 }
 

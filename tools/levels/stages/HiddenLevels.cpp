@@ -80,10 +80,12 @@ Deal Quandor(LevelBuilder& b) {
     // way out well before the rules would take it for stuck.
     for (int k = 0; k < 12; ++k) right[size_t(b.Pick(kCols * kRows))] = true;
     // The walls: horizontal ones tilted a little, so that nothing rests on them. The outer ones
-    // are stone; the way in is the top of the middle cell, the way out the bottom of the corners.
+    // are stone; the way in is the top of the middle cell, the ways out the bottom of the middle
+    // cell and of the two cells in each corner, so that a ball lost in the maze's lower rows finds
+    // one before the rules' shot timer runs out.
     // The roof's tilt turns from one wall to the next, so that a ball on it falls in at a joint;
     // every floor under it leans one way across its row (the bottom's towards the nearest way
-    // out) and stops short at its lower end by more than the ball is wide, so that a ball rolls
+    // out) and stops short at its lower end by over twice the ball's width, so that a ball rolls
     // off and falls through, never rocking in a dip or a corner where two walls meet.
     auto wall = [&](Vector2 p, Vector2 q, bool stone, float lowGap = 0) {
         const Vector2 d = (q - p) * (1.0f / (q - p).Length());
@@ -94,13 +96,13 @@ Deal Quandor(LevelBuilder& b) {
         else
             b.Bar(p.x, p.y, q.x, q.y, 10);
     };
-    constexpr float kFloorGap = 20;
+    constexpr float kFloorGap = 30;
     for (int r = 0; r <= kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const int cell = r * kCols + c;
             const bool outer = r == 0 || r == kRows;
             if (r == 0 && c == 3) continue;
-            if (r == kRows && (c == 0 || c == kCols - 1 || c == 3)) continue;
+            if (r == kRows && (c == 0 || c == 1 || c == 3 || c == kCols - 2 || c == kCols - 1)) continue;
             if (!outer && down[size_t(cell - kCols)]) continue;
             // Positive: the right end lies lower.
             float tilt = r % 2 ? -8.0f : 8.0f;
@@ -240,9 +242,11 @@ Deal Horvicmallet(LevelBuilder& b) {
     LinePegs(b, cx + 100, cy - 10, cx + 118, cy + 60, 3);
     // His nose.
     b.Block({{0, -26}, {14, 12}, {-14, 12}}, kChrome, nullptr, cx, cy + 4);
-    // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks.
+    // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks. Each
+    // wing leans so that its inner end is its lowest point: a ball in it rolls off there, never
+    // rocking in the wing's bowl.
     for (float side : {-1.0f, 1.0f}) {
-        b.Block(BandOutline(44, 12, 270 - side * 22 - 28, 270 - side * 22 + 28), kMoustache, nullptr,
+        b.Block(BandOutline(44, 12, 270 - side * 40 - 28, 270 - side * 40 + 28), kMoustache, nullptr,
                 cx + side * 52, cy - 8);
         b.Brick(cx + side * 104, cy + 14, 20, side < 0 ? 150 : 30, 80, 10);
     }

@@ -164,8 +164,8 @@ Deal CraterRim(LevelBuilder& b) {
     }
     // Lava spattered round the rim, and pools of it on the slopes below.
     ArcPegs(b, kMidX, cy, 100, 200, 340, 5);
-    ArcPegs(b, kMidX, cy, 174, 10, 60, 3);
-    ArcPegs(b, kMidX, cy, 174, 120, 170, 3);
+    ArcPegs(b, kMidX, cy, 190, 5, 50, 3);
+    ArcPegs(b, kMidX, cy, 190, 130, 175, 3);
     ArcPegs(b, kMidX, cy, 150, 205, 335, 7);
     for (float side : {-1.0f, 1.0f}) {
         GridPegs(b, kMidX + side * 240 - 40, 150, 3, 2, 40, 36, true);
