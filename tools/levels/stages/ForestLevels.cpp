@@ -128,7 +128,7 @@ Deal MossyPath(LevelBuilder& b) {
     for (int i = 0; i <= 12; ++i) {
         const float t = float(i) / 12;
         const float x = 30 + 570 * t;
-        path.emplace_back(x, 178 + 290 * t + 12 * std::sin(t * 3 * float(M_PI)));
+        path.emplace_back(x, 178 + 290 * t + 14 * std::sin(t * 3 * float(M_PI)));
     }
     size_t mark = Mark(b);
     BarTrail(b, path, 14, 5);
