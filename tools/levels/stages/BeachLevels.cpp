@@ -98,13 +98,15 @@ Deal TidePools(LevelBuilder& b) {
 Deal Seashells(LevelBuilder& b) {
     // A nautilus: its wall of short curved bricks winds out from the heart, pegs mark its
     // chambers, and its heart turns inside the coil.
-    const float nx = 235, ny = 300;
+    // The innermost coil stands a ball's width and more clear of the heart's pegs: closer, the
+    // heart pressed a ball against it and held it there.
+    const float nx = 235, ny = 300, inner = 42;
     for (float a = 0; a <= 630; a += 30) {
-        const float r = 30 + a / 360 * 50;
+        const float r = inner + a / 360 * 50;
         // No brick at the bottom of a coil, where a ball would rock: it drops out there.
         if (int(a) % 360 != 270) b.Brick(nx, ny, r, a, 30 - kCloseBrickGap / r / kDeg, 14);
         if (a >= 300 && int(a) % 60 == 0) {
-            const float m = (a - 180) * kDeg, rm = 30 + (a - 180) / 360 * 50 + 38;
+            const float m = (a - 180) * kDeg, rm = inner + (a - 180) / 360 * 50 + 38;
             b.Peg(nx + rm * std::cos(m), ny - rm * std::sin(m));
         }
     }

@@ -122,12 +122,13 @@ void Mushroom(LevelBuilder& b, float x, float ground, float size, bool orange = 
 
 Deal MossyPath(LevelBuilder& b) {
     // The path winds down from the top left to the bottom right, never level, so that a ball on it
-    // rolls all the way.
+    // rolls all the way; its bends are shallow, so that no stretch is nearly flat and the ball
+    // rolls on briskly rather than creeping.
     std::vector<Vector2> path;
     for (int i = 0; i <= 12; ++i) {
         const float t = float(i) / 12;
         const float x = 30 + 570 * t;
-        path.emplace_back(x, 178 + 290 * t + 24 * std::sin(t * 3 * float(M_PI)));
+        path.emplace_back(x, 178 + 290 * t + 14 * std::sin(t * 3 * float(M_PI)));
     }
     size_t mark = Mark(b);
     BarTrail(b, path, 14, 5);

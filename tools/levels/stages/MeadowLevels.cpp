@@ -99,10 +99,10 @@ Deal DaisyChain(LevelBuilder& b) {
     ChainLink(b, d3, {612, 500}, 14);
     ChainLink(b, d2, {300, 520}, 10);
     // The leaves are orange on every try: the level's goal is the first to speak of orange
-    // bricks.
+    // bricks. The two under the chain's sags lean off it, so that neither is a cup a ball rocks in.
     const size_t leaves = Mark(b);
-    Leaf(b, {200, 300}, 250);
-    Leaf(b, {440, 320}, 290);
+    Leaf(b, {200, 300}, 215);
+    Leaf(b, {440, 320}, 325);
     Leaf(b, {95, 340}, 0);
     Leaf(b, {560, 360}, 180);
     Leaf(b, {345, 440}, 200);

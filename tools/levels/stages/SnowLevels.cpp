@@ -38,10 +38,12 @@ void Snowflake(LevelBuilder& b, float x, float y, float size, int period) {
         for (int arm = 0; arm < 6; ++arm) flake.Spoke(22, size + 10, 90 + 60 * float(arm), 8);
         return;
     }
-    flake.Peg(0, 0);
+    // The middle is open too, the arms' inner ends wide apart: a ball that falls in drops through,
+    // never lodged in a corner between two arms (or between the arms and a middle peg) and carried
+    // round with them.
     for (int arm = 0; arm < 6; ++arm) {
         const float a = 90 + 60 * float(arm);
-        flake.Spoke(0.25f * size, 0.74f * size, a, 12);
+        flake.Spoke(0.35f * size, 0.74f * size, a, 12);
         flake.Peg(size, a);
         flake.Peg(0.6f * size, a + 30);
     }
@@ -51,8 +53,14 @@ Deal FirstFrost(LevelBuilder& b) {
     // The globe: a shell of glass bricks open underneath, on a stand.
     CloseBrickArc(b, kMidX, 300, 128, -40, 220, 9, 16);
     Snowflake(b, kMidX, 300, 96, -3000);
-    b.Brick(kMidX, 900, 440, 90, 24, 18);
-    b.Brick(kMidX, 900, 410, 90, 20, 14);
+    // The stand's two layers lie close, with no slot between them for a ball to run into. Both
+    // part at the crest, where a rounded top is flattest, the lower the wider: a ball slowed there
+    // drops through (also once the upper layer is cleared), where on a whole top it crept over the
+    // crest until the stuck timer took it.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Brick(kMidX, 640, 180, 90 + side * 13, 14, 22);
+        b.Brick(kMidX, 640, 160, 90 + side * 13.5f, 9, 14);
+    }
     // Snow falling round it, and two young firs beside the stand.
     for (float side : {-1.0f, 1.0f}) {
         for (int i = 0; i < 9; ++i) {
