@@ -264,7 +264,13 @@ Deal Keystone(LevelBuilder& b) {
             b.Block(BandOutline(140, 28, a - 9, a + 9), kStone, nullptr, cx, cy);
     }
     // The piers it stands on, and what is left of the pediment over it, sheltering the keystone.
-    for (float side : {-1.0f, 1.0f}) b.Block(SlabOutline(30, 60), kStone, nullptr, cx + side * 154, 468);
+    // The piers' tops fall inwards, worn: a ball that slips in under an arch's foot rolls on in
+    // rather than creeping along a flat ledge.
+    for (float side : {-1.0f, 1.0f}) {
+        const float inner = -28, outer = -30;
+        b.Block({{-15, side < 0 ? outer : inner}, {15, side < 0 ? inner : outer}, {15, 30}, {-15, 30}}, kStone,
+                nullptr, cx + side * 154, 468);
+    }
     b.Block({{-62, 10}, {0, -20}, {62, 10}}, kStone, nullptr, cx, 217);
     // Under the arch the oranges it keeps: a ring of pegs turning round one, orange on every try
     // (the level is the keystone that holds them), pegs along the arch's underside; a slab
