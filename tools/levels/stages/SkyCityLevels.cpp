@@ -51,12 +51,12 @@ Deal CloudGate(LevelBuilder& b) {
     }
     // The gate's arch, a cloud on its crown.
     CloseBrickArc(b, kMidX, 340, 150, 18, 162, 7, 16);
-    // The well under the arch carries the ball up over the left tower.
+    // The well under the arch carries the ball up over the left tower. No pegs cup it: they sent
+    // balls from the tower back into it, round and round until the stuck timer took them.
     b.Teleport(kMidX, 450, 135, 130, kWellSize, kVioletWell, kVioletRim);
-    ArcPegs(b, kMidX, 450, 70, 200, 340, 4);
     GridPegs(b, 265, 240, 3, 2, 60, 50, true);
     b.PowerPeg(kMidX, 370);
-    return Any(49);
+    return Any(45);
 }
 
 Deal SkyBridges(LevelBuilder& b) {
