@@ -289,8 +289,11 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             auto peg = rules.orangePegs.begin();
             std::advance(peg, aimDraws.Next() % int32_t(rules.orangePegs.size()));
             const Tovi::PointF centre = (*peg)->Centre();
-            game->host.pointer = Tovi::Point(int(centre.mX + (2 * share() - 1) * kAimSpread) + board.field.mX,
-                                             int(centre.mY + (2 * share() - 1) * kAimSpread) + board.field.mY);
+            // One draw a statement: the order of a call's arguments is the compiler's to choose.
+            const float across = 2 * share() - 1;
+            const float down = 2 * share() - 1;
+            game->host.pointer = Tovi::Point(int(centre.mX + across * kAimSpread) + board.field.mX,
+                                             int(centre.mY + down * kAimSpread) + board.field.mY);
             rules.AimAtMouse(false);
             return rules.aimAngle;
         };
