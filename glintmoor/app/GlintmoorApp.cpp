@@ -516,6 +516,11 @@ void GlintmoorApp::ResetPlayerProgress() {
     if (mCurrentPlayer) mCurrentPlayer->ResetProgress();
 }
 
+void GlintmoorApp::LoadSongs() {
+    if (!mMusicInterface) return;
+    for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
+}
+
 void GlintmoorApp::SetCurrentLevel(int stage, int level) {
     mCurrentStage = stage;
     mCurrentLevel = level;
@@ -685,9 +690,7 @@ void GlintmoorApp::Init() {
         if (!mResourceManager->LoadGroup(group) || !ExtractResourcesByName(*mResourceManager, group))
             ShowResourceError(true);
     }
-    if (mMusicInterface) {
-        for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
-    }
+    LoadSongs();
     PlayMusic(1, true);
     UseGameCursors();
     LoadDataFiles();

@@ -77,6 +77,8 @@ public:
     // fatal error: its message is shown and the program ends non-zero.
     void Init() override;
     void LoadingThreadBody() override;
+    // Loads every song of the game into the music interface by its track (0: the fever's tune).
+    void LoadSongs();
     // The furthest stage and level reached: the larger pair of the stored and the current one.
     // The current player's name too.
     void LoadSettings() override;
