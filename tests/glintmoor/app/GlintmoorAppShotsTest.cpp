@@ -1006,7 +1006,7 @@ TEST_F(HeardShots, WholeGamesOnEveryShippedLevelNeedAtMost3DbOfTheLimiter) {
     const std::vector<std::string> results =
         Levels::RunOnWorkers(int(entries.size()), std::min(Levels::UsableProcessors(), kWorkers), [&](int i) {
             Heard heard;
-            if (!ZuboTest::InSanitizerShare(size_t(i), 8)) return heard.Text();
+            if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return heard.Text();
             LoadSongs();
             const std::vector<int> own = Levels::StagePowers(entries[size_t(i)], powers);
             for (int game = 0; game < kGames && heard.error.empty(); ++game) {
