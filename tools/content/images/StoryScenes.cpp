@@ -77,7 +77,8 @@ cairo_surface_t* PaintStoryScene(int stage) {
     Rng rng(4200 + uint32_t(stage));
     for (int i = 0; i < 14; ++i) {
         const double x = rng.Range(30, kW - 30), y = rng.Range(70, 420);
-        Sparkle(cr, x, y, rng.Range(4, 9), Palette::kWhite, rng.Range(0.4, 0.8));
+        const double size = rng.Range(4, 9), alpha = rng.Range(0.4, 0.8);
+        Sparkle(cr, x, y, size, Palette::kWhite, alpha);
     }
     cairo_destroy(cr);
     return surface;

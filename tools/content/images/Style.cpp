@@ -768,7 +768,8 @@ void Stars(cairo_t* cr, double x, double y, double w, double h, int count, uint3
         const double fade = 1 - (sy - y) / h;  // fewer towards the horizon
         const double r = rng.Range(0.4, 1.3);
         cairo_arc(cr, sx, sy, r, 0, 2 * kPi);
-        SetColor(cr, Mix(Palette::kWhite, Hex(0xbfe0ff), rng.Next()), rng.Range(0.3, 0.9) * fade);
+        const double tint = rng.Next(), alpha = rng.Range(0.3, 0.9) * fade;
+        SetColor(cr, Mix(Palette::kWhite, Hex(0xbfe0ff), tint), alpha);
         cairo_fill(cr);
         if (r > 1.15) Sparkle(cr, sx, sy, r * 4, Palette::kWhite, 0.5 * fade);
     }
