@@ -710,7 +710,7 @@ void GlintmoorApp::Init() {
     if (!Platform::Files::IsDirectory(content.string())) {
         FatalErrorNarrow("The game's content folder was not found: " + content.string() +
                          " (set ZUBO_CONTENT_DIR to the folder that holds properties/resources.xml)");
-        Exit(kExitFatal);
+        ExitFromStartup(kExitFatal);
     }
     if (!mResourceManager->LoadManifest(kManifest)) ShowResourceError(true);
     {
