@@ -39,7 +39,7 @@ int ContinueDialog::WidthForChoices() {
     for (GlintButton* choice : {mContinueButton, mRestartButton}) {
         Font* font = choice->GetLabelFont();
         // The letters' outline and shadow reach a little past the measured text.
-        if (font) half = std::max(half, font->MeasureText(choice->mLabel) + choice->mHeight + M(8));
+        if (font) half = std::max(half, font->MeasureText(choice->mLabel) + choice->mHeight + M(4));
     }
     return 2 * half + mTextInsets.mLeft + mTextInsets.mRight + mBoxInsets.mLeft + mBoxInsets.mRight +
            2 * mButtonSideMargin + mButtonGap;

@@ -130,7 +130,7 @@ void ToviApp::Init() {
     // A command line that ends the run (a mistyped option, "-version") ends it before the run's
     // log begins.
     mMainThread = std::this_thread::get_id();
-    if (!mCommandLineRead) ReadCommandLine();
+    if (!mQuit && !mCommandLineRead) ReadCommandLine();
     Platform::Log::Write("Product: " + mProductName + "\r\n");
     Platform::Log::Write("BuildNum: " + std::to_string(mBuildNum) + "\r\n");
     Platform::Log::Write("BuildDate: " + mBuildDate + "\r\n");

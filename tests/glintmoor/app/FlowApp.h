@@ -62,6 +62,10 @@ public:
         ASSERT_NE(mMainWindow, nullptr);
         LoadingThreadBody();
         mLoadingFinished = true;
+        // A case before in the same player's folder left its player's file without a list of
+        // players (each start makes its player anew): what the start tells of that is no part of
+        // the paths under test.
+        mPlayerNotices.clear();
         mCurrentPlayer = mProfileMgr.CreateProfile("Wren");
         ASSERT_NE(mCurrentPlayer, nullptr);
     }

@@ -12,6 +12,7 @@
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/playfield/LevelInfo.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/StageInfo.h"
 #include "glintmoor/screens/AdventureScreen.h"
@@ -31,6 +32,15 @@ const std::string kNoLevel("PK\x03\x04\x14\0\0\0\x08\0", 10);
 
 class GlintmoorAppLoadError : public ZuboTest::BuiltGameFixture {
 protected:
+    // The play field's program-wide values (the base level refused among them) start afresh.
+    void SetUp() override {
+        BuiltGameFixture::SetUp();
+        GetPlayFieldState().Reset();
+    }
+    void TearDown() override {
+        GetPlayFieldState().Reset();
+        BuiltGameFixture::TearDown();
+    }
     // The "Load Error" message come to rest, answered with its OK (Enter), and the screens settled.
     static void AnswerLoadError(FlowApp& app) {
         GlintDialog* error = app.AtRest(GlintmoorApp::kLoadErrorDialog);

@@ -604,8 +604,8 @@ TEST_F(GlintmoorAppPlayerFiles, ADamagedOrNewerLevelIsALoadErrorThatSaysWhich) {
 }
 
 // A level whose file in the player's levels folder cannot be read (a FIFO, a device, a folder, a
-// socket, a file larger than levels are) says why in the game's load error; the game goes on with
-// the board reset, and the next level that can be read plays.
+// socket, a file larger than levels are) says why in the game's load error; the game goes on, back
+// where the level was chosen, and the next level that can be read plays.
 TEST_F(GlintmoorAppPlayerFiles, ALevelThatCannotBeReadSaysWhy) {
     PlayerFilesApp app;
     app.Init();
@@ -626,8 +626,10 @@ TEST_F(GlintmoorAppPlayerFiles, ALevelThatCannotBeReadSaysWhy) {
         EXPECT_TRUE(app.mBoard->objects.empty());
         app.OnDialogButtonRelease(GlintmoorApp::kLoadErrorDialog, Dialog::kYesButton);
         app.Run(100);
+        EXPECT_EQ(app.mBoard, nullptr);
         std::filesystem::remove_all(path);
-        app.mBoard->StartLevel();
+        app.ShowBoard(true);
+        ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.GetDialog(GlintmoorApp::kLoadErrorDialog), nullptr);
         EXPECT_FALSE(app.mBoard->objects.empty());
         app.AbandonBoardGame();
