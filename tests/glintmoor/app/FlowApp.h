@@ -63,9 +63,10 @@ public:
         LoadingThreadBody();
         mLoadingFinished = true;
         // A case before in the same player's folder left its player's file without a list of
-        // players (each start makes its player anew): what the start tells of that is no part of
-        // the paths under test.
+        // players (each start makes its player anew): what the start tells of that, and the player
+        // it listed again from the files, are no part of the paths under test.
         mPlayerNotices.clear();
+        if (mProfileMgr.Find("Wren")) mProfileMgr.Reset();
         mCurrentPlayer = mProfileMgr.CreateProfile("Wren");
         ASSERT_NE(mCurrentPlayer, nullptr);
     }
