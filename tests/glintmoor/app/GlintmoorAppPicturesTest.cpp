@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,68 @@ TEST_F(GlintmoorAppPictures, AStoryPageIsASceneOfItsStage) {
         EXPECT_EQ(same, count);
         EXPECT_LT(likeOther, count / 2);
         Keep(page, "painted_story_stage" + std::to_string(stage));
+    }
+}
+
+// The page that crowns the adventure, the last stage's, is painted as stage ten's before it: a scene
+// of its stage behind the title and the words, its two speakers standing in it, and each speech
+// opening with its speaker's name.
+TEST_F(GlintmoorAppPictures, TheLastStagesStoryPageIsPaintedAsTheTenthsIs) {
+    const auto luma = [](uint32_t c) { return int(((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10; };
+    struct Page {
+        int adventureStage;  // at its first level: the page of the stage before (the last after the adventure)
+        int index;
+    };
+    for (const Page& p : {Page{10, 9}, Page{0, 10}}) {
+        SCOPED_TRACE(p.index);
+        FlowApp app;
+        app.Start();
+        app.mCurrentPlayer->mAdventureStage = p.adventureStage;
+        app.mCurrentPlayer->mAdventureLevel = 0;
+        app.ShowStoryScreen();
+        app.Updates(ZuboTest::kSlideUpdates);
+        StoryScreen* story = app.mStoryScreen;
+        ASSERT_NE(story, nullptr);
+        ASSERT_EQ(story->mStageIndex, p.index);
+        ASSERT_FALSE(story->mClosingPage);
+        ASSERT_NE(story->mStory, nullptr);
+        app.Click(400, 300);  // every word shown
+        app.Updates(ZuboTest::kSlideUpdates * 3);
+        MemoryImage& page = Painted(app);
+        Keep(page, "painted_story_stage" + std::to_string(p.index + 1));
+        const std::unique_ptr<MemoryImage> scene = ContentPicture(app, StoryPage::kScenePrefix + std::to_string(p.index + 1));
+        ASSERT_NE(scene, nullptr) << "no scene of its own";
+        int same = 0, count = 0;
+        for (int y = 430; y < 500; y += 5)
+            for (int x = 250; x < 550; x += 5) {
+                ++count;
+                same += At(page, x, y) == At(*scene, x, y);
+            }
+        EXPECT_EQ(same, count) << "the scene is not what the page shows";
+        // Each speaker a figure in the scene: dark outlines and bright highlights about its place.
+        for (int at = 0; at < 2; ++at) {
+            int darkest = 255, lightest = 0;
+            const int r = StoryPage::kSpeakerRadius;
+            for (int y = StoryPage::kSpeakerY[at] - r; y <= StoryPage::kSpeakerY[at] + r; y += 2)
+                for (int x = StoryPage::kSpeakerX[at] - r; x <= StoryPage::kSpeakerX[at] + r; x += 2) {
+                    const int l = luma(At(page, x, y));
+                    darkest = std::min(darkest, l);
+                    lightest = std::max(lightest, l);
+                }
+            EXPECT_GE(lightest - darkest, 150) << "no speaker standing at place " << at;
+        }
+        // "Name: words": a name of letters and spaces before a colon opens each speech.
+        for (const std::vector<std::string>& text : story->mStory->mStoryTexts) {
+            ASSERT_FALSE(text.empty());
+            const std::string& first = text.front();
+            const size_t colon = first.find(':');
+            ASSERT_NE(colon, std::string::npos) << "no speaker named: " << first;
+            EXPECT_GT(colon, 0u);
+            EXPECT_LE(colon, 20u) << first;
+            EXPECT_TRUE(std::all_of(first.begin(), first.begin() + long(colon),
+                                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ' '; }))
+                << first;
+        }
     }
 }
 
