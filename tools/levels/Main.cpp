@@ -42,15 +42,18 @@
 #include <cstring>
 #include <cstdlib>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/content/ImageFile.h"
 #include "tools/levels/BaseLevel.h"
+#include "tools/levels/BonusWell.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelRecipes.h"
 #include "tools/levels/LevelSet.h"
@@ -156,6 +159,19 @@ struct Made {
     std::string bytes;
     std::vector<CountedRef<PhysObj>> objects;
 };
+
+// The wells of the levels' own bonus holes, one picture for each size among them.
+void WriteBonusWellImages(const std::string& outDir, const std::vector<Made>& levels) {
+    std::set<std::string> written;
+    for (const Made& level : levels)
+        for (const auto& object : level.objects) {
+            const auto* hole = dynamic_cast<const Tovi::Hole*>(object.Get());
+            if (!hole || hole->id != Tovi::Hole::kLevelBonusId || !written.insert(hole->imageName).second) continue;
+            cairo_surface_t* well = Levels::PaintBonusWell(hole->width, hole->height);
+            Content::WritePng(outDir + "/images/levels/" + hole->imageName + ".png", Content::UnpremultipliedPixels(well));
+            cairo_surface_destroy(well);
+        }
+}
 
 // Fails when two levels share more than the limit of their objects, naming each such pair; says
 // which two share the most either way.
@@ -356,7 +372,7 @@ int main(int argc, char** argv) {
         // A level that fails stops the build before any level is written; an audit run on a copy of
         // the content writes them all and the sheet, to look at, and fails at the end.
         if (!fine && auditAims == 0) return 1;
-        Levels::LevelSheet sheet(int(entries.size()));
+        Levels::LevelSheet sheet(int(entries.size()), outDir);
         for (size_t i = 0; i < levels.size(); ++i) {
             const Levels::LevelEntry& entry = entries[i];
             Content::WriteBytes(outDir + "/levels/" + entry.name + ".dat", levels[i].bytes);
@@ -378,6 +394,7 @@ int main(int argc, char** argv) {
         }
         WriteBumperImage(outDir);
         WriteBonusHoleImage(outDir);
+        WriteBonusWellImages(outDir, levels);
         // Written last: the base level stands for the whole set in the build.
         Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
         if (!fine) {

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+#include "tools/levels/OvalPath.h"
+
 namespace Content::Style {
 
 namespace {
@@ -189,12 +191,7 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 }
 
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    Levels::OvalPath(cr, cx, cy, rx, ry);
 }
 
 void FillStroke(cairo_t* cr, Rgb fill, Rgb line, double width) {
