@@ -621,6 +621,36 @@ TEST_F(LevelsTest, TheShotAuditLimitsTheFirstShotsThatRestOrRunLong) {
     }
 }
 
+// A teleport whose way out drops the ball back into it, in a ring of bricks with an orange beside
+// it: no first shot gets in, but once shots have broken the ring, a later shot of a game aimed at
+// the orange falls in and goes round until the rules' stuck timer takes it. The audit counts it,
+// and the level fails.
+TEST_F(LevelsTest, TheShotAuditFailsALevelWhoseLaterShotsReachTheStuckTimer) {
+    const Objects base = Levels::MakeBaseLevel();
+    LevelBuilder builder(1);
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(builder.Peg(40 + 34.0f * float(i % 17), 220 + 50.0f * float(i / 17)));
+    const float cx = 325, cy = 410;
+    for (int k = 0; k < 6; ++k) ASSERT_TRUE(builder.Brick(cx, cy, 62, 30.0f + 60.0f * float(k), 55)) << k;
+    ASSERT_TRUE(builder.Teleport(cx, cy + 28, cx, cy - 22, 30, 0x202040, 0xA0A0FF));
+    ASSERT_TRUE(builder.Peg(cx + 36, cy - 8));
+    Objects level = builder.Objects();
+    level.back()->pegInfo->variable = false;
+    level.back()->SetPegType(PegInfo::kGoal);
+
+    Levels::ShotAuditOptions firstOnly;
+    firstOnly.aims = 10;
+    const Levels::ShotAuditResult first = Levels::AuditShots(level, base, firstOnly);
+    EXPECT_EQ(first.timerEnded, 0) << "a first shot gets into the ring";
+    Levels::ShotAuditOptions whole = firstOnly;
+    whole.wholeGames = whole.aims;
+    const Levels::ShotAuditResult r = Levels::AuditShots(level, base, whole);
+    EXPECT_GT(r.timerEnded, 0);
+    EXPECT_GT(r.timerShot, 1);
+    const std::string problem = Levels::CheckAudit(r);
+    EXPECT_NE(problem.find("run until the rules' stuck timer takes the ball"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(", shot " + std::to_string(r.timerShot) + " of its game"), std::string::npos) << problem;
+}
+
 // A row of pegs in the open, which passes every check, and what each fault does to it.
 TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
     const Objects base = Levels::MakeBaseLevel();
