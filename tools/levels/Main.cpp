@@ -313,9 +313,7 @@ int main(int argc, char** argv) {
             Tovi::LevelFile::Read(baseBytes, ownBase);
             Levels::ShotAuditOptions options = audit;
             options.powers = Levels::StagePowers(entry, characterPowers);
-            std::string problem = Levels::CheckDeal(level);
-            const std::string checked = Levels::CheckLevel(level, ownBase, options, &figures);
-            if (!checked.empty()) problem += (problem.empty() ? "" : "; ") + checked;
+            const std::string problem = Levels::CheckBuiltLevel(level, ownBase, options, &figures);
             if (problem.empty() && entry.theme >= 0) {
                 cairo_surface_t* back = Levels::PaintBackground(entry.theme, Levels::NameSeed(entry.name));
                 Content::WriteJpeg(outDir + "/levels/" + entry.name + ".jpg", Content::UnpremultipliedPixels(back));

@@ -564,8 +564,10 @@ TEST_F(LevelsTest, ANameNoLevelIsMadeForIsAnError) {
 }
 
 // Two deals of a level share its fixed oranges and, of the others, what the chance of a peg being
-// dealt orange twice gives: the builder refuses a level whose deals share over 60 %.
+// dealt orange twice gives: the builder refuses a level whose deals share over 60 %, rows of pegs in
+// the open that pass its other checks.
 TEST_F(LevelsTest, TheBuilderRefusesALevelWhoseDealsShareTooMuch) {
+    const Objects base = Levels::MakeBaseLevel();
     struct Case {
         int variable, fixed;
         double kept;
@@ -588,13 +590,15 @@ TEST_F(LevelsTest, TheBuilderRefusesALevelWhoseDealsShareTooMuch) {
             level[size_t(i)]->SetPegType(PegInfo::kGoal);
         }
         EXPECT_NEAR(Levels::KeptBetweenDeals(level), c.kept, 0.05) << c.variable << " + " << c.fixed;
-        const std::string problem = Levels::CheckDeal(level);
+        // What the builder finds wrong with the level it made (its shots left out: the deal is the
+        // matter here).
+        const std::string problem = Levels::CheckBuiltLevel(level, base, Levels::NoShots());
         if (c.refused) {
             char share[64];
             std::snprintf(share, sizeof share, "two deals share %.1f %% of their oranges (at most 60 %%)", c.kept);
-            EXPECT_NE(problem.find(share), std::string::npos) << problem;
+            EXPECT_EQ(problem.find(share), 0u) << c.variable << " + " << c.fixed << ": " << problem;
         } else {
-            EXPECT_EQ(problem, "");
+            EXPECT_EQ(problem, "") << c.variable << " + " << c.fixed;
         }
     }
 }
