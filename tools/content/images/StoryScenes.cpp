@@ -132,6 +132,7 @@ cairo_surface_t* PaintStoryScene(int stage) {
     cairo_rectangle(cr, 0, 0, kW, 260);
     cairo_set_source(cr, dusk);
     cairo_fill(cr);
+    cairo_pattern_destroy(dusk);
     // The title's plaque, hanging from the frame on two chains of brass.
     for (double x : {250.0, 550.0}) BrassBar(cr, x - 2, 0, 4, 18, 2);
     WoodPanel(cr, 170, 14, 460, 44, 900 + uint32_t(stage), 10, Palette::kWood, false);
@@ -173,6 +174,7 @@ cairo_surface_t* PaintFirstLevelPicture() {
     cairo_rectangle(cr, 0, 440, kW, kH - 440);
     cairo_set_source(cr, mist);
     cairo_fill(cr);
+    cairo_pattern_destroy(mist);
     cairo_destroy(cr);
     return surface;
 }
