@@ -78,8 +78,8 @@ void DrawEffectsFrames(benchmark::State& state, int times) {
     } const mix[] = {{17, 60, 0}, {16, 60, 0}, {15, 40, 0}, {2, 20, 0}, {14, 10, 1}, {13, 10, 0}};
     for (const Mix& m : mix) {
         for (int i = 0; i < m.count * times; ++i) {
-            Tovi::Effect* e = effects.AddEffect(m.kind, float(Tovi::RandomInt() % 600 + 25),
-                                                float(Tovi::RandomInt() % 500 + 30), m.layer);
+            const float x = float(Tovi::RandomInt() % 600 + 25), y = float(Tovi::RandomInt() % 500 + 30);
+            Tovi::Effect* e = effects.AddEffect(m.kind, x, y, m.layer);
             e->duration = 100000;
             e->age = Tovi::RandomInt() % 40;
             e->iParamA = m.kind == 15 ? 20 + Tovi::RandomInt() % 30 : (m.kind == 14 ? 400 : 1);

@@ -18,6 +18,7 @@
 #include "glintmoor/board/EffectMgr.h"
 #include "glintmoor/board/LevelEditor.h"
 #include "glintmoor/board/ReplayDialog.h"
+#include "glintmoor/board/SavedGameReader.h"
 #include "glintmoor/board/SoundMgr.h"
 #include "glintmoor/editor/LevelEditorWidget.h"
 #include "glintmoor/playfield/GameModes.h"
@@ -346,8 +347,46 @@ void GlintmoorApp::RaiseOptionsDialog() {
     if (options && options->mManager && mWidgetManager) mWidgetManager->RaiseWidget(options);
 }
 
+void GlintmoorApp::NoteBoardWayIn() {
+    if (mLevelScreen)
+        mBoardWayIn = WayIn::LevelScreen;
+    else if (mTrophyScreen)
+        mBoardWayIn = WayIn::TrophyScreen;
+    else if (mAdventureScreen)
+        mBoardWayIn = WayIn::AdventureScreen;
+    else if (mMainMenu || mLoadingScreen)
+        mBoardWayIn = WayIn::MainMenu;
+}
+
+void GlintmoorApp::LoadErrorClosed() {
+    CloseDialog(kLoadErrorDialog);
+    // The level editor and the developer's loads keep their board; so does the screen saver,
+    // which has nothing to go back to.
+    if (!mBoard || !mBoard->levelPath.empty() || mBoard->IsEditorActive() || mScreenSaverMode) return;
+    const int mode = mBoard->gameMode;
+    if (mode < kAdventureMode || mode > kChallengeMode) {
+        if (mode != kScreenSaverMode) return;
+        mBoardWayIn = WayIn::MainMenu;
+    }
+    switch (mBoardWayIn) {
+        case WayIn::AdventureScreen:
+            ShowAdventureScreen();
+            break;
+        case WayIn::LevelScreen:
+            ShowLevelScreen(false);
+            break;
+        case WayIn::TrophyScreen:
+            ShowTrophyScreen();
+            break;
+        case WayIn::MainMenu:
+            ShowMainMenu();
+            break;
+    }
+}
+
 void GlintmoorApp::ShowBoard(bool startLevel) {
     if (!mWidgetManager) return;
+    NoteBoardWayIn();
     for (Widget* screen :
          std::initializer_list<Widget*>{mLoadingScreen, mMainMenu, mLevelScreen, mTrophyScreen, mHelpScreen,
                                         mStoryScreen, mAdventureScreen})
@@ -516,6 +555,11 @@ void GlintmoorApp::ResetPlayerProgress() {
     if (mCurrentPlayer) mCurrentPlayer->ResetProgress();
 }
 
+void GlintmoorApp::LoadSongs() {
+    if (!mMusicInterface) return;
+    for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
+}
+
 void GlintmoorApp::SetCurrentLevel(int stage, int level) {
     mCurrentStage = stage;
     mCurrentLevel = level;
@@ -671,7 +715,7 @@ void GlintmoorApp::Init() {
     if (!Platform::Files::IsDirectory(content.string())) {
         FatalErrorNarrow("The game's content folder was not found: " + content.string() +
                          " (set ZUBO_CONTENT_DIR to the folder that holds properties/resources.xml)");
-        Exit(kExitFatal);
+        ExitFromStartup(kExitFatal);
     }
     if (!mResourceManager->LoadManifest(kManifest)) ShowResourceError(true);
     {
@@ -685,9 +729,7 @@ void GlintmoorApp::Init() {
         if (!mResourceManager->LoadGroup(group) || !ExtractResourcesByName(*mResourceManager, group))
             ShowResourceError(true);
     }
-    if (mMusicInterface) {
-        for (int track = 0; track < kSongCount; ++track) mMusicInterface->LoadSong(track, SongPath(track));
-    }
+    LoadSongs();
     PlayMusic(1, true);
     UseGameCursors();
     LoadDataFiles();
@@ -720,13 +762,19 @@ void GlintmoorApp::LoadDataFiles() {
     mCharacterMgr.LoadCharacters();
     // Said before play when the player's saves cannot be made at all.
     CheckPlayerFolder();
-    // A list made again from the players' own files is saved at once: the next start finds it
-    // rather than no list, which would read as no players yet.
+    // Before the players: a challenge's saved game names its challenge.
+    LoadTrophyTable();
+    // A list made again from the players' own files, with the names their saved games hold, is
+    // saved at once: the next start finds it rather than no list, which would read as no players
+    // yet.
+    mProfileMgr.SetSavedGameNameReader([this](const std::string& bytes) {
+        SavedGameReader reader(&mTrophyMgr);
+        return reader.PlayerName(bytes);
+    });
     if (mProfileMgr.Load()) mProfileMgr.Save();
     // A missing or damaged statistics file starts the store afresh.
     mUserStats.Load();
     mEditorStats.Load(PlayStats::kEditorFileName);
-    LoadTrophyTable();
     mCurrentPlayer = mCurUserName.empty() ? nullptr : mProfileMgr.SelectByName(mCurUserName);
     if (!mCurrentPlayer) mCurrentPlayer = mProfileMgr.SelectFirst();
     // The store takes the name of the first player it is kept for.
@@ -754,12 +802,15 @@ void GlintmoorApp::ShowInPlace(Screen*& slot, bool slide) {
 void GlintmoorApp::ShowAdventureScreen() {
     if (!mWidgetManager) return;
     PlayMusic(3, true);
+    SlideOut(mBoard, 2, true);
     SlideOut(mMainMenu, 1, true);
     ShowInPlace(mAdventureScreen, true);
 }
 
 void GlintmoorApp::ShowStoryScreen() {
     if (!mWidgetManager) return;
+    // The adventure's level after the page was chosen where the page was.
+    if (!mBoard) NoteBoardWayIn();
     SlideOut(mBoard, 2, true);
     SlideOut(mMainMenu, 1, true);
     // The page is seen: it is not due again until the adventure enters the next stage.
@@ -938,17 +989,25 @@ void GlintmoorApp::HandleInstanceNotify(uint64_t wParam, int64_t lParam) {
 
 void GlintmoorApp::TellReplaysNotPlayed(int dropped) {
     const char* const header = "Replays Not Played";
-    // One notice for a burst: the one not yet shown counts the replays dropped since.
+    // One notice for a burst: the notice waiting to be shown, or the one shown and not yet
+    // answered, counts the replays dropped since.
     const bool waiting = !mPlayerNotices.empty() && mPlayerNotices.back().first == header;
-    mReplaysNotPlayed = (waiting ? mReplaysNotPlayed : 0) + dropped;
+    auto* shown = dynamic_cast<GlintDialog*>(GetDialog(kPlayerNoticeDialog));
+    const bool showing = !waiting && shown && !shown->mSlidingOut && shown->mHeader == header;
+    mReplaysNotPlayed = (waiting || showing ? mReplaysNotPlayed : 0) + dropped;
     const std::string text =
         (mReplaysNotPlayed == 1 ? std::string("1 replay was") : std::to_string(mReplaysNotPlayed) + " replays were") +
         " not played: " + std::to_string(kMaxHandedReplays) +
         " replays already wait their turn.\n\nOpen them again once those have been watched.";
-    if (waiting)
+    if (waiting) {
         mPlayerNotices.back().second = text;
-    else
+    } else if (showing) {
+        shown->mLines = text;
+        shown->SetBounds(shown->mX, shown->mY, shown->mWidth, shown->HeightForWidth(shown->mWidth));
+        shown->InvalidateFull();
+    } else {
         TellPlayer(header, text);
+    }
 }
 
 void GlintmoorApp::LoadSettings() {

@@ -77,6 +77,8 @@ public:
     // fatal error: its message is shown and the program ends non-zero.
     void Init() override;
     void LoadingThreadBody() override;
+    // Loads every song of the game into the music interface by its track (0: the fever's tune).
+    void LoadSongs();
     // The furthest stage and level reached: the larger pair of the stored and the current one.
     // The current player's name too.
     void LoadSettings() override;
@@ -303,6 +305,15 @@ public:
     // Closes the other screens (an old board's game goes with it), makes a board, slides it in,
     // and with startLevel starts the level of the current game mode.
     void ShowBoard(bool startLevel) override;
+    // Where the board's level was chosen, to lead back to when it cannot be loaded: the screen
+    // shown as the board (or the story page before it) came; the main menu after the loading
+    // screen, and for a board that came from a board.
+    enum class WayIn { MainMenu, AdventureScreen, LevelScreen, TrophyScreen };
+    WayIn mBoardWayIn = WayIn::MainMenu;
+    void NoteBoardWayIn();
+    // The "Load Error" message answered: a board left without a level (a level of a game mode
+    // that could not be loaded) leads back to where the level was chosen.
+    void LoadErrorClosed();
     static constexpr int kMostAdventuresCompleted = 1000000;
     // The saved game of the current mode: offered in the continue dialog, or an adventure level
     // resumed at once; false when there is none to offer (the caller starts a new game).

@@ -333,6 +333,9 @@ void GlintmoorApp::OnDialogButtonRelease(int dialogId, int buttonId) {
         case kPlayerNoticeDialog:
             PlayerNoticeClosed();
             break;
+        case kLoadErrorDialog:
+            LoadErrorClosed();
+            break;
         case kNoticeDialog:
         case kReplayLoadErrorDialog:
             KillDialogById(dialogId);

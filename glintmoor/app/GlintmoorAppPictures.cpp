@@ -71,6 +71,11 @@ constexpr PlayPicture kPlayPictures[] = {
     {&IMAGE_BONUS10000LIGHT, nullptr},
     {&IMAGE_BONUS50000LIGHT, nullptr},
     {&IMAGE_BONUS100000LIGHT, nullptr},
+    // A level's own bonus holes' labels beside the fever holes' (a duel halves 10,000 to 5,000).
+    {&IMAGE_BONUS25000, nullptr},
+    {&IMAGE_BONUS5000, nullptr},
+    {&IMAGE_BONUS25000LIGHT, nullptr},
+    {&IMAGE_BONUS5000LIGHT, nullptr},
     {&IMAGE_DLG_INSTANTREPLAY, nullptr},
     {&IMAGE_DLG_TIP, nullptr},
 };

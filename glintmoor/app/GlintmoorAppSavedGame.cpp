@@ -1,4 +1,5 @@
 // The saved game of the current mode: the offer to continue it and its resumption.
+#include <algorithm>
 #include <string>
 
 #include "glintmoor/app/GlintmoorApp.h"
@@ -211,7 +212,7 @@ void GlintmoorApp::ResetBoardChallenge() {
 bool GlintmoorApp::ShowContinueDialog(const std::string& text) {
     KillDialogById(ContinueDialog::kDialogId);
     auto* dialog = TOVI_NEW ContinueDialog(*this, text);
-    PositionDialog(dialog, kContinueDialogWidth, false, -1);
+    PositionDialog(dialog, std::max(kContinueDialogWidth, dialog->WidthForChoices()), false, -1);
     AddDialogWithId(ContinueDialog::kDialogId, dialog);
     dialog->SlideIn(1);
     return true;

@@ -975,8 +975,10 @@ void Board::Draw(Graphics& g) {
             ball->Draw(freeG);
     }
     DrawOverlayTexts(g);
+    // The cleared level's ribbon hangs on the frame's plain wood below the window's own buttons
+    // and the green gem under them.
     if (clearedRibbon) {
-        if (Image* ribbon = ServicesImage<"IMAGE_TINYBLUERIBBON">()) g.DrawImage(ribbon, M(740), M(4));
+        if (Image* ribbon = ServicesImage<"IMAGE_TINYBLUERIBBON">()) g.DrawImage(ribbon, M(739), M(49));
     }
     if (closeUp) {
         if (D3DInterface* device = host->Device3D()) device->PopMatrix();
@@ -1016,8 +1018,9 @@ void Board::DrawOverlayTexts(Graphics& g) {
     g.SetFont(font);
     g.SetColor(Color::ColorRGB(255, 255, 255));
     const std::vector<std::string> lines = OverlayLines();
+    // On the frame's plain wood under the top bar, clear of the green gem in the corner.
     for (size_t i = 0; i < lines.size(); ++i) {
-        const int y = i == 0 ? 18 : 28;
+        const int y = M(58) + int(i) * 10;
         if (i == 0 && autoplayCount > 0) {
             DrawShadowedText(&g, lines[i], 10, y, 0xFF000000u, 2);
         } else {

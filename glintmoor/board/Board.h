@@ -105,8 +105,12 @@ public:
     bool LoadLevel(const std::string& path);
     // The shared objects of the base level and the level's picture under a level of that name (a
     // name starting with '_' stands alone, an empty one has no picture); false (and an empty board)
-    // when the base level cannot be read.
+    // when the base level cannot be read. A base level of the player's own that cannot be read is
+    // refused once; the game's own stands in for it from then on.
     bool AddBaseLevel(const std::string& name);
+    // Where the base level is read: kBaseLevelPath (the player's own first), or the game's own
+    // once the player's was refused.
+    static std::string BaseLevelPath();
     // A level of no objects of its own on the base level, without a name: what the level editor
     // leaves when it clears the level.
     bool LoadEmptyLevel();

@@ -41,6 +41,7 @@
 #include "tovi/graphics/MemoryImage.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
+#include "tovi/platform/Paths.h"
 
 namespace Tovi {
 
@@ -100,7 +101,11 @@ void Board::StartLevel() {
     host->HaltSong(0);
     PlayNextSong();
     if (!levelPath.empty()) {
-        LoadLevel(levelPath);
+        // A level that could not be loaded was not started: the adventure does not count the try.
+        if (!LoadLevel(levelPath) && gameMode == kAdventureMode && profile) {
+            if (profile->mLevelAttempts > 1) profile->mRetries = WrapAdd(profile->mRetries, -1);
+            profile->mLevelAttempts = WrapAdd(profile->mLevelAttempts, -1);
+        }
     } else {
         LoadEmptyLevel();
         BeginLevel();
@@ -265,11 +270,16 @@ bool Board::LoadLevel(const std::string& levelFile) {
     Reset(false);
     levelPath.clear();
     std::vector<CountedRef<PhysObj>> levelObjects;
+    // An empty board left by a level that could not be loaded holds no game to save.
     if (!ReadLevelFile(path, levelObjects, false)) {
         Reset(true);
+        saveAllowed = false;
         return false;
     }
-    if (!AddBaseLevel(PathFileName(path, true))) return false;
+    if (!AddBaseLevel(PathFileName(path, true))) {
+        saveAllowed = false;
+        return false;
+    }
     for (auto& object : levelObjects) {
         object->baseObj = false;
         AddObject(object.Get());
@@ -293,12 +303,24 @@ bool Board::LoadLevel(const std::string& levelFile) {
     return true;
 }
 
+std::string Board::BaseLevelPath() {
+    if (!GetPlayFieldState().ownBaseLevelRefused) return kBaseLevelPath;
+    return (Platform::Paths::ContentDir() / kBaseLevelPath).string();
+}
+
 bool Board::AddBaseLevel(const std::string& name) {
     underscoreLevel = !name.empty() && name[0] == '_';
     std::vector<CountedRef<PhysObj>> baseObjects;
-    if (!underscoreLevel && !ReadLevelFile(kBaseLevelPath, baseObjects, true)) {
-        Reset(true);
-        return false;
+    if (!underscoreLevel) {
+        const std::string base = BaseLevelPath();
+        if (!ReadLevelFile(base, baseObjects, true)) {
+            // A base level of the player's own that cannot be read was said once: the levels
+            // from now on stand on the game's own.
+            if (base == kBaseLevelPath && Platform::Paths::ForRead(base) == Platform::Paths::ForWrite(base))
+                GetPlayFieldState().ownBaseLevelRefused = true;
+            Reset(true);
+            return false;
+        }
     }
     for (auto& object : baseObjects) {
         object->baseObj = true;

@@ -1,5 +1,6 @@
 // The board state: the whole game in progress in one stream (saved games, instant-replay
 // snapshots, replay files), and the saved game of each game mode.
+#include <algorithm>
 #include <string>
 
 #include "glintmoor/board/Board.h"
@@ -260,8 +261,10 @@ bool Board::LoadSavedGame(const uint8_t* bytes, size_t size) {
         return false;
     }
     interfaceMgr->SyncScores();
+    // The level's tries go on from the saved game's: the adventure's count is the rules' (the
+    // profile's when the try began); another mode's game was begun once.
+    levelAttempts = gameMode == kAdventureMode ? std::max(int(logicMgr->levelAttempt), 1) : 1;
     if (gameMode == kAdventureMode && logicMgr->shotStats[0].mShots == 0) {
-        levelAttempts = 1;
         gun->Reset();
         effectMgr->Clear();
         floatingTextMgr->Reset();

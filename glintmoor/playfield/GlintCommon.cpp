@@ -213,6 +213,28 @@ void UpdateWindowTitle(const std::string& levelName) {
         services->SetTitle(title, Platform::TextCodec::Cp1252ToUtf8(title));
 }
 
+bool IsNameChar(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c >= 128;
+}
+
+std::string CleanName(const std::string& text) {
+    std::string clean;
+    for (char ch : text) {
+        if (ch == ' ' && (clean.empty() || clean.back() == ' ')) continue;
+        clean += ch;
+    }
+    if (!clean.empty() && clean.back() == ' ') clean.pop_back();
+    return clean;
+}
+
+bool IsPlayerName(const std::string& name) {
+    if (name.empty() || name.size() > 12 || CleanName(name) != name) return false;
+    for (char ch : name)
+        if (!IsNameChar(ch)) return false;
+    return true;
+}
+
 float WrapFloat(float a, float b) {
     return a < 0 ? b - std::fmod(-a, b) : std::fmod(a, b);
 }

@@ -47,6 +47,15 @@ int MouseBoardY();
 // empty; set as the application's title and shown in the window's caption.
 void UpdateWindowTitle(const std::string& levelName);
 
+// A character a player name may hold: an ASCII letter or digit, the space, or any character from
+// 128 up (names are bytes; whether the field takes those at all is the framework's setting).
+bool IsNameChar(char ch);
+// The text with leading spaces dropped, every run of spaces collapsed to one and a trailing space
+// removed.
+std::string CleanName(const std::string& text);
+// A name a player may bear: 1 to 12 name characters, clean (see CleanName).
+bool IsPlayerName(const std::string& name);
+
 // A positive remainder: b - fmod(-a, b) below 0 (so -b gives b), else fmod(a, b).
 float WrapFloat(float a, float b);
 // Counters read from a file may be anything; sums wrap at 32 bits instead of overflowing.

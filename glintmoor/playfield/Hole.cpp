@@ -109,6 +109,21 @@ const char* Hole::BonusLabelName(int32_t value) {
     }
 }
 
+float Hole::LabelLift() const {
+    return float(subId == 1 || subId == 5   ? M(20)
+                 : subId == 2 || subId == 4 ? M(20)
+                 : subId == 3               ? M(25)
+                                            : 0);
+}
+
+float Hole::HaloTop() const {
+    return centreY - LabelLift() - float(M(40));
+}
+
+float Hole::LabelTop() const {
+    return centreY - LabelLift() - float(M(25));
+}
+
 void Hole::DrawSelection(Graphics& g) {
     g.DrawRect(int32_t(x1) - 3, int32_t(y1) - 3, int32_t(x2 - x1) + 6, int32_t(y2 - y1) + 6);
     if (linked) g.DrawLine(int32_t(centreX), int32_t(centreY), int32_t(linked->X()), int32_t(linked->Y()));
@@ -153,20 +168,13 @@ void Hole::Draw(Graphics& g) {
         DrawShape(g, uint32_t(solidColor), uint32_t(outlineColor));
         return;
     }
-    float lift = 0;
     std::string label;
     if (IsBonusHole()) {
-        lift = float(subId == 1 || subId == 5   ? M(20)
-                     : subId == 2 || subId == 4 ? M(20)
-                     : subId == 3               ? M(25)
-                                                : 0);
         label = BonusLabelName(score);
         if (Image* halo = ServicesImage<"IMAGE_BONUSHALO">())
-            g.DrawImage(halo, int32_t(centreX - float(halo->GetWidth()) / 2),
-                        int32_t(centreY - lift - float(M(40))));
+            g.DrawImage(halo, int32_t(centreX - float(halo->GetWidth()) / 2), int32_t(HaloTop()));
         if (Image* text = ServicesImage(label))
-            g.DrawImage(text, int32_t(centreX - float(text->GetWidth()) / 2),
-                        int32_t(centreY - lift - float(M(25))));
+            g.DrawImage(text, int32_t(centreX - float(text->GetWidth()) / 2), int32_t(LabelTop()));
     }
     DrawOwnImage(g, centreX, centreY, 0, g.mIs3D, false);
     if (state.shapeViewMode == 1) DrawShape(g, 0, 0xFFFFFF);
@@ -184,7 +192,7 @@ void Hole::Draw(Graphics& g) {
             if (Image* light = ServicesImage(label + "LIGHT")) {
                 g.SetColor(Color::ColorFromARGB(0xFF000000u | uint32_t(M(0x808080))));
                 g.DrawImage(light, int32_t(centreX - float(light->GetWidth()) / 2),
-                            int32_t(centreY - lift - float(M(40))));
+                            int32_t(centreY - LabelLift() - float(M(40))));
             }
         }
         g.SetTintImages(tint);

@@ -39,6 +39,14 @@ public:
     bool InFlashPhase(int32_t period) const;
     // The resource name of a bonus hole's label for its score.
     static const char* BonusLabelName(int32_t score);
+    // The id of a bonus hole that a level places among its pegs: it scores as any hole does and is
+    // drawn as the fever holes are, under its score's label, with no fever rules of its own.
+    static constexpr const char* kLevelBonusId = "bonus";
+    // A fever hole or a level's bonus hole with its place (sub-id) among them: drawn under its label.
+    bool IsBonusHole() const { return subId != 0 && (id == "fever" || id == kLevelBonusId); }
+    // A bonus hole's halo and label stand centred over it with these tops, lifted by its place.
+    float HaloTop() const;
+    float LabelTop() const;
 
     CountedRef<PhysObj> linked;
     int32_t outDelay = 0;
@@ -54,8 +62,8 @@ protected:
 
 private:
     void UpdateBounds();
+    float LabelLift() const;
     void DrawShape(Graphics& g, uint32_t fill, uint32_t outline);
-    bool IsBonusHole() const { return subId != 0 && id == "fever"; }
 };
 
 }  // namespace Tovi

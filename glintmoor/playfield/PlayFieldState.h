@@ -43,6 +43,9 @@ public:
     bool restingContactAllowed = true;
     // How often the developer keys' peg limits were applied (they alternate which green pegs go).
     int32_t pegLimitCalls = 0;
+    // Set once a base level of the player's own (in the player's levels folder) could not be
+    // read: the levels stand on the game's own base level from then on.
+    bool ownBaseLevelRefused = false;
 
     // The next object number.
     int32_t NextObjectNumber() { return ++objectCounter; }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "glintmoor/playfield/GameModes.h"
+#include "glintmoor/playfield/GlintCommon.h"
+#include "glintmoor/playfield/SavedGameHeader.h"
 #include "glintmoor/playfield/ProgressFiles.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "tovi/core/SyncStream.h"
@@ -67,18 +69,20 @@ bool ProfileMgr::Load() {
     std::string bytes, error;
     const char* const what = "The list of players";
     const char* const outcome = "The players' own files stay where they are; players are added anew.";
-    const char* const rebuilt =
-        "The players are listed again from their own files, each as \"Player\" and a number, "
-        "and can be renamed in the list of players.";
     if (!GetProgressFiles().Read(kFileName, bytes, kProgressFileLimit, &error)) {
         // Not there: an empty list takes the players of the files there are (none on a first
         // start), so a list lost or never written (a full disk, a kill before it was) leaves no
-        // player out. There but not a list's file: kept aside, and the players listed again from
-        // their files.
-        if (error.empty()) return mProfiles.empty() && ListFromProfileFiles();
+        // player out, and the player hears of it. There but not a list's file: kept aside, and the
+        // players listed again from their files.
+        if (error.empty()) {
+            if (!mProfiles.empty() || !ListFromProfileFiles()) return false;
+            GetProgressFiles().Tell("File Missing", std::string(what) + " was not found. " + ListedAgainText());
+            return true;
+        }
         Reset();
         const bool listed = ListFromProfileFiles();
-        SetFileAside(kFileName, kUnreadableSuffix, what, listed ? rebuilt : outcome, mFileToSetAside, error);
+        SetFileAside(kFileName, kUnreadableSuffix, what, listed ? ListedAgainText() : outcome, mFileToSetAside,
+                     error);
         return listed;
     }
     // The version first: a later version's list is kept as it is, unread; only a number a later
@@ -91,7 +95,7 @@ bool ProfileMgr::Load() {
     if ((bytes.size() >= 4 && version > kVersion) || !SyncFromBytes(*this, bytes)) {
         Reset();
         const bool listed = ListFromProfileFiles();
-        SetFileAside(kFileName, kUnreadableSuffix, what, listed ? rebuilt : outcome, mFileToSetAside);
+        SetFileAside(kFileName, kUnreadableSuffix, what, listed ? ListedAgainText() : outcome, mFileToSetAside);
         return listed;
     }
     KeepMostRecent();
@@ -146,11 +150,29 @@ bool ProfileMgr::ListFromProfileFiles() {
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.written != b.written ? a.written < b.written : a.number < b.number;
     });
+    mNamedAgain = mNumberedAgain = 0;
+    // The names the saved games give, each to one player.
+    std::map<int32_t, std::string> names;
+    for (const Found& f : found) {
+        std::string name = NameFromSavedGames(f.number);
+        const bool taken = std::any_of(names.begin(), names.end(), [&](const auto& given) {
+            return !CaseFoldLess()(given.second, name) && !CaseFoldLess()(name, given.second);
+        });
+        if (!name.empty() && !taken) names.emplace(f.number, std::move(name));
+    }
     for (const Found& f : found) {
         auto profile = std::make_unique<PlayerInfo>();
-        profile->mName = FormatString("Player %d", f.number);
-        // A player name holds at most 12 bytes.
-        if (profile->mName.size() > 12) profile->mName = std::to_string(f.number);
+        auto given = names.find(f.number);
+        if (given != names.end()) {
+            profile->mName = given->second;
+            ++mNamedAgain;
+        } else {
+            profile->mName = FormatString("Player %d", f.number);
+            ++mNumberedAgain;
+        }
+        // A player name holds at most 12 bytes; a name another player has taken gives way to the
+        // bare number.
+        if (profile->mName.size() > 12 || mProfiles.count(profile->mName)) profile->mName = std::to_string(f.number);
         profile->mFileNumber = f.number;
         profile->mLastUseStamp = mNextStamp++;
         // The highest number has no next; new players then take the first number free.
@@ -158,10 +180,39 @@ bool ProfileMgr::ListFromProfileFiles() {
         mProfiles.emplace(profile->mName, std::move(profile));
     }
     if (found.empty()) return false;
-    Platform::Log::Write(std::string(kFileName) + " could not be used; " + std::to_string(found.size()) +
-                         " players are listed again from their files\n");
+    Platform::Log::Write(std::string(kFileName) + " could not be used; " +
+                         (found.size() == 1 ? std::string("1 player is")
+                                            : std::to_string(found.size()) + " players are") +
+                         " listed again from their files\n");
     KeepMostRecent();
     return true;
+}
+
+std::string ProfileMgr::NameFromSavedGames(int32_t number) const {
+    if (!mNameReader) return std::string();
+    PlayerInfo probe;
+    probe.mFileNumber = number;
+    ProgressFiles& files = GetProgressFiles();
+    for (int mode : {kAdventureMode, kQuickPlayMode, kChallengeMode}) {
+        const std::string path = probe.GetSaveGamePath(mode);
+        for (const std::string& file : {path, path + kResumedSuffix}) {
+            std::string bytes;
+            if (!files.Read(file, bytes, SavedGameHeader::kMaxFileSize, nullptr)) continue;
+            std::string name = mNameReader(bytes);
+            if (IsPlayerName(name) && !mProfiles.count(name)) return name;
+        }
+    }
+    return std::string();
+}
+
+std::string ProfileMgr::ListedAgainText() const {
+    const char* const listed = "The players are listed again from their own files";
+    if (mNumberedAgain == 0) return std::string(listed) + ", each by the name their saved game holds.";
+    if (mNamedAgain == 0)
+        return std::string(listed) + ", each as \"Player\" and a number, and can be renamed in the list of players.";
+    return std::string(listed) +
+           ", each by the name their saved game holds or else as \"Player\" and a number, and can be renamed in "
+           "the list of players.";
 }
 
 void ProfileMgr::KeepMostRecent() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "tovi/core/CaseFoldLess.h"
@@ -34,10 +36,16 @@ public:
     // Reads the list; a missing file leaves it as it is, but an empty list then takes the players
     // of the profile and saved-game files there are. One that cannot be read or is damaged is
     // moved aside (".unreadable") and the players are listed again from their profile files; one
-    // of a later version is moved aside (".newer") and left unread; the player is told. Of a list
-    // naming more than 200 players, the 200 used most recently are kept (their files stay).
-    // True when the players were listed again: that list is in memory only until it is saved.
+    // of a later version is moved aside (".newer") and left unread; the player is told, of a
+    // missing list too when players were listed again. Of a list naming more than 200 players, the
+    // 200 used most recently are kept (their files stay). True when the players were listed
+    // again: that list is in memory only until it is saved.
     bool Load();
+    // Player 1's name in a saved game's bytes; empty when they give none. A player listed again
+    // takes back the name of their adventure, quick-play or challenge game this way (a duel's may
+    // be a name of the duel's own); without a reader, or without a name, they are numbered.
+    using SavedGameNameReader = std::function<std::string(const std::string& bytes)>;
+    void SetSavedGameNameReader(SavedGameNameReader reader) { mNameReader = std::move(reader); }
     // Writes the list whole; false when that failed. A list file that Load could not move aside
     // is never written over.
     bool Save();
@@ -79,9 +87,13 @@ private:
     // Drops all but the 200 most recently used profiles from the list (not their files).
     void KeepMostRecent();
     // Lists a player for each file number of a profile or saved-game file on disk
-    // ("userdata/user<N>.dat", "stage<N>.sav", ...), named "Player N", the most recently written
-    // as the most recently used; true when any was found.
+    // ("userdata/user<N>.dat", "stage<N>.sav", ...), named as their saved game names them, else
+    // "Player N", the most recently written as the most recently used; true when any was found.
     bool ListFromProfileFiles();
+    // The name the saved games of that file number give, when it is a player's name and free.
+    std::string NameFromSavedGames(int32_t number) const;
+    // What the player is told of the players listed again.
+    std::string ListedAgainText() const;
     // Whether a profile file or saved game of that number exists.
     static bool FileNumberInUse(int32_t number);
 
@@ -92,6 +104,9 @@ private:
     uint32_t mNextStamp = 1;
     // The suffix the list file still has to be moved aside under before it is written.
     std::string mFileToSetAside;
+    SavedGameNameReader mNameReader;
+    // Of the players last listed again: how many took their name back, how many are numbered.
+    int mNamedAgain = 0, mNumberedAgain = 0;
 };
 
 }  // namespace Tovi

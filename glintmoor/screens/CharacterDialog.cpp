@@ -491,8 +491,10 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int index) {
             description = characters->GetDescription(index);
         }
     } else {
+        // The random pick's own picture, the last of the random levels' strip: theirs count their
+        // levels in words.
         if (Image* level = SkinImage("IMAGE_LS_RANDOMLEVEL")) {
-            Rect cell = level->GetCellRect(0);
+            Rect cell = level->GetCellRectAt(level->mColumns - 1, 0);
             if (cell.mWidth > frame.mWidth) {
                 cell.mX += (cell.mWidth - frame.mWidth) / 2;
                 cell.mWidth = frame.mWidth;

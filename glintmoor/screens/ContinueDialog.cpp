@@ -1,10 +1,13 @@
 #include "glintmoor/screens/ContinueDialog.h"
 
+#include <algorithm>
+
 #include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/screens/ContinueDialogHost.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/GlintControls.h"
 #include "tovi/core/TuningValues.h"
+#include "tovi/graphics/Font.h"
 #include "tovi/graphics/Image.h"
 #include "tovi/widgets/DialogButton.h"
 #include "tovi/widgets/WidgetManager.h"
@@ -29,6 +32,17 @@ ContinueDialog::~ContinueDialog() {
 
 int ContinueDialog::HeightForWidth(int width) {
     return GlintDialog::HeightForWidth(width) + 40;
+}
+
+int ContinueDialog::WidthForChoices() {
+    int half = 0;
+    for (GlintButton* choice : {mContinueButton, mRestartButton}) {
+        Font* font = choice->GetLabelFont();
+        // The letters' outline and shadow reach a little past the measured text.
+        if (font) half = std::max(half, font->MeasureText(choice->mLabel) + choice->mHeight + M(4));
+    }
+    return 2 * half + mTextInsets.mLeft + mTextInsets.mRight + mBoxInsets.mLeft + mBoxInsets.mRight +
+           2 * mButtonSideMargin + mButtonGap;
 }
 
 void ContinueDialog::SetBounds(int x, int y, int width, int height) {

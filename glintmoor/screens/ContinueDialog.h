@@ -23,6 +23,9 @@ public:
 
     void SetBounds(int x, int y, int width, int height) override;
     int HeightForWidth(int width) override;
+    // The least width that gives each choice room for its label in its button's straight middle,
+    // clear of the rounded ends (each half the button's height across).
+    int WidthForChoices();
     void OnAttachedToManager(WidgetManager* manager) override;
     void OnDetachedFromManager(WidgetManager* manager) override;
     void OnButtonRelease(int buttonId) override;

@@ -327,21 +327,6 @@ void DeleteDialogControls(const std::vector<Widget*>& controls) {
     }
 }
 
-bool IsNameChar(char ch) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c >= 128;
-}
-
-std::string CleanName(const std::string& text) {
-    std::string clean;
-    for (char ch : text) {
-        if (ch == ' ' && (clean.empty() || clean.back() == ' ')) continue;
-        clean += ch;
-    }
-    if (!clean.empty() && clean.back() == ' ') clean.pop_back();
-    return clean;
-}
-
 Rect PlaceDialog(int width, int height, bool centre, int top, int frameTop, const DialogPlacement& where) {
     int y = top >= 0 ? top : 150 - frameTop;
     if (y + height > 580) y = std::max(580 - height, 10);

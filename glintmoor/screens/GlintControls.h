@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "glintmoor/playfield/GlintCommon.h"
 #include "tovi/graphics/Color.h"
 #include "tovi/graphics/Rect.h"
 
@@ -105,12 +106,6 @@ void AttachDialogControls(Widget* dialog, WidgetManager* manager, const std::vec
 void DetachDialogControls(WidgetManager* manager, const std::vector<Widget*>& controls);
 void RaiseDialogControls(Widget* dialog, const std::vector<Widget*>& controls);
 void DeleteDialogControls(const std::vector<Widget*>& controls);
-// A character a player name may hold: an ASCII letter or digit, the space, or any character from
-// 128 up (names are bytes; whether the field takes those at all is the framework's setting).
-bool IsNameChar(char ch);
-// The text with leading spaces dropped, every run of spaces collapsed to one and a trailing space
-// removed.
-std::string CleanName(const std::string& text);
 
 // What decides where a dialog goes, besides its own size.
 struct DialogPlacement {

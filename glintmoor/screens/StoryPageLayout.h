@@ -20,7 +20,7 @@ inline constexpr int kSpeakerRadius = 56;
 inline constexpr Area kSpeech[2] = {{40, 78, 470, 156}, {290, 252, 470, 156}};
 inline constexpr int kSpeechPadding = 14;
 
-// The scene of stage n (1 to 10) is the file "images/story/stage<n>" of the content folder.
+// The scene of stage n (1 to 11) is the file "images/story/stage<n>" of the content folder.
 inline constexpr const char* kScenePrefix = "images/story/stage";
 
 }  // namespace Tovi::StoryPage

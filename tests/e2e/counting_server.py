@@ -4,7 +4,10 @@
 Serves the files of a folder on 127.0.0.1 at a port; a file whose name begins with "stream" is
 sent without a length (the connection's end ends it), every other one with its Content-Length.
 A name beginning with "endless" that is no file there is sent without a length too: 3,000,000
-bytes made as they go, so that thousands of them take no room on the disk.
+bytes made as they go, so that thousands of them take no room on the disk. Two more kinds of
+made names fail as a server can: one beginning with "short" states a length of 2,000,000 bytes
+and closes after 1,999,000 of them; one beginning with "missing" is answered 404 with a body of
+1,900,000 bytes and no length.
 Bodies go out in pieces of 16 KB through a small send buffer, so that a client that stops
 reading stops the count soon after. Each request adds two lines to the log: "GET <name>" when it
 comes and "SENT <name> <body bytes>" when it is over.
@@ -18,6 +21,12 @@ import threading
 
 folder, port, log_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 log_lock = threading.Lock()
+# The made files, by the start of their names: status, stated length (None: none) and body bytes.
+MADE = {
+    "endless": (200, None, 184 * 16384),  # 3,000,000 in whole pieces
+    "short": (200, 2000000, 1999000),
+    "missing": (404, None, 1900000),
+}
 
 
 def note(line):
@@ -41,21 +50,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         sent = 0
         path = os.path.join(folder, name)
         try:
-            made = "/" not in name and name.startswith("endless") and not os.path.exists(path)
+            kind = next((k for k in MADE if name.startswith(k)), None)
+            made = "/" not in name and kind is not None and not os.path.exists(path)
             if "/" in name or not (made or os.path.isfile(path)):
                 self.send_error(404)
                 return
-            self.send_response(200)
-            self.send_header("Content-Type", "application/octet-stream")
-            if not name.startswith("stream") and not made:
-                self.send_header("Content-Length", str(os.path.getsize(path)))
-            self.end_headers()
             if made:
-                for _ in range(3000000 // 16384 + 1):
-                    piece = b"e" * 16384
+                status, length, body = MADE[kind]
+                self.send_response(status)
+                self.send_header("Content-Type", "application/octet-stream")
+                if length is not None:
+                    self.send_header("Content-Length", str(length))
+                self.end_headers()
+                while sent < body:
+                    piece = b"e" * min(16384, body - sent)
                     self.wfile.write(piece)
                     sent += len(piece)
                 return
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            if not name.startswith("stream"):
+                self.send_header("Content-Length", str(os.path.getsize(path)))
+            self.end_headers()
             with open(path, "rb") as f:
                 while True:
                     piece = f.read(16384)

@@ -1,12 +1,16 @@
 #!/bin/sh
-# A server that answers with many advertisement files, each sent without a length and larger than
-# a file may be: the real program reads each only up to the file limit before refusing it, and the
-# bodies of the files it refused may cost a run only a budget (8 MB); then it asks for nothing
-# more and says so for each file left. The test's server counts the bytes it sends: at most the
-# budget and the four downloads under way when it was spent.
-# Usage: sh on_xvfb.sh sh zubo_ad_budget.sh <path of zubo>
+# A server that fails every advertisement file it is asked for, in one of the ways the test's
+# server makes (counting_server.py): "endless" files sent without a length and larger than a file
+# may be (the program reads each up to the file limit, then refuses it), "short" ones that close
+# before their stated length, "missing" ones answered 404 with a large body. Whatever a download
+# that failed has read spends a budget of the run (8 MB), and 32 failures in a row end the run's
+# downloads too; then the program asks for nothing more and says why for each file left. The
+# test's server counts the bytes it sends: at most the budget and the four downloads under way
+# when it was spent.
+# Usage: sh on_xvfb.sh sh zubo_ad_budget.sh <path of zubo> endless|short|missing
 set -u
 zubo=$1
+kind=$2
 here=$(dirname "$0")
 tmp=$(mktemp -d)
 server=""
@@ -17,21 +21,32 @@ mkdir -p "$tmp/config" "$tmp/site" "$tmp/user/ads"
 zubo_one_player
 files=100
 mib=$((1024 * 1024))
+case $kind in
+    endless)
+        error="Error on AdFile: endless[0-9]*\.png (larger than 2 MB)$"
+        reason="the downloads not kept in this run took 8 MB or more" least=4 most=7 ;;
+    short)
+        error="Error on AdFile: short[0-9]*\.png$"
+        reason="the downloads not kept in this run took 8 MB or more" least=4 most=7 ;;
+    missing)
+        error="Error on AdFile: missing[0-9]*\.png$"
+        reason="32 downloads in a row failed" least=32 most=35 ;;
+    *) fail "no such kind of file: $kind" ;;
+esac
 
-# The site's answer: a popup advertisement for each file; the server makes each file's 3,000,000
-# bytes as it sends them.
+# The site's answer: a popup advertisement for each file; the server makes each file as it sends it.
 site_address
-python3 - "$tmp/site" "$site" "$files" <<'PY'
+python3 - "$tmp/site" "$site" "$files" "$kind" <<'PY'
 import os, sys
-site, address, files = sys.argv[1], sys.argv[2], int(sys.argv[3])
+site, address, files, kind = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 lines = ["0", address + "/update.html"]
-lines += ["popup 400 300 | endless%03d.png | 1 0" % n for n in range(files)]
+lines += ["popup 400 300 | %s%03d.png | 1 0" % (kind, n) for n in range(files)]
 open(os.path.join(site, "online.txt"), "w").write("\r\n".join(lines) + "\r\n")
 PY
 serve_site
 
-# The files named are each reported: refused or not asked for.
-accounted() { [ "$(grep -c "AdFile[a-z ]*: endless" "$log")" -ge "$files" ]; }
+# The files named are each reported: failed or not asked for.
+accounted() { [ "$(grep -c "AdFile[a-z ]*: $kind" "$log")" -ge "$files" ]; }
 requests_over() { [ "$(grep -c '^GET ' "$tmp/served")" -eq "$(grep -c '^SENT ' "$tmp/served")" ]; }
 log="$tmp/log"
 : >"$tmp/served"
@@ -41,13 +56,14 @@ await accounted
 zubo_close
 what="the server's requests to end"
 await requests_over
-sent=$(awk '/^SENT endless/ { s += $3 } END { print s + 0 }' "$tmp/served")
+sent=$(awk -v k="$kind" '$1 == "SENT" && index($2, k) == 1 { s += $3 } END { printf "%.0f", s }' "$tmp/served")
 bound=$((8 * mib + 4 * (2 * mib + 256 * 1024)))
-[ "$sent" -le "$bound" ] || fail "the server sent $sent bytes of refused files, more than the budget's $bound"
-refused=$(grep -c "Error on AdFile: endless[0-9]*\.png (larger than 2 MB)" "$log")
-[ "$refused" -ge 4 ] || fail "only $refused files were read and refused before the budget was spent"
-skipped=$(grep -c "AdFile skipped: endless[0-9]*\.png (the files refused in this run took 8 MB or more)" "$log")
-[ $((refused + skipped)) -eq "$files" ] || fail "$refused refused and $skipped skipped of $files"
-[ -z "$(ls "$tmp/user/ads")" ] || fail "a refused file was kept"
-echo "PASS: of $files unlengthed files over the limit, $refused were read and refused, $skipped not asked for;" \
+[ "$sent" -le "$bound" ] || fail "the server sent $sent bytes of failed files, more than the budget's $bound"
+failed=$(grep -c "$error" "$log")
+[ "$failed" -ge "$least" ] && [ "$failed" -le "$most" ] ||
+    fail "$failed files failed before the downloads ended, not $least to $most"
+skipped=$(grep -c "AdFile skipped: $kind[0-9]*\.png ($reason)" "$log")
+[ $((failed + skipped)) -eq "$files" ] || fail "$failed failed and $skipped skipped ($reason) of $files"
+[ -z "$(ls "$tmp/user/ads")" ] || fail "a failed file was kept"
+echo "PASS: of $files $kind files, $failed were asked for and failed, $skipped not asked for ($reason);" \
     "$sent bytes served"

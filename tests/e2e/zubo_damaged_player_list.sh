@@ -56,7 +56,7 @@ for kind in noise fifo folder large; do
     zubo_start -testlog
     zubo_loaded
     await_dialog "File Kept"
-    grep -q "players are listed again from their files" "$log" || fail "$kind: the players were not listed again"
+    grep -q "listed again from their files" "$log" || fail "$kind: the players were not listed again"
     press_reported OK
     await_closed "File Kept"
     play_to_menu_or_certificate

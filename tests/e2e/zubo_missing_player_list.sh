@@ -2,8 +2,9 @@
 # The players' list (userdata/users.dat) gone beside a player's file and saved game: lost, or
 # never written after a damaged list was moved aside (a full disk, a kill). A quick-play game with
 # a score is left for the main menu (saved); the list is then removed. The next start lists the
-# player again from their files, so Play goes to the main menu, never to the new player's
-# certificate, and Quick Play offers the saved game; the start after that finds the list saved.
+# player again from their files under the name their saved game carries, and tells so ("File
+# Missing"); Play goes to the main menu, never to the new player's certificate, and Quick Play
+# offers the saved game; the start after that finds the list saved, naming the player.
 # Usage: sh on_xvfb.sh sh zubo_missing_player_list.sh <path of zubo>
 set -u
 zubo=$1
@@ -37,14 +38,18 @@ rm "$list"
 log="$tmp/log-2"
 zubo_start -testlog
 zubo_loaded
+await_dialog "File Missing"  # told, as a damaged list is
+grep -q "1 player is listed again from their files" "$log" || fail "the player was not listed again"
+press_reported OK
+await_closed "File Missing"
 play_to_menu_or_certificate
 screen_is MainMenu || fail "the start without a list asked for a new player"
-grep -q "players are listed again from their files" "$log" || fail "the players were not listed again"
 [ "$(rested "File Kept")" -eq 0 ] || fail "a missing list was told as one kept aside"
 click 683 237          # Quick Play: the saved game is offered
 await_dialog "Continue Game?"
 zubo_close
 [ -s "$list" ] || fail "the list made again was not saved"
+grep -q "Tester" "$list" || fail "the list made again does not name Tester"
 
 log="$tmp/log-3"
 zubo_start -testlog

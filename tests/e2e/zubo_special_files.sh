@@ -4,9 +4,12 @@
 # program as a replay on the command line, then handed over to it by a second copy, then put in
 # the player's levels folder in the place of the first level, which is then started from the
 # level picker. Each time the game says why it cannot be read, in the "Replay Load Error" or the
-# "Load Error" message, and goes on: its updates go on, the message's OK closes it, and the run
-# ends cleanly. A level file of another kind or a later version, and a damaged base level, are
-# refused in a level's words.
+# "Load Error" message, and goes on: its updates go on, the message's OK closes it (after a level's
+# error the level picker it was chosen in is back), and the run ends cleanly. A level file of
+# another kind or a later version, and a damaged base level, are refused in a level's words; a
+# damaged base level met at a first start goes on to the main menu, and the adventure from there
+# plays on the game's own base level. Pictures of the screens after OK go to
+# test-artifacts/load_error/.
 # Usage: sh on_xvfb.sh sh zubo_special_files.sh <path of zubo>
 set -u
 zubo=$1
@@ -17,6 +20,14 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_RENDER_DRIVER=software
 mkdir -p "$tmp/config"
 zubo_one_player
+
+# The window as it stands, kept as $1.png among the artifacts to look at.
+pictures="${ZUBO_TEST_ARTIFACTS:-$tmp}/load_error"
+mkdir -p "$pictures"
+picture() {
+    pause 1
+    "$python" "$here/x11_window.py" save "$window" "$pictures/$1.png" || fail "no picture $1"
+}
 
 # Makes a thing of kind $1 at $2, larger than $3 when it is the oversized file.
 make_special() {
@@ -73,6 +84,7 @@ for kind in fifo zero folder oversized; do
     await_screen LevelScreen
     click 140 170          # the first level
     refused "Load Error" 1 "$(reason "$kind")" "$level"
+    await_screen LevelScreen   # back where the level was chosen
     rm -rf "$level"
     zubo_close
 done
@@ -107,7 +119,33 @@ for kind in other saved newer base; do
     grep -qi "Load Error: .*save game" "$log" && fail "the $kind level was refused in a saved game's words"
     press_reported OK
     await_closed "Load Error"
+    await_screen LevelScreen   # back where the level was chosen
+    [ "$kind" = other ] && picture after_load_error_quick_play
     zubo_close
     rm -f "$level"
 done
-echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version and a damaged base level in a level's words, and the game went on"
+
+# A damaged base level of the player's own at a first start: the new player's certificate leads
+# into the adventure, whose first level cannot be loaded; OK goes on to the main menu, and from
+# there the adventure plays on the game's own base level.
+rm -rf "$tmp/user" "$tmp/config"
+mkdir -p "$tmp/config" "$tmp/user/levels"
+printf 'PK\003\004\024\000\000\000\010\000' >"$tmp/user/levels/_base.dat"
+log="$tmp/log-first"
+zubo_start -testlog
+zubo_loaded
+click 300 462          # Play: no player yet, the certificate
+await_open "NEW USER"
+keys shift+t e s t e r
+keys Return            # the seal: the adventure's first level
+await_dialog "Load Error"
+grep -qF "Load Error: The level is damaged and cannot be played." "$log" || fail "the base level was not refused in a level's words"
+press_reported OK
+await_closed "Load Error"
+await_screen MainMenu
+picture after_load_error_first_start
+click 688 92           # Adventure
+await_log "Level started: "
+[ "$(rested "Load Error")" -eq 1 ] || fail "the adventure did not play on the game's own base level"
+zubo_close
+echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version and a damaged base level in a level's words, and OK led back to where the level was chosen"

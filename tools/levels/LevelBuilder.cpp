@@ -9,6 +9,7 @@
 #include "glintmoor/playfield/Mover.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/Poly.h"
+#include "tools/levels/BonusWell.h"
 #include "tools/levels/FieldLimits.h"
 
 namespace Levels {
@@ -142,6 +143,10 @@ bool LevelBuilder::BonusHole(float x, float y, int32_t w, int32_t h, int32_t sco
     hole->MoveTo(x, y);
     hole->circular = true;
     hole->score = score;
+    // Drawn as the fever holes are, its label lifted as the outer ones' over its well.
+    hole->id = Tovi::Hole::kLevelBonusId;
+    hole->subId = 1;
+    hole->imageName = BonusWellImage(w, h);
     return Place(hole);
 }
 

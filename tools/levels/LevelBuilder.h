@@ -65,7 +65,8 @@ public:
     // A round bumper that throws the ball back harder than it came; never where a slope rolls the
     // ball into it (nor a slope placed so later), where a ball would rock between the two.
     bool Bumper(float x, float y, float radius);
-    // A bonus hole that catches the ball for score points.
+    // A bonus hole that catches the ball for score points, drawn under its score's label over a
+    // well of its own size.
     bool BonusHole(float x, float y, int32_t w, int32_t h, int32_t score);
     // A teleport: a round hole of the given diameter at (x, y) that carries a ball falling into it
     // to the way out at (outX, outY), a ring the ball leaves with the speed it came in at and never

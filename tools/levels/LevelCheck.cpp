@@ -273,4 +273,13 @@ std::string CheckDeal(const std::vector<CountedRef<PhysObj>>& level) {
     return text;
 }
 
+std::string CheckBuiltLevel(const std::vector<CountedRef<PhysObj>>& level,
+                            const std::vector<CountedRef<PhysObj>>& base, const ShotAuditOptions& audit,
+                            ShotAuditResult* figures) {
+    std::string problem = CheckDeal(level);
+    const std::string checked = CheckLevel(level, base, audit, figures);
+    if (!checked.empty()) problem += (problem.empty() ? "" : "; ") + checked;
+    return problem;
+}
+
 }  // namespace Levels

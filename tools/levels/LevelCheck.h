@@ -56,6 +56,13 @@ double KeptBetweenDeals(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& leve
 // What is wrong with the level's deal, or empty: two deals sharing over kMostKeptPercent.
 std::string CheckDeal(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level);
 
+// What the builder finds wrong with a level it made, or empty: its deal (CheckDeal), then the
+// level's checks and the audit's shots (CheckLevel), the faults one after the other. The builder
+// refuses a level for any of them.
+std::string CheckBuiltLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& level,
+                            const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& base, const ShotAuditOptions& audit,
+                            ShotAuditResult* figures = nullptr);
+
 // The shot audit's limits: of a level's first shots at most this many in a hundred come to rest,
 // and at most this many last over 10 s.
 constexpr int kMostFirstRestingPercent = 15;

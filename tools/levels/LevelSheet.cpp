@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "glintmoor/playfield/Ball.h"
 #include "glintmoor/playfield/Hole.h"
@@ -10,7 +13,9 @@
 #include "glintmoor/playfield/Poly.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/MemoryImage.h"
+#include "tools/levels/BonusWell.h"
 #include "tools/levels/Footprint.h"
+#include "tools/levels/OvalPath.h"
 #include "tools/levels/StageBackground.h"
 
 namespace Levels {
@@ -34,15 +39,92 @@ Tovi::Poly* ShadedPiece(Tovi::PhysObj& object) {
     return poly;
 }
 
+void SetRgb(cairo_t* cr, uint32_t colour) {
+    cairo_set_source_rgb(cr, ((colour >> 16) & 255) / 255.0, ((colour >> 8) & 255) / 255.0, (colour & 255) / 255.0);
+}
+
+// The oval about (x, y) with the half-sizes, filled in the colour.
+void FillOval(cairo_t* cr, double x, double y, double rx, double ry, uint32_t colour) {
+    if (rx <= 0 || ry <= 0) return;
+    cairo_new_path(cr);
+    OvalPath(cr, x, y, rx, ry);
+    SetRgb(cr, colour);
+    cairo_fill(cr);
+}
+
+// The box (x, y, w, h) grown by the margin on every side, filled in the colour.
+void FillBox(cairo_t* cr, double x, double y, double w, double h, double margin, uint32_t colour) {
+    cairo_rectangle(cr, x - margin, y - margin, w + 2 * margin, h + 2 * margin);
+    SetRgb(cr, colour);
+    cairo_fill(cr);
+}
+
+// A picture centred on (x, y) (its top-left at whole pixels, as the game places it).
+void PaintCentred(cairo_t* cr, cairo_surface_t* picture, double x, double top) {
+    if (!picture || cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) return;
+    cairo_set_source_surface(cr, picture, std::trunc(x - cairo_image_surface_get_width(picture) / 2.0), std::trunc(top));
+    cairo_paint(cr);
+}
+
 }  // namespace
 
 struct LevelSheet::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int next = 0;
+    std::string contentDir;
+    // The content's pictures by file, read once (null where there is none).
+    std::map<std::string, cairo_surface_t*> pictures;
+
+    cairo_surface_t* Picture(const std::string& file) {
+        auto [at, added] = pictures.emplace(file, nullptr);
+        if (added && !contentDir.empty()) {
+            cairo_surface_t* png = cairo_image_surface_create_from_png((contentDir + "/" + file).c_str());
+            if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS)
+                at->second = png;
+            else
+                cairo_surface_destroy(png);
+        }
+        return at->second;
+    }
+    // A hole as the board draws it: a bonus hole under its halo and its score's label over its well;
+    // any other as the rings of its colours (a box as its frame).
+    void DrawHole(cairo_t* cr, const Tovi::Hole& hole);
 };
 
-LevelSheet::LevelSheet(int count) : impl(new Impl) {
+void LevelSheet::Impl::DrawHole(cairo_t* cr, const Tovi::Hole& hole) {
+    if (!hole.visible) return;
+    const double x = std::trunc(hole.centreX), y = std::trunc(hole.centreY);
+    if (hole.imageName == BonusWellImage(hole.width, hole.height)) {
+        if (hole.IsBonusHole()) {
+            // The game's play pictures, as the content builder names its files.
+            std::string label = Tovi::Hole::BonusLabelName(hole.score);
+            label = label.substr(std::string("IMAGE_").size());
+            for (char& c : label) c = char(std::tolower(static_cast<unsigned char>(c)));
+            PaintCentred(cr, Picture("images/game/bonushalo.png"), hole.centreX, hole.HaloTop());
+            PaintCentred(cr, Picture("images/game/" + label + ".png"), hole.centreX, hole.LabelTop());
+        }
+        cairo_surface_t* well = PaintBonusWell(hole.width, hole.height);
+        PaintCentred(cr, well, hole.centreX, hole.centreY - cairo_image_surface_get_height(well) / 2.0);
+        cairo_surface_destroy(well);
+        return;
+    }
+    const uint32_t fill = uint32_t(hole.solidColor) & 0xFFFFFF, rim = uint32_t(hole.outlineColor) & 0xFFFFFF;
+    const double hw = hole.width / 2.0, hh = hole.height / 2.0;
+    if (hole.circular) {
+        FillOval(cr, x, y, hw + 1, hh + 1, 0);
+        FillOval(cr, x, y, hw, hh, rim);
+        FillOval(cr, x, y, hw - 3, hh - 3, fill);
+        return;
+    }
+    const double left = x - hole.width / 2, top = y - hole.height / 2;
+    FillBox(cr, left, top, hole.width, hole.height, 1, 0);
+    FillBox(cr, left, top, hole.width, hole.height, 0, rim);
+    FillBox(cr, left, top, hole.width, hole.height, -3, fill);
+}
+
+LevelSheet::LevelSheet(int count, const std::string& contentDir) : impl(new Impl) {
+    impl->contentDir = contentDir;
     const int rows = (count + kColumns - 1) / kColumns;
     impl->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kColumns * (kThumbW + kPad) + kPad,
                                                rows * (kThumbH + kLabel + kPad) + kPad);
@@ -52,6 +134,8 @@ LevelSheet::LevelSheet(int count) : impl(new Impl) {
 }
 
 LevelSheet::~LevelSheet() {
+    for (auto& [file, picture] : impl->pictures)
+        if (picture) cairo_surface_destroy(picture);
     cairo_destroy(impl->cr);
     cairo_surface_destroy(impl->surface);
     delete impl;
@@ -90,7 +174,9 @@ void LevelSheet::Add(const std::string& name, int theme, uint32_t variant,
     for (const auto& object : objects) {
         Footprint print = Footprint::Of(*object);
         const Footprint::Frame& f = print.frames.front();
-        if (Tovi::Poly* piece = ShadedPiece(*object)) {
+        if (const auto* hole = dynamic_cast<const Tovi::Hole*>(object.Get())) {
+            impl->DrawHole(fc, *hole);
+        } else if (Tovi::Poly* piece = ShadedPiece(*object)) {
             cairo_surface_flush(surface);
             piece->Draw(game);
             field.PixelsChanged();
@@ -109,7 +195,6 @@ void LevelSheet::Add(const std::string& name, int theme, uint32_t variant,
                 b = (object->solidColor & 255) / 255.0;
             }
             if (object->imageName == "bumper") r = 0.85, g = 0.6, b = 0.2;
-            if (dynamic_cast<Tovi::Hole*>(object.Get())) r = 0.05, g = 0.05, b = 0.05;
             if (f.circle) {
                 cairo_arc(fc, f.x, f.y, f.r, 0, 2 * M_PI);
             } else {

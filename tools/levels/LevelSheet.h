@@ -1,7 +1,8 @@
 // A contact sheet of levels: each level's thumbnail (its background and its objects) with its
 // name, so that all layouts can be judged on one page. The solid pieces are drawn by the game's own
-// drawing, shaded as the board shows them; pegs are marked by the colour the level fixes (orange
-// only where it fixes an orange), the launcher and other pictured objects by their outline.
+// drawing, shaded as the board shows them, and the holes as the board draws them (the teleports'
+// rings, the bonus holes' wells under their labels); pegs are marked by the colour the level fixes
+// (orange only where it fixes an orange), the launcher and other pictured objects by their outline.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace Levels {
 
 class LevelSheet {
 public:
-    explicit LevelSheet(int count);
+    // The bonus holes' labels are the pictures of the content folder given (none without).
+    explicit LevelSheet(int count, const std::string& contentDir = "");
     ~LevelSheet();
     LevelSheet(const LevelSheet&) = delete;
     LevelSheet& operator=(const LevelSheet&) = delete;

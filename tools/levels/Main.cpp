@@ -15,6 +15,9 @@
 //                                 are the same; for runs that only compare them)
 //   levels OUTDIR --whole N       with --audit: only N of the games go on to their end, spread among
 //                                 the aims (the others end after their first shot)
+//   levels OUTDIR --after-build   with --audit: plays on only the games the build's share leaves and
+//                                 counts their later shots alone, as the full audit test does (the
+//                                 build fired every first shot and played its games on)
 //   levels OUTDIR --seed S        the seed of the audit's aims and deals (printed; 1 by default, as in
 //                                 the build), so that a failure can be fired again
 //   levels OUTDIR --table FILE    with --audit: also writes the per-level figures as the rows of a
@@ -42,15 +45,18 @@
 #include <cstring>
 #include <cstdlib>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/LevelFile.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/content/ImageFile.h"
 #include "tools/levels/BaseLevel.h"
+#include "tools/levels/BonusWell.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelRecipes.h"
 #include "tools/levels/LevelSet.h"
@@ -74,7 +80,8 @@ bool Chosen(const std::string& only, const std::string& name) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS [--whole N] [--seed S] [--table FILE.md]] "
+                 "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS [--whole N] [--after-build] [--seed S] "
+                 "[--table FILE.md]] "
                  "[--jobs N] [--only NAME,...]\n");
     return 2;
 }
@@ -157,6 +164,19 @@ struct Made {
     std::vector<CountedRef<PhysObj>> objects;
 };
 
+// The wells of the levels' own bonus holes, one picture for each size among them.
+void WriteBonusWellImages(const std::string& outDir, const std::vector<Made>& levels) {
+    std::set<std::string> written;
+    for (const Made& level : levels)
+        for (const auto& object : level.objects) {
+            const auto* hole = dynamic_cast<const Tovi::Hole*>(object.Get());
+            if (!hole || hole->id != Tovi::Hole::kLevelBonusId || !written.insert(hole->imageName).second) continue;
+            cairo_surface_t* well = Levels::PaintBonusWell(hole->width, hole->height);
+            Content::WritePng(outDir + "/images/levels/" + hole->imageName + ".png", Content::UnpremultipliedPixels(well));
+            cairo_surface_destroy(well);
+        }
+}
+
 // Fails when two levels share more than the limit of their objects, naming each such pair; says
 // which two share the most either way.
 bool CheckLikeness(const std::vector<Levels::LevelEntry>& entries, const std::vector<Made>& levels) {
@@ -230,7 +250,7 @@ std::string TableRow(const std::string& name, double kept, const Levels::ShotAud
 int main(int argc, char** argv) {
     std::string outDir, sheetPath, tablePath, only;
     int auditAims = 0, wholeGames = -1, jobs = Levels::UsableProcessors();
-    bool noShots = false;
+    bool noShots = false, afterBuild = false;
     uint32_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
@@ -241,6 +261,8 @@ int main(int argc, char** argv) {
             noShots = auditAims == 0;
         } else if (std::strcmp(argv[i], "--whole") == 0) {
             if (++i >= argc || (wholeGames = std::atoi(argv[i])) < 0) return Usage();
+        } else if (std::strcmp(argv[i], "--after-build") == 0) {
+            afterBuild = true;
         } else if (std::strcmp(argv[i], "--seed") == 0) {
             if (++i >= argc) return Usage();
             seed = uint32_t(std::strtoul(argv[i], nullptr, 10));
@@ -258,7 +280,7 @@ int main(int argc, char** argv) {
             outDir = argv[i];
         }
     }
-    if (outDir.empty() || (auditAims == 0 && (wholeGames >= 0 || !tablePath.empty()))) return Usage();
+    if (outDir.empty() || (auditAims == 0 && (wholeGames >= 0 || afterBuild || !tablePath.empty()))) return Usage();
     if (wholeGames < 0 || wholeGames > auditAims) wholeGames = auditAims;
     std::string error;
     const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(outDir, error);
@@ -275,14 +297,16 @@ int main(int argc, char** argv) {
     if (auditAims > 0) {
         audit.aims = auditAims;
         audit.wholeGames = wholeGames;
+        if (afterBuild) audit.wholeBefore = Levels::kBuildWholeGames;
     }
     audit.seed = seed;
     if (noShots)
         std::printf("levels: no shot audit (--audit 0), the levels' other checks only\n");
     else
-        std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end, "
+        std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end%s, "
                     "each stage's power\n",
-                    audit.aims, seed, audit.wholeGames);
+                    audit.aims, seed, audit.wholeGames,
+                    afterBuild ? " but those the build's share played (their later shots only)" : "");
     const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
     const std::string baseBytes = Tovi::LevelFile::Write(base);
     try {
@@ -313,9 +337,7 @@ int main(int argc, char** argv) {
             Tovi::LevelFile::Read(baseBytes, ownBase);
             Levels::ShotAuditOptions options = audit;
             options.powers = Levels::StagePowers(entry, characterPowers);
-            std::string problem = Levels::CheckDeal(level);
-            const std::string checked = Levels::CheckLevel(level, ownBase, options, &figures);
-            if (!checked.empty()) problem += (problem.empty() ? "" : "; ") + checked;
+            const std::string problem = Levels::CheckBuiltLevel(level, ownBase, options, &figures);
             if (problem.empty() && entry.theme >= 0) {
                 cairo_surface_t* back = Levels::PaintBackground(entry.theme, Levels::NameSeed(entry.name));
                 Content::WriteJpeg(outDir + "/levels/" + entry.name + ".jpg", Content::UnpremultipliedPixels(back));
@@ -356,7 +378,7 @@ int main(int argc, char** argv) {
         // A level that fails stops the build before any level is written; an audit run on a copy of
         // the content writes them all and the sheet, to look at, and fails at the end.
         if (!fine && auditAims == 0) return 1;
-        Levels::LevelSheet sheet(int(entries.size()));
+        Levels::LevelSheet sheet(int(entries.size()), outDir);
         for (size_t i = 0; i < levels.size(); ++i) {
             const Levels::LevelEntry& entry = entries[i];
             Content::WriteBytes(outDir + "/levels/" + entry.name + ".dat", levels[i].bytes);
@@ -378,6 +400,7 @@ int main(int argc, char** argv) {
         }
         WriteBumperImage(outDir);
         WriteBonusHoleImage(outDir);
+        WriteBonusWellImages(outDir, levels);
         // Written last: the base level stands for the whole set in the build.
         Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
         if (!fine) {

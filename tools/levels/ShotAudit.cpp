@@ -256,6 +256,28 @@ struct GameBoard {
 
 }  // namespace
 
+bool PlayedWhole(int i, int wholeGames, int aims) {
+    if (aims <= 0 || wholeGames <= 0) return false;
+    return int64_t(i + 1) * wholeGames / aims > int64_t(i) * wholeGames / aims;
+}
+
+namespace {
+
+// A game's own seed for one of its streams of numbers, from the audit's seed and the game's place
+// among the aims (mixed so that neighbouring games draw unrelated numbers).
+uint32_t GameSeed(uint32_t seed, int game, uint32_t stream) {
+    uint64_t x = (uint64_t(seed) << 32 | uint32_t(game)) * 0x9E3779B97F4A7C15ull + stream * 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 29;
+    return uint32_t(x >> 32);
+}
+
+// The span of the clocks (board updates) a game's objects on paths start from.
+constexpr uint32_t kClockSpan = 1u << 20;
+
+}  // namespace
+
 ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
                            const std::vector<CountedRef<PhysObj>>& baseObjects, const ShotAuditOptions& options) {
     const std::clock_t started = std::clock();
@@ -264,23 +286,24 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
     const Tovi::PlayFieldState saved = Tovi::GetPlayFieldState();
     const bool savedNoImages = PhysObj::NoImageLoad();
     PhysObj::SetNoImageLoad(true);
-    Tovi::SeedRandom(options.seed);
-    // The aims' places come from their own numbers, so that the rules' draws leave them alone.
-    Tovi::MersenneTwister aimDraws(options.seed);
-    auto share = [&aimDraws] { return float(aimDraws.Next() % 1000000) / 1000000.0f; };
     // Shots change what they touch (pegs light and pop, holes flash): they are fired at copies.
     const std::string levelBytes = Tovi::LevelFile::Write(levelObjects);
     const std::string baseBytes = Tovi::LevelFile::Write(baseObjects);
+    const bool firedBefore = options.wholeBefore >= 0;
     ShotAuditResult result;
-    int wholeSoFar = 0;
-    std::unique_ptr<GameBoard> game;
-    for (int i = 0; i < options.aims; ++i) {
-        // A game played on leaves its board changed; a game of one shot leaves it as a new try
-        // finds it, and the objects on paths run on.
-        if (!game) game = std::make_unique<GameBoard>(levelBytes, baseBytes, int32_t(result.steps));
-        Tovi::Board& board = game->board;
+    for (int i = 0; i < options.aims; i += std::max(options.gameStride, 1)) {
+        const bool whole = PlayedWhole(i, options.wholeGames, options.aims);
+        if (firedBefore && (!whole || PlayedWhole(i, options.wholeBefore, options.aims))) continue;
+        // The game's numbers: the rules' draws (the colours they deal), and apart from them, so that
+        // the rules leave them alone, the clock of the objects on paths and the aims' places.
+        Tovi::SeedRandom(GameSeed(options.seed, i, 0));
+        Tovi::MersenneTwister aimDraws(GameSeed(options.seed, i, 1));
+        auto share = [&aimDraws] { return float(aimDraws.Next() % 1000000) / 1000000.0f; };
+        const int32_t clock = int32_t(uint32_t(aimDraws.Next()) % kClockSpan);
+        GameBoard game(levelBytes, baseBytes, clock);
+        Tovi::Board& board = game.board;
         LogicMgr& rules = *board.logicMgr;
-        ShotWatch watch(board, game->stillPegs, result);
+        ShotWatch watch(board, game.stillPegs, result);
         // A later shot of a game aims as a player does: the pointer near an orange still left (one
         // drawn from the seed), the launcher turned by the rules so that the ball's path passes
         // through it.
@@ -292,8 +315,8 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
             // One draw a statement: the order of a call's arguments is the compiler's to choose.
             const float across = 2 * share() - 1;
             const float down = 2 * share() - 1;
-            game->host.pointer = Tovi::Point(int(centre.mX + across * kAimSpread) + board.field.mX,
-                                             int(centre.mY + down * kAimSpread) + board.field.mY);
+            game.host.pointer = Tovi::Point(int(centre.mX + across * kAimSpread) + board.field.mX,
+                                            int(centre.mY + down * kAimSpread) + board.field.mY);
             rules.AimAtMouse(false);
             return rules.aimAngle;
         };
@@ -302,25 +325,25 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
         rules.powerKind[0] = power;
         ++result.games;
         const float aim = AimAcross((float(i) + share()) / float(options.aims));
-        // The games played whole, spread evenly among the aims.
-        const bool whole = int(int64_t(i + 1) * options.wholeGames / options.aims) > wholeSoFar;
-        wholeSoFar += whole;
         if (!StartGame(board)) {
             ++result.shots;
             ++result.unended;
             continue;
         }
-        const ShotWatch::Shot first = watch.Fire(aim, options.maxSteps, 1, power);
-        ++result.firstShots;
-        result.firstRested += first.rested;
-        result.firstLong += first.steps > kLongShotSteps;
+        // A first shot fired before counts there; here it only brings the game to its later shots.
+        ShotAuditResult counted;
+        ShotWatch firstWatch(board, game.stillPegs, firedBefore ? counted : result);
+        const ShotWatch::Shot first = firstWatch.Fire(aim, options.maxSteps, 1, power);
+        if (!firedBefore) {
+            ++result.firstShots;
+            result.firstRested += first.rested;
+            result.firstLong += first.steps > kLongShotSteps;
+        }
         if (!whole || !first.ended) continue;
         for (int shot = 2; shot <= kMostShotsInAGame && rules.state == LogicMgr::kStateAiming; ++shot) {
             if (!watch.Fire(laterAim(), options.maxSteps, shot, power).ended) break;
         }
-        game.reset();
     }
-    game.reset();
     PhysObj::SetNoImageLoad(savedNoImages);
     Tovi::GetPlayFieldState() = saved;
     result.seconds = double(std::clock() - started) / CLOCKS_PER_SEC;

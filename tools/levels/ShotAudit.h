@@ -68,21 +68,35 @@ struct ShotAuditResult {
 
 struct ShotAuditOptions {
     // The first shots: one in each of as many equal slices of the launcher's range, at a place in
-    // its slice drawn from the seed. Each starts a game.
+    // its slice drawn from the seed. Each starts a game of its own, on a board of its own, with
+    // numbers drawn from the seed and the game's place alone: a game plays the same whatever the
+    // audit plays beside it.
     int aims = 2000;
     // How many of those games go on to their end, every ball fired as a player aims it, near an
     // orange still left drawn from the seed (spread evenly among the aims; the others end after
     // their first shot), so that later shots meet the level half cleared.
     int wholeGames = 0;
+    // The share of an audit of the same aims and seed already played and checked: that audit fired
+    // every first shot and played this many games whole. This audit then plays on only the games
+    // it plays whole and that one did not, counting their later shots alone (their first shots,
+    // fired again to reach them, were that audit's). -1: none, every shot counts here.
+    int wholeBefore = -1;
+    // Of the aims, only every this many (the first of each run) start a game here: a sample of the
+    // same games as the whole audit, as quick as it needs to be.
+    int gameStride = 1;
     // The players' power, game after game in turn; none leaves the rules' own.
     std::vector<int> powers;
     // The board updates a shot may take before it counts as never ending (the rules' timer ends
     // every shot well within them).
     int maxSteps = 12000;
-    // Seeds the game's random numbers before the first shot and the aims' places: the colours the
-    // rules deal, and so the shots, are the same on every run with the same seed.
+    // Seeds each game's random numbers (with the game's place among the aims) and the aims'
+    // places: the colours the rules deal, and so the shots, are the same on every run with the
+    // same seed.
     uint32_t seed = 1;
 };
+
+// Whether the audit plays game i (of aims) to its end when it plays whole games of them.
+bool PlayedWhole(int i, int wholeGames, int aims);
 
 // Fires at the level with the base level (its walls, bucket and the rest the rules look up). Each
 // game starts afresh, its colours dealt anew; objects on paths run on from shot to shot. The objects

@@ -140,7 +140,8 @@ public:
     void Stars(int n, Rgb c) {
         for (int i = 0; i < n; ++i) {
             const double x = Uniform(0, kW), y = Uniform(0, kH * 0.6);
-            Disc(x, y, Uniform(0.6, 1.6), c, Uniform(0.3, 0.8));
+            const double r = Uniform(0.6, 1.6), alpha = Uniform(0.3, 0.8);
+            Disc(x, y, r, c, alpha);
         }
     }
 
@@ -158,14 +159,17 @@ void PaintScene(Painter& p, int theme) {
         case 0:  // meadow: rolling hills, clouds, flowers
             p.Glow(gx, gy, 140, glow, 0.8);
             p.Disc(gx, gy, 28, glow, 0.9);
-            for (int i = 0; i < 4; ++i)
-                p.Cloud(p.Uniform(40, 600), p.Uniform(40, 170), p.Uniform(0.8, 1.4), {1, 1, 1}, 0.5);
+            for (int i = 0; i < 4; ++i) {
+                const double x = p.Uniform(40, 600), y = p.Uniform(40, 170), s = p.Uniform(0.8, 1.4);
+                p.Cloud(x, y, s, {1, 1, 1}, 0.5);
+            }
             p.Ridge(330, 40, 1.2, Mix(far, sky, 0.35));
             p.Ridge(400, 35, 1.7, far);
             p.Ridge(470, 25, 2.2, near);
             for (int i = 0; i < 60; ++i) {
                 const Rgb petals[3] = {{1, 1, 1}, {1, 0.85, 0.4}, {0.95, 0.6, 0.75}};
-                p.Disc(p.Uniform(0, kW), p.Uniform(470, kH), p.Uniform(1.5, 3), petals[i % 3], 0.7);
+                const double x = p.Uniform(0, kW), y = p.Uniform(470, kH), r = p.Uniform(1.5, 3);
+                p.Disc(x, y, r, petals[i % 3], 0.7);
             }
             break;
         case 1:  // lake: hills over still water with reflections
@@ -188,8 +192,10 @@ void PaintScene(Painter& p, int theme) {
                 const Rgb c = Mix(far, near, double(layer) / 2);
                 const double base = 300 + 90 * layer;
                 p.Ridge(base, 10, 2, c);
-                for (int i = 0; i < 14 - 3 * layer; ++i)
-                    p.Pine(p.Uniform(0, kW), base + 8, p.Uniform(90, 150) + 40 * layer, c);
+                for (int i = 0; i < 14 - 3 * layer; ++i) {
+                    const double x = p.Uniform(0, kW), h = p.Uniform(90, 150) + 40 * layer;
+                    p.Pine(x, base + 8, h, c);
+                }
                 p.Haze(base - 60, base + 20, sky, 0.25);
             }
             break;
@@ -215,7 +221,10 @@ void PaintScene(Painter& p, int theme) {
         case 4:  // beach: sea, sand, a few palms
             p.Glow(gx, gy, 150, glow, 0.8);
             p.Disc(gx, gy, 30, glow, 0.9);
-            p.Cloud(p.Uniform(60, 300), p.Uniform(60, 140), 1.2, {1, 1, 1}, 0.6);
+            {
+                const double x = p.Uniform(60, 300), y = p.Uniform(60, 140);
+                p.Cloud(x, y, 1.2, {1, 1, 1}, 0.6);
+            }
             cairo_rectangle(p.cr, 0, 270, kW, kH - 270);
             p.Fill(far);
             p.Haze(270, 400, Hex(0x3A8AB8), 0.5);
@@ -226,10 +235,14 @@ void PaintScene(Painter& p, int theme) {
             p.Ridge(280, 90, 1.3, Mix(far, sky, 0.3), 1, 0.8);
             p.Ridge(360, 60, 1.8, far, 1, 0.8);
             p.Ridge(460, 25, 1.2, near);
-            for (int i = 0; i < 10; ++i)
-                p.Pine(p.Uniform(0, kW), p.Uniform(450, 500), p.Uniform(50, 80), Hex(0x5A7A8A), 0.7);
-            for (int i = 0; i < 120; ++i)
-                p.Disc(p.Uniform(0, kW), p.Uniform(0, kH), p.Uniform(0.8, 2.2), {1, 1, 1}, 0.6);
+            for (int i = 0; i < 10; ++i) {
+                const double x = p.Uniform(0, kW), base = p.Uniform(450, 500), h = p.Uniform(50, 80);
+                p.Pine(x, base, h, Hex(0x5A7A8A), 0.7);
+            }
+            for (int i = 0; i < 120; ++i) {
+                const double x = p.Uniform(0, kW), y = p.Uniform(0, kH), r = p.Uniform(0.8, 2.2);
+                p.Disc(x, y, r, {1, 1, 1}, 0.6);
+            }
             break;
         case 6:  // volcano: a dark cone against a glowing sky
             p.Glow(kW * 0.5, 230, 260, glow, 0.55);
@@ -240,8 +253,10 @@ void PaintScene(Painter& p, int theme) {
             p.Fill(far);
             p.Glow(kW * 0.5, 250, 60, Hex(0xFFB040), 0.7);
             p.Ridge(470, 25, 1.5, near);
-            for (int i = 0; i < 40; ++i)
-                p.Disc(p.Uniform(0, kW), p.Uniform(0, 300), p.Uniform(0.8, 2), Hex(0xFFA050), 0.5);
+            for (int i = 0; i < 40; ++i) {
+                const double x = p.Uniform(0, kW), y = p.Uniform(0, 300), r = p.Uniform(0.8, 2);
+                p.Disc(x, y, r, Hex(0xFFA050), 0.5);
+            }
             break;
         case 7:  // sky city: towers on clouds
             p.Glow(gx, gy, 170, glow, 0.7);
@@ -254,8 +269,10 @@ void PaintScene(Painter& p, int theme) {
                 cairo_line_to(p.cr, x + w + 4, 420 - h);
                 p.Fill(Mix(near, sky, 0.3));
             }
-            for (int i = 0; i < 9; ++i)
-                p.Cloud(p.Uniform(0, kW), p.Uniform(400, 500), p.Uniform(1.5, 2.5), {1, 1, 1}, 0.75);
+            for (int i = 0; i < 9; ++i) {
+                const double x = p.Uniform(0, kW), y = p.Uniform(400, 500), s = p.Uniform(1.5, 2.5);
+                p.Cloud(x, y, s, {1, 1, 1}, 0.75);
+            }
             break;
         case 8:  // cave crystals: dark rock, glowing shards
             p.Glow(gx, gy, 240, glow, 0.25);
@@ -293,10 +310,14 @@ void PaintScene(Painter& p, int theme) {
             p.Disc(gx, gy, 30, glow, 0.95);
             p.Disc(gx + 12, gy - 6, 26, Hex(t.skyTop), 0.9);
             p.Ridge(420, 30, 1.4, far);
-            for (int i = 0; i < 18; ++i)
-                p.Disc(p.Uniform(0, kW), p.Uniform(450, 520), p.Uniform(25, 50), near);
-            for (int i = 0; i < 30; ++i)
-                p.Disc(p.Uniform(0, kW), p.Uniform(300, 500), 1.6, Hex(0xE8FF90), 0.7);
+            for (int i = 0; i < 18; ++i) {
+                const double x = p.Uniform(0, kW), y = p.Uniform(450, 520), r = p.Uniform(25, 50);
+                p.Disc(x, y, r, near);
+            }
+            for (int i = 0; i < 30; ++i) {
+                const double x = p.Uniform(0, kW), y = p.Uniform(300, 500);
+                p.Disc(x, y, 1.6, Hex(0xE8FF90), 0.7);
+            }
             break;
     }
     // Calm it down so that pegs stay readable: a veil of the sky's colour, darker at the bottom.

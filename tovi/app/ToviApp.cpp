@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <thread>
 
 #include "tovi/core/AllocationTracker.h"
 #include "tovi/core/MersenneTwister.h"
@@ -126,6 +127,10 @@ void ToviApp::Init() {
     UpdateCrashReport(true);
     CrashReporter::SetAfterReportHook(&ToviAppBase::EndDemoAfterCrash);
 
+    // A command line that ends the run (a mistyped option, "-version") ends it before the run's
+    // log begins.
+    mMainThread = std::this_thread::get_id();
+    if (!mQuit && !mCommandLineRead) ReadCommandLine();
     Platform::Log::Write("Product: " + mProductName + "\r\n");
     Platform::Log::Write("BuildNum: " + std::to_string(mBuildNum) + "\r\n");
     Platform::Log::Write("BuildDate: " + mBuildDate + "\r\n");

@@ -157,8 +157,11 @@ ToviAppBase::~ToviAppBase() {
 void ToviAppBase::Init() {
     mMainThread = std::this_thread::get_id();
     if (mQuit) return;
+    // The command line first: an option it cannot take ends the run before video and sound start,
+    // with or without a display.
+    if (!mCommandLineRead) ReadCommandLine();
     std::string error;
-    if (!Window::StartVideo(&error)) {
+    if (!mVideoStarted && !Window::StartVideo(&error)) {
         MessageBox::Show(GetStringProperty("APP_REQUIRES_DIRECTX",
                                            "This application needs a working display, but SDL "
                                            "could not start video: ") +
@@ -166,12 +169,11 @@ void ToviAppBase::Init() {
                          GetStringProperty("YOU_NEED_DIRECTX", "SDL could not start video"),
                          MessageBox::Icon::Error, MessageBox::Buttons::Ok);
         if (MessageBox::CanShow()) Log::Write("SDL could not start video: " + error + "\n");
-        Exit(kExitFatal);
+        ExitFromStartup(kExitFatal);
     }
     mVideoStarted = true;
     UseSystemControlFonts();
 
-    if (!mCommandLineRead) ReadCommandLine();
     if (mScreenSaverMode) mSingleCopy = false;
 
     std::string folder = ProgramFolder(Paths::ProgramPath().string());
@@ -193,7 +195,7 @@ void ToviAppBase::Init() {
         if (!ReadDemoFile(demoError)) {
             mPlayingDemo = false;
             FatalErrorNarrow(demoError);
-            Exit(kExitFatal);
+            ExitFromStartup(kExitFatal);
         }
     }
 

@@ -153,7 +153,8 @@ public:
     bool CanAskInWindow() const;
     int AskInWindow(const std::string& text, const std::string& caption, int flags);
     // Shows the resource manager's recorded error as a fatal error; with
-    // exitAfterwards the program then ends (non-zero exit code).
+    // exitAfterwards the program then ends (non-zero exit code), before the main
+    // loop as a start that went no further.
     void ShowResourceError(bool exitAfterwards);
     // Reads "properties\resources.xml" into the resource manager; a manifest
     // that fails is shown and ends the program.
@@ -269,8 +270,8 @@ public:
     // Ends the process at once with the code (no destructor runs).
     [[noreturn]] void Exit(int code);
     // Ends the process as Exit does, from a start that went no further (an answered command
-    // line, another copy already running): what start-up made is still alive by design, so no
-    // leak report is written.
+    // line, another copy already running, no display, content or demo to start with): what
+    // start-up made is still alive by design, so no leak report is written.
     [[noreturn]] void ExitFromStartup(int code);
     void RestoreDesktopMode();
     // Controls make their default fonts as system fonts (unless a maker was

@@ -287,7 +287,9 @@ void ToviAppBase::FatalErrorWide(const std::wstring& text) {
 
 void ToviAppBase::ShowResourceError(bool exitAfterwards) {
     FatalErrorNarrow(mResourceManager ? mResourceManager->ErrorText() : std::string());
-    if (exitAfterwards) Exit(kExitFatal);
+    if (!exitAfterwards) return;
+    if (!mMainLoopRunning) ExitFromStartup(kExitFatal);
+    Exit(kExitFatal);
 }
 
 // Web pages.

@@ -13,6 +13,7 @@
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Settings.h"
+#include "tovi/platform/sdl/Window.h"
 
 namespace Tovi {
 
@@ -324,6 +325,9 @@ void ToviAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;
     } else {
+        // Read before video starts: video is started for the error's box where there is a display
+        // to show one; without, the error is standard error's line alone.
+        if (!mVideoStarted) mVideoStarted = Platform::Window::StartVideo();
         FatalErrorNarrow(GetStringProperty("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") +
                          name);
         ExitFromStartup(kExitBadCommandLine);

@@ -276,6 +276,7 @@ void HTTPTransfer::Run() {
     HttpExchange::Limits limits;
     limits.idleMs = mIdleTimeout;
     limits.deadlineMs = mDeadline;
+    limits.receiveBuffer = mReceiveBuffer;
     AnswerReceiver receiver(mMaxBody, mLock, mContent, mContentLength);
     HttpExchange::Outcome outcome = HttpExchange::Outcome::SendFailed;
     if (!raw || SplitRequest(rawText, request)) outcome = HttpExchange::Run(request, limits, receiver, mStop);

@@ -69,6 +69,8 @@ public:
     void SetMaxBody(size_t bytes) { mMaxBody = bytes; }
     void SetIdleTimeout(uint32_t milliseconds) { mIdleTimeout = milliseconds; }
     void SetDeadline(uint32_t milliseconds) { mDeadline = milliseconds; }
+    // The connections' receive buffer (HttpExchange::Limits), 0 for the system's own.
+    void SetReceiveBuffer(int bytes) { mReceiveBuffer = bytes; }
 
     static UrlParts ParseUrl(const std::string& url);
     static std::string JoinUrl(const std::string& base, const std::string& relative);
@@ -97,6 +99,7 @@ private:
     size_t mMaxBody = 16u << 20;
     uint32_t mIdleTimeout = 30000;
     uint32_t mDeadline = 300000;
+    int mReceiveBuffer = 0;
     std::thread mWorker;
 };
 

@@ -35,7 +35,10 @@ bool IsDigit(char c) {
 
 InternetManager::InternetManager() {
     mMainTransfer.SetMaxBody(kMaxAnswerBytes);
-    for (HTTPTransfer& t : mDownloadTransfers) t.SetMaxBody(kMaxAdFileBytes);
+    for (HTTPTransfer& t : mDownloadTransfers) {
+        t.SetMaxBody(kMaxAdFileBytes);
+        t.SetReceiveBuffer(kDownloadReceiveBuffer);
+    }
 }
 
 InternetManager::~InternetManager() {
@@ -91,22 +94,37 @@ void InternetManager::PruneAdFolder(const std::set<std::string>& named) {
     }
 }
 
-void InternetManager::StoreAdFile(const std::string& name, const std::string& bytes) {
+bool InternetManager::StoreAdFile(const std::string& name, const std::string& bytes) {
     const auto old = mAdFolder.find(name);
     const uint64_t without = mAdFolderBytes - (old == mAdFolder.end() ? 0 : old->second);
     if (without + bytes.size() > kMaxAdFolderBytes) {
         Platform::Log::Write("Error on AdFile: " + name + " (the advertisement folder would pass " +
                              Platform::Files::SizeText(kMaxAdFolderBytes) + ")\n");
-        return;
+        return false;
     }
     Platform::Log::Write("AdFile: " + name + "\n");
     if (!WriteFile(AdFilePath(name), bytes)) {
         Platform::Log::Write("Error on AdFile: " + name + " (not written)\n");
-        return;
+        return false;
     }
     mAdFolder[name] = bytes.size();
     mAdFolderBytes = without + bytes.size();
     mRefusals.Forget(name);
+    return true;
+}
+
+void InternetManager::SpendUnkept(uint64_t bodyBytes) {
+    mUnkeptBytes += bodyBytes + kUnreadBytesPerDownload;
+    ++mFailuresInARow;
+}
+
+std::string InternetManager::DownloadsOver() const {
+    if (mUnkeptBytes >= kMaxUnkeptBytes)
+        return "the downloads not kept in this run took " + Platform::Files::SizeText(kMaxUnkeptBytes) +
+               " or more";
+    if (mFailuresInARow >= kMaxFailuresInARow)
+        return std::to_string(kMaxFailuresInARow) + " downloads in a row failed";
+    return std::string();
 }
 
 uint64_t InternetManager::RoomFor(const std::string& name, bool withRunning) {
@@ -133,10 +151,9 @@ uint64_t InternetManager::RoomFor(const std::string& name, bool withRunning) {
 void InternetManager::StartNextDownload(size_t i) {
     while (!mDownloadQueue.empty()) {
         const std::string next = mDownloadQueue.front();
-        if (mRefusedBytes >= kMaxRefusedBytes) {
+        if (const std::string over = DownloadsOver(); !over.empty()) {
             mDownloadQueue.erase(mDownloadQueue.begin());
-            Platform::Log::Write("AdFile skipped: " + next + " (the files refused in this run took " +
-                                 Platform::Files::SizeText(kMaxRefusedBytes) + " or more)\n");
+            Platform::Log::Write("AdFile skipped: " + next + " (" + over + ")\n");
             continue;
         }
         const uint64_t fits = std::min<uint64_t>(kMaxAdFileBytes, RoomFor(next, false));
@@ -412,16 +429,19 @@ void InternetManager::PumpDownloads() {
         }
         std::string name = t.RelativeUrl();
         if (result == HTTPTransfer::kDone) {
+            const std::string body = t.GetContent();
             // Only names that passed the check were queued; checked again here.
-            if (IsSafeFileName(name)) StoreAdFile(name, t.GetContent());
+            if (IsSafeFileName(name) && StoreAdFile(name, body))
+                mFailuresInARow = 0;
+            else
+                SpendUnkept(body.size());
             t.Reset();
         } else if (result == HTTPTransfer::kTooLarge) {
             // Its stated length, or one byte past what it was let run to: it has at least that.
             const uint64_t limit = mDownloadLimits[i];
             const int64_t stated = t.ContentLength();
             mRefusals.Note(name, std::max<uint64_t>(limit + 1, stated > 0 ? uint64_t(stated) : 0));
-            // Without a stated length the body was read up to the limit before it was refused.
-            if (stated <= 0) mRefusedBytes += limit + 1;
+            SpendUnkept(t.GetContent().size());
             Platform::Log::Write("Error on AdFile: " + name + " (" +
                                  (limit < kMaxAdFileBytes ? "the advertisement folder would pass " +
                                                                 Platform::Files::SizeText(kMaxAdFolderBytes)
@@ -429,6 +449,8 @@ void InternetManager::PumpDownloads() {
                                  ")\n");
             t.Reset();
         } else if (result != HTTPTransfer::kIdle) {
+            // Cut short, an error answer, a connection dropped or never made: what came is lost.
+            SpendUnkept(t.GetContent().size());
             Platform::Log::Write("Error on AdFile: " + name + "\n");
             t.Reset();
         }

@@ -26,8 +26,10 @@ namespace Tovi {
 // a file whose stated length does not fit is refused before its body, one
 // whose body runs past the room is cut off, none is asked for once the room is
 // spent, and a file refused is remembered (AdRefusals) and not asked for again
-// while it still cannot fit. The bodies read of refused files have a budget per
-// run (kMaxRefusedBytes), after which nothing more is asked for. Pages are never opened
+// while it still cannot fit. Every download that ends without its file kept (refused, cut short,
+// answered with an error, dropped, or not written) spends what it read of a budget per run
+// (kMaxUnkeptBytes), and too many failures in a row (kMaxFailuresInARow) end the run's downloads
+// as a spent budget does: nothing more is asked for until the next run. Pages are never opened
 // from downloaded files: a popup is opened at its web address, and only
 // http(s) addresses are opened at all. Nothing is requested unless the
 // application asks (RequestAnswer), which it does only with a server host set.
@@ -41,9 +43,23 @@ public:
     static constexpr size_t kMaxFilesPerAd = 16;
     // What the advertisement folder may hold in all: a download that would pass it is refused.
     static constexpr uint64_t kMaxAdFolderBytes = uint64_t(32) << 20;
-    // What the bodies of refused files (sent without a length, read until they passed their limit)
-    // may cost a run: once it is spent, nothing more is asked for until the next run.
-    static constexpr uint64_t kMaxRefusedBytes = uint64_t(8) << 20;
+    // What the downloads whose files were not kept may cost a run: once it is spent, nothing more
+    // is asked for until the next run.
+    static constexpr uint64_t kMaxUnkeptBytes = uint64_t(8) << 20;
+    // The receive buffer of a download's connection. It bounds what the system takes in unread of
+    // an answer that the download stops reading (an error answer's body is never read, a body
+    // past its limit is cut off): the system's own buffer grows with a fast answer, to megabytes.
+    static constexpr int kDownloadReceiveBuffer = 64 << 10;
+    // What a download not kept spends beyond the body bytes it read: its headers and what its
+    // connection took in unread when it was dropped, at most twice its receive buffer.
+    static constexpr uint64_t kUnreadBytesPerDownload = 2 * uint64_t(kDownloadReceiveBuffer);
+    // Failures in a row that end the run's downloads. The files of one advertisement (at most
+    // kMaxFilesPerAd) are asked for one after the other, so one advertisement whose files are all
+    // gone from the server, after the last file of the one before failed too, still leaves the
+    // others theirs; twice that many failing in a row is a server that fails whatever is asked,
+    // and each failure costs a connection even when it reads nothing (refused, or answered 404
+    // without a body), which the byte budget alone would not stop.
+    static constexpr int kMaxFailuresInARow = 2 * int(kMaxFilesPerAd);
 
     InternetManager();
     virtual ~InternetManager();
@@ -112,8 +128,10 @@ protected:
     std::array<uint64_t, 4> mDownloadLimits{};
     AdRefusals mRefusals;
     bool mRefusalsRead = false;
-    // The bytes read of files refused in this run.
-    uint64_t mRefusedBytes = 0;
+    // What the downloads not kept in this run have spent (kUnreadBytesPerDownload each and their
+    // body bytes), and how many of the last ones in a row failed.
+    uint64_t mUnkeptBytes = 0;
+    int mFailuresInARow = 0;
 
 private:
     bool ReadFile(const std::string& name, std::string& bytes);
@@ -123,8 +141,12 @@ private:
     bool EraseFile(const std::string& name);
     // Removes the files of the advertisement folder not in named, and notes what stays.
     void PruneAdFolder(const std::set<std::string>& named);
-    // Writes a downloaded file unless the folder would pass its limit.
-    void StoreAdFile(const std::string& name, const std::string& bytes);
+    // Writes a downloaded file unless the folder would pass its limit; true when it was written.
+    bool StoreAdFile(const std::string& name, const std::string& bytes);
+    // A download ended without its file kept, having read bodyBytes of its body.
+    void SpendUnkept(uint64_t bodyBytes);
+    // Why no more downloads start in this run; empty while they may.
+    std::string DownloadsOver() const;
     // Every file the advertisements name.
     std::set<std::string> NamedFiles() const;
     // The most the folder can take of the file (in place of its copy there, if any), less what

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstddef>
 #include <cstring>
@@ -119,13 +120,18 @@ private:
 struct Progress {
     HttpExchange::Receiver* receiver;
     uint32_t lastMove;
+    int receiveBuffer;
     curl_off_t uploaded = 0;
     bool refused = false;
     curl_socket_t socket = CURL_SOCKET_BAD;  // the connection's, once made
 };
 
+// Before the connection is made, so that the window it offers follows the buffer from the start.
 int OnSocket(void* user, curl_socket_t socket, curlsocktype) {
-    static_cast<Progress*>(user)->socket = socket;
+    Progress& p = *static_cast<Progress*>(user);
+    p.socket = socket;
+    if (p.receiveBuffer > 0)
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &p.receiveBuffer, socklen_t(sizeof p.receiveBuffer));
     return CURL_SOCKOPT_OK;
 }
 
@@ -243,7 +249,7 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     if (!listed) return Outcome::SendFailed;
 
     std::string url = std::string(request.https ? "https://" : "http://") + UrlHost(request.host) + ":" + port + "/";
-    Progress progress{&receiver, TickCount()};
+    Progress progress{&receiver, TickCount(), limits.receiveBuffer};
     CURL* e = h.easy;
     gCurl->easy_setopt(e, CURLOPT_URL, url.c_str());
     gCurl->easy_setopt(e, CURLOPT_REQUEST_TARGET, request.target.c_str());

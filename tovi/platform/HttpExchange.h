@@ -33,6 +33,10 @@ public:
     struct Limits {
         uint32_t idleMs = 30000;
         uint32_t deadlineMs = 300000;
+        // The connection's receive buffer (SO_RCVBUF), 0 for the system's own, which grows with a
+        // fast answer: what the system takes in of an answer before it is read. Linux keeps up to
+        // twice the size asked for, its bookkeeping included, and then grows it no more.
+        int receiveBuffer = 0;
     };
     enum class Outcome {
         Done,           // the answer came whole

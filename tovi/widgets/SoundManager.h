@@ -29,9 +29,10 @@ public:
     virtual double WaveOutVolume() = 0;
     virtual void SetWaveOutVolume(double volume) = 0;
     // The master gain the program starts with (-0.6 dB): at the starting music and sound volumes the
-    // songs sound at about -23 LUFS integrated and the effects 5 to 9 LU over them. The loudest
-    // moments of play (the cannon, the first low hits of a shot 25 to 45 ms apart, the point boost
-    // and the music at once) can pass -1 dBFS by a few dB: the output's limiter takes them back.
+    // songs sound at about -23 LUFS integrated and the effects 4 to 8.5 LU over them. The loudest
+    // moments of play (the cannon, a burst of low hits, an event or two and the music at once) are
+    // kept in check in the mixer, where the voices that pile up share a gain, and the output's
+    // limiter takes back what passes -1.5 dBFS (at most 3 dB on any shot of the shipped levels).
     static constexpr double kStartingWaveOutVolume = 0.933;
     // The music and sound volumes a new player's settings start with.
     static constexpr double kStartingVolume = 0.85;

@@ -78,7 +78,7 @@ TEST_F(BuiltScreenContent, GridsHaveTheCellsTheScreensCut) {
         {"power pictures", IMAGE_SPIN_RANDOMTEXT, 9},
         {"lit power pictures", IMAGE_SPIN_RANDOMTEXTON, 9},
         {"border lights", IMAGE_SPIN_RIMLIGHT2, 2},
-        {"random levels and their ground", IMAGE_LS_RANDOMLEVEL, 8},
+        {"random levels, their ground and the random pick", IMAGE_LS_RANDOMLEVEL, 9},
         {"launcher seams", IMAGE_IP_SEAMS, 10},
         {"porthole backdrops", IMAGE_IP_SHOOTERBACK, 10},
         {"porthole glows", IMAGE_IP_ORBGLOW, 10},

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -60,6 +62,11 @@ public:
         ASSERT_NE(mMainWindow, nullptr);
         LoadingThreadBody();
         mLoadingFinished = true;
+        // A case before in the same player's folder left its player's file without a list of
+        // players (each start makes its player anew): what the start tells of that, and the player
+        // it listed again from the files, are no part of the paths under test.
+        mPlayerNotices.clear();
+        if (mProfileMgr.Find("Wren")) mProfileMgr.Reset();
         mCurrentPlayer = mProfileMgr.CreateProfile("Wren");
         ASSERT_NE(mCurrentPlayer, nullptr);
     }
@@ -224,6 +231,26 @@ public:
     }
     // The screen as it stands now, kept under the name.
     void KeepScreen(const std::string& name) { Keep(Painted(), name); }
+    // The pixels of the whole screen painted afresh (800 x 600, row by row).
+    std::vector<uint32_t> PaintedPixels() {
+        MemoryImage& screen = Painted();
+        return std::vector<uint32_t>(screen.GetPixels(),
+                                     screen.GetPixels() + size_t(screen.GetWidth()) * size_t(screen.GetHeight()));
+    }
+    // The smallest rectangle of area that holds every pixel that differs between two paintings of
+    // the screen; empty when none does.
+    static Rect ChangedArea(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Rect& area) {
+        int left = area.mX + area.mWidth, top = area.mY + area.mHeight, right = area.mX - 1, bottom = area.mY - 1;
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+            for (int x = area.mX; x < area.mX + area.mWidth; ++x) {
+                if (a[size_t(y) * 800 + size_t(x)] == b[size_t(y) * 800 + size_t(x)]) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        return right < left ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
+    }
 
     // The first adventure level after (stage 0, level 0) whose introduction the stage table gives.
     const LevelInfo* FirstLevelWithIntroduction() {

@@ -12,6 +12,7 @@
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/DebugMgr.h"
 #include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/ReplayDialog.h"
@@ -22,6 +23,7 @@
 #include "glintmoor/playfield/HighScoreMgr.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/CharacterDialog.h"
+#include "glintmoor/screens/ContinueDialog.h"
 #include "glintmoor/screens/EditDialog.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/MyReplayEdit.h"
@@ -36,16 +38,22 @@
 
 using namespace Tovi;
 using ZuboTest::FlowApp;
+using ZuboTest::kSlideUpdates;
 
 namespace {
 
 class GlintmoorAppBoardDialogs : public ZuboTest::BuiltGameFixture {
 protected:
-    // A quick-play board with its character chosen (Escape is the dialog's Play) and a shot fired.
-    static void AfterAShot(FlowApp& app) {
+    // A quick-play board with its character chosen (Escape is the dialog's Play).
+    static void CharacterChosen(FlowApp& app) {
         app.AtBoard();
         ASSERT_NE(app.AtRest(GlintmoorApp::kCharacterDialogId), nullptr);
         app.Press(SDLK_ESCAPE);
+    }
+    // The same with a shot fired.
+    static void AfterAShot(FlowApp& app) {
+        CharacterChosen(app);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(app.Shoot(400, 400));
     }
     // The adventure's first level, its introduction answered, with the total the player has
@@ -78,6 +86,26 @@ protected:
             return end.IsShown() && !end.IsSliding() && end.totalShown == end.totalTarget &&
                    end.levelScoreShown == end.levelScore && end.tryBonusShown == end.tryBonus;
         });
+    }
+    // The green gem of the frame within area of a painting of the screen: its green pixels' extent.
+    static Rect GreenGem(const std::vector<uint32_t>& screen, const Rect& area) {
+        int left = 800, right = -1, top = 600, bottom = -1;
+        for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+            for (int x = area.mX; x < area.mX + area.mWidth; ++x) {
+                const uint32_t p = screen[size_t(y) * 800 + size_t(x)];
+                const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+                if (g <= r + 60 || g <= b + 60) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        return right < left ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
+    }
+    // Whether two rectangles share no pixel.
+    static bool Apart(const Rect& a, const Rect& b) {
+        const Rect both = a.Intersection(b);
+        return both.mWidth <= 0 || both.mHeight <= 0;
     }
     // Whether the widget is drawn and can be clicked where it stands on the screen.
     static bool OnScreen(FlowApp& app, Widget* widget) {
@@ -414,5 +442,132 @@ TEST_F(GlintmoorAppBoardDialogs, TheCharactersNameAndPowerDoNotOverlap) {
         EXPECT_LE(lines[0].mY + lines[0].mHeight, lines[1].mY) << "the power's name is below the name";
     }
 }
+
+// A player who left an adventure level in its second try and continues it later: lost again, the
+// level is retried without its introduction card ("Powers"), which only a level's first try shows.
+TEST_F(GlintmoorAppBoardDialogs, AContinuedTryKeepsTheLevelsCountOfTries) {
+    FlowApp app;
+    app.Start();
+    PlayerInfo& player = *app.mCurrentPlayer;
+    player.mAdventureStage = 0;
+    player.mFurthestLevel = player.mAdventureLevel = 2;
+    app.AtMainMenu();
+    app.ClickCentre(app.mMainMenu->mAdventureButton);
+    GlintDialog* card = app.AtRest(GlintmoorApp::kStageDialogId);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->mHeader, "Powers");
+    app.Press(SDLK_ESCAPE);
+    const auto loseAndRetry = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ShootTheLastBall(app);
+        ASSERT_TRUE(CountedOut(app));
+        ASSERT_EQ(app.mBoard->endLevelDialog->title, "Try Again!");
+        app.ClickCentre(app.mBoard->endLevelDialog->mNoButton);  // Retry Level
+        LogicMgr& rules = *app.mBoard->logicMgr;
+        ASSERT_TRUE(app.RunUntil([&] {
+            return app.GetDialog(GlintmoorApp::kStageDialogId) || rules.state == LogicMgr::kStateAiming;
+        }));
+        EXPECT_EQ(app.GetDialog(GlintmoorApp::kStageDialogId), nullptr);
+    };
+    loseAndRetry("the second try");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.Shoot(400, 400));
+    app.AtMainMenu();  // the second try is kept
+    app.ClickCentre(app.mMainMenu->mAdventureButton);
+    auto* offer = dynamic_cast<ContinueDialog*>(app.AtRest(ContinueDialog::kDialogId));
+    ASSERT_NE(offer, nullptr);
+    app.ClickCentre(offer->mContinueButton);
+    ASSERT_NE(app.mBoard, nullptr);
+    loseAndRetry("the third try, after the second was continued");
+}
+
+// The random choice's picture in the character dialog shows its question mark and no words (the
+// challenges' pictures of random levels count their levels under it).
+TEST_F(GlintmoorAppBoardDialogs, TheRandomCharactersPictureSaysNoWords) {
+    FlowApp app;
+    app.Start();
+    app.AtBoard();
+    auto* dialog = dynamic_cast<CharacterDialog*>(app.AtRest(GlintmoorApp::kCharacterDialogId));
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectCharacter(0, CharacterDialog::kRandom);
+    MemoryImage& screen = app.Painted();
+    FlowApp::Keep(screen, "random_character");
+    // The picture stands at (180, 80) in the dialog, 180 wide; its words would stand along its foot,
+    // white on the night sky: in the band where they would, only the pegs' small highlights are light.
+    const int x0 = dialog->mX + 180 + 30, y0 = dialog->mY + 80 + 140;
+    int light = 0;
+    for (int y = y0; y < y0 + 25; ++y)
+        for (int x = x0; x < x0 + 120; ++x) {
+            const uint32_t p = screen.GetPixels()[size_t(y) * 800 + size_t(x)];
+            light += ((p >> 16) & 0xFF) > 220 && ((p >> 8) & 0xFF) > 220 && (p & 0xFF) > 200;
+        }
+    EXPECT_LT(light, 25);
+}
+
+// After "Level Cleared!" the level's small blue ribbon stands whole in view: the window's own
+// buttons in the top right corner cover none of it, nor does it cover the frame's green gem there.
+TEST_F(GlintmoorAppBoardDialogs, TheClearedLevelsRibbonStandsClearOfTheWindowsButtonsAndTheGem) {
+    FlowApp app;
+    app.Start();
+    CharacterChosen(app);
+    if (HasFatalFailure()) return;
+    app.Updates(kSlideUpdates * 3);
+    Board& board = *app.mBoard;
+    board.clearedRibbon = false;
+    const std::vector<uint32_t> without = app.PaintedPixels();
+    board.clearedRibbon = true;
+    const std::vector<uint32_t> with = app.PaintedPixels();
+    FlowApp::Keep(app.Painted(), "cleared_ribbon");
+    auto* ribbon = dynamic_cast<MemoryImage*>(app.ResourceImage("IMAGE_TINYBLUERIBBON"));
+    ASSERT_NE(ribbon, nullptr);
+    // The ribbon's solid part, as its picture has it.
+    int solidWidth = 0, solidHeight = 0;
+    {
+        int left = ribbon->GetWidth(), right = -1, top = ribbon->GetHeight(), bottom = -1;
+        for (int y = 0; y < ribbon->GetHeight(); ++y)
+            for (int x = 0; x < ribbon->GetWidth(); ++x)
+                if ((ribbon->GetPixels()[size_t(y) * size_t(ribbon->GetWidth()) + size_t(x)] >> 24) >= 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        solidWidth = right - left + 1;
+        solidHeight = bottom - top + 1;
+    }
+    const Rect shown = FlowApp::ChangedArea(without, with, Rect(0, 0, 800, 600));
+    EXPECT_GE(shown.mWidth, solidWidth);
+    EXPECT_GE(shown.mHeight, solidHeight);
+    for (Widget* button : {static_cast<Widget*>(app.mCloseButton), static_cast<Widget*>(app.mMinimizeButton),
+                           static_cast<Widget*>(app.mWindowedButton)}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(Apart(shown, button->GetBounds())) << "under a window button";
+    }
+    const Rect gem = GreenGem(without, Rect(700, 0, 100, 90));
+    ASSERT_GT(gem.mWidth, 0) << "no gem found";
+    EXPECT_TRUE(Apart(shown, gem)) << "over the gem";
+}
+
+// "Cheated" (a game the level editor was opened over) is written on the frame's plain wood: none
+// of its letters cross the green gem in the top left corner.
+TEST_F(GlintmoorAppBoardDialogs, CheatedIsWrittenClearOfTheGreenGem) {
+    FlowApp app;
+    app.Start();
+    CharacterChosen(app);
+    if (HasFatalFailure()) return;
+    app.Updates(kSlideUpdates * 3);
+    const std::vector<uint32_t> plain = app.PaintedPixels();
+    const Rect gem = GreenGem(plain, Rect(0, 0, 110, 48));
+    ASSERT_GT(gem.mWidth, 0) << "no gem found";
+    app.mBoard->debugMgr->SetCheated();
+    const std::vector<uint32_t> cheated = app.PaintedPixels();
+    FlowApp::Keep(app.Painted(), "cheated");
+    const Rect written = FlowApp::ChangedArea(plain, cheated, Rect(0, 0, 800, 600));
+    ASSERT_GT(written.mWidth, 0);
+    EXPECT_TRUE(Apart(written, gem))
+        << "written at " << written.mX << "," << written.mY << " " << written.mWidth << "x" << written.mHeight
+        << ", the gem at " << gem.mX << "," << gem.mY << " " << gem.mWidth << "x" << gem.mHeight;
+}
+
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
+#include "glintmoor/board/EndLevelDialog.h"
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/GameModes.h"
@@ -151,6 +152,46 @@ TEST_F(EditorOverTheAdventure, TheBoardPlaysTheLevelTheEditorLeaves) {
         SCOPED_TRACE(c.name);
         play(c);
     }
+}
+
+// However the game came to it, a level the editor was opened over is no longer the player's own:
+// the board is marked cheated as the editor opens, and stays so when the editor closes on a level
+// it cleared, which the board then begins anew. Won, that level earns the adventure nothing: its
+// total and its place stay as they were.
+TEST_F(EditorOverTheAdventure, ALevelTheEditorTouchedIsCheatedAndEarnsTheAdventureNothing) {
+    ZuboTest::TempDir userFolder;
+    Platform::Paths::SetUserDir(userFolder.Path());
+    EditorFlowApp app;
+    app.Start();
+    PlayerInfo& wren = *app.mCurrentPlayer;
+    wren.mAdventureTotal = 415310;
+    wren.mAdventureStage = 1;
+    wren.mAdventureLevel = 0;
+    app.mGameMode = kAdventureMode;
+    app.SetCurrentLevel(1, 0);
+    app.ShowBoard(true);
+    ASSERT_TRUE(app.RunUntil([&] { return app.mBoard && app.mBoard->IsEditorActive(); }));
+    Board& board = *app.mBoard;
+    EXPECT_TRUE(board.IsCheated());
+    EXPECT_TRUE(board.PlayedInEditor());
+
+    app.PressCtrl(SDLK_n);  // cleared: closing begins the empty level
+    app.PressCtrl(SDLK_e);
+    ASSERT_FALSE(board.IsEditorActive());
+    EXPECT_TRUE(board.IsCheated());
+    EXPECT_TRUE(board.PlayedInEditor());
+
+    LogicMgr& rules = *board.logicMgr;
+    ASSERT_TRUE(ZuboTest::RunUntil(
+        app, [&] { return rules.state == LogicMgr::kStateAiming && rules.fireLock == 0; }));
+    ASSERT_TRUE(app.Shoot(400, 400));  // no orange peg left: the shot wins the level
+    ASSERT_TRUE(app.RunUntil([&] { return board.endLevelDialog && board.endLevelDialog->IsShown(); }));
+    EXPECT_TRUE(rules.IsLevelWon());
+    EXPECT_EQ(wren.mAdventureTotal, 415310);
+    EXPECT_EQ(wren.mAdventureStage, 1);
+    EXPECT_EQ(wren.mAdventureLevel, 0);
+    EXPECT_EQ(app.CurrentStage(), 1);
+    EXPECT_EQ(app.CurrentLevel(), 0);
 }
 
 }  // namespace

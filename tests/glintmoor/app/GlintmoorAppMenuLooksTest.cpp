@@ -12,6 +12,7 @@
 #include "FlowApp.h"
 #include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/PlayerInfo.h"
+#include "glintmoor/screens/ContinueDialog.h"
 #include "glintmoor/screens/GlintButton.h"
 #include "glintmoor/screens/MainMenu.h"
 #include "glintmoor/screens/ReplayFileDialog.h"
@@ -243,6 +244,39 @@ TEST_F(GlintmoorAppMenuLooks, TheReplaysOfferOnlyWhatTheListAllows) {
     EXPECT_EQ(files->mList->LineCount(), 0);
     EXPECT_FALSE(files->mRenameButton->mVisible);
     EXPECT_FALSE(files->mDeleteButton->mVisible);
+}
+
+// "Continue Game?" offers its two choices side by side: in the adventure ("Restart Level") as in
+// the other modes ("New Game"), each label stands in its button's straight middle, clear of the
+// rounded rims at its ends.
+TEST_F(GlintmoorAppMenuLooks, TheContinueChoicesKeepTheirLabelsClearOfTheirRims) {
+    FlowApp app;
+    app.Start();
+    app.AtMainMenu();
+    for (int mode : {kAdventureMode, kQuickPlayMode}) {
+        SCOPED_TRACE(mode);
+        app.mGameMode = mode;
+        ASSERT_TRUE(app.ShowContinueDialog("Stage 1, level 3\nScore 1,200"));
+        auto* offer = dynamic_cast<ContinueDialog*>(app.AtRest(ContinueDialog::kDialogId));
+        ASSERT_NE(offer, nullptr);
+        if (mode == kAdventureMode) app.KeepScreen("continue_game");
+        for (GlintButton* choice : {offer->mContinueButton, offer->mRestartButton}) {
+            SCOPED_TRACE(choice->mLabel);
+            const std::vector<uint32_t> labelled = app.PaintedPixels();
+            const std::string label = choice->mLabel;
+            choice->mLabel.clear();
+            const std::vector<uint32_t> bare = app.PaintedPixels();
+            choice->mLabel = label;
+            const Rect button = choice->GetBounds();
+            const Rect words = FlowApp::ChangedArea(labelled, bare, button);
+            ASSERT_GT(words.mWidth, 0);
+            // The button's ends are rounded, each half its height across.
+            const int end = button.mHeight / 2;
+            EXPECT_GE(words.mX, button.mX + end);
+            EXPECT_LE(words.mX + words.mWidth, button.mX + button.mWidth - end);
+        }
+        app.KillDialogById(ContinueDialog::kDialogId);
+    }
 }
 
 }  // namespace

@@ -114,6 +114,12 @@ protected:
     // Started, with a player of the name.
     static void StartAs(PaintingApp& app, const char* name) {
         Start(app);
+        // A case before in the same player's folder left its player's file without a list of
+        // players: what the start tells of that, and the player it listed again from the files,
+        // are no part of the pictures under test.
+        app.mPlayerNotices.clear();
+        app.KillDialogById(GlintmoorApp::kPlayerNoticeDialog);
+        if (app.mProfileMgr.Find(name)) app.mProfileMgr.Reset();
         app.mCurrentPlayer = app.mProfileMgr.CreateProfile(name);
     }
     // The main menu of a named player, shown for that many updates.

@@ -7,16 +7,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BuiltGameFixture.h"
 #include "FlowApp.h"
 #include "glintmoor/board/Board.h"
 #include "glintmoor/board/LogicMgr.h"
+#include "glintmoor/playfield/Hole.h"
 #include "glintmoor/playfield/Line.h"
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/Poly.h"
@@ -105,6 +108,130 @@ TEST_F(GlintmoorAppPictures, AStoryPageIsASceneOfItsStage) {
         EXPECT_EQ(same, count);
         EXPECT_LT(likeOther, count / 2);
         Keep(page, "painted_story_stage" + std::to_string(stage));
+    }
+}
+
+// The page that crowns the adventure, the last stage's, is painted as stage ten's before it: a scene
+// of its stage behind the title and the words, its two speakers standing in it, and each speech
+// opening with its speaker's name.
+TEST_F(GlintmoorAppPictures, TheLastStagesStoryPageIsPaintedAsTheTenthsIs) {
+    const auto luma = [](uint32_t c) { return int(((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10; };
+    struct Page {
+        int adventureStage;  // at its first level: the page of the stage before (the last after the adventure)
+        int index;
+    };
+    for (const Page& p : {Page{10, 9}, Page{0, 10}}) {
+        SCOPED_TRACE(p.index);
+        FlowApp app;
+        app.Start();
+        app.mCurrentPlayer->mAdventureStage = p.adventureStage;
+        app.mCurrentPlayer->mAdventureLevel = 0;
+        app.ShowStoryScreen();
+        app.Updates(ZuboTest::kSlideUpdates);
+        StoryScreen* story = app.mStoryScreen;
+        ASSERT_NE(story, nullptr);
+        ASSERT_EQ(story->mStageIndex, p.index);
+        ASSERT_FALSE(story->mClosingPage);
+        ASSERT_NE(story->mStory, nullptr);
+        app.Click(400, 300);  // every word shown
+        app.Updates(ZuboTest::kSlideUpdates * 3);
+        MemoryImage& page = Painted(app);
+        Keep(page, "painted_story_stage" + std::to_string(p.index + 1));
+        const std::unique_ptr<MemoryImage> scene = ContentPicture(app, StoryPage::kScenePrefix + std::to_string(p.index + 1));
+        ASSERT_NE(scene, nullptr) << "no scene of its own";
+        int same = 0, count = 0;
+        for (int y = 430; y < 500; y += 5)
+            for (int x = 250; x < 550; x += 5) {
+                ++count;
+                same += At(page, x, y) == At(*scene, x, y);
+            }
+        EXPECT_EQ(same, count) << "the scene is not what the page shows";
+        // Each speaker a figure in the scene: dark outlines and bright highlights about its place.
+        for (int at = 0; at < 2; ++at) {
+            int darkest = 255, lightest = 0;
+            const int r = StoryPage::kSpeakerRadius;
+            for (int y = StoryPage::kSpeakerY[at] - r; y <= StoryPage::kSpeakerY[at] + r; y += 2)
+                for (int x = StoryPage::kSpeakerX[at] - r; x <= StoryPage::kSpeakerX[at] + r; x += 2) {
+                    const int l = luma(At(page, x, y));
+                    darkest = std::min(darkest, l);
+                    lightest = std::max(lightest, l);
+                }
+            EXPECT_GE(lightest - darkest, 150) << "no speaker standing at place " << at;
+        }
+        // "Name: words": a name of letters and spaces before a colon opens each speech.
+        for (const std::vector<std::string>& text : story->mStory->mStoryTexts) {
+            ASSERT_FALSE(text.empty());
+            const std::string& first = text.front();
+            const size_t colon = first.find(':');
+            ASSERT_NE(colon, std::string::npos) << "no speaker named: " << first;
+            EXPECT_GT(colon, 0u);
+            EXPECT_LE(colon, 20u) << first;
+            EXPECT_TRUE(std::all_of(first.begin(), first.begin() + long(colon),
+                                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ' '; }))
+                << first;
+        }
+    }
+}
+
+// A level's own bonus hole (Sky Bridges has two) stands under the picture of its score's label, a
+// well of its own beneath: not a plain oval with the number spilling out of it. Entered, it lights
+// up: the label's area grows brighter while the hole flashes.
+TEST_F(GlintmoorAppPictures, ALevelsBonusHoleShowsItsScoresLabel) {
+    FlowApp app;
+    app.Start();
+    app.mGameMode = 2;
+    app.SetCurrentLevel(7, 1);
+    app.ShowBoard(true);
+    Board& board = *app.mBoard;
+    LogicMgr& rules = *board.logicMgr;
+    ASSERT_TRUE(ZuboTest::RunUntil(app, [&] { return rules.state == LogicMgr::kStateAiming; }));
+    app.Updates(ZuboTest::kSlideUpdates * 3);  // the dialogs gone
+    ASSERT_EQ(app.GetCurrentLevelInfo()->mName, "skycity_2");
+    std::vector<Hole*> holes;
+    for (const auto& object : board.objects)
+        if (auto* hole = dynamic_cast<Hole*>(object.Get()); hole && !hole->baseObj && hole->score > 0)
+            holes.push_back(hole);
+    ASSERT_EQ(holes.size(), 2u);
+    const auto luma = [](uint32_t c) { return int(((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10; };
+    for (Hole* hole : holes) {
+        SCOPED_TRACE("hole at " + std::to_string(int(hole->centreX)));
+        EXPECT_NE(hole->image, nullptr) << "no well of its own";
+        auto* label = dynamic_cast<MemoryImage*>(app.ResourceImage(Hole::BonusLabelName(hole->score)));
+        ASSERT_NE(label, nullptr);
+        const int lw = label->GetWidth(), lh = label->GetHeight();
+        // The label's solid pixels, looked for on the screen at every place over the hole's top
+        // half and up to 80 pixels above it: the best place shows nearly all of them.
+        MemoryImage& screen = Painted(app);
+        const int cx = int(hole->centreX) + board.field.mX, cy = int(hole->centreY) + board.field.mY;
+        int best = 0, solid = 0, bestX = 0, bestY = 0;
+        for (int top = cy - 80 - lh; top <= cy - lh / 2; ++top)
+            for (int left = cx - lw / 2 - 4; left <= cx - lw / 2 + 4; ++left) {
+                int same = 0;
+                solid = 0;
+                for (int y = 0; y < lh; ++y)
+                    for (int x = 0; x < lw; ++x) {
+                        const uint32_t p = label->GetPixels()[size_t(y * lw + x)];
+                        if ((p >> 24) != 255) continue;
+                        ++solid;
+                        same += At(screen, left + x, top + y) == (p & 0xFFFFFF);
+                    }
+                if (same > best) best = same, bestX = left, bestY = top;
+            }
+        ASSERT_GT(solid, 100);
+        EXPECT_GE(best, solid * 9 / 10) << "the label is not on the screen";
+        const auto brightness = [&](MemoryImage& image) {
+            int sum = 0;
+            for (int y = 0; y < lh; ++y)
+                for (int x = 0; x < lw; ++x) sum += luma(At(image, bestX + x, bestY + y));
+            return sum;
+        };
+        const int calm = brightness(screen);
+        Keep(screen, "painted_bonus_holes_skycity_2");
+        hole->SetFlashCountdown(100);
+        MemoryImage& lit = Painted(app);
+        EXPECT_GT(brightness(lit), calm + lw * lh * 10) << "entered, the label does not light up";
+        Keep(lit, "painted_bonus_hole_lit_skycity_2");
+        hole->SetFlashCountdown(0);
     }
 }
 

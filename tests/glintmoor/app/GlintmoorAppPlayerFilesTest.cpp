@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BuiltGameFixture.h"
+#include "LevelPlay.h"
 #include "glintmoor/app/AppProgressFiles.h"
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
@@ -237,10 +238,10 @@ TEST_F(GlintmoorAppPlayerFiles, ThePlayersAreListedAgainFromTheirFilesWhenTheLis
             EXPECT_EQ(fourth->mFurthestStage, 6);
             EXPECT_EQ(app.mProfileMgr.CreateProfile("Ada")->mFileNumber, 7);
             app.Run(1);
-            if (keptAside) {
-                EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
-                    << app.Notice();
-            }
+            // Told whether the list was kept aside or missing.
+            EXPECT_EQ(app.Notice().rfind(keptAside ? "File Kept: " : "File Missing: ", 0), 0u) << app.Notice();
+            EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
+                << app.Notice();
             EXPECT_TRUE(app.mProfileMgr.Save());
         }
         EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(user / "userdata/users.dat.unreadable")),
@@ -249,6 +250,65 @@ TEST_F(GlintmoorAppPlayerFiles, ThePlayersAreListedAgainFromTheirFilesWhenTheLis
         reread.Load();
         EXPECT_EQ(reread.Profiles().size(), 4u);
         EXPECT_NE(reread.Find("Player 1"), nullptr);
+    }
+}
+
+// A player listed again from their files (the list missing, or damaged) takes back the name that
+// their saved game carries, and stays the current player; one without a saved game of their own is
+// "Player" and the number. The player is told in the game, and the log counts the players in words.
+TEST_F(GlintmoorAppPlayerFiles, APlayerListedAgainTakesBackTheNameTheirSavedGameCarries) {
+    // Wren leaves a quick-play game with a shot fired for the main menu: it is saved.
+    {
+        PlayerFilesApp app;
+        app.Init();
+        app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
+        ASSERT_TRUE(app.mProfileMgr.Save());
+        app.mGameMode = 2;
+        app.ShowBoard(true);
+        ASSERT_TRUE(ZuboTest::FireAtAnOrangePeg(app));
+        app.ShowMainMenu();
+        app.FinishSaves();
+    }
+    ASSERT_TRUE(UserFileExists("userdata/arcade1.sav"));
+    const std::string list = UserFile("userdata/users.dat");
+    const struct {
+        const char* what;
+        bool damaged;
+        bool anotherPlayer;
+        std::vector<std::string> listed;
+        const char* logged;
+    } cases[] = {
+        {"a missing list", false, false, {"Wren"}, "1 player is listed again from their files"},
+        {"a missing list, two players", false, true, {"Player 4", "Wren"}, "2 players are listed again from their files"},
+        {"a damaged list", true, true, {"Player 4", "Wren"}, "2 players are listed again from their files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(user / "userdata/users.dat");
+        std::filesystem::remove(user / "userdata/users.dat.unreadable");
+        std::filesystem::remove(user / "userdata/user4.dat");
+        if (c.damaged) user.Write("userdata/users.dat", list.substr(0, 12));
+        if (c.anotherPlayer) {
+            PlayerInfo other;
+            other.mFileNumber = 4;
+            ASSERT_TRUE(other.Save());
+        }
+        std::string log;
+        Platform::Log::SetSink([&log](std::string_view text) { log += text; });
+        PlayerFilesApp app;
+        app.Init();
+        Platform::Log::SetSink({});
+        std::vector<std::string> listed;
+        for (const auto& [name, profile] : app.mProfileMgr.Profiles()) listed.push_back(name);
+        EXPECT_EQ(listed, c.listed);
+        ASSERT_NE(app.mCurrentPlayer, nullptr);
+        EXPECT_EQ(app.mCurrentPlayer->mName, "Wren");
+        EXPECT_EQ(app.mCurrentPlayer->mFileNumber, 1);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        app.Run(1);
+        EXPECT_EQ(app.Notice().rfind(c.damaged ? "File Kept: " : "File Missing: ", 0), 0u) << app.Notice();
+        EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
+            << app.Notice();
     }
 }
 
@@ -544,8 +604,8 @@ TEST_F(GlintmoorAppPlayerFiles, ADamagedOrNewerLevelIsALoadErrorThatSaysWhich) {
 }
 
 // A level whose file in the player's levels folder cannot be read (a FIFO, a device, a folder, a
-// socket, a file larger than levels are) says why in the game's load error; the game goes on with
-// the board reset, and the next level that can be read plays.
+// socket, a file larger than levels are) says why in the game's load error; the game goes on, back
+// where the level was chosen, and the next level that can be read plays.
 TEST_F(GlintmoorAppPlayerFiles, ALevelThatCannotBeReadSaysWhy) {
     PlayerFilesApp app;
     app.Init();
@@ -566,8 +626,10 @@ TEST_F(GlintmoorAppPlayerFiles, ALevelThatCannotBeReadSaysWhy) {
         EXPECT_TRUE(app.mBoard->objects.empty());
         app.OnDialogButtonRelease(GlintmoorApp::kLoadErrorDialog, Dialog::kYesButton);
         app.Run(100);
+        EXPECT_EQ(app.mBoard, nullptr);
         std::filesystem::remove_all(path);
-        app.mBoard->StartLevel();
+        app.ShowBoard(true);
+        ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.GetDialog(GlintmoorApp::kLoadErrorDialog), nullptr);
         EXPECT_FALSE(app.mBoard->objects.empty());
         app.AbandonBoardGame();

@@ -501,7 +501,7 @@ TEST(GlintmoorAppReplay, ReplaysHandedOverAtOncePlayInTurn) {
 }
 
 // Replays handed over while 64 wait are not played, and the player hears of them: one notice for
-// a burst, counting every replay dropped until it is shown.
+// a burst, counting every replay dropped until it is shown, and while it is shown.
 TEST(GlintmoorAppReplay, ReplaysHandedOverBeyondThoseThatWaitAreToldToThePlayer) {
     ZuboTest::ScopedRoots roots;
     ReplayApp app;
@@ -524,7 +524,15 @@ TEST(GlintmoorAppReplay, ReplaysHandedOverBeyondThoseThatWaitAreToldToThePlayer)
     EXPECT_EQ(app.Notice(),
               "Replays Not Played: 4 replays were not played: 64 replays already wait their turn.\n\n"
               "Open them again once those have been watched.");
+    handOver(1);  // while the notice is up
+    app.UpdateApp();
+    EXPECT_EQ(app.Notice(),
+              "Replays Not Played: 5 replays were not played: 64 replays already wait their turn.\n\n"
+              "Open them again once those have been watched.");
+    app.OnDialogButtonRelease(GlintmoorApp::kPlayerNoticeDialog, Dialog::kYesButton);
+    for (int i = 0; i < 100; ++i) app.UpdateApp();
     app.ProcessDeferredDeletes();
+    EXPECT_EQ(app.Notice(), "") << "told once";
 }
 
 TEST(GlintmoorAppReplay, APendingReplayWaitsForAProfile) {

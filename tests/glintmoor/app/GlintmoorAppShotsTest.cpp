@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "glintmoor/board/LogicMgr.h"
 #include "glintmoor/board/TextFontIds.h"
 #include "glintmoor/playfield/Ball.h"
+#include "glintmoor/playfield/GameModes.h"
 #include "glintmoor/playfield/Gun.h"
 #include "glintmoor/playfield/ImageMgr.h"
 #include "glintmoor/playfield/PegInfo.h"
@@ -31,6 +33,7 @@
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/screens/GlintDialog.h"
+#include "support/SanitizerShare.h"
 #include "support/TempDir.h"
 #include "tovi/core/MersenneTwister.h"
 #include "tovi/core/TextUtil.h"
@@ -42,6 +45,9 @@
 #include "tovi/platform/Paths.h"
 #include "tovi/widgets/Dialog.h"
 #include "tovi/widgets/ResourceManager.h"
+#include "tools/levels/LevelSet.h"
+#include "tools/levels/StagePowers.h"
+#include "tools/levels/Workers.h"
 #include "tools/meter/Loudness.h"
 #include "tovi/platform/sdl/MusicPlayer.h"
 #include "tovi/widgets/AudioTestSupport.h"
@@ -214,7 +220,10 @@ protected:
         app.UpdateApp();
         ++updates;
         if (app.mBoard) texts.Look(*app.mBoard->floatingTextMgr, updates);
+        AfterUpdate();
     }
+    // What a fixture does after each update of the application.
+    virtual void AfterUpdate() {}
     // Updates until the player may fire, past the dialogs of the level's start.
     void PlayToAim(Board& board) {
         const LogicMgr& rules = *board.logicMgr;
@@ -829,22 +838,20 @@ TEST_F(ShotsOnAShippedLevel, APauseRunningIntoANewLevelEnds) {
 }
 
 // The shipped levels heard: the application with the real (offline) mixer, its sounds and its songs
-// at a new player's volumes. The first shots of the volcano's and other busy levels send the ball
-// through the low pegs right after the cannon, where hits crowd; every update of the board is
-// followed by its 10 ms of sound.
+// at a new player's volumes, the computer playing whole games. The mixer renders as the sound
+// device asks for it, a block of 1024 frames at a time as the updates' 10 ms add up: the sounds
+// started between two blocks begin together, as they do in the game.
 class HeardShots : public ShotsOnAShippedLevel {
 protected:
+    static constexpr size_t kDeviceBlock = 1024;
+
     void SetUp() override {
         delete app.mSoundManager;
         app.sounds = nullptr;
         app.mSoundManager = new DSoundManager(scope.window, false, scope.dsound);
-        app.mMusicInterface = new BassMusicInterface(scope.window);
         ShotsOnAShippedLevel::SetUp();
-        // The songs, loaded as the application's start loads them.
-        for (int track = 1; track <= 10; ++track)
-            ASSERT_TRUE(app.mMusicInterface->LoadSong(track, "music/" + std::to_string(track) + ".mp3"));
-        app.SetMusicVolume(SoundManager::kStartingVolume);
         app.SetSfxVolume(SoundManager::kStartingVolume);
+        Platform::Audio::SetMasterVolume(uint32_t(SoundManager::kStartingWaveOutVolume * 65535));
     }
     void TearDown() override {
         ShotsOnAShippedLevel::TearDown();
@@ -853,66 +860,192 @@ protected:
         delete app.mSoundManager;
         app.mSoundManager = nullptr;
     }
-    // The first shot of a level, aimed at a point of the field, heard through the mixer at a master
-    // gain: the samples from the click until the player aims again.
-    std::vector<int16_t> HearFirstShot(int stage, int level, float x, float y, double master) {
-        SeedRandom(11);
-        Board& board = Start(1, stage, level);
-        Platform::Audio::SetMasterVolume(uint32_t(master * 65535));
-        Point(board, x, y);
-        std::vector<int16_t> heard;
-        const LogicMgr& rules = *board.logicMgr;
-        Click();
-        for (int i = 0; i < 20000; ++i) {
-            Update();
-            const auto part = ZuboTest::AudioScope::Render(441);
-            heard.insert(heard.end(), part.begin(), part.end());
-            if (i > 10 && rules.state == LogicMgr::kStateAiming && rules.fireLock == 0) break;
-            if (rules.state == LogicMgr::kStateLevelOver) break;
+    // The songs, loaded as the application's start loads them, on files of this process's own (a
+    // worker shares the files its parent opened, and with them where each is read).
+    void LoadSongs() {
+        delete app.mMusicInterface;
+        app.mMusicInterface = new BassMusicInterface(scope.window);
+        app.LoadSongs();
+        app.SetMusicVolume(SoundManager::kStartingVolume);
+    }
+    void AfterUpdate() override {
+        owed += Platform::Audio::kRate / 100;
+        while (owed >= kDeviceBlock) {
+            const auto block = ZuboTest::AudioScope::Render(kDeviceBlock);
+            shotSound.insert(shotSound.end(), block.begin(), block.end());
+            owed -= kDeviceBlock;
         }
-        app.CloseAllScreens(true);
-        ZuboTest::AudioScope::Render(44100);
-        return heard;
+    }
+
+    // One level's games heard: the limiter's cut on every shot (from its click to the next click;
+    // the first from the level's start, the last until 3 s after the level's end) and the shot's
+    // loudest 400 ms (LUFS); the true peak of the shot that needed the limiter most in each game,
+    // the loudest of them; the largest cut and its shot.
+    struct Heard {
+        std::vector<double> cuts;
+        std::vector<double> loudest;
+        double truePeak = -200;
+        double worstCut = -1;
+        std::string worst;
+        std::string error;
+
+        // As text, to come back from a worker.
+        std::string Text() const {
+            std::string text = error + "\n" + worst + "\n" + FormatString("%.3f %.3f", truePeak, worstCut);
+            for (size_t i = 0; i < cuts.size(); ++i) text += FormatString(" %.2f %.1f", cuts[i], loudest[i]);
+            return text;
+        }
+        static Heard FromText(const std::string& text) {
+            Heard h;
+            const size_t a = text.find('\n'), b = text.find('\n', a + 1);
+            if (b == std::string::npos) return h;
+            h.error = text.substr(0, a);
+            h.worst = text.substr(a + 1, b - a - 1);
+            std::istringstream rest(text.substr(b + 1));
+            rest >> h.truePeak >> h.worstCut;
+            for (double cut, loud; rest >> cut >> loud;) {
+                h.cuts.push_back(cut);
+                h.loudest.push_back(loud);
+            }
+            return h;
+        }
+    };
+
+    // One whole game on a level with a character, the computer aiming every ball.
+    void HearGame(const Levels::LevelEntry& entry, int character, Heard& heard) {
+        profile.mCharacter = character;
+        const bool hidden = entry.stage < 0;
+        app.mGameMode = hidden ? kQuickPlayMode : kAdventureMode;
+        app.SetCurrentLevel(hidden ? 0 : entry.stage, hidden ? 0 : entry.level);
+        app.ShowBoard(true);
+        Board* board = app.mBoard;
+        if (!board) {
+            heard.error = entry.name + ": no board";
+            return;
+        }
+        if (hidden) {
+            const auto& names = Board::kHiddenLevelNames;
+            board->LoadHiddenLevel(entry.name, int(std::find(std::begin(names), std::end(names), entry.name) -
+                                                   std::begin(names)));
+        }
+        LogicMgr& rules = *board->logicMgr;
+        Platform::Audio& mixer = *Platform::Audio::Current();
+        mixer.TakeDeepestCut();
+        shotSound.clear();
+        owed = 0;
+        const size_t before = heard.cuts.size();
+        double shot = 0;       // the cut of the shot going on (before the first click, the level's start)
+        double neediest = -1;  // the largest cut of the game so far
+        const auto endShot = [&] {
+            shot = std::max(shot, mixer.TakeDeepestCut());
+            heard.cuts.push_back(shot);
+            Meter::Loudness::Signal signal;
+            for (size_t i = 0; i + 1 < shotSound.size(); i += 2) {
+                signal.left.push_back(shotSound[i] / 32768.0f);
+                signal.right.push_back(shotSound[i + 1] / 32768.0f);
+            }
+            heard.loudest.push_back(Meter::Loudness::MomentaryMax(signal));
+            // What the player hears of the shot that needed the limiter most.
+            if (shot > neediest) {
+                neediest = shot;
+                heard.truePeak = std::max(heard.truePeak, Meter::Loudness::TruePeak(signal));
+            }
+            if (shot > heard.worstCut) {
+                heard.worstCut = shot;
+                heard.worst = FormatString("%s with character %d, shot %d", entry.name.c_str(), character,
+                                           int(heard.cuts.size() - before));
+            }
+            shot = 0;
+            shotSound.clear();
+        };
+        bool fired = false;
+        int state = rules.state, over = -1;
+        for (int i = 0; i < 100000; ++i) {
+            if (auto* dialog = dynamic_cast<GlintDialog*>(app.GetDialog(GlintmoorApp::kCharacterDialogId)))
+                if (!dialog->IsSliding()) dialog->OnButtonRelease(Dialog::kYesButton);
+            // The computer plays the player's side (a level's start gives it back to the player).
+            rules.computerPlayer[0] = true;
+            rules.computerSkill[0] = 0;
+            Update();
+            if (state != LogicMgr::kStateBallInPlay && rules.state == LogicMgr::kStateBallInPlay) {
+                if (fired) endShot();
+                fired = true;
+            }
+            state = rules.state;
+            if (state == LogicMgr::kStateLevelOver && over < 0) over = i;
+            if (over >= 0 && i - over >= 300) {
+                if (fired) endShot();
+                if (!fired) heard.error = entry.name + ": a game without a shot";
+                app.CloseAllScreens(true);
+                ZuboTest::AudioScope::Render(Platform::Audio::kRate);
+                return;
+            }
+        }
+        heard.error = FormatString("%s: the game with character %d never ended; state %d", entry.name.c_str(),
+                                   character, rules.state);
     }
 
     ZuboTest::AudioScope scope;
+    size_t owed = 0;
+    std::vector<int16_t> shotSound;
 };
 
-// The densest first shots of the shipped levels: of every level's first shot at 21 aims across the
-// field (a point 450 pixels down, every 38 pixels from x = 20), those whose hits summed loudest,
-// over the song the level plays and at the starting volumes. Each sums to at most +2.5 dBFS, 4 dB
-// over the limiter's ceiling (-1.5 dBFS), so the limiter takes at most 4 dB off the music for the
-// moment; and what the player hears keeps its true peak under -1 dBTP.
-TEST_F(HeardShots, TheDensestFirstShotsNeedAtMost4DbOfTheLimiterAndPeakUnderMinus1Dbtp) {
-    const double starting = SoundManager::kStartingWaveOutVolume;
-    const struct {
-        int stage, level;
-        float x;
-    } shots[] = {{10, 1, 552}, {6, 4, 58}, {5, 4, 704}, {10, 4, 286}, {8, 4, 324}, {7, 3, 704}};
-    double worstSum = -200, worstPeak = -200;
-    for (const auto& c : shots) {
-        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " level " << c.level << " aim " << c.x);
-        // At a quarter of the starting gain the sum passes the limiter untouched: four times it
-        // is the sum before the limiter at the starting gain.
-        const auto quiet = HearFirstShot(c.stage, c.level, c.x, 450, starting / 4);
-        int peak = 0;
-        for (int16_t v : quiet) peak = std::max(peak, std::abs(int(v)));
-        const double sum = 20 * std::log10(4.0 * peak / 32768.0);
-        const auto heard = HearFirstShot(c.stage, c.level, c.x, 450, starting);
-        Meter::Loudness::Signal signal;
-        for (size_t i = 0; i + 1 < heard.size(); i += 2) {
-            signal.left.push_back(heard[i] / 32768.0f);
-            signal.right.push_back(heard[i + 1] / 32768.0f);
-        }
-        const double truePeak = Meter::Loudness::TruePeak(signal);
-        EXPECT_LE(sum, 2.5);
-        EXPECT_LT(truePeak, -1.0);
-        worstSum = std::max(worstSum, sum);
-        worstPeak = std::max(worstPeak, truePeak);
+// Whole games on every shipped level, heard as a new player hears them: the computer aims every
+// ball until the game ends, each level played with its stage's power (the last stage's levels and
+// the hidden ones with every power in turn), over the songs the levels play. The limiter takes at
+// most 3 dB off the mix on any shot, and what the player hears keeps its true peak under -1 dBTP.
+TEST_F(HeardShots, WholeGamesOnEveryShippedLevelNeedAtMost3DbOfTheLimiter) {
+    constexpr int kGames = 4, kWorkers = 4;
+    std::string error;
+    const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kShotsContent.string(), error);
+    ASSERT_EQ(error, "");
+    const std::vector<int> powers = Levels::CharacterPowers(error);
+    ASSERT_EQ(error, "");
+    const PlayerInfo start = profile;
+    // Side by side in copies of this process, each level on its own.
+    const std::vector<std::string> results =
+        Levels::RunOnWorkers(int(entries.size()), std::min(Levels::UsableProcessors(), kWorkers), [&](int i) {
+            Heard heard;
+            if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return heard.Text();
+            LoadSongs();
+            const std::vector<int> own = Levels::StagePowers(entries[size_t(i)], powers);
+            for (int game = 0; game < kGames && heard.error.empty(); ++game) {
+                const int power = own[size_t(i + game) % own.size()];
+                const int character = int(std::find(powers.begin(), powers.end(), power) - powers.begin());
+                profile = start;
+                SeedRandom(uint32_t(1 + 100 * i + game));
+                Board::songCounter = i * kGames + game;
+                HearGame(entries[size_t(i)], character, heard);
+            }
+            return heard.Text();
+        });
+    std::vector<double> cuts, loudest;
+    double truePeak = -200;
+    Heard worst;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Heard heard = Heard::FromText(results[i]);
+        EXPECT_EQ(heard.error, "") << entries[i].name;
+        cuts.insert(cuts.end(), heard.cuts.begin(), heard.cuts.end());
+        loudest.insert(loudest.end(), heard.loudest.begin(), heard.loudest.end());
+        truePeak = std::max(truePeak, heard.truePeak);
+        if (heard.worstCut > worst.worstCut) worst = heard;
     }
+    if (!ZuboTest::kUnderSanitizers) {
+        EXPECT_GE(cuts.size(), 2000u);
+    }
+    ASSERT_FALSE(cuts.empty());
+    std::sort(cuts.begin(), cuts.end());
+    std::sort(loudest.begin(), loudest.end());
+    const size_t cut = size_t(std::count_if(cuts.begin(), cuts.end(), [](double c) { return c > 0; }));
+    const double median = cuts[cuts.size() / 2], p99 = cuts[(cuts.size() * 99 + 99) / 100 - 1];
     std::printf(
-        "the densest first shots: the sum at most %.2f dBFS before the limiter, true peak %.2f dBTP\n",
-        worstSum, worstPeak);
+        "%zu shots of whole games: the limiter cut %zu of them; its cut median %.2f dB, 99th percentile "
+        "%.2f dB, largest %.2f dB (%s); true peak at most %.2f dBTP\n",
+        cuts.size(), cut, median, p99, cuts.back(), worst.worst.c_str(), truePeak);
+    std::printf("each shot's loudest 400 ms: %.1f to %.1f LUFS, median %.1f\n", loudest.front(),
+                loudest.back(), loudest[loudest.size() / 2]);
+    EXPECT_LE(cuts.back(), 3.0) << worst.worst;
+    EXPECT_LT(truePeak, -1.0);
 }
 
 }  // namespace

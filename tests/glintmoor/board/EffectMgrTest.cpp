@@ -263,7 +263,9 @@ TEST(EffectStarters, BlastAndBurstDrawInOrderFromTheGameGenerator) {
                                float(e.iParamB), float(e.iParamC), e.fParamB});
         return std::make_pair(values, Tovi::RandomInt());
     };
-    EXPECT_EQ(burst(5, 77), burst(2, 77));
+    const auto wide = burst(5, 77);
+    const auto narrow = burst(2, 77);
+    EXPECT_EQ(wide, narrow);
     Tovi::SeedRandom(78);
     EffectMgr small;
     small.AddFeverBurst(100, 500, 0);

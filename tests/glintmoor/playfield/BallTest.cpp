@@ -350,7 +350,8 @@ TEST_F(BallTest, NeverTunnels) {
         if (kind >= 2) start = Vector2(std::cos(angle), std::sin(angle)) * uniform(kind == 2 ? 35 : 9, 60);
         const float speed = uniform(0.1f, 15);
         // Aimed at the obstacle, give or take.
-        const Vector2 aim = Vector2::Normalised(Vector2(uniform(-30, 30), uniform(-30, 30)) - start);
+        const float aimX = uniform(-30, 30), aimY = uniform(-30, 30);
+        const Vector2 aim = Vector2::Normalised(Vector2(aimX, aimY) - start);
         CountedRef<Ball> b = MovingBall(start.x, start.y, aim.x * speed, aim.y * speed);
         PhysObj* obstacle = kind == 0   ? static_cast<PhysObj*>(line.Get())
                             : kind == 1 ? static_cast<PhysObj*>(edge.Get())

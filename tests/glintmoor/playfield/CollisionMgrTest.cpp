@@ -48,20 +48,28 @@ TEST_F(CollisionMgrTest, SortedListsFindExactlyTheOverlappingPairs) {
     CollisionMgr mgr;
     std::vector<CountedRef<PhysObj>> objects;
     for (int i = 0; i < 10; ++i) {
-        CountedRef<Ball> b = MovingBall(uniform(0, 400), uniform(0, 400), 0, 0);
+        const float x = uniform(0, 400), y = uniform(0, 400);
+        CountedRef<Ball> b = MovingBall(x, y, 0, 0);
         b->collidesWithBalls = i % 3 != 0;
         objects.emplace_back(b);
     }
-    for (int i = 0; i < 30; ++i) objects.emplace_back(Peg(uniform(0, 400), uniform(0, 400), uniform(3, 12)));
+    for (int i = 0; i < 30; ++i) {
+        const float x = uniform(0, 400), y = uniform(0, 400), r = uniform(3, 12);
+        objects.emplace_back(Peg(x, y, r));
+    }
     for (int i = 0; i < 6; ++i) {
         const float x = uniform(0, 400), y = uniform(0, 400);
-        objects.emplace_back(new Line(x, y, x + uniform(-60, 60), y + uniform(-60, 60)));
+        const float dx = uniform(-60, 60), dy = uniform(-60, 60);
+        objects.emplace_back(new Line(x, y, x + dx, y + dy));
     }
-    for (int i = 0; i < 4; ++i)
-        objects.emplace_back(Poly::PolyFromRect(uniform(0, 380), uniform(0, 380), 20, 30));
+    for (int i = 0; i < 4; ++i) {
+        const float x = uniform(0, 380), y = uniform(0, 380);
+        objects.emplace_back(Poly::PolyFromRect(x, y, 20, 30));
+    }
     for (int i = 0; i < 3; ++i) {
         CountedRef<Hole> h(new Hole());
-        h->MoveTo(uniform(0, 400), uniform(0, 400));
+        const float x = uniform(0, 400), y = uniform(0, 400);
+        h->MoveTo(x, y);
         objects.emplace_back(h);
     }
     // Registered in a shuffled order, so that the pair order cannot come from the registration.

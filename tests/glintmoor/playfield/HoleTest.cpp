@@ -111,4 +111,9 @@ TEST(HoleTest, BonusHoleDrawsItsLabelAndGlow) {
     // Out of the flash phase the light is not drawn; without a countdown neither is the glow.
     EXPECT_EQ(draw(80).size(), 4u);
     EXPECT_EQ(draw(0).size(), 3u);
+    // A bonus hole a level places among its pegs is drawn so too; a hole of another id is not.
+    for (const auto& [id, blits] : {std::pair{"bonus", 5u}, {"", 1u}, {"freeball", 1u}}) {
+        hole->id = id;
+        EXPECT_EQ(draw(100).size(), blits) << id;
+    }
 }

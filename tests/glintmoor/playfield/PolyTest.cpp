@@ -121,9 +121,11 @@ TEST(PolyTest, LazyEdgesMatchAFreshRebuild) {
             case 1:
                 p->SetDrawFraction(float(random.Next() % 100) / 100.0f);
                 break;
-            case 2:
-                p->OffsetWithMover(float(random.Next() % 11) - 5, float(random.Next() % 11) - 5);
+            case 2: {
+                const float dx = float(random.Next() % 11) - 5, dy = float(random.Next() % 11) - 5;
+                p->OffsetWithMover(dx, dy);
                 break;
+            }
             default:
                 if (random.Next() % 5 == 0) p->ContainsPoint(200, 200);
                 break;

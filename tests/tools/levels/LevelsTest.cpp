@@ -2,7 +2,9 @@
 // level holds what the rules look up; the checks find the faults they are for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -273,46 +275,114 @@ TEST_F(LevelsTest, TheBucketCatchesBallsDroppedIntoIt) {
     EXPECT_EQ(caught, drops);
 }
 
+// What the audit of the shipped levels takes: their names, the characters' powers, the base level.
+struct Shipped {
+    std::vector<Levels::LevelEntry> entries;
+    std::vector<int> powers;
+    Objects base;
+
+    void Read() {
+        std::string error;
+        entries = Levels::ListLevels(kContent.string(), error);
+        ASSERT_EQ(error, "");
+        powers = Levels::CharacterPowers(error);
+        ASSERT_EQ(error, "");
+        base = ReadLevel(kContent / "levels/_base.dat");
+    }
+};
+
+// The workers the full shot audit starts: as many as ctest was told it takes (ZUBO_AUDIT_WORKERS,
+// set beside its PROCESSORS), else one a usable processor.
+int AuditWorkers() {
+    const char* told = std::getenv("ZUBO_AUDIT_WORKERS");
+    const int workers = told ? std::atoi(told) : 0;
+    return workers > 0 ? workers : Levels::UsableProcessors();
+}
+
 // The shot audit in its full form at every shipped level as written, fired through the game's board
 // and rules: 2000 first shots spread over the launcher's range, every game played to its end with
 // the stage's power (the last stage and the other levels: each power in turn). No shot may reach
 // the rules' stuck timer, sink into a peg or pass one untouched, gain speed while wedged or never
 // end; the bucket catches; at most 15 % of the first shots come to rest and at most 10 % last over
-// 10 s. (The build runs its share, one game in ten played whole; `levels DIR --audit 2000` is this.)
+// 10 s. The build fires every first shot and plays one game in ten on, and makes no level that
+// fails that share; this test plays on the other nine games in ten (each game plays the same
+// wherever it is played) and holds their later shots to the same limits. The two shares together
+// are the full audit, `levels DIR --audit 2000`, each game played on once.
 TEST_F(LevelsTest, TheFullShotAuditPassesEveryShippedLevel) {
-    std::string error;
-    const std::vector<Levels::LevelEntry> entries = Levels::ListLevels(kContent.string(), error);
-    ASSERT_EQ(error, "");
-    const std::vector<int> powers = Levels::CharacterPowers(error);
-    ASSERT_EQ(error, "");
-    const Objects base = ReadLevel(kContent / "levels/_base.dat");
+    Shipped shipped;
+    ASSERT_NO_FATAL_FAILURE(shipped.Read());
+    const std::vector<Levels::LevelEntry>& entries = shipped.entries;
+    const std::vector<int>& powers = shipped.powers;
+    const Objects& base = shipped.base;
     Levels::ShotAuditOptions options = Levels::FullAudit({});
-    // The sanitizers look for faults of the code: a quarter of the levels, with fewer aims.
-    if (ZuboTest::kUnderSanitizers) {
-        options.aims = 200;
-        options.wholeGames = 20;
-    }
+    options.wholeBefore = Levels::kBuildWholeGames;
+    // The sanitizers look for faults of the code: a quarter of the levels, and of their games one
+    // aim in 40. They are the same games, which every compiler plays alike: the limits hold there.
+    if (ZuboTest::kUnderSanitizers) options.gameStride = 40;
+    int games = 0;
+    for (int i = 0; i < options.aims; i += options.gameStride)
+        games += !Levels::PlayedWhole(i, options.wholeBefore, options.aims);
     // Side by side on the builder's workers, each level on its own.
-    const std::vector<std::string> results =
-        Levels::RunOnWorkers(int(entries.size()), Levels::UsableProcessors(), [&](int i) {
-            if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
-            Levels::ShotAuditOptions own = options;
-            own.powers = Levels::StagePowers(entries[size_t(i)], powers);
-            return Levels::AuditShots(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base, own)
-                .Bytes();
-        });
+    const std::vector<std::string> results = Levels::RunOnWorkers(int(entries.size()), AuditWorkers(), [&](int i) {
+        if (!ZuboTest::InSanitizerShare(size_t(i), 4)) return std::string();
+        Levels::ShotAuditOptions own = options;
+        own.powers = Levels::StagePowers(entries[size_t(i)], powers);
+        return Levels::AuditShots(ReadLevel(kContent / "levels" / (entries[size_t(i)].name + ".dat")), base, own)
+            .Bytes();
+    });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!ZuboTest::InSanitizerShare(i, 4)) continue;
         const Levels::ShotAuditResult r = Levels::ShotAuditResult::FromBytes(results[i]);
-        EXPECT_EQ(r.firstShots, options.aims) << entries[i].name;
-        EXPECT_GT(r.shots, r.firstShots + options.wholeGames * 5) << entries[i].name << ": the games end too soon";
-        // Under the sanitizers the audit runs for the faults of the code it goes through; its limits
-        // on the content are the normal build's (another compiler's float code, fewer aims).
-        if (ZuboTest::kUnderSanitizers)
-            EXPECT_EQ(r.unended, 0) << entries[i].name;
-        else
-            EXPECT_EQ(Levels::CheckAudit(r), "") << entries[i].name;
+        EXPECT_EQ(r.games, games) << entries[i].name;
+        EXPECT_GT(r.shots, r.games * 5) << entries[i].name << ": the games end too soon";
+        EXPECT_EQ(Levels::CheckAudit(r), "") << entries[i].name;
     }
+}
+
+// Each game of the audit plays the same wherever it is played: the build's share (every first shot,
+// one game in ten played on) and the rest of the games played on after it add up to the full
+// audit, at a shipped level whose objects on paths stand where each game's own clock puts them.
+TEST_F(LevelsTest, TheBuildsShareAndTheRestOfTheGamesAreTheFullAudit) {
+    Shipped shipped;
+    ASSERT_NO_FATAL_FAILURE(shipped.Read());
+    const std::vector<Levels::LevelEntry>& entries = shipped.entries;
+    const std::vector<int>& powers = shipped.powers;
+    const Objects& base = shipped.base;
+    const Levels::LevelEntry* moving = nullptr;
+    Objects level;
+    for (const Levels::LevelEntry& entry : entries) {
+        level = ReadLevel(kContent / "levels" / (entry.name + ".dat"));
+        if (std::any_of(level.begin(), level.end(), [](const auto& o) { return o->mover != nullptr; })) {
+            moving = &entry;
+            break;
+        }
+    }
+    ASSERT_NE(moving, nullptr);
+    SCOPED_TRACE(moving->name);
+    Levels::ShotAuditOptions full;
+    full.aims = 30;
+    full.wholeGames = 30;
+    full.powers = Levels::StagePowers(*moving, powers);
+    Levels::ShotAuditOptions share = full;
+    share.wholeGames = 3;
+    Levels::ShotAuditOptions rest = full;
+    rest.wholeBefore = share.wholeGames;
+    const Levels::ShotAuditResult whole = Levels::AuditShots(level, base, full);
+    Levels::ShotAuditResult both = Levels::AuditShots(level, base, share);
+    const Levels::ShotAuditResult later = Levels::AuditShots(level, base, rest);
+    EXPECT_EQ(later.games, 27);
+    EXPECT_EQ(later.firstShots, 0);
+    both.Add(later);
+    EXPECT_GT(whole.shots, whole.firstShots * 5);
+    EXPECT_EQ(both.shots, whole.shots);
+    EXPECT_EQ(both.steps, whole.steps);
+    EXPECT_EQ(both.firstShots, whole.firstShots);
+    EXPECT_EQ(both.firstRested, whole.firstRested);
+    EXPECT_EQ(both.firstLong, whole.firstLong);
+    EXPECT_EQ(both.caught, whole.caught);
+    EXPECT_EQ(both.rested, whole.rested);
+    EXPECT_EQ(both.longestSteps, whole.longestSteps);
+    EXPECT_EQ(both.timerEnded, whole.timerEnded);
 }
 
 // The builder keeps two still round things apart where a ball could rest between them, and lets
@@ -493,10 +563,11 @@ TEST_F(LevelsTest, ANameNoLevelIsMadeForIsAnError) {
     }
 }
 
-// A row of pegs in the open, which passes every check, and what each fault does to it.
 // Two deals of a level share its fixed oranges and, of the others, what the chance of a peg being
-// dealt orange twice gives: the builder refuses a level whose deals share over 60 %.
+// dealt orange twice gives: the builder refuses a level whose deals share over 60 %, rows of pegs in
+// the open that pass its other checks.
 TEST_F(LevelsTest, TheBuilderRefusesALevelWhoseDealsShareTooMuch) {
+    const Objects base = Levels::MakeBaseLevel();
     struct Case {
         int variable, fixed;
         double kept;
@@ -519,13 +590,15 @@ TEST_F(LevelsTest, TheBuilderRefusesALevelWhoseDealsShareTooMuch) {
             level[size_t(i)]->SetPegType(PegInfo::kGoal);
         }
         EXPECT_NEAR(Levels::KeptBetweenDeals(level), c.kept, 0.05) << c.variable << " + " << c.fixed;
-        const std::string problem = Levels::CheckDeal(level);
+        // What the builder finds wrong with the level it made (its shots left out: the deal is the
+        // matter here).
+        const std::string problem = Levels::CheckBuiltLevel(level, base, Levels::NoShots());
         if (c.refused) {
             char share[64];
             std::snprintf(share, sizeof share, "two deals share %.1f %% of their oranges (at most 60 %%)", c.kept);
-            EXPECT_NE(problem.find(share), std::string::npos) << problem;
+            EXPECT_EQ(problem.find(share), 0u) << c.variable << " + " << c.fixed << ": " << problem;
         } else {
-            EXPECT_EQ(problem, "");
+            EXPECT_EQ(problem, "") << c.variable << " + " << c.fixed;
         }
     }
 }
@@ -552,6 +625,37 @@ TEST_F(LevelsTest, TheShotAuditLimitsTheFirstShotsThatRestOrRunLong) {
     }
 }
 
+// A teleport whose way out drops the ball back into it, in a ring of bricks with an orange beside
+// it: no first shot gets in, but once shots have broken the ring, a later shot of a game aimed at
+// the orange falls in and goes round until the rules' stuck timer takes it. The audit counts it,
+// and the level fails.
+TEST_F(LevelsTest, TheShotAuditFailsALevelWhoseLaterShotsReachTheStuckTimer) {
+    const Objects base = Levels::MakeBaseLevel();
+    LevelBuilder builder(1);
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(builder.Peg(40 + 34.0f * float(i % 17), 220 + 50.0f * float(i / 17)));
+    const float cx = 325, cy = 410;
+    for (int k = 0; k < 6; ++k) ASSERT_TRUE(builder.Brick(cx, cy, 62, 30.0f + 60.0f * float(k), 55)) << k;
+    ASSERT_TRUE(builder.Teleport(cx, cy + 28, cx, cy - 22, 30, 0x202040, 0xA0A0FF));
+    ASSERT_TRUE(builder.Peg(cx + 36, cy - 8));
+    Objects level = builder.Objects();
+    level.back()->pegInfo->variable = false;
+    level.back()->SetPegType(PegInfo::kGoal);
+
+    Levels::ShotAuditOptions firstOnly;
+    firstOnly.aims = 10;
+    const Levels::ShotAuditResult first = Levels::AuditShots(level, base, firstOnly);
+    EXPECT_EQ(first.timerEnded, 0) << "a first shot gets into the ring";
+    Levels::ShotAuditOptions whole = firstOnly;
+    whole.wholeGames = whole.aims;
+    const Levels::ShotAuditResult r = Levels::AuditShots(level, base, whole);
+    EXPECT_GT(r.timerEnded, 0);
+    EXPECT_GT(r.timerShot, 1);
+    const std::string problem = Levels::CheckAudit(r);
+    EXPECT_NE(problem.find("run until the rules' stuck timer takes the ball"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(", shot " + std::to_string(r.timerShot) + " of its game"), std::string::npos) << problem;
+}
+
+// A row of pegs in the open, which passes every check, and what each fault does to it.
 TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
     const Objects base = Levels::MakeBaseLevel();
     auto row = [](int count) {

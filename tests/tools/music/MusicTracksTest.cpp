@@ -600,8 +600,8 @@ TEST(GameMix, TheLoudestPairOverTheLoudestTrackNeverReachesFullScale) {
 // other, the others 110 ms apart; the point boost sounds with one of them. Over the loudest level
 // song, at the volumes a new player starts with (music, sounds and the program's master gain),
 // started at points spread over the song, what the mixer sums stays at or under +3 dBFS in every
-// trial. The levels' own shots are less dense: HeardShots plays the densest of them through the
-// application and holds the limiter's cut on them to 4 dB.
+// trial. HeardShots plays whole games of every shipped level through the application and holds the
+// limiter's cut on every shot to 3 dB.
 TEST(GameMix, ADenseShotOverTheLoudestLevelSongSumsToAtMost3Dbfs) {
     constexpr double kStartingVolume = Tovi::SoundManager::kStartingVolume;
     ZuboTest::AudioScope scope;

@@ -40,7 +40,11 @@ namespace {
 // Points the settings store at a fresh folder.
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1); }
+    // A command line of the program's name alone (the start reads it before anything else).
+    void SetUp() override {
+        setenv("ZUBO_CONFIG_DIR", config.Path().c_str(), 1);
+        CommandLine::Set(std::vector<std::string>{"zubo"});
+    }
     void TearDown() override {
         CommandLine::Set(std::vector<std::string>{});
         MessageBox::SetHandler(nullptr);

@@ -4,11 +4,15 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FakeOnlineHost.h"
 #include "LoopbackServer.h"
+#include "tovi/platform/Log.h"
 
 namespace {
 
@@ -17,6 +21,7 @@ using Tovi::AdRefusals;
 using Tovi::HTTPTransfer;
 using Tovi::InternetManager;
 using ZuboTest::FakeOnlineHost;
+using ZuboTest::LoopbackServer;
 
 // The manager with its transfers in reach of the tests.
 class TestManager : public InternetManager {
@@ -27,6 +32,7 @@ public:
     using InternetManager::mDownloadQueue;
     using InternetManager::mPreviousAds;
     using InternetManager::mRefusals;
+    using InternetManager::mUnkeptBytes;
     std::vector<AdRecord>& MutableAds() { return mAds; }
 };
 
@@ -347,6 +353,104 @@ TEST(InternetManager, ADownloadMayTakeOnlyTheRoomLeft) {
     EXPECT_EQ(m.mRefusals.KnownSize("big.png"), 1554433u);
     EXPECT_EQ(host.files.count("ads/big.png"), 0u);
     m.MutableAds().clear();
+}
+
+// Downloads from a real server on the loopback that end without their files kept: what each
+// read, and what its connection took in unread, spends the run's budget, and failures in a row end
+// the run's downloads. Either way the names left are skipped with the reason and nothing is kept.
+// What reached the program from the server, counted by the server, is all in what the run spent,
+// and that stops at the budget and the four downloads under way when it was spent. A file that
+// comes whole breaks a run of failures.
+TEST(InternetManager, DownloadsNotKeptCostARunOnlyItsBudget) {
+    constexpr int kNames = 64;
+    const std::string budget = "the downloads not kept in this run took 8 MB or more";
+    const std::string inARow = "32 downloads in a row failed";
+    const std::string notFound = "HTTP/1.0 404 Not Found\r\n";
+    const std::string good = "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\ngood";
+    struct Case {
+        const char* name;
+        std::string failing;  // the answer of a file that fails
+        bool mixed;           // only two files of three fail; the third comes whole
+        std::string over;     // why the downloads ended, "" when they did not
+        int leastAsked, mostAsked;
+    };
+    const Case cases[] = {
+        {"cut short", "HTTP/1.0 200 OK\r\nContent-Length: 2000000\r\n\r\n" + std::string(1999000, 'c'), false,
+         budget, 4, 7},
+        {"no length, over the file limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(3000000, 'e'), false,
+         budget, 4, 7},
+        {"404 with a body and a length",
+         notFound + "Content-Length: 1900000\r\n\r\n" + std::string(1900000, 'n'), false, inARow, 32, 35},
+        {"404 with a body, no length", notFound + "\r\n" + std::string(1900000, 'n'), false, inARow, 32, 35},
+        {"dropped before an answer", "", false, inARow, 32, 35},
+        {"two files of three missing", notFound + "\r\n", true, "", kNames, kNames},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOnlineHost host;
+        host.playing = false;  // real transfers
+        std::string answer = "0\nhttp://h.example/u\n";
+        for (int n = 0; n < kNames; ++n)
+            answer += (n % 16 == 0 ? "popup 1 1 |" : "") + std::string(n < 10 ? " f0" : " f") +
+                      std::to_string(n) + ".png" + (n % 16 == 15 ? " | 1 0\n" : "");
+        std::mutex lock;
+        std::set<std::string> asked;
+        LoopbackServer server([&](const std::string& request) -> std::vector<LoopbackServer::Piece> {
+            const std::string name = request.substr(5, request.find(' ', 5) - 5);  // "GET /name HTTP/1.0"
+            std::lock_guard<std::mutex> hold(lock);
+            asked.insert(name);
+            return {{c.mixed && std::stoi(name.substr(1)) % 3 == 0 ? good : c.failing}};
+        });
+        std::string log;
+        Tovi::Platform::Log::SetSink([&](std::string_view text) { log += text; });
+        TestManager m;
+        m.ReadServerAnswer(answer);
+        m.mAnswerUrl = server.Base() + "/";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        bool over = false;
+        while (!over && std::chrono::steady_clock::now() < deadline) {
+            m.PumpDownloads();
+            over = m.DownloadQueue().empty();
+            for (HTTPTransfer& t : m.mDownloadTransfers) over = over && t.GetResult() == HTTPTransfer::kIdle;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Tovi::Platform::Log::SetSink(nullptr);
+        ASSERT_TRUE(over) << "the downloads did not end";
+        const auto askedCount = [&] {
+            std::lock_guard<std::mutex> hold(lock);
+            return int(asked.size());
+        };
+        while (server.Served() < askedCount()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the server's connections did not end";
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::lock_guard<std::mutex> hold(lock);
+
+        EXPECT_GE(int(asked.size()), c.leastAsked);
+        EXPECT_LE(int(asked.size()), c.mostAsked);
+        int skipped = 0;
+        std::set<std::string> reasons;
+        for (size_t at = log.find("AdFile skipped: "); at != std::string::npos;
+             at = log.find("AdFile skipped: ", at + 1)) {
+            const size_t open = log.find(" (", at) + 2;
+            reasons.insert(log.substr(open, log.find(")\n", open) - open));
+            ++skipped;
+        }
+        EXPECT_EQ(int(asked.size()) + skipped, kNames);
+        EXPECT_EQ(reasons, c.over.empty() ? std::set<std::string>{} : std::set<std::string>{c.over});
+        uint64_t kept = 0;
+        for (const auto& [name, bytes] : host.files) {
+            if (name.compare(0, 4, "ads/") != 0) continue;
+            EXPECT_TRUE(c.mixed && bytes == "good") << name << " kept";
+            ++kept;
+        }
+        EXPECT_EQ(kept, c.mixed ? uint64_t(kNames + 2) / 3 : 0u);
+        EXPECT_LE(server.SentBytes(), m.mUnkeptBytes + kept * good.size());
+        EXPECT_LE(m.mUnkeptBytes,
+                  InternetManager::kMaxUnkeptBytes +
+                      4 * (InternetManager::kMaxAdFileBytes + InternetManager::kUnreadBytesPerDownload));
+        m.MutableAds().clear();
+    }
 }
 
 // The kept list of refusals: damaged lines are dropped, the rest read back as written.

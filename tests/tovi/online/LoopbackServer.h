@@ -1,13 +1,17 @@
 #pragma once
 #include <arpa/inet.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,32 +20,27 @@
 namespace ZuboTest {
 
 // An HTTP server on 127.0.0.1 for the tests, on a port of the system's
-// choice. It serves one connection: reads the request (headers and a body of
-// Content-Length bytes), then sends the pieces of its answer with a pause
-// before each, and closes (or holds the connection open until stopped).
+// choice. Given one answer it serves one connection: reads the request
+// (headers and a body of Content-Length bytes), then sends the pieces of its
+// answer with a pause before each, and closes (or holds the connection open
+// until stopped). Given a function that makes the answer of each request, it
+// serves one connection after another until it is stopped. It counts what
+// the clients' systems took in of its answers (the bytes they acknowledged),
+// read or not.
 class LoopbackServer {
 public:
     struct Piece {
         std::string bytes;
         int pauseMs = 0;
     };
+    using Answerer = std::function<std::vector<Piece>(const std::string& request)>;
 
     explicit LoopbackServer(std::vector<Piece> answer, bool holdOpen = false)
         : mAnswer(std::move(answer)), mHoldOpen(holdOpen) {
-        mListen = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(mListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(mListen, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(mListen, reinterpret_cast<sockaddr*>(&a), &len);
-        mPort = ntohs(a.sin_port);
-        mThread = std::thread([this] { Serve(); });
+        Listen();
     }
     explicit LoopbackServer(const std::string& answer) : LoopbackServer(std::vector<Piece>{{answer, 0}}) {}
+    explicit LoopbackServer(Answerer answerer) : mAnswerer(std::move(answerer)) { Listen(); }
     ~LoopbackServer() {
         mStop = true;
         mThread.join();
@@ -50,18 +49,51 @@ public:
 
     int Port() const { return mPort; }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(mPort); }
+    // The last request read.
     std::string Request() {
         std::lock_guard<std::mutex> hold(mLock);
         return mRequest;
     }
+    // The connections closed so far, and the bytes of their answers that reached the clients.
+    int Served() const { return mServed; }
+    uint64_t SentBytes() const { return mSent; }
 
 private:
-    bool WaitReadable(int fd) {
+    void Listen() {
+        mListen = ::socket(AF_INET, SOCK_STREAM, 0);
+        int yes = 1;
+        ::setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(mListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(mListen, 16);
+        socklen_t len = sizeof a;
+        ::getsockname(mListen, reinterpret_cast<sockaddr*>(&a), &len);
+        mPort = ntohs(a.sin_port);
+        mThread = std::thread([this] {
+            do Serve();
+            while (mAnswerer && !mStop);
+        });
+    }
+    bool WaitReadable(int fd) { return Wait(fd, POLLIN); }
+    bool Wait(int fd, short events) {
         while (!mStop) {
-            pollfd p{fd, POLLIN, 0};
+            pollfd p{fd, events, 0};
             if (::poll(&p, 1, 20) > 0) return true;
         }
         return false;
+    }
+    // False once the client has gone.
+    bool Send(int fd, const std::string& bytes) {
+        for (size_t at = 0; at < bytes.size();) {
+            if (!Wait(fd, POLLOUT)) return false;
+            ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n <= 0) return false;
+            at += size_t(n);
+        }
+        return true;
     }
     void Pause(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -91,21 +123,32 @@ private:
             std::lock_guard<std::mutex> hold(mLock);
             mRequest = got;
         }
-        for (const Piece& p : mAnswer) {
+        for (const Piece& p : mAnswerer ? mAnswerer(got) : mAnswer) {
             Pause(p.pauseMs);
-            if (mStop) break;
-            ::send(fd, p.bytes.data(), p.bytes.size(), MSG_NOSIGNAL);
+            if (mStop || !Send(fd, p.bytes)) break;
         }
         if (mHoldOpen)
             while (!mStop) Pause(10);
+        // What the client took in is known once it has closed its end too.
+        ::shutdown(fd, SHUT_WR);
+        char rest[4096];
+        while (WaitReadable(fd) && ::recv(fd, rest, sizeof rest, 0) > 0) {
+        }
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0) mSent += info.tcpi_bytes_acked;
         ::close(fd);
+        ++mServed;
     }
 
     std::vector<Piece> mAnswer;
-    bool mHoldOpen;
+    Answerer mAnswerer;
+    bool mHoldOpen = false;
     int mListen = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
+    std::atomic<uint64_t> mSent{0};
+    std::atomic<int> mServed{0};
     std::mutex mLock;
     std::string mRequest;
     std::thread mThread;

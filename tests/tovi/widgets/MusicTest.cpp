@@ -508,6 +508,32 @@ TEST_F(BuiltInMusic, TracksStartStopAndChangeVolumeWithoutAStep) {
     EXPECT_EQ(out.back(), 0);
 }
 
+// Stopping or pausing a song is one step for the sound device: a callback that comes as Stop or
+// Pause returns, once the song's last moments have been taken to fade out, hears that fade and
+// nothing more of the song, so the output falls without a step.
+TEST_F(BuiltInMusic, AStopOrAPauseIsOneStepForTheSoundDevice) {
+    scope.roots.content.Write("music/a.wav", AudioScope::Wave(std::vector<int16_t>(44100, 12000)));
+    const auto engine = Platform::Audio::Acquire();
+    for (bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "pause" : "stop");
+        const auto player = Platform::MusicPlayer::Create(engine);
+        const uint32_t song = player->OpenStream((scope.roots.content.Path() / "music/a.wav").string());
+        ASSERT_NE(song, 0u);
+        ASSERT_TRUE(player->Play(song, true));
+        EXPECT_EQ(AudioScope::Render(4096).back(), 12000);
+        std::vector<int16_t> out;
+        player->SetFadeTakenHook([&] { out = AudioScope::Render(1024); });
+        EXPECT_TRUE(pause ? player->Pause(song) : player->Stop(song));
+        const auto after = AudioScope::Render(Platform::MusicPlayer::kStopFadeFrames);
+        out.insert(out.end(), after.begin(), after.end());
+        ASSERT_FALSE(out.empty());
+        EXPECT_LE(out.front(), 12000);
+        // The steepest frame of the fade (a half cosine over 20 ms falls by about 21 a frame).
+        EXPECT_LE(LargestStep(out), 30);
+        EXPECT_EQ(out.back(), 0);
+    }
+}
+
 class FmodMusic : public BuiltInMusic {
 protected:
     void SetUp() override {

@@ -48,7 +48,7 @@ Choice poly_normaldir {
     Val: 1, outward
 }
 Choice physobj_id {
-    Vals: fever, freeball, bumperhole, freeballcover
+    Vals: fever, bonus, freeball, bumperhole, freeballcover
 }
 Choice colours {
     Val1: FFFFFF, white

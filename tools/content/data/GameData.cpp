@@ -146,9 +146,9 @@ const StageText kStages[kStageCount] = {
       {"Starlit Path", nullptr, nullptr},
       {"Midnight Bloom", nullptr, nullptr},
       {"Zubo Dreams", "The very last level! All your friends are watching.", "The Finale"}},
-     {"All your friends gather in the night garden for one last game.",
-      "The brightest pegs of Zubo are waiting."},
-     {"You did it! The whole valley lights up in your honour.",
+     {"Pim: Hoo-hoo! Look at the night garden shine. Every peg in Zubo is lit at last!",
+      "We started out together in my meadow, and now all our friends are here to cheer for you."},
+     {"Bobble: Ribbit! The whole valley lights up in your honour. You did it!",
       "Thank you for playing. Zubo will always have a peg for you."}},
 };
 
@@ -354,7 +354,7 @@ void PaintPlainPictures(const PictureWriter& write) {
     handOver("levels/level1.png", Screen::PaintFirstLevelPicture());
     handOver(std::string("images/levels/") + Bucket::kBodyImage + ".png", Bucket::PaintBody());
     handOver(std::string("images/levels/") + Bucket::kPyramidImage + ".png", Bucket::PaintPyramid());
-    for (int stage = 0; stage < 10; ++stage)
+    for (int stage = 0; stage < kStageCount; ++stage)
         handOver(Tovi::StoryPage::kScenePrefix + std::to_string(stage + 1) + ".jpg", Screen::PaintStoryScene(stage));
 }
 

@@ -223,8 +223,10 @@ void TopHat(cairo_t* cr, double cx, double by, double w, Rgb body, Rgb band, boo
     cairo_restore(cr);
 }
 
-// Bonus labels for the fever holes: the score in gold lettering on a dark plate; the light
-// version is the same lettering in white with a glow, for additive flashes.
+// Bonus labels for the bonus holes: the score in gold lettering on a dark plate. The light version
+// is the same lettering in white with a glow, for additive flashes; the game draws it 15 pixels
+// higher than the label, so its picture is that much larger on every side and its letters fall
+// on the label's.
 void AddBonusLabels(ImageSink& sink) {
     const struct {
         const char* id;
@@ -234,7 +236,8 @@ void AddBonusLabels(ImageSink& sink) {
                   {"IMAGE_BONUS25000", "25,000"},
                   {"IMAGE_BONUS50000", "50,000"},
                   {"IMAGE_BONUS100000", "100,000"}};
-    const int w = 84, h = 28;
+    const int w = 84, h = 28, lightMargin = 15;
+    const double textX = 4, textY = 3, outline = 1.5;
     for (const auto& l : labels) {
         {
             Canvas c(w, h);
@@ -245,17 +248,19 @@ void AddBonusLabels(ImageSink& sink) {
             SetColor(cr, Palette::kBrass, 0.9);
             cairo_set_line_width(cr, 1.5);
             cairo_stroke(cr);
-            FancyText(cr, l.text, 4, 3, w - 8, h - 6, Hex(0xfffbe0), Palette::kGold, Palette::kPegOrange,
-                      Hex(0x402000), 1.5);
+            FancyText(cr, l.text, textX, textY, w - 2 * textX, h - 2 * textY, Hex(0xfffbe0), Palette::kGold,
+                      Palette::kPegOrange, Hex(0x402000), outline);
             Emit(sink, l.id, kFolder, c);
         }
         {
-            Canvas c(w, h);
+            const int lw = w + 2 * lightMargin, lh = h + 2 * lightMargin;
+            Canvas c(lw, lh);
             cairo_t* cr = c.cr();
             WithGlow(
-                cr, w, h,
+                cr, lw, lh,
                 [&](cairo_t* g) {
-                    TextPathFit(g, l.text, 9, 7, w - 18, h - 14);
+                    FancyTextPath(g, l.text, lightMargin + textX, lightMargin + textY, w - 2 * textX, h - 2 * textY,
+                                  outline);
                     SetColor(g, Palette::kWhite);
                     cairo_fill(g);
                 },
@@ -274,8 +279,14 @@ void AddBonusLabels(ImageSink& sink) {
         Emit(sink, "IMAGE_BONUSHALO", kFolder, c);
     }
     {
-        Canvas c(128, 128);
-        SoftDisc(c.cr(), 64, 64, 63, Palette::kWhite, 0.9, 0.05, 1.6);
+        // Drawn 55 pixels over the hole's middle: an oval of warm light about the hole and its label.
+        Canvas c(128, 80);
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, 64, 40);
+        cairo_scale(cr, 1.0, 40.0 / 64);
+        SoftDisc(cr, 0, 0, 63, Lighter(Palette::kGold, 0.55), 0.8, 0.05, 1.8);
+        cairo_restore(cr);
         Emit(sink, "IMAGE_BONUSGLOW", kFolder, c);
     }
 }

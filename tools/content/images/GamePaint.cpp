@@ -139,11 +139,17 @@ double TextPathFit(cairo_t* cr, const std::string& text, double x, double y, dou
     return size;
 }
 
+void FancyTextPath(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
+                   double outlineWidth) {
+    const double inset = outlineWidth + 2;
+    TextPathFit(cr, text, x + inset, y + inset, w - 2 * inset - 2, h - 2 * inset - 2);
+}
+
 void FancyText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb top, Rgb mid,
                Rgb bottom, Rgb outline, double outlineWidth) {
     cairo_save(cr);
     const double inset = outlineWidth + 2;
-    TextPathFit(cr, text, x + inset, y + inset, w - 2 * inset - 2, h - 2 * inset - 2);
+    FancyTextPath(cr, text, x, y, w, h, outlineWidth);
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Shadow.

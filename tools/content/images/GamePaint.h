@@ -67,6 +67,9 @@ double TextPathFit(cairo_t* cr, const std::string& text, double x, double y, dou
 // Lettering filled with a vertical gradient (top, middle, bottom), with a dark outline and shadow.
 void FancyText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Style::Rgb top,
                Style::Rgb mid, Style::Rgb bottom, Style::Rgb outline, double outlineWidth);
+// The path of FancyText's letters for the same box and outline width (the current path is replaced).
+void FancyTextPath(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
+                   double outlineWidth);
 // The fill area of FancyText's letters in white (for masks through which a texture shows).
 void TextMask(cairo_t* cr, const std::string& text, double x, double y, double w, double h);
 

@@ -291,7 +291,8 @@ void PaintLoadHill(ImageSink& sink) {
         const double u = (x - 400) / 420;
         const double y = 70 + 245 * u * u * 0.9 + rng.Range(4, 40);
         cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.Range(-3, 3), y - rng.Range(4, 9));
+        const double lean = rng.Range(-3, 3), height = rng.Range(4, 9);
+        cairo_line_to(cr, x + lean, y - height);
         SetColor(cr, Hex(0xa0e070), 0.5);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);

@@ -99,8 +99,9 @@ void PaintLuckySpinImages(ImageSink& sink);
 void PaintStoryImages(ImageSink& sink);
 // The calm ground behind the adventure screen's panels ("levels/level1"); the caller owns it.
 cairo_surface_t* PaintFirstLevelPicture();
-// The scene of a completed stage's story page (stage 0 to 9), "images/story/stage<n>" for n 1 to
-// 10: its landscape with its character and the next stage's; the caller owns it.
+// The scene of a completed stage's story page (stage 0 to 10), "images/story/stage<n>" for n 1 to
+// 11: its landscape with its character and the next stage's (the last stage's: a festival in the
+// night garden with the first two friends); the caller owns it.
 cairo_surface_t* PaintStoryScene(int stage);
 
 }  // namespace Content::Screen

@@ -220,9 +220,9 @@ void PaintLevelSelect(ImageSink& sink) {
     {
         // Random level pictures: cells for 1 to 6 levels and for 10 levels, then their ground alone,
         // the page's night in a picture's window (an empty window shows it, and a collage of levels
-        // lies on it).
-        Picture pic(kThumbW * 8, kThumbH);
-        ForCells(pic.cr(), 8, 1, kThumbW, kThumbH, [](cairo_t* cr, int cell) {
+        // lies on it), and last the random pick without words, the character dialog's.
+        Picture pic(kThumbW * 9, kThumbH);
+        ForCells(pic.cr(), 9, 1, kThumbW, kThumbH, [](cairo_t* cr, int cell) {
             const int levels = cell < 6 ? cell + 1 : 10;
             Sky(cr, 0, 0, kThumbW, kThumbH);
             Stars(cr, 0, 0, kThumbW, kThumbH, 30, 90 + cell);
@@ -241,13 +241,14 @@ void PaintLevelSelect(ImageSink& sink) {
             ts.outline = 4;
             ts.shadow = true;
             DrawTextCentred(cr, "?", 100, 82, ts);
+            if (cell == 8) return;
             TextStyle n;
             n.size = 16;
             n.outline = 2;
             n.align = Align::Center;
             DrawText(cr, levels == 1 ? "1 level" : std::to_string(levels) + " levels", 100, 160, n);
         });
-        pic.Emit(sink, "IMAGE_LS_RANDOMLEVEL", 8, 1);
+        pic.Emit(sink, "IMAGE_LS_RANDOMLEVEL", 9, 1);
     }
     {
         Picture pic(40, 52);

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+#include "tools/levels/OvalPath.h"
+
 namespace Content::Style {
 
 namespace {
@@ -189,12 +191,7 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 }
 
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    Levels::OvalPath(cr, cx, cy, rx, ry);
 }
 
 void FillStroke(cairo_t* cr, Rgb fill, Rgb line, double width) {
@@ -768,7 +765,8 @@ void Stars(cairo_t* cr, double x, double y, double w, double h, int count, uint3
         const double fade = 1 - (sy - y) / h;  // fewer towards the horizon
         const double r = rng.Range(0.4, 1.3);
         cairo_arc(cr, sx, sy, r, 0, 2 * kPi);
-        SetColor(cr, Mix(Palette::kWhite, Hex(0xbfe0ff), rng.Next()), rng.Range(0.3, 0.9) * fade);
+        const double tint = rng.Next(), alpha = rng.Range(0.3, 0.9) * fade;
+        SetColor(cr, Mix(Palette::kWhite, Hex(0xbfe0ff), tint), alpha);
         cairo_fill(cr);
         if (r > 1.15) Sparkle(cr, sx, sy, r * 4, Palette::kWhite, 0.5 * fade);
     }

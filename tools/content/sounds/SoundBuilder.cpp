@@ -412,9 +412,10 @@ void Explode(Track& t) {
     t.Noise(0.01, 0.6, Sweep(2600, 900, 0.3), 1.5, 0.5, {0.005, 0.3, 0.15}, 14);
     t.Tone(0, 1.0, Sweep(90, 30, 0.8), 0.45, {0.002, 0.4, 0.25});
     Rng n(5);
-    for (int i = 0; i < 10; ++i)
-        t.Noise(0.1 + n.Uniform(0, 0.7), 0.05, Const(n.Uniform(800, 3000)), 2, 0.2, {0.001, 0.01, 0.01},
-                100 + i);
+    for (int i = 0; i < 10; ++i) {
+        const double start = 0.1 + n.Uniform(0, 0.7), pitch = n.Uniform(800, 3000);
+        t.Noise(start, 0.05, Const(pitch), 2, 0.2, {0.001, 0.01, 0.01}, 100 + i);
+    }
     t.Saturate(2.5);
 }
 
@@ -535,9 +536,10 @@ void Fireworks(Track& t, bool big) {
     if (big) t.Tone(boom, 0.9, Sweep(80, 30, 0.8), 0.7, {0.002, 0.25, 0.2});
     Rng n(big ? 91 : 92);
     int crackles = big ? 30 : 14;
-    for (int i = 0; i < crackles; ++i)
-        t.Noise(boom + 0.15 + n.Uniform(0, big ? 1.2 : 0.7), 0.03, Const(n.Uniform(2000, 6000)), 3, 0.3,
-                {0.0005, 0.006, 0.005}, 300 + i);
+    for (int i = 0; i < crackles; ++i) {
+        const double start = boom + 0.15 + n.Uniform(0, big ? 1.2 : 0.7), pitch = n.Uniform(2000, 6000);
+        t.Noise(start, 0.03, Const(pitch), 3, 0.3, {0.0005, 0.006, 0.005}, 300 + i);
+    }
 }
 
 void Richochet(Track& t) {

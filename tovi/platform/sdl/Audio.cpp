@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,7 +25,7 @@ std::atomic<bool> gOffline{false};
 bool gDeviceFailed = false;
 std::atomic<bool> gPortable{false};
 std::atomic<uint32_t> gMasterVolume{65535};
-constexpr size_t kChunk = 1024;  // a whole device buffer at once
+constexpr size_t kChunk = 1024;  // a whole device buffer at once (the size of Audio::mBus)
 
 // Two floats (left, right) handled as one.
 typedef float Pair __attribute__((vector_size(8)));
@@ -310,6 +311,33 @@ constexpr float kCeiling = 27571.0f;  // -1.5 dBFS
 constexpr int kHoldFrames = int(Audio::kRate / 100);
 constexpr double kHoldShare = 0.95;  // -0.45 dB
 const double kRelease = 1.0 - std::exp(-1.0 / (0.1 * Audio::kRate));
+
+// The gains voices share as they pile up (see Render): that of the n voices of one sound, and
+// that of m sounds at once.
+float SoundShare(int n) {
+    return n <= 1 ? 1.0f : 1.0f / std::sqrt(float(n));
+}
+float MixShare(int m) {
+    return m <= 3 ? 1.0f : std::sqrt(3.0f / float(m));
+}
+// A shared gain falls to a new voice's share within about a millisecond (before the new voice's
+// attack has risen) and comes back up over tens of milliseconds as voices end.
+const float kShareFall = float(1.0 - std::exp(-1.0 / (0.0005 * Audio::kRate)));
+const float kShareRise = float(1.0 - std::exp(-1.0 / (0.05 * Audio::kRate)));
+
+// Moves a shared gain toward its target frame by frame, giving each frame's gain to f(i, gain);
+// answers the gain of the last frame.
+template <typename F>
+float Ramp(float gain, float target, size_t frames, F f) {
+    for (size_t i = 0; i < frames; ++i) {
+        if (gain != target) {
+            gain += (target - gain) * (target < gain ? kShareFall : kShareRise);
+            if (std::abs(target - gain) < 1e-4f) gain = target;
+        }
+        f(i, gain);
+    }
+    return gain;
+}
 }  // namespace
 
 float Audio::VolumeGain(int32_t hundredthsDb) {
@@ -500,6 +528,8 @@ std::shared_ptr<AudioVoice> Audio::NewVoice(std::shared_ptr<const PcmData> data)
     std::lock_guard<std::recursive_mutex> guard(mLock);
     voice->mSerial = mNextSerial++;
     mVoices.push_back(voice.get());
+    // Room for every voice's sound, so the mix allocates nothing.
+    if (mBursts.capacity() < mVoices.size()) mBursts.reserve(2 * mVoices.size());
     return voice;
 }
 
@@ -562,12 +592,69 @@ void Audio::Limit(const float* acc, int16_t* out, size_t frames, float master) {
         }
         const double peak = std::max(std::abs(l), std::abs(r));
         if (peak * mLimiterGain > kCeiling) mLimiterGain = kCeiling / peak;
+        mLimiterLowest = std::min(mLimiterLowest, mLimiterGain);
         // A crest that comes back near the ceiling holds the gain again: the
         // crests of a low note, a little lower or higher from cycle to cycle as
         // the samples fall, keep one gain.
         if (peak * mLimiterGain > kCeiling * kHoldShare) mLimiterHold = kHoldFrames;
         out[2 * i] = Clip(float(l * mLimiterGain), 1.0f);
         out[2 * i + 1] = Clip(float(r * mLimiterGain), 1.0f);
+    }
+}
+
+double Audio::TakeDeepestCut() {
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    const double lowest = std::exchange(mLimiterLowest, mLimiterGain);
+    return lowest < 1.0 ? -20.0 * std::log10(lowest) : 0.0;
+}
+
+void Audio::MixVoices(float* acc, size_t frames) {
+    // The voices of each sound playing now; a sound no longer playing starts again at its full
+    // gain.
+    for (Burst& b : mBursts) b.voices = 0, b.mixed = false;
+    const auto burstOf = [this](const AudioVoice* v) {
+        size_t i = 0;
+        while (i < mBursts.size() && mBursts[i].data != v->mData.get()) ++i;
+        return i;
+    };
+    for (AudioVoice* v : mLive) {
+        if (!v->mPlaying) continue;
+        const size_t i = burstOf(v);
+        if (i == mBursts.size()) mBursts.push_back({v->mData.get()});
+        ++mBursts[i].voices;
+    }
+    std::erase_if(mBursts, [](const Burst& b) { return b.voices == 0; });
+    for (AudioVoice* v : mLive) v->mBurst = burstOf(v);
+    // In the order the voices were made; the voices of a sound at a shared gain together, with
+    // the first of them.
+    for (size_t k = 0; k < mLive.size(); ++k) {
+        AudioVoice* v = mLive[k];
+        if (!v->mPlaying) continue;
+        Burst& b = mBursts[v->mBurst];
+        const float target = SoundShare(b.voices);
+        if (b.gain == 1.0f && target == 1.0f) {
+            MixVoice(*v, acc, frames);
+            continue;
+        }
+        if (b.mixed) continue;
+        b.mixed = true;
+        std::fill(mBus, mBus + 2 * frames, 0.0f);
+        for (size_t j = k; j < mLive.size(); ++j) {
+            if (mLive[j]->mPlaying && mLive[j]->mBurst == v->mBurst) MixVoice(*mLive[j], mBus, frames);
+        }
+        b.gain = Ramp(b.gain, target, frames, [&](size_t i, float gain) {
+            acc[2 * i] += mBus[2 * i] * gain;
+            acc[2 * i + 1] += mBus[2 * i + 1] * gain;
+        });
+    }
+    // With nothing playing, the next sounds start at their full gain.
+    if (mBursts.empty()) mShare = 1.0f;
+    const float target = MixShare(int(mBursts.size()));
+    if (mShare != 1.0f || target != 1.0f) {
+        mShare = Ramp(mShare, target, frames, [acc](size_t i, float gain) {
+            acc[2 * i] *= gain;
+            acc[2 * i + 1] *= gain;
+        });
     }
 }
 
@@ -579,9 +666,7 @@ void Audio::Render(int16_t* out, size_t frames) {
         size_t n = std::min(frames, kChunk);
         std::fill(acc, acc + 2 * n, 0.0f);
         // Only the voices playing: a voice plays only with data to play.
-        for (AudioVoice* v : mLive) {
-            if (v->mPlaying) MixVoice(*v, acc, n);
-        }
+        MixVoices(acc, n);
         // The ones that ended leave the list (which frees nothing).
         std::erase_if(mLive, [](AudioVoice* v) {
             v->mListed = v->mPlaying;

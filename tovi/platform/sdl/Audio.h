@@ -63,6 +63,7 @@ private:
     bool mPlaying = false;
     bool mLooping = false;
     bool mListed = false;  // in the engine's list of voices to mix
+    size_t mBurst = 0;     // the engine's burst of this voice's sound, in the block being mixed
     uint64_t mSerial = 0;  // the order voices are mixed in: that of their making
     uint32_t mLoopStart = 0;
     uint32_t mLoopEnd = 0;  // 0: the end of the sound
@@ -101,7 +102,19 @@ public:
     // times the master gain, through a peak limiter that keeps every sample
     // under -1.5 dBFS and the true peak under -1 dBTP (a sum under -1.5 dBFS
     // passes unchanged).
+    //
+    // Voices that pile up are kept in check before they reach the limiter:
+    // the n voices of one sound playing at once share a gain of 1/sqrt(n)
+    // (a burst of a shot's hits sounds about as loud as one hit, its peaks
+    // growing only as sqrt(n) however the hits line up), and beyond three
+    // sounds at once, the m sounds share sqrt(3/m) (about as loud as three).
+    // A shared gain falls within about a millisecond, before a new voice's
+    // attack has risen, and comes back over tens of milliseconds as voices
+    // end. One voice of a sound, up to three sounds, play as they are.
     void Render(int16_t* out, size_t frames);
+    // The most the limiter has taken off since the last call, in decibels (0 when it stayed
+    // idle), and a fresh count from here: what a dense moment of the mix needed of it.
+    double TakeDeepestCut();
 
     // The master gain 0..65535 applied to everything (the wave-out volume).
     static uint32_t MasterVolume();
@@ -121,6 +134,8 @@ private:
     // Puts a voice that starts to play in the list the callback mixes.
     void ListVoice(AudioVoice* voice);
     void MixVoice(AudioVoice& voice, float* acc, size_t frames);
+    // Mixes the playing voices into acc at the gains they share.
+    void MixVoices(float* acc, size_t frames);
     void Limit(const float* acc, int16_t* out, size_t frames, float master);
     static void Callback(void* user, uint8_t* stream, int len);
 
@@ -132,7 +147,18 @@ private:
     std::vector<AudioVoice*> mLive;
     uint64_t mNextSerial = 0;
     std::vector<AudioSource*> mSources;
+    // The sounds playing in the block being mixed, each with the gain its voices share.
+    struct Burst {
+        const PcmData* data = nullptr;
+        int voices = 0;
+        float gain = 1.0f;  // of the last frame mixed
+        bool mixed = false;
+    };
+    std::vector<Burst> mBursts;
+    float mShare = 1.0f;   // the gain the sounds share, of the last frame mixed
+    float mBus[2 * 1024];  // one sound's voices, before their gain
     double mLimiterGain = 1.0;
+    double mLimiterLowest = 1.0;  // the lowest gain since TakeDeepestCut
     int mLimiterHold = 0;
 };
 

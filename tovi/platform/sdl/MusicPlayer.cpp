@@ -247,47 +247,54 @@ bool MusicPlayer::Play(uint32_t handle, bool restart) {
     return true;
 }
 
-void MusicPlayer::FadeOut(Channel& c, size_t frames) {
-    // What the channel would play next, faded to silence (decoded first when
-    // too little is at hand).
+bool MusicPlayer::FadeOut(Channel& c, size_t frames, int state) {
+    // What the channel would play next, faded to silence (decoded first when too little is at
+    // hand).
+    bool playing;
     {
         std::lock_guard<std::mutex> guard(mStateLock);
-        if (c.state != kPlaying) return;
+        playing = c.state == kPlaying;
     }
-    Fill(c, frames);
+    if (playing) Fill(c, frames);
+    // The fade taken and the new state set in one step: the audio callback hears the channel or
+    // its fade, never the two at once.
     std::lock_guard<std::mutex> guard(mStateLock);
-    const size_t n = std::min(frames * 2, c.ring.size());
-    if (n == 0 || mOutputPaused) return;
-    Tail tail;
-    tail.samples.resize(n);
-    const float gain = c.applied;
-    for (size_t i = 0; i < n; i += 2) {
-        const double x = double(i / 2) / double(frames);
-        const float g = gain * float(0.5 + 0.5 * std::cos(3.14159265358979 * x));
-        tail.samples[i] = float(c.ring[i]) * g;
-        tail.samples[i + 1] = float(c.ring[i + 1]) * g;
+    if (c.state != kPlaying) {
+        if (state == kStopped) c.state = kStopped;
+        return false;
     }
-    c.ring.Drop(n);
-    mTails.push_back(std::move(tail));
+    const size_t n = std::min(frames * 2, c.ring.size());
+    if (n > 0 && !mOutputPaused) {
+        Tail tail;
+        tail.samples.resize(n);
+        const float gain = c.applied;
+        for (size_t i = 0; i < n; i += 2) {
+            const double x = double(i / 2) / double(frames);
+            const float g = gain * float(0.5 + 0.5 * std::cos(3.14159265358979 * x));
+            tail.samples[i] = float(c.ring[i]) * g;
+            tail.samples[i + 1] = float(c.ring[i + 1]) * g;
+        }
+        c.ring.Drop(n);
+        mTails.push_back(std::move(tail));
+    }
+    c.state = state;
+    return true;
 }
 
 bool MusicPlayer::Stop(uint32_t handle) {
     auto c = Find(handle);
     if (!c) return false;
-    FadeOut(*c, kStopFadeFrames);
-    std::lock_guard<std::mutex> guard(mStateLock);
-    c->state = kStopped;
+    FadeOut(*c, kStopFadeFrames, kStopped);
+    if (mFadeTakenHook) mFadeTakenHook();
     return true;
 }
 
 bool MusicPlayer::Pause(uint32_t handle) {
     auto c = Find(handle);
     if (!c) return false;
-    FadeOut(*c, kPauseFadeFrames);
-    std::lock_guard<std::mutex> guard(mStateLock);
-    if (c->state != kPlaying) return false;
-    c->state = kPaused;
-    return true;
+    const bool paused = FadeOut(*c, kPauseFadeFrames, kPaused);
+    if (mFadeTakenHook) mFadeTakenHook();
+    return paused;
 }
 
 int MusicPlayer::GetState(uint32_t handle) const {

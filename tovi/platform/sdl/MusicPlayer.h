@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,13 +63,19 @@ public:
 
     // Decodes ahead on every playing channel.
     void Pump();
+    // Tests: called by Stop and Pause once what was sounding has been taken to fade out, before
+    // they return (the sound device's callback may come at any moment, there too).
+    void SetFadeTakenHook(std::function<void()> hook) { mFadeTakenHook = std::move(hook); }
     void Mix(float* acc, size_t frames) override;
 
 private:
     struct Channel;
     struct Tail;
     explicit MusicPlayer(std::shared_ptr<Audio> engine);
-    void FadeOut(Channel& c, size_t frames);
+    // Lets what a playing channel was about to play fade out over frames, and puts the channel in
+    // the state (stopped or paused); false, with the channel as it was, when it was not playing
+    // (a stop stops it all the same).
+    bool FadeOut(Channel& c, size_t frames, int state);
     uint32_t Add(std::shared_ptr<Channel> channel);
     std::shared_ptr<Channel> Find(uint32_t handle) const;
     void Fill(Channel& c, size_t capacity);
@@ -86,6 +93,8 @@ private:
     float mModuleGain = 1.0f;
     bool mOutputPaused = false;
     std::atomic<size_t> mCapacity{44100 / 2};
+
+    std::function<void()> mFadeTakenHook;
 
     std::thread mThread;
     std::mutex mThreadLock;

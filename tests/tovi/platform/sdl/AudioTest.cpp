@@ -256,63 +256,117 @@ TEST_F(OfflineAudio, BlockMixerGivesThePlainFormulaInEveryFormatAndPitch) {
                     return pick(100, 100000);
             }
         };
-        std::vector<std::shared_ptr<AudioVoice>> voices;
-        std::vector<PlainVoice> plain;
-        for (int v = 0; v < 16; ++v) {
-            auto d = std::make_shared<PcmData>();
-            d->channels = uint16_t(pick(1, 2));
-            d->bits = pick(0, 1) ? 16 : 8;
-            d->rate = pick(0, 2) ? 44100 : pick(100, 100000);
-            d->bytes.resize(pick(1, 300) * d->BlockAlign());
-            for (uint8_t& b : d->bytes) b = uint8_t(random());
-            auto voice = engine->NewVoice(d);
-            PlainVoice p;
-            p.data = d;
-            p.frequency = pickFrequency(*d);
-            ASSERT_TRUE(voice->SetFrequency(p.frequency));
-            const int32_t volume = pick(0, 5) ? -int32_t(pick(0, 3000)) : -10000;
-            const int32_t pan = int32_t(pick(0, 20000)) - 10000;
-            ASSERT_TRUE(voice->SetVolume(volume));
-            ASSERT_TRUE(voice->SetPan(pan));
-            p.SetVolumeAndPan(volume, pan);
-            p.looping = pick(0, 3) != 0;
-            const uint32_t frames = uint32_t(d->FrameCount());
-            if (p.looping && frames > 1 && pick(0, 1)) {
-                p.loopStart = pick(0, frames - 2);
-                p.loopEnd = pick(p.loopStart + 1, frames);
-                ASSERT_TRUE(voice->SetLoop(p.loopStart, p.loopEnd));
-            }
-            const uint32_t frame = pick(0, frames - 1);
-            voice->SetPosition(frame * d->BlockAlign());
-            p.pos = uint64_t(frame) << 32;
-            voice->Play(p.looping);
-            voices.push_back(voice);
-            plain.push_back(p);
-        }
-        // Sixteen full-scale voices stay under the output limiter's ceiling,
-        // where the output is the plain sum.
-        Audio::SetMasterVolume(pick(1000, 3500));
-        const float master = float(Audio::MasterVolume()) / 65535.0f;
-        for (int block = 0; block < 12; ++block) {
-            const size_t frames = pick(1, 1500);
-            auto out = Render(frames);
-            for (size_t i = 0; i < frames; ++i) {
-                float side[2] = {0.0f, 0.0f};
-                for (PlainVoice& p : plain) p.Add(side[0], side[1]);
-                for (int c = 0; c < 2; ++c) {
-                    float x = std::clamp(side[c] * master, -32768.0f, 32767.0f);
-                    const auto want = int16_t(int32_t(x + (x >= 0.0f ? 0.5f : -0.5f)));
-                    ASSERT_EQ(out[2 * i + c], want) << "block " << block << " frame " << i << " side " << c;
+        // Three sounds at a time (more would share a gain that falls as they pile up), five times.
+        for (int set = 0; set < 5; ++set) {
+            std::vector<std::shared_ptr<AudioVoice>> voices;
+            std::vector<PlainVoice> plain;
+            for (int v = 0; v < 3; ++v) {
+                auto d = std::make_shared<PcmData>();
+                d->channels = uint16_t(pick(1, 2));
+                d->bits = pick(0, 1) ? 16 : 8;
+                d->rate = pick(0, 2) ? 44100 : pick(100, 100000);
+                d->bytes.resize(pick(1, 300) * d->BlockAlign());
+                for (uint8_t& b : d->bytes) b = uint8_t(random());
+                auto voice = engine->NewVoice(d);
+                PlainVoice p;
+                p.data = d;
+                p.frequency = pickFrequency(*d);
+                ASSERT_TRUE(voice->SetFrequency(p.frequency));
+                const int32_t volume = pick(0, 5) ? -int32_t(pick(0, 3000)) : -10000;
+                const int32_t pan = int32_t(pick(0, 20000)) - 10000;
+                ASSERT_TRUE(voice->SetVolume(volume));
+                ASSERT_TRUE(voice->SetPan(pan));
+                p.SetVolumeAndPan(volume, pan);
+                p.looping = pick(0, 3) != 0;
+                const uint32_t frames = uint32_t(d->FrameCount());
+                if (p.looping && frames > 1 && pick(0, 1)) {
+                    p.loopStart = pick(0, frames - 2);
+                    p.loopEnd = pick(p.loopStart + 1, frames);
+                    ASSERT_TRUE(voice->SetLoop(p.loopStart, p.loopEnd));
                 }
+                const uint32_t frame = pick(0, frames - 1);
+                voice->SetPosition(frame * d->BlockAlign());
+                p.pos = uint64_t(frame) << 32;
+                voice->Play(p.looping);
+                voices.push_back(voice);
+                plain.push_back(p);
             }
-            for (size_t v = 0; v < voices.size(); ++v)
-                EXPECT_EQ(voices[v]->IsPlaying(), plain[v].playing) << v;
-            // A pitch change in mid-sound leaves a fraction that pitch 1 then keeps.
-            const size_t v = pick(0, uint32_t(voices.size() - 1));
-            plain[v].frequency = pickFrequency(*plain[v].data);
-            ASSERT_TRUE(voices[v]->SetFrequency(plain[v].frequency));
+            // Three full-scale voices stay under the output limiter's ceiling,
+            // where the output is the plain sum.
+            Audio::SetMasterVolume(pick(1000, 10000));
+            const float master = float(Audio::MasterVolume()) / 65535.0f;
+            for (int block = 0; block < 12; ++block) {
+                const size_t frames = pick(1, 1500);
+                auto out = Render(frames);
+                for (size_t i = 0; i < frames; ++i) {
+                    float side[2] = {0.0f, 0.0f};
+                    for (PlainVoice& p : plain) p.Add(side[0], side[1]);
+                    for (int c = 0; c < 2; ++c) {
+                        float x = std::clamp(side[c] * master, -32768.0f, 32767.0f);
+                        const auto want = int16_t(int32_t(x + (x >= 0.0f ? 0.5f : -0.5f)));
+                        ASSERT_EQ(out[2 * i + c], want)
+                            << "block " << block << " frame " << i << " side " << c;
+                    }
+                }
+                for (size_t v = 0; v < voices.size(); ++v)
+                    EXPECT_EQ(voices[v]->IsPlaying(), plain[v].playing) << v;
+                // A pitch change in mid-sound leaves a fraction that pitch 1 then keeps.
+                const size_t v = pick(0, uint32_t(voices.size() - 1));
+                plain[v].frequency = pickFrequency(*plain[v].data);
+                ASSERT_TRUE(voices[v]->SetFrequency(plain[v].frequency));
+            }
+            for (auto& voice : voices) voice->Stop();
+            Render(16);  // the stopped voices leave the mix
         }
     }
+}
+
+// Voices that pile up share a gain before the limiter: the n voices of one sound 1/sqrt(n) each,
+// so they sum to sqrt(n) times one of them rather than n times (the same loudness as one, where
+// they are unlike each other); beyond three sounds at once, the m sounds share sqrt(3/m). One voice
+// of a sound, and up to three sounds, play as they are. A shared gain falls within a couple of
+// milliseconds of a voice joining and comes back over tens of milliseconds as voices end.
+TEST_F(OfflineAudio, VoicesThatPileUpShareAGainThatFallsAsTheyPileUp) {
+    const struct {
+        int sounds, voicesEach;
+        double sum;  // of the voices' samples, in voices at full gain
+    } cases[] = {
+        {1, 1, 1.0},
+        {1, 2, std::sqrt(2.0)},
+        {1, 9, 3.0},
+        {3, 1, 3.0},
+        {2, 4, 4.0},
+        {6, 1, 6 * std::sqrt(0.5)},
+        {6, 4, 12 * std::sqrt(0.5)},
+    };
+    constexpr int16_t kLevel = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sounds << " sounds of " << c.voicesEach << " voices");
+        std::vector<std::shared_ptr<AudioVoice>> voices;
+        for (int s = 0; s < c.sounds; ++s) {
+            const auto sound = Pcm16({kLevel, kLevel});
+            for (int v = 0; v < c.voicesEach; ++v) voices.push_back(engine->NewVoice(sound));
+        }
+        for (auto& voice : voices) voice->Play(true);
+        const auto out = Render(2048);
+        const double settled = kLevel * c.sum;
+        EXPECT_NEAR(out[2 * 2000], settled, 1.0);
+        // 2 ms after the start, 98 % of the way down from the plain sum.
+        EXPECT_NEAR(out[2 * 88], settled, 0.02 * (kLevel * c.sounds * c.voicesEach - settled) + 1.0);
+        for (auto& voice : voices) voice->Stop();
+        Render(16);  // the stopped voices leave the mix
+    }
+    // Nine voices of a sound, then one: its gain comes back from a third without a jump.
+    const auto sound = Pcm16({kLevel, kLevel});
+    std::vector<std::shared_ptr<AudioVoice>> voices;
+    for (int v = 0; v < 9; ++v) voices.push_back(engine->NewVoice(sound));
+    for (auto& voice : voices) voice->Play(true);
+    EXPECT_NEAR(Render(2048)[2 * 2047], 3 * kLevel, 1.0);
+    for (int v = 1; v < 9; ++v) voices[size_t(v)]->Stop();
+    const auto out = Render(Audio::kRate / 2);
+    EXPECT_NEAR(out[0], kLevel / 3.0, 2.0);
+    EXPECT_LT(out[2 * 220], kLevel / 2) << "5 ms after the others ended";
+    EXPECT_EQ(out[2 * (Audio::kRate / 2 - 1)], kLevel) << "half a second after";
 }
 
 // The sum of floats depends on its order: voices are added in the order they
