@@ -176,11 +176,13 @@ Deal Gramble(LevelBuilder& b) {
         b.Peg(50, 300 + 34 * float(i));
         b.Peg(600, 300 + 34 * float(i));
     }
-    // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts.
+    // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts. The posts
+    // lean out a little: a ball dropping straight onto a post's end slides off its slope instead of
+    // bouncing up and down on a flat top until the stuck timer takes it.
     b.BonusHole(cx, 392, 40, 24, 10000);
     for (float side : {-1.0f, 1.0f}) {
         b.Block(BeamOutline({cx + side * 170, 400}, {cx + side * 120, 456}, 14), kChrome);
-        b.Bar(cx + side * 200, 396, cx + side * 200, 448, 10);
+        b.Bar(cx + side * 204, 396, cx + side * 196, 448, 10);
     }
     MirroredPegs(b, {{236, 420}, {150, 360}, {110, 400}, {60, 450}, {210, 210}, {150, 170}, {272, 470},
                      {210, 476}});
