@@ -46,8 +46,9 @@ void Alcove(LevelBuilder& b, float x, bool orange, float size = 20) {
 }
 
 // A mesa: a gently rounded cap of brick from x0 to x1 at height top, cracked open in the middle,
-// its two sides straight slopes of brick down to the ground; inside, a cave with stones that only
-// a ball dropping through the crack finds. Boulders piled on one end of the cap round a power peg.
+// its two sides straight slopes of brick down to the ground, every brick of them dealt first;
+// inside, a cave with stones that only a ball dropping through the crack finds. Boulders piled on
+// one end of the cap round a power peg.
 void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pileSide) {
     const float half = (x1 - x0) / 2, mid = (x0 + x1) / 2;
     const float r = half * 3;
@@ -57,7 +58,7 @@ void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pil
     size_t mark = Mark(b);
     BarTrail(b, {{x0 - 2, top + 18}, {x0 - 2 - splay / 2, 386}, {x0 - 2 - splay, 494}}, 16, 5);
     BarTrail(b, {{x1 + 2, top + 18}, {x1 + 2 + splay / 2, 386}, {x1 + 2 + splay, 494}}, 16, 5);
-    DealFirst(b, mark, 2);
+    DealFirst(b, mark);
     // The cave's stones, one on its floor.
     mark = Mark(b);
     b.Peg(mid - 20, top + 70);
@@ -165,12 +166,15 @@ Deal DustyTrail(LevelBuilder& b) {
 
 // A natural arch: a half ring of curved bricks on two legs down to the ground, a crack open at its
 // keystone; rocks piled on its top round a power peg, and a pile of rocks sheltered inside that only a
-// ball dropping through the crack (or bounced in from below) finds.
+// ball dropping through the crack (or bounced in from below) finds. The legs and the pile join the
+// deal first, beside the power peg: an orange leg stands in the shadow of the next arch.
 void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
     const float spring = top + r, crack = 14 / r / kDeg;
     BrickArc(b, cx, spring, r, 0, 90 - crack / 2, bricks / 2, 3, 18);
     BrickArc(b, cx, spring, r, 90 + crack / 2, 180, bricks / 2, 3, 18);
+    const size_t legs = Mark(b);
     for (float side : {-1.0f, 1.0f}) b.Bar(cx + side * (r + 9), spring + 4, cx + side * (r + 9), 494, 18);
+    DealFirst(b, legs);
     for (float side : {-1.0f, 1.0f}) {
         const Vector2 p = Polar(cx, spring, r + 46, 90 + side * 24);
         b.Peg(p.x, p.y);
