@@ -92,7 +92,9 @@ Deal TidePools(LevelBuilder& b) {
         ArcPegs(b, 325 + side * 165, 265, 104, side < 0 ? 240 : 260, side < 0 ? 280 : 300, 2);
         b.PowerPeg(325 + side * 118, 176);
     }
-    return In(47);
+    // The oranges lean to the pegs most shots reach: dealt evenly, the pebbles under the pools' rims
+    // held the last oranges of most lost games, the stage's hardest level at its second.
+    return Open(52);
 }
 
 Deal Seashells(LevelBuilder& b) {

@@ -21,7 +21,7 @@
 //   5 Sunset Ridge  the exam: the sun half set behind a jagged ridge of bricks, a disc of pegs
 //                   round the power pegs under its rim of bricks, canyon walls rising on both sides;
 //                   the valley behind the ridge, reached through its notches, and alcoves
-//                   under overhangs along its floor.
+//                   under overhangs along its floor. Its oranges lean to the hidden places.
 #include <cmath>
 
 #include "tools/levels/FieldLimits.h"
@@ -46,8 +46,9 @@ void Alcove(LevelBuilder& b, float x, bool orange, float size = 20) {
 }
 
 // A mesa: a gently rounded cap of brick from x0 to x1 at height top, cracked open in the middle,
-// its two sides straight slopes of brick down to the ground; inside, a cave with stones that only
-// a ball dropping through the crack finds. Boulders piled on one end of the cap round a power peg.
+// its two sides straight slopes of brick down to the ground, every brick of them dealt first;
+// inside, a cave with stones that only a ball dropping through the crack finds. Boulders piled on
+// one end of the cap round a power peg.
 void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pileSide) {
     const float half = (x1 - x0) / 2, mid = (x0 + x1) / 2;
     const float r = half * 3;
@@ -57,7 +58,7 @@ void Mesa(LevelBuilder& b, float x0, float x1, float top, float splay, float pil
     size_t mark = Mark(b);
     BarTrail(b, {{x0 - 2, top + 18}, {x0 - 2 - splay / 2, 386}, {x0 - 2 - splay, 494}}, 16, 5);
     BarTrail(b, {{x1 + 2, top + 18}, {x1 + 2 + splay / 2, 386}, {x1 + 2 + splay, 494}}, 16, 5);
-    DealFirst(b, mark, 2);
+    DealFirst(b, mark);
     // The cave's stones, one on its floor.
     mark = Mark(b);
     b.Peg(mid - 20, top + 70);
@@ -78,16 +79,14 @@ Deal RedRocks(LevelBuilder& b) {
     // A hoodoo between: a spire of stacked rocks under a cap.
     for (float y = 476; y >= 380; y -= 24) b.Peg(312, y);
     b.Brick(312, 382, 28, 90, 110, 14);
-    // Loose rocks in the sky lanes, a bird, and stones at the mesas' feet.
-    // Rocks stacked by the right wall.
-    for (float y = 452; y >= 428; y -= 24) b.Peg(622, y);
-    // Scree at the mesas' feet, vultures over them.
-    for (const Vector2& p : {Vector2(270, 480), Vector2(360, 480), Vector2(360, 440), Vector2(40, 300),
+    // Scree at the mesas' feet, vultures over them: no rock between a mesa's slope and the wall or
+    // the hoodoo, or close under a slope, where a ball came to rest wedged against the slope.
+    for (const Vector2& p : {Vector2(270, 480), Vector2(360, 480), Vector2(350, 418), Vector2(40, 300),
                              Vector2(250, 250), Vector2(360, 300), Vector2(610, 250)})
         b.Peg(p.x, p.y);
     BirdPegs(b, {Vector2(150, 170), Vector2(300, 220), Vector2(520, 150)});
     Alcove(b, 590, true);
-    return Any(47);
+    return Hidden(42);
 }
 
 Deal EchoValley(LevelBuilder& b) {
@@ -119,7 +118,7 @@ Deal EchoValley(LevelBuilder& b) {
     DealFirst(b, mark);
     // Birds over the valley.
     BirdPegs(b, {Vector2(190, 170), Vector2(460, 176), Vector2(325, 214)});
-    return In(43);
+    return Hidden(46);
 }
 
 // A cactus: a stem of stacked pegs with an arm to a side, raised clear of the stem.
@@ -167,12 +166,15 @@ Deal DustyTrail(LevelBuilder& b) {
 
 // A natural arch: a half ring of curved bricks on two legs down to the ground, a crack open at its
 // keystone; rocks piled on its top round a power peg, and a pile of rocks sheltered inside that only a
-// ball dropping through the crack (or bounced in from below) finds.
+// ball dropping through the crack (or bounced in from below) finds. The legs and the pile join the
+// deal first, beside the power peg: an orange leg stands in the shadow of the next arch.
 void Arch(LevelBuilder& b, float cx, float top, float r, int bricks) {
     const float spring = top + r, crack = 14 / r / kDeg;
     BrickArc(b, cx, spring, r, 0, 90 - crack / 2, bricks / 2, 3, 18);
     BrickArc(b, cx, spring, r, 90 + crack / 2, 180, bricks / 2, 3, 18);
+    const size_t legs = Mark(b);
     for (float side : {-1.0f, 1.0f}) b.Bar(cx + side * (r + 9), spring + 4, cx + side * (r + 9), 494, 18);
+    DealFirst(b, legs);
     for (float side : {-1.0f, 1.0f}) {
         const Vector2 p = Polar(cx, spring, r + 46, 90 + side * 24);
         b.Peg(p.x, p.y);
@@ -194,7 +196,7 @@ Deal Arches(LevelBuilder& b) {
                              Vector2(612, 150), Vector2(612, 470)})
         b.Peg(p.x, p.y);
     BirdPegs(b, {Vector2(120, 136), Vector2(330, 176), Vector2(560, 124)});
-    return Hidden(44);
+    return Hidden(42);
 }
 
 // A jagged ridge line of bricks through the points; every other point is a notch, left open the
@@ -202,11 +204,12 @@ Deal Arches(LevelBuilder& b) {
 void Ridge(LevelBuilder& b, const std::vector<Vector2>& points) {
     for (size_t i = 1; i < points.size(); ++i) {
         const Vector2 a = points[i - 1], z = points[i];
-        // Peaks are joined; at a notch (the lower end) the bricks stop short, leaving the gap.
+        // Peaks are joined; at a notch (the lower end) the bricks stop short, leaving a gap wider
+        // than the ball, so that a ball in the notch's V drops through soon.
         const bool notchAtA = a.y > z.y, notchAtZ = z.y > a.y;
         const Vector2 d = z - a;
         const Vector2 u = d * (1 / d.Length());
-        const Vector2 from = a + u * (notchAtA ? 16.0f : 10.0f), to = z - u * (notchAtZ ? 16.0f : 10.0f);
+        const Vector2 from = a + u * (notchAtA ? 19.0f : 10.0f), to = z - u * (notchAtZ ? 19.0f : 10.0f);
         b.Bar(from.x, from.y, to.x, to.y, 14);
     }
 }
@@ -236,9 +239,10 @@ Deal SunsetRidge(LevelBuilder& b) {
     Ridge(b, {{18, 372}, {72, 332}, {124, 392}, {172, 350}, {214, 404}, {270, 384}, {325, 410}, {380, 384},
               {436, 404}, {478, 350}, {526, 392}, {578, 336}, {632, 380}});
     DealFirst(b, mark, 3);
-    // Stones in the valley, none by the walls, where a ball bounced between wall and stone.
+    // Stones in the valley, none by the walls, where a ball bounced between wall and stone, and
+    // none right under a notch, where a ball dropping through bounced back up into it.
     mark = Mark(b);
-    for (const Vector2& p : {Vector2(124, 440), Vector2(526, 440), Vector2(270, 430), Vector2(380, 430)})
+    for (const Vector2& p : {Vector2(142, 440), Vector2(508, 440), Vector2(270, 430), Vector2(380, 430)})
         b.Peg(p.x, p.y);
     DealFirst(b, mark);
     for (const Vector2& alcove : {Vector2(60, 18), Vector2(190, 24), Vector2(325, 16), Vector2(462, 22),
@@ -247,7 +251,7 @@ Deal SunsetRidge(LevelBuilder& b) {
     // Birds going home.
     BirdPegs(b, {Vector2(100, 190), Vector2(550, 170), Vector2(490, 200), Vector2(150, 215), Vector2(60, 280),
                  Vector2(600, 270)});
-    return Any(50);
+    return Hidden(50);
 }
 
 }  // namespace

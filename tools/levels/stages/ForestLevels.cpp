@@ -7,10 +7,13 @@
 // (above the lowest rows), wherever those fall; the pegs a recipe gives the power (PowerPeg)
 // only join the deal first, and are dealt orange far more often than green.
 //
-//   1 Tall Timber  three tall trees with trunks of bricks and crowns of pegs, saplings between.
-//                  The bricks alone: hit a trunk, see it light. Open lanes between the trees.
+//   1 Tall Timber  three tall trees with trunks of bricks and crowns of pegs, saplings between,
+//                  leaning in to their crowns. The bricks alone: hit a trunk, see it light. Open
+//                  lanes between the trees and along the walls.
 //   2 Pine Cones   four cones of brick hang from two boughs, seeds hidden inside. Drop a ball in
-//                  at a cone's top and it rattles down through the seeds.
+//                  at a cone's top and it rattles down through the seeds. The oranges are dealt
+//                  among the boughs, the middle cones and the outer cones' tops, never in the
+//                  outer cones' lower halves, roofed by the boughs out by the walls.
 //   3 Mossy Path   a path of bricks winds down through the wood, never level, trees over it and
 //                  mushrooms under it. Land on the path's head and the ball rolls all the way.
 //   4 Owl Hollow   an owl peers out of a hollow in a great trunk: eyes of pegs round hidden
@@ -32,12 +35,14 @@ namespace {
 
 using Tovi::Vector2;
 
-// A trunk of bricks standing from the ground up to top, in segments.
-void Trunk(LevelBuilder& b, float x, float top, int segments, float width) {
+// A trunk of bricks standing from the ground up to its top at (x, top), in segments; with a lean,
+// its foot stands that far out per pixel of height, so that the tree leans in towards its top.
+void Trunk(LevelBuilder& b, float x, float top, int segments, float width, float lean = 0) {
     const float step = (496 - top) / float(segments);
+    auto at = [&](float y) { return x - lean * (y - top); };
     for (int i = 0; i < segments; ++i) {
         const float y0 = top + step * float(i) + 3, y1 = top + step * float(i + 1) - 3;
-        b.Bar(x, y0, x, y1, width);
+        b.Bar(at(y0), y0, at(y1), y1, width);
     }
 }
 
@@ -53,20 +58,24 @@ void Crown(LevelBuilder& b, float cx, float cy, float r) {
 
 Deal TallTimber(LevelBuilder& b) {
     size_t mark = Mark(b);
-    Trunk(b, 106, 262, 3, 18);
-    Trunk(b, 325, 330, 3, 18);
-    Trunk(b, 546, 250, 3, 18);
-    Trunk(b, 216, 420, 1, 14);
-    Trunk(b, 436, 410, 1, 14);
+    // The trees stand in from the walls, where the far sides of wider crowns held oranges few shots
+    // reached. Every trunk leans a little: the end of a segment whose upper neighbour has popped
+    // slopes, so that a ball dropping onto it bounces off instead of bouncing up and down on a flat
+    // top until the stuck timer takes it.
+    Trunk(b, 132, 262, 3, 18, 0.1f);
+    Trunk(b, 325, 330, 3, 18, 0.1f);
+    Trunk(b, 518, 250, 3, 18, -0.1f);
+    Trunk(b, 226, 420, 1, 14, 0.1f);
+    Trunk(b, 424, 410, 1, 14, -0.1f);
     DealFirst(b, mark, 2);
     // Sahra's power pegs at the top of the two tallest crowns, where an early shot finds them.
-    b.PowerPeg(106, 128);
-    b.PowerPeg(546, 116);
-    Crown(b, 106, 190, 62);
+    b.PowerPeg(132, 140);
+    b.PowerPeg(518, 128);
+    Crown(b, 132, 194, 54);
     Crown(b, 325, 262, 56);
-    Crown(b, 546, 178, 62);
-    Crown(b, 216, 380, 30);
-    Crown(b, 436, 370, 30);
+    Crown(b, 518, 182, 54);
+    Crown(b, 226, 380, 30);
+    Crown(b, 424, 370, 30);
     return Open(44);
 }
 
@@ -105,14 +114,16 @@ Deal PineCones(LevelBuilder& b) {
     b.PowerPeg(596, 120);
     for (float x : {96.0f, 160.0f, 224.0f}) b.Peg(x, 134 + (x - 22) * 0.2f);
     for (float x : {426.0f, 490.0f, 554.0f}) b.Peg(x, 128 + (628 - x) * 0.22f);
-    PineCone(b, 96, 192, 200, 96);
+    PineCone(b, 104, 192, 156, 80);
     PineCone(b, 222, 222, 150, 76);
     PineCone(b, 430, 220, 160, 84);
-    PineCone(b, 560, 190, 220, 104);
-    // Seeds fallen on the ground.
-    for (const Vector2& seed : {Vector2(160, 470), Vector2(325, 300), Vector2(325, 420), Vector2(490, 470)})
+    PineCone(b, 552, 190, 164, 84);
+    // Seeds fallen on the ground in the middle, in sight of the launcher.
+    for (const Vector2& seed : {Vector2(290, 470), Vector2(325, 300), Vector2(325, 420), Vector2(360, 470)})
         b.Peg(seed.x, seed.y);
-    return Open(44);
+    // The outer cones hang under the boughs' far ends: their lower halves stay blue.
+    DealFirstWhere(b, 0, [](float x, float y) { return (x > 150 && x < 500) || y < 270; });
+    return Open(42);
 }
 
 // A mushroom: a round cap of brick over a stem peg on the ground, orange when it hides a goal.
@@ -151,7 +162,7 @@ Deal MossyPath(LevelBuilder& b) {
     for (const Vector2& moss : {Vector2(140, 290), Vector2(230, 360), Vector2(110, 390), Vector2(360, 420),
                                 Vector2(230, 460)})
         b.Peg(moss.x, moss.y);
-    return Any(44);
+    return Open(44);
 }
 
 Deal OwlHollow(LevelBuilder& b) {

@@ -8,9 +8,9 @@
 // quandor: a maze. Walls of stone round the edge, inner walls of bricks that break, a peg in
 //   every cell; the ball finds its way down through the passages, and the maze opens up as its
 //   walls go. The two cells where the way in starts join the deal first.
-// gramble: a pinball table. Pop bumpers in a triangle at the top, rollover lanes over them, the
-//   orbit's curved rails down the sides, drop targets, slingshots over the outlanes and a
-//   kick-out hole in the middle. The pegs between the pop bumpers join the deal first.
+// gramble: a pinball table. Two pop bumpers at the top, rollover lanes over them, the orbit's
+//   curved rails down the sides, drop targets, slingshots over the outlanes and a kick-out hole in
+//   the middle. The pegs between the pop bumpers join the deal first.
 // tufek: a spiral galaxy. Two arms of stars and dust wind out from a core of bricks round a black
 //   hole that throws the ball out to the galaxy's rim. The roots of the arms join the deal first.
 // horvicmallet: a peg portrait of Horvic Mallet himself: top hat, ears, monocle, a great
@@ -141,10 +141,11 @@ Deal Quandor(LevelBuilder& b) {
 
 Deal Gramble(LevelBuilder& b) {
     const float cx = kMidX;
-    // Pop bumpers in a triangle, pegs dealt first between them.
+    // Two pop bumpers, pegs dealt first between them. None stands over the kick-out hole: a third
+    // one there threw the balls falling to the hole back up among the others, and late in a game,
+    // with few pegs left to hit, juggled a ball until the stuck timer took it.
     b.Bumper(cx - 70, 246, 18);
     b.Bumper(cx + 70, 246, 18);
-    b.Bumper(cx, 320, 18);
     // Wide of the bumpers, so that no ball is juggled in a gap between a bumper and a peg.
     b.PowerPeg(cx - 50, 300);
     b.PowerPeg(cx + 50, 300);
@@ -156,11 +157,13 @@ Deal Gramble(LevelBuilder& b) {
         b.Bar(x, 170, x, 210, 8);
     }
     for (float x : {-120.0f, -36.0f, 36.0f, 120.0f}) b.Peg(cx + x, 186);
-    // The orbit: chrome rails round the upper corners, and the lanes behind them.
-    b.Block(BandOutline(100, 12, 98, 172), kChrome, nullptr, 130, 290);
-    b.Block(BandOutline(100, 12, 8, 82), kChrome, nullptr, 520, 290);
+    // The orbit: chrome rails round the upper corners, and the lanes behind them, open at the foot
+    // wider than the ball; the lanes' pegs stand well clear of the rails, where a ball rested
+    // wedged between a rail and a peg.
+    b.Block(BandOutline(100, 12, 98, 160), kChrome, nullptr, 130, 290);
+    b.Block(BandOutline(100, 12, 20, 82), kChrome, nullptr, 520, 290);
     for (float side : {-1.0f, 1.0f}) {
-        b.Peg(kMidX + side * 292, 200);
+        b.Peg(kMidX + side * 287, 176);
         b.Peg(kMidX + side * 236, 156);
         // A second bank of targets inside the first.
         LinePegs(b, kMidX + side * 240, 300, kMidX + side * 240, 368, 3);
@@ -173,11 +176,13 @@ Deal Gramble(LevelBuilder& b) {
         b.Peg(50, 300 + 34 * float(i));
         b.Peg(600, 300 + 34 * float(i));
     }
-    // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts.
+    // The kick-out hole in the middle, the slingshots over the outlanes, rubber posts. The posts
+    // lean out a little: a ball dropping straight onto a post's end slides off its slope instead of
+    // bouncing up and down on a flat top until the stuck timer takes it.
     b.BonusHole(cx, 392, 40, 24, 10000);
     for (float side : {-1.0f, 1.0f}) {
         b.Block(BeamOutline({cx + side * 170, 400}, {cx + side * 120, 456}, 14), kChrome);
-        b.Bar(cx + side * 200, 396, cx + side * 200, 448, 10);
+        b.Bar(cx + side * 204, 396, cx + side * 196, 448, 10);
     }
     MirroredPegs(b, {{236, 420}, {150, 360}, {110, 400}, {60, 450}, {210, 210}, {150, 170}, {272, 470},
                      {210, 476}});
@@ -242,13 +247,14 @@ Deal Horvicmallet(LevelBuilder& b) {
     LinePegs(b, cx + 100, cy - 10, cx + 118, cy + 60, 3);
     // His nose.
     b.Block({{0, -26}, {14, 12}, {-14, 12}}, kChrome, nullptr, cx, cy + 4);
-    // The great moustache: a wing each way, waxed stiff, curling up at the tips in bricks. Each
-    // wing leans so that its inner end is its lowest point: a ball in it rolls off there, never
-    // rocking in the wing's bowl.
+    // The great moustache: a wing each way under the nose, waxed stiff, curling up at the tips in
+    // bricks. Each wing is a short bowl whose lowest point is its outer end: a ball in it rolls off
+    // there, never rocking in the bowl.
     for (float side : {-1.0f, 1.0f}) {
-        b.Block(BandOutline(44, 12, 270 - side * 40 - 28, 270 - side * 40 + 28), kMoustache, nullptr,
-                cx + side * 52, cy - 8);
-        b.Brick(cx + side * 104, cy + 14, 20, side < 0 ? 150 : 30, 80, 10);
+        const float a = 270 - side * 40;
+        b.Block(BandOutline(44, 12, side < 0 ? a - 28 : a - 18, side < 0 ? a + 18 : a + 28), kMoustache, nullptr,
+                cx + side * 56, cy + 2);
+        b.Brick(cx + side * 63, cy + 40, 12, side < 0 ? 195 : -15, 150, 8);
     }
     // His mouth, and the bow tie under his chin.
     ArcPegs(b, cx, cy + 36, 44, 240, 300, 3);

@@ -11,7 +11,8 @@
 //                      The splash's crown, over the rings, joins the deal first.
 //   2 Lily Pads        round pads, each with a notch and a bud hidden inside, on long stems down
 //                      into the water; Bobble's face in the middle, his eyes dealt first. Aim into
-//                      a pad through its notch, or down a stem.
+//                      a pad through its notch, or down a stem: its oranges hide down the stems
+//                      and by the walls too.
 //   3 Reed Maze        bending reeds stand in the water, gaps in their stems; fish hide low in the
 //                      lanes between. Thread a lane, or slip through a gap into the next.
 //   4 Skipping Stones  a stone hops across the lake, each hop lower and shorter than the last, a
@@ -93,7 +94,7 @@ Deal LilyPads(LevelBuilder& b) {
     ArcPegs(b, kMidX, 262, 84, 205, 335, 5);
     ArcPegs(b, kMidX, 262, 112, 190, 212, 2);
     ArcPegs(b, kMidX, 262, 112, 328, 350, 2);
-    return In(47);
+    return Any(47);
 }
 
 // A reed bending as it rises from the water at (x, 490) to its top, a gap in its stem.
