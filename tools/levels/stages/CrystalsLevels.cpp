@@ -73,7 +73,8 @@ Deal Glimmer(LevelBuilder& b) {
     for (const Vector2& p :
          std::vector<Vector2>{{325, 168}, {40, 128}, {610, 128}, {325, 432}, {236, 428}, {414, 428}})
         b.Peg(p.x, p.y);
-    DriftingBlock(b, RidgedSlabOutline(130, 14, 6), kSlab, 325, 476, {70, 260, 420, false});
+    // Its ridge is steep enough that a ball landing on it rolls off, never riding it to and fro.
+    DriftingBlock(b, RidgedSlabOutline(130, 14, 16), kSlab, 325, 476, {70, 260, 420, false});
     return Any(71);
 }
 
@@ -81,7 +82,7 @@ Deal Glimmer(LevelBuilder& b) {
 // rind opens at its mouth (facing the given direction) and cracks at its bottom to let the ball
 // drain. A power peg in the lining where the power pays.
 void Geode(LevelBuilder& b, float x, float y, float mouth, bool power) {
-    constexpr float kRind = 78, kMouth = 24, kCrack = 16;
+    constexpr float kRind = 78, kMouth = 34, kCrack = 16;
     // The rind of rock, broken open at its mouth and cracked at its bottom.
     b.Block(BandOutline(kRind, 14, mouth + kMouth, 270 - kCrack), kRock, nullptr, x, y);
     b.Block(BandOutline(kRind, 14, 270 + kCrack, mouth + 360 - kMouth), kRock, nullptr, x, y);
@@ -131,10 +132,11 @@ Deal PrismHall(LevelBuilder& b) {
     LinePegs(b, 30, 150, 166, 212, 5);
     LinePegs(b, 30, 196, 150, 250, 4);
     // The spectrum: five rays fanning down to the right from the prism's right side, each a
-    // brick and a run of pegs.
+    // brick and a run of pegs; the highest falls steeply enough that a ball on it rolls off
+    // briskly, never crawling along it.
     const Vector2 from(266, 252);
     for (int ray = 0; ray < 5; ++ray) {
-        const float a = (-5 - 15 * float(ray)) * kDeg;
+        const float a = (-9 - 14 * float(ray)) * kDeg;
         const Vector2 d(std::cos(a), -std::sin(a));
         const Vector2 p = from + d * 68, q = from + d * 146;
         // The rays in crystal but for the middle one, of bricks.
@@ -181,8 +183,8 @@ Deal PrismHall(LevelBuilder& b) {
         b.Peg(x, 100 + h + 30);
     }
     // The slab drifting across the floor of the hall under the prism, its left end clear of the
-    // crystal pillar.
-    DriftingBlock(b, RidgedSlabOutline(110, 12, 6), kSlab, 282, 470, {60, 240, 400, true});
+    // crystal pillar, its ridge steep enough that no ball rides it.
+    DriftingBlock(b, RidgedSlabOutline(110, 12, 12), kSlab, 282, 470, {60, 240, 400, true});
     return Any(51);
 }
 

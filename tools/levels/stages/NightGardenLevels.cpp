@@ -10,13 +10,15 @@
 // 3 Starlit Path: a winding path of single stars across the sky, three constellations, clouds
 //   with stars shining on under them. Trick: long skips from star to star. Power pegs: the brightest
 //   stars.
-// 4 Midnight Bloom: a great night flower, its upper petals closed, its lower ones apart; two
-//   rings of pegs inside turn half round and rest, the outer one orange, reached only from the
-//   sides and below. Power pegs: in the inner ring.
+// 4 Midnight Bloom: a great night flower, its upper petals closed, its lower ones apart, its scent
+//   rising over it; two rings of pegs inside turn half round and rest, the outer one orange,
+//   reached only from the sides and below. Power pegs: in the inner ring.
 // 5 Zubo Dreams: the whole journey: the friends' emblems in a ring round a great star, each with
 //   its stage's element (the meadow's daisy, the lake's pad, the forest's pine, the canyon's arch,
 //   the beach's shell, the snowflake, the volcano's bumper, the sky city's gate, the cave's gem,
-//   the ruins' keystone). Power pegs: the daisy's heart and the star's.
+//   the ruins' keystone), a glow of sparkles round the star. The hardest level of the night: the
+//   sparkles fill the open middle, so the oranges, dealt among the pegs the fewest shots reach,
+//   lie mostly in the emblems. Power pegs: the daisy's heart and the star's.
 //
 // Any friend may play the finale, so the power pegs sit where most powers pay: high over wide
 // open fields or in the middle of the densest pegs.
@@ -67,14 +69,14 @@ Deal Moonrise(LevelBuilder& b) {
     b.PowerPeg(388, 352);
     // Stars round it, two behind a cloud.
     Star(b, 530, 180, 34);
-    b.Block(DomeOutline(150, 40), kCloud, nullptr, 548, 284);
+    b.Block(DomeOutline(112, 34), kCloud, nullptr, 548, 284);
     Star(b, 548, 370, 34);
     for (const Vector2& p : std::vector<Vector2>{
              {460, 130}, {612, 128}, {70, 150}, {50, 260}, {70, 380}, {455, 420}, {455, 250}, {612, 440}})
         b.Peg(p.x, p.y);
     // The hedge along the bottom.
     WavePegs(b, 40, 610, 478, 10, 3, 14);
-    return Any(44);
+    return Hidden(52);
 }
 
 Deal FireflyDance(LevelBuilder& b) {
@@ -168,9 +170,9 @@ Deal MidnightBloom(LevelBuilder& b) {
         const int n = ring == 0 ? 6 : 10;
         for (int i = 0; i < n; ++i) {
             Path path{ring == 0 ? 3 : -3, int32_t(r), int32_t(r), 900, float(i) / float(n), 0};
-            path.pause1 = 600;
+            path.pause1 = 300;
             path.phase1 = 0;
-            path.pause2 = 600;
+            path.pause2 = 300;
             path.phase2 = 50;
             if (ring == 0 && i % 3 == 0) {
                 b.PowerPeg(cx, cy, &path);
@@ -190,7 +192,8 @@ Deal MidnightBloom(LevelBuilder& b) {
     }
     b.Peg(cx, cy);
     // The stem and its leaves.
-    b.Bar(cx, 440, cx, 492, 10);
+    // It leans a little, so that its top is no ledge for a ball dropping out between the petals.
+    b.Bar(cx - 7, 444, cx + 7, 492, 10);
     BrickArc(b, cx - 64, 486, 56, 30, 80, 2, 4, 12);
     BrickArc(b, cx + 64, 486, 56, 100, 150, 2, 4, 12);
     // Buds and dew round the bloom.
@@ -210,6 +213,8 @@ Deal MidnightBloom(LevelBuilder& b) {
         b.Peg(cx + side * 206, 240);
         b.Peg(cx + side * 150, 120);
     }
+    // Its scent rising over the closed petals.
+    ArcPegs(b, cx, cy, 172, 38, 142, 7);
     return Hidden(48);
 }
 
@@ -284,6 +289,8 @@ Deal ZuboDreams(LevelBuilder& b) {
     TrailPegs(
         b, [&](float t) { return AlongPolyline(star, t); }, 31.5f, true);
     b.PowerPeg(kMidX, 318);
+    // The dream's glow: a ring of sparkles round the star, between its points.
+    RingPegs(b, kMidX, 318, 134, 10, 0, 108);
     return Hidden(44);
 }
 

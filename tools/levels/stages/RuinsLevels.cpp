@@ -7,7 +7,7 @@
 //   down from tread to tread, or break in where the steps are gone. Power pegs: over the landing.
 // 2 Broken Columns: stone columns on plinths, one broken, one toppled, a fallen architrave
 //   leaning on the broken one and a piece of another still in place over a porch, ivy and
-//   garlands of pegs, a fallen capital as a bumper. Trick: thread the gaps between the columns.
+//   garlands of pegs, a fallen capital. Trick: thread the gaps between the columns.
 //   Power pegs: low in the garlands.
 // 3 Hidden Garden: a walled garden of flowers; the wall keeps shots out, two gates in the upper
 //   corners carry the ball inside. Trick: shoot for a gate. Power pegs: beside the gates.
@@ -70,15 +70,17 @@ Deal OldSteps(LevelBuilder& b) {
                 b.Bar(inner + side * 11, y, outer - side * 4, y + 5, 12);
         }
     }
-    // The masonry inside, in courses, each stone off the one under it; under the landing the
+    // The masonry inside, in courses, each stone off the one under it; under the landing itself the
     // stones are gone, so that nothing hides there on the stage's first level.
     for (int course = 2; course <= 5; ++course) {
         const float y = top + rise * float(course) - 20;
         const float half = landing + run * float(course - 1) - 24;
         const int stones = int(2 * half / 48) + 1;
         const float first = cx - float(stones - 1) * 24;
-        for (int i = 0; i < stones; ++i)
-            if ((i * 5 + course * 3) % 7 != 3) b.Peg(first + 48 * float(i), y);
+        for (int i = 0; i < stones; ++i) {
+            const float x = first + 48 * float(i);
+            if ((i * 5 + course * 3) % 7 != 3 && (course > 2 || std::fabs(x - cx) > landing)) b.Peg(x, y);
+        }
     }
     // Loose stones lying over the treads, high enough for a ball to roll on under them.
     for (float side : {-1.0f, 1.0f})
@@ -90,7 +92,7 @@ Deal OldSteps(LevelBuilder& b) {
     for (const Vector2& p : std::vector<Vector2>{
              {40, 250}, {610, 250}, {96, 200}, {554, 200}, {60, 330}, {590, 330}, {100, 480}, {550, 486}})
         b.Peg(p.x, p.y);
-    return Hidden(44);
+    return Any(44);
 }
 
 // A stone plinth under a shaft at x, its top as wide as the shaft and its sides sloping off
@@ -134,25 +136,27 @@ Deal BrokenColumns(LevelBuilder& b) {
     // stone on its top tilted the same way, so that a ball rolls on off both.
     b.Block(BeamOutline({136, 252}, {198, 280}, 14), kStone);
     // The third still carries a broken piece of its architrave, tilted enough for a ball to roll
-    // off its end, a porch of ivy under it.
+    // off its end, a porch of ivy under it. Its end stops well short of the fourth column's capital,
+    // so that a ball rolled off it falls between the two instead of bouncing back up the slope.
     Column(b, xs[3], heights[3], false);
     Plinth(b, xs[2]);
     b.Block(SlabOutline(24, heights[2] - 6), kStone, nullptr, xs[2], 476 - heights[2] / 2 - 1);
-    b.Block(BeamOutline({xs[2] - 34, 476 - heights[2] - 22}, {xs[2] + 98, 476 - heights[2] + 8}, 14), kStone);
+    b.Block(BeamOutline({xs[2] - 34, 476 - heights[2] - 22}, {xs[2] + 76, 476 - heights[2] + 3}, 14), kStone);
     Garland(b, xs[2] + 30, 266, xs[3] - 40, 286, 50, 3, 1);
     // The toppled column: one long drum lying across the floor between the plinths, clear of
-    // both so that a ball rolled off it drops on down.
-    b.Bar(292, 486, 352, 466, 20);
+    // both, its low end towards the wider gap so that a ball rolled off it drops on down, never
+    // rocking between it and the slope of a plinth.
+    b.Bar(282, 466, 342, 486, 20);
     // Garlands slung from capital to capital, sagging low.
-    Garland(b, 86 + 46, 236, 236 - 30, 296, 60, 3);
+    Garland(b, 86 + 46, 262, 236 - 30, 306, 50, 3);
     Garland(b, 236 + 30, 296, 414 - 30, 250, 110, 4, 1);
     // Ivy climbing the shafts, in tufts on both sides, one side's tufts between the other's; none
-    // under the porch.
+    // under the porch, nor low in the narrow lanes between the plinths, where few shots reach.
     for (int i = 0; i < 4; ++i) {
         const float top = 476 - heights[i];
         for (float side : {-1.0f, 1.0f}) {
             if ((i == 2 && side > 0) || (i == 3 && side < 0)) continue;
-            for (float y = top + (side < 0 ? 50 : 70); y < 456; y += 40) b.Peg(xs[i] + side * 40, y);
+            for (float y = top + (side < 0 ? 50 : 70); y < 430; y += 40) b.Peg(xs[i] + side * 40, y);
         }
     }
     // A long vine across the top, from the first capital to the last, and a higher one over it.
@@ -172,9 +176,10 @@ Deal BrokenColumns(LevelBuilder& b) {
                                                  {400, 196},
                                                  {620, 220}})
         b.Peg(p.x, p.y);
-    // A fallen capital.
-    b.Bumper(162, 446, 15);
-    return Hidden(46);
+    // A fallen capital, a stone lying aslant between the first two plinths: no bumper in that narrow
+    // lane, where it threw the ball up between the shafts again and again.
+    b.Block(Turned(SlabOutline(30, 18), 35), kStone, nullptr, 160, 470);
+    return Any(47);
 }
 
 // A flower of pegs: a ring of six petals round a heart.
@@ -191,9 +196,9 @@ Deal HiddenGarden(LevelBuilder& b) {
     Flower(b, 236, 350);
     Flower(b, 414, 350);
     Flower(b, 325, 420);
-    // The gates: holes in the upper corners that carry the ball into the garden.
-    b.Teleport(56, 190, 282, 288, 34, kGateWell, kGateRim);
-    b.Teleport(594, 190, 368, 288, 34, kGateWell, kGateRim);
+    // The gates: wide holes in the upper corners that carry the ball into the garden.
+    b.Teleport(60, 194, 282, 288, 46, kGateWell, kGateRim);
+    b.Teleport(590, 194, 368, 288, 46, kGateWell, kGateRim);
     b.PowerPeg(112, 150);
     b.PowerPeg(538, 150);
     // Ivy along the top of the wall, bushes and trees outside it.
@@ -206,7 +211,7 @@ Deal HiddenGarden(LevelBuilder& b) {
         b.Peg(kMidX + side * 195, 180);
         b.Peg(kMidX + side * 250, 250);
     }
-    return Hidden(44);
+    return Any(44);
 }
 
 Deal LostLibrary(LevelBuilder& b) {
@@ -253,17 +258,19 @@ Deal LostLibrary(LevelBuilder& b) {
 }
 
 Deal Keystone(LevelBuilder& b) {
-    const float cx = kMidX, cy = 420;
-    // The arch: nine voussoirs of stone but for the keystone at the top, a brick that breaks; once
-    // it goes, the way in lies open.
+    const float cx = kMidX, cy = 420, kKey = 26;
+    // The arch: nine voussoirs of stone but for the keystone at the top, a wide brick that breaks;
+    // once it goes, the way in lies open, wide enough for a ball falling past the pediment.
     for (int i = 0; i < 9; ++i) {
         const float a = 10 + 20 * float(i);
         if (i == 4)
-            b.Brick(cx, cy, 136, a, 18, 40);
+            b.Brick(cx, cy, 136, a, kKey, 40);
         else
-            b.Block(BandOutline(140, 28, a - 9, a + 9), kStone, nullptr, cx, cy);
+            b.Block(BandOutline(140, 28, i == 5 ? 92 + kKey / 2 : a - 9, i == 3 ? 88 - kKey / 2 : a + 9), kStone,
+                    nullptr, cx, cy);
     }
-    // The piers it stands on, and what is left of the pediment over it, sheltering the keystone.
+    // The piers it stands on, and what is left of the pediment over it, a small one high over the
+    // keystone: it turns aside the balls that drop straight down, not those that come in aslant.
     // The piers' tops fall inwards, worn: a ball that slips in under an arch's foot rolls on in
     // rather than creeping along a flat ledge.
     for (float side : {-1.0f, 1.0f}) {
@@ -271,15 +278,15 @@ Deal Keystone(LevelBuilder& b) {
         b.Block({{-15, side < 0 ? outer : inner}, {15, side < 0 ? inner : outer}, {15, 30}, {-15, 30}}, kStone,
                 nullptr, cx + side * 154, 468);
     }
-    b.Block({{-62, 10}, {0, -20}, {62, 10}}, kStone, nullptr, cx, 217);
+    b.Block({{-44, 8}, {0, -14}, {44, 8}}, kStone, nullptr, cx, 205);
     // Under the arch the oranges it keeps: a ring of pegs turning round one, orange on every try
-    // (the level is the keystone that holds them), pegs along the arch's underside; a slab
-    // drifting over the bonus hole below.
+    // (the level is the keystone that holds them), pegs along the arch's underside under the
+    // keystone, none tucked into its shoulders; a slab drifting over the bonus hole below.
     const size_t kept = Mark(b);
     RingPegs(b, cx, 372, 48, 6, 1600);
     b.Peg(cx, 372);
     KeepOrange(b, kept);
-    ArcPegs(b, cx, cy, 110, 48, 132, 5);
+    ArcPegs(b, cx, cy, 108, 58, 122, 5);
     DriftingBlock(b, RidgedSlabOutline(70, 12, 6), kMovingStone, cx, 470, {70, 220, 380, false});
     b.BonusHole(cx, 490, 40, 18, 25000);
     // The arch's shoulders, power pegs high on them, a bumper over each.

@@ -9,7 +9,7 @@
 // colour a try gives them. What moves stays out of the launcher's lanes.
 //
 // 1 Cloud Gate: two towers of cloud and the arch of a gate between them; a well under the arch
-//   carries the ball up over the left tower. Alone and gently: one teleport.
+//   carries the ball up beside the left tower. Alone and gently: one teleport.
 // 2 Sky Bridges: three towers joined by arched bridges, a balloon drifting under each, a bonus
 //   hole waiting far below.
 // 3 Wind Mills: two clouds, a windmill turning in the shelter of each; wells on the clouds carry
@@ -43,20 +43,24 @@ void Puff(LevelBuilder& b, float x, float y, float r, int n) {
 }
 
 Deal CloudGate(LevelBuilder& b) {
+    // The towers stand wide of the gate's feet: a ball fits between a tower's top puff and the arch,
+    // never sitting in the notch between them.
     for (float side : {-1.0f, 1.0f}) {
-        const float x = kMidX + side * 190;
+        const float x = kMidX + side * 205;
         Puff(b, x, 440, 36, 6);
         Puff(b, x + side * 20, 342, 36, 6);
         Puff(b, x, 244, 36, 6);
     }
     // The gate's arch, a cloud on its crown.
     CloseBrickArc(b, kMidX, 340, 150, 18, 162, 7, 16);
-    // The well under the arch carries the ball up over the left tower. No pegs cup it: they sent
-    // balls from the tower back into it, round and round until the stuck timer took them.
-    b.Teleport(kMidX, 450, 135, 130, kWellSize, kVioletWell, kVioletRim);
+    // The well under the arch carries the ball up beside the left tower, to fall past it by the
+    // wall. No pegs cup it: they sent balls from the tower back into it, round and round until the
+    // stuck timer took them; nor does the ball come out over the tower, whose puffs held it there
+    // until the timer took it.
+    b.Teleport(kMidX, 450, 60, 110, kWellSize, kVioletWell, kVioletRim);
     GridPegs(b, 265, 240, 3, 2, 60, 50, true);
     b.PowerPeg(kMidX, 370);
-    return Any(45);
+    return Open(45);
 }
 
 Deal SkyBridges(LevelBuilder& b) {
@@ -141,7 +145,7 @@ Deal TowerTops(LevelBuilder& b) {
     for (const auto& p : {Vector2(166, 160), Vector2(484, 160), Vector2(325, 190), Vector2(166, 260),
                           Vector2(484, 260), Vector2(325, 300), Vector2(325, 380)})
         b.Peg(p.x, p.y);
-    return Any(61);
+    return In(61);
 }
 
 Deal RainbowRoad(LevelBuilder& b) {
@@ -166,7 +170,7 @@ Deal RainbowRoad(LevelBuilder& b) {
     GridPegs(b, 410, 440, 2, 2, 40, 36, true);
     b.PowerPeg(250, 340);
     b.PowerPeg(400, 340);
-    return Any(61);
+    return Hidden(42);
 }
 
 }  // namespace

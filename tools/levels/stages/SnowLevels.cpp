@@ -40,12 +40,14 @@ void Snowflake(LevelBuilder& b, float x, float y, float size, int period) {
     }
     // The middle is open too, the arms' inner ends wide apart: a ball that falls in drops through,
     // never lodged in a corner between two arms (or between the arms and a middle peg) and carried
-    // round with them.
+    // round with them. The crystals between the arms stand far enough out that a ball passes freely
+    // between a crystal and an arm: nearer in, the gap was a ball's width and held one there,
+    // carried round until the stuck timer took it.
     for (int arm = 0; arm < 6; ++arm) {
         const float a = 90 + 60 * float(arm);
         flake.Spoke(0.35f * size, 0.74f * size, a, 12);
         flake.Peg(size, a);
-        flake.Peg(0.6f * size, a + 30);
+        flake.Peg(0.7f * size, a + 30);
     }
 }
 

@@ -7,12 +7,12 @@
 // gives them, so the oranges there must be earned. Bumpers stand clear of the feet of slopes, and
 // what moves stays sheltered from the launcher's lanes.
 //
-// 1 Warm Welcome: the mountain's cone in pegs, three bumpers round its crater, sparks flying up
-//   out of it. Alone and gently: three bumpers, where every shot can reach them.
+// 1 Warm Welcome: the mountain's cone in pegs, two bumpers on the lips of its crater, sparks
+//   flying up out of it. Alone and gently: two bumpers, where every shot can reach them.
 // 2 Lava Flow: a river of lava pegs winding down in three reaches, banks of rock bricks on the
-//   bends, boulders of bumpers along it; the pegs behind the banks dealt first.
+//   bends, boulders of bumpers beside it; the pegs behind the banks dealt first.
 // 3 Cinder Steps: two stairs of stone steps down to a fire, embers on every step and one glowing
-//   under it (dealt first); bumpers at the stairs' feet throw the ball back across the fire.
+//   under it (dealt first); two bumpers, sparks over the fire, throw the ball out onto the stairs.
 // 4 Smoke Rings: rings of smoke bricks, open at their foot, rising from the vent, each with a hot
 //   bumper inside and coals (dealt first) turning round it; wisps of ash drifting off.
 // 5 Crater Rim: the exam. The hot core, a shell of bricks with a wheel of embers turning inside,
@@ -43,10 +43,11 @@ Deal WarmWelcome(LevelBuilder& b) {
         const int n = 3 + row;
         for (int i = 0; i < n; ++i) b.Peg(kMidX - half + 2 * half * (float(i) + 0.5f) / float(n), y);
     }
-    // The crater's bumpers, and sparks flying up out of it.
-    b.Bumper(258, 252, kBumperRadius);
-    b.Bumper(kMidX, 205, kBumperRadius);
-    b.Bumper(392, 252, kBumperRadius);
+    // The crater's bumpers on its lips, where the ball comes at them from the side and flies off
+    // over the flanks, and sparks flying up out of it. None stands in the crater's mouth under the
+    // sparks: one there threw the ball up into them and caught it again as it fell.
+    b.Bumper(232, 262, kBumperRadius);
+    b.Bumper(418, 262, kBumperRadius);
     for (float side : {-1.0f, 1.0f}) {
         PolylinePegs(b, {{kMidX + side * 90, 215}, {kMidX + side * 230, 120}}, 36);
         PolylinePegs(b, {{kMidX + side * 50, 160}, {kMidX + side * 150, 90}}, 36);
@@ -70,10 +71,12 @@ Deal LavaFlow(LevelBuilder& b) {
             b.Peg(x - 17 * nx, y - 17 * ny);
         }
     }
-    // Rock banks on the outside of each bend, boulders of bumpers inside them.
+    // Rock banks on the outside of each bend; boulders of bumpers beside the river, none in a bend,
+    // where one threw the ball up into the bank over it again and again, nor under the last reach,
+    // where one threw it up into the river's pegs and caught it again as it fell.
     CloseBrickArc(b, 470, 215, 52, -70, 70, 3, 16);
     CloseBrickArc(b, 180, 330, 52, 110, 250, 3, 16);
-    for (const auto& p : {Vector2(560, 330), Vector2(90, 250), Vector2(250, 430), Vector2(430, 300)})
+    for (const auto& p : {Vector2(560, 330), Vector2(90, 250)})
         b.Bumper(p.x, p.y, kBumperRadius);
     // Cinders on the slopes.
     for (const auto& c : {Vector2(280, 140), Vector2(560, 140), Vector2(70, 420), Vector2(330, 470), Vector2(600, 430)}) {
@@ -89,32 +92,34 @@ Deal CinderSteps(LevelBuilder& b) {
     for (float side : {-1.0f, 1.0f}) {
         auto at = [&](float x) { return kMidX + side * (x - kMidX); };
         for (int k = 0; k < 4; ++k) {
-            // A step, leaning towards the stair's foot steeply enough that a ball rolls off it, a
-            // line of embers over it high enough that no ball is held between an ember and the
-            // step; one ember glowing under it.
+            // A step, leaning towards the stair's foot steeply enough that a ball rolls briskly off
+            // it (a gentler one let a ball crawl down the stairs until the stuck timer took it),
+            // embers over it high enough that no ball is held between an ember and the step; one
+            // ember glowing under it, clear of the step.
             const float x0 = 36 + 58 * float(k), y0 = 170 + 64 * float(k);
-            b.Bar(at(x0), y0, at(x0 + 68), y0 + 18, 14);
-            for (float e : {10.0f, 46.0f}) b.Peg(at(x0 + e), y0 - 36 + e * 0.26f);
+            b.Bar(at(x0), y0, at(x0 + 60), y0 + 30, 14);
+            for (float e : {26.0f, 50.0f}) b.Peg(at(x0 + e), y0 - 40 + e * 0.5f);
             const size_t under = Mark(b);
-            b.Peg(at(x0 + 30), y0 + 34);
+            b.Peg(at(x0 + 30), y0 + 48);
             DealFirst(b, under);
         }
-        // Bumpers at the stair's foot throw the ball back across the fire; they stand under the
-        // last step, clear of the gap between its end and the fire, where a ball falling through
-        // would otherwise bounce up and down between a bumper and the step.
-        b.Bumper(at(270), 440, 14);
         b.PowerPeg(at(30), 222);
     }
-    // The fire between the stairs: flames of embers rising from a bed of coals, one alone at the
-    // foot, wide of the stairs' last steps, so that no ball is held between a step's end and a flame.
+    // The fire between the stairs: flames of embers, one alone at the foot, wide of the stairs' last
+    // steps, so that no ball is held between a step's end and a flame; sparks over it and embers
+    // fallen to the floor. No bed of coals under the fire, nor bumpers at the stairs' feet: between
+    // the two a ball was thrown up and down until the stuck timer took it.
     for (int row = 0; row < 5; ++row) {
         const int n = row % 2 || row == 4 ? 1 : 2;
         for (int i = 0; i < n; ++i) b.Peg(kMidX + (float(i) - float(n - 1) / 2) * 40, 236 + 36 * float(row));
     }
-    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198), Vector2(240, 150),
-                          Vector2(410, 150)})
+    for (const auto& p : {Vector2(kMidX, 170), Vector2(285, 198), Vector2(365, 198), Vector2(180, 120),
+                          Vector2(470, 120), Vector2(110, 470), Vector2(540, 470), Vector2(200, 480),
+                          Vector2(450, 480)})
         b.Peg(p.x, p.y);
-    ArcPegs(b, kMidX, 360, 130, 215, 325, 6);
+    // Two bumpers, the hottest sparks, high beside the fire with open air above them: what
+    // they throw lands on the stairs and rolls down.
+    for (float side : {-1.0f, 1.0f}) b.Bumper(kMidX + side * 85, 150, 14);
     return Any(50);
 }
 
