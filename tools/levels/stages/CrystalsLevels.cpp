@@ -243,8 +243,8 @@ void PegHeart(LevelBuilder& b, int n, float s, float cx, float cy) {
 
 Deal HeartOfStone(LevelBuilder& b) {
     const float cx = kMidX, cy = 300, s = 10.4f;
-    // Its two halves in stone, open at the cleft (the way in) and at the tip, with narrow gaps
-    // between the stones.
+    // Its two halves in stone, open at the cleft (the way in) and at the tip, with gaps between
+    // the stones too narrow for a ball to sink into (a wider one held a ball at the lobe's top).
     for (float half : {0.0f, 0.5f}) {
         for (int i = 1; i < 7; ++i) {
             const Vector2 p = HeartAt(half + float(i) / 16, s, cx, cy),
@@ -252,9 +252,9 @@ Deal HeartOfStone(LevelBuilder& b) {
             const Vector2 d = (q - p) * (1.0f / (q - p).Length());
             // A crack over each lobe: bricks there, that go once lit.
             if ((half == 0 && i <= 2) || (half > 0 && i >= 6))
-                b.Bar(p.x + d.x * 8, p.y + d.y * 8, q.x - d.x * 8, q.y - d.y * 8, 14);
+                b.Bar(p.x + d.x * 3, p.y + d.y * 3, q.x - d.x * 3, q.y - d.y * 3, 14);
             else
-                b.Block(BeamOutline(p + d * 8, q - d * 8, 14), kRock);
+                b.Block(BeamOutline(p + d * 3, q - d * 3, 14), kRock);
         }
     }
     // The crystal heart inside, power pegs on its lobes; its colours are dealt like the rest.

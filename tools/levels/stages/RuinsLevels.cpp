@@ -230,7 +230,9 @@ Deal LostLibrary(LevelBuilder& b) {
             // The aisle between the two sides is wide, so that many shots drop straight through
             // it and a shot over all three shelves stays short.
             const float inner = kMidX + side * 72, outer = kMidX + side * 280;
-            const float innerY = y + (outward ? 0 : 36), outerY = y + (outward ? 36 : 0);
+            // The bottom shelves rise steeper to the wall: a ball rolled up one from the aisle turns
+            // back soon, instead of climbing to its end and rolling the whole way down again.
+            const float innerY = y + (outward ? 0 : 36), outerY = y + (outward ? 36 : shelf == 2 ? -12 : 0);
             if (shelf == 1 && side < 0)
                 b.Block(BeamOutline({inner + side * 64, innerY + (outerY - innerY) * 64 / 208},
                                     {outer, outerY}, 12),

@@ -16,7 +16,7 @@
 // 4 Smoke Rings: rings of smoke bricks, open at their foot, rising from the vent, each with a hot
 //   bumper inside and coals (dealt first) turning round it; wisps of ash drifting off.
 // 5 Crater Rim: the exam. The hot core, a shell of bricks with a wheel of embers turning inside,
-//   under a rim of bumpers that throws back what comes at it; lava spattered round.
+//   under a rim of three bumpers that throws back what comes at it; lava spattered round.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
@@ -163,8 +163,10 @@ Deal CraterRim(LevelBuilder& b) {
     DealFirst(b, core);
     b.PowerPeg(kMidX, cy);
     // The crater's rim: bumpers standing over the core, throwing back what comes at it.
-    for (int i = 0; i < 5; ++i) {
-        const float a = (28 + 124 * float(i) / 4) * kDeg;
+    // Three of them, at the rim's ends and over its top: with two more between them the ball was
+    // thrown from one to the next over the top of the board until the stuck timer took it.
+    for (int i = 0; i < 3; ++i) {
+        const float a = (28 + 62 * float(i)) * kDeg;
         b.Bumper(kMidX + 128 * std::cos(a), cy - 128 * std::sin(a), 14);
     }
     // Lava spattered round the rim, and pools of it on the slopes below.
