@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -457,6 +459,86 @@ TEST_F(BuiltInMusic, StereoAtTheOutputRateComesOutFrameForFrame) {
                         << ") at gain " << gain;
 }
 
+// A sound effect's note: a sine at a pitch, amplitude 1000, rising over 2 ms and dying away over
+// 120 ms.
+std::shared_ptr<Platform::PcmData> Ping(double hz) {
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<int16_t> samples(5292);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double t = double(i) / 44100.0;
+        const double envelope = std::min(1.0, t / 0.002) * (1.0 - double(i) / double(samples.size()));
+        samples[i] = int16_t(std::lrint(1000.0 * envelope * std::sin(2 * kPi * hz * t)));
+    }
+    auto data = std::make_shared<Platform::PcmData>();
+    data->bytes.resize(samples.size() * 2);
+    std::memcpy(data->bytes.data(), samples.data(), data->bytes.size());
+    return data;
+}
+
+// The gains the effects share as they pile up are theirs alone: under any burst (any number of
+// sounds at once, any number of voices of one sound, lined up or not, starting together or one
+// after another) the song sounds as it does on its own. Heard as the sound device takes it, in
+// blocks of 1024 frames, the mix less the burst alone is the song alone, to the rounding.
+TEST_F(BuiltInMusic, ASongKeepsItsLevelUnderAnyBurstOfEffects) {
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<int16_t> tune(44100 * 2);
+    for (size_t i = 0; i < tune.size(); ++i)
+        tune[i] = int16_t(std::lrint(6000.0 * std::sin(2 * kPi * 220.0 * double(i) / 44100.0)));
+    scope.roots.content.Write("music/a.wav", AudioScope::Wave(tune));
+    const auto engine = Platform::Audio::Acquire();
+    struct Burst {
+        int sounds, voicesEach;
+        size_t blocksApart;    // from one voice's start to the next's
+        uint32_t framesApart;  // from where one voice of a sound starts in it to where the next does
+    } cases[] = {
+        {4, 1, 0, 0}, {12, 1, 0, 0}, {1, 9, 0, 0}, {1, 9, 0, 7}, {6, 3, 0, 20}, {8, 2, 1, 0}, {5, 4, 3, 0},
+    };
+    for (const Burst& burst : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << burst.sounds << " sounds of " << burst.voicesEach << " voices, " << burst.blocksApart
+                     << " blocks and " << burst.framesApart << " frames apart");
+        // Voice k is voice k / sounds of sound k % sounds; it starts in block 2 + k * blocksApart.
+        const size_t count = size_t(burst.sounds * burst.voicesEach);
+        const size_t blocks = 2 + (count - 1) * burst.blocksApart + 8;  // the last one over and done
+        std::vector<std::shared_ptr<Platform::PcmData>> sounds;
+        for (int s = 0; s < burst.sounds; ++s) sounds.push_back(Ping(300.0 + 170.0 * s));
+        const auto heard = [&](bool song, bool effects) {
+            std::unique_ptr<Platform::MusicPlayer> player;
+            if (song) {
+                player = Platform::MusicPlayer::Create(engine);
+                const uint32_t handle =
+                    player->OpenStream((scope.roots.content.Path() / "music/a.wav").string());
+                EXPECT_TRUE(handle != 0 && player->Play(handle, true));
+            }
+            std::vector<std::shared_ptr<Platform::AudioVoice>> voices;
+            std::vector<int16_t> out;
+            for (size_t block = 0; block < blocks; ++block) {
+                for (size_t k = 0; effects && k < count; ++k) {
+                    if (2 + k * burst.blocksApart != block) continue;
+                    voices.push_back(engine->NewVoice(sounds[k % sounds.size()]));
+                    voices.back()->SetPosition(uint32_t(k / sounds.size()) * burst.framesApart * 2);
+                    voices.back()->Play(false);
+                }
+                const auto part = AudioScope::Render(1024);
+                out.insert(out.end(), part.begin(), part.end());
+            }
+            return out;
+        };
+        engine->TakeDeepestCut();
+        const auto alone = heard(true, false), effects = heard(false, true), mix = heard(true, true);
+        ASSERT_EQ(engine->TakeDeepestCut(), 0.0) << "the limiter acted: the mix is no plain sum";
+        EXPECT_GT(*std::max_element(effects.begin(), effects.end()), 500) << "the burst sounds";
+        int worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < mix.size(); ++i) {
+            const int off = std::abs(mix[i] - effects[i] - alone[i]);
+            if (off > worst) worst = off, at = i;
+        }
+        EXPECT_LE(worst, 1) << "frame " << at / 2 << ": the song alone " << alone[at] << ", under the burst "
+                            << mix[at] - effects[at];
+    }
+}
+
 // The largest change from one frame to the next, left side.
 int LargestStep(const std::vector<int16_t>& out) {
     int step = 0;
@@ -508,9 +590,11 @@ TEST_F(BuiltInMusic, TracksStartStopAndChangeVolumeWithoutAStep) {
     EXPECT_EQ(out.back(), 0);
 }
 
-// Stopping or pausing a song is one step for the sound device: a callback that comes as Stop or
-// Pause returns, once the song's last moments have been taken to fade out, hears that fade and
-// nothing more of the song, so the output falls without a step.
+// Stopping or pausing a song is one step for the sound device. Its callback can come whenever the
+// player's lock is free: here it comes at every moment the stop or the pause lets the lock go, and
+// hears either the song going on (before the step) or the song's last moments fading out and
+// nothing more of it (after), never the fade over the song going on, nor neither; the output falls
+// without a step.
 TEST_F(BuiltInMusic, AStopOrAPauseIsOneStepForTheSoundDevice) {
     scope.roots.content.Write("music/a.wav", AudioScope::Wave(std::vector<int16_t>(44100, 12000)));
     const auto engine = Platform::Audio::Acquire();
@@ -521,13 +605,20 @@ TEST_F(BuiltInMusic, AStopOrAPauseIsOneStepForTheSoundDevice) {
         ASSERT_NE(song, 0u);
         ASSERT_TRUE(player->Play(song, true));
         EXPECT_EQ(AudioScope::Render(4096).back(), 12000);
-        std::vector<int16_t> out;
-        player->SetFadeTakenHook([&] { out = AudioScope::Render(1024); });
+        // Decoded well ahead, as the decoding thread keeps it: the callbacks take what is at hand.
+        player->Pump();
+        std::vector<std::vector<int16_t>> heard;  // by each callback
+        player->SetLockReleasedHook([&] { heard.push_back(AudioScope::Render(64)); });
         EXPECT_TRUE(pause ? player->Pause(song) : player->Stop(song));
+        player->SetLockReleasedHook({});
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.front().back(), 12000) << "the first callback, before the step, hears the song";
+        EXPECT_LT(heard.back().back(), 12000) << "the last callback, after the step, hears the fade";
+        std::vector<int16_t> out;
+        for (const auto& block : heard) out.insert(out.end(), block.begin(), block.end());
         const auto after = AudioScope::Render(Platform::MusicPlayer::kStopFadeFrames);
         out.insert(out.end(), after.begin(), after.end());
-        ASSERT_FALSE(out.empty());
-        EXPECT_LE(out.front(), 12000);
+        EXPECT_LE(*std::max_element(out.begin(), out.end()), 12000);
         // The steepest frame of the fade (a half cosine over 20 ms falls by about 21 a frame).
         EXPECT_LE(LargestStep(out), 30);
         EXPECT_EQ(out.back(), 0);

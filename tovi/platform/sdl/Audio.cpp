@@ -672,6 +672,7 @@ void Audio::Render(int16_t* out, size_t frames) {
             v->mListed = v->mPlaying;
             return !v->mPlaying;
         });
+        // The sources (the music) after the voices' shared gains: no burst of voices lowers them.
         for (AudioSource* s : mSources) s->Mix(acc, n);
         Limit(acc, out, n, master);
         out += 2 * n;

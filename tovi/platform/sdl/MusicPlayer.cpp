@@ -79,7 +79,18 @@ private:
 int16_t RoundSample(float x) {
     return int16_t(std::lrint(std::clamp(x, -32768.0f, 32767.0f)));
 }
+
+// Set on a thread while it runs the state lock's released hook.
+thread_local bool tInReleasedHook = false;
 }  // namespace
+
+void MusicPlayer::StateLock::unlock() {
+    mMutex.unlock();
+    if (!released || tInReleasedHook) return;
+    tInReleasedHook = true;
+    released();
+    tInReleasedHook = false;
+}
 
 // The last moments of a channel that was stopped or paused, fading out on
 // their own while the channel is already silent.
@@ -180,7 +191,7 @@ void MusicPlayer::WakeDecoder() {
 }
 
 uint32_t MusicPlayer::Add(std::shared_ptr<Channel> channel) {
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     uint32_t handle = mNextHandle++;
     if (mNextHandle == 0) mNextHandle = 1;
     mChannels[handle] = std::move(channel);
@@ -206,13 +217,13 @@ uint32_t MusicPlayer::OpenModule(const std::string& path) {
 }
 
 std::shared_ptr<MusicPlayer::Channel> MusicPlayer::Find(uint32_t handle) const {
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     auto it = mChannels.find(handle);
     return it == mChannels.end() ? nullptr : it->second;
 }
 
 bool MusicPlayer::Free(uint32_t handle) {
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     return mChannels.erase(handle) > 0;
 }
 
@@ -225,7 +236,7 @@ void MusicPlayer::ResetLocked(Channel& c) {
     c.pending.clear();
     c.prevL = c.prevR = 0;
     c.t = 0;
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     c.ring.clear();
     c.ended = false;
 }
@@ -239,7 +250,7 @@ bool MusicPlayer::Play(uint32_t handle, bool restart) {
         ResetLocked(*c);
     }
     {
-        std::lock_guard<std::mutex> guard(mStateLock);
+        std::lock_guard<StateLock> guard(mStateLock);
         if (c->state != kPlaying) c->applied = 0.0f;
         c->state = kPlaying;
     }
@@ -252,13 +263,13 @@ bool MusicPlayer::FadeOut(Channel& c, size_t frames, int state) {
     // hand).
     bool playing;
     {
-        std::lock_guard<std::mutex> guard(mStateLock);
+        std::lock_guard<StateLock> guard(mStateLock);
         playing = c.state == kPlaying;
     }
     if (playing) Fill(c, frames);
     // The fade taken and the new state set in one step: the audio callback hears the channel or
     // its fade, never the two at once.
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     if (c.state != kPlaying) {
         if (state == kStopped) c.state = kStopped;
         return false;
@@ -285,22 +296,19 @@ bool MusicPlayer::Stop(uint32_t handle) {
     auto c = Find(handle);
     if (!c) return false;
     FadeOut(*c, kStopFadeFrames, kStopped);
-    if (mFadeTakenHook) mFadeTakenHook();
     return true;
 }
 
 bool MusicPlayer::Pause(uint32_t handle) {
     auto c = Find(handle);
     if (!c) return false;
-    const bool paused = FadeOut(*c, kPauseFadeFrames, kPaused);
-    if (mFadeTakenHook) mFadeTakenHook();
-    return paused;
+    return FadeOut(*c, kPauseFadeFrames, kPaused);
 }
 
 int MusicPlayer::GetState(uint32_t handle) const {
     auto c = Find(handle);
     if (!c) return kStopped;
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     return c->state;
 }
 
@@ -309,7 +317,7 @@ bool MusicPlayer::SetLooping(uint32_t handle, bool loop) {
     if (!c) return false;
     std::lock_guard<std::mutex> decode(c->decodeLock);
     if (c->module) c->Module()->SetRepeat(loop);
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     c->looping = loop;
     return true;
 }
@@ -325,7 +333,7 @@ bool MusicPlayer::SetVolumeRamping(uint32_t handle, bool on) {
 bool MusicPlayer::SetGain(uint32_t handle, float gain) {
     auto c = Find(handle);
     if (!c) return false;
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     c->gain = std::clamp(gain, 0.0f, 1.0f);
     return true;
 }
@@ -359,13 +367,13 @@ bool MusicPlayer::SetModuleGain(uint32_t handle, int32_t millibel) {
 }
 
 void MusicPlayer::SetGroupGains(float streams, float modules) {
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     mStreamGain = std::clamp(streams, 0.0f, 1.0f);
     mModuleGain = std::clamp(modules, 0.0f, 1.0f);
 }
 
 void MusicPlayer::SetOutputPaused(bool paused) {
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     mOutputPaused = paused;
 }
 
@@ -382,7 +390,7 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
         bool looping;
         std::span<int16_t> first, second;
         {
-            std::lock_guard<std::mutex> guard(mStateLock);
+            std::lock_guard<StateLock> guard(mStateLock);
             if (c.state != kPlaying && c.state != kPaused) return;
             if (c.ended) return;
             room = capacity * 2 > c.ring.size() ? capacity * 2 - c.ring.size() : 0;
@@ -408,7 +416,7 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
                 if (more > 0) n += more;
             }
             if (n > 0) {
-                std::lock_guard<std::mutex> guard(mStateLock);
+                std::lock_guard<StateLock> guard(mStateLock);
                 c.ring.Commit(size_t(n) * 2);
                 continue;
             }
@@ -426,7 +434,7 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
             c.pending.push_back(RoundSample(c.prevL));
             c.pending.push_back(RoundSample(c.prevR));
         }
-        std::lock_guard<std::mutex> guard(mStateLock);
+        std::lock_guard<StateLock> guard(mStateLock);
         c.ring.Append(c.pending.data(), c.pending.size());
         c.pending.clear();
         c.ended = true;
@@ -437,7 +445,7 @@ void MusicPlayer::Fill(Channel& c, size_t capacity) {
 void MusicPlayer::Pump() {
     std::vector<std::shared_ptr<Channel>> channels;
     {
-        std::lock_guard<std::mutex> guard(mStateLock);
+        std::lock_guard<StateLock> guard(mStateLock);
         for (auto& [handle, c] : mChannels) {
             if (c->state == kPlaying && !c->ended) channels.push_back(c);
         }
@@ -450,14 +458,14 @@ void MusicPlayer::Mix(float* acc, size_t frames) {
         // Offline, decode what this mix needs now.
         std::vector<std::shared_ptr<Channel>> channels;
         {
-            std::lock_guard<std::mutex> guard(mStateLock);
+            std::lock_guard<StateLock> guard(mStateLock);
             for (auto& [handle, c] : mChannels) {
                 if (c->state == kPlaying && !c->ended && c->ring.size() < frames * 2) channels.push_back(c);
             }
         }
         for (auto& c : channels) Fill(*c, std::max(frames, kDecodeFrames));
     }
-    std::lock_guard<std::mutex> guard(mStateLock);
+    std::lock_guard<StateLock> guard(mStateLock);
     if (mOutputPaused) return;
     constexpr float kStep = 1.0f / float(kFadeInFrames);
     for (auto& [handle, c] : mChannels) {

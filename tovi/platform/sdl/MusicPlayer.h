@@ -63,9 +63,10 @@ public:
 
     // Decodes ahead on every playing channel.
     void Pump();
-    // Tests: called by Stop and Pause once what was sounding has been taken to fade out, before
-    // they return (the sound device's callback may come at any moment, there too).
-    void SetFadeTakenHook(std::function<void()> hook) { mFadeTakenHook = std::move(hook); }
+    // Tests: called each time the player's lock is let go, on any thread (not again from within
+    // the hook): the moments the sound device's callback can come in and hear the channels. Set
+    // it while no other thread uses the player.
+    void SetLockReleasedHook(std::function<void()> hook) { mStateLock.released = std::move(hook); }
     void Mix(float* acc, size_t frames) override;
 
 private:
@@ -84,8 +85,19 @@ private:
     // Has the decoding thread pump now (a channel started or moved).
     void WakeDecoder();
 
+    // A mutex that runs the released hook (when set) each time it is let go.
+    class StateLock {
+    public:
+        void lock() { mMutex.lock(); }
+        void unlock();
+        std::function<void()> released;
+
+    private:
+        std::mutex mMutex;
+    };
+
     std::shared_ptr<Audio> mEngine;
-    mutable std::mutex mStateLock;  // channel map, rings and states
+    mutable StateLock mStateLock;  // channel map, rings and states
     std::map<uint32_t, std::shared_ptr<Channel>> mChannels;
     std::vector<Tail> mTails;
     uint32_t mNextHandle = 1;
@@ -93,8 +105,6 @@ private:
     float mModuleGain = 1.0f;
     bool mOutputPaused = false;
     std::atomic<size_t> mCapacity{44100 / 2};
-
-    std::function<void()> mFadeTakenHook;
 
     std::thread mThread;
     std::mutex mThreadLock;
