@@ -57,7 +57,7 @@ public:
     void FatalErrorNarrow(const std::string& text) override { errors += text + "\n"; }
 
     // Started and loaded, with Wren as the current player.
-    void Start() {
+    void Start() override {
         Init();
         ASSERT_NE(mMainWindow, nullptr);
         LoadingThreadBody();
