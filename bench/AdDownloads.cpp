@@ -92,22 +92,34 @@ const std::string kCut = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(
 // The answer of the file's request in the shape; false for a shape not known.
 bool Answer(const std::string& shape, uint64_t seed, int file, int asked, Pieces& out) {
     const auto at = [&](double p) { return Draw(seed, file, asked) < p; };
-    if (shape == "good") out = {{kGood}};
-    else if (shape == "first40-404") out = {{file < 40 ? kNotFound : kGood}};
-    else if (shape == "random-404") out = {{at(0.1) ? kNotFound : kGood}};
-    else if (shape == "random-dropped") out = at(0.1) ? Pieces{} : Pieces{{kGood}};
-    else if (shape == "random-cut") out = {{at(0.05) ? kCut : kGood}};
-    else if (shape == "first4-cut") out = {{file < 4 ? kCut : kGood}};
-    else if (shape == "every50-404") out = {{file % 50 == 49 ? kNotFound : kGood}};
+    if (shape == "good")
+        out = {{kGood}};
+    else if (shape == "first40-404")
+        out = {{file < 40 ? kNotFound : kGood}};
+    else if (shape == "random-404")
+        out = {{at(0.1) ? kNotFound : kGood}};
+    else if (shape == "random-dropped")
+        out = at(0.1) ? Pieces{} : Pieces{{kGood}};
+    else if (shape == "random-cut")
+        out = {{at(0.05) ? kCut : kGood}};
+    else if (shape == "first4-cut")
+        out = {{file < 4 ? kCut : kGood}};
+    else if (shape == "every50-404")
+        out = {{file % 50 == 49 ? kNotFound : kGood}};
     else if (shape == "cut-2mb")
         out = {{"HTTP/1.0 200 OK\r\nContent-Length: 2000000\r\n\r\n"}, {std::string(1999000, 'c')}};
-    else if (shape == "nolength-3mb") out = {{"HTTP/1.0 200 OK\r\n\r\n"}, {std::string(3000000, 'e')}};
+    else if (shape == "nolength-3mb")
+        out = {{"HTTP/1.0 200 OK\r\n\r\n"}, {std::string(3000000, 'e')}};
     else if (shape == "404-length")
         out = {{"HTTP/1.0 404 Not Found\r\nContent-Length: 1900000\r\n\r\n"}, {std::string(1900000, 'n')}};
-    else if (shape == "404-nolength") out = {{"HTTP/1.0 404 Not Found\r\n\r\n"}, {std::string(1900000, 'n')}};
-    else if (shape == "endless") out = {{"HTTP/1.0 200 OK\r\n\r\n"}, {std::string(65536, 'e'), 0, 1 << 30}};
-    else if (shape == "drip") out = {{"HTTP/1.0 200 OK\r\n\r\n"}, {std::string(1024, 'd'), 250, 1 << 30}};
-    else return false;
+    else if (shape == "404-nolength")
+        out = {{"HTTP/1.0 404 Not Found\r\n\r\n"}, {std::string(1900000, 'n')}};
+    else if (shape == "endless")
+        out = {{"HTTP/1.0 200 OK\r\n\r\n"}, {std::string(65536, 'e'), 0, 1 << 30}};
+    else if (shape == "drip")
+        out = {{"HTTP/1.0 200 OK\r\n\r\n"}, {std::string(1024, 'd'), 250, 1 << 30}};
+    else
+        return false;
     return true;
 }
 
@@ -181,14 +193,17 @@ int main(int argc, char** argv) {
         double endedAt = -1, answerAt = -1;
         std::string why;
         const auto begin = std::chrono::steady_clock::now();
-        const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
+        const auto since = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        };
         Tovi::Platform::Log::SetSink([&](std::string_view text) {
             if (text.compare(0, 8, "AdFile: ") == 0) ++kept;
             const std::string_view skipped = "AdFile skipped: ";
             if (endedAt < 0 && text.compare(0, skipped.size(), skipped) == 0) {
                 endedAt = since();
                 const size_t open = text.find(" (");
-                if (open != std::string_view::npos) why = std::string(text.substr(open + 2, text.rfind(')') - open - 2));
+                if (open != std::string_view::npos)
+                    why = std::string(text.substr(open + 2, text.rfind(')') - open - 2));
             }
         });
         const int servedBefore = server.Served();
@@ -247,11 +262,10 @@ int main(int argc, char** argv) {
             for (int n = 0; n < kFiles; ++n)
                 if (!AlwaysFails(shape, n) && !everAsked.count(n)) ++neverAsked;
         }
-        row += " " + Thousands(uint64_t(asked)) + " | " + Thousands(uint64_t(kept)) + " | " + Thousands(bytes) +
-               " | " +
-               (endedAt < 0 ? std::string("-")
-                            : std::to_string(int(endedAt + 0.5)) + " s: " + why) +
-               " | " + Thousands(uint64_t(neverAsked)) + " |";
+        row += " " + Thousands(uint64_t(asked)) + " | " + Thousands(uint64_t(kept)) + " | " +
+               Thousands(bytes) + " | " +
+               (endedAt < 0 ? std::string("-") : std::to_string(int(endedAt + 0.5)) + " s: " + why) + " | " +
+               Thousands(uint64_t(neverAsked)) + " |";
     }
     std::printf("%s\n", row.c_str());
     std::error_code ignored;
