@@ -475,10 +475,12 @@ TEST(InternetManager, DownloadsNotKeptCostARunOnlyItsBudget) {
          budget, 4, 8},
         {"no length, over the file limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(3000000, 'e'), false,
          budget, 4, 7},
-        // Given up past their allowance: what came, and the bound of what may have been coming.
+        // Given up at a length past their allowance, or past their allowance read: what came, and the
+        // bound of what may have been coming where more was. Read past the allowance, each takes
+        // in more than 128 KB, so that the 64th passes the budget at the latest.
         {"404 with a body and a length",
-         kNotFound + "Content-Length: 1900000\r\n\r\n" + std::string(1900000, 'n'), false, budget, 16, 70},
-        {"404 with a body, no length", kNotFound + "\r\n" + std::string(1900000, 'n'), false, budget, 16, 70},
+         kNotFound + "Content-Length: 1900000\r\n\r\n" + std::string(1900000, 'n'), false, budget, 16, 120},
+        {"404 with a body, no length", kNotFound + "\r\n" + std::string(1900000, 'n'), false, budget, 16, 67},
         {"dropped before an answer", "", false, nothingKept, 256, 259},
         {"two files of three missing", kNotFound + "\r\n", true, "", kNames, kNames},
     };
