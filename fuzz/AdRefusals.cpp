@@ -1,6 +1,7 @@
-// The list of refused advertisement files is read back from the player's folder, where anything
+// The list of advertisement files that failed is read back from the player's folder, where anything
 // may have become of it. Any text gives at most the bounded number of names, each a simple file
-// name with a size above 0, and what is written of it reads back the same.
+// name with the size it is known to have (0 when none is), and what is written of it reads back
+// the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t end = written.find('\n', at);
         const std::string line = written.substr(at, end - at);
         const std::string name = line.substr(0, line.find(' '));
-        if (!Tovi::InternetManager::IsSafeFileName(name) || refusals.KnownSize(name) == 0) std::abort();
+        if (!Tovi::InternetManager::IsSafeFileName(name) || !refusals.Failed(name) ||
+            line != name + " " + std::to_string(refusals.KnownSize(name)))
+            std::abort();
         at = end + 1;
     }
     if (lines != refusals.Size()) std::abort();

@@ -2,6 +2,7 @@
 // pieces, leave the reader in a state with a body no larger than the limit; a
 // finished answer is never still reading, and a Done answer with a stated
 // length (and no chunks) holds exactly that many bytes. Only a broken answer is too large.
+// An error answer, its body read within an allowance or not, keeps no body and is never Done.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     constexpr size_t kLimit = 4096;
-    Tovi::HttpAnswer answer(kLimit);
-    // The first byte sets the size of the body's pieces, as the network would cut them.
+    // The first byte sets the size of the body's pieces, as the network would cut them, and
+    // whether an error answer's body is read.
+    Tovi::HttpAnswer answer(kLimit, data[0] & 64 ? 100 : 0);
     size_t piece = size_t(data[0] % 64) + 1;
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     // Header lines up to the first empty one, as the connection hands them over.
@@ -36,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (answer.Body().size() > kLimit) std::abort();
     if (state == Tovi::HttpAnswer::State::Reading) std::abort();
     if (answer.TooLarge() && state != Tovi::HttpAnswer::State::Broken) std::abort();
+    if (answer.IsError() && (!answer.Body().empty() || state == Tovi::HttpAnswer::State::Done)) std::abort();
     return 0;
 }

@@ -2,11 +2,11 @@
 # A server that fails every advertisement file it is asked for, in one of the ways the test's
 # server makes (counting_server.py): "endless" files sent without a length and larger than a file
 # may be (the program reads each up to the file limit, then refuses it), "short" ones that close
-# before their stated length, "missing" ones answered 404 with a large body. Whatever a download
-# that failed has read spends a budget of the run (8 MB), and 32 failures in a row end the run's
-# downloads too; then the program asks for nothing more and says why for each file left. The
-# test's server counts the bytes it sends: at most the budget and the four downloads under way
-# when it was spent.
+# before their stated length, "missing" ones answered 404 with a large body (the program reads and
+# drops 128 KB of it, then gives it up). What the connection of a download that failed took in
+# spends a budget of the run (8 MB); then the program asks for nothing more and says why for each
+# file left. The test's server counts the bytes it sends: at most the budget and the four
+# downloads under way when it was spent.
 # Usage: sh on_xvfb.sh sh zubo_ad_budget.sh <path of zubo> endless|short|missing
 set -u
 zubo=$1
@@ -26,11 +26,13 @@ case $kind in
         error="Error on AdFile: endless[0-9]*\.png (larger than 2 MB)$"
         reason="the downloads not kept in this run took 8 MB or more" least=4 most=7 ;;
     short)
+        # Each takes in its 1,999,000 bytes: the fifth passes the budget, three more under way.
         error="Error on AdFile: short[0-9]*\.png$"
-        reason="the downloads not kept in this run took 8 MB or more" least=4 most=7 ;;
+        reason="the downloads not kept in this run took 8 MB or more" least=4 most=8 ;;
     missing)
+        # Each takes in more than its 128 KB read: the 64th passes the budget at the latest.
         error="Error on AdFile: missing[0-9]*\.png$"
-        reason="32 downloads in a row failed" least=32 most=35 ;;
+        reason="the downloads not kept in this run took 8 MB or more" least=16 most=67 ;;
     *) fail "no such kind of file: $kind" ;;
 esac
 

@@ -31,7 +31,7 @@ void AdRefusals::Parse(const std::string& text) {
         if (blank == std::string::npos) continue;
         const std::string name = line.substr(0, blank);
         const int64_t bytes = ReadBytes(line.substr(blank + 1));
-        if (bytes > 0 && InternetManager::IsSafeFileName(name)) Note(name, uint64_t(bytes));
+        if (bytes >= 0 && InternetManager::IsSafeFileName(name)) Note(name, uint64_t(bytes));
     }
     mChanged = false;
 }
@@ -52,6 +52,10 @@ void AdRefusals::Note(const std::string& name, uint64_t bytes) {
         it->second = bytes;
     }
     mChanged = true;
+}
+
+void AdRefusals::NoteFailed(const std::string& name) {
+    if (!Failed(name)) Note(name, 0);
 }
 
 void AdRefusals::Forget(const std::string& name) {

@@ -124,6 +124,8 @@ void HTTPTransfer::Prepare(const std::string& url) {
     mParts = ParseUrl(url);
     mContent.clear();
     mContentLength = 0;
+    mTakenIn = 0;
+    mLeftUnread = false;
     mStop = false;
     mAborted = false;
     mResult = kPending;
@@ -169,6 +171,8 @@ void HTTPTransfer::Reset() {
     mBusy = false;
     mResult = kIdle;
     mRecordedResult = kIdle;
+    mTakenIn = 0;
+    mLeftUnread = false;
     mId = sNextId++;
     std::lock_guard<std::mutex> hold(mLock);
     mContent.clear();
@@ -202,8 +206,9 @@ namespace {
 // failed transfer keeps what came.
 class AnswerReceiver : public Platform::HttpExchange::Receiver {
 public:
-    AnswerReceiver(size_t maxBody, std::mutex& lock, std::string& content, std::atomic<int64_t>& length)
-        : mAnswer(maxBody), mLock(lock), mContent(content), mLength(length) {}
+    AnswerReceiver(size_t maxBody, size_t maxErrorBody, std::mutex& lock, std::string& content,
+                   std::atomic<int64_t>& length)
+        : mAnswer(maxBody, maxErrorBody), mLock(lock), mContent(content), mLength(length) {}
     bool OnHeaderLine(const std::string& line) override {
         bool more = mAnswer.HeaderLine(line) == HttpAnswer::State::Reading;
         mLength = mAnswer.ContentLength();
@@ -211,7 +216,7 @@ public:
     }
     bool OnBody(const char* bytes, size_t count) override {
         bool more = mAnswer.BodyBytes(bytes, count) == HttpAnswer::State::Reading;
-        if (more) {
+        if (more && !mAnswer.IsError()) {
             std::lock_guard<std::mutex> hold(mLock);
             mContent.append(bytes, count);
         }
@@ -277,19 +282,24 @@ void HTTPTransfer::Run() {
     limits.idleMs = mIdleTimeout;
     limits.deadlineMs = mDeadline;
     limits.receiveBuffer = mReceiveBuffer;
-    AnswerReceiver receiver(mMaxBody, mLock, mContent, mContentLength);
+    AnswerReceiver receiver(mMaxBody, mMaxErrorBody, mLock, mContent, mContentLength);
     HttpExchange::Outcome outcome = HttpExchange::Outcome::SendFailed;
-    if (!raw || SplitRequest(rawText, request)) outcome = HttpExchange::Run(request, limits, receiver, mStop);
+    HttpExchange::Intake intake;
+    if (!raw || SplitRequest(rawText, request))
+        outcome = HttpExchange::Run(request, limits, receiver, mStop, intake);
+    // Known before the result is.
+    mTakenIn = intake.bytes;
+    mLeftUnread = intake.unread;
+    HttpAnswer& answer = receiver.Answer();
+    // An error answer is that error however its body went (given up, broken off or stalled).
+    const int error = !answer.IsError() ? kSocketError : answer.Status() == 404 ? kNotFound : kBadStatus;
     switch (outcome) {
         case HttpExchange::Outcome::Done:
         case HttpExchange::Outcome::Refused: {
-            HttpAnswer& answer = receiver.Answer();
             HttpAnswer::State state =
                 outcome == HttpExchange::Outcome::Done ? answer.Finish() : answer.GetState();
-            if (state == HttpAnswer::State::NotFound)
-                SetResult(kNotFound);
-            else if (state == HttpAnswer::State::Refused)
-                SetResult(kBadStatus);
+            if (answer.IsError())
+                SetResult(error);
             else if (answer.TooLarge())
                 SetResult(kTooLarge);
             else if (state != HttpAnswer::State::Done)
@@ -308,7 +318,7 @@ void HTTPTransfer::Run() {
             SetResult(kSendFailed);
             break;
         case HttpExchange::Outcome::ReceiveFailed:
-            SetResult(kSocketError);
+            SetResult(error);
             break;
     }
     if (mAborted)

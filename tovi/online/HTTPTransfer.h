@@ -64,6 +64,11 @@ public:
     std::string Url() const;
     std::string RelativeUrl() const;
     int64_t ContentLength() const { return mContentLength; }
+    // Once the request has ended: what its connection took in of the server (read or not, headers
+    // included), and whether it was closed with bytes still coming, so that up to its receive
+    // buffer more may have come. Nothing while a demo plays back.
+    uint64_t TakenIn() const { return mTakenIn; }
+    bool LeftUnread() const { return mLeftUnread; }
 
     // Limits for answers (for tests and callers that expect small answers).
     void SetMaxBody(size_t bytes) { mMaxBody = bytes; }
@@ -71,6 +76,9 @@ public:
     void SetDeadline(uint32_t milliseconds) { mDeadline = milliseconds; }
     // The connections' receive buffer (HttpExchange::Limits), 0 for the system's own.
     void SetReceiveBuffer(int bytes) { mReceiveBuffer = bytes; }
+    // How much of an error answer's body is read (and dropped) before it is given up: 0 stops at
+    // its status line. An error answer read to its end leaves its connection with nothing coming.
+    void SetMaxErrorBody(size_t bytes) { mMaxErrorBody = bytes; }
 
     static UrlParts ParseUrl(const std::string& url);
     static std::string JoinUrl(const std::string& base, const std::string& relative);
@@ -93,10 +101,13 @@ private:
     bool mRaw = false;  // mRequest is a ready-made request (SendRaw)
     UrlParts mParts;
     std::atomic<int64_t> mContentLength{0};
+    std::atomic<uint64_t> mTakenIn{0};
+    std::atomic<bool> mLeftUnread{false};
     std::atomic<bool> mBusy{false}, mThreadRunning{false}, mStop{false}, mAborted{false};
     std::atomic<int> mResult{kIdle};
     int mRecordedResult = kIdle;
     size_t mMaxBody = 16u << 20;
+    size_t mMaxErrorBody = 0;
     uint32_t mIdleTimeout = 30000;
     uint32_t mDeadline = 300000;
     int mReceiveBuffer = 0;

@@ -47,9 +47,10 @@ HttpAnswer::State HttpAnswer::HeaderLine(const std::string& line) {
         mStatus = int(status);
         mStatusSeen = true;
         if (mStatus == 404)
-            mState = State::NotFound;
+            mError = State::NotFound;
         else if (mStatus >= 200 && mStatus != 200)
-            mState = State::Refused;
+            mError = State::Refused;
+        if (IsError() && mMaxErrorBody == 0) mState = mError;
         return mState;
     }
     if (line.empty()) {
@@ -71,6 +72,8 @@ HttpAnswer::State HttpAnswer::HeaderLine(const std::string& line) {
         int64_t n = ParseDecimal(value, int64_t(1) << 40);
         if (n < 0) return mState = State::Broken;
         mContentLength = n;
+        // An error answer's body longer than its allowance is given up unread.
+        if (IsError() && uint64_t(n) > mMaxErrorBody) return mState = mError;
         // Refused before it is read when it would not fit.
         if (uint64_t(n) > mMaxBody) {
             mTooLarge = true;
@@ -84,6 +87,11 @@ HttpAnswer::State HttpAnswer::HeaderLine(const std::string& line) {
 HttpAnswer::State HttpAnswer::BodyBytes(const char* bytes, size_t count) {
     if (mState != State::Reading) return mState;
     if (!mHeadersDone) return mState = State::Broken;
+    if (IsError()) {
+        mErrorBodyBytes += count;
+        if (mErrorBodyBytes > mMaxErrorBody) mState = mError;
+        return mState;
+    }
     if (mBody.size() + count > mMaxBody) {
         mTooLarge = true;
         return mState = State::Broken;
@@ -94,6 +102,7 @@ HttpAnswer::State HttpAnswer::BodyBytes(const char* bytes, size_t count) {
 
 HttpAnswer::State HttpAnswer::Finish() {
     if (mState != State::Reading) return mState;
+    if (IsError()) return mState = mError;
     bool whole = mHeadersDone && (mChunked || !mHasLength || int64_t(mBody.size()) == mContentLength);
     return mState = whole ? State::Done : State::Broken;
 }

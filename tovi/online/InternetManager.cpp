@@ -38,6 +38,7 @@ InternetManager::InternetManager() {
     for (HTTPTransfer& t : mDownloadTransfers) {
         t.SetMaxBody(kMaxAdFileBytes);
         t.SetReceiveBuffer(kDownloadReceiveBuffer);
+        t.SetMaxErrorBody(kMaxErrorBodyBytes);
     }
 }
 
@@ -110,20 +111,23 @@ bool InternetManager::StoreAdFile(const std::string& name, const std::string& by
     mAdFolder[name] = bytes.size();
     mAdFolderBytes = without + bytes.size();
     mRefusals.Forget(name);
+    mAnyKept = true;
     return true;
 }
 
-void InternetManager::SpendUnkept(uint64_t bodyBytes) {
-    mUnkeptBytes += bodyBytes + kUnreadBytesPerDownload;
-    ++mFailuresInARow;
+void InternetManager::SpendUnkept(size_t i, uint64_t bodyBytes) {
+    const HTTPTransfer& t = mDownloadTransfers[i];
+    mUnkeptBytes += std::max(t.TakenIn(), bodyBytes) + (t.LeftUnread() ? kUnreadBytesPerDownload : 0);
+    ++mFailures;
+    mRefusals.NoteFailed(t.RelativeUrl());
 }
 
 std::string InternetManager::DownloadsOver() const {
     if (mUnkeptBytes >= kMaxUnkeptBytes)
         return "the downloads not kept in this run took " + Platform::Files::SizeText(kMaxUnkeptBytes) +
                " or more";
-    if (mFailuresInARow >= kMaxFailuresInARow)
-        return std::to_string(kMaxFailuresInARow) + " downloads in a row failed";
+    if (!mAnyKept && mFailures >= kMaxFailuresWithNothingKept)
+        return std::to_string(kMaxFailuresWithNothingKept) + " downloads failed and none was kept";
     return std::string();
 }
 
@@ -409,6 +413,10 @@ void InternetManager::ReadServerAnswer(const std::string& body) {
     PruneAdFolder(named);
     ReadRefusals();
     mRefusals.KeepOnly(named);
+    // What failed before comes after the rest, so that files missing from the server, or failing
+    // there, hold back none of the others.
+    std::stable_partition(mDownloadQueue.begin(), mDownloadQueue.end(),
+                          [this](const std::string& name) { return !mRefusals.Failed(name); });
     mAnswerParsed = true;
 }
 
@@ -431,17 +439,14 @@ void InternetManager::PumpDownloads() {
         if (result == HTTPTransfer::kDone) {
             const std::string body = t.GetContent();
             // Only names that passed the check were queued; checked again here.
-            if (IsSafeFileName(name) && StoreAdFile(name, body))
-                mFailuresInARow = 0;
-            else
-                SpendUnkept(body.size());
+            if (!IsSafeFileName(name) || !StoreAdFile(name, body)) SpendUnkept(i, body.size());
             t.Reset();
         } else if (result == HTTPTransfer::kTooLarge) {
             // Its stated length, or one byte past what it was let run to: it has at least that.
             const uint64_t limit = mDownloadLimits[i];
             const int64_t stated = t.ContentLength();
             mRefusals.Note(name, std::max<uint64_t>(limit + 1, stated > 0 ? uint64_t(stated) : 0));
-            SpendUnkept(t.GetContent().size());
+            SpendUnkept(i, t.GetContent().size());
             Platform::Log::Write("Error on AdFile: " + name + " (" +
                                  (limit < kMaxAdFileBytes ? "the advertisement folder would pass " +
                                                                 Platform::Files::SizeText(kMaxAdFolderBytes)
@@ -450,7 +455,7 @@ void InternetManager::PumpDownloads() {
             t.Reset();
         } else if (result != HTTPTransfer::kIdle) {
             // Cut short, an error answer, a connection dropped or never made: what came is lost.
-            SpendUnkept(t.GetContent().size());
+            SpendUnkept(i, t.GetContent().size());
             Platform::Log::Write("Error on AdFile: " + name + "\n");
             t.Reset();
         }

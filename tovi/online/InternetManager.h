@@ -27,9 +27,11 @@ namespace Tovi {
 // whose body runs past the room is cut off, none is asked for once the room is
 // spent, and a file refused is remembered (AdRefusals) and not asked for again
 // while it still cannot fit. Every download that ends without its file kept (refused, cut short,
-// answered with an error, dropped, or not written) spends what it read of a budget per run
-// (kMaxUnkeptBytes), and too many failures in a row (kMaxFailuresInARow) end the run's downloads
-// as a spent budget does: nothing more is asked for until the next run. Pages are never opened
+// answered with an error, dropped, or not written) spends what its connection took in of a budget
+// per run (kMaxUnkeptBytes), and, while no file of the run has been kept, too many failures
+// (kMaxFailuresWithNothingKept) end the run's downloads as a spent budget does: nothing more is
+// asked for until the next run. A file that failed is remembered too, and asked for after the
+// others at the next answer, until it is kept. Pages are never opened
 // from downloaded files: a popup is opened at its web address, and only
 // http(s) addresses are opened at all. Nothing is requested unless the
 // application asks (RequestAnswer), which it does only with a server host set.
@@ -47,19 +49,24 @@ public:
     // is asked for until the next run.
     static constexpr uint64_t kMaxUnkeptBytes = uint64_t(8) << 20;
     // The receive buffer of a download's connection. It bounds what the system takes in unread of
-    // an answer that the download stops reading (an error answer's body is never read, a body
-    // past its limit is cut off): the system's own buffer grows with a fast answer, to megabytes.
+    // an answer that the download stops reading (an error answer's body past its allowance, a body
+    // past its limit): the system's own buffer grows with a fast answer, to megabytes.
     static constexpr int kDownloadReceiveBuffer = 64 << 10;
-    // What a download not kept spends beyond the body bytes it read: its headers and what its
-    // connection took in unread when it was dropped, at most twice its receive buffer.
+    // What a download not kept spends beyond what its connection took in, when the connection was
+    // closed with bytes still coming (or the system did not count them): what the system may have
+    // taken in as it closed, at most twice its receive buffer.
     static constexpr uint64_t kUnreadBytesPerDownload = 2 * uint64_t(kDownloadReceiveBuffer);
-    // Failures in a row that end the run's downloads. The files of one advertisement (at most
-    // kMaxFilesPerAd) are asked for one after the other, so one advertisement whose files are all
-    // gone from the server, after the last file of the one before failed too, still leaves the
-    // others theirs; twice that many failing in a row is a server that fails whatever is asked,
-    // and each failure costs a connection even when it reads nothing (refused, or answered 404
-    // without a body), which the byte budget alone would not stop.
-    static constexpr int kMaxFailuresInARow = 2 * int(kMaxFilesPerAd);
+    // How much of an error answer's body a download reads (and drops) to see it end, so that the
+    // connection closes with nothing coming and costs only what it took in. Reading this much
+    // costs no more than the bound a download stopped unread is charged.
+    static constexpr size_t kMaxErrorBodyBytes = size_t(kUnreadBytesPerDownload);
+    // Failures that end the run's downloads while none of its files has been kept: a server that
+    // fails whatever is asked, each failure a connection even when it takes in nothing (refused,
+    // dropped), which the byte budget alone would not stop. Once a file is kept the server
+    // delivers, and failures no longer end the run. The files of one advertisement (at most
+    // kMaxFilesPerAd) are asked for one after the other, so a server missing the files of the
+    // first sixteen advertisements of its answer still delivers the others in the same run.
+    static constexpr int kMaxFailuresWithNothingKept = 16 * int(kMaxFilesPerAd);
 
     InternetManager();
     virtual ~InternetManager();
@@ -128,10 +135,10 @@ protected:
     std::array<uint64_t, 4> mDownloadLimits{};
     AdRefusals mRefusals;
     bool mRefusalsRead = false;
-    // What the downloads not kept in this run have spent (kUnreadBytesPerDownload each and their
-    // body bytes), and how many of the last ones in a row failed.
+    // What the downloads not kept in this run have spent, how many failed, and whether one was kept.
     uint64_t mUnkeptBytes = 0;
-    int mFailuresInARow = 0;
+    int mFailures = 0;
+    bool mAnyKept = false;
 
 private:
     bool ReadFile(const std::string& name, std::string& bytes);
@@ -143,8 +150,9 @@ private:
     void PruneAdFolder(const std::set<std::string>& named);
     // Writes a downloaded file unless the folder would pass its limit; true when it was written.
     bool StoreAdFile(const std::string& name, const std::string& bytes);
-    // A download ended without its file kept, having read bodyBytes of its body.
-    void SpendUnkept(uint64_t bodyBytes);
+    // Download i ended without its file kept: what its connection took in is spent (at least the
+    // body bytes it read, all a demo's playback knows), and the file is remembered as failed.
+    void SpendUnkept(size_t i, uint64_t bodyBytes);
     // Why no more downloads start in this run; empty while they may.
     std::string DownloadsOver() const;
     // Every file the advertisements name.

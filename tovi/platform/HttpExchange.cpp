@@ -2,10 +2,12 @@
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
@@ -135,6 +137,22 @@ int OnSocket(void* user, curl_socket_t socket, curlsocktype) {
     return CURL_SOCKOPT_OK;
 }
 
+// Every connection the library closes passes here: what it took in is counted first.
+int OnCloseSocket(void* user, curl_socket_t socket) {
+    HttpExchange::Intake& intake = *static_cast<HttpExchange::Intake*>(user);
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    int waiting = 0;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+        size >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
+        intake.bytes += info.tcpi_bytes_received;
+        if (ioctl(socket, FIONREAD, &waiting) == 0 && waiting > 0) intake.unread = true;
+    } else {
+        intake.unread = true;
+    }
+    return close(socket);
+}
+
 size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
     Progress& p = *static_cast<Progress*>(user);
     size_t n = size * count;
@@ -203,7 +221,7 @@ void HttpExchange::SetTrustedAuthorities(const std::string& pemFile) {
 }
 
 HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& limits, Receiver& receiver,
-                                        const std::atomic<bool>& stop) {
+                                        const std::atomic<bool>& stop, Intake& intake) {
     if (!GlobalInit()) return Outcome::ConnectFailed;
     QuietPipe quiet;
     if (request.host.empty() || request.port <= 0 || request.port > 65535 ||
@@ -280,6 +298,9 @@ HttpExchange::Outcome HttpExchange::Run(const Request& request, const Limits& li
     gCurl->easy_setopt(e, CURLOPT_XFERINFODATA, &progress);
     gCurl->easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, OnSocket);
     gCurl->easy_setopt(e, CURLOPT_SOCKOPTDATA, &progress);
+    // The caller's record outlives the handles, which may close the connection last.
+    gCurl->easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+    gCurl->easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &intake);
     if (request.method == "GET" && request.body.empty()) {
         gCurl->easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else {

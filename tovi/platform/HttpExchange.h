@@ -47,6 +47,15 @@ public:
         SendFailed,     // the request could not be sent whole
         ReceiveFailed,  // the answer broke off, was malformed, or nothing came in time
     };
+    // What the exchange's connections took in of the server, counted by the system as each was
+    // closed: every byte received, read or not (handshakes and headers included).
+    struct Intake {
+        uint64_t bytes = 0;
+        // A connection was closed with bytes still waiting unread (the server was still sending),
+        // or the system did not say what one took in: more may have come than is counted, at most
+        // what its receive buffer holds.
+        bool unread = false;
+    };
     // What the answer gives, as it arrives (on the calling thread).
     class Receiver {
     public:
@@ -58,8 +67,9 @@ public:
         virtual bool OnBody(const char* bytes, size_t count) = 0;
     };
 
+    // What the connections took in goes to intake (added to what it holds) as they close.
     static Outcome Run(const Request& request, const Limits& limits, Receiver& receiver,
-                       const std::atomic<bool>& stop);
+                       const std::atomic<bool>& stop, Intake& intake);
 
     // The certificate authorities to trust instead of the system's (a PEM
     // file; empty restores the system's). For tests against a server with a

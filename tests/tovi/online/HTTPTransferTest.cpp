@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "LoopbackServer.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 #include "tovi/online/OnlineHost.h"
 #include "tovi/platform/HostLookup.h"
@@ -119,6 +120,65 @@ TEST(HTTPTransferLoopback, AnswersGiveTheirResultAndBody) {
         EXPECT_EQ(server.Request(),
                   "GET /dir/file.txt HTTP/1.0\r\nUser-Agent: Mozilla/4.0 (compatible; ombrix)\r\n"
                   "Host: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    }
+}
+
+// What a connection took in of the server is counted, read or not: all of it, as the server counts
+// what reached the program, when the answer was read to its end or broke off; where the program
+// stopped reading with the server still sending, what it took in and a note that more was coming,
+// at most what its receive buffer holds. An error answer's body is read and dropped within its
+// allowance, so that its connection ends with nothing coming.
+TEST(HTTPTransferLoopback, WhatAConnectionTookInIsCounted) {
+    constexpr int kBuffer = 64 << 10;
+    const std::string notFound = "HTTP/1.0 404 Not Found\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::vector<LoopbackServer::Piece> answer;
+        int result;
+        bool unread;
+    } cases[] = {
+        {"whole", {{"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello"}}, 0, false},
+        {"not found, no body", {{notFound}}, 3, false},
+        {"not found, a body within the allowance", {{notFound + std::string(100000, 'n')}}, 3, false},
+        {"bad status, a body within the allowance, late",
+         {{"HTTP/1.0 500 Oops\r\nContent-Length: 3000\r\n\r\n"}, {std::string(3000, 's'), 30}},
+         4,
+         false},
+        {"not found, a body past the allowance", {{notFound + std::string(3000000, 'n')}}, 3, true},
+        {"not found, a length past the allowance",
+         {{"HTTP/1.0 404 Not Found\r\nContent-Length: 3000000\r\n\r\n" + std::string(3000000, 'n')}},
+         3,
+         true},
+        {"a body past the limit", {{"HTTP/1.0 200 OK\r\n\r\n" + std::string(3000000, 'b')}}, 10, true},
+        {"cut short",
+         {{"HTTP/1.0 200 OK\r\nContent-Length: 9000\r\n\r\n" + std::string(5000, 'c')}},
+         6,
+         false},
+        {"dropped unanswered", {}, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.answer);
+        HTTPTransfer t;
+        t.SetMaxBody(1 << 20);
+        t.SetMaxErrorBody(128 << 10);
+        t.SetReceiveBuffer(kBuffer);
+        t.Get(server.Base() + "/f");
+        t.WaitForDone();
+        EXPECT_EQ(t.GetResult(), c.result);
+        if (c.result == HTTPTransfer::kNotFound || c.result == HTTPTransfer::kBadStatus) {
+            EXPECT_EQ(t.GetContent(), "");
+        }
+        ASSERT_TRUE(ZuboTest::Eventually([&] { return server.Served() == 1; }));
+        EXPECT_EQ(t.LeftUnread(), c.unread);
+        if (c.unread) {
+            EXPECT_LE(server.SentBytes(), t.TakenIn() + 2 * kBuffer);
+            EXPECT_GT(t.TakenIn(), 0u);
+        } else {
+            // The server counts the end of its answer too, as a byte, once the program has seen it.
+            EXPECT_LE(t.TakenIn(), server.SentBytes());
+            EXPECT_GE(t.TakenIn() + 1, server.SentBytes());
+        }
     }
 }
 

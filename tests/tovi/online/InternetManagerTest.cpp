@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "FakeOnlineHost.h"
 #include "LoopbackServer.h"
+#include "support/Eventually.h"
 #include "tovi/platform/Log.h"
 
 namespace {
@@ -133,8 +136,10 @@ TEST(InternetManager, ServerAnswerAndDownloadsLandUnderTheAdFolder) {
     host.answers[m.mDownloadTransfers[1].Id()] = {0, "PNG"};
     host.answers[m.mDownloadTransfers[2].Id()] = {3, ""};
     m.PumpDownloads();
+    // The file that failed is remembered, its size not known.
     EXPECT_EQ(host.files,
-              (std::map<std::string, std::string>{{"ads/p.htm", "<html>"}, {"ads/p.png", "PNG"}}));
+              (std::map<std::string, std::string>{
+                  {"ads/p.htm", "<html>"}, {"ads/p.png", "PNG"}, {AdRefusals::kFileName, "m.png 0\n"}}));
     for (auto& t : m.mDownloadTransfers) EXPECT_EQ(t.GetResult(), HTTPTransfer::kIdle);
 
     // Fresh from the server: shown only when fresh ones are asked for, and
@@ -355,18 +360,109 @@ TEST(InternetManager, ADownloadMayTakeOnlyTheRoomLeft) {
     m.MutableAds().clear();
 }
 
+// The files f000.png, f001.png ..., and an answer naming the first count of them, sixteen to an
+// advertisement.
+std::string FileName(int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.png", n);
+    return name;
+}
+std::string ManyFilesAnswer(int count) {
+    std::string answer = "0\nhttp://h.example/u\n";
+    for (int n = 0; n < count; ++n)
+        answer += (n % 16 == 0 ? "popup 1 1 | " : " ") + FileName(n) +
+                  (n % 16 == 15 || n == count - 1 ? " | 1 0\n" : "");
+    return answer;
+}
+
+const std::string kNotFound = "HTTP/1.0 404 Not Found\r\n";
+const std::string kGood = "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\ngood";
+
+// A server of advertisement files on the loopback, four connections at once: the answer of each
+// request is made from the file's name and how often it was asked for before. It keeps the
+// requests and the answers that came whole.
+class FileServer {
+public:
+    using Answerer = std::function<std::string(const std::string& name, int asked)>;
+    explicit FileServer(Answerer answerer)
+        : mAnswerer(std::move(answerer)),
+          mServer(
+              [this](const std::string& request) -> std::vector<LoopbackServer::Piece> {
+                  const size_t at = request.find(" /");
+                  if (at == std::string::npos) return {};
+                  const std::string name = request.substr(at + 2, request.find(' ', at + 2) - at - 2);
+                  std::lock_guard<std::mutex> hold(mLock);
+                  mAsked.push_back(name);
+                  const std::string answer = mAnswerer(name, mTimes[name]++);
+                  if (answer == kGood) ++mGood;
+                  return {{answer}};
+              },
+              4) {}
+    LoopbackServer& Server() { return mServer; }
+    std::vector<std::string> Asked() {
+        std::lock_guard<std::mutex> hold(mLock);
+        return mAsked;
+    }
+    int Good() {
+        std::lock_guard<std::mutex> hold(mLock);
+        return mGood;
+    }
+    // Every connection asked for has ended, so that what the program took in is counted.
+    bool Quiet() {
+        return ZuboTest::Eventually([&] { return mServer.Served() >= int(Asked().size()); });
+    }
+
+private:
+    Answerer mAnswerer;
+    std::mutex mLock;
+    std::vector<std::string> mAsked;
+    std::map<std::string, int> mTimes;
+    int mGood = 0;
+    LoopbackServer mServer;
+};
+
+// One start's downloads of the answer read from the server, run until none is left; the log they
+// wrote.
+std::string DownloadAll(TestManager& m, FileServer& server) {
+    std::string log;
+    Tovi::Platform::Log::SetSink([&](std::string_view text) { log += text; });
+    m.mAnswerUrl = server.Server().Base() + "/";
+    const bool over = ZuboTest::Eventually([&] {
+        m.PumpDownloads();
+        bool idle = m.DownloadQueue().empty();
+        for (HTTPTransfer& t : m.mDownloadTransfers) idle = idle && t.GetResult() == HTTPTransfer::kIdle;
+        return idle;
+    });
+    Tovi::Platform::Log::SetSink(nullptr);
+    EXPECT_TRUE(over) << "the downloads did not end";
+    EXPECT_TRUE(server.Quiet()) << "the server's connections did not end";
+    return log;
+}
+
+// The reasons of the files skipped, and how many were.
+std::pair<std::set<std::string>, int> SkipReasons(const std::string& log) {
+    std::set<std::string> reasons;
+    int skipped = 0;
+    for (size_t at = log.find("AdFile skipped: "); at != std::string::npos;
+         at = log.find("AdFile skipped: ", at + 1)) {
+        const size_t open = log.find(" (", at) + 2;
+        reasons.insert(log.substr(open, log.find(")\n", open) - open));
+        ++skipped;
+    }
+    return {reasons, skipped};
+}
+
 // Downloads from a real server on the loopback that end without their files kept: what each
-// read, and what its connection took in unread, spends the run's budget, and failures in a row end
-// the run's downloads. Either way the names left are skipped with the reason and nothing is kept.
-// What reached the program from the server, counted by the server, is all in what the run spent,
-// and that stops at the budget and the four downloads under way when it was spent. A file that
-// comes whole breaks a run of failures.
+// connection took in, and up to its receive buffer more where it was closed with bytes still
+// coming, spends the run's budget, and failures while no file was kept end the run's downloads.
+// Either way the names left are skipped with the reason and nothing is kept. What reached the
+// program from the server, counted by the server, is all in what the run spent, and that stops at
+// the budget and the four downloads under way when it was spent. A file that comes whole ends
+// the count of failures.
 TEST(InternetManager, DownloadsNotKeptCostARunOnlyItsBudget) {
-    constexpr int kNames = 64;
+    constexpr int kNames = 320;
     const std::string budget = "the downloads not kept in this run took 8 MB or more";
-    const std::string inARow = "32 downloads in a row failed";
-    const std::string notFound = "HTTP/1.0 404 Not Found\r\n";
-    const std::string good = "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\ngood";
+    const std::string nothingKept = "256 downloads failed and none was kept";
     struct Case {
         const char* name;
         std::string failing;  // the answer of a file that fails
@@ -376,66 +472,34 @@ TEST(InternetManager, DownloadsNotKeptCostARunOnlyItsBudget) {
     };
     const Case cases[] = {
         {"cut short", "HTTP/1.0 200 OK\r\nContent-Length: 2000000\r\n\r\n" + std::string(1999000, 'c'), false,
-         budget, 4, 7},
+         budget, 4, 8},
         {"no length, over the file limit", "HTTP/1.0 200 OK\r\n\r\n" + std::string(3000000, 'e'), false,
          budget, 4, 7},
+        // Given up at a length past their allowance, or past their allowance read: what came, and the
+        // bound of what may have been coming where more was. Read past the allowance, each takes
+        // in more than 128 KB, so that the 64th passes the budget at the latest.
         {"404 with a body and a length",
-         notFound + "Content-Length: 1900000\r\n\r\n" + std::string(1900000, 'n'), false, inARow, 32, 35},
-        {"404 with a body, no length", notFound + "\r\n" + std::string(1900000, 'n'), false, inARow, 32, 35},
-        {"dropped before an answer", "", false, inARow, 32, 35},
-        {"two files of three missing", notFound + "\r\n", true, "", kNames, kNames},
+         kNotFound + "Content-Length: 1900000\r\n\r\n" + std::string(1900000, 'n'), false, budget, 16, 120},
+        {"404 with a body, no length", kNotFound + "\r\n" + std::string(1900000, 'n'), false, budget, 16, 67},
+        {"dropped before an answer", "", false, nothingKept, 256, 259},
+        {"two files of three missing", kNotFound + "\r\n", true, "", kNames, kNames},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeOnlineHost host;
         host.playing = false;  // real transfers
-        std::string answer = "0\nhttp://h.example/u\n";
-        for (int n = 0; n < kNames; ++n)
-            answer += (n % 16 == 0 ? "popup 1 1 |" : "") + std::string(n < 10 ? " f0" : " f") +
-                      std::to_string(n) + ".png" + (n % 16 == 15 ? " | 1 0\n" : "");
-        std::mutex lock;
-        std::set<std::string> asked;
-        LoopbackServer server([&](const std::string& request) -> std::vector<LoopbackServer::Piece> {
-            const std::string name = request.substr(5, request.find(' ', 5) - 5);  // "GET /name HTTP/1.0"
-            std::lock_guard<std::mutex> hold(lock);
-            asked.insert(name);
-            return {{c.mixed && std::stoi(name.substr(1)) % 3 == 0 ? good : c.failing}};
+        FileServer server([&](const std::string& name, int) {
+            return c.mixed && std::stoi(name.substr(1)) % 3 == 0 ? kGood : c.failing;
         });
-        std::string log;
-        Tovi::Platform::Log::SetSink([&](std::string_view text) { log += text; });
         TestManager m;
-        m.ReadServerAnswer(answer);
-        m.mAnswerUrl = server.Base() + "/";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        bool over = false;
-        while (!over && std::chrono::steady_clock::now() < deadline) {
-            m.PumpDownloads();
-            over = m.DownloadQueue().empty();
-            for (HTTPTransfer& t : m.mDownloadTransfers) over = over && t.GetResult() == HTTPTransfer::kIdle;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        Tovi::Platform::Log::SetSink(nullptr);
-        ASSERT_TRUE(over) << "the downloads did not end";
-        const auto askedCount = [&] {
-            std::lock_guard<std::mutex> hold(lock);
-            return int(asked.size());
-        };
-        while (server.Served() < askedCount()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the server's connections did not end";
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        std::lock_guard<std::mutex> hold(lock);
+        m.ReadServerAnswer(ManyFilesAnswer(kNames));
+        const std::string log = DownloadAll(m, server);
+        std::set<std::string> asked;
+        for (const std::string& name : server.Asked()) asked.insert(name);
 
         EXPECT_GE(int(asked.size()), c.leastAsked);
         EXPECT_LE(int(asked.size()), c.mostAsked);
-        int skipped = 0;
-        std::set<std::string> reasons;
-        for (size_t at = log.find("AdFile skipped: "); at != std::string::npos;
-             at = log.find("AdFile skipped: ", at + 1)) {
-            const size_t open = log.find(" (", at) + 2;
-            reasons.insert(log.substr(open, log.find(")\n", open) - open));
-            ++skipped;
-        }
+        const auto [reasons, skipped] = SkipReasons(log);
         EXPECT_EQ(int(asked.size()) + skipped, kNames);
         EXPECT_EQ(reasons, c.over.empty() ? std::set<std::string>{} : std::set<std::string>{c.over});
         uint64_t kept = 0;
@@ -445,7 +509,8 @@ TEST(InternetManager, DownloadsNotKeptCostARunOnlyItsBudget) {
             ++kept;
         }
         EXPECT_EQ(kept, c.mixed ? uint64_t(kNames + 2) / 3 : 0u);
-        EXPECT_LE(server.SentBytes(), m.mUnkeptBytes + kept * good.size());
+        // The server counts the end of each answer too, as a byte.
+        EXPECT_LE(server.Server().SentBytes(), m.mUnkeptBytes + kept * kGood.size() + server.Asked().size());
         EXPECT_LE(m.mUnkeptBytes,
                   InternetManager::kMaxUnkeptBytes +
                       4 * (InternetManager::kMaxAdFileBytes + InternetManager::kUnreadBytesPerDownload));
@@ -453,12 +518,75 @@ TEST(InternetManager, DownloadsNotKeptCostARunOnlyItsBudget) {
     }
 }
 
-// The kept list of refusals: damaged lines are dropped, the rest read back as written.
+// A server missing some files, or failing some requests, delivers every other file: a failure
+// costs what its connection took in (a 404 without a body, a connection dropped unanswered: next to
+// nothing), so that over hundreds of files neither the budget nor the count of failures ends the
+// run; and the files that failed are asked for after the others at the next start, until they
+// come. Two starts of 320 files each: the first 80 files missing, and a server failing a third of
+// its requests at random (a 404, a connection dropped, a body cut short; seeded by the file and how
+// often it was asked for).
+TEST(InternetManager, FilesThatFailHoldBackNoneOfTheOthers) {
+    constexpr int kNames = 320;
+    const std::string cutShort = "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\ngo";
+    struct Case {
+        const char* name;
+        std::function<std::string(int file, int asked)> answer;
+    } cases[] = {
+        {"the first 80 missing", [&](int file, int) { return file < 80 ? kNotFound + "\r\n" : kGood; }},
+        {"a third failing at random",
+         [&](int file, int asked) {
+             const uint32_t draw = (uint32_t(file) * 2654435761u ^ uint32_t(asked + 7) * 40503u) % 9;
+             return draw == 0 ? kNotFound + "\r\n" : draw == 1 ? std::string() : draw == 2 ? cutShort : kGood;
+         }},
+    };
+    const std::string answer = ManyFilesAnswer(kNames);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOnlineHost host;
+        host.playing = false;  // real transfers
+        FileServer server(
+            [&](const std::string& name, int asked) { return c.answer(std::stoi(name.substr(1)), asked); });
+        std::vector<std::string> failed;  // at the first start, in the answer's order
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            const size_t askedBefore = server.Asked().size();
+            const int goodBefore = server.Good();
+            TestManager m;
+            m.ReadServerAnswer(answer);
+            if (start == 2) {
+                // The files that failed at the first start come after the others, in their order.
+                ASSERT_EQ(m.DownloadQueue().size(), size_t(kNames));
+                const std::vector<std::string> last(m.DownloadQueue().end() - long(failed.size()),
+                                                    m.DownloadQueue().end());
+                EXPECT_EQ(last, failed);
+            }
+            const std::string log = DownloadAll(m, server);
+            // Every file asked for, every good answer kept; what failed spent little.
+            EXPECT_EQ(server.Asked().size() - askedBefore, size_t(kNames));
+            EXPECT_EQ(SkipReasons(log).second, 0) << log;
+            int kept = 0;
+            const std::string lines = "\n" + log;
+            for (size_t at = lines.find("\nAdFile: "); at != std::string::npos;
+                 at = lines.find("\nAdFile: ", at + 1))
+                ++kept;
+            EXPECT_EQ(kept, server.Good() - goodBefore);
+            EXPECT_LT(m.mUnkeptBytes, uint64_t(kNames) * 1024);
+            if (start == 1)
+                for (int n = 0; n < kNames; ++n)
+                    if (!host.files.count("ads/" + FileName(n))) failed.push_back(FileName(n));
+            m.MutableAds().clear();
+        }
+    }
+}
+
+// The kept list of refusals: damaged lines are dropped, the rest read back as written (0 bytes: a
+// file that failed, its size not known).
 TEST(InternetManager, RefusalListReadsOnlyWholeLines) {
     AdRefusals refusals;
-    refusals.Parse("a.png 5\r\nbad/name 3\n.hidden 4\nb.png x\nc.png 0\nd.png 99999999999999999999\n"
-                   "  e.png 7\nf.png 8 9\ng.png 12");
-    EXPECT_EQ(refusals.Format(), "a.png 5\ng.png 12\n");
+    refusals.Parse(
+        "a.png 5\r\nbad/name 3\n.hidden 4\nb.png x\nc.png 0\nd.png 99999999999999999999\n"
+        "  e.png 7\nf.png 8 9\ng.png 12");
+    EXPECT_EQ(refusals.Format(), "a.png 5\nc.png 0\ng.png 12\n");
     EXPECT_FALSE(refusals.Changed());
     refusals.KeepOnly({"g.png"});
     EXPECT_TRUE(refusals.Changed());

@@ -24,14 +24,15 @@ namespace ZuboTest {
 // (headers and a body of Content-Length bytes), then sends the pieces of its
 // answer with a pause before each, and closes (or holds the connection open
 // until stopped). Given a function that makes the answer of each request, it
-// serves one connection after another until it is stopped. It counts what
-// the clients' systems took in of its answers (the bytes they acknowledged),
-// read or not.
+// serves one connection after another until it is stopped, on as many
+// connections at once as it is given servers. It counts what the clients'
+// systems took in of its answers (the bytes they acknowledged), read or not.
 class LoopbackServer {
 public:
     struct Piece {
         std::string bytes;
         int pauseMs = 0;
+        int repeat = 1;  // sent this many times, the pause before each
     };
     using Answerer = std::function<std::vector<Piece>(const std::string& request)>;
 
@@ -40,10 +41,12 @@ public:
         Listen();
     }
     explicit LoopbackServer(const std::string& answer) : LoopbackServer(std::vector<Piece>{{answer, 0}}) {}
-    explicit LoopbackServer(Answerer answerer) : mAnswerer(std::move(answerer)) { Listen(); }
+    explicit LoopbackServer(Answerer answerer, int servers = 1) : mAnswerer(std::move(answerer)) {
+        Listen(servers);
+    }
     ~LoopbackServer() {
         mStop = true;
-        mThread.join();
+        for (std::thread& t : mThreads) t.join();
         ::close(mListen);
     }
 
@@ -59,22 +62,24 @@ public:
     uint64_t SentBytes() const { return mSent; }
 
 private:
-    void Listen() {
-        mListen = ::socket(AF_INET, SOCK_STREAM, 0);
+    void Listen(int servers = 1) {
+        mListen = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         int yes = 1;
         ::setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(mListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(mListen, 16);
+        ::listen(mListen, 64);
         socklen_t len = sizeof a;
         ::getsockname(mListen, reinterpret_cast<sockaddr*>(&a), &len);
         mPort = ntohs(a.sin_port);
-        mThread = std::thread([this] {
-            do Serve();
-            while (mAnswerer && !mStop);
-        });
+        for (int i = 0; i < servers; ++i)
+            mThreads.emplace_back([this] {
+                // One answer serves one connection; a server that another took it from waits again.
+                while (!Serve() || (mAnswerer && !mStop)) {
+                }
+            });
     }
     bool WaitReadable(int fd) { return Wait(fd, POLLIN); }
     bool Wait(int fd, short events) {
@@ -100,10 +105,11 @@ private:
         while (!mStop && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    void Serve() {
-        if (!WaitReadable(mListen)) return;
+    // False when another server took the connection first.
+    bool Serve() {
+        if (!WaitReadable(mListen)) return true;
         int fd = ::accept(mListen, nullptr, nullptr);
-        if (fd < 0) return;
+        if (fd < 0) return mStop;
         std::string got;
         for (;;) {
             size_t end = got.find("\r\n\r\n");
@@ -123,10 +129,12 @@ private:
             std::lock_guard<std::mutex> hold(mLock);
             mRequest = got;
         }
-        for (const Piece& p : mAnswerer ? mAnswerer(got) : mAnswer) {
-            Pause(p.pauseMs);
-            if (mStop || !Send(fd, p.bytes)) break;
-        }
+        bool going = true;
+        for (const Piece& p : mAnswerer ? mAnswerer(got) : mAnswer)
+            for (int n = 0; going && n < p.repeat; ++n) {
+                Pause(p.pauseMs);
+                going = !mStop && Send(fd, p.bytes);
+            }
         if (mHoldOpen)
             while (!mStop) Pause(10);
         // What the client took in is known once it has closed its end too.
@@ -139,6 +147,7 @@ private:
         if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0) mSent += info.tcpi_bytes_acked;
         ::close(fd);
         ++mServed;
+        return true;
     }
 
     std::vector<Piece> mAnswer;
@@ -151,7 +160,7 @@ private:
     std::atomic<int> mServed{0};
     std::mutex mLock;
     std::string mRequest;
-    std::thread mThread;
+    std::vector<std::thread> mThreads;
 };
 
 }  // namespace ZuboTest
