@@ -15,6 +15,7 @@
 #include "tovi/graphics/DDInterface.h"
 #include "tovi/graphics/Graphics.h"
 #include "tovi/graphics/Image.h"
+#include "tovi/online/HTTPTransfer.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/Paths.h"
@@ -529,7 +530,7 @@ bool ToviAppBase::TakeDemoHttpResult(int32_t id, int& result, std::string& conte
         return false;
     }
     int recorded = mDemoBuffer.ReadUInt8();
-    if (recorded > 9) {
+    if (recorded > HTTPTransfer::kTooLarge) {  // the last of the transfer's results
         AbandonDemo("an HTTP result of " + std::to_string(recorded) + " is no result code");
         return false;
     }

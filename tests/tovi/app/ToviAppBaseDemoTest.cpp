@@ -6,6 +6,7 @@
 #include "TestApp.h"
 #include "support/TempDir.h"
 #include "tovi/core/MersenneTwister.h"
+#include "tovi/online/HTTPTransfer.h"
 #include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/sdl/MessageBox.h"
@@ -20,6 +21,7 @@
 
 using namespace Tovi::Platform;
 using Tovi::Buffer;
+using Tovi::HTTPTransfer;
 using Tovi::ToviAppBase;
 using ZuboTest::ScopedTestFonts;
 using ZuboTest::TestApp;
@@ -833,15 +835,27 @@ TEST_F(DemoTest, HttpResultsReplayByTransferIdWhenDue) {
     EXPECT_TRUE(play.DemoStreamExhausted());
     EXPECT_FALSE(play.mDemoBroken);
 
-    // A result byte that is no result code stops the playback.
-    ScriptApp rec(clock);
-    rec.mRecordingDemo = true;
-    rec.RecordDemoHttpResult(5, 200, "");
-    ScriptApp bad(clock);
-    bad.mPlayingDemo = true;
-    bad.mDemoBuffer.AssignBytes(rec.mDemoBuffer.Data(), rec.mDemoBuffer.ByteLength());
-    EXPECT_FALSE(bad.TakeDemoHttpResult(5, result, body));
-    EXPECT_TRUE(bad.mDemoBroken);
+    // Every result a transfer can end with plays back; a byte that is no result code stops the
+    // playback.
+    struct Row {
+        int recorded;
+        bool plays;
+    };
+    for (const Row row : {Row{HTTPTransfer::kTooLarge, true}, Row{HTTPTransfer::kTooLarge + 1, false},
+                          Row{200, false}}) {
+        ScriptApp rec(clock);
+        rec.mRecordingDemo = true;
+        rec.RecordDemoHttpResult(5, row.recorded, "");
+        ScriptApp replay(clock);
+        replay.mPlayingDemo = true;
+        replay.mDemoBuffer.AssignBytes(rec.mDemoBuffer.Data(), rec.mDemoBuffer.ByteLength());
+        result = -1;
+        EXPECT_EQ(replay.TakeDemoHttpResult(5, result, body), row.plays) << row.recorded;
+        EXPECT_EQ(replay.mDemoBroken, !row.plays) << row.recorded;
+        if (row.plays) {
+            EXPECT_EQ(result, row.recorded);
+        }
+    }
 }
 
 }  // namespace
