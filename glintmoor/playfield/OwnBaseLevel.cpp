@@ -1,5 +1,6 @@
 #include "glintmoor/playfield/OwnBaseLevel.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -72,12 +73,14 @@ bool OwnBaseLevel::Check(const std::string& name) {
     if (fs::symlink_status(own, ec).type() == fs::file_type::not_found) return false;
     // Followed where it is a link; a folder, FIFO, socket or device is not opened.
     const fs::file_type type = fs::status(own, ec).type();
+    const uintmax_t size = type == fs::file_type::regular ? fs::file_size(own, ec) : 0;
     std::string reason;
     bool newer = false;
     if (const char* kind = KindOf(type)) {
         reason = std::string("it is ") + kind + ", not a file";
-    } else if (type == fs::file_type::regular && fs::file_size(own, ec) > LevelFile::kMaxFileSize) {
-        reason = "it is larger than a level can be (" + Platform::Files::SizeText(LevelFile::kMaxFileSize) + ")";
+    } else if (!ec && size > LevelFile::kMaxFileSize) {
+        reason =
+            "it is larger than a level can be (" + Platform::Files::SizeText(LevelFile::kMaxFileSize) + ")";
     } else {
         std::string bytes, error;
         if (GetProgressFiles().Read(name, bytes, LevelFile::kMaxFileSize, &error)) {
@@ -88,7 +91,8 @@ bool OwnBaseLevel::Check(const std::string& name) {
         }
     }
     std::string notMoved;
-    SetFileAside(name, newer ? kNewerSuffix : kUnreadableSuffix, "Your own base level, " + name + " in your player folder,",
+    SetFileAside(name, newer ? kNewerSuffix : kUnreadableSuffix,
+                 "Your own base level, " + name + " in your player folder,",
                  "Every level stands on the game's own base level instead.", notMoved, reason);
     // Where it could not be moved (or a demo played back moves nothing) it is passed over.
     return fs::symlink_status(own, ec).type() != fs::file_type::not_found;

@@ -183,7 +183,8 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
         return [kind](const fs::path& path) {
             ZuboTest::MakeSpecialFile(kind, path, LevelFile::kMaxFileSize + 1);
             // A folder with a level in it is passed over whole, never read.
-            if (kind == ZuboTest::SpecialFile::kFolder) std::ofstream(path / "_base.dat", std::ios::binary) << "inside";
+            if (kind == ZuboTest::SpecialFile::kFolder)
+                std::ofstream(path / "_base.dat", std::ios::binary) << "inside";
         };
     };
     const char* const damaged = "could not be read: its file is damaged.";
@@ -214,43 +215,45 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
          ".unreadable", "could not be read: it cannot be opened (Permission denied)."},
     };
     const fs::path own = user / "levels/_base.dat";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // One case: the first start, until the restarted level; then the next start.
+    const auto startTwice = [&](const Case& c) {
         for (const auto& entry : fs::directory_iterator(user.Path())) fs::remove_all(entry.path());
         c.make(own);
         const bool regular = fs::is_regular_file(fs::symlink_status(own));
         const std::string bytes = regular ? ZuboTest::ReadBytes(own) : std::string();
+        const fs::path keptAt = user / (std::string("levels/_base.dat") + c.keptAs);
         {
             FlowApp app;
             {
                 FileRightsHeld rights;
-                // Whatever the test runs as, the unreadable file is so.
-                if (std::string(c.what) == "an unreadable file") {
-                    std::ifstream probe(own, std::ios::binary);
-                    ASSERT_FALSE(probe.is_open()) << "the file can be read here";
+                // Whatever the test runs as, a file without rights cannot be read.
+                if (regular && (fs::status(own).permissions() & fs::perms::all) == fs::perms::none) {
+                    ASSERT_FALSE(std::ifstream(own, std::ios::binary).is_open())
+                        << "the file can be read here";
                 }
                 app.Init();
             }
             // Set aside as the game started, before any level.
-            const fs::path keptAt = user / (std::string("levels/_base.dat") + c.keptAs);
             EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
             EXPECT_TRUE(fs::exists(fs::symlink_status(keptAt)));
             if (regular) {
-                fs::permissions(keptAt, fs::perms::owner_read | fs::perms::owner_write);
-                EXPECT_EQ(ZuboTest::ReadBytes(keptAt), bytes);
+                std::error_code none;
+                fs::permissions(keptAt, fs::perms::owner_read | fs::perms::owner_write, none);
+                EXPECT_TRUE(ZuboTest::ReadBytes(keptAt) == bytes)
+                    << "the file kept holds what the player's did";
             }
             app.LoadingThreadBody();
             app.mLoadingFinished = true;
             GlintDialog* notice = app.AtRest(GlintmoorApp::kPlayerNoticeDialog);
             ASSERT_NE(notice, nullptr);
             EXPECT_EQ(notice->mHeader, "File Kept");
-            EXPECT_EQ(notice->mLines, "Your own base level, levels/_base.dat in your player folder, " + c.told +
-                                          " The file is kept as levels/_base.dat" + c.keptAs +
+            EXPECT_EQ(notice->mLines, "Your own base level, levels/_base.dat in your player folder, " +
+                                          c.told + " The file is kept as levels/_base.dat" + c.keptAs +
                                           ". Every level stands on the game's own base level instead.");
             EXPECT_EQ(notice->mLines.find(user.Path().string()), std::string::npos);
-            if (&c == &cases[0]) app.KeepScreen("own_base_level_set_aside");
             app.Press(SDLK_RETURN);
-            ASSERT_TRUE(app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kPlayerNoticeDialog) == nullptr; }));
+            ASSERT_TRUE(
+                app.RunUntil([&] { return app.GetDialog(GlintmoorApp::kPlayerNoticeDialog) == nullptr; }));
 
             // The adventure's level, and the same level started again, on the game's own base.
             app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Wren");
@@ -265,7 +268,8 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
                 EXPECT_EQ(app.GetDialog(GlintmoorApp::kLoadErrorDialog), nullptr);
                 EXPECT_FALSE(app.mBoard->levelPath.empty());
                 int baseObjects = 0;
-                for (const auto& object : app.mBoard->objects) baseObjects += object->baseObj && !object->background;
+                for (const auto& object : app.mBoard->objects)
+                    baseObjects += object->baseObj && !object->background;
                 EXPECT_GT(baseObjects, 0);
                 if (restarted) break;
                 app.ConfirmRestart(0);
@@ -280,7 +284,12 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
         again.mLoadingFinished = true;
         again.Updates(kSlideUpdates);
         EXPECT_EQ(again.GetDialog(GlintmoorApp::kPlayerNoticeDialog), nullptr);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(user / (std::string("levels/_base.dat") + c.keptAs + "-2"))));
+        EXPECT_FALSE(
+            fs::exists(fs::symlink_status(user / (std::string("levels/_base.dat") + c.keptAs + "-2"))));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startTwice(c);
     }
 }
 

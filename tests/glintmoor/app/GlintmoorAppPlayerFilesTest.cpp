@@ -28,6 +28,7 @@
 #include "glintmoor/playfield/UnseenNotices.h"
 #include "support/SpecialFiles.h"
 #include "support/TempDir.h"
+#include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/SaveFailures.h"
@@ -330,27 +331,41 @@ TEST_F(GlintmoorAppPlayerFiles, APlayerListedAgainTakesBackTheNameTheirSavedGame
 // A players' list made again (the list missing, or damaged and kept aside) is saved at once, well
 // before its notice can be shown over the loaded game: a run the system ends between the two (the
 // window closed, the session ended during the loading) leaves the notice for the next start, which
-// shows it; once answered it is not shown again.
+// shows it, and so does a screen-saver run, which shows none; once answered it is not shown again.
 TEST_F(GlintmoorAppPlayerFiles, AListMadeAgainIsToldAtTheNextStartWhenTheRunEndsBeforeItsNotice) {
     PlayerInfo saved;
     saved.mFileNumber = 1;
     ASSERT_TRUE(saved.Save());
+    const char* const missing = "File Missing: The list of players was not found. ";
+    const char* const damaged =
+        "File Kept: The list of players could not be read: its file is damaged. The file is kept as "
+        "userdata/users.dat.unreadable. ";
     const struct {
         const char* what;
         std::string list;
+        bool screenSaver;
         const char* told;
     } cases[] = {
-        {"a missing list", "", "File Missing: The list of players was not found. "},
-        {"a damaged list", kWrenList.substr(0, 12),
-         "File Kept: The list of players could not be read: its file is damaged. The file is kept as "
-         "userdata/users.dat.unreadable. "},
+        {"a missing list, the run ended by the system", "", false, missing},
+        {"a damaged list, the run ended by the system", kWrenList.substr(0, 12), false, damaged},
+        {"a missing list, a screen-saver run", "", true, missing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(user / "userdata/users.dat");
         std::filesystem::remove(user / "userdata/users.dat.unreadable");
         if (!c.list.empty()) user.Write("userdata/users.dat", c.list);
-        {
+        if (c.screenSaver) {
+            Platform::CommandLine::Set(std::vector<std::string>{"zubo", "-screensaver"});
+            PlayerFilesApp app;
+            app.Init();
+            ASSERT_TRUE(app.IsScreenSaver());
+            ASSERT_TRUE(UserFileExists("userdata/users.dat")) << "the list made again is saved at the start";
+            app.Run(100);
+            EXPECT_EQ(app.Notice(), "") << "the screen saver shows none";
+            app.Shutdown();
+            Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
+        } else {
             PlayerFilesApp app;
             app.GlintmoorApp::Init();
             ASSERT_TRUE(UserFileExists("userdata/users.dat")) << "the list made again is saved at the start";
@@ -362,7 +377,8 @@ TEST_F(GlintmoorAppPlayerFiles, AListMadeAgainIsToldAtTheNextStartWhenTheRunEnds
             app.Init();
             app.Run(1);
             EXPECT_EQ(app.Notice().rfind(c.told, 0), 0u) << app.Notice();
-            EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
+            EXPECT_NE(app.Notice().find("The players are listed again from their own files"),
+                      std::string::npos)
                 << app.Notice();
             app.CloseNotice();
             app.Run(100);
@@ -373,6 +389,30 @@ TEST_F(GlintmoorAppPlayerFiles, AListMadeAgainIsToldAtTheNextStartWhenTheRunEnds
         app.Run(100);
         EXPECT_EQ(app.Notice(), "") << "answered at the start before";
     }
+}
+
+// Notices not yet shown whose file cannot be read: the file is kept aside and that is told, once.
+TEST_F(GlintmoorAppPlayerFiles, NoticesWhoseFileCannotBeReadAreKeptAsideAndThatIsTold) {
+    user.Write("userdata/users.dat", kWrenList);
+    const std::string noise("\x01\0\0\0\x07\0\x30", 7);
+    user.Write("userdata/notices.dat", noise);
+    {
+        PlayerFilesApp app;
+        app.Init();
+        EXPECT_EQ(UserFile("userdata/notices.dat.unreadable"), noise);
+        app.Run(1);
+        EXPECT_EQ(
+            app.Notice(),
+            "File Kept: The notices not yet shown could not be read: its file is damaged. The file is kept "
+            "as userdata/notices.dat.unreadable.");
+        app.CloseNotice();
+        app.Run(100);
+    }
+    PlayerFilesApp app;
+    app.Init();
+    app.Run(100);
+    EXPECT_EQ(app.Notice(), "");
+    EXPECT_EQ(UserFile("userdata/notices.dat.unreadable"), noise);
 }
 
 // A damaged list on a full disk: it is moved aside (a rename takes no room), but the list made
