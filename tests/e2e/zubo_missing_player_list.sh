@@ -82,10 +82,7 @@ press_reported OK
 await_closed "File Missing"
 zubo_close
 log="$tmp/log-6"
-zubo_start -testlog
-zubo_loaded
-play_to_menu_or_certificate
-screen_is MainMenu || fail "the start after the notice was answered asked for a new player"
-[ "$(rested "File Missing")" -eq 0 ] || fail "the notice answered at the start before was told again"
+zubo_start_to_menu_without "File Missing" "the start after the notice was answered asked for a new player" \
+    "the notice answered at the start before was told again"
 zubo_close
 echo "PASS: without its list, the player and their saved game were listed again, and the list saved; a run ended before its notice left it for the next start"

@@ -153,10 +153,7 @@ await_log "Level started: "
 [ "$(rested "Load Error")" -eq 0 ] || fail "the adventure did not play on the game's own base level"
 zubo_close
 log="$tmp/log-next"
-zubo_start -testlog
-zubo_loaded
-click 300 462          # Play
-await_screen MainMenu
-[ "$(rested "File Kept")" -eq 0 ] || fail "the base level set aside was told again"
+zubo_start_to_menu_without "File Kept" "the next start asked for a new player" \
+    "the base level set aside was told again"
 zubo_close
 echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version in a level's words, OK led back to where the level was chosen, and a damaged base level of the player's own was set aside at the start and told once"
