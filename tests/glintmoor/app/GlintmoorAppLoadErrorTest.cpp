@@ -173,10 +173,12 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
     ASSERT_GT(base.size(), 100u);
     std::string noise("\x35\0\0\0\x01", 5);
     for (int i = 0; i < 300; ++i) noise += char((i * 73 + 41) % 251);
+    // Each maker gives the bytes of the file it made (none for what is no regular file).
     const auto file = [](std::string bytes) {
         return [bytes](const fs::path& path) {
             fs::create_directories(path.parent_path());
             std::ofstream(path, std::ios::binary) << bytes;
+            return bytes;
         };
     };
     const auto special = [](ZuboTest::SpecialFile kind) {
@@ -185,12 +187,14 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
             // A folder with a level in it is passed over whole, never read.
             if (kind == ZuboTest::SpecialFile::kFolder)
                 std::ofstream(path / "_base.dat", std::ios::binary) << "inside";
+            return kind == ZuboTest::SpecialFile::kOversized ? std::string(LevelFile::kMaxFileSize + 1, '\0')
+                                                             : std::string();
         };
     };
     const char* const damaged = "could not be read: its file is damaged.";
     struct Case {
         const char* what;
-        std::function<void(const fs::path&)> make;
+        std::function<std::string(const fs::path&)> make;
         const char* keptAs;
         std::string told;
     };
@@ -211,6 +215,7 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
          [&](const fs::path& path) {
              file(base)(path);
              fs::permissions(path, fs::perms::none);
+             return base;
          },
          ".unreadable", "could not be read: it cannot be opened (Permission denied)."},
     };
@@ -218,9 +223,8 @@ TEST_F(GlintmoorAppLoadError, AnOwnBaseLevelThatCannotBePlayedIsSetAsideAtTheSta
     // One case: the first start, until the restarted level; then the next start.
     const auto startTwice = [&](const Case& c) {
         for (const auto& entry : fs::directory_iterator(user.Path())) fs::remove_all(entry.path());
-        c.make(own);
+        const std::string bytes = c.make(own);
         const bool regular = fs::is_regular_file(fs::symlink_status(own));
-        const std::string bytes = regular ? ZuboTest::ReadBytes(own) : std::string();
         const fs::path keptAt = user / (std::string("levels/_base.dat") + c.keptAs);
         {
             FlowApp app;
