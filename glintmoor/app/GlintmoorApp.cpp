@@ -26,6 +26,8 @@
 #include "glintmoor/screens/GameFileDialog.h"
 #include "glintmoor/screens/LoadingScreen.h"
 #include "glintmoor/playfield/DataFileWalk.h"
+#include "glintmoor/playfield/OwnBaseLevel.h"
+#include "glintmoor/playfield/PlayFieldState.h"
 #include "glintmoor/playfield/StageInfo.h"
 #include "tovi/core/TextUtil.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -752,6 +754,8 @@ void GlintmoorApp::UseGameCursors() {
 }
 
 void GlintmoorApp::LoadDataFiles() {
+    // What the runs before told of the player's files and the player has not seen comes first.
+    TellUnseenNotices();
     // A broken stage table is shown with its reason; the game goes on without its levels.
     if (!mStageMgr.Load()) FatalErrorNarrow(mStageMgr.GetError());
     // A first start has no high scores yet; a damaged file has been set aside and said.
@@ -762,6 +766,9 @@ void GlintmoorApp::LoadDataFiles() {
     mCharacterMgr.LoadCharacters();
     // Said before play when the player's saves cannot be made at all.
     CheckPlayerFolder();
+    // A base level of the player's own that cannot be played is set aside before any level, once;
+    // the levels stand on the game's own.
+    GetPlayFieldState().ownBaseLevelRefused = OwnBaseLevel::Check(Board::kBaseLevelPath);
     // Before the players: a challenge's saved game names its challenge.
     LoadTrophyTable();
     // A list made again from the players' own files, with the names their saved games hold, is

@@ -22,6 +22,7 @@
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/StageMgr.h"
 #include "glintmoor/playfield/TrophyMgr.h"
+#include "glintmoor/playfield/UnseenNotices.h"
 #include "glintmoor/playfield/PlayFieldImages.h"
 #include "glintmoor/screens/AppDialogHost.h"
 #include "glintmoor/screens/BoardGameOptions.h"
@@ -431,6 +432,15 @@ public:
     // A notice for the player (a file set aside, progress not saved): shown in the game, one at a
     // time, by UpdateApp; in a screen-saver run only the log has it.
     void TellPlayer(const std::string& header, const std::string& text);
+    // A notice about the player's files, kept in their folder until the player has answered it:
+    // a run that ends first (or a screen-saver run, which shows none) leaves it for the next
+    // start. One already waiting is not told twice.
+    void TellPlayerUntilSeen(const std::string& header, const std::string& text);
+    // The notices the runs before left unseen, told first (at the start, before the files).
+    void TellUnseenNotices();
+    UnseenNotices mUnseenNotices;
+    // The notice on view, to be marked seen when the player answers it.
+    std::pair<std::string, std::string> mShownNotice;
     // Once a run, the first save of this run that failed and is still outstanding becomes a
     // notice with its reason; at shut-down, when the game could no longer show it, a message box.
     // Not while a demo is recorded or played back (the demo holds no failure to show again).
@@ -654,7 +664,7 @@ public:
 private:
     // Handed to the progress stores for the life of the application.
     AppProgressFiles mProgressFiles{
-        *this, [this](const std::string& header, const std::string& text) { TellPlayer(header, text); }};
+        *this, [this](const std::string& header, const std::string& text) { TellPlayerUntilSeen(header, text); }};
     PlayFieldImages mPlayFieldImages;
     // The images of the board's levels (backdrops, level objects), cleared with each level.
     ImageMgr mImageMgr;

@@ -1,6 +1,10 @@
-// What the player is told about their files: a file that could not be read and was set aside,
-// and progress that could not be saved, each shown in the game once.
+// What the player is told about their files: a file that could not be read and was set aside
+// (kept until the player has seen it, across runs), and progress that could not be saved, each
+// shown in the game once.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "glintmoor/app/GlintmoorApp.h"
 #include "glintmoor/board/Board.h"
@@ -17,6 +21,22 @@ void GlintmoorApp::TellPlayer(const std::string& header, const std::string& text
     // The computer playing by itself shows nothing; the log has it.
     if (mScreenSaverMode) return;
     mPlayerNotices.emplace_back(header, text);
+}
+
+void GlintmoorApp::TellPlayerUntilSeen(const std::string& header, const std::string& text) {
+    // Kept before anything the notice is about is written (a players' list made again), so that
+    // no run ends between the two without leaving it.
+    mUnseenNotices.Add({header, text});
+    const std::pair<std::string, std::string> notice(header, text);
+    if (notice == mShownNotice || std::find(mPlayerNotices.begin(), mPlayerNotices.end(), notice) != mPlayerNotices.end())
+        return;
+    TellPlayer(header, text);
+}
+
+void GlintmoorApp::TellUnseenNotices() {
+    // A copy: a file of them that cannot be read is set aside, and that is told too.
+    const std::vector<UnseenNotices::Notice> unseen = mUnseenNotices.Load();
+    for (const UnseenNotices::Notice& notice : unseen) TellPlayerUntilSeen(notice.header, notice.text);
 }
 
 void GlintmoorApp::NoteUnsavedProgress(bool atExit) {
@@ -55,6 +75,7 @@ void GlintmoorApp::ShowNextPlayerNotice() {
     const auto [header, text] = mPlayerNotices.front();
     mPlayerNotices.pop_front();
     if (!PopUpDialog(kPlayerNoticeDialog, true, header, text, "OK", 3)) return;
+    mShownNotice = {header, text};
     // A game in progress waits for the player to read it.
     mNoticePausedBoard = mBoard != nullptr;
     if (mNoticePausedBoard) SetBoardPaused(true);
@@ -62,6 +83,9 @@ void GlintmoorApp::ShowNextPlayerNotice() {
 
 void GlintmoorApp::PlayerNoticeClosed() {
     CloseDialog(kPlayerNoticeDialog);
+    // Answered: seen.
+    mUnseenNotices.Seen({mShownNotice.first, mShownNotice.second});
+    mShownNotice = {};
     if (!mNoticePausedBoard) return;
     mNoticePausedBoard = false;
     if (!mBoard) return;

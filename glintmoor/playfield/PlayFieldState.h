@@ -43,8 +43,9 @@ public:
     bool restingContactAllowed = true;
     // How often the developer keys' peg limits were applied (they alternate which green pegs go).
     int32_t pegLimitCalls = 0;
-    // Set once a base level of the player's own (in the player's levels folder) could not be
-    // read: the levels stand on the game's own base level from then on.
+    // Set once a base level of the player's own (in the player's levels folder) cannot be played
+    // and stays in its place (refused at the start but not moved aside, or found damaged by a
+    // level's start): the levels stand on the game's own base level from then on.
     bool ownBaseLevelRefused = false;
 
     // The next object number.

@@ -64,11 +64,9 @@ for kind in noise fifo folder large; do
     zubo_close
 
     log="$tmp/log-$kind-2"
-    zubo_start -testlog
-    zubo_loaded
-    play_to_menu_or_certificate
-    screen_is MainMenu || fail "$kind: the second start asked for a new player: the list made again was not saved"
-    [ "$(rested "File Kept")" -eq 0 ] || fail "$kind: the second start found the list damaged again"
+    zubo_start_to_menu_without "File Kept" \
+        "$kind: the second start asked for a new player: the list made again was not saved" \
+        "$kind: the second start found the list damaged again"
     duel
     screen_is LevelScreen || fail "$kind: the second start lost the player's progress"
     zubo_close

@@ -4,7 +4,8 @@
 # a score is left for the main menu (saved); the list is then removed. The next start lists the
 # player again from their files under the name their saved game carries, and tells so ("File
 # Missing"); Play goes to the main menu, never to the new player's certificate, and Quick Play
-# offers the saved game; the start after that finds the list saved, naming the player.
+# offers the saved game; the start after that finds the list saved, naming the player. The list
+# lost once more, a run ended by SIGTERM before its notice leaves the notice for the next start.
 # Usage: sh on_xvfb.sh sh zubo_missing_player_list.sh <path of zubo>
 set -u
 zubo=$1
@@ -58,4 +59,30 @@ play_to_menu_or_certificate
 screen_is MainMenu || fail "the second start asked for a new player"
 ! grep -q "listed again" "$log" || fail "the second start listed the players again"
 zubo_close
-echo "PASS: without its list, the player and their saved game were listed again, and the list saved"
+
+# Lost again, and this time the run is ended by the system (SIGTERM, as the end of a session
+# sends it) once the list made again is saved, before its notice could be answered: the next
+# start tells it, and the start after that no more.
+rm "$list"
+log="$tmp/log-4"
+zubo_start -testlog
+what="the list made again"
+await test -s "$list"
+kill -TERM "$pid"
+await_end
+wait "$pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+log="$tmp/log-5"
+zubo_start -testlog
+zubo_loaded
+await_dialog "File Missing"
+! grep -q "listed again" "$log" || fail "the start after SIGTERM listed the players again"
+press_reported OK
+await_closed "File Missing"
+zubo_close
+log="$tmp/log-6"
+zubo_start_to_menu_without "File Missing" "the start after the notice was answered asked for a new player" \
+    "the notice answered at the start before was told again"
+zubo_close
+echo "PASS: without its list, the player and their saved game were listed again, and the list saved; a run ended before its notice left it for the next start"

@@ -358,6 +358,16 @@ play_to_menu_or_certificate() {
     what="the main menu or the new player's certificate"
     await menu_or_certificate
 }
+# A start of the program (-testlog) that a player's list leads from Play to the main menu, with no
+# dialog headed $1 on the way; fails saying $2 when the new player's certificate comes instead,
+# and $3 when that dialog came.
+zubo_start_to_menu_without() {
+    zubo_start -testlog
+    zubo_loaded
+    play_to_menu_or_certificate
+    screen_is MainMenu || fail "$2"
+    [ "$(rested "$1")" -eq 0 ] || fail "$3"
+}
 
 # From the loading screen of a program just started (with -testlog) with one player: Play, the
 # developer keys on (F11 shoots), every stage open, and the first level of quick play started,

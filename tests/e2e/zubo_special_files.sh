@@ -6,10 +6,11 @@
 # level picker. Each time the game says why it cannot be read, in the "Replay Load Error" or the
 # "Load Error" message, and goes on: its updates go on, the message's OK closes it (after a level's
 # error the level picker it was chosen in is back), and the run ends cleanly. A level file of
-# another kind or a later version, and a damaged base level, are refused in a level's words; a
-# damaged base level met at a first start goes on to the main menu, and the adventure from there
-# plays on the game's own base level. Pictures of the screens after OK go to
-# test-artifacts/load_error/.
+# another kind or a later version is refused in a level's words. A damaged base level of the
+# player's own is set aside as a first start begins and told once, naming it and where it is kept;
+# the adventure then plays on the game's own base level. Pictures of the screens after OK go to
+# test-artifacts/load_error/, the notice of the base level set aside to
+# test-artifacts/player_faults/own_base_level_set_aside.png.
 # Usage: sh on_xvfb.sh sh zubo_special_files.sh <path of zubo>
 set -u
 zubo=$1
@@ -91,11 +92,10 @@ done
 
 # A level file of another kind (a zip archive), a saved game's bytes (its head: version, a byte 1,
 # the challenge level 0, shots, score, balls, no challenge, the level's name, no duel; then the
-# board's objects) and one that a later version of the game wrote, in the first level's place, and
-# a damaged base level (the part every level stands on): each refused in a level's words, never a
-# saved game's nor by the base level's file name.
+# board's objects) and one that a later version of the game wrote, in the first level's place:
+# each refused in a level's words, never a saved game's.
 mkdir -p "$tmp/user/levels"
-for kind in other saved newer base; do
+for kind in other saved newer; do
     log="$tmp/log-$kind"
     level="$tmp/user/levels/meadow_1.dat"
     case $kind in
@@ -103,7 +103,6 @@ for kind in other saved newer base; do
         saved) printf '\065\000\000\000\001\000\000\000\000\001\000\000\000\364\001\000\000\011\000\000\000\000\000\000\000\010\000meadow_1\000\001\000\000\000\377\377\377\377' >"$level"
             words="The level is damaged and cannot be played." ;;
         newer) printf '\066\000\000\000\001' >"$level"; words="The level was made by a newer version of the game and cannot be played by this one." ;;
-        base) level="$tmp/user/levels/_base.dat"; printf 'PK\003\004\024\000\000\000\010\000' >"$level"; words="The level is damaged and cannot be played." ;;
     esac
     zubo_start -testlog
     zubo_loaded
@@ -125,27 +124,36 @@ for kind in other saved newer base; do
     rm -f "$level"
 done
 
-# A damaged base level of the player's own at a first start: the new player's certificate leads
-# into the adventure, whose first level cannot be loaded; OK goes on to the main menu, and from
-# there the adventure plays on the game's own base level.
+# A damaged base level of the player's own at a first start: set aside as the game starts, before
+# any level, and told once, in words that name it and where it is kept in the player's folder (no
+# path of the machine); the new player's certificate then leads into the adventure, whose first
+# level plays on the game's own base level with no Load Error. The next start tells nothing.
 rm -rf "$tmp/user" "$tmp/config"
 mkdir -p "$tmp/config" "$tmp/user/levels"
 printf 'PK\003\004\024\000\000\000\010\000' >"$tmp/user/levels/_base.dat"
 log="$tmp/log-first"
 zubo_start -testlog
 zubo_loaded
+await_dialog "File Kept"
+grep -qF "File Kept: Your own base level, levels/_base.dat in your player folder, could not be read: its file is damaged. The file is kept as levels/_base.dat.unreadable. Every level stands on the game's own base level instead." "$log" ||
+    fail "the base level set aside was not told in its words"
+! grep "File Kept: " "$log" | grep -qF "$tmp" || fail "the notice shows a path of the machine"
+[ -s "$tmp/user/levels/_base.dat.unreadable" ] && [ ! -e "$tmp/user/levels/_base.dat" ] ||
+    fail "the base level was not set aside as the game started"
+faults="${ZUBO_TEST_ARTIFACTS:-$tmp}/player_faults"
+mkdir -p "$faults"
+"$python" "$here/x11_window.py" save "$window" "$faults/own_base_level_set_aside.png" || fail "no picture of the notice"
+press_reported OK
+await_closed "File Kept"
 click 300 462          # Play: no player yet, the certificate
 await_open "NEW USER"
 keys shift+t e s t e r
 keys Return            # the seal: the adventure's first level
-await_dialog "Load Error"
-grep -qF "Load Error: The level is damaged and cannot be played." "$log" || fail "the base level was not refused in a level's words"
-press_reported OK
-await_closed "Load Error"
-await_screen MainMenu
-picture after_load_error_first_start
-click 688 92           # Adventure
 await_log "Level started: "
-[ "$(rested "Load Error")" -eq 1 ] || fail "the adventure did not play on the game's own base level"
+[ "$(rested "Load Error")" -eq 0 ] || fail "the adventure did not play on the game's own base level"
 zubo_close
-echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version and a damaged base level in a level's words, and OK led back to where the level was chosen"
+log="$tmp/log-next"
+zubo_start_to_menu_without "File Kept" "the next start asked for a new player" \
+    "the base level set aside was told again"
+zubo_close
+echo "PASS: a FIFO, /dev/zero, a folder and an oversized file were refused with their reason, levels of another kind or version in a level's words, OK led back to where the level was chosen, and a damaged base level of the player's own was set aside at the start and told once"

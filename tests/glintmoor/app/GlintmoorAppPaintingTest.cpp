@@ -22,6 +22,7 @@
 #include "glintmoor/playfield/PlayerInfo.h"
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PhysObj.h"
+#include "glintmoor/playfield/UnseenNotices.h"
 #include "glintmoor/screens/CharacterDialog.h"
 #include "glintmoor/screens/GlintCheckbox.h"
 #include "glintmoor/screens/GlintButton.h"
@@ -103,8 +104,10 @@ protected:
         EXPECT_TRUE(app.mWidgetManager->PaintDirty());
         return Screen(app);
     }
-    // Initialised and loaded, at its first update.
-    static void Start(PaintingApp& app) {
+    // Initialised and loaded, at its first update. A case before in the same player's folder may
+    // have left a notice unanswered, which would be told again: each start tells only its own.
+    void Start(PaintingApp& app) {
+        std::filesystem::remove(user / UnseenNotices::kFileName);
         app.Init();
         ASSERT_TRUE(app.errors.empty()) << app.errors.front();
         app.LoadingThreadBody();
@@ -112,7 +115,7 @@ protected:
         ASSERT_TRUE(app.TryUpdate());
     }
     // Started, with a player of the name.
-    static void StartAs(PaintingApp& app, const char* name) {
+    void StartAs(PaintingApp& app, const char* name) {
         Start(app);
         // A case before in the same player's folder left its player's file without a list of
         // players: what the start tells of that, and the player it listed again from the files,
@@ -169,7 +172,7 @@ protected:
 
     // A duel's character dialog come to rest, for a player who has reached the stage; null when
     // it did not come.
-    static CharacterDialog* DuelSelection(PaintingApp& app, int furthestStage) {
+    CharacterDialog* DuelSelection(PaintingApp& app, int furthestStage) {
         Start(app);
         app.mCurrentPlayer = app.mProfileMgr.CreateProfile("Painter");
         app.mCurrentPlayer->mShowDuelRules = false;

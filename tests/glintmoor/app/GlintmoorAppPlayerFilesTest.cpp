@@ -3,6 +3,8 @@
 // and progress that cannot be saved is said in the game once, with the reason.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,8 +25,10 @@
 #include "glintmoor/playfield/ProfileMgr.h"
 #include "glintmoor/playfield/SyncBytes.h"
 #include "glintmoor/playfield/SavedGameHeader.h"
+#include "glintmoor/playfield/UnseenNotices.h"
 #include "support/SpecialFiles.h"
 #include "support/TempDir.h"
+#include "tovi/platform/CommandLine.h"
 #include "tovi/platform/Files.h"
 #include "tovi/platform/Log.h"
 #include "tovi/platform/SaveFailures.h"
@@ -62,6 +66,16 @@ public:
     void CloseNotice() { OnDialogButtonRelease(kPlayerNoticeDialog, Dialog::kYesButton); }
     // The saves made on the files' own thread, made.
     void FinishSaves() { static_cast<AppProgressFiles&>(GetProgressFiles()).FinishWrites(); }
+    // The system asks the program to end (SIGTERM, the session's end: SDL's quit event), and the
+    // window's messages are taken as the main loop takes them.
+    void EndedBySystem() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        DrainWindowMessages();
+        ProcessDeferredMessages(false);
+    }
+    bool Ended() const { return mEndedBySystem; }
     std::vector<std::string> boxes;
 };
 
@@ -287,6 +301,8 @@ TEST_F(GlintmoorAppPlayerFiles, APlayerListedAgainTakesBackTheNameTheirSavedGame
         std::filesystem::remove(user / "userdata/users.dat");
         std::filesystem::remove(user / "userdata/users.dat.unreadable");
         std::filesystem::remove(user / "userdata/user4.dat");
+        // The case before left its notice unanswered: it would be shown first.
+        std::filesystem::remove(user / UnseenNotices::kFileName);
         if (c.damaged) user.Write("userdata/users.dat", list.substr(0, 12));
         if (c.anotherPlayer) {
             PlayerInfo other;
@@ -310,6 +326,93 @@ TEST_F(GlintmoorAppPlayerFiles, APlayerListedAgainTakesBackTheNameTheirSavedGame
         EXPECT_NE(app.Notice().find("The players are listed again from their own files"), std::string::npos)
             << app.Notice();
     }
+}
+
+// A players' list made again (the list missing, or damaged and kept aside) is saved at once, well
+// before its notice can be shown over the loaded game: a run the system ends between the two (the
+// window closed, the session ended during the loading) leaves the notice for the next start, which
+// shows it, and so does a screen-saver run, which shows none; once answered it is not shown again.
+TEST_F(GlintmoorAppPlayerFiles, AListMadeAgainIsToldAtTheNextStartWhenTheRunEndsBeforeItsNotice) {
+    PlayerInfo saved;
+    saved.mFileNumber = 1;
+    ASSERT_TRUE(saved.Save());
+    const char* const missing = "File Missing: The list of players was not found. ";
+    const char* const damaged =
+        "File Kept: The list of players could not be read: its file is damaged. The file is kept as "
+        "userdata/users.dat.unreadable. ";
+    const struct {
+        const char* what;
+        std::string list;
+        bool screenSaver;
+        const char* told;
+    } cases[] = {
+        {"a missing list, the run ended by the system", "", false, missing},
+        {"a damaged list, the run ended by the system", kWrenList.substr(0, 12), false, damaged},
+        {"a missing list, a screen-saver run", "", true, missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(user / "userdata/users.dat");
+        std::filesystem::remove(user / "userdata/users.dat.unreadable");
+        if (!c.list.empty()) user.Write("userdata/users.dat", c.list);
+        if (c.screenSaver) {
+            Platform::CommandLine::Set(std::vector<std::string>{"zubo", "-screensaver"});
+            PlayerFilesApp app;
+            app.Init();
+            ASSERT_TRUE(app.IsScreenSaver());
+            ASSERT_TRUE(UserFileExists("userdata/users.dat")) << "the list made again is saved at the start";
+            app.Run(100);
+            EXPECT_EQ(app.Notice(), "") << "the screen saver shows none";
+            app.Shutdown();
+            Platform::CommandLine::Set(std::vector<std::string>{"zubo"});
+        } else {
+            PlayerFilesApp app;
+            app.GlintmoorApp::Init();
+            ASSERT_TRUE(UserFileExists("userdata/users.dat")) << "the list made again is saved at the start";
+            app.EndedBySystem();
+            ASSERT_TRUE(app.Ended());
+        }
+        {
+            PlayerFilesApp app;
+            app.Init();
+            app.Run(1);
+            EXPECT_EQ(app.Notice().rfind(c.told, 0), 0u) << app.Notice();
+            EXPECT_NE(app.Notice().find("The players are listed again from their own files"),
+                      std::string::npos)
+                << app.Notice();
+            app.CloseNotice();
+            app.Run(100);
+            EXPECT_EQ(app.Notice(), "");
+        }
+        PlayerFilesApp app;
+        app.Init();
+        app.Run(100);
+        EXPECT_EQ(app.Notice(), "") << "answered at the start before";
+    }
+}
+
+// Notices not yet shown whose file cannot be read: the file is kept aside and that is told, once.
+TEST_F(GlintmoorAppPlayerFiles, NoticesWhoseFileCannotBeReadAreKeptAsideAndThatIsTold) {
+    user.Write("userdata/users.dat", kWrenList);
+    const std::string noise("\x01\0\0\0\x07\0\x30", 7);
+    user.Write("userdata/notices.dat", noise);
+    {
+        PlayerFilesApp app;
+        app.Init();
+        EXPECT_EQ(UserFile("userdata/notices.dat.unreadable"), noise);
+        app.Run(1);
+        EXPECT_EQ(
+            app.Notice(),
+            "File Kept: The notices not yet shown could not be read: its file is damaged. The file is kept "
+            "as userdata/notices.dat.unreadable.");
+        app.CloseNotice();
+        app.Run(100);
+    }
+    PlayerFilesApp app;
+    app.Init();
+    app.Run(100);
+    EXPECT_EQ(app.Notice(), "");
+    EXPECT_EQ(UserFile("userdata/notices.dat.unreadable"), noise);
 }
 
 // A damaged list on a full disk: it is moved aside (a rename takes no room), but the list made
