@@ -89,6 +89,27 @@ struct Marked : PointF {
     explicit Marked(Rng& rng) : PointF(rng.Next() % 8, rng.Next() % 8) {}  // bad
 };
 
+// A generator whose state keeps more than its word: a second value drawn with the first.
+class Pairs {
+public:
+    double Next() {
+        if (mHasSpare) {
+            mHasSpare = false;
+            return mSpare;
+        }
+        mWord ^= mWord << 7;
+        mSpare = double(mWord >> 16);
+        mHasSpare = true;
+        return double(mWord & 0xFFFF);
+    }
+
+private:
+    uint32_t mWord = 1;
+    bool mHasSpare = false;
+    double mSpare = 0;
+};
+
+// A template: what an instance is handed, it may draw from.
 template <class G>
 int Roll(G& g) {
     return g.Next() % 6;
@@ -144,7 +165,7 @@ void Operators(Rng& rng, PointF p, std::ostringstream& out) {
 }
 
 // A generator however it is held, and of whatever class steps its state.
-void Held(Painter& p, Twister& twister, Twister& other) {
+void Held(Painter& p, Twister& twister, Twister& other, Pairs& pairs) {
     auto& held = p.Generator();
     Place(held.Next() % 5, p.Generator().Next() % 7);  // bad
     Place(held.Next() % 5, p.rng.Next() % 7);  // bad
@@ -157,6 +178,7 @@ void Held(Painter& p, Twister& twister, Twister& other) {
     Place(twister.Peek(), twister.Next());  // bad (one reads what the other changes)
     Place(Roll(twister), Roll(twister));  // bad
     Place(Roll(twister), Roll(other));
+    Place(pairs.Next(), pairs.Next());  // bad
 }
 
 // Functions defined in sources of other names than their headers.
