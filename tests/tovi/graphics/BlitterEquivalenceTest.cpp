@@ -51,6 +51,15 @@ std::vector<uint32_t> FewColours(Random& rng, std::vector<uint32_t> p) {
     return p;
 }
 
+// Four channels drawn red, green, blue, alpha, each from lo to its own top.
+Color RandomChannels(Random& rng, int32_t lo, int32_t top, int32_t alphaLo, int32_t alphaTop) {
+    int32_t red = rng.Range(lo, top);
+    int32_t green = rng.Range(lo, top);
+    int32_t blue = rng.Range(lo, top);
+    int32_t alpha = rng.Range(alphaLo, alphaTop);
+    return Color::ColorRGBA(red, green, blue, alpha);
+}
+
 Color RandomColor(Random& rng) {
     switch (rng.Range(0, 5)) {
         case 0:
@@ -62,12 +71,24 @@ Color RandomColor(Random& rng) {
         case 2:
             return Color::ColorRGBA(255, 255, 255, rng.Range(0, 254));
         case 3:  // out of range channels are taken as they are
-            return Color::ColorRGBA(rng.Range(0, 300), rng.Range(0, 300), rng.Range(0, 300),
-                                    rng.Range(1, 300));
+            return RandomChannels(rng, 0, 300, 1, 300);
         default:
-            return Color::ColorRGBA(rng.Range(0, 255), rng.Range(0, 255), rng.Range(0, 255),
-                                    rng.Range(0, 255));
+            return RandomChannels(rng, 0, 255, 0, 255);
     }
+}
+
+// A range of values, lo to hi.
+struct Span {
+    int32_t lo, hi;
+};
+
+// A rectangle drawn x, y, width, height, each from its range.
+Rect RandomRect(Random& rng, Span x, Span y, Span width, Span height) {
+    int32_t left = rng.Range(x.lo, x.hi);
+    int32_t top = rng.Range(y.lo, y.hi);
+    int32_t w = rng.Range(width.lo, width.hi);
+    int32_t h = rng.Range(height.lo, height.hi);
+    return Rect(left, top, w, h);
 }
 
 uint32_t Channel(uint32_t p, int c) {
@@ -98,7 +119,8 @@ struct Pictures {
         dh = rng.Range(1, maxSize);
         sw = rng.Range(1, maxSize);
         sh = rng.Range(1, maxSize);
-        src = RandomPixels(rng, sw, sh, rng.Chance(20) ? 2 : 3);
+        int32_t srcAlphaKinds = rng.Chance(20) ? 2 : 3;
+        src = RandomPixels(rng, sw, sh, srcAlphaKinds);
         bool palettize = rng.Chance(20);
         if (palettize) src = FewColours(rng, src);
         srcImage.SetPixels(src.data(), sw, sh, true);
@@ -169,7 +191,7 @@ TEST(BlitterEquivalenceTest, NormalAndAdditiveBlitsMatchTheFormulas) {
     Random rng(0x5EED1234);
     for (int round = 0; round < 600; ++round) {
         Pictures p(rng, round < 500 ? 40 : 300);
-        Rect r(rng.Range(-4, p.sw), rng.Range(-4, p.sh), rng.Range(0, p.sw + 6), rng.Range(0, p.sh + 6));
+        Rect r = RandomRect(rng, {-4, p.sw}, {-4, p.sh}, {0, p.sw + 6}, {0, p.sh + 6});
         int32_t x = rng.Range(-p.sw, p.dw), y = rng.Range(-p.sh, p.dh);
         Color color = RandomColor(rng);
         DrawMode mode = rng.Chance(35) ? DRAW_ADDITIVE : DRAW_NORMAL;
@@ -234,9 +256,10 @@ TEST(BlitterEquivalenceTest, AdditiveBlitsOverClearGapsAndCutSpans) {
         for (int32_t row = 0; row < p.sh; ++row) {
             if (row == 2) continue;  // a row that adds nothing
             for (int32_t column = row; column < p.sw; column += pattern.gap + pattern.run)
-                for (int32_t i = pattern.gap; i < pattern.gap + pattern.run && column + i < p.sw; ++i)
-                    p.src[static_cast<size_t>(row) * p.sw + column + i] =
-                        static_cast<uint32_t>(rng.Range(1, 255)) << 24 | (rng.Next() & 0xFFFFFF);
+                for (int32_t i = pattern.gap; i < pattern.gap + pattern.run && column + i < p.sw; ++i) {
+                    uint32_t alpha = static_cast<uint32_t>(rng.Range(1, 255));
+                    p.src[static_cast<size_t>(row) * p.sw + column + i] = alpha << 24 | (rng.Next() & 0xFFFFFF);
+                }
         }
         p.srcImage.SetPixels(p.src.data(), p.sw, p.sh, true);
         for (const auto& cut : kCuts) {
@@ -347,12 +370,14 @@ TEST(BlitterEquivalenceTest, SmoothStretchMatchesTheTwoPasses) {
     Random rng(0xC0FFEE);
     for (int round = 0; round < 400; ++round) {
         Pictures p(rng, round < 350 ? 30 : 120);
-        Rect src(rng.Range(0, p.sw - 1), rng.Range(0, p.sh - 1), 0, 0);
+        int32_t srcX = rng.Range(0, p.sw - 1);
+        int32_t srcY = rng.Range(0, p.sh - 1);
+        Rect src(srcX, srcY, 0, 0);
         src.mWidth = rng.Range(1, p.sw - src.mX);
         src.mHeight = rng.Range(1, p.sh - src.mY);
         int32_t most = round < 350 ? 70 : 250;
-        Rect dest(rng.Range(-10, p.dw), rng.Range(-10, p.dh), rng.Range(1, most), rng.Range(1, most));
-        Rect clip(rng.Range(-5, p.dw), rng.Range(-5, p.dh), rng.Range(0, p.dw + 5), rng.Range(0, p.dh + 5));
+        Rect dest = RandomRect(rng, {-10, p.dw}, {-10, p.dh}, {1, most}, {1, most});
+        Rect clip = RandomRect(rng, {-5, p.dw}, {-5, p.dh}, {0, p.dw + 5}, {0, p.dh + 5});
         if (rng.Chance(40)) clip = Rect(0, 0, p.dw, p.dh);
         Color color = RandomColor(rng);  // not consulted
         p.dstImage.BlitImageStretched(&p.srcImage, &dest, &src, &clip, &color, DRAW_NORMAL, false);
