@@ -14,7 +14,8 @@
 //   levels OUTDIR --audit 0       no shots at all: the levels' other checks only (the bytes written
 //                                 are the same; for runs that only compare them)
 //   levels OUTDIR --whole N       with --audit: only N of the games go on to their end, spread among
-//                                 the aims (the others end after their first shot)
+//                                 the aims (the others end after their first shot); a share of the
+//                                 full form, held to every limit but the stuck-timer shots' rate
 //   levels OUTDIR --after-build   with --audit: plays on only the games the build's share leaves and
 //                                 counts their later shots alone, as the full audit test does (the
 //                                 build fired every first shot and played its games on)
@@ -309,8 +310,9 @@ int main(int argc, char** argv) {
     if (auditAims > 0) {
         audit.aims = auditAims;
         audit.wholeGames = wholeGames;
-        // The full form is whole; what plays on after the build's share is a share itself.
-        audit.part = afterBuild ? Levels::AuditPart::kShare : Levels::AuditPart::kWhole;
+        // The full form is whole; fewer games played on, or those after the build's share, are a
+        // share of it, whose stuck-timer shots' rate only the whole can judge.
+        audit.part = afterBuild || wholeGames < auditAims ? Levels::AuditPart::kShare : Levels::AuditPart::kWhole;
         if (afterBuild) audit.wholeBefore = Levels::kBuildWholeGames;
     }
     audit.seeds = seeds;
