@@ -152,12 +152,15 @@ ShotAuditOptions BuildAudit(const std::vector<int>& powers) {
     options.aims = kAuditAims;
     options.wholeGames = kBuildWholeGames;
     options.powers = powers;
+    options.seeds = kAuditSeeds;
+    options.part = AuditPart::kShare;
     return options;
 }
 
 ShotAuditOptions FullAudit(const std::vector<int>& powers) {
     ShotAuditOptions options = BuildAudit(powers);
     options.wholeGames = options.aims;
+    options.part = AuditPart::kWhole;
     return options;
 }
 
@@ -202,29 +205,38 @@ std::string CheckLevel(const std::vector<CountedRef<PhysObj>>& level,
     if (audit.aims == 0) return "";
     const ShotAuditResult result = AuditShots(level, base, audit);
     if (figures) *figures = result;
-    return CheckAudit(result);
+    return CheckAudit(result, audit.part);
 }
 
 namespace {
 
-// The faults no shot may show, or empty.
-std::string ShotFaults(const ShotAuditResult& r) {
+// Where a shot was fired, for a designer to fire it again.
+std::string Describe(const ShotAuditResult::ShotPlace& p) {
+    char text[200];
+    std::snprintf(text, sizeof text, "; the first aimed %.1f degrees %s of straight down", double(std::fabs(p.aim)),
+                  p.aim < 0 ? "left" : "right");
+    std::string where = text;
+    if (p.shot > 1) where += ", shot " + std::to_string(p.shot) + " of its game";
+    if (p.power > 0) where += ", power " + std::to_string(p.power);
+    std::snprintf(text, sizeof text, " (game %d of seed %u), its ball at (%.0f, %.0f)", p.game, p.seed, double(p.x),
+                  double(p.y));
+    return where + text;
+}
+
+// The faults no shot may show, or empty; the stuck-timer shots' rate only when the audit is whole.
+std::string ShotFaults(const ShotAuditResult& r, AuditPart part) {
     const std::string of = " of " + std::to_string(r.shots) + " shots";
     if (r.unended > 0) return std::to_string(r.unended) + of + " never end";
     if (r.deepSteps > 0 || r.silentPasses > 0) return "a ball passes into a peg";
     if (r.wedgedFast > 0) return "a wedged ball gains speed";
-    if (r.timerEnded > 0) {
-        char first[160];
-        std::snprintf(first, sizeof first, "%.1f degrees %s of straight down", double(std::fabs(r.timerAim)),
-                      r.timerAim < 0 ? "left" : "right");
-        std::string text = std::to_string(r.timerEnded) + of +
-                           " run until the rules' stuck timer takes the ball (rocking on a ledge or against a "
-                           "bumper, riding a block, carried round by teleports); the first aimed " + first;
-        if (r.timerShot > 1) text += ", shot " + std::to_string(r.timerShot) + " of its game";
-        if (r.timerPower > 0) text += ", power " + std::to_string(r.timerPower);
-        std::snprintf(first, sizeof first, ", its ball at (%.0f, %.0f) then", double(r.timerX), double(r.timerY));
-        return text + first;
-    }
+    if (r.nests > 0)
+        return std::to_string(r.nests) + of +
+               " hold the ball in one place until the rules' stuck timer takes it (a nest: rocking on a ledge, "
+               "bouncing on a flat top, riding a block or a bumper, carried round by teleports)" +
+               Describe(r.firstNest) + " then";
+    if (part == AuditPart::kWhole && int64_t(r.timerEnded) * kShotsPerStuckTimerShot > r.shots)
+        return std::to_string(r.timerEnded) + of + " run until the rules' stuck timer takes the ball (at most 1 in " +
+               std::to_string(kShotsPerStuckTimerShot) + ")" + Describe(r.firstTimer) + " when it ran out";
     if (r.caught == 0) return "the bucket catches none" + of;
     return {};
 }
@@ -237,8 +249,8 @@ std::string Percent(int part, int whole) {
 
 }  // namespace
 
-std::string CheckAudit(const ShotAuditResult& r) {
-    const std::string fault = ShotFaults(r);
+std::string CheckAudit(const ShotAuditResult& r, AuditPart part) {
+    const std::string fault = ShotFaults(r, part);
     if (!fault.empty()) return fault;
     const std::string of = " of " + std::to_string(r.firstShots) + " first shots";
     if (r.firstRested * 100 > r.firstShots * kMostFirstRestingPercent)

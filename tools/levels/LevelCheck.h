@@ -15,10 +15,13 @@
 namespace Levels {
 
 // The shot audit of the build: 2000 first shots spread over the launcher's range, one game in ten
-// played to its end, with the powers given (StagePowers). The full form plays every game to its end
-// (the builder's --audit 2000, and the shipped levels' test).
+// played to its end, with the powers given (StagePowers), the games spread over five seeds. It is
+// the build's share of the full form, which plays every game to its end (the builder's
+// --audit 2000; the build's share and the shipped levels' test together): the build holds its
+// share to every limit but the stuck-timer shots' rate, which only the whole can judge.
 constexpr int kAuditAims = 2000;
 constexpr int kBuildWholeGames = 200;
+inline const std::vector<uint32_t> kAuditSeeds{1, 7, 17, 19, 23};
 ShotAuditOptions BuildAudit(const std::vector<int>& powers);
 ShotAuditOptions FullAudit(const std::vector<int>& powers);
 // No shots at all: a level's other checks only (for a run whose bytes the shots do not change).
@@ -64,14 +67,17 @@ std::string CheckBuiltLevel(const std::vector<Tovi::CountedRef<Tovi::PhysObj>>& 
                             ShotAuditResult* figures = nullptr);
 
 // The shot audit's limits: of a level's first shots at most this many in a hundred come to rest,
-// and at most this many last over 10 s.
+// and at most this many last over 10 s; of all its shots at most one in this many runs until the
+// rules' stuck timer takes the ball, and none of them is a nest.
 constexpr int kMostFirstRestingPercent = 15;
 constexpr int kMostFirstLongPercent = 10;
+constexpr int kShotsPerStuckTimerShot = 10000;
 // What is wrong with the audit's shots at a level (ShotAuditOptions: first shots spread over the
 // launcher's range, whole games, powers), or empty: a shot that never ends, a ball in a peg or
-// gaining speed while wedged, one that runs until the rules' stuck timer takes it, a bucket that
-// catches nothing, or too many first shots coming to rest or lasting over 10 s.
-std::string CheckAudit(const ShotAuditResult& result);
+// gaining speed while wedged, a nest (a ball held in one place until the rules' stuck timer takes
+// it), more stuck-timer shots than the rate allows (a whole audit only), a bucket that catches
+// nothing, or too many first shots coming to rest or lasting over 10 s.
+std::string CheckAudit(const ShotAuditResult& result, AuditPart part = AuditPart::kWhole);
 
 // Shoots from the launcher over the range of aims, with the game's own physics, again and again
 // with the pegs hit so far cleared away, as a player clears a level; the pegs never hit.

@@ -14,28 +14,38 @@
 //   levels OUTDIR --audit 0       no shots at all: the levels' other checks only (the bytes written
 //                                 are the same; for runs that only compare them)
 //   levels OUTDIR --whole N       with --audit: only N of the games go on to their end, spread among
-//                                 the aims (the others end after their first shot)
+//                                 the aims (the others end after their first shot); a share of the
+//                                 full form, held to every limit but the stuck-timer shots' rate
 //   levels OUTDIR --after-build   with --audit: plays on only the games the build's share leaves and
 //                                 counts their later shots alone, as the full audit test does (the
 //                                 build fired every first shot and played its games on)
-//   levels OUTDIR --seed S        the seed of the audit's aims and deals (printed; 1 by default, as in
-//                                 the build), so that a failure can be fired again
+//   levels OUTDIR --seed S,...    the seeds of the audit's games (their aims and deals), game i played
+//                                 from the (i mod n)th of n seeds (printed; by default the build's
+//                                 five, kAuditSeeds), so that a failure can be fired again; one seed
+//                                 plays every game from it
 //   levels OUTDIR --table FILE    with --audit: also writes the per-level figures as the rows of a
 //                                 Markdown table (docs/benchmarks.md keeps one)
 //   levels OUTDIR --jobs N        checks the levels on N processes (by default one a usable
 //                                 processor); the results are the same for any N
 //   levels OUTDIR --only A,B      checks, audits and paints only the levels named (every level is
 //                                 still made and written), for work on a few levels at a time
+//   levels OUTDIR --figures FILE  also writes each audited level's figures to FILE, one line a level
+//                                 with a fingerprint of its bytes and the audit's options (AuditShare):
+//                                 the build's share of the full audit, which the full audit test
+//                                 completes
 //
 // The shot audit fires first shots one in each of as many equal slices of the launcher's range, at
 // a place in its slice drawn from the seed, each starting a game; a game played on to its end fires
 // every ball as a player aims it, near an orange still left. An adventure level before the last
 // stage is played with its stage's character's power, every other level with each character's
-// power in turn. The build runs it with 2000 aims, one game in ten played whole (BuildAudit).
+// power in turn. The build runs it with 2000 aims, one game in ten played whole (BuildAudit), its
+// games spread over five seeds.
 //
 // A level fails when its checks find a fault (LevelCheck.h), when two deals share over 60 % of its
-// oranges, when any shot of the audit reaches the rules' stuck timer, or when over 15 % of its first
-// shots come to rest or over 10 % last over 10 s. A level that fails stops the build with the
+// oranges, when a shot of the audit holds the ball in one place until the rules' stuck timer takes
+// it (a nest), when over 1 shot in 10,000 reaches that timer at all (the full form; the build's
+// share leaves that rate to the full audit test, which adds the shares up), or when over 15 % of its
+// first shots come to rest or over 10 % last over 10 s. A level that fails stops the build with the
 // level's name and the reason; so do two levels that share too many objects (Likeness). Either way
 // the builder prints which two levels share the most.
 #include <cairo.h>
@@ -55,6 +65,7 @@
 #include "glintmoor/playfield/PhysObj.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "tools/content/ImageFile.h"
+#include "tools/levels/AuditShare.h"
 #include "tools/levels/BaseLevel.h"
 #include "tools/levels/BonusWell.h"
 #include "tools/levels/LevelCheck.h"
@@ -80,9 +91,9 @@ bool Chosen(const std::string& only, const std::string& name) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS [--whole N] [--after-build] [--seed S] "
+                 "usage: levels OUTDIR [--sheet FILE.png] [--audit AIMS [--whole N] [--after-build] [--seed S,...] "
                  "[--table FILE.md]] "
-                 "[--jobs N] [--only NAME,...]\n");
+                 "[--jobs N] [--only NAME,...] [--figures FILE]\n");
     return 2;
 }
 
@@ -233,14 +244,14 @@ double Share(int part, int whole) {
 
 // The per-level table of the deal and the audit (--table).
 constexpr const char* kTableHead =
-    "| level | kept between deals | aims | shots | stuck-timer shots | first shots resting | first shots over 10 s "
-    "| longest shot | time |\n"
-    "| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
+    "| level | kept between deals | aims | shots | stuck-timer shots | nests | first shots resting "
+    "| first shots over 10 s | longest shot | time |\n"
+    "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
 
 std::string TableRow(const std::string& name, double kept, const Levels::ShotAuditResult& r) {
     char row[256];
-    std::snprintf(row, sizeof row, "| %s | %.1f %% | %d | %d | %d | %.1f %% | %.1f %% | %.1f s | %.0f s |\n",
-                  name.c_str(), kept, r.firstShots, r.shots, r.timerEnded, Share(r.firstRested, r.firstShots),
+    std::snprintf(row, sizeof row, "| %s | %.1f %% | %d | %d | %d | %d | %.1f %% | %.1f %% | %.1f s | %.0f s |\n",
+                  name.c_str(), kept, r.firstShots, r.shots, r.timerEnded, r.nests, Share(r.firstRested, r.firstShots),
                   Share(r.firstLong, r.firstShots), r.longestSteps / 100.0, r.seconds);
     return row;
 }
@@ -248,10 +259,10 @@ std::string TableRow(const std::string& name, double kept, const Levels::ShotAud
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, sheetPath, tablePath, only;
+    std::string outDir, sheetPath, tablePath, only, figuresPath;
     int auditAims = 0, wholeGames = -1, jobs = Levels::UsableProcessors();
     bool noShots = false, afterBuild = false;
-    uint32_t seed = 1;
+    std::vector<uint32_t> seeds = Levels::kAuditSeeds;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0) {
             if (++i >= argc) return Usage();
@@ -264,13 +275,15 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--after-build") == 0) {
             afterBuild = true;
         } else if (std::strcmp(argv[i], "--seed") == 0) {
-            if (++i >= argc) return Usage();
-            seed = uint32_t(std::strtoul(argv[i], nullptr, 10));
+            if (++i >= argc || !Levels::ParseSeeds(argv[i], seeds) || seeds.empty()) return Usage();
         } else if (std::strcmp(argv[i], "--table") == 0) {
             if (++i >= argc) return Usage();
             tablePath = argv[i];
         } else if (std::strcmp(argv[i], "--jobs") == 0) {
             if (++i >= argc || (jobs = std::atoi(argv[i])) <= 0) return Usage();
+        } else if (std::strcmp(argv[i], "--figures") == 0) {
+            if (++i >= argc) return Usage();
+            figuresPath = argv[i];
         } else if (std::strcmp(argv[i], "--only") == 0) {
             if (++i >= argc) return Usage();
             only = std::string(",") + argv[i] + ",";
@@ -297,15 +310,19 @@ int main(int argc, char** argv) {
     if (auditAims > 0) {
         audit.aims = auditAims;
         audit.wholeGames = wholeGames;
+        // The full form is whole; fewer games played on, or those after the build's share, are a
+        // share of it, whose stuck-timer shots' rate only the whole can judge.
+        audit.part = afterBuild || wholeGames < auditAims ? Levels::AuditPart::kShare : Levels::AuditPart::kWhole;
         if (afterBuild) audit.wholeBefore = Levels::kBuildWholeGames;
     }
-    audit.seed = seed;
+    audit.seeds = seeds;
+    const std::string seedsText = Levels::SeedsText(seeds);
     if (noShots)
         std::printf("levels: no shot audit (--audit 0), the levels' other checks only\n");
     else
-        std::printf("levels: shot audit of %d aims a level spread from seed %u, %d games played to their end%s, "
+        std::printf("levels: shot audit of %d aims a level spread from seeds %s, %d games played to their end%s, "
                     "each stage's power\n",
-                    audit.aims, seed, audit.wholeGames,
+                    audit.aims, seedsText.c_str(), audit.wholeGames,
                     afterBuild ? " but those the build's share played (their later shots only)" : "");
     const std::vector<CountedRef<PhysObj>> base = Levels::MakeBaseLevel();
     const std::string baseBytes = Tovi::LevelFile::Write(base);
@@ -347,7 +364,7 @@ int main(int argc, char** argv) {
         });
         bool fine = true;
         Levels::ShotAuditResult total;
-        std::string tableRows;
+        std::string tableRows, figures;
         for (size_t i = 0; i < levels.size(); ++i) {
             Levels::ShotAuditResult r;
             std::string problem;
@@ -356,7 +373,17 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "levels: level %s: %s\n", entries[i].name.c_str(), problem.c_str());
                 fine = false;
             }
-            if (auditAims == 0 || r.shots == 0) continue;
+            if (noShots || r.shots == 0) continue;
+            // The level's figures with the bytes and the options they were fired at: the build's share
+            // of the full audit, which the full audit test completes.
+            Levels::AuditShare share;
+            share.level = entries[i].name;
+            share.fingerprint = Levels::Fingerprint(levels[i].bytes);
+            share.options = audit;
+            share.options.powers = Levels::StagePowers(entries[i], characterPowers);
+            share.result = r;
+            figures += share.Line() + "\n";
+            if (auditAims == 0) continue;
             int pegs = 0, variable = 0, oranges = 0;
             for (const auto& object : levels[i].objects) {
                 if (!object->pegInfo) continue;
@@ -366,10 +393,10 @@ int main(int argc, char** argv) {
             }
             const double kept = Levels::KeptBetweenDeals(levels[i].objects);
             std::printf("%-14s pegs %3d variable %3d fixed oranges %2d kept %4.1f %% aims %4d games %4d shots %5d "
-                        "timer %d first rested %4.1f %% over 10 s %4.1f %% longest %4.1f s unended %d caught %4d "
-                        "rested %4d deep %d (%.1f px) silent %d wedged %d time %.1f s\n",
+                        "timer %d nests %d first rested %4.1f %% over 10 s %4.1f %% longest %4.1f s unended %d "
+                        "caught %4d rested %4d deep %d (%.1f px) silent %d wedged %d time %.1f s\n",
                         entries[i].name.c_str(), pegs, variable, oranges, kept, r.firstShots, r.games, r.shots,
-                        r.timerEnded, Share(r.firstRested, r.firstShots), Share(r.firstLong, r.firstShots),
+                        r.timerEnded, r.nests, Share(r.firstRested, r.firstShots), Share(r.firstLong, r.firstShots),
                         r.longestSteps / 100.0, r.unended, r.caught, r.rested, r.deepSteps, double(r.deepest),
                         r.silentPasses, r.wedgedFast, r.seconds);
             tableRows += TableRow(entries[i].name, kept, r);
@@ -384,14 +411,16 @@ int main(int argc, char** argv) {
             Content::WriteBytes(outDir + "/levels/" + entry.name + ".dat", levels[i].bytes);
             if (!sheetPath.empty()) sheet.Add(entry.name, entry.theme, Levels::NameSeed(entry.name), levels[i].objects);
         }
+        if (!figuresPath.empty()) Content::WriteBytes(figuresPath, figures);
         if (auditAims > 0) {
-            std::printf("all            aims %d games %d shots %d timer %d first rested %.1f %% over 10 s %.1f %% "
-                        "longest %.1f s unended %d caught %d rested %d deep %d silent %d wedged %d steps %lld, "
-                        "%.0f s of work (seed %u)\n",
-                        total.firstShots, total.games, total.shots, total.timerEnded,
+            std::printf("all            aims %d games %d shots %d timer %d nests %d first rested %.1f %% over 10 s "
+                        "%.1f %% longest %.1f s unended %d caught %d rested %d deep %d silent %d wedged %d steps %lld, "
+                        "%.0f s of work (seeds %s)\n",
+                        total.firstShots, total.games, total.shots, total.timerEnded, total.nests,
                         Share(total.firstRested, total.firstShots), Share(total.firstLong, total.firstShots),
                         total.longestSteps / 100.0, total.unended, total.caught, total.rested, total.deepSteps,
-                        total.silentPasses, total.wedgedFast, (long long)total.steps, total.seconds, seed);
+                        total.silentPasses, total.wedgedFast, (long long)total.steps, total.seconds,
+                        seedsText.c_str());
             if (!tablePath.empty()) Content::WriteBytes(tablePath, std::string(kTableHead) + tableRows);
         }
         if (!sheetPath.empty() && !sheet.Save(sheetPath)) {
@@ -404,7 +433,7 @@ int main(int argc, char** argv) {
         // Written last: the base level stands for the whole set in the build.
         Content::WriteBytes(outDir + "/levels/_base.dat", baseBytes);
         if (!fine) {
-            std::fprintf(stderr, "levels: levels fail their checks (the shot audit's seed %u)\n", seed);
+            std::fprintf(stderr, "levels: levels fail their checks (the shot audit's seeds %s)\n", seedsText.c_str());
             return 1;
         }
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "tools/levels/ShotAudit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -74,6 +75,38 @@ struct BallWatch {
     }
 };
 
+// A ball's last places within a shot, to tell a ball held in one place (a nest) from one still
+// travelling when the stuck timer runs out.
+constexpr size_t kNestStretch = 500;  // the last 5 s, in which the ball lit no new peg
+constexpr size_t kNestHold = 300;     // 3 s of them
+struct Trail {
+    const Ball* ball = nullptr;
+    std::array<Tovi::Vector2, kNestStretch> at;
+    size_t count = 0;
+
+    void Add(const Ball& b) { at[count++ % kNestStretch] = Tovi::Vector2(b.x, b.y); }
+
+    // Whether the ball stayed kNestHold updates in a row within the last kNestStretch inside an
+    // upright box of at most kNestArea; *middle is then that box's middle.
+    bool Held(Tovi::Vector2* middle) const {
+        if (count < kNestHold) return false;
+        const size_t from = count - std::min(count, kNestStretch);
+        for (size_t end = from + kNestHold; end <= count; ++end) {
+            Tovi::Vector2 low = at[(end - 1) % kNestStretch], high = low;
+            for (size_t k = end - kNestHold; k < end; ++k) {
+                const Tovi::Vector2& p = at[k % kNestStretch];
+                low = Tovi::Vector2(std::min(low.x, p.x), std::min(low.y, p.y));
+                high = Tovi::Vector2(std::max(high.x, p.x), std::max(high.y, p.y));
+            }
+            if ((high.x - low.x) * (high.y - low.y) <= kNestArea) {
+                *middle = (low + high) * 0.5f;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void ShotAuditResult::Add(const ShotAuditResult& o) {
@@ -86,14 +119,10 @@ void ShotAuditResult::Add(const ShotAuditResult& o) {
     firstRested += o.firstRested;
     firstLong += o.firstLong;
     longestSteps = std::max(longestSteps, o.longestSteps);
-    if (timerEnded == 0 && o.timerEnded > 0) {
-        timerAim = o.timerAim;
-        timerShot = o.timerShot;
-        timerPower = o.timerPower;
-        timerX = o.timerX;
-        timerY = o.timerY;
-    }
+    if (timerEnded == 0 && o.timerEnded > 0) firstTimer = o.firstTimer;
+    if (nests == 0 && o.nests > 0) firstNest = o.firstNest;
     timerEnded += o.timerEnded;
+    nests += o.nests;
     deepSteps += o.deepSteps;
     deepest = std::max(deepest, o.deepest);
     silentPasses += o.silentPasses;
@@ -118,11 +147,13 @@ namespace {
 // what it did into result. False when the rules never took the shot.
 class ShotWatch {
 public:
-    ShotWatch(Tovi::Board& board, const std::vector<PhysObj*>& stillPegs, ShotAuditResult& result)
-        : board(board), stillPegs(stillPegs), result(result) {}
+    // The shots of one game, played from the seed at its place among the aims.
+    ShotWatch(Tovi::Board& board, const std::vector<PhysObj*>& stillPegs, ShotAuditResult& result, uint32_t seed,
+              int game)
+        : board(board), stillPegs(stillPegs), result(result), seed(seed), game(game) {}
 
     struct Shot {
-        bool rested = false, timed = false, caught = false, ended = true;
+        bool rested = false, timed = false, nested = false, caught = false, ended = true;
         int steps = 0;
         int deepSteps = 0, silentPasses = 0;
         float deepest = 0;
@@ -131,6 +162,7 @@ public:
     Shot Fire(float aim, int maxSteps, int number, int power) {
         LogicMgr& rules = *board.logicMgr;
         Shot shot;
+        trails.clear();
         ++result.shots;
         rules.SetAimAngle(aim);
         board.gun->SetAimAngle(rules.aimAngle, true);
@@ -149,15 +181,16 @@ public:
                                                          : Tovi::Vector2(board.balls.front()->x, board.balls.front()->y);
             board.Update();
             ++result.steps;
-            if (flight == kTimerLastStep && rules.flightSteps <= 500) {
-                if (result.timerEnded == 0 && !shot.timed) {
-                    result.timerAim = DegreesFromDown(aim);
-                    result.timerShot = number;
-                    result.timerPower = power;
-                    result.timerX = at.x;
-                    result.timerY = at.y;
-                }
+            if (flight == kTimerLastStep && rules.flightSteps <= 500 && !shot.timed) {
+                const ShotAuditResult::ShotPlace place{seed, game, number, power, DegreesFromDown(aim), at.x, at.y};
+                if (result.timerEnded == 0) result.firstTimer = place;
                 shot.timed = true;
+                for (const Trail& trail : trails) {
+                    Tovi::Vector2 middle;
+                    if (shot.nested || !trail.Held(&middle)) continue;
+                    shot.nested = true;
+                    if (result.nests == 0) result.firstNest = {seed, game, number, power, place.aim, middle.x, middle.y};
+                }
             }
             shot.caught |= rules.bucketBallThisShot;
             WatchStep(shot);
@@ -167,6 +200,7 @@ public:
         result.caught += shot.caught;
         result.rested += shot.rested;
         result.timerEnded += shot.timed;
+        result.nests += shot.nested;
         result.longestSteps = std::max(result.longestSteps, shot.steps);
         result.deepSteps += shot.deepSteps;
         result.deepest = std::max(result.deepest, shot.deepest);
@@ -204,13 +238,32 @@ private:
             }
         }
         if (!board.balls.empty() && watch.WedgedFaster(*board.balls.front())) ++result.wedgedFast;
+        Follow();
+    }
+
+    // Adds each ball's place to its trail; a ball gone from the board leaves its trail behind.
+    void Follow() {
+        std::erase_if(trails, [&](const Trail& trail) {
+            return std::find(board.balls.begin(), board.balls.end(), trail.ball) == board.balls.end();
+        });
+        for (const Ball* ball : board.balls) {
+            auto trail = std::find_if(trails.begin(), trails.end(), [&](const Trail& t) { return t.ball == ball; });
+            if (trail == trails.end()) {
+                trail = trails.emplace(trails.end());
+                trail->ball = ball;
+            }
+            trail->Add(*ball);
+        }
     }
 
     Tovi::Board& board;
     const std::vector<PhysObj*>& stillPegs;
     ShotAuditResult& result;
+    const uint32_t seed;
+    const int game;
     std::set<PhysObj*> touched;
     BallWatch watch;
+    std::vector<Trail> trails;
 };
 
 // The shots of one game, at most: a game gives ten balls and a few free ones.
@@ -296,14 +349,15 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
         if (firedBefore && (!whole || PlayedWhole(i, options.wholeBefore, options.aims))) continue;
         // The game's numbers: the rules' draws (the colours they deal), and apart from them, so that
         // the rules leave them alone, the clock of the objects on paths and the aims' places.
-        Tovi::SeedRandom(GameSeed(options.seed, i, 0));
-        Tovi::MersenneTwister aimDraws(GameSeed(options.seed, i, 1));
+        const uint32_t seed = options.seeds.empty() ? 1 : options.seeds[size_t(i) % options.seeds.size()];
+        Tovi::SeedRandom(GameSeed(seed, i, 0));
+        Tovi::MersenneTwister aimDraws(GameSeed(seed, i, 1));
         auto share = [&aimDraws] { return float(aimDraws.Next() % 1000000) / 1000000.0f; };
         const int32_t clock = int32_t(uint32_t(aimDraws.Next()) % kClockSpan);
         GameBoard game(levelBytes, baseBytes, clock);
         Tovi::Board& board = game.board;
         LogicMgr& rules = *board.logicMgr;
-        ShotWatch watch(board, game.stillPegs, result);
+        ShotWatch watch(board, game.stillPegs, result, seed, i);
         // A later shot of a game aims as a player does: the pointer near an orange still left (one
         // drawn from the seed), the launcher turned by the rules so that the ball's path passes
         // through it.
@@ -332,7 +386,7 @@ ShotAuditResult AuditShots(const std::vector<CountedRef<PhysObj>>& levelObjects,
         }
         // A first shot fired before counts there; here it only brings the game to its later shots.
         ShotAuditResult counted;
-        ShotWatch firstWatch(board, game.stillPegs, firedBefore ? counted : result);
+        ShotWatch firstWatch(board, game.stillPegs, firedBefore ? counted : result, seed, i);
         const ShotWatch::Shot first = firstWatch.Fire(aim, options.maxSteps, 1, power);
         if (!firedBefore) {
             ++result.firstShots;

@@ -18,6 +18,11 @@
 
 namespace Levels {
 
+// A nest holds the ball for 3 s of the last 5 s before the stuck timer inside a box of at most
+// this many square pixels: as much as a square 50 px across (two and a half balls), or a strip a
+// ball wide and 125 px long.
+constexpr float kNestArea = 2500;
+
 struct ShotAuditResult {
     // Every shot fired, and the games they were fired in.
     int shots = 0;
@@ -36,15 +41,23 @@ struct ShotAuditResult {
     // The longest shot, in board updates (100 a second).
     int longestSteps = 0;
     // Shots that ran until the rules' stuck timer took them as stuck (15 s of flight, a new peg
-    // setting it back by 5 s): a ball rocking on a ledge, riding a block, carried round and round
-    // by teleports. Of the first such shot: its aim (degrees from straight down, negative to the
-    // left), its place in its game (1 for the first), the power the game was played with and where
-    // its ball was when the timer ran out.
+    // setting it back to 10 s, so the last 5 s lit no new peg): a ball rocking on a ledge, riding a
+    // block, carried round and round by teleports, or one still travelling the field. Of them, the
+    // nests: a ball held in one place (a ball of the shot that, within those last 5 s, stayed for
+    // 3 s in a row with its centre inside an upright box of at most kNestArea square pixels).
     int timerEnded = 0;
-    float timerAim = 0;
-    int timerShot = 0;
-    int timerPower = 0;
-    float timerX = 0, timerY = 0;
+    int nests = 0;
+    // Where a shot of the audit was fired: its game (the seed it was played from and its place
+    // among the aims), its place in the game (1 for the first), its aim (degrees from straight
+    // down, negative to the left), the power the game was played with, and where its ball was:
+    // when the timer ran out, or for a nest the middle of the box that held it.
+    struct ShotPlace {
+        uint32_t seed = 0;
+        int game = 0, shot = 0, power = 0;
+        float aim = 0, x = 0, y = 0;
+    };
+    // The first stuck-timer shot, and the first nest.
+    ShotPlace firstTimer, firstNest;
     // Steps of any shot that ended with a ball more than a pixel inside a peg that does not move,
     // and the deepest such overlap.
     int deepSteps = 0;
@@ -65,6 +78,11 @@ struct ShotAuditResult {
     std::string Bytes() const;
     static ShotAuditResult FromBytes(const std::string& bytes);
 };
+
+// Whether an audit is whole, or a share of one whose stuck-timer shots are counted with the rest
+// (the build's share, which the full audit test completes): a share is held to every limit but
+// the rate of those shots.
+enum class AuditPart { kWhole, kShare };
 
 struct ShotAuditOptions {
     // The first shots: one in each of as many equal slices of the launcher's range, at a place in
@@ -89,10 +107,13 @@ struct ShotAuditOptions {
     // The board updates a shot may take before it counts as never ending (the rules' timer ends
     // every shot well within them).
     int maxSteps = 12000;
-    // Seeds each game's random numbers (with the game's place among the aims) and the aims'
-    // places: the colours the rules deal, and so the shots, are the same on every run with the
-    // same seed.
-    uint32_t seed = 1;
+    // The seeds of the games, game i played from seeds[i % seeds.size()]: with the game's place
+    // among the aims a seed gives its random numbers and its aims' places, so that the colours the
+    // rules deal, and so the shots, are the same on every run with the same seeds. A game plays
+    // the same in every audit that plays it from the same seed.
+    std::vector<uint32_t> seeds{1};
+    // What the audit is of the whole, for the judgement of its shots (CheckAudit).
+    AuditPart part = AuditPart::kWhole;
 };
 
 // Whether the audit plays game i (of aims) to its end when it plays whole games of them.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -25,7 +26,10 @@
 #include "glintmoor/playfield/PegInfo.h"
 #include "glintmoor/playfield/PlayFieldState.h"
 #include "support/SanitizerShare.h"
+#include "support/TempDir.h"
+#include "tools/levels/AuditShare.h"
 #include "tools/levels/BaseLevel.h"
+#include "tools/levels/pieces/BlockOutlines.h"
 #include "tools/levels/FieldLimits.h"
 #include "tools/levels/Footprint.h"
 #include "tools/levels/LevelBuilder.h"
@@ -47,6 +51,8 @@ namespace {
 using Objects = std::vector<CountedRef<PhysObj>>;
 
 const std::filesystem::path kContent = ZUBO_BUILT_CONTENT;
+// The figures of the build's share of the shot audit, as the level builder wrote them.
+const std::filesystem::path kBuildShare = ZUBO_AUDIT_SHARE;
 
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,6 +85,8 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
     const Objects base = ReadLevel(kContent / "levels/_base.dat");
     const std::vector<int> powers = Levels::CharacterPowers(error);
     ASSERT_EQ(error, "");
+    const std::map<std::string, Levels::AuditShare> shares = Levels::ReadAuditShares(kBuildShare.string(), error);
+    ASSERT_EQ(error, "");
     // The checks side by side on the builder's workers, each level on its own (under the
     // sanitizers, a quarter of the levels: see SanitizerShare.h).
     const std::vector<std::string> problems =
@@ -98,6 +106,8 @@ TEST_F(LevelsTest, EveryShippedLevelReadsBackAndPassesTheChecks) {
         const std::filesystem::path file = kContent / "levels" / (entry.name + ".dat");
         const Objects level = ReadLevel(file);
         EXPECT_EQ(problems[i], "");
+        // The build fired its share of the shot audit at the level as it is.
+        EXPECT_EQ(Levels::CheckBuildShare(shares, entry.name, FileBytes(file), Levels::StagePowers(entry, powers)), "");
         likeness.emplace_back(entry.name, Levels::Likeness::Of(level));
         // What the game reads, it writes back the same (as the editor saves a level).
         EXPECT_EQ(LevelFile::Write(level), FileBytes(file));
@@ -301,24 +311,35 @@ int AuditWorkers() {
 
 // The shot audit in its full form at every shipped level as written, fired through the game's board
 // and rules: 2000 first shots spread over the launcher's range, every game played to its end with
-// the stage's power (the last stage and the other levels: each power in turn). No shot may reach
-// the rules' stuck timer, sink into a peg or pass one untouched, gain speed while wedged or never
-// end; the bucket catches; at most 15 % of the first shots come to rest and at most 10 % last over
-// 10 s. The build fires every first shot and plays one game in ten on, and makes no level that
-// fails that share; this test plays on the other nine games in ten (each game plays the same
-// wherever it is played) and holds their later shots to the same limits. The two shares together
-// are the full audit, `levels DIR --audit 2000`, each game played on once.
+// the stage's power (the last stage and the other levels: each power in turn), the games spread over
+// five seeds. No shot may hold the ball in one place until the rules' stuck timer takes it (a nest),
+// sink into a peg or pass one untouched, gain speed while wedged or never end; at most 1 shot in
+// 10,000 of a level's reaches the stuck timer at all; the bucket catches; at most 15 % of the first
+// shots come to rest and at most 10 % last over 10 s. The build fires every first shot and plays one
+// game in ten on, makes no level that fails that share but for the stuck-timer shots' rate, and
+// writes its figures; this test plays on the other nine games in ten (each game plays the same
+// wherever it is played) and holds the two shares together to the limits, the rate over all their
+// shots. A level whose share the build did not fire whole (--only, --audit 0) fails. The two shares
+// together are the full audit, `levels DIR --audit 2000`, each game played on once.
 TEST_F(LevelsTest, TheFullShotAuditPassesEveryShippedLevel) {
     Shipped shipped;
     ASSERT_NO_FATAL_FAILURE(shipped.Read());
     const std::vector<Levels::LevelEntry>& entries = shipped.entries;
     const std::vector<int>& powers = shipped.powers;
     const Objects& base = shipped.base;
+    std::string error;
+    const std::map<std::string, Levels::AuditShare> shares = Levels::ReadAuditShares(kBuildShare.string(), error);
+    ASSERT_EQ(error, "");
     Levels::ShotAuditOptions options = Levels::FullAudit({});
     options.wholeBefore = Levels::kBuildWholeGames;
     // The sanitizers look for faults of the code: a quarter of the levels, and of their games one
-    // aim in 40. They are the same games, which every compiler plays alike: the limits hold there.
-    if (ZuboTest::kUnderSanitizers) options.gameStride = 40;
+    // aim in 40. They are the same games, which every compiler plays alike: the limits hold there,
+    // but the rate of stuck-timer shots, which only all the games can judge.
+    Levels::AuditPart judged = Levels::AuditPart::kWhole;
+    if (ZuboTest::kUnderSanitizers) {
+        options.gameStride = 40;
+        judged = Levels::AuditPart::kShare;
+    }
     int games = 0;
     for (int i = 0; i < options.aims; i += options.gameStride)
         games += !Levels::PlayedWhole(i, options.wholeBefore, options.aims);
@@ -332,16 +353,25 @@ TEST_F(LevelsTest, TheFullShotAuditPassesEveryShippedLevel) {
     });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!ZuboTest::InSanitizerShare(i, 4)) continue;
-        const Levels::ShotAuditResult r = Levels::ShotAuditResult::FromBytes(results[i]);
-        EXPECT_EQ(r.games, games) << entries[i].name;
-        EXPECT_GT(r.shots, r.games * 5) << entries[i].name << ": the games end too soon";
-        EXPECT_EQ(Levels::CheckAudit(r), "") << entries[i].name;
+        const Levels::LevelEntry& entry = entries[i];
+        SCOPED_TRACE(entry.name);
+        const Levels::ShotAuditResult later = Levels::ShotAuditResult::FromBytes(results[i]);
+        EXPECT_EQ(later.games, games);
+        EXPECT_GT(later.shots, later.games * 5) << "the games end too soon";
+        const std::string bytes = FileBytes(kContent / "levels" / (entry.name + ".dat"));
+        const std::string missing = Levels::CheckBuildShare(shares, entry.name, bytes, Levels::StagePowers(entry, powers));
+        EXPECT_EQ(missing, "");
+        if (!missing.empty()) continue;
+        Levels::ShotAuditResult whole = shares.at(entry.name).result;
+        whole.Add(later);
+        EXPECT_EQ(Levels::CheckAudit(whole, judged), "");
     }
 }
 
 // Each game of the audit plays the same wherever it is played: the build's share (every first shot,
 // one game in ten played on) and the rest of the games played on after it add up to the full
-// audit, at a shipped level whose objects on paths stand where each game's own clock puts them.
+// audit, at a shipped level whose objects on paths stand where each game's own clock puts them,
+// the games spread over the audit's seeds.
 TEST_F(LevelsTest, TheBuildsShareAndTheRestOfTheGamesAreTheFullAudit) {
     Shipped shipped;
     ASSERT_NO_FATAL_FAILURE(shipped.Read());
@@ -363,6 +393,7 @@ TEST_F(LevelsTest, TheBuildsShareAndTheRestOfTheGamesAreTheFullAudit) {
     full.aims = 30;
     full.wholeGames = 30;
     full.powers = Levels::StagePowers(*moving, powers);
+    full.seeds = Levels::kAuditSeeds;
     Levels::ShotAuditOptions share = full;
     share.wholeGames = 3;
     Levels::ShotAuditOptions rest = full;
@@ -383,6 +414,7 @@ TEST_F(LevelsTest, TheBuildsShareAndTheRestOfTheGamesAreTheFullAudit) {
     EXPECT_EQ(both.rested, whole.rested);
     EXPECT_EQ(both.longestSteps, whole.longestSteps);
     EXPECT_EQ(both.timerEnded, whole.timerEnded);
+    EXPECT_EQ(both.nests, whole.nests);
 }
 
 // The builder keeps two still round things apart where a ball could rest between them, and lets
@@ -603,16 +635,27 @@ TEST_F(LevelsTest, TheBuilderRefusesALevelWhoseDealsShareTooMuch) {
     }
 }
 
-// The audit's limits on the first shots: at most 15 % coming to rest, at most 10 % over 10 s.
-TEST_F(LevelsTest, TheShotAuditLimitsTheFirstShotsThatRestOrRunLong) {
+// The audit's limits: of the first shots at most 15 % coming to rest and at most 10 % over 10 s; no
+// nest at all, and of all a level's shots at most 1 in 10,000 reaching the stuck timer, a rate that
+// a share of the audit (the build's) leaves to the whole.
+TEST_F(LevelsTest, TheShotAuditLimitsRestingLongAndStuckTimerShots) {
+    using Levels::AuditPart;
     struct Case {
-        int rested, longer;
+        int rested, longer, timer, nests;
+        AuditPart part;
         const char* problem;
     };
     const Case cases[] = {
-        {300, 200, ""},
-        {301, 0, "301 of 2000 first shots come to rest (15.1 %; at most 15 %)"},
-        {0, 201, "201 of 2000 first shots last over 10 s (10.1 %; at most 10 %)"},
+        {300, 200, 2, 0, AuditPart::kWhole, ""},
+        {301, 0, 0, 0, AuditPart::kWhole, "301 of 2000 first shots come to rest (15.1 %; at most 15 %)"},
+        {0, 201, 0, 0, AuditPart::kShare, "201 of 2000 first shots last over 10 s (10.1 %; at most 10 %)"},
+        {0, 0, 3, 0, AuditPart::kWhole,
+         "3 of 20000 shots run until the rules' stuck timer takes the ball (at most 1 in 10000)"},
+        {0, 0, 3, 0, AuditPart::kShare, ""},
+        {0, 0, 1, 1, AuditPart::kWhole,
+         "1 of 20000 shots hold the ball in one place until the rules' stuck timer takes it"},
+        {0, 0, 1, 1, AuditPart::kShare,
+         "1 of 20000 shots hold the ball in one place until the rules' stuck timer takes it"},
     };
     for (const Case& c : cases) {
         Levels::ShotAuditResult r;
@@ -621,14 +664,18 @@ TEST_F(LevelsTest, TheShotAuditLimitsTheFirstShotsThatRestOrRunLong) {
         r.caught = 1000;
         r.firstRested = c.rested;
         r.firstLong = c.longer;
-        EXPECT_EQ(Levels::CheckAudit(r), c.problem);
+        r.timerEnded = c.timer;
+        r.nests = c.nests;
+        const std::string problem = Levels::CheckAudit(r, c.part);
+        EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem) << problem;
+        EXPECT_EQ(problem.empty(), *c.problem == 0) << problem;
     }
 }
 
 // A teleport whose way out drops the ball back into it, in a ring of bricks with an orange beside
 // it: no first shot gets in, but once shots have broken the ring, a later shot of a game aimed at
-// the orange falls in and goes round until the rules' stuck timer takes it. The audit counts it,
-// and the level fails.
+// the orange falls in and goes round in one place until the rules' stuck timer takes it. The audit
+// counts the nest, and the level fails.
 TEST_F(LevelsTest, TheShotAuditFailsALevelWhoseLaterShotsReachTheStuckTimer) {
     const Objects base = Levels::MakeBaseLevel();
     LevelBuilder builder(1);
@@ -648,11 +695,108 @@ TEST_F(LevelsTest, TheShotAuditFailsALevelWhoseLaterShotsReachTheStuckTimer) {
     Levels::ShotAuditOptions whole = firstOnly;
     whole.wholeGames = whole.aims;
     const Levels::ShotAuditResult r = Levels::AuditShots(level, base, whole);
-    EXPECT_GT(r.timerEnded, 0);
-    EXPECT_GT(r.timerShot, 1);
+    EXPECT_GT(r.nests, 0);
+    EXPECT_GT(r.firstNest.shot, 1);
     const std::string problem = Levels::CheckAudit(r);
-    EXPECT_NE(problem.find("run until the rules' stuck timer takes the ball"), std::string::npos) << problem;
-    EXPECT_NE(problem.find(", shot " + std::to_string(r.timerShot) + " of its game"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("hold the ball in one place until the rules' stuck timer takes it"), std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find(", shot " + std::to_string(r.firstNest.shot) + " of its game"), std::string::npos) << problem;
+}
+
+// The build writes its share of the shot audit for every level it fires at, a line a level, and the
+// full audit test completes a level's share only when the build fired it whole at the level's bytes
+// as they are: a share missing (a build with --only or --audit 0, a line that is not one), fired at
+// other bytes, or short of the build's audit is refused, saying which.
+TEST_F(LevelsTest, TheFullAuditRefusesALevelWhoseBuildShareIsMissingOrShort) {
+    const std::vector<int> powers{3};
+    const std::string bytes = "the level's bytes";
+    Levels::AuditShare built;
+    built.level = "lake_2";
+    built.fingerprint = Levels::Fingerprint(bytes);
+    built.options = Levels::BuildAudit(powers);
+    built.result.games = built.result.firstShots = Levels::kAuditAims;
+    built.result.shots = 4567;
+    built.result.timerEnded = 1;
+    built.result.firstTimer = {17, 1234, 3, 3, -12.5f, 200.25f, 310.5f};
+    enum Written { kLine, kNone, kCut };
+    struct Case {
+        const char* what;
+        std::function<void(Levels::AuditShare&)> spoil;
+        Written written;
+        const char* problem;
+    };
+    auto keep = [](Levels::AuditShare&) {};
+    const Case cases[] = {
+        {"the build's share", keep, kLine, ""},
+        {"no line", keep, kNone, "the build fired no share of the shot audit at the level"},
+        {"half a line", keep, kCut, "the build fired no share of the shot audit at the level"},
+        {"other bytes", [](Levels::AuditShare& s) { s.fingerprint = Levels::Fingerprint("other bytes"); }, kLine,
+         "the build's share of the shot audit was fired at other bytes"},
+        {"400 aims",
+         [](Levels::AuditShare& s) { s.options.aims = s.result.games = s.result.firstShots = 400; }, kLine,
+         "the build's share of the shot audit is short: 400 first shots of 400 aims"},
+        {"no game played whole", [](Levels::AuditShare& s) { s.options.wholeGames = 0; }, kLine, "is short"},
+        {"one seed", [](Levels::AuditShare& s) { s.options.seeds = {1}; }, kLine, "is short"},
+        {"another power", [](Levels::AuditShare& s) { s.options.powers = {5}; }, kLine, "is short"},
+        {"a game not started", [](Levels::AuditShare& s) { --s.result.firstShots; }, kLine, "is short"},
+    };
+    for (const Case& c : cases) {
+        Levels::AuditShare share = built;
+        c.spoil(share);
+        const std::string line = share.Line();
+        ZuboTest::TempDir dir;
+        const std::string text = c.written == kNone ? "" : c.written == kCut ? line.substr(0, line.size() / 2) : line;
+        const std::filesystem::path file = dir.Write("audit-share.txt", "not a share\n" + text + "\n");
+        std::string error;
+        const std::map<std::string, Levels::AuditShare> shares = Levels::ReadAuditShares(file.string(), error);
+        EXPECT_EQ(error, "") << c.what;
+        const std::string problem = Levels::CheckBuildShare(shares, "lake_2", bytes, powers);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+        EXPECT_EQ(problem.empty(), *c.problem == 0) << c.what << ": " << problem;
+        // What the test adds its games to is what the build wrote.
+        if (problem.empty()) {
+            EXPECT_EQ(shares.at("lake_2").Line(), line) << c.what;
+        }
+    }
+}
+
+// Teleports that carry the ball round and round until the rules' stuck timer takes it. A way out
+// that drops the ball straight back into its hole holds the ball in one place (a nest): the audit
+// fails, even the build's share of it. A way out across the field, over a ramp that rolls the ball
+// back to its hole, keeps the ball travelling: the audit counts those shots against the rate of 1 in
+// 10,000, which a whole audit of a few hundred shots cannot keep and a share leaves to the whole.
+TEST_F(LevelsTest, TheShotAuditTellsANestFromABallStillTravelling) {
+    const Objects base = Levels::MakeBaseLevel();
+    struct Case {
+        const char* what;
+        float holeX, holeY, outX, outY;
+        bool ramp, nest;
+    } cases[] = {
+        {"a way out over the hole", 325, 470, 325, 420, false, true},
+        {"a way out across the field", 560, 475, 110, 150, true, false},
+    };
+    const std::string nest = "hold the ball in one place until the rules' stuck timer takes it";
+    const std::string rate = "run until the rules' stuck timer takes the ball (at most 1 in 10000)";
+    for (const Case& c : cases) {
+        LevelBuilder builder(1);
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(builder.Peg(250 + 34.0f * float(i % 10), 160 + 40.0f * float(i / 10)));
+        if (c.ramp) {
+            ASSERT_TRUE(builder.Block(Levels::BeamOutline({80, 200}, {530, 420}, 10), 0x808080));
+        }
+        ASSERT_TRUE(builder.Teleport(c.holeX, c.holeY, c.outX, c.outY, 34, 0x202040, 0xA0A0FF)) << c.what;
+        const Levels::ShotAuditResult r = Levels::AuditShots(builder.Objects(), base, Levels::QuickAudit());
+        EXPECT_GT(r.timerEnded, 0) << c.what;
+        const std::string whole = Levels::CheckAudit(r), share = Levels::CheckAudit(r, Levels::AuditPart::kShare);
+        if (c.nest) {
+            EXPECT_EQ(r.nests, r.timerEnded) << c.what;
+            EXPECT_NE(whole.find(nest), std::string::npos) << c.what << ": " << whole;
+            EXPECT_NE(share.find(nest), std::string::npos) << c.what << ": " << share;
+        } else {
+            EXPECT_EQ(r.nests, 0) << c.what;
+            EXPECT_NE(whole.find(rate), std::string::npos) << c.what << ": " << whole;
+            EXPECT_EQ(share.find("stuck timer"), std::string::npos) << c.what << ": " << share;
+        }
+    }
 }
 
 // A row of pegs in the open, which passes every check, and what each fault does to it.
@@ -700,7 +844,7 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
          "come to rest"},
         {"a long flat ledge under the pegs",
          [](Objects& o) { o.emplace_back(Levels::MakeOutline({{-150, -8}, {150, -8}, {150, 8}, {-150, 8}}, 0x808080, 325, 415)); },
-         "run until the rules' stuck timer takes the ball"},
+         "hold the ball in one place until the rules' stuck timer takes it"},
         {"a teleport whose way out drops the ball back into it",
          [](Objects& o) {
              o.resize(26);
@@ -708,7 +852,7 @@ TEST_F(LevelsTest, TheChecksNameWhatIsWrong) {
              ASSERT_TRUE(builder.Teleport(325, 470, 325, 420, 34, 0x202040, 0xA0A0FF));
              for (auto& object : builder.Objects()) o.push_back(object);
          },
-         "run until the rules' stuck timer takes the ball"},
+         "hold the ball in one place until the rules' stuck timer takes it"},
     };
     for (const Case& c : cases) {
         Objects level = row(30);

@@ -113,12 +113,17 @@ Deal Quandor(LevelBuilder& b) {
                  r == 0 ? 0 : kFloorGap);
         }
     }
+    // An inner wall leans a little, its top away from the floor above that ends close by (the
+    // higher end) towards the gap the floor leaves at its lower end: a ball dropping straight onto
+    // the top slides off it instead of bouncing up and down on a flat top until the stuck timer
+    // takes it.
+    constexpr float kLean = 8;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c <= kCols; ++c) {
             const bool outer = c == 0 || c == kCols;
             if (!outer && right[size_t(r * kCols + c - 1)]) continue;
-            const float x = kLeft + kCell * float(c);
-            wall({x, kTop + kCell * float(r)}, {x, kTop + kCell * float(r + 1)}, outer);
+            const float x = kLeft + kCell * float(c), lean = outer ? 0.0f : r % 2 ? kLean : -kLean;
+            wall({x + lean, kTop + kCell * float(r)}, {x, kTop + kCell * float(r + 1)}, outer);
         }
     }
     // A peg in every cell, the two beside the way in dealt first; pegs along the top over the maze.

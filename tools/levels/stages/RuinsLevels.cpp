@@ -273,13 +273,10 @@ Deal Keystone(LevelBuilder& b) {
     }
     // The piers it stands on, and what is left of the pediment over it, a small one high over the
     // keystone: it turns aside the balls that drop straight down, not those that come in aslant.
-    // The piers' tops fall inwards, worn: a ball that slips in under an arch's foot rolls on in
-    // rather than creeping along a flat ledge.
-    for (float side : {-1.0f, 1.0f}) {
-        const float inner = -28, outer = -30;
-        b.Block({{-15, side < 0 ? outer : inner}, {15, side < 0 ? inner : outer}, {15, 30}, {-15, 30}}, kStone,
-                nullptr, cx + side * 154, 468);
-    }
+    // The piers reach up to the arch's feet, no slot between the two that a ball could slip into
+    // and creep along until the stuck timer takes it.
+    for (float side : {-1.0f, 1.0f})
+        b.Block({{-15, -46}, {15, -46}, {15, 30}, {-15, 30}}, kStone, nullptr, cx + side * 154, 468);
     b.Block({{-44, 8}, {0, -14}, {44, 8}}, kStone, nullptr, cx, 205);
     // Under the arch the oranges it keeps: a ring of pegs turning round one, orange on every try
     // (the level is the keystone that holds them), pegs along the arch's underside under the

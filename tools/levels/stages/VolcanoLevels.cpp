@@ -14,9 +14,10 @@
 // 3 Cinder Steps: two stairs of stone steps down to a fire, embers on every step and one glowing
 //   under it (dealt first); two bumpers, sparks over the fire, throw the ball out onto the stairs.
 // 4 Smoke Rings: rings of smoke bricks, open at their foot, rising from the vent, each with a hot
-//   bumper inside and coals (dealt first) turning round it; wisps of ash drifting off.
+//   bumper inside and coals (dealt first) whirling round it; wisps of ash drifting off.
 // 5 Crater Rim: the exam. The hot core, a shell of bricks with a wheel of embers turning inside,
-//   under a rim of three bumpers that throws back what comes at it; lava spattered round.
+//   under a rim of three bumpers standing well out that throws back what comes at it; lava
+//   spattered round.
 #include <cmath>
 
 #include "tools/levels/Shapes.h"
@@ -124,17 +125,19 @@ Deal CinderSteps(LevelBuilder& b) {
 }
 
 Deal SmokeRings(LevelBuilder& b) {
-    // Rings of smoke rising from the vent, each with a hot bumper inside and coals turning round
+    // Rings of smoke rising from the vent, each with a hot bumper inside and coals whirling round
     // it.
     const float rings[3][3] = {{290, 405, 50}, {420, 295, 54}, {230, 215, 56}};
     for (int i = 0; i < 3; ++i) {
         const auto& r = rings[i];
         // The ring opens at its foot: a ball let in by the bricks it broke falls out there, never
-        // rocking in the ring's bowl with the coals turning over it.
+        // rocking in the ring's bowl with the coals turning over it. A ball on the bumper or the
+        // ring's inside is pushed along by a coal rising behind it: the coals go round in 3 s, so
+        // that one carries the ball over the top within a second or so, never for seconds on end.
         CloseBrickArc(b, r[0], r[1], r[2], -50, 230, 6, 14);
         b.Bumper(r[0], r[1], 14);
         const size_t hot = Mark(b);
-        TurningGroup coal(b, r[0], r[1], i % 2 ? 1100 : -1100);
+        TurningGroup coal(b, r[0], r[1], i % 2 ? 300 : -300);
         for (int k = 0; k < 2; ++k) coal.Peg(r[2] - 22, 90 + 180 * float(k));
         DealFirst(b, hot);
     }
@@ -164,10 +167,12 @@ Deal CraterRim(LevelBuilder& b) {
     b.PowerPeg(kMidX, cy);
     // The crater's rim: bumpers standing over the core, throwing back what comes at it.
     // Three of them, at the rim's ends and over its top: with two more between them the ball was
-    // thrown from one to the next over the top of the board until the stuck timer took it.
+    // thrown from one to the next over the top of the board until the stuck timer took it. They
+    // stand well out from the shell, a wide lane below each: a ball that falls between a bumper
+    // and the shell drops through, instead of being thrown between the two for seconds on end.
     for (int i = 0; i < 3; ++i) {
         const float a = (28 + 62 * float(i)) * kDeg;
-        b.Bumper(kMidX + 128 * std::cos(a), cy - 128 * std::sin(a), 14);
+        b.Bumper(kMidX + 160 * std::cos(a), cy - 160 * std::sin(a), 14);
     }
     // Lava spattered round the rim, and pools of it on the slopes below.
     ArcPegs(b, kMidX, cy, 100, 200, 340, 5);
