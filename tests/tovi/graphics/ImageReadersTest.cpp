@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ImageSamples.h"
+#include "support/SanitizerShare.h"
 #include "tovi/graphics/ImageLib/ImageFiles.h"
+#include "tovi/platform/Log.h"
 
 using namespace Tovi::ImageLib;
 namespace S = ImageSamples;
@@ -155,6 +160,77 @@ TEST(PngReader, InterlacedFilesOfEveryDepthFillEveryRow) {
         auto image = DecodePNGImage(Data(bytes), bytes.size());
         ASSERT_TRUE(image) << depth;
         EXPECT_EQ(Pixels(*image), pixels) << depth;
+    }
+}
+
+// A chunk as it stands in the file: its length, type, data and CRC.
+std::string PngChunk(const std::string& type, const std::string& data, uint32_t declaredLength) {
+    auto word = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    uint32_t crc = 0xFFFFFFFF;
+    for (char c : type + data) {
+        crc ^= uint8_t(c);
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return word(declaredLength) + type + data + word(~crc);
+}
+
+// The chunks beside the picture (text, palette suggestions, colour profiles)
+// are passed over: one of an ordinary size changes nothing, and one whose
+// declared length runs far past the file is refused without libpng allocating
+// what it declares (the fuzzer's file declared 1.7 GB in 43 bytes). Each is
+// decoded again in a child with 1 GB of address space, where libpng would say
+// it ran out of memory for a text it allocated (for a palette suggestion it
+// says nothing: there the refusal is what is seen).
+TEST(PngReader, ChunksBesideThePictureArePassedOverUnallocated) {
+    const std::string picture = S::Png(2, 1, {1, 2, 3, 4, 5, 6, 7, 8}, {PNG_COLOR_TYPE_RGB_ALPHA, 8});
+    const size_t afterHeader = 8 + 25;  // the signature and IHDR
+    auto withChunk = [&](const std::string& chunk) {
+        return picture.substr(0, afterHeader) + chunk + picture.substr(afterHeader);
+    };
+    const std::string text = "Comment" + std::string(1, '\0') + std::string(64 * 1024, 'z');
+    const std::string found("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x08\0\0\0\x08\x02\x03\0\0\0\xb9\x61\x56"
+                            "\x18\x6a\0\0\x0csPLTE\x18",
+                            43);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    } cases[] = {
+        {"a 64 KB text", withChunk(PngChunk("tEXt", text, uint32_t(text.size()))), true},
+        {"a palette suggestion", withChunk(PngChunk("sPLT", std::string("p\0\x08", 3) + "abcdef", 9)), true},
+        {"a text declaring 1.9 GB", withChunk(PngChunk("tEXt", text, 1'900'000'000)), false},
+        {"a palette suggestion declaring 2 GB", withChunk(PngChunk("sPLT", "", 0x7FFFFFF0)), false},
+        {"the fuzzer's file", found, false},
+    };
+    for (const Case& c : cases) {
+        std::string log;
+        Tovi::Platform::Log::SetSink([&](std::string_view t) { log += t; });
+        auto image = DecodePNGImage(Data(c.bytes), c.bytes.size());
+        Tovi::Platform::Log::SetSink({});
+        EXPECT_EQ(bool(image), c.decodes) << c.what << ": " << log;
+        if (image) {
+            EXPECT_EQ(Pixels(*image), (std::vector<uint32_t>{0x04010203, 0x08050607})) << c.what;
+        }
+        // The sanitizers keep their own reserve of address space.
+        if (ZuboTest::kUnderSanitizers) continue;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit room{};
+            getrlimit(RLIMIT_AS, &room);
+            room.rlim_cur = rlim_t(1) << 30;
+            setrlimit(RLIMIT_AS, &room);
+            std::string childLog;
+            Tovi::Platform::Log::SetSink([&](std::string_view t) { childLog += t; });
+            const bool decoded = bool(DecodePNGImage(Data(c.bytes), c.bytes.size()));
+            _exit(decoded != c.decodes ? 2 : childLog.find("out of memory") != std::string::npos ? 3 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << " (2: decoded otherwise in 1 GB; 3: libpng ran out of memory)";
     }
 }
 

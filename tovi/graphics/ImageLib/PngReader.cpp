@@ -44,6 +44,12 @@ Image* DecodeRows(MemoryReader* reader) {
     // Sizes beyond what Image accepts are refused by libpng before any row
     // memory is allocated.
     png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    // Only the picture is read: IHDR, PLTE, tRNS, IDAT and IEND. Every other
+    // chunk (text, palette suggestions, colour profiles) is skipped unread.
+    // libpng would allocate what such a chunk declares before reading it, and
+    // it only warns about a length past its bound, so a file of a few bytes
+    // could have gigabytes allocated.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, reader, ReadFromMemory);
     png_read_info(png, info);
 
